@@ -1,0 +1,29 @@
+# Flags every Tarnwell target links through tw_build_flags.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+add_library(tw_build_flags INTERFACE)
+target_compile_features(tw_build_flags INTERFACE cxx_std_20)
+target_compile_options(tw_build_flags INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+if(TARNWELL_SANITIZE)
+  target_compile_options(tw_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(tw_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Qt targets link this too: no implicit ASCII casts, no context-free connects.
+add_library(tw_qt_flags INTERFACE)
+target_compile_definitions(tw_qt_flags INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
+target_link_libraries(tw_qt_flags INTERFACE tw_build_flags)

@@ -1,0 +1,32 @@
+#pragma once
+// Conversions between the encodings the system's formats are defined on.
+//
+// Program text is UTF-8. Formats defined on UTF-16 code units (digests,
+// checksums, string-array bit 31) use exact UTF-16LE. "ANSI" bytes that cross
+// the wire or key a cipher are Windows-1252; String fields of messages are
+// Latin-1. Characters a narrow encoding cannot hold become '?'.
+// Malformed UTF-8 and unpaired surrogates decode as U+FFFD.
+// All functions are pure and thread-safe.
+
+#include <string>
+#include <string_view>
+
+namespace tw::codec {
+
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
+
+// UTF-16 code units as little-endian byte pairs, and back (an odd last byte is dropped).
+std::string utf16ToLeBytes(std::u16string_view utf16);
+std::u16string utf16FromLeBytes(std::string_view bytes);
+
+// UTF-8 text as little-endian UTF-16 bytes, the input of digests defined on UTF-16.
+std::string utf8ToUtf16LeBytes(std::string_view utf8);
+
+std::string utf8ToWindows1252(std::string_view utf8);
+std::string windows1252ToUtf8(std::string_view bytes);
+
+std::string utf8ToLatin1(std::string_view utf8);
+std::string latin1ToUtf8(std::string_view bytes);
+
+}  // namespace tw::codec

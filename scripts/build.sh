@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds everything into ./build (or $TARNWELL_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${TARNWELL_BUILD_DIR:-build}
+jobs=${TARNWELL_JOBS:-$(nproc)}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} "$@"
+cmake --build "$build_dir" -j "$jobs"

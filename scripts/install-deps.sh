@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need. Safe to run again.
+set -euo pipefail
+
+packages=(
+  cmake g++ pkg-config ccache git
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-pdf-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev fonts-dejavu-core
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql
+  libperl-dev
+  slapd ldap-utils libldap-dev
+  snmpd snmp libsnmp-dev
+  htmldoc poppler-utils
+  libssl-dev openssl zlib1g-dev libpng-dev libacl1-dev libcurl4-openssl-dev libminizip-dev libzip-dev libcups2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev python3-pyftpdlib
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
