@@ -1,4 +1,4 @@
-# Test and benchmark helpers. Tests run with LC_ALL=C and TZ=UTC.
+# Test and benchmark helpers. Tests run with LC_ALL=C, TZ=UTC and Qt offscreen.
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -13,10 +13,17 @@ function(tw_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tw_build_flags GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  # The environment is pinned through an `env` launcher: list-valued test
+  # properties do not survive test discovery.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;LC_ALL=C;TZ=UTC;QT_QPA_PLATFORM=offscreen")
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT_MODIFICATION "LC_ALL=set:C;TZ=set:UTC" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+    PROPERTIES ${properties})
 endfunction()
 
 # tw_add_benchmark(<name> SOURCES ... [LIBS ...])
