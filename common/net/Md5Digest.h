@@ -1,0 +1,58 @@
+#pragma once
+// CMd5Digest: the system's salted digest. MD5 (RFC 1321) over the two fixed
+// digest phrases (kDigestPhrase1, kDigestPhrase2) followed by the entries'
+// UTF-16LE code units, without terminators or separators, so ["ab", "c"] and
+// ["abc"] digest alike.
+//
+// Digest text: the 16 digest bytes read as eight little-endian 16-bit words,
+// each as four upper-case hexadecimal digits, joined by "-" (39 characters):
+// bytes 01 23 ... give "2301-...".
+//
+// The MD5 steps are OpenSSL's. One object is used by one thread at a time;
+// the static functions are thread-safe.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct evp_md_ctx_st;
+
+namespace tw::net {
+
+class CMd5Digest {
+public:
+    using Bytes = std::array<std::uint8_t, 16>;
+    static constexpr std::size_t kTextLength = 39;
+
+    // Digest text of one UTF-8 text.
+    static std::string DigestText(std::string_view text);
+    // Digest text of the first `count` entries (all of them when fewer).
+    static std::string DigestLines(const std::vector<std::string>& lines, std::size_t count);
+    // The digest text of 16 digest bytes.
+    static std::string FormatText(const Bytes& digest);
+
+    CMd5Digest();
+    ~CMd5Digest();
+    CMd5Digest(const CMd5Digest&) = delete;
+    CMd5Digest& operator=(const CMd5Digest&) = delete;
+
+    // Plain MD5 steps. Init starts a digest (no phrases); Final ends it and
+    // clears the context; Clear drops a digest in progress.
+    void Init();
+    void Update(const void* bytes, std::size_t length);
+    Bytes Final();
+    void Clear();
+
+    // Init followed by both phrases: the start of every salted digest.
+    void InitSalted();
+    // Absorbs one entry as UTF-16LE code units.
+    void UpdateEntry(std::string_view utf8);
+
+private:
+    evp_md_ctx_st* m_context;
+};
+
+}  // namespace tw::net
