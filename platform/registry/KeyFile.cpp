@@ -1,0 +1,260 @@
+#include "KeyFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "KeyName.h"
+#include "Registry.h"
+
+namespace tw::registry {
+namespace {
+
+constexpr std::string_view kHeader = "TWREG 1";
+constexpr std::string_view kKeyFileName = ".key";
+constexpr std::size_t kMaxKeyFileSize = 64u * 1024u * 1024u;
+
+Status damaged(std::string_view why)
+{
+    return Status::error("damaged registry key file: " + std::string(why), kInvalidData);
+}
+
+std::string_view typeWord(ValueType type)
+{
+    switch (type) {
+    case ValueType::Dword:
+        return "dword";
+    case ValueType::String:
+        return "string";
+    case ValueType::Binary:
+        break;
+    }
+    return "binary";
+}
+
+std::string hexOf(std::string_view bytes)
+{
+    if (bytes.empty())
+        return "@";
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
+    }
+    return out;
+}
+
+std::optional<std::string> bytesOfHex(std::string_view hex)
+{
+    if (hex == "@")
+        return std::string();
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (error != std::errc() || end != hex.data() + i + 2)
+            return std::nullopt;
+        out += static_cast<char>(value);
+    }
+    return out;
+}
+
+std::vector<std::string_view> splitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        std::size_t end = line.find(' ', start);
+        if (end == std::string_view::npos)
+            end = line.size();
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
+{
+    if (fields.size() != 4)
+        return damaged("value line without four fields");
+    auto name = decodeToken(fields[2]);
+    if (!name)
+        return damaged("bad value name");
+    const std::string_view type = fields[1];
+    const std::string_view data = fields[3];
+    if (type == "dword") {
+        std::uint32_t number = 0;
+        const auto [end, error] = std::from_chars(data.data(), data.data() + data.size(), number);
+        if (error != std::errc() || end != data.data() + data.size())
+            return damaged("bad dword");
+        return RegistryValue::dword(std::move(*name), number);
+    }
+    if (type == "string") {
+        auto text = decodeToken(data);
+        if (!text)
+            return damaged("bad string");
+        return RegistryValue::string(std::move(*name), *text);
+    }
+    if (type == "binary") {
+        auto bytes = bytesOfHex(data);
+        if (!bytes)
+            return damaged("bad binary");
+        return RegistryValue::binary(std::move(*name), *bytes);
+    }
+    return damaged("unknown value type");
+}
+
+}  // namespace
+
+Status fileError(const std::string& what, int errorNumber)
+{
+    int code = kIoFailure;
+    if (errorNumber == EACCES || errorNumber == EPERM)
+        code = kAccessDenied;
+    else if (errorNumber == ENOENT || errorNumber == ENOTDIR)
+        code = kNotFound;
+    return Status::error(what + ": " + std::strerror(errorNumber), code);
+}
+
+std::string formatKeyFile(const KeyRecord& record)
+{
+    std::string text;
+    text += kHeader;
+    text += "\nname ";
+    text += encodeToken(record.name);
+    text += '\n';
+    for (const RegistryValue& value : record.values) {
+        text += "value ";
+        text += typeWord(value.type);
+        text += ' ';
+        text += encodeToken(value.name);
+        text += ' ';
+        switch (value.type) {
+        case ValueType::Dword:
+            text += std::to_string(value.asDword());
+            break;
+        case ValueType::String:
+            text += encodeToken(value.data);
+            break;
+        case ValueType::Binary:
+            text += hexOf(value.data);
+            break;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+Result<KeyRecord> parseKeyFile(std::string_view text)
+{
+    KeyRecord record;
+    bool sawHeader = false;
+    bool sawName = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!sawHeader) {
+            if (line != kHeader)
+                return damaged("unknown format");
+            sawHeader = true;
+            continue;
+        }
+        const std::vector<std::string_view> fields = splitFields(line);
+        if (fields[0] == "name" && fields.size() == 2 && !sawName) {
+            auto name = decodeToken(fields[1]);
+            if (!name)
+                return damaged("bad key name");
+            record.name = std::move(*name);
+            sawName = true;
+        } else if (fields[0] == "value") {
+            auto value = parseValue(fields);
+            if (!value)
+                return value.status();
+            record.values.push_back(std::move(*value));
+        } else {
+            return damaged("unknown line");
+        }
+    }
+    if (!sawHeader)
+        return damaged("empty file");
+    return record;
+}
+
+Result<KeyRecord> readKeyFile(const std::filesystem::path& folder, std::string_view fallbackName)
+{
+    const std::filesystem::path file = folder / kKeyFileName;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return KeyRecord{std::string(fallbackName), {}};
+        return fileError("cannot read " + file.string(), errno);
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return fileError("cannot read " + file.string(), error);
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kMaxKeyFileSize) {
+            ::close(fd);
+            return damaged("file too large");
+        }
+    }
+    ::close(fd);
+    return parseKeyFile(text);
+}
+
+Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record)
+{
+    std::string pattern = (folder / ".key.tmpXXXXXX").string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fileError("cannot write in " + folder.string(), errno);
+    const std::string text = formatKeyFile(record);
+    std::size_t written = 0;
+    int error = 0;
+    while (written < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + written, text.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0) {
+            error = errno;
+            break;
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    // The data must be on disk before the rename makes it the key's file.
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(pattern.c_str(), (folder / kKeyFileName).c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(pattern.c_str());
+        return fileError("cannot write " + (folder / kKeyFileName).string(), error);
+    }
+    return Status::ok();
+}
+
+}  // namespace tw::registry

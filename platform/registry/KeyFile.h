@@ -1,0 +1,33 @@
+#pragma once
+// The ".key" file of one registry key: its name and its values
+// (internal to tw_registry; the format is described in Registry.h).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RegistryValue.h"
+#include "Result.h"
+
+namespace tw::registry {
+
+struct KeyRecord {
+    std::string name;
+    std::vector<RegistryValue> values;
+};
+
+std::string formatKeyFile(const KeyRecord& record);
+// Fails with kInvalidData for anything that is not a well-formed file.
+Result<KeyRecord> parseKeyFile(std::string_view text);
+
+// Reads `<folder>/.key`. A missing file gives `fallbackName` and no values.
+Result<KeyRecord> readKeyFile(const std::filesystem::path& folder, std::string_view fallbackName);
+// Replaces `<folder>/.key` through a temporary file (mode 0600) and a rename.
+Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record);
+
+// A failed file-system call as a registry status: EACCES and EPERM give
+// kAccessDenied, ENOENT and ENOTDIR kNotFound, anything else kIoFailure.
+Status fileError(const std::string& what, int errorNumber);
+
+}  // namespace tw::registry

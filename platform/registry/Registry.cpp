@@ -1,0 +1,304 @@
+#include "Registry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "KeyFile.h"
+#include "KeyName.h"
+#include "RegistryLock.h"
+
+namespace tw::registry {
+namespace {
+
+using Mode = RegistryLock::Mode;
+
+std::filesystem::path environmentFolder(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+std::filesystem::path homeFolder()
+{
+    if (auto home = environmentFolder("HOME"); !home.empty())
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "/";
+}
+
+bool isFolder(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Status keyMissing(std::string_view keyPath)
+{
+    return Status::error("registry key not found: " + std::string(keyPath), kNotFound);
+}
+
+Status valueMissing(std::string_view keyPath, std::string_view name)
+{
+    return Status::error("registry value not found: " + std::string(keyPath) + " : " + std::string(name), kNotFound);
+}
+
+// The folder of an existing key, or kNotFound.
+Result<std::filesystem::path> keyFolder(const std::filesystem::path& root, std::string_view keyPath)
+{
+    auto parts = splitKeyPath(keyPath);
+    if (!parts)
+        return parts.status();
+    std::filesystem::path folder = root;
+    for (const std::string& part : *parts)
+        folder /= folderNameFor(part);
+    if (!isFolder(folder))
+        return keyMissing(keyPath);
+    return folder;
+}
+
+std::string lastPart(std::string_view keyPath)
+{
+    auto parts = splitKeyPath(keyPath);
+    return parts && !parts->empty() ? parts->back() : std::string();
+}
+
+struct LoadedKey {
+    std::filesystem::path folder;
+    KeyRecord record;
+};
+
+// Reads an existing key; the caller holds the root's lock.
+Result<LoadedKey> loadKey(const std::filesystem::path& root, std::string_view keyPath)
+{
+    auto folder = keyFolder(root, keyPath);
+    if (!folder)
+        return folder.status();
+    auto record = readKeyFile(*folder, lastPart(keyPath));
+    if (!record)
+        return record.status();
+    return LoadedKey{std::move(*folder), std::move(*record)};
+}
+
+template <typename Edit>
+Status editKey(const std::filesystem::path& root, std::string_view keyPath, Edit edit)
+{
+    auto lock = RegistryLock::acquire(root, Mode::Exclusive);
+    if (!lock)
+        return lock.status();
+    auto key = loadKey(root, keyPath);
+    if (!key)
+        return key.status();
+    if (Status edited = edit(key->record.values); !edited)
+        return edited;
+    return writeKeyFile(key->folder, key->record);
+}
+
+std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& values, std::string_view name)
+{
+    return std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
+}
+
+template <typename T>
+Result<T> typedData(Result<RegistryValue> value, ValueType type)
+{
+    if (!value)
+        return value.status();
+    if (value->type != type)
+        return Status::error("registry value " + value->name + " is not " + std::string(toString(type)), kInvalidData);
+    if constexpr (std::is_same_v<T, std::uint32_t>) {
+        if (value->data.size() != 4)
+            return Status::error("registry value " + value->name + " is not four bytes", kInvalidData);
+        return value->asDword();
+    } else {
+        return std::move(value->data);
+    }
+}
+
+}  // namespace
+
+Registry::Registry(std::filesystem::path root)
+    : m_root(std::move(root))
+{
+}
+
+Registry Registry::localMachine()
+{
+    auto folder = environmentFolder("TARNWELL_REGISTRY_MACHINE");
+    return Registry(folder.empty() ? std::filesystem::path("/var/lib/tarnwell/registry") : folder);
+}
+
+Registry Registry::currentUser()
+{
+    if (auto folder = environmentFolder("TARNWELL_REGISTRY_USER"); !folder.empty())
+        return Registry(folder);
+    auto config = environmentFolder("XDG_CONFIG_HOME");
+    if (!config.is_absolute())
+        config = homeFolder() / ".config";
+    return Registry(config / "tarnwell" / "registry");
+}
+
+bool Registry::keyExists(std::string_view keyPath) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    return lock && keyFolder(m_root, keyPath).isOk();
+}
+
+Status Registry::createKey(std::string_view keyPath) const
+{
+    auto parts = splitKeyPath(keyPath);
+    if (!parts)
+        return parts.status();
+    auto lock = RegistryLock::acquire(m_root, Mode::Exclusive);
+    if (!lock)
+        return lock.status();
+    std::filesystem::path folder = m_root;
+    for (const std::string& part : *parts) {
+        folder /= folderNameFor(part);
+        if (isFolder(folder))
+            continue;
+        if (::mkdir(folder.c_str(), 0700) != 0)
+            return fileError("cannot create registry key " + part, errno);
+        if (Status written = writeKeyFile(folder, KeyRecord{part, {}}); !written)
+            return written;
+    }
+    return Status::ok();
+}
+
+Status Registry::deleteKey(std::string_view keyPath) const
+{
+    auto parts = splitKeyPath(keyPath);
+    if (!parts)
+        return parts.status();
+    if (parts->empty())
+        return Status::error("the root key cannot be deleted", kInvalidParameter);
+    auto lock = RegistryLock::acquire(m_root, Mode::Exclusive);
+    if (!lock)
+        return lock.status();
+    auto folder = keyFolder(m_root, keyPath);
+    if (!folder)
+        return folder.status();
+    // Move the whole subtree aside in one rename, so that an interrupted
+    // removal never leaves half a key behind under its name.
+    std::string trash = (folder->parent_path() / ".trash.XXXXXX").string();
+    if (!::mkdtemp(trash.data()))
+        return fileError("cannot delete registry key " + std::string(keyPath), errno);
+    if (::rename(folder->c_str(), (std::filesystem::path(trash) / "key").c_str()) != 0) {
+        const int error = errno;
+        ::rmdir(trash.c_str());
+        return fileError("cannot delete registry key " + std::string(keyPath), error);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(trash, ignored);
+    return Status::ok();
+}
+
+Result<std::vector<std::string>> Registry::subKeys(std::string_view keyPath) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    if (!lock)
+        return lock.status();
+    auto folder = keyFolder(m_root, keyPath);
+    if (!folder)
+        return folder.status();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+        const std::string folderName = entry.path().filename().string();
+        auto fallback = keyNameFromFolder(folderName);
+        if (!fallback || !isFolder(entry.path()))
+            continue;
+        auto record = readKeyFile(entry.path(), *fallback);
+        names.push_back(record ? record->name : *fallback);
+    }
+    if (error)
+        return fileError("cannot list registry key " + std::string(keyPath), error.value());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return foldCase(a) < foldCase(b); });
+    return names;
+}
+
+Result<std::vector<RegistryValue>> Registry::values(std::string_view keyPath) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    if (!lock)
+        return lock.status();
+    auto key = loadKey(m_root, keyPath);
+    if (!key)
+        return key.status();
+    return std::move(key->record.values);
+}
+
+Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name) const
+{
+    auto all = values(keyPath);
+    if (!all)
+        return all.status();
+    auto found = findValue(*all, name);
+    if (found == all->end())
+        return valueMissing(keyPath, name);
+    return std::move(*found);
+}
+
+Result<std::uint32_t> Registry::getDword(std::string_view keyPath, std::string_view name) const
+{
+    return typedData<std::uint32_t>(value(keyPath, name), ValueType::Dword);
+}
+
+Result<std::string> Registry::getString(std::string_view keyPath, std::string_view name) const
+{
+    return typedData<std::string>(value(keyPath, name), ValueType::String);
+}
+
+Result<std::string> Registry::getBinary(std::string_view keyPath, std::string_view name) const
+{
+    return typedData<std::string>(value(keyPath, name), ValueType::Binary);
+}
+
+Status Registry::setValue(std::string_view keyPath, const RegistryValue& value) const
+{
+    if (value.type == ValueType::Dword && value.data.size() != 4)
+        return Status::error("a REG_DWORD value holds four bytes", kInvalidParameter);
+    return editKey(m_root, keyPath, [&](std::vector<RegistryValue>& values) {
+        auto found = findValue(values, value.name);
+        if (found == values.end()) {
+            values.push_back(value);
+        } else {
+            found->type = value.type;
+            found->data = value.data;
+        }
+        return Status::ok();
+    });
+}
+
+Status Registry::setDword(std::string_view keyPath, std::string_view name, std::uint32_t value) const
+{
+    return setValue(keyPath, RegistryValue::dword(std::string(name), value));
+}
+
+Status Registry::setString(std::string_view keyPath, std::string_view name, std::string_view text) const
+{
+    return setValue(keyPath, RegistryValue::string(std::string(name), text));
+}
+
+Status Registry::setBinary(std::string_view keyPath, std::string_view name, std::string_view bytes) const
+{
+    return setValue(keyPath, RegistryValue::binary(std::string(name), bytes));
+}
+
+Status Registry::deleteValue(std::string_view keyPath, std::string_view name) const
+{
+    return editKey(m_root, keyPath, [&](std::vector<RegistryValue>& values) {
+        auto found = findValue(values, name);
+        if (found == values.end())
+            return valueMissing(keyPath, name);
+        values.erase(found);
+        return Status::ok();
+    });
+}
+
+}  // namespace tw::registry

@@ -1,0 +1,105 @@
+#pragma once
+// A file-backed registry: keys named by backslash paths, each holding typed
+// values, under one root folder.
+//
+// Semantics follow the Windows registry where callers rely on them:
+// - key and value names compare without regard to ASCII case and keep the case
+//   they were created with;
+// - the empty value name is the key's default value;
+// - values enumerate in the order they were first set (setting an existing
+//   value replaces its data in place); sub-keys enumerate sorted by name;
+// - a key path is split at backslashes; empty components are ignored, so ""
+//   names the root key itself. A component is at most 255 bytes.
+//
+// Two roots exist per account: the machine root (`localMachine`) and the
+// user root (`currentUser`). Their folders come from environment variables so
+// that tests and private installations run in a folder of their own:
+//   TARNWELL_REGISTRY_MACHINE  default /var/lib/tarnwell/registry
+//   TARNWELL_REGISTRY_USER     default $XDG_CONFIG_HOME/tarnwell/registry,
+//                              else $HOME/.config/tarnwell/registry
+//
+// On disk (one folder per key, one file per key's values):
+//   <root>/.lock          empty file; flock(2) shared for reads, exclusive for writes
+//   <root>/.key           values of the root key
+//   <root>/<name>/        a sub-key; <name> is the key name folded to lower case
+//                         with every byte outside [a-z0-9 _-] and 0x80..0xFF
+//                         written as %XX (so "." and ".." never occur)
+//   <root>/<name>/.key    values of that key
+// A ".key" file is UTF-8 text, one record per line, fields separated by one blank:
+//   TWREG 1                          format and version, the first line
+//   name <key name>                  the key's name with its original case
+//   value <type> <value name> <data> one line per value, in enumeration order
+// <type> is "dword", "string" or "binary". Names and string data are written
+// with every byte outside 0x21..0x7E, and "%" and "@", as %XX. Dword data is
+// decimal, binary data lower-case hexadecimal. An empty name (the default
+// value), an empty text and empty binary data are written "@".
+// A key folder without a ".key" file is a key without values.
+//
+// Every write replaces the ".key" file through a temporary file in the same
+// folder and a rename, so readers see the old or the new file, never a mix.
+// Deleting a key renames its folder out of the way before removing it.
+// Folders are created with mode 0700 and files with mode 0600: a root belongs
+// to one account, and the security key records it holds stay private.
+//
+// A Registry object only names its root; it is cheap to copy and safe to use
+// from several threads and processes at once (every operation takes the lock).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RegistryValue.h"
+#include "Result.h"
+
+namespace tw::registry {
+
+// Status codes of failed operations: the Windows error numbers, which callers
+// trace as the registry's result.
+enum RegistryError : int {
+    kNotFound = 2,           // no such key or value, or the root folder is missing
+    kAccessDenied = 5,       // the file system refused access
+    kInvalidData = 13,       // a damaged ".key" file, or a value of another type than asked
+    kInvalidParameter = 87,  // a key path or name that cannot be stored
+    kIoFailure = 1117,       // any other file-system failure
+};
+
+class Registry {
+public:
+    explicit Registry(std::filesystem::path root);
+
+    static Registry localMachine();
+    static Registry currentUser();
+
+    const std::filesystem::path& root() const { return m_root; }
+
+    bool keyExists(std::string_view keyPath) const;
+    // Creates every missing key along the path; an existing key is left as it is.
+    Status createKey(std::string_view keyPath) const;
+    // Deletes the key with all its sub-keys and values. The root key cannot be deleted.
+    Status deleteKey(std::string_view keyPath) const;
+    // The names of the direct sub-keys, sorted without regard to case.
+    Result<std::vector<std::string>> subKeys(std::string_view keyPath) const;
+
+    // All values of the key in enumeration order.
+    Result<std::vector<RegistryValue>> values(std::string_view keyPath) const;
+    Result<RegistryValue> value(std::string_view keyPath, std::string_view name) const;
+    // Typed reads fail with kInvalidData when the value has another type.
+    Result<std::uint32_t> getDword(std::string_view keyPath, std::string_view name) const;
+    Result<std::string> getString(std::string_view keyPath, std::string_view name) const;
+    Result<std::string> getBinary(std::string_view keyPath, std::string_view name) const;
+
+    // Sets a value of an existing key (kNotFound when the key is missing,
+    // as with an unopened key); create the key first where it may be missing.
+    Status setValue(std::string_view keyPath, const RegistryValue& value) const;
+    Status setDword(std::string_view keyPath, std::string_view name, std::uint32_t value) const;
+    Status setString(std::string_view keyPath, std::string_view name, std::string_view text) const;
+    Status setBinary(std::string_view keyPath, std::string_view name, std::string_view bytes) const;
+    Status deleteValue(std::string_view keyPath, std::string_view name) const;
+
+private:
+    std::filesystem::path m_root;
+};
+
+}  // namespace tw::registry

@@ -1,0 +1,65 @@
+#include "RegistryLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "KeyFile.h"
+#include "Registry.h"
+
+namespace tw::registry {
+
+Status makePrivateFolder(const std::filesystem::path& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
+        return Status::ok();
+    return fileError("cannot create " + folder.string(), errno);
+}
+
+Result<RegistryLock> RegistryLock::acquire(const std::filesystem::path& root, Mode mode)
+{
+    if (mode == Mode::Exclusive) {
+        // Create the root's missing parents too, each private.
+        std::filesystem::path partial;
+        for (const auto& part : root) {
+            partial /= part;
+            if (partial == partial.root_path())
+                continue;
+            if (Status made = makePrivateFolder(partial); !made)
+                return made;
+        }
+    }
+    const std::filesystem::path lockFile = root / ".lock";
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A root this account may only read can still be read under a shared lock.
+    if (fd < 0 && errno == EACCES && mode == Mode::Shared)
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return fileError("cannot open registry " + root.string(), errno);
+    int rc;
+    do {
+        rc = ::flock(fd, mode == Mode::Exclusive ? LOCK_EX : LOCK_SH);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fileError("cannot lock registry " + root.string(), error);
+    }
+    return RegistryLock(fd);
+}
+
+RegistryLock::RegistryLock(RegistryLock&& other) noexcept
+    : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+RegistryLock::~RegistryLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+}  // namespace tw::registry

@@ -1,0 +1,38 @@
+#pragma once
+// The lock of one registry root: flock(2) on "<root>/.lock", shared for
+// reads and exclusive for writes (internal to tw_registry). Each lock opens
+// the file afresh, so threads of one process exclude each other as well as
+// other processes.
+
+#include <filesystem>
+
+#include "Result.h"
+
+namespace tw::registry {
+
+class RegistryLock {
+public:
+    enum class Mode { Shared, Exclusive };
+
+    // For writes the root folder is created (mode 0700) when missing; for
+    // reads a missing root fails with kNotFound.
+    static Result<RegistryLock> acquire(const std::filesystem::path& root, Mode mode);
+
+    RegistryLock(RegistryLock&& other) noexcept;
+    RegistryLock& operator=(RegistryLock&&) = delete;
+    RegistryLock(const RegistryLock&) = delete;
+    ~RegistryLock();
+
+private:
+    explicit RegistryLock(int fd)
+        : m_fd(fd)
+    {
+    }
+
+    int m_fd = -1;
+};
+
+// Creates a folder with mode 0700; an existing folder is fine.
+Status makePrivateFolder(const std::filesystem::path& folder);
+
+}  // namespace tw::registry

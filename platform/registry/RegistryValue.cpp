@@ -1,0 +1,44 @@
+#include "RegistryValue.h"
+
+namespace tw::registry {
+
+std::string_view toString(ValueType type)
+{
+    switch (type) {
+    case ValueType::String:
+        return "REG_SZ";
+    case ValueType::Binary:
+        return "REG_BINARY";
+    case ValueType::Dword:
+        return "REG_DWORD";
+    }
+    return "REG_UNKNOWN";
+}
+
+RegistryValue RegistryValue::dword(std::string name, std::uint32_t value)
+{
+    std::string data(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+    return {std::move(name), ValueType::Dword, std::move(data)};
+}
+
+RegistryValue RegistryValue::string(std::string name, std::string_view text)
+{
+    return {std::move(name), ValueType::String, std::string(text)};
+}
+
+RegistryValue RegistryValue::binary(std::string name, std::string_view bytes)
+{
+    return {std::move(name), ValueType::Binary, std::string(bytes)};
+}
+
+std::uint32_t RegistryValue::asDword() const
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && i < data.size(); ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    return value;
+}
+
+}  // namespace tw::registry

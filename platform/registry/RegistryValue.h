@@ -1,0 +1,41 @@
+#pragma once
+// One typed registry value: a name, a type and its data bytes.
+//
+// Data layout per type (the same bytes the on-disk format stores):
+//   Dword   4 bytes, little-endian unsigned 32-bit integer
+//   String  the text as UTF-8, without a terminating NUL
+//   Binary  the bytes as given
+// The empty name is the key's default value.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw::registry {
+
+// Values match the Windows registry type numbers, so traces and wire fields
+// that carry a type number keep their meaning.
+enum class ValueType : std::uint32_t {
+    String = 1,
+    Binary = 3,
+    Dword = 4,
+};
+
+// "REG_SZ", "REG_BINARY", "REG_DWORD".
+std::string_view toString(ValueType type);
+
+struct RegistryValue {
+    std::string name;
+    ValueType type = ValueType::Binary;
+    std::string data;
+
+    static RegistryValue dword(std::string name, std::uint32_t value);
+    static RegistryValue string(std::string name, std::string_view text);
+    static RegistryValue binary(std::string name, std::string_view bytes);
+
+    // The first four data bytes as a little-endian integer (missing bytes read as zero),
+    // whatever the type: what a read of at most four bytes gives.
+    std::uint32_t asDword() const;
+};
+
+}  // namespace tw::registry

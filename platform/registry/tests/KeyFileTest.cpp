@@ -1,0 +1,71 @@
+#include "KeyFile.h"
+
+#include <gtest/gtest.h>
+
+#include "Registry.h"
+
+namespace tw::registry {
+namespace {
+
+TEST(KeyFileTest, WritesTheDocumentedLayout)
+{
+    const KeyRecord record{"Enhanced Security",
+                           {RegistryValue::dword("Domain ID", 12), RegistryValue::string("Domain Name", "100% @home"),
+                            RegistryValue::binary("Key 0", std::string("\x00\xab", 2)), RegistryValue::string("", ""),
+                            RegistryValue::binary("empty", "")}};
+    EXPECT_EQ(formatKeyFile(record),
+              "TWREG 1\n"
+              "name Enhanced%20Security\n"
+              "value dword Domain%20ID 12\n"
+              "value string Domain%20Name 100%25%20%40home\n"
+              "value binary Key%200 00ab\n"
+              "value string @ @\n"
+              "value binary empty @\n");
+}
+
+TEST(KeyFileTest, RoundTripsAwkwardNamesAndData)
+{
+    const std::string allBytes = [] {
+        std::string bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes += static_cast<char>(i);
+        return bytes;
+    }();
+    const KeyRecord record{"@", {RegistryValue::string("a b\nc", allBytes), RegistryValue::binary(allBytes, allBytes),
+                                 RegistryValue::string("@", "@"), RegistryValue::dword("max", 0xFFFFFFFFu)}};
+    auto parsed = parseKeyFile(formatKeyFile(record));
+    ASSERT_TRUE(parsed) << parsed.status().message();
+    EXPECT_EQ(parsed->name, "@");
+    ASSERT_EQ(parsed->values.size(), record.values.size());
+    for (std::size_t i = 0; i < record.values.size(); ++i) {
+        EXPECT_EQ(parsed->values[i].name, record.values[i].name);
+        EXPECT_EQ(parsed->values[i].type, record.values[i].type);
+        EXPECT_EQ(parsed->values[i].data, record.values[i].data);
+    }
+}
+
+TEST(KeyFileTest, RejectsDamagedFiles)
+{
+    const char* damaged[] = {
+        "",
+        "TWREG 2\n",
+        "TWREG 1\nname a\nname b\n",
+        "TWREG 1\nvalue dword x\n",
+        "TWREG 1\nvalue dword x 4294967296\n",
+        "TWREG 1\nvalue dword x -1\n",
+        "TWREG 1\nvalue binary x abc\n",
+        "TWREG 1\nvalue binary x zz\n",
+        "TWREG 1\nvalue string x %4\n",
+        "TWREG 1\nvalue qword x 1\n",
+        "TWREG 1\n\n",
+        "TWREG 1\nvalue string x a b\n",
+    };
+    for (const char* text : damaged) {
+        auto parsed = parseKeyFile(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.status().code(), kInvalidData) << text;
+    }
+}
+
+}  // namespace
+}  // namespace tw::registry

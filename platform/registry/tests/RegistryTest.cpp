@@ -1,0 +1,184 @@
+#include "Registry.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace tw::registry {
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "twreg.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_registry = Registry(m_folder / "root");
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path m_folder;
+    Registry m_registry{""};
+};
+
+mode_t modeOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST_F(RegistryTest, TypedValuesReadBackInInsertionOrder)
+{
+    const std::string key = "Software\\Dervo\\Tarnwell Authorization Server\\Users\\Admin\\Settings";
+    ASSERT_TRUE(m_registry.createKey(key));
+    ASSERT_TRUE(m_registry.setString(key, "zeta", "Grüße\nline two"));
+    ASSERT_TRUE(m_registry.setDword(key, "alpha", 0xDEADBEEF));
+    ASSERT_TRUE(m_registry.setBinary(key, "Key 0", std::string("\0\x01\xff", 3)));
+    ASSERT_TRUE(m_registry.setString(key, "", "default"));
+    ASSERT_TRUE(m_registry.setDword(key, "ZETA", 7));  // replaces in place, keeps its name
+
+    auto values = m_registry.values(key);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 4u);
+    EXPECT_EQ((*values)[0].name, "zeta");
+    EXPECT_EQ((*values)[0].type, ValueType::Dword);
+    EXPECT_EQ((*values)[1].name, "alpha");
+    EXPECT_EQ((*values)[2].name, "Key 0");
+    EXPECT_EQ((*values)[3].name, "");
+
+    EXPECT_EQ(*m_registry.getDword(key, "Zeta"), 7u);
+    EXPECT_EQ(*m_registry.getDword(key, "alpha"), 0xDEADBEEFu);
+    EXPECT_EQ(*m_registry.getBinary(key, "key 0"), std::string("\0\x01\xff", 3));
+    EXPECT_EQ(*m_registry.getString(key, ""), "default");
+    ASSERT_TRUE(m_registry.setString(key, "zeta", "Grüße\nline two"));
+    EXPECT_EQ(*m_registry.getString(key, "zeta"), "Grüße\nline two");
+}
+
+TEST_F(RegistryTest, KeysCompareWithoutCaseAndKeepTheirFirstName)
+{
+    ASSERT_TRUE(m_registry.createKey("Software\\Users\\Admin"));
+    ASSERT_TRUE(m_registry.createKey("software\\USERS\\admin\\Settings"));
+    ASSERT_TRUE(m_registry.createKey("\\Software\\\\Users\\bob\\"));
+    EXPECT_TRUE(m_registry.keyExists("SOFTWARE\\users\\ADMIN\\settings"));
+    EXPECT_FALSE(m_registry.keyExists("Software\\Users\\Carol"));
+
+    auto users = m_registry.subKeys("Software\\Users");
+    ASSERT_TRUE(users);
+    EXPECT_EQ(*users, (std::vector<std::string>{"Admin", "bob"}));
+    auto top = m_registry.subKeys("");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(*top, std::vector<std::string>{"Software"});
+}
+
+TEST_F(RegistryTest, MissingKeysValuesAndWrongTypesFail)
+{
+    EXPECT_EQ(m_registry.values("Nowhere").status().code(), kNotFound);  // no root yet
+    EXPECT_EQ(m_registry.setDword("Nowhere", "x", 1).code(), kNotFound);
+    ASSERT_TRUE(m_registry.createKey("Here"));
+    EXPECT_EQ(m_registry.setDword("Here\\Nowhere", "x", 1).code(), kNotFound);
+    EXPECT_EQ(m_registry.getDword("Here", "x").status().code(), kNotFound);
+    ASSERT_TRUE(m_registry.setString("Here", "x", "1"));
+    EXPECT_EQ(m_registry.getDword("Here", "x").status().code(), kInvalidData);
+    EXPECT_EQ(m_registry.deleteValue("Here", "y").code(), kNotFound);
+    EXPECT_EQ(m_registry.setValue("Here", RegistryValue{"d", ValueType::Dword, "12"}).code(), kInvalidParameter);
+    EXPECT_EQ(m_registry.createKey(std::string(300, 'k')).code(), kInvalidParameter);
+}
+
+TEST_F(RegistryTest, DeletesValuesAndWholeSubtrees)
+{
+    ASSERT_TRUE(m_registry.createKey("A\\B\\C"));
+    ASSERT_TRUE(m_registry.setDword("A\\B", "v", 1));
+    ASSERT_TRUE(m_registry.setDword("A\\B", "w", 2));
+    ASSERT_TRUE(m_registry.deleteValue("a\\b", "V"));
+    auto left = m_registry.values("A\\B");
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->size(), 1u);
+    EXPECT_EQ(left->front().name, "w");
+
+    ASSERT_TRUE(m_registry.deleteKey("a\\B"));
+    EXPECT_FALSE(m_registry.keyExists("A\\B\\C"));
+    EXPECT_FALSE(m_registry.keyExists("A\\B"));
+    EXPECT_TRUE(m_registry.keyExists("A"));
+    EXPECT_EQ(m_registry.deleteKey("A\\B").code(), kNotFound);
+    EXPECT_EQ(m_registry.deleteKey("").code(), kInvalidParameter);
+    EXPECT_TRUE(m_registry.subKeys("A")->empty());
+}
+
+TEST_F(RegistryTest, FoldersArePrivateAndNamesNeverLeaveTheRoot)
+{
+    for (const char* name : {"..", ".", "a/b", "../../escape", ".lock", ".key"})
+        ASSERT_TRUE(m_registry.createKey(std::string("Keys\\") + name)) << name;
+    ASSERT_TRUE(m_registry.setBinary("Keys\\..", "Key 0", "secret"));
+
+    auto names = m_registry.subKeys("Keys");
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->size(), 6u);
+    EXPECT_EQ(*m_registry.getBinary("keys\\..", "Key 0"), "secret");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "escape"));
+
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder / "root")) {
+        const mode_t expected = entry.is_directory() ? 0700 : 0600;
+        EXPECT_EQ(modeOf(entry.path()), expected) << entry.path();
+    }
+    EXPECT_EQ(modeOf(m_folder / "root"), 0700u);
+}
+
+TEST_F(RegistryTest, DamagedKeyFileReadsAsInvalidData)
+{
+    ASSERT_TRUE(m_registry.createKey("K"));
+    std::ofstream(m_folder / "root" / "k" / ".key") << "TWREG 1\nvalue dword x notanumber\n";
+    EXPECT_EQ(m_registry.values("K").status().code(), kInvalidData);
+    EXPECT_EQ(m_registry.setDword("K", "y", 1).code(), kInvalidData);
+}
+
+TEST_F(RegistryTest, RootsComeFromTheEnvironment)
+{
+    ::setenv("TARNWELL_REGISTRY_MACHINE", (m_folder / "machine").c_str(), 1);
+    ::setenv("TARNWELL_REGISTRY_USER", (m_folder / "user").c_str(), 1);
+    EXPECT_EQ(Registry::localMachine().root(), m_folder / "machine");
+    EXPECT_EQ(Registry::currentUser().root(), m_folder / "user");
+    ::unsetenv("TARNWELL_REGISTRY_MACHINE");
+    ::unsetenv("TARNWELL_REGISTRY_USER");
+    ::setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+    EXPECT_EQ(Registry::currentUser().root(), m_folder / "config" / "tarnwell" / "registry");
+    EXPECT_EQ(Registry::localMachine().root(), "/var/lib/tarnwell/registry");
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Writers in several processes each add their own values to one key; the
+// exclusive lock around every read-modify-write means none is lost.
+TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
+{
+    constexpr int kWriters = 4;
+    constexpr int kValuesEach = 25;
+    ASSERT_TRUE(m_registry.createKey("Shared"));
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kValuesEach; ++i)
+                ok = ok && m_registry.setDword("Shared", "w" + std::to_string(writer) + "_" + std::to_string(i), static_cast<std::uint32_t>(i)).isOk();
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto values = m_registry.values("Shared");
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->size(), static_cast<std::size_t>(kWriters * kValuesEach));
+}
+
+}  // namespace
+}  // namespace tw::registry
