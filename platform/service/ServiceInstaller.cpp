@@ -1,0 +1,234 @@
+#include "ServiceInstaller.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tw::service {
+namespace {
+
+constexpr const char* kDefaultUnitFolder = "/etc/systemd/system";
+
+bool hasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// A plain user name: what useradd accepts, so nothing else can reach the unit's other lines.
+bool isPlainUserName(std::string_view name)
+{
+    if (name.empty() || name.size() > 32 || name.front() == '-')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    });
+}
+
+// systemd expands "%" specifiers in every setting and "$" variables on ExecStart.
+std::string escapeSpecifiers(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '%')
+            out += '%';
+        out += c;
+    }
+    return out;
+}
+
+std::string quoteWord(std::string_view word)
+{
+    std::string out = "\"";
+    for (const char c : escapeSpecifiers(word)) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        else if (c == '$')
+            out += '$';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string unitText(const ServiceUnit& unit)
+{
+    std::string execStart = quoteWord(unit.executable.string());
+    for (const std::string& argument : unit.arguments)
+        execStart += ' ' + quoteWord(argument);
+    std::string text = "[Unit]\nDescription=" + escapeSpecifiers(unit.displayName) + "\nAfter=network.target\n\n";
+    text += "[Service]\nType=simple\nExecStart=" + execStart + "\n";
+    if (!unit.account.empty())
+        text += "User=" + unit.account + "\n";
+    text += "KillSignal=SIGTERM\nTimeoutStopSec=60\nNotifyAccess=main\n\n";
+    text += "[Install]\nWantedBy=multi-user.target\n";
+    return text;
+}
+
+Status validate(const ServiceUnit& unit, const std::string& unitName)
+{
+    if (unitName.empty())
+        return Status::error("the service name gives no unit name");
+    if (!unit.executable.is_absolute() || hasControlCharacter(unit.executable.string()))
+        return Status::error("the executable must be an absolute path: " + unit.executable.string());
+    if (!unit.account.empty() && !isPlainUserName(unit.account))
+        return Status::error("the account must be a plain user name: " + unit.account);
+    if (hasControlCharacter(unit.displayName)
+        || std::any_of(unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return hasControlCharacter(a); }))
+        return Status::error("control characters cannot stand in a unit file");
+    return Status::ok();
+}
+
+Status writeFileAtomically(const std::filesystem::path& file, const std::string& text)
+{
+    std::string temporary = file.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
+    int error = 0;
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        error = errno ? errno : EIO;
+    if (error == 0 && ::fchmod(fd, 0644) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return Status::error("cannot write " + file.string() + ": " + std::strerror(error), error);
+    }
+    return Status::ok();
+}
+
+}  // namespace
+
+std::string unitNameFor(std::string_view serviceName)
+{
+    std::string name;
+    bool pendingDash = false;
+    for (const char c : serviceName) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit) {
+            pendingDash = !name.empty();
+            continue;
+        }
+        if (pendingDash)
+            name += '-';
+        pendingDash = false;
+        name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return name.empty() ? name : name + ".service";
+}
+
+UnitControl UnitControl::fromEnvironment()
+{
+    UnitControl control;
+    const char* folder = std::getenv("TARNWELL_SYSTEMD_UNIT_DIR");
+    const char* systemctl = std::getenv("TARNWELL_SYSTEMCTL");
+    control.unitFolder = (folder && *folder) ? folder : kDefaultUnitFolder;
+    if (systemctl && *systemctl) {
+        control.systemctl = systemctl;
+        control.callSystemctl = true;
+    } else if (folder && *folder) {
+        control.whyNotCalled = "the unit folder is set by TARNWELL_SYSTEMD_UNIT_DIR";
+    } else if (struct stat info {}; ::stat("/run/systemd/system", &info) != 0 || !S_ISDIR(info.st_mode)) {
+        control.whyNotCalled = "systemd is not running on this machine";
+    } else {
+        control.callSystemctl = true;
+    }
+    return control;
+}
+
+ServiceInstaller::ServiceInstaller(UnitControl control)
+    : m_control(std::move(control))
+{
+}
+
+Status ServiceInstaller::runSystemctl(const std::vector<std::string>& words) const
+{
+    std::vector<std::string> argv{m_control.systemctl};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::vector<char*> pointers;
+    for (std::string& word : argv)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
+    if (spawned != 0)
+        return Status::error("cannot run " + m_control.systemctl + ": " + std::strerror(spawned), spawned);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return Status::ok();
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return Status::error(m_control.systemctl + " " + words.front() + " failed with exit code " + std::to_string(code), code);
+}
+
+InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
+{
+    InstallResult result;
+    const std::string unitName = unitNameFor(unit.serviceName);
+    if (result.status = validate(unit, unitName); !result.status)
+        return result;
+    std::error_code error;
+    std::filesystem::create_directories(m_control.unitFolder, error);
+    result.unitFile = m_control.unitFolder / unitName;
+    if (result.status = writeFileAtomically(result.unitFile, unitText(unit)); !result.status)
+        return result;
+    if (!m_control.callSystemctl) {
+        result.notes.push_back("systemctl was not called (" + m_control.whyNotCalled + "): the unit is written but not "
+                               + std::string(unit.automaticStart ? "enabled" : "loaded"));
+        return result;
+    }
+    if (Status reloaded = runSystemctl({"daemon-reload"}); !reloaded)
+        result.notes.push_back(reloaded.message());
+    if (unit.automaticStart) {
+        if (Status enabled = runSystemctl({"enable", unitName}); !enabled)
+            result.notes.push_back(enabled.message());
+    }
+    return result;
+}
+
+RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
+{
+    RemoveResult result;
+    const std::string unitName = unitNameFor(serviceName);
+    const std::filesystem::path unitFile = m_control.unitFolder / unitName;
+    struct stat info {};
+    if (unitName.empty() || ::lstat(unitFile.c_str(), &info) != 0) {
+        result.status = Status::error("no such service unit: " + unitFile.string(), ENOENT);
+        return result;
+    }
+    if (m_control.callSystemctl) {
+        Status stopped = runSystemctl({"stop", unitName});
+        result.stopped = stopped.isOk();
+        if (!stopped)
+            result.notes.push_back(stopped.message());
+        if (Status disabled = runSystemctl({"disable", unitName}); !disabled)
+            result.notes.push_back(disabled.message());
+    } else {
+        result.notes.push_back("systemctl was not called (" + m_control.whyNotCalled + "): the service was not stopped");
+    }
+    if (::unlink(unitFile.c_str()) != 0) {
+        result.status = Status::error("cannot delete " + unitFile.string() + ": " + std::strerror(errno), errno);
+        return result;
+    }
+    result.removed = true;
+    if (m_control.callSystemctl) {
+        if (Status reloaded = runSystemctl({"daemon-reload"}); !reloaded)
+            result.notes.push_back(reloaded.message());
+    }
+    return result;
+}
+
+}  // namespace tw::service

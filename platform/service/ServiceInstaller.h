@@ -1,0 +1,88 @@
+#pragma once
+// Installs and removes a program as a systemd service.
+//
+// The unit is written as "<unit folder>/<unitNameFor(serviceName)>":
+//   [Unit]     Description=<display name>, After=network.target
+//   [Service]  Type=simple, ExecStart=<executable> <arguments>, User=<account>
+//              (omitted for an empty account: the service runs as root),
+//              KillSignal=SIGTERM, TimeoutStopSec=60, NotifyAccess=main
+//   [Install]  WantedBy=multi-user.target
+// The program runs in the foreground and stops on SIGTERM. Passwords have no
+// place in a unit and are never taken here.
+//
+// systemctl is called (daemon-reload, enable for automatic start; stop,
+// disable and daemon-reload on removal) only when `UnitControl::callSystemctl`
+// is set. Each call that is skipped or fails leaves a note in the result, so
+// the caller can say plainly what was and was not done.
+//
+// Not thread-safe against another install or removal of the same unit.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Result.h"
+
+namespace tw::service {
+
+struct ServiceUnit {
+    std::string serviceName;                // the service's name; the unit file name derives from it
+    std::string displayName;                // the unit's description
+    std::filesystem::path executable;       // absolute path of the program
+    std::vector<std::string> arguments;     // words after the program on ExecStart
+    std::string account;                    // the user the service runs as; empty: root
+    bool automaticStart = false;            // enabled at boot (the unit is only written otherwise)
+};
+
+struct UnitControl {
+    std::filesystem::path unitFolder;       // where unit files are written
+    std::string systemctl = "systemctl";    // program run (through PATH when not absolute)
+    bool callSystemctl = false;             // run systemctl at all
+    std::string whyNotCalled;               // when it is not: the reason, for the notes
+
+    // TARNWELL_SYSTEMD_UNIT_DIR names the unit folder (default /etc/systemd/system).
+    // TARNWELL_SYSTEMCTL names the systemctl program and forces it to be called.
+    // Otherwise systemctl is called only with the default folder and only when
+    // systemd runs (/run/systemd/system exists).
+    static UnitControl fromEnvironment();
+};
+
+struct InstallResult {
+    Status status;                          // failure: the unit was not written
+    std::filesystem::path unitFile;
+    std::vector<std::string> notes;         // skipped or failed systemctl calls, one line each
+};
+
+struct RemoveResult {
+    Status status;                          // failure: no such unit, or it could not be deleted
+    bool stopped = false;                   // systemctl stop succeeded (false when not called)
+    bool removed = false;                   // the unit file is gone
+    std::vector<std::string> notes;
+};
+
+// "tarnwell-authorization-server.service" for "Tarnwell Authorization Server":
+// ASCII letters lower-cased, digits kept, every other run of characters one "-",
+// no "-" at either end. Empty when nothing is left.
+std::string unitNameFor(std::string_view serviceName);
+
+class ServiceInstaller {
+public:
+    explicit ServiceInstaller(UnitControl control = UnitControl::fromEnvironment());
+
+    // Writes the unit (replacing an older one) and, for automatic start, enables it.
+    // Fails with an error text for an empty unit name, a relative executable,
+    // an account name that is not a plain user name, or a failed write.
+    InstallResult install(const ServiceUnit& unit) const;
+    // Stops and disables the service, then deletes its unit file.
+    RemoveResult remove(std::string_view serviceName) const;
+
+    const UnitControl& control() const { return m_control; }
+
+private:
+    Status runSystemctl(const std::vector<std::string>& words) const;
+
+    UnitControl m_control;
+};
+
+}  // namespace tw::service

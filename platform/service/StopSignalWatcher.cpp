@@ -1,0 +1,93 @@
+#include "StopSignalWatcher.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace tw::service {
+namespace {
+
+constexpr int kWatched[] = {SIGTERM, SIGINT};
+
+// The write end the handler uses; -1 while no watcher exists.
+std::atomic<int> g_signalPipe{-1};
+int g_readEnd = -1;
+struct sigaction g_previous[2];
+
+extern "C" void onStopSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const int fd = g_signalPipe.load();
+    if (fd >= 0) {
+        const unsigned char byte = static_cast<unsigned char>(signalNumber);
+        [[maybe_unused]] const ssize_t ignored = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+}  // namespace
+
+StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
+    : m_onSignal(std::move(onSignal))
+{
+    int fds[2];
+    if (g_signalPipe.load() >= 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (m_stopFd < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
+    g_readEnd = fds[0];
+    g_signalPipe.store(fds[1]);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 2; ++i)
+        ::sigaction(kWatched[i], &action, &g_previous[i]);
+    m_thread = std::thread([this] { watch(); });
+}
+
+StopSignalWatcher::~StopSignalWatcher()
+{
+    if (!m_thread.joinable()) {
+        if (m_stopFd >= 0)
+            ::close(m_stopFd);
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        ::sigaction(kWatched[i], &g_previous[i], nullptr);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(m_stopFd, &one, sizeof one);
+    m_thread.join();
+    const int writeEnd = g_signalPipe.exchange(-1);
+    ::close(writeEnd);
+    ::close(g_readEnd);
+    g_readEnd = -1;
+    ::close(m_stopFd);
+}
+
+void StopSignalWatcher::watch()
+{
+    pollfd fds[2] = {{g_readEnd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents != 0)
+            return;
+        unsigned char byte = 0;
+        while (::read(g_readEnd, &byte, 1) == 1)
+            m_onSignal(byte);
+    }
+}
+
+}  // namespace tw::service

@@ -1,0 +1,37 @@
+#pragma once
+// Turns SIGTERM and SIGINT into a call on an ordinary thread, where a service
+// may trace, change its state and set its stop event (none of which is safe
+// inside a signal handler).
+//
+// While a watcher exists, both signals are caught by a minimal handler that
+// only writes the signal number into a pipe; the watcher's own thread reads
+// it and calls `onSignal(signalNumber)` once per signal. The destructor stops
+// the thread and restores the handlers that were installed before.
+// At most one watcher may exist at a time in a process; constructing a
+// second one fails (isActive() is false and no handler is installed).
+// Pause and continue have no signal on Linux and are not watched.
+
+#include <functional>
+#include <thread>
+
+namespace tw::service {
+
+class StopSignalWatcher {
+public:
+    explicit StopSignalWatcher(std::function<void(int signalNumber)> onSignal);
+    ~StopSignalWatcher();
+    StopSignalWatcher(const StopSignalWatcher&) = delete;
+    StopSignalWatcher& operator=(const StopSignalWatcher&) = delete;
+
+    // Whether the handlers are installed and the thread runs.
+    bool isActive() const { return m_thread.joinable(); }
+
+private:
+    void watch();
+
+    std::function<void(int)> m_onSignal;
+    int m_stopFd = -1;  // eventfd that ends the watching thread
+    std::thread m_thread;
+};
+
+}  // namespace tw::service

@@ -1,0 +1,76 @@
+#include "StopSignalWatcher.h"
+
+#include <csignal>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "AutoResetEvent.h"
+
+namespace tw::service {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Upper bound for a signal to come through; only a broken watcher waits this long.
+constexpr auto kDeliveryBound = 60s;
+
+TEST(AutoResetEventTest, KeepsAnEarlySetAndResetsAfterOneWait)
+{
+    AutoResetEvent event;
+    event.set();
+    event.set();
+    EXPECT_TRUE(event.waitFor(0ms));
+    EXPECT_FALSE(event.waitFor(0ms));
+    std::thread setter([&] { event.set(); });
+    event.wait();
+    setter.join();
+}
+
+TEST(StopSignalWatcherTest, TurnsTermAndIntIntoCallsOnItsThread)
+{
+    AutoResetEvent stopped;
+    std::vector<int> seen;
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id callbackThread;
+    {
+        StopSignalWatcher watcher([&](int signalNumber) {
+            seen.push_back(signalNumber);
+            callbackThread = std::this_thread::get_id();
+            stopped.set();
+        });
+        ASSERT_TRUE(watcher.isActive());
+        ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+        ASSERT_TRUE(stopped.waitFor(kDeliveryBound));
+        ASSERT_EQ(::kill(::getpid(), SIGINT), 0);
+        ASSERT_TRUE(stopped.waitFor(kDeliveryBound));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGINT}));
+    EXPECT_NE(callbackThread, mainThread);
+}
+
+volatile sig_atomic_t g_previousHandlerCalls = 0;
+extern "C" void countingHandler(int) { g_previousHandlerCalls = g_previousHandlerCalls + 1; }
+
+TEST(StopSignalWatcherTest, OnlyOneAtATimeAndTheOldHandlerComesBack)
+{
+    struct sigaction counting {};
+    counting.sa_handler = countingHandler;
+    sigemptyset(&counting.sa_mask);
+    struct sigaction original {};
+    ASSERT_EQ(::sigaction(SIGTERM, &counting, &original), 0);
+    {
+        StopSignalWatcher first([](int) {});
+        StopSignalWatcher second([](int) {});
+        EXPECT_TRUE(first.isActive());
+        EXPECT_FALSE(second.isActive());
+    }
+    ::raise(SIGTERM);
+    EXPECT_EQ(g_previousHandlerCalls, 1);
+    StopSignalWatcher again([](int) {});
+    EXPECT_TRUE(again.isActive());
+    ::sigaction(SIGTERM, &original, nullptr);
+}
+
+}  // namespace
+}  // namespace tw::service
