@@ -1,0 +1,34 @@
+#pragma once
+// Character classes, lower case and code points of UTF-8 text.
+//
+// Classes and case follow the Unicode rules of the C.UTF-8 locale whatever
+// the process locale is (ASCII rules alone on a machine without it), so a
+// text compares and splits the same everywhere. Malformed UTF-8 decodes as
+// U+FFFD. All functions are pure and thread-safe.
+
+#include <string>
+#include <string_view>
+
+namespace tw::text {
+
+bool IsLetterOrDigit(char32_t c);
+bool IsWhiteSpace(char32_t c);
+// Letters, digits, punctuation, symbols and blanks; not control characters.
+bool IsPrintable(char32_t c);
+char32_t ToLower(char32_t c);
+
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoints(std::u32string_view codePoints);
+std::string EncodeUtf8(char32_t c);
+
+// The text's UTF-16 code units with every character lower-cased: the form in
+// which texts are compared and searched ignoring case.
+std::u16string ToLowerUtf16(std::string_view utf8);
+// Order ignoring case: the lower-cased UTF-16 code units compared one by one.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The text without white space at either end (a view into `utf8`).
+std::string_view TrimWhiteSpace(std::string_view utf8);
+
+}  // namespace tw::text

@@ -1,0 +1,103 @@
+#include "Escaping.h"
+
+#include "CharClass.h"
+#include "Format.h"
+#include "StringUtilities.h"
+#include "TextCodec.h"
+
+#include <array>
+
+namespace tw::text {
+namespace {
+
+constexpr std::array<bool, 128> makeSafeTable()
+{
+    std::array<bool, 128> safe{};
+    for (char c = 'a'; c <= 'z'; ++c)
+        safe[static_cast<unsigned char>(c)] = true;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        safe[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c)
+        safe[static_cast<unsigned char>(c)] = true;
+    for (const char c : std::string_view(" ._,-:{}[]+#"))
+        safe[static_cast<unsigned char>(c)] = true;
+    safe[0] = true;
+    return safe;
+}
+
+constexpr std::array<bool, 128> kSafeChars = makeSafeTable();
+
+bool isSafe(char32_t c)
+{
+    return c < kSafeChars.size() && kSafeChars[c];
+}
+
+const char* htmlEntity(char16_t c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case ' ': return "&nbsp;";
+    case '"': return "&quot;";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void EscapeHtml(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (const char* entity = htmlEntity(static_cast<char16_t>(c)))
+            out += entity;
+        else
+            out += c;
+    }
+    text = std::move(out);
+}
+
+void EscapeHtmlText(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char16_t unit : codec::utf8ToUtf16(text)) {
+        if (const char* entity = htmlEntity(unit))
+            out += entity;
+        else if (unit < 32 || unit >= 128)
+            out += FormatText("&#%u;", static_cast<unsigned>(unit));
+        else
+            out += static_cast<char>(unit);
+    }
+    text = std::move(out);
+}
+
+void EscapeUnsafeChars(std::string& text)
+{
+    // Most texts are safe as they stand and are left untouched.
+    bool allSafe = true;
+    for (const char c : text)
+        allSafe = allSafe && isSafe(static_cast<unsigned char>(c));
+    if (allSafe)
+        return;
+    std::u32string out;
+    for (const char32_t c : ToCodePoints(text)) {
+        if (!isSafe(c))
+            out += U'\\';
+        out += c;
+    }
+    text = FromCodePoints(out);
+}
+
+void EscapeSqlLiteral(std::string& text, bool forLike)
+{
+    ReplaceAll(text, "'", "''");
+    if (forLike) {
+        ReplaceAll(text, "%", "[%]");
+        ReplaceAll(text, "_", "[_]");
+    }
+}
+
+}  // namespace tw::text

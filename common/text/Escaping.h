@@ -1,0 +1,27 @@
+#pragma once
+// Escaping of texts for HTML, for Perl scripts and for SQL literals. Each
+// function changes its text in place. Pure and thread-safe.
+
+#include <string>
+
+namespace tw::text {
+
+// "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", blank -> "&nbsp;", '"' -> "&quot;".
+void EscapeHtml(std::string& text);
+
+// EscapeHtml, and every other character below 32 or from 128 up as "&#n;"
+// with its code; a character outside the basic plane gives two references,
+// one per UTF-16 code unit.
+void EscapeHtmlText(std::string& text);
+
+// A backslash before every character that is not safe in a Perl string:
+// safe are a-z, A-Z, 0-9, NUL and the twelve characters  ._,-:{}[]+# and
+// blank. Every other character, non-ASCII ones included, is escaped whole
+// (one backslash per character).
+void EscapeUnsafeChars(std::string& text);
+
+// Every "'" doubled; with `forLike`, then every "%" as "[%]" and every "_" as
+// "[_]" (a LIKE pattern that matches the text literally).
+void EscapeSqlLiteral(std::string& text, bool forLike);
+
+}  // namespace tw::text

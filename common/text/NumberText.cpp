@@ -1,0 +1,65 @@
+#include "NumberText.h"
+
+#include <climits>
+#include <cstdlib>
+#include <locale.h>
+
+namespace tw::text {
+namespace {
+
+constexpr std::size_t kMaxKept = 255;
+
+std::string keepChars(std::string_view text, std::string_view extra)
+{
+    std::string kept;
+    for (const char c : text) {
+        if (kept.size() == kMaxKept)
+            break;
+        if ((c >= '0' && c <= '9') || extra.find(c) != std::string_view::npos)
+            kept += c;
+    }
+    return kept;
+}
+
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
+}  // namespace
+
+std::int32_t ParseInteger(std::string_view text)
+{
+    const std::string kept = keepChars(text, ".-");
+    const long long value = std::strtoll(kept.c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+double ParseDouble(std::string_view text)
+{
+    const std::string kept = keepChars(text, ".+-");
+    return static_cast<float>(strtod_l(kept.c_str(), nullptr, cLocale()));
+}
+
+std::string FormatNumber(std::uint32_t value, std::string_view suffix)
+{
+    const std::string digits = std::to_string(value);
+    if (digits.size() < 4)
+        return digits;
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3 + suffix.size());
+    for (std::size_t p = 0; p < digits.size(); ++p) {
+        if (p > 0 && (digits.size() - p) % 3 == 0)
+            grouped += ',';
+        grouped += digits[p];
+    }
+    grouped += suffix;
+    return grouped;
+}
+
+}  // namespace tw::text

@@ -1,0 +1,94 @@
+#include "StringUtilities.h"
+
+#include "CharClass.h"
+#include "TextCodec.h"
+
+namespace tw::text {
+
+std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return 0;
+    std::size_t pos = text.find(from);
+    if (pos == std::string::npos)
+        return 0;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    std::size_t count = 0;
+    for (; pos != std::string::npos; pos = text.find(from, start)) {
+        out.append(text, start, pos - start);
+        out += to;
+        start = pos + from.size();
+        ++count;
+    }
+    out.append(text, start);
+    text = std::move(out);
+    return count;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part)
+{
+    return ToLowerUtf16(text).find(ToLowerUtf16(part)) != std::u16string::npos;
+}
+
+bool IsAlphanumeric(std::string_view text)
+{
+    for (const char32_t c : ToCodePoints(text)) {
+        if (!IsLetterOrDigit(c))
+            return false;
+    }
+    return true;
+}
+
+std::size_t CountChar(std::string_view text, char32_t c)
+{
+    const std::string needle = EncodeUtf8(c);
+    std::size_t count = 0;
+    for (std::size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + needle.size()))
+        ++count;
+    return count;
+}
+
+void ReplaceChar(std::string& text, char32_t c, char32_t replacement)
+{
+    ReplaceAll(text, EncodeUtf8(c), EncodeUtf8(replacement));
+}
+
+void ReplaceCharWithText(std::string& text, char32_t c, std::string_view replacement)
+{
+    ReplaceAll(text, EncodeUtf8(c), replacement);
+}
+
+void RemoveChar(std::string& text, char32_t c)
+{
+    ReplaceAll(text, EncodeUtf8(c), {});
+}
+
+std::size_t RemoveCharacters(std::string& text, std::string_view characters)
+{
+    const std::u32string set = ToCodePoints(characters);
+    for (const char32_t c : set)
+        RemoveChar(text, c);
+    return set.size();
+}
+
+void RemoveInvalidFileChars(std::string& text)
+{
+    RemoveCharacters(text, "\\/:*?\"<>|");
+}
+
+bool ReplaceNoCase(std::string& text, std::string_view search, std::string_view replacement)
+{
+    if (search.empty())
+        return false;
+    const std::u16string search16 = codec::utf8ToUtf16(search);
+    const std::size_t pos = ToLowerUtf16(text).find(search16);
+    if (pos == std::u16string::npos)
+        return false;
+    const std::string spelling = codec::utf16ToUtf8(codec::utf8ToUtf16(text).substr(pos, search16.size()));
+    ReplaceAll(text, spelling, replacement);
+    return true;
+}
+
+}  // namespace tw::text

@@ -1,0 +1,16 @@
+#include "PrintableText.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::text {
+namespace {
+
+TEST(PrintableTextTest, DropsControlCharacters)
+{
+    CPrintableText text("a\tb\r\n\xC3\xA9 c\x7F");
+    EXPECT_EQ(text.KeepPrintableChars(), "ab\xC3\xA9 c");
+    EXPECT_EQ(text.GetText(), "a\tb\r\n\xC3\xA9 c\x7F");
+}
+
+}  // namespace
+}  // namespace tw::text
