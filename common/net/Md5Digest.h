@@ -31,6 +31,10 @@ public:
     static std::string DigestText(std::string_view text);
     // Digest text of the first `count` entries (all of them when fewer).
     static std::string DigestLines(const std::vector<std::string>& lines, std::size_t count);
+    // Digest text of the first `count` entries of a block string array (any
+    // type with GetCount and GetChars, such as CBlockStringArray).
+    template <typename Block>
+    static std::string DigestBlock(const Block& block, std::size_t count);
     // The digest text of 16 digest bytes.
     static std::string FormatText(const Bytes& digest);
 
@@ -54,5 +58,15 @@ public:
 private:
     evp_md_ctx_st* m_context;
 };
+
+template <typename Block>
+std::string CMd5Digest::DigestBlock(const Block& block, std::size_t count)
+{
+    CMd5Digest md5;
+    md5.InitSalted();
+    for (std::size_t i = 0; i < count && i < block.GetCount(); ++i)
+        md5.UpdateEntry(block.GetChars(i));
+    return FormatText(md5.Final());
+}
 
 }  // namespace tw::net

@@ -1,0 +1,30 @@
+#include "AuthSvrMessage.h"
+
+#include "FieldNameTable.h"
+
+namespace tw::net {
+
+CAuthSvrMessage::CAuthSvrMessage(const TransportPolicy& policy, CommsHost& host)
+    : CNetMessage(0, kSlotCounts, policy, host)
+{
+}
+
+void CAuthSvrMessage::ReportError(const std::string& text)
+{
+    m_error.report(host(), "Authorization Server", text);
+}
+
+std::string CAuthSvrMessage::GetFieldNameByKey(std::uint32_t) const
+{
+    return std::string(CFieldNameTable::kUnknown);
+}
+
+bool CAuthSvrMessage::SendStatus(Socket socket, std::uint32_t status, std::string_view text)
+{
+    Clear();
+    PutUInt(kStatusSlot, status);
+    PutString(kErrorTextSlot, text);
+    return SendOnly(socket);
+}
+
+}  // namespace tw::net

@@ -1,0 +1,257 @@
+// Receiving one message: header, body, decryption, inflation, parse.
+
+#include "NetMessage.h"
+
+#include "CommsHost.h"
+#include "CompressedBuffer.h"
+#include "Format.h"
+#include "NumberText.h"
+#include "ProtocolConstants.h"
+#include "SocketCalls.h"
+#include "SocketError.h"
+#include "SocketSessionKeys.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw::net {
+namespace {
+
+constexpr int kMaxHeaderAttempts = 40;
+constexpr std::chrono::milliseconds kShortHeaderPause{50};
+constexpr std::size_t kServerReadChunk = 32'768;
+constexpr std::size_t kDrainChunk = 65'536;
+
+// Peer-gone conditions the console does not report when peeking.
+bool quietPeekError(int code)
+{
+    return code == 0 || code == WSAENOTSOCK || code == WSAECONNRESET || code == WSAESHUTDOWN;
+}
+
+const char* errorMark(bool failed)
+{
+    return failed ? " <- Error" : "";
+}
+
+}  // namespace
+
+bool CNetMessage::Receive(Socket socket, std::string& holder)
+{
+    holder.clear();
+    const bool received = m_policy.isConsole() ? receiveConsole(socket, holder) : receiveServer(socket, holder);
+    if (!received)
+        return false;
+    m_sizes.afterInflating = static_cast<std::uint32_t>(m_used);
+    if (m_policy.isConsole() || header().opcode != kRawRequestOpcode)
+        Analyze();
+    return true;
+}
+
+bool CNetMessage::receiveConsole(Socket socket, std::string& holder)
+{
+    if (!peekHeaderConsole(socket, holder))
+        return false;
+
+    const MessageHeader h = header();
+    if (h.opcode == 0 || h.opcode > kMaxAgentOpcode) {
+        std::vector<std::string> lines = {text::FormatText("Invalid opcode ......: %d", static_cast<int>(h.opcode))};
+        for (std::string& line : bufferReportLines(socket))
+            lines.push_back(std::move(line));
+        m_host->logError("Error Analyzing Received Message", lines);
+        return false;
+    }
+
+    m_encryption = h.encryption;
+    if (h.encryption == kModeSessionKey && (m_sendSession.empty() || m_receiveSession.empty())) {
+        if (auto key = SocketSessionKeys::sendKey(socket))
+            m_sendSession = *key;
+        if (auto key = SocketSessionKeys::receiveKey(socket))
+            m_receiveSession = *key;
+    }
+    return decodeBody(socket);
+}
+
+bool CNetMessage::receiveServer(Socket socket, std::string& holder)
+{
+    const auto fail = [&](const std::string& report) {
+        ReportError(report);
+        holder = GetLastErrorText();
+        return false;
+    };
+    const unsigned sock = static_cast<unsigned>(socket);
+    for (int attempt = 1;; ++attempt) {
+        const long peeked = peekBytes(socket, m_image.data(), kHeaderSize);
+        if (peeked < 0)
+            return fail(text::FormatText("Error peeking %u bytes from socket %u", 16u, sock));
+        if (peeked == 0)
+            return false;
+        if (static_cast<std::size_t>(peeked) == kHeaderSize)
+            break;
+        if (attempt == kMaxHeaderAttempts)
+            return fail(text::FormatText("Error peeking %u bytes on socket %u", 16u, sock));
+        sleepFor(kShortHeaderPause);
+    }
+
+    const MessageHeader h = header();
+    // The announced size is the peer's claim: bound it before allocating.
+    if (h.totalSize < kHeaderSize || h.totalSize > kMaxMessageSize) {
+        SetLastSocketError(WSAEMSGSIZE);
+        return fail(text::FormatText("Invalid message size %u on socket %u", h.totalSize, sock));
+    }
+    if (!readImage(socket, h.totalSize, holder))
+        return false;
+
+    m_encryption = h.encryption;
+    if (h.encryption > kModeSessionKey) {
+        // Read as unencrypted; the object keeps the mode the peer asked for.
+        storeLe32(m_image.data() + kEncryptionOffset, kModeNone);
+    }
+    decodeBody(socket);
+    return true;
+}
+
+bool CNetMessage::peekHeaderConsole(Socket socket, std::string& holder)
+{
+    const unsigned sock = static_cast<unsigned>(socket);
+    for (int attempt = 0; attempt < kMaxHeaderAttempts; ++attempt) {
+        const long peeked =
+            retryWhileWouldBlock(m_policy, [&] { return peekBytes(socket, m_image.data(), kHeaderSize); });
+        if (peeked <= 0) {
+            if (m_host->traceReceived())
+                m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked),
+                                                  socket),
+                                 {});
+            if (peeked < 0) {
+                if (!quietPeekError(GetLastSocketError()))
+                    ReportError(text::FormatText("Error peeking %u bytes from socket %u", 16u, sock));
+                holder = GetLastErrorText();
+            }
+            return false;
+        }
+        // Judge the header only once all of it is there.
+        if (static_cast<std::size_t>(peeked) < kHeaderSize) {
+            sleepFor(kShortHeaderPause);
+            continue;
+        }
+        const MessageHeader h = header();
+        if (!headerAcceptable(h, socket))
+            return false;
+        return readImage(socket, h.totalSize, holder);
+    }
+    if (!quietPeekError(GetLastSocketError()))
+        ReportError(text::FormatText("Error peeking %u bytes on socket %u", 16u, sock));
+    return false;
+}
+
+bool CNetMessage::headerAcceptable(const MessageHeader& h, Socket socket)
+{
+    // Sizes below a header are refused too: no sender produces them and the
+    // body length would underflow.
+    const bool badSize = h.totalSize < kHeaderSize || h.totalSize > kMaxMessageSize;
+    const bool badFlags = (h.flags & kFlagReservedMask) != 0;
+    const bool badMode = h.encryption > kModeSessionKey;
+    const bool badOpcode = h.opcode == 0 || h.opcode > kMaxAgentOpcode;
+    const bool drop = badSize || badFlags || badMode;
+    const bool trace = m_host->traceReceived();
+    if (!drop && !trace)
+        return true;
+
+    const unsigned sock = static_cast<unsigned>(socket);
+    std::vector<std::string> lines = {
+        "Connection:",
+        text::FormatText("  Socket ......: %u", sock),
+        "",
+        text::FormatText("  Size bytes ..: %s%s", text::FormatNumber(h.totalSize).c_str(), errorMark(badSize)),
+        text::FormatText("  Encrypt .....: %08X%s", h.encryption, errorMark(badMode)),
+        text::FormatText("  Compress ....: %08X%s", h.flags, errorMark(badFlags)),
+        text::FormatText("  Op code .....: %d%s", static_cast<int>(h.opcode), errorMark(badOpcode))};
+    if (trace)
+        m_host->logTrace(text::FormatText("Peeking message on socket %u", sock), lines);
+    if (!drop)
+        return true;
+    drain(socket, lines);
+    m_host->logError(text::FormatText("Error in message on socket %u", sock), lines);
+    return false;
+}
+
+void CNetMessage::drain(Socket socket, std::vector<std::string>& lines)
+{
+    const CSocketOptions options(socket);
+    const std::uint32_t savedTimeout = options.GetRecvTimeoutMs();
+    options.SetRecvTimeoutMs(static_cast<std::uint32_t>(m_policy.drainTimeout.count()));
+    std::vector<std::uint8_t> chunk(kDrainChunk);
+    long dropped = 0;
+    for (long got; (got = receiveBytes(socket, chunk.data(), chunk.size())) > 0;)
+        dropped += got;
+    options.SetRecvTimeoutMs(savedTimeout);
+    lines.push_back(text::FormatText("Message ignored - dropped %d bytes", static_cast<int>(dropped)));
+}
+
+bool CNetMessage::readImage(Socket socket, std::uint32_t total, std::string& holder)
+{
+    const bool console = m_policy.isConsole();
+    reserve(total);
+    if (console && m_host->traceReceived())
+        m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(total), socket), {});
+    m_used = 0;
+    if (console)
+        m_host->notifyReceiving();
+    while (m_used < total) {
+        const std::size_t remaining = total - m_used;
+        const std::size_t wanted = console ? remaining : std::min(remaining, kServerReadChunk);
+        const long got = console ? retryWhileWouldBlock(
+                                       m_policy, [&] { return receiveBytes(socket, m_image.data() + m_used, wanted); })
+                                 : receiveBytes(socket, m_image.data() + m_used, wanted);
+        if (got < 0) {
+            ReportError(text::FormatText("Error reading %u bytes from socket %u", static_cast<unsigned>(remaining),
+                                         static_cast<unsigned>(socket)));
+            holder = GetLastErrorText();
+            return false;
+        }
+        if (got == 0)
+            return false;
+        m_used += static_cast<std::size_t>(got);
+        if (console)
+            m_host->notifyReceiving();
+    }
+    return true;
+}
+
+bool CNetMessage::decodeBody(Socket socket)
+{
+    const MessageHeader h = header();
+    if (h.encryption == kModeInverted)
+        invertBody();
+    else if (h.encryption == kModeMessageKey || h.encryption == kModeSessionKey)
+        cipherBody(false, h.encryption == kModeSessionKey ? m_receiveSession : std::string());
+
+    m_sizes.beforeInflating = static_cast<std::uint32_t>(m_used);
+    const std::uint32_t both = kFlagCompressed | kFlagCompressionRequested;
+    if ((h.flags & both) != both)
+        return true;
+    if (inflateBody())
+        return true;
+    if (!m_policy.isConsole())
+        return true;  // the server parses the body as received
+    m_host->logError("Error Unzipping (inflating) Received Message", bufferReportLines(socket));
+    return false;
+}
+
+void CNetMessage::invertBody()
+{
+    std::for_each(m_image.begin() + kHeaderSize, m_image.begin() + m_used, [](std::uint8_t& byte) { byte = ~byte; });
+}
+
+bool CNetMessage::inflateBody()
+{
+    auto inflated = DecompressBuffer(m_image.data() + kHeaderSize, m_used - kHeaderSize, kMaxMessageSize);
+    if (!inflated)
+        return false;
+    const std::vector<std::uint8_t>& body = inflated.value();
+    reserve(kHeaderSize + body.size());
+    std::copy(body.begin(), body.end(), m_image.begin() + kHeaderSize);
+    m_used = kHeaderSize + body.size();
+    return true;
+}
+
+}  // namespace tw::net

@@ -1,0 +1,39 @@
+#pragma once
+// Thin wrappers of the socket calls the transport makes. Each returns the
+// call's result, repeats a call interrupted by a signal, and records a
+// failure as the thread's last socket error (SocketError.h). Sends never
+// raise SIGPIPE.
+
+#include "SocketOptions.h"
+#include "TransportPolicy.h"
+
+#include <cstddef>
+
+namespace tw::net {
+
+long peekBytes(Socket socket, void* buffer, std::size_t length);
+long receiveBytes(Socket socket, void* buffer, std::size_t length);
+long sendBytes(Socket socket, const void* buffer, std::size_t length);
+
+// Console revision: repeats `call` every policy.retryStep while it fails
+// because it would block, until policy.retryLimit has passed.
+template <typename Call>
+long retryWhileWouldBlock(const TransportPolicy& policy, Call call);
+
+// True when the thread's last socket error says the call would block.
+bool lastCallWouldBlock();
+void sleepFor(std::chrono::milliseconds time);
+
+template <typename Call>
+long retryWhileWouldBlock(const TransportPolicy& policy, Call call)
+{
+    long result = call();
+    for (auto waited = std::chrono::milliseconds(0);
+         result < 0 && lastCallWouldBlock() && waited < policy.retryLimit; waited += policy.retryStep) {
+        sleepFor(policy.retryStep);
+        result = call();
+    }
+    return result;
+}
+
+}  // namespace tw::net
