@@ -44,6 +44,12 @@ void LoopbackPair::closeClient()
     m_client = kInvalidSocket;
 }
 
+void LoopbackPair::closeServer()
+{
+    close(m_server);
+    m_server = kInvalidSocket;
+}
+
 void LoopbackPair::sendRaw(Socket socket, const std::vector<std::uint8_t>& bytes)
 {
     std::size_t sent = 0;

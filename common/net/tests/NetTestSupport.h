@@ -28,8 +28,9 @@ public:
     static std::vector<std::uint8_t> receiveRaw(Socket socket, std::size_t length);
     // Reads one message image as it travels: the header, then the rest of its total size.
     static std::vector<std::uint8_t> receiveImage(Socket socket);
-    // Closes one end early.
+    // Close one end early.
     void closeClient();
+    void closeServer();
 
 private:
     Socket m_client = kInvalidSocket;

@@ -1,0 +1,329 @@
+// Both transport revisions over real loopback TCP.
+
+#include "AgentMessage.h"
+#include "AuthSvrMessage.h"
+#include "CompressedBuffer.h"
+#include "Md5Digest.h"
+#include "NetTestSupport.h"
+#include "ProtocolConstants.h"
+#include "SocketError.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+
+#include <thread>
+
+namespace tw::net {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::RawImage;
+
+// Short waits so that the tests of time-outs stay quick.
+TransportPolicy quickConsole()
+{
+    TransportPolicy policy = TransportPolicy::console();
+    policy.retryStep = std::chrono::milliseconds(10);
+    policy.retryLimit = std::chrono::milliseconds(100);
+    policy.drainTimeout = std::chrono::milliseconds(100);
+    return policy;
+}
+
+struct Exchange {
+    std::uint32_t requestedMode;
+    bool compression;
+    std::size_t lines;  // StringArray entries; many make the body worth compressing
+    std::uint32_t requestMode;
+    std::uint32_t replyMode;  // the server answers in the request's mode, raised to 2 when plain
+};
+
+void PrintTo(const Exchange& e, std::ostream* out)
+{
+    *out << "mode " << e.requestedMode << (e.compression ? " compressed " : " plain ") << e.lines << " lines";
+}
+
+class ConsoleAndServer : public ::testing::TestWithParam<Exchange> {
+protected:
+    ~ConsoleAndServer() override { CNetMessage::RemoveSocketSessionKeys(pair.client()); }
+
+    testing::LoopbackPair pair;
+    testing::RecordingCommsHost host;
+};
+
+// A console sends a request; the authorization server answers on the same
+// object in the request's mode, echoing the fields.
+TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
+{
+    const Exchange& exchange = GetParam();
+    const std::string key = "domain key 1";
+    if (exchange.requestedMode == kModeSessionKey)
+        CNetMessage::SetSocketSessionKeys(pair.client(), CMd5Digest::DigestText(std::string(kAuthClientLabel) + key),
+                                          CMd5Digest::DigestText(std::string(kAuthServerLabel) + key));
+
+    std::thread server([&] {
+        CAuthSvrMessage message(TransportPolicy::server(), host);
+        message.SetSendSessionKey(CMd5Digest::DigestText(std::string(kAuthServerLabel) + key));
+        message.SetReceiveSessionKey(CMd5Digest::DigestText(std::string(kAuthClientLabel) + key));
+        std::string holder;
+        ASSERT_TRUE(message.Receive(pair.server(), holder)) << holder;
+        EXPECT_EQ(message.GetEncryption(), exchange.requestMode);
+        const std::string name = message.GetString(3);
+        const std::vector<std::string> lines = message.GetStringArray(0);
+        message.Clear();
+        message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
+        message.PutString(3, name);
+        message.PutStringArray(0, lines);
+        EXPECT_TRUE(message.Send(pair.server(), holder)) << holder;
+    });
+
+    CAuthSvrMessage client(TransportPolicy::console(), host);
+    client.SetEncryption(exchange.requestedMode);
+    client.Reset(11);
+    client.SetCompression(exchange.compression);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < exchange.lines; ++i)
+        lines.push_back("line " + std::to_string(i) + " of the definition file \xC3\xA9");
+    client.PutString(3, "Gr\xC3\xBC\xC3\x9F" "e");
+    client.PutStringArray(0, lines);
+    std::string holder;
+    const bool exchanged = client.SendReceive(pair.client(), holder);
+    server.join();
+    ASSERT_TRUE(exchanged) << holder;
+
+    EXPECT_EQ(client.GetEncryption(), exchange.replyMode);
+    EXPECT_EQ(client.GetUInt(CAuthSvrMessage::kStatusSlot), 1u);
+    EXPECT_EQ(client.GetString(3), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(client.GetStringArray(0), lines);
+    EXPECT_EQ(client.IsCompressed(), exchange.compression && exchange.lines > 10);
+    EXPECT_TRUE(host.errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ConsoleAndServer,
+                         ::testing::Values(Exchange{kModeSendPlain, false, 3, kModeNone, kModeMessageKey},
+                                           Exchange{kModeSendPlain, true, 200, kModeNone, kModeMessageKey},
+                                           Exchange{kModeNone, false, 3, kModeMessageKey, kModeMessageKey},
+                                           Exchange{kModeMessageKey, true, 200, kModeMessageKey, kModeMessageKey},
+                                           Exchange{kModeMessageKey, true, 3, kModeMessageKey, kModeMessageKey},
+                                           Exchange{kModeSessionKey, false, 3, kModeSessionKey, kModeSessionKey},
+                                           Exchange{kModeSessionKey, true, 2000, kModeSessionKey, kModeSessionKey}));
+
+class Transport : public ::testing::Test {
+protected:
+    ~Transport() override { CNetMessage::RemoveSocketSessionKeys(pair.client()); }
+
+    bool receiveRaw(CNetMessage& message, const Bytes& bytes, std::string& holder)
+    {
+        testing::LoopbackPair::sendRaw(pair.client(), bytes);
+        return message.Receive(pair.server(), holder);
+    }
+
+    testing::LoopbackPair pair;
+    testing::RecordingCommsHost host;
+    std::string holder;
+};
+
+TEST_F(Transport, ABadHeaderIsDrainedAndTheConnectionStaysUsable)
+{
+    struct Case {
+        const char* name;
+        MessageHeader header;
+        std::string badLine;
+    };
+    const Case cases[] = {
+        {"size", {104'857'601, 2, 0, 1}, "  Size bytes ..: 104,857,601 <- Error"},
+        {"flags", {16, 0, 0x1, 1}, "  Compress ....: 00000001 <- Error"},
+        {"mode", {16, 4, 0, 1}, "  Encrypt .....: 00000004 <- Error"},
+    };
+    for (const Case& c : cases) {
+        testing::RecordingCommsHost caseHost;
+        CAgentMessage receiver(quickConsole(), caseHost);
+        Bytes bad(16);
+        c.header.write(bad.data());
+        bad.resize(16 + 100, 0xAB);
+        EXPECT_FALSE(receiveRaw(receiver, bad, holder)) << c.name;
+        const std::string title = "Error in message on socket " + std::to_string(pair.server());
+        EXPECT_TRUE(caseHost.hasError(title, c.badLine)) << c.name;
+        EXPECT_TRUE(caseHost.hasError(title, "Message ignored - dropped 116 bytes")) << c.name;
+
+        // The next valid message on the same connection is read.
+        EXPECT_TRUE(receiveRaw(receiver, RawImage().word(13, DT_UINT, 7).bytes(2), holder)) << c.name;
+        EXPECT_EQ(receiver.GetUInt(13), 7u) << c.name;
+    }
+}
+
+TEST_F(Transport, AnOpcodeOutOfRangeIsReadThenReported)
+{
+    CAgentMessage receiver(quickConsole(), host);
+    EXPECT_FALSE(receiveRaw(receiver, RawImage().word(0, DT_UINT, 1).bytes(38), holder));
+    EXPECT_TRUE(host.hasError("Error Analyzing Received Message", "Invalid opcode ......: 38"));
+    EXPECT_TRUE(host.hasError("Error Analyzing Received Message", "Header size .....: 36"));
+}
+
+TEST_F(Transport, APeerThatClosesEndsTheReceiveWithoutAReport)
+{
+    CAgentMessage receiver(quickConsole(), host);
+    pair.closeClient();
+    EXPECT_FALSE(receiver.Receive(pair.server(), holder));
+    EXPECT_EQ(holder, "");
+    EXPECT_TRUE(host.errors().empty());
+}
+
+TEST_F(Transport, CallsThatWouldBlockFailAfterTheRetryLimit)
+{
+    fcntl(pair.server(), F_SETFL, fcntl(pair.server(), F_GETFL) | O_NONBLOCK);
+    CAgentMessage receiver(quickConsole(), host);
+    EXPECT_FALSE(receiver.Receive(pair.server(), holder));
+    const std::string socketText = std::to_string(pair.server());
+    EXPECT_TRUE(host.hasError("KOR Console", "Error peeking 16 bytes from socket " + socketText));
+    EXPECT_EQ(receiver.GetLastErrorCode(), WSAEWOULDBLOCK);
+    EXPECT_EQ(holder, "Resource temporarily unavailable.");
+
+    // A header announcing 100 bytes, then only 20 of them.
+    Bytes partial = RawImage().bytes(2, 0, 0, 100);
+    partial.resize(36, 0);
+    EXPECT_FALSE(receiveRaw(receiver, partial, holder));
+    EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
+}
+
+TEST_F(Transport, ModeOneBodiesAreInvertedBack)
+{
+    CAgentMessage receiver(quickConsole(), host);
+    Bytes image = RawImage().word(13, DT_UINT, 9).bytes(2, kModeInverted);
+    for (std::size_t i = 16; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(~image[i]);
+    ASSERT_TRUE(receiveRaw(receiver, image, holder));
+    EXPECT_EQ(receiver.GetUInt(13), 9u);
+    EXPECT_EQ(receiver.GetEncryption(), kModeInverted);
+}
+
+TEST_F(Transport, AModeThreeMessageWithoutAReceiveStringDoesNotParse)
+{
+    CAuthSvrMessage sender(TransportPolicy::server(), host);
+    sender.SetSendSessionKey("only the sender knows");
+    sender.SetEncryption(kModeSessionKey);
+    sender.Reset(5);
+    sender.PutUInt(1, 1);
+    ASSERT_TRUE(sender.Send(pair.client(), holder));
+
+    CAuthSvrMessage receiver(TransportPolicy::server(), host);
+    ASSERT_TRUE(receiver.Receive(pair.server(), holder));
+    EXPECT_EQ(receiver.GetEncryption(), kModeSessionKey);
+    EXPECT_EQ(receiver.GetUInt(1), 0u);
+}
+
+TEST_F(Transport, ABodyThatDoesNotInflate)
+{
+    // A valid container around a stream zlib rejects.
+    Bytes body = {0, 1, 0, 0, '*', 'Z', 'i', 'p', 0, 0, 0, 0};
+    const Bytes garbage = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    std::uint32_t sum = 1957;
+    for (std::uint8_t byte : garbage)
+        sum += byte;
+    storeLe32(body.data() + 8, sum);
+    body.insert(body.end(), garbage.begin(), garbage.end());
+    Bytes image(16);
+    MessageHeader{static_cast<std::uint32_t>(16 + body.size()), 0, kFlagCompressed | kFlagCompressionRequested, 2}
+        .write(image.data());
+    image.insert(image.end(), body.begin(), body.end());
+
+    ::testing::internal::CaptureStdout();
+    CAgentMessage console(quickConsole(), host);
+    EXPECT_FALSE(receiveRaw(console, image, holder));
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    EXPECT_TRUE(receiveRaw(server, image, holder));  // parsed as received
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(host.errors().size(), 1u);  // the console's report; the server makes none
+    EXPECT_TRUE(host.hasError("Error Unzipping (inflating) Received Message",
+                              "Socket ..........: " + std::to_string(pair.server())));
+}
+
+TEST_F(Transport, TheServerKeepsRawRequestsUnparsed)
+{
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    const Bytes image = RawImage().record(0, DT_STRING, {'r', 'a', 'w', 0}).bytes(kRawRequestOpcode, 0, 1);
+    ASSERT_TRUE(receiveRaw(server, image, holder));
+    EXPECT_EQ(server.GetOpcode(), kRawRequestOpcode);
+    EXPECT_EQ(server.GetString(0), "");
+    EXPECT_EQ(Bytes(server.GetImage().begin(), server.GetImage().end()), image);
+}
+
+TEST_F(Transport, TheServerReadsUnknownModesAsPlain)
+{
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    ASSERT_TRUE(receiveRaw(server, RawImage().word(1, DT_UINT, 4).bytes(3, 5), holder));
+    EXPECT_EQ(server.GetEncryption(), 5u);
+    EXPECT_EQ(loadLe32(server.GetImage().data() + kEncryptionOffset), kModeNone);
+    EXPECT_EQ(server.GetUInt(1), 4u);
+}
+
+TEST_F(Transport, TheServerRefusesAnnouncedSizesOutsideTheLimit)
+{
+    for (std::uint32_t total : {104'857'601u, 8u}) {
+        testing::LoopbackPair fresh;
+        testing::RecordingCommsHost caseHost;
+        CAuthSvrMessage server(TransportPolicy::server(), caseHost);
+        Bytes header(16);
+        MessageHeader{total, 0, 0, 1}.write(header.data());
+        testing::LoopbackPair::sendRaw(fresh.client(), header);
+        EXPECT_FALSE(server.Receive(fresh.server(), holder)) << total;
+        EXPECT_EQ(server.GetLastErrorCode(), WSAEMSGSIZE);
+        EXPECT_EQ(holder, "Message too long.");
+        EXPECT_LE(server.GetCapacity(), CNetMessage::kInlineCapacity);
+    }
+}
+
+TEST_F(Transport, AFailedSendEndsTheServersSendAtOnce)
+{
+    shutdown(pair.server(), SHUT_WR);
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    server.Reset(1);
+    EXPECT_FALSE(server.Send(pair.server(), holder));
+    EXPECT_EQ(holder, "Cannot send after socket shutdown.");
+    EXPECT_TRUE(host.hasError("Authorization Server",
+                              "Error sending 40 bytes to socket " + std::to_string(pair.server())));
+}
+
+TEST_F(Transport, TheConsoleRetriesAFailedSendThenGivesUp)
+{
+    shutdown(pair.client(), SHUT_WR);
+    CAgentMessage console(quickConsole(), host);
+    console.Reset(1);
+    EXPECT_FALSE(console.Send(pair.client(), holder));
+    EXPECT_EQ(holder, "Cannot send after socket shutdown.");
+    EXPECT_TRUE(host.errors().empty());
+}
+
+TEST_F(Transport, TheConsoleNoticesAPeerThatHasGone)
+{
+    pair.closeServer();
+    CAgentMessage console(quickConsole(), host);
+    console.Reset(1);
+    EXPECT_FALSE(console.Send(pair.client(), holder));
+    EXPECT_EQ(holder, "Disconnection");
+}
+
+TEST_F(Transport, TracesAndTrafficNotices)
+{
+    host.tracing = true;
+    CAgentMessage console(quickConsole(), host);
+    console.Reset(2);
+    ASSERT_TRUE(console.Send(pair.client(), holder));
+    CAgentMessage receiver(quickConsole(), host);
+    ASSERT_TRUE(receiver.Receive(pair.server(), holder));
+
+    const std::string client = std::to_string(pair.client());
+    const std::string server = std::to_string(pair.server());
+    std::vector<std::string> titles;
+    for (const testing::LogEntry& entry : host.entries())
+        titles.push_back(entry.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Sent 40 / 40 bytes on socket " + client,
+                                                "Peeking message on socket " + server,
+                                                "Received 40 byte message on socket " + server}));
+    EXPECT_EQ(host.sentNotices(), 1);
+    EXPECT_EQ(host.receivingNotices(), 2);
+}
+
+}  // namespace
+}  // namespace tw::net
