@@ -24,6 +24,21 @@ std::size_t utf8Length(char32_t c)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
+std::u16string toUtf16(std::u32string_view codePoints)
+{
+    std::u16string units;
+    units.reserve(codePoints.size());
+    for (const char32_t c : codePoints) {
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c > 0xFFFF ? 0xFFFD : c);
+        }
+    }
+    return units;
+}
+
 }  // namespace
 
 bool IsLetterOrDigit(char32_t c)
@@ -70,21 +85,6 @@ std::u32string ToCodePoints(std::string_view utf8)
         }
     }
     return codePoints;
-}
-
-static std::u16string toUtf16(std::u32string_view codePoints)
-{
-    std::u16string units;
-    units.reserve(codePoints.size());
-    for (const char32_t c : codePoints) {
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(c > 0xFFFF ? 0xFFFD : c);
-        }
-    }
-    return units;
 }
 
 std::string FromCodePoints(std::u32string_view codePoints)

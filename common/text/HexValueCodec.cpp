@@ -1,0 +1,92 @@
+#include "HexValueCodec.h"
+
+#include "Blowfish.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+
+namespace tw::text {
+namespace {
+
+constexpr std::size_t kBlock = 8;
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The leading hex digits of a one- or two-character piece, as "%x" reads them.
+unsigned char pairValue(std::string_view pair)
+{
+    unsigned value = 0;
+    for (const char c : pair) {
+        const int digit = hexDigit(c);
+        if (digit < 0)
+            break;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return static_cast<unsigned char>(value);
+}
+
+std::size_t roundUpToBlock(std::size_t length)
+{
+    return (length + kBlock - 1) / kBlock * kBlock;
+}
+
+}  // namespace
+
+void EncryptHexValue(std::string& text, std::string_view key)
+{
+    std::string bytes = codec::utf8ToUtf16LeBytes(text);
+    bytes.append(2, '\0');
+    bytes.resize(roundUpToBlock(bytes.size()), '\0');
+    net::CBlowfish cipher;
+    cipher.SetKeyText(key);
+    cipher.Encrypt(bytes.data(), bytes.size());
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        hex += kHex[b >> 4];
+        hex += kHex[b & 0x0F];
+    }
+    text = std::move(hex);
+}
+
+void DecryptHexValue(std::string& text, std::string_view key)
+{
+    std::string bytes;
+    bytes.reserve(text.size() / 2 + kBlock);
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        bytes += static_cast<char>(pairValue(std::string_view(text).substr(i, 2)));
+    bytes.resize(roundUpToBlock(bytes.size()), '\0');
+    net::CBlowfish cipher;
+    cipher.SetKeyText(key);
+    cipher.Decrypt(bytes.data(), bytes.size());
+    std::u16string value = codec::utf16FromLeBytes(bytes);
+    value.resize(std::min(value.size(), value.find(u'\0')));
+    text = codec::utf16ToUtf8(value);
+}
+
+std::size_t EncryptHexLines(CStringArrayEx& lines, std::string_view key)
+{
+    for (std::string& line : lines)
+        EncryptHexValue(line, key);
+    return lines.size();
+}
+
+std::size_t DecryptHexLines(CStringArrayEx& lines, std::string_view key)
+{
+    for (std::string& line : lines)
+        DecryptHexValue(line, key);
+    return lines.size();
+}
+
+}  // namespace tw::text
