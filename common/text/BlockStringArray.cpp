@@ -97,4 +97,4 @@ std::string CBlockStringArray::Join(std::string_view separator) const
     return joined;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -77,4 +77,4 @@ private:
     std::vector<std::uint32_t> m_offsets;
 };
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -10,7 +10,7 @@ namespace {
 
 locale_t unicodeLocale()
 {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t {});
     return locale;
 }
 
@@ -39,7 +39,7 @@ std::u16string toUtf16(std::u32string_view codePoints)
     return units;
 }
 
-}  // namespace
+} // namespace
 
 bool IsLetterOrDigit(char32_t c)
 {
@@ -129,4 +129,4 @@ std::string_view TrimWhiteSpace(std::string_view utf8)
     return utf8.substr(front, utf8.size() - front - back);
 }
 
-}  // namespace tw::text
+} // namespace tw::text

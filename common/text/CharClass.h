@@ -31,4 +31,4 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // The text without white space at either end (a view into `utf8`).
 std::string_view TrimWhiteSpace(std::string_view utf8);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<bool, 128> makeSafeTable()
 {
-    std::array<bool, 128> safe{};
+    std::array<bool, 128> safe {};
     for (char c = 'a'; c <= 'z'; ++c)
         safe[static_cast<unsigned char>(c)] = true;
     for (char c = 'A'; c <= 'Z'; ++c)
@@ -35,16 +35,22 @@ bool isSafe(char32_t c)
 const char* htmlEntity(char16_t c)
 {
     switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case ' ': return "&nbsp;";
-    case '"': return "&quot;";
-    default: return nullptr;
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case ' ':
+        return "&nbsp;";
+    case '"':
+        return "&quot;";
+    default:
+        return nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
 void EscapeHtml(std::string& text)
 {
@@ -100,4 +106,4 @@ void EscapeSqlLiteral(std::string& text, bool forLike)
     }
 }
 
-}  // namespace tw::text
+} // namespace tw::text

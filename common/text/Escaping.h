@@ -24,4 +24,4 @@ void EscapeUnsafeChars(std::string& text);
 // "[_]" (a LIKE pattern that matches the text literally).
 void EscapeSqlLiteral(std::string& text, bool forLike);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -29,4 +29,4 @@ std::string FormatTextV(const char* format, va_list args)
     return text;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

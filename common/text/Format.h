@@ -14,4 +14,4 @@ namespace tw::text {
 std::string FormatText(const char* format, ...) TW_PRINTF_FORMAT(1, 2);
 std::string FormatTextV(const char* format, va_list args) TW_PRINTF_FORMAT(1, 0);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -39,7 +39,7 @@ std::size_t roundUpToBlock(std::size_t length)
     return (length + kBlock - 1) / kBlock * kBlock;
 }
 
-}  // namespace
+} // namespace
 
 void EncryptHexValue(std::string& text, std::string_view key)
 {
@@ -89,4 +89,4 @@ std::size_t DecryptHexLines(CStringArrayEx& lines, std::string_view key)
     return lines.size();
 }
 
-}  // namespace tw::text
+} // namespace tw::text

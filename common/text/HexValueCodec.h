@@ -25,4 +25,4 @@ void DecryptHexValue(std::string& text, std::string_view key);
 std::size_t EncryptHexLines(CStringArrayEx& lines, std::string_view key);
 std::size_t DecryptHexLines(CStringArrayEx& lines, std::string_view key);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -32,7 +32,7 @@ std::string unknownError(std::uint32_t code)
     return FormatText("Unknown error %u", code);
 }
 
-}  // namespace
+} // namespace
 
 template <LastErrorRevision Revision>
 BasicLastError<Revision>::BasicLastError()
@@ -48,8 +48,8 @@ BasicLastError<Revision>::BasicLastError(std::uint32_t code)
 }
 
 template <LastErrorRevision Revision>
-BasicLastError<Revision>::BasicLastError(std::uint32_t code, Inserts inserts)
-    requires(Revision == LastErrorRevision::Console)
+BasicLastError<Revision>::BasicLastError(std::uint32_t code, Inserts inserts) requires(
+    Revision == LastErrorRevision::Console)
     : m_code(code)
     , m_inserts(std::move(inserts))
 {
@@ -64,8 +64,7 @@ BasicLastError<Revision>::BasicLastError(const winerror::MessageTable& module, s
     Format();
 }
 
-template <LastErrorRevision Revision>
-void BasicLastError<Revision>::Clear()
+template <LastErrorRevision Revision> void BasicLastError<Revision>::Clear()
 {
     m_code = 0;
     m_module = nullptr;
@@ -73,12 +72,11 @@ void BasicLastError<Revision>::Clear()
     m_text.clear();
 }
 
-template <LastErrorRevision Revision>
-void BasicLastError<Revision>::Format()
+template <LastErrorRevision Revision> void BasicLastError<Revision>::Format()
 {
     // A module's own messages are never given inserts; the server revision gives none at all.
     const bool expand = Revision == LastErrorRevision::Console && !m_module;
-    const auto message = winerror::FormatMessageText(m_module, m_code, {expand, m_inserts}, kBufferChars);
+    const auto message = winerror::FormatMessageText(m_module, m_code, { expand, m_inserts }, kBufferChars);
     if (message) {
         m_text = joinLineEnds(*message);
         return;
@@ -94,14 +92,14 @@ void BasicLastError<Revision>::Format()
 }
 
 template <LastErrorRevision Revision>
-void BasicLastError<Revision>::Log(std::string_view title, std::string_view caption, int entryCode, ErrorLogWriter& log) const
-    requires(Revision == LastErrorRevision::Console)
+void BasicLastError<Revision>::Log(std::string_view title, std::string_view caption, int entryCode,
+    ErrorLogWriter& log) const requires(Revision == LastErrorRevision::Console)
 {
     constexpr int kErrorsTab = 2;
     constexpr int kErrorStatus = 1;
     if (entryCode != kErrorsTab)
         log.LogMessage(title, entryCode, kErrorStatus);
-    log.LogLines(title, {std::string(caption), m_text}, kErrorsTab, kErrorStatus);
+    log.LogLines(title, { std::string(caption), m_text }, kErrorsTab, kErrorStatus);
 }
 
 template class BasicLastError<LastErrorRevision::Console>;
@@ -119,4 +117,4 @@ CTracedLastError::CTracedLastError(std::string_view caller, const TraceWriter& t
     trace("");
 }
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -42,11 +42,11 @@ class ErrorLogWriter {
 public:
     virtual ~ErrorLogWriter() = default;
     virtual void LogMessage(std::string_view title, int entryCode, int statusCode) = 0;
-    virtual void LogLines(std::string_view title, const std::vector<std::string>& lines, int entryCode, int statusCode) = 0;
+    virtual void LogLines(std::string_view title, const std::vector<std::string>& lines, int entryCode, int statusCode)
+        = 0;
 };
 
-template <LastErrorRevision Revision>
-class BasicLastError {
+template <LastErrorRevision Revision> class BasicLastError {
 public:
     static constexpr std::size_t kBufferChars = 511;
     using Inserts = std::array<std::string, 5>;
@@ -56,8 +56,7 @@ public:
     // `code` from the system's table.
     explicit BasicLastError(std::uint32_t code);
     // `code` from the system's table, inserts %1 to %5 filled from `inserts`.
-    BasicLastError(std::uint32_t code, Inserts inserts)
-        requires(Revision == LastErrorRevision::Console);
+    BasicLastError(std::uint32_t code, Inserts inserts) requires(Revision == LastErrorRevision::Console);
     // `code` from `module`'s message table, inserts unexpanded. `module` must
     // outlive the object.
     BasicLastError(const winerror::MessageTable& module, std::uint32_t code);
@@ -107,4 +106,4 @@ private:
     std::string m_text;
 };
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -23,11 +23,11 @@ std::string keepChars(std::string_view text, std::string_view extra)
 
 locale_t cLocale()
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t {});
     return locale;
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t ParseInteger(std::string_view text)
 {
@@ -62,4 +62,4 @@ std::string FormatNumber(std::uint32_t value, std::string_view suffix)
     return grouped;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -24,4 +24,4 @@ double ParseDouble(std::string_view text);
 // digits alone.
 std::string FormatNumber(std::uint32_t value, std::string_view suffix = {});
 
-}  // namespace tw::text
+} // namespace tw::text

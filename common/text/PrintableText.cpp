@@ -22,4 +22,4 @@ const std::string& CPrintableText::KeepPrintableChars()
     return *m_printable;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

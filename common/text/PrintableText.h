@@ -21,4 +21,4 @@ private:
     std::optional<std::string> m_printable;
 };
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -68,4 +68,4 @@ CStringArrayEx Split(std::string_view text, std::string_view separatorSet)
     return parts;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

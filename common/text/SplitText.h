@@ -30,4 +30,4 @@ CStringArrayEx SplitStringAt(std::string_view text, std::string_view separator);
 // "a", "", "b". An empty text gives no element, an empty set the whole text.
 CStringArrayEx Split(std::string_view text, std::string_view separatorSet);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -9,4 +9,4 @@ namespace tw::text {
 
 using CStringArrayEx = std::vector<std::string>;
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -96,7 +96,7 @@ bool RemoveAllEqual(CStringArrayEx& lines, std::string_view text)
 
 bool RemoveAllOf(CStringArrayEx& lines, const CStringArrayEx& other)
 {
-    const std::unordered_set<std::string> unwanted(other.begin(), other.end());  // copies: `other` may be `lines`
+    const std::unordered_set<std::string> unwanted(other.begin(), other.end()); // copies: `other` may be `lines`
     return std::erase_if(lines, [&](const std::string& line) { return unwanted.contains(line); }) > 0;
 }
 
@@ -113,4 +113,4 @@ void ReplaceLogoReference(CStringArrayEx& lines, std::string_view variousFolder)
     ReplaceInLines(lines, "\"quenralogo.gif\"", logo);
 }
 
-}  // namespace tw::text
+} // namespace tw::text

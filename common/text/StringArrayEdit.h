@@ -45,4 +45,4 @@ std::size_t ReplaceInLines(CStringArrayEx& lines, std::string_view search, std::
 // `variousFolder` (the program's "Various" folder, ending with a separator).
 void ReplaceLogoReference(CStringArrayEx& lines, std::string_view variousFolder);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -13,7 +13,7 @@ std::size_t displayLength(std::string_view text)
     return codec::utf8ToUtf16(text).size();
 }
 
-}  // namespace
+} // namespace
 
 std::string Join(const CStringArrayEx& lines, std::string_view separator)
 {
@@ -74,4 +74,4 @@ void NumberLines(CStringArrayEx& lines)
         lines[i].insert(0, FormatText("%0*zu: ", width, i + 1));
 }
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -34,4 +34,4 @@ std::size_t JoinPairs(CStringArrayEx& lines, const CStringArrayEx& other, std::o
 // 100 elements).
 void NumberLines(CStringArrayEx& lines);
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -22,7 +22,8 @@ bool IsEqualOrdered(const CStringArrayEx& lines, const CStringArrayEx& other)
 
 bool ArrayContainsText(const CStringArrayEx& lines, std::string_view text)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+    return std::any_of(
+        lines.begin(), lines.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
 bool ArrayContains(const CStringArrayEx& lines, std::string_view text)
@@ -44,7 +45,8 @@ int ArrayFind(const CStringArrayEx& lines, std::string_view text)
 int ArrayFindNoCase(const CStringArrayEx& lines, std::string_view text)
 {
     const std::u16string wanted = ToLowerUtf16(text);
-    const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& s) { return ToLowerUtf16(s) == wanted; });
+    const auto it
+        = std::find_if(lines.begin(), lines.end(), [&](const std::string& s) { return ToLowerUtf16(s) == wanted; });
     return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
 }
 
@@ -57,4 +59,4 @@ std::optional<std::string> FindValueByPrefix(const CStringArrayEx& lines, std::s
     return std::nullopt;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -27,4 +27,4 @@ int ArrayFindNoCase(const CStringArrayEx& lines, std::string_view text);
 // The rest of the first element that starts with `prefix`; nothing when none does.
 std::optional<std::string> FindValueByPrefix(const CStringArrayEx& lines, std::string_view prefix);
 
-}  // namespace tw::text
+} // namespace tw::text

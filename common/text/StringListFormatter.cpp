@@ -19,7 +19,7 @@ CStringArrayEx toDecimal(const std::vector<std::uint32_t>& numbers)
     return texts;
 }
 
-}  // namespace
+} // namespace
 
 CStringListFormatter::CStringListFormatter(CStringArrayEx& strings)
     : m_strings(&strings)
@@ -87,4 +87,4 @@ CStringArrayEx CStringListFormatter::FormatNumberColumns(const std::vector<std::
     return FormatColumns(toDecimal(numbers));
 }
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -61,4 +61,4 @@ private:
     CStringArrayEx m_ownStrings;
 };
 
-}  // namespace tw::text
+} // namespace tw::text

@@ -45,7 +45,8 @@ std::size_t CountChar(std::string_view text, char32_t c)
 {
     const std::string needle = EncodeUtf8(c);
     std::size_t count = 0;
-    for (std::size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + needle.size()))
+    for (std::size_t pos = text.find(needle); pos != std::string_view::npos;
+         pos = text.find(needle, pos + needle.size()))
         ++count;
     return count;
 }
@@ -91,4 +92,4 @@ bool ReplaceNoCase(std::string& text, std::string_view search, std::string_view 
     return true;
 }
 
-}  // namespace tw::text
+} // namespace tw::text

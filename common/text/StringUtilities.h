@@ -40,4 +40,4 @@ void RemoveInvalidFileChars(std::string& text);
 // none or `search` is empty.
 bool ReplaceNoCase(std::string& text, std::string_view search, std::string_view replacement);
 
-}  // namespace tw::text
+} // namespace tw::text

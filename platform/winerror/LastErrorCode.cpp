@@ -2,14 +2,63 @@
 
 #include "WinErrorCodes.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace tw::winerror {
 namespace {
 
 thread_local std::uint32_t t_lastError = ERROR_SUCCESS;
 
-}  // namespace
+struct ErrnoCode {
+    int error;
+    std::uint32_t code;
+};
+
+constexpr ErrnoCode kErrnoCodes[] = {
+    { EPERM, ERROR_ACCESS_DENIED },
+    { EACCES, ERROR_ACCESS_DENIED },
+    { EROFS, ERROR_WRITE_PROTECT },
+    { ENOENT, ERROR_FILE_NOT_FOUND },
+    { ENOTDIR, ERROR_PATH_NOT_FOUND },
+    { ELOOP, ERROR_CANT_RESOLVE_FILENAME },
+    { EBADF, ERROR_INVALID_HANDLE },
+    { ENOMEM, ERROR_NOT_ENOUGH_MEMORY },
+    { EINVAL, ERROR_INVALID_PARAMETER },
+    { EEXIST, ERROR_ALREADY_EXISTS },
+    { EISDIR, ERROR_DIRECTORY },
+    { ENOTEMPTY, ERROR_DIR_NOT_EMPTY },
+    { ENOSPC, ERROR_DISK_FULL },
+    { EDQUOT, ERROR_DISK_FULL },
+    { EMFILE, ERROR_TOO_MANY_OPEN_FILES },
+    { ENFILE, ERROR_TOO_MANY_OPEN_FILES },
+    { EBUSY, ERROR_BUSY },
+    { EAGAIN, ERROR_BUSY },
+    { ETXTBSY, ERROR_SHARING_VIOLATION },
+    { EINTR, ERROR_OPERATION_ABORTED },
+    { ECANCELED, ERROR_CANCELLED },
+    { ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE },
+    { EXDEV, ERROR_NOT_SAME_DEVICE },
+    { EIO, ERROR_IO_DEVICE },
+    { ENXIO, ERROR_BAD_UNIT },
+    { ENODEV, ERROR_BAD_UNIT },
+    { ESPIPE, ERROR_SEEK_ON_DEVICE },
+    { EPIPE, ERROR_BROKEN_PIPE },
+    { ENOSYS, ERROR_CALL_NOT_IMPLEMENTED },
+    { ENOTSUP, ERROR_NOT_SUPPORTED },
+    { ETIMEDOUT, ERROR_TIMEOUT },
+    { ECHILD, ERROR_WAIT_NO_CHILDREN },
+    { EFBIG, ERROR_FILE_TOO_LARGE },
+    { ENOEXEC, ERROR_BAD_EXE_FORMAT },
+    { E2BIG, ERROR_BAD_ARGUMENTS },
+    { EFAULT, ERROR_INVALID_ADDRESS },
+    { EOVERFLOW, ERROR_ARITHMETIC_OVERFLOW },
+    { EILSEQ, ERROR_NO_UNICODE_TRANSLATION },
+    { EDEADLK, ERROR_POSSIBLE_DEADLOCK },
+};
+
+} // namespace
 
 std::uint32_t GetLastError()
 {
@@ -23,49 +72,11 @@ void SetLastError(std::uint32_t code)
 
 std::uint32_t ErrorFromErrno(int error)
 {
-    switch (error) {
-    case 0: return ERROR_SUCCESS;
-    case EPERM:
-    case EACCES: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case EISDIR: return ERROR_DIRECTORY;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case EBUSY:
-    case EAGAIN: return ERROR_BUSY;
-    case ETXTBSY: return ERROR_SHARING_VIOLATION;
-    case EINTR: return ERROR_OPERATION_ABORTED;
-    case ECANCELED: return ERROR_CANCELLED;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case EIO: return ERROR_IO_DEVICE;
-    case ENXIO:
-    case ENODEV: return ERROR_BAD_UNIT;
-    case ESPIPE: return ERROR_SEEK_ON_DEVICE;
-    case EPIPE: return ERROR_BROKEN_PIPE;
-    case ENOSYS: return ERROR_CALL_NOT_IMPLEMENTED;
-    case ENOTSUP: return ERROR_NOT_SUPPORTED;
-    case ETIMEDOUT: return ERROR_TIMEOUT;
-    case ECHILD: return ERROR_WAIT_NO_CHILDREN;
-    case EFBIG: return ERROR_FILE_TOO_LARGE;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    case E2BIG: return ERROR_BAD_ARGUMENTS;
-    case EFAULT: return ERROR_INVALID_ADDRESS;
-    case EOVERFLOW: return ERROR_ARITHMETIC_OVERFLOW;
-    case EILSEQ: return ERROR_NO_UNICODE_TRANSLATION;
-    case EDEADLK: return ERROR_POSSIBLE_DEADLOCK;
-    default: return ERROR_GEN_FAILURE;
-    }
+    if (error == 0)
+        return ERROR_SUCCESS;
+    const auto found = std::find_if(std::begin(kErrnoCodes), std::end(kErrnoCodes),
+        [error](const ErrnoCode& entry) { return entry.error == error; });
+    return found == std::end(kErrnoCodes) ? ERROR_GEN_FAILURE : found->code;
 }
 
 std::uint32_t SetLastErrorFromErrno(int error)
@@ -75,4 +86,4 @@ std::uint32_t SetLastErrorFromErrno(int error)
     return code;
 }
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

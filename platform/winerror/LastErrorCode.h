@@ -21,4 +21,4 @@ std::uint32_t ErrorFromErrno(int error);
 // SetLastError(ErrorFromErrno(error)); returns the code.
 std::uint32_t SetLastErrorFromErrno(int error);
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

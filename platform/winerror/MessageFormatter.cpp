@@ -57,18 +57,28 @@ std::string expand(const std::string& text, const MessageInserts& inserts)
             continue;
         }
         switch (next) {
-        case 'n': out += "\r\n"; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'b': out += ' '; break;
-        default: out += next; break;
+        case 'n':
+            out += "\r\n";
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'b':
+            out += ' ';
+            break;
+        default:
+            out += next;
+            break;
         }
         i += 2;
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> FormatMessageText(
     const MessageTable* module, std::uint32_t code, const MessageInserts& inserts, std::size_t bufferChars)
@@ -82,4 +92,4 @@ std::optional<std::string> FormatMessageText(
     return result;
 }
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

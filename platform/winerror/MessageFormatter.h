@@ -35,4 +35,4 @@ struct MessageInserts {
 std::optional<std::string> FormatMessageText(
     const MessageTable* module, std::uint32_t code, const MessageInserts& inserts, std::size_t bufferChars);
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

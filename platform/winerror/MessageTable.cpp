@@ -15,4 +15,4 @@ const std::string* MessageTable::Find(std::uint32_t code) const
     return it == m_texts.end() ? nullptr : &it->second;
 }
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

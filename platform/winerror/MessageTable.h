@@ -32,4 +32,4 @@ private:
     std::unordered_map<std::uint32_t, std::string> m_texts;
 };
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

@@ -103,4 +103,4 @@ constexpr std::uint32_t HresultFromWin32(std::uint32_t code)
     return code == 0 || (code & 0x80000000u) ? code : ((code & 0xFFFFu) | 0x80070000u);
 }
 
-}  // namespace tw::winerror
+} // namespace tw::winerror

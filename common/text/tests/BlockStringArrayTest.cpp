@@ -29,12 +29,12 @@ TEST(BlockStringArrayTest, NewAndResetObjectsAreEmptyBlocks)
 TEST(BlockStringArrayTest, ArrayModeCountsLengthsWithTerminators)
 {
     CBlockStringArray block;
-    EXPECT_EQ(block.SetArray({"ab", ""}), 2u);
+    EXPECT_EQ(block.SetArray({ "ab", "" }), 2u);
     EXPECT_TRUE(block.IsArrayMode());
     EXPECT_EQ(block.GetTotalChars(), 4u);
     EXPECT_EQ(block.GetCount(), 2u);
     EXPECT_STREQ(block.GetChars(0), "ab");
-    EXPECT_EQ(contents(block), (CStringArrayEx{"ab", ""}));
+    EXPECT_EQ(contents(block), (CStringArrayEx { "ab", "" }));
     EXPECT_EQ(block.GetAt(2), "");
 }
 
@@ -45,7 +45,7 @@ TEST(BlockStringArrayTest, BlockModeFreezesToTheNumberAdded)
     EXPECT_EQ(block.GetCount(), 3u);
     EXPECT_TRUE(block.AddBlock("ab"));
     EXPECT_TRUE(block.AddBlock("c"));
-    EXPECT_EQ(block.GetAt(2), "");  // allocated for, never set
+    EXPECT_EQ(block.GetAt(2), ""); // allocated for, never set
     block.FreezeCount();
     EXPECT_EQ(block.GetCount(), 2u);
     EXPECT_EQ(block.GetAt(1), "c");
@@ -59,7 +59,7 @@ TEST(BlockStringArrayTest, SetAtBlockPlacesByIndex)
     EXPECT_TRUE(block.SetAtBlock(1, "one"));
     EXPECT_TRUE(block.SetAtBlock(0, "zero"));
     EXPECT_FALSE(block.SetAtBlock(2, "two"));
-    EXPECT_EQ(contents(block), (CStringArrayEx{"zero", "one"}));
+    EXPECT_EQ(contents(block), (CStringArrayEx { "zero", "one" }));
     EXPECT_EQ(block.GetAddedCount(), 2u);
 }
 
@@ -73,8 +73,8 @@ TEST(BlockStringArrayTest, SameTotalReusesTheBufferWithoutShowingOldText)
     block.Allocate(1, 12);
     EXPECT_EQ(block.GetAt(0), "");
     block.AddBlock("x");
-    EXPECT_EQ(block.GetChars(0), before);  // the same buffer, not cleared
-    EXPECT_EQ(contents(block), (CStringArrayEx{"x"}));
+    EXPECT_EQ(block.GetChars(0), before); // the same buffer, not cleared
+    EXPECT_EQ(contents(block), (CStringArrayEx { "x" }));
     EXPECT_EQ(block.Join("|"), "x|");
 }
 
@@ -85,18 +85,18 @@ TEST(BlockStringArrayTest, TextBeyondTheCapacityGrowsTheBuffer)
     EXPECT_TRUE(block.AddBlock("ab"));
     EXPECT_TRUE(block.AddBlock("a longer text than the buffer"));
     EXPECT_EQ(block.GetTotalChars(), 33u);
-    EXPECT_EQ(contents(block), (CStringArrayEx{"ab", "a longer text than the buffer"}));
+    EXPECT_EQ(contents(block), (CStringArrayEx { "ab", "a longer text than the buffer" }));
 }
 
 TEST(BlockStringArrayTest, AllocateLeavesArrayMode)
 {
     CBlockStringArray block;
-    block.SetArray({"a", "b", "c"});
+    block.SetArray({ "a", "b", "c" });
     block.Allocate(1, 4);
     EXPECT_FALSE(block.IsArrayMode());
     EXPECT_TRUE(block.AddBlock("z"));
-    EXPECT_EQ(contents(block), (CStringArrayEx{"z"}));
+    EXPECT_EQ(contents(block), (CStringArrayEx { "z" }));
 }
 
-}  // namespace
-}  // namespace tw::text
+} // namespace
+} // namespace tw::text

@@ -28,7 +28,7 @@ TEST(CharClassTest, CompareIgnoringCaseByUtf16Units)
     EXPECT_TRUE(EqualsNoCase("\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89"));
     EXPECT_FALSE(EqualsNoCase("a", "ab"));
     EXPECT_LT(CompareNoCase("apple", "Banana"), 0);
-    EXPECT_GT(CompareNoCase("\xEF\xBC\xA1", "\xF0\x9F\x98\x80"), 0);  // U+FF41 after a surrogate pair
+    EXPECT_GT(CompareNoCase("\xEF\xBC\xA1", "\xF0\x9F\x98\x80"), 0); // U+FF41 after a surrogate pair
     EXPECT_EQ(ToLowerUtf16("A\xF0\x90\x90\x80"), u"a\U00010428");
 }
 
@@ -38,10 +38,12 @@ TEST(CharClassTest, CodePointsAndTrimming)
     EXPECT_EQ(ToCodePoints("\xFF"), U"\uFFFD");
     EXPECT_EQ(FromCodePoints(U"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(EncodeUtf8(U'\u20AC'), "\xE2\x82\xAC");
-    EXPECT_EQ(TrimWhiteSpace(" \t\xE3\x80\x80" "a b\r\n"), "a b");
+    EXPECT_EQ(TrimWhiteSpace(" \t\xE3\x80\x80"
+                             "a b\r\n"),
+        "a b");
     EXPECT_EQ(TrimWhiteSpace(" \t "), "");
     EXPECT_EQ(TrimWhiteSpace("\xC3\xA9"), "\xC3\xA9");
 }
 
-}  // namespace
-}  // namespace tw::text
+} // namespace
+} // namespace tw::text

@@ -11,8 +11,8 @@ namespace {
 TEST(HexValueCodecTest, KnownAnswers)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "88FA1BE7777DAE9A"},
-        {"Ab\xC3\xA9", "786980255E39387E"},
+        { "", "88FA1BE7777DAE9A" },
+        { "Ab\xC3\xA9", "786980255E39387E" },
     };
     for (const auto& [value, hex] : cases) {
         std::string text = value;
@@ -25,7 +25,7 @@ TEST(HexValueCodecTest, KnownAnswers)
 
 TEST(HexValueCodecTest, RoundTripsWholeBlocks)
 {
-    const char* values[] = {"abc", "exactly 7", "a longer value with \xE2\x82\xAC and \xF0\x9F\x98\x80"};
+    const char* values[] = { "abc", "exactly 7", "a longer value with \xE2\x82\xAC and \xF0\x9F\x98\x80" };
     for (const char* value : values) {
         std::string text = value;
         EncryptHexValue(text, "secret key");
@@ -52,12 +52,12 @@ TEST(HexValueCodecTest, DecryptToleratesShortAndLowerCaseText)
 
 TEST(HexValueCodecTest, LinesCodecEveryElement)
 {
-    CStringArrayEx lines{"one", "", "three"};
+    CStringArrayEx lines { "one", "", "three" };
     EXPECT_EQ(EncryptHexLines(lines, "k"), 3u);
     EXPECT_NE(lines[0], "one");
     EXPECT_EQ(DecryptHexLines(lines, "k"), 3u);
-    EXPECT_EQ(lines, (CStringArrayEx{"one", "", "three"}));
+    EXPECT_EQ(lines, (CStringArrayEx { "one", "", "three" }));
 }
 
-}  // namespace
-}  // namespace tw::text
+} // namespace
+} // namespace tw::text

@@ -12,5 +12,5 @@ TEST(PrintableTextTest, DropsControlCharacters)
     EXPECT_EQ(text.GetText(), "a\tb\r\n\xC3\xA9 c\x7F");
 }
 
-}  // namespace
-}  // namespace tw::text
+} // namespace
+} // namespace tw::text

@@ -19,26 +19,26 @@ CStringArrayEx numbered(std::size_t count)
 
 TEST(StringArrayTest, Equality)
 {
-    EXPECT_FALSE(IsEqualUnordered({"a", "a"}, {"a", "b"}));
-    EXPECT_TRUE(IsEqualUnordered({"a", "b"}, {"a", "a"}));
-    EXPECT_TRUE(IsEqualUnordered({"b", "a"}, {"a", "b"}));
-    EXPECT_FALSE(IsEqualUnordered({"a"}, {"a", "a"}));
-    EXPECT_TRUE(IsEqualOrdered({"a", "b"}, {"a", "b"}));
-    EXPECT_FALSE(IsEqualOrdered({"b", "a"}, {"a", "b"}));
+    EXPECT_FALSE(IsEqualUnordered({ "a", "a" }, { "a", "b" }));
+    EXPECT_TRUE(IsEqualUnordered({ "a", "b" }, { "a", "a" }));
+    EXPECT_TRUE(IsEqualUnordered({ "b", "a" }, { "a", "b" }));
+    EXPECT_FALSE(IsEqualUnordered({ "a" }, { "a", "a" }));
+    EXPECT_TRUE(IsEqualOrdered({ "a", "b" }, { "a", "b" }));
+    EXPECT_FALSE(IsEqualOrdered({ "b", "a" }, { "a", "b" }));
 }
 
 TEST(StringArrayTest, Joins)
 {
-    EXPECT_EQ(Join({"a", "", "b"}, ","), "a,,b");
+    EXPECT_EQ(Join({ "a", "", "b" }, ","), "a,,b");
     EXPECT_EQ(Join({}, ","), "");
-    EXPECT_EQ(JoinLines({"a", "b"}), "a\r\nb");
+    EXPECT_EQ(JoinLines({ "a", "b" }), "a\r\nb");
     EXPECT_EQ(JoinToBytes({}, ","), std::string(2, '\0'));
-    EXPECT_EQ(JoinToBytes({"a", "\xC3\xA9"}, ";"), std::string("a\0;\0\xE9\0\0\0", 8));
+    EXPECT_EQ(JoinToBytes({ "a", "\xC3\xA9" }, ";"), std::string("a\0;\0\xE9\0\0\0", 8));
 }
 
 TEST(StringArrayTest, Searches)
 {
-    const CStringArrayEx lines{"Host=x", "Port=80", "Apple"};
+    const CStringArrayEx lines { "Host=x", "Port=80", "Apple" };
     EXPECT_EQ(FindValueByPrefix(lines, "Port="), "80");
     EXPECT_EQ(FindValueByPrefix(lines, "port="), std::nullopt);
     EXPECT_EQ(FindValueByPrefix(lines, "Host="), "x");
@@ -64,7 +64,7 @@ TEST(StringArrayTest, FormattedLines)
     EXPECT_FALSE(SetFormattedLine(lines, 3, "out"));
     InsertFormattedLine(lines, 0, "first %u", 7u);
     InsertFormattedLine(lines, 99, "last");
-    EXPECT_EQ(lines, (CStringArrayEx{"first 7", "a=1", "002.2", "", "last"}));
+    EXPECT_EQ(lines, (CStringArrayEx { "first 7", "a=1", "002.2", "", "last" }));
     // Long lines are not cut.
     AddFormattedLine(lines, "%s", std::string(100000, 'y').c_str());
     EXPECT_EQ(lines.back().size(), 100000u);
@@ -72,42 +72,46 @@ TEST(StringArrayTest, FormattedLines)
 
 TEST(StringArrayTest, SetLinesGrowsAndAdvances)
 {
-    CStringArrayEx lines{"keep"};
+    CStringArrayEx lines { "keep" };
     std::size_t index = 1;
-    constexpr std::string_view kFirst[] = {"a", "b"};
+    constexpr std::string_view kFirst[] = { "a", "b" };
     SetLines(lines, index, kFirst);
-    constexpr std::string_view kSecond[] = {"c"};
+    constexpr std::string_view kSecond[] = { "c" };
     SetLines(lines, index, kSecond);
     EXPECT_EQ(index, 4u);
-    EXPECT_EQ(lines, (CStringArrayEx{"keep", "a", "b", "c"}));
+    EXPECT_EQ(lines, (CStringArrayEx { "keep", "a", "b", "c" }));
     index = 0;
     SetLines(lines, index, kSecond);
-    EXPECT_EQ(lines, (CStringArrayEx{"c", "a", "b", "c"}));
+    EXPECT_EQ(lines, (CStringArrayEx { "c", "a", "b", "c" }));
 }
 
 TEST(StringArrayTest, JoinPairs)
 {
-    CStringArrayEx lines{"Name", "Comment"};
-    EXPECT_EQ(JoinPairs(lines, {"x", "y"}, std::nullopt), 12u);
-    EXPECT_EQ(lines, (CStringArrayEx{"Name .....: x", "Comment ..: y"}));
+    CStringArrayEx lines { "Name", "Comment" };
+    EXPECT_EQ(JoinPairs(lines, { "x", "y" }, std::nullopt), 12u);
+    EXPECT_EQ(lines, (CStringArrayEx { "Name .....: x", "Comment ..: y" }));
 
-    lines = {"a", "b", "c"};
-    EXPECT_EQ(JoinPairs(lines, {"1", "2"}, "="), 0u);
-    EXPECT_EQ(lines, (CStringArrayEx{"a=1", "b=2", "c"}));
+    lines = { "a", "b", "c" };
+    EXPECT_EQ(JoinPairs(lines, { "1", "2" }, "="), 0u);
+    EXPECT_EQ(lines, (CStringArrayEx { "a=1", "b=2", "c" }));
 
     lines = {};
-    EXPECT_EQ(JoinPairs(lines, {"1"}, std::nullopt), 0u);
+    EXPECT_EQ(JoinPairs(lines, { "1" }, std::nullopt), 0u);
 
     // Alignment counts characters, not bytes.
-    lines = {"\xC3\xA9t\xC3\xA9", "abcd"};
-    JoinPairs(lines, {"1", "2"}, std::nullopt);
-    EXPECT_EQ(lines, (CStringArrayEx{"\xC3\xA9t\xC3\xA9 ...: 1", "abcd ..: 2"}));
+    lines = { "\xC3\xA9t\xC3\xA9", "abcd" };
+    JoinPairs(lines, { "1", "2" }, std::nullopt);
+    EXPECT_EQ(lines, (CStringArrayEx { "\xC3\xA9t\xC3\xA9 ...: 1", "abcd ..: 2" }));
 }
 
 TEST(StringArrayTest, NumberLinesWidth)
 {
     const std::pair<std::size_t, const char*> cases[] = {
-        {1, "01: x"}, {9, "01: x"}, {10, "01: x"}, {100, "001: x"}, {150, "001: x"},
+        { 1, "01: x" },
+        { 9, "01: x" },
+        { 10, "01: x" },
+        { 100, "001: x" },
+        { 150, "001: x" },
     };
     for (const auto& [count, first] : cases) {
         CStringArrayEx lines = numbered(count);
@@ -129,22 +133,30 @@ struct EditCase {
 TEST(StringArrayTest, Edits)
 {
     const EditCase cases[] = {
-        {"sort no case", [](CStringArrayEx& l) { SortStringArray(l, false); }, {"Banana", "apple", "cherry"}, {"apple", "Banana", "cherry"}},
-        {"sort case", [](CStringArrayEx& l) { SortStringArray(l, true); }, {"apple", "Banana", "cherry"}, {"Banana", "apple", "cherry"}},
+        { "sort no case", [](CStringArrayEx& l) { SortStringArray(l, false); }, { "Banana", "apple", "cherry" },
+            { "apple", "Banana", "cherry" } },
+        { "sort case", [](CStringArrayEx& l) { SortStringArray(l, true); }, { "apple", "Banana", "cherry" },
+            { "Banana", "apple", "cherry" } },
         // UTF-16 order: U+FF21 sorts after U+1F600 (a surrogate pair starts below U+E000).
-        {"sort utf16", [](CStringArrayEx& l) { SortStringArray(l, true); }, {"\xEF\xBC\xA1", "\xF0\x9F\x98\x80", "z"}, {"z", "\xF0\x9F\x98\x80", "\xEF\xBC\xA1"}},
-        {"sort one", [](CStringArrayEx& l) { SortStringArray(l, true); }, {"b"}, {"b"}},
-        {"reverse", ReverseStringArray, {"a", "b", "c"}, {"c", "b", "a"}},
-        {"duplicates", RemoveDuplicateLines, {"b", "a", "b", "A"}, {"b", "a", "A"}},
-        {"empty lines", RemoveEmptyLines, {"", "a", "   ", "\t", " a ", "b  "}, {"a", " a ", "b  "}},
-        {"remove equal", [](CStringArrayEx& l) { EXPECT_TRUE(RemoveAllEqual(l, "a")); }, {"a", "b", "a"}, {"b"}},
-        {"remove equal none", [](CStringArrayEx& l) { EXPECT_FALSE(RemoveAllEqual(l, "z")); }, {"a"}, {"a"}},
-        {"remove all of", [](CStringArrayEx& l) { EXPECT_TRUE(RemoveAllOf(l, {"a", "c"})); }, {"a", "b", "c", "a"}, {"b"}},
-        {"remove all of itself", [](CStringArrayEx& l) { EXPECT_TRUE(RemoveAllOf(l, l)); }, {"a", "b"}, {}},
-        {"replace in lines", [](CStringArrayEx& l) { EXPECT_EQ(ReplaceInLines(l, "cat", "dog"), 3u); }, {"Cat cat", "none", "CAT"}, {"dog cat", "none", "dog"}},
-        {"logo", [](CStringArrayEx& l) { ReplaceLogoReference(l, "/opt/tw/Various/"); },
-            {"<img src=\"QuenraLogo.gif\">", "quenralogo.gif"},
-            {"<img src=\"/opt/tw/Various/Logo.gif\">", "quenralogo.gif"}},
+        { "sort utf16", [](CStringArrayEx& l) { SortStringArray(l, true); },
+            { "\xEF\xBC\xA1", "\xF0\x9F\x98\x80", "z" }, { "z", "\xF0\x9F\x98\x80", "\xEF\xBC\xA1" } },
+        { "sort one", [](CStringArrayEx& l) { SortStringArray(l, true); }, { "b" }, { "b" } },
+        { "reverse", ReverseStringArray, { "a", "b", "c" }, { "c", "b", "a" } },
+        { "duplicates", RemoveDuplicateLines, { "b", "a", "b", "A" }, { "b", "a", "A" } },
+        { "empty lines", RemoveEmptyLines, { "", "a", "   ", "\t", " a ", "b  " }, { "a", " a ", "b  " } },
+        { "remove equal", [](CStringArrayEx& l) { EXPECT_TRUE(RemoveAllEqual(l, "a")); }, { "a", "b", "a" }, { "b" } },
+        { "remove equal none", [](CStringArrayEx& l) { EXPECT_FALSE(RemoveAllEqual(l, "z")); }, { "a" }, { "a" } },
+        { "remove all of",
+            [](CStringArrayEx& l) {
+                EXPECT_TRUE(RemoveAllOf(l, { "a", "c" }));
+            },
+            { "a", "b", "c", "a" }, { "b" } },
+        { "remove all of itself", [](CStringArrayEx& l) { EXPECT_TRUE(RemoveAllOf(l, l)); }, { "a", "b" }, {} },
+        { "replace in lines", [](CStringArrayEx& l) { EXPECT_EQ(ReplaceInLines(l, "cat", "dog"), 3u); },
+            { "Cat cat", "none", "CAT" }, { "dog cat", "none", "dog" } },
+        { "logo", [](CStringArrayEx& l) { ReplaceLogoReference(l, "/opt/tw/Various/"); },
+            { "<img src=\"QuenraLogo.gif\">", "quenralogo.gif" },
+            { "<img src=\"/opt/tw/Various/Logo.gif\">", "quenralogo.gif" } },
     };
     for (const EditCase& c : cases) {
         CStringArrayEx lines = c.input;
@@ -153,5 +165,5 @@ TEST(StringArrayTest, Edits)
     }
 }
 
-}  // namespace
-}  // namespace tw::text
+} // namespace
+} // namespace tw::text

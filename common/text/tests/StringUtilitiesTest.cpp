@@ -1,7 +1,7 @@
+#include "StringUtilities.h"
 #include "Escaping.h"
 #include "NumberText.h"
 #include "SplitText.h"
-#include "StringUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +21,28 @@ struct EditCase {
 TEST(StringUtilitiesTest, InPlaceEdits)
 {
     const EditCase cases[] = {
-        {"html", EscapeHtml, "a <b>", "a&nbsp;&lt;b&gt;"},
-        {"html entity", EscapeHtml, "&lt;", "&amp;lt;"},
-        {"html quote", EscapeHtml, "say \"hi\"", "say&nbsp;&quot;hi&quot;"},
-        {"html keeps non-ASCII", EscapeHtml, "\xC3\xA9", "\xC3\xA9"},
-        {"html text e-acute", EscapeHtmlText, "\xC3\xA9", "&#233;"},
-        {"html text tab", EscapeHtmlText, "\t", "&#9;"},
-        {"html text both", EscapeHtmlText, "<\x7F\x01", "&lt;\x7F&#1;"},
-        {"html text astral", EscapeHtmlText, "\xF0\x9F\x98\x80", "&#55357;&#56832;"},
-        {"unsafe slash", EscapeUnsafeChars, "a/b c", "a\\/b c"},
-        {"unsafe all safe", EscapeUnsafeChars, "Az09 ._,-:{}[]+#", "Az09 ._,-:{}[]+#"},
-        {"unsafe perl", EscapeUnsafeChars, "$x@y\"z\\", "\\$x\\@y\\\"z\\\\"},
-        {"unsafe non-ASCII whole", EscapeUnsafeChars, "\xC3\xA9\xF0\x9F\x98\x80", "\\\xC3\xA9\\\xF0\x9F\x98\x80"},
-        {"unsafe line end", EscapeUnsafeChars, "a\nb", "a\\\nb"},
-        {"sql", [](std::string& s) { EscapeSqlLiteral(s, false); }, "O'Brien 100%", "O''Brien 100%"},
-        {"sql like", [](std::string& s) { EscapeSqlLiteral(s, true); }, "100%_x'", "100[%][_]x''"},
-        {"replace char", [](std::string& s) { ReplaceChar(s, '/', '\\'); }, "a/b/c", "a\\b\\c"},
-        {"replace non-ASCII char", [](std::string& s) { ReplaceChar(s, U'\u00E9', 'e'); }, "caf\xC3\xA9", "cafe"},
-        {"replace char with text", [](std::string& s) { ReplaceCharWithText(s, '\n', "\r\n"); }, "a\nb\n", "a\r\nb\r\n"},
-        {"remove char", [](std::string& s) { RemoveChar(s, ' '); }, " a b ", "ab"},
-        {"remove absent char", [](std::string& s) { RemoveChar(s, 'x'); }, "abc", "abc"},
-        {"invalid file chars", RemoveInvalidFileChars, "a\\b/c:d*e?f\"g<h>i|j", "abcdefghij"},
+        { "html", EscapeHtml, "a <b>", "a&nbsp;&lt;b&gt;" },
+        { "html entity", EscapeHtml, "&lt;", "&amp;lt;" },
+        { "html quote", EscapeHtml, "say \"hi\"", "say&nbsp;&quot;hi&quot;" },
+        { "html keeps non-ASCII", EscapeHtml, "\xC3\xA9", "\xC3\xA9" },
+        { "html text e-acute", EscapeHtmlText, "\xC3\xA9", "&#233;" },
+        { "html text tab", EscapeHtmlText, "\t", "&#9;" },
+        { "html text both", EscapeHtmlText, "<\x7F\x01", "&lt;\x7F&#1;" },
+        { "html text astral", EscapeHtmlText, "\xF0\x9F\x98\x80", "&#55357;&#56832;" },
+        { "unsafe slash", EscapeUnsafeChars, "a/b c", "a\\/b c" },
+        { "unsafe all safe", EscapeUnsafeChars, "Az09 ._,-:{}[]+#", "Az09 ._,-:{}[]+#" },
+        { "unsafe perl", EscapeUnsafeChars, "$x@y\"z\\", "\\$x\\@y\\\"z\\\\" },
+        { "unsafe non-ASCII whole", EscapeUnsafeChars, "\xC3\xA9\xF0\x9F\x98\x80", "\\\xC3\xA9\\\xF0\x9F\x98\x80" },
+        { "unsafe line end", EscapeUnsafeChars, "a\nb", "a\\\nb" },
+        { "sql", [](std::string& s) { EscapeSqlLiteral(s, false); }, "O'Brien 100%", "O''Brien 100%" },
+        { "sql like", [](std::string& s) { EscapeSqlLiteral(s, true); }, "100%_x'", "100[%][_]x''" },
+        { "replace char", [](std::string& s) { ReplaceChar(s, '/', '\\'); }, "a/b/c", "a\\b\\c" },
+        { "replace non-ASCII char", [](std::string& s) { ReplaceChar(s, U'\u00E9', 'e'); }, "caf\xC3\xA9", "cafe" },
+        { "replace char with text", [](std::string& s) { ReplaceCharWithText(s, '\n', "\r\n"); }, "a\nb\n",
+            "a\r\nb\r\n" },
+        { "remove char", [](std::string& s) { RemoveChar(s, ' '); }, " a b ", "ab" },
+        { "remove absent char", [](std::string& s) { RemoveChar(s, 'x'); }, "abc", "abc" },
+        { "invalid file chars", RemoveInvalidFileChars, "a\\b/c:d*e?f\"g<h>i|j", "abcdefghij" },
     };
     for (const EditCase& c : cases) {
         std::string text = c.input;
@@ -53,8 +54,16 @@ TEST(StringUtilitiesTest, InPlaceEdits)
 TEST(StringUtilitiesTest, ParseInteger)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"1,234 KB", 1234}, {"12.9", 12}, {"-5", -5}, {"a-1b2", -12}, {"", 0}, {"abc", 0},
-        {"--5", 0}, {"5-3", 5}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+        { "1,234 KB", 1234 },
+        { "12.9", 12 },
+        { "-5", -5 },
+        { "a-1b2", -12 },
+        { "", 0 },
+        { "abc", 0 },
+        { "--5", 0 },
+        { "5-3", 5 },
+        { "99999999999", INT32_MAX },
+        { "-99999999999", INT32_MIN },
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ParseInteger(text), value) << text;
@@ -66,7 +75,12 @@ TEST(StringUtilitiesTest, ParseInteger)
 TEST(StringUtilitiesTest, ParseDoubleRoundsToSinglePrecision)
 {
     const std::pair<const char*, float> cases[] = {
-        {"1.5e3", 1.53f}, {"3.14159265", 3.14159265f}, {"", 0.0f}, {"+2.5 MB", 2.5f}, {"-0,75", -75.0f}, {"1.2.3", 1.2f},
+        { "1.5e3", 1.53f },
+        { "3.14159265", 3.14159265f },
+        { "", 0.0f },
+        { "+2.5 MB", 2.5f },
+        { "-0,75", -75.0f },
+        { "1.2.3", 1.2f },
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ParseDouble(text), static_cast<double>(value)) << text;
@@ -75,7 +89,11 @@ TEST(StringUtilitiesTest, ParseDoubleRoundsToSinglePrecision)
 TEST(StringUtilitiesTest, FormatNumberGroupsThousands)
 {
     const std::pair<std::uint32_t, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1234, "1,234"}, {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"},
+        { 0, "0" },
+        { 999, "999" },
+        { 1234, "1,234" },
+        { 1234567, "1,234,567" },
+        { 4294967295u, "4,294,967,295" },
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FormatNumber(value), text) << value;
@@ -88,7 +106,7 @@ TEST(StringUtilitiesTest, SearchesIgnoringCase)
     EXPECT_TRUE(ContainsNoCase("Hello World", "WORLD"));
     EXPECT_TRUE(ContainsNoCase("abc", ""));
     EXPECT_FALSE(ContainsNoCase("abc", "abcd"));
-    EXPECT_TRUE(ContainsNoCase("\xC3\x89t\xC3\xA9", "\xC3\xA9T"));  // Unicode case, not only ASCII
+    EXPECT_TRUE(ContainsNoCase("\xC3\x89t\xC3\xA9", "\xC3\xA9T")); // Unicode case, not only ASCII
     EXPECT_EQ(CountChar("a,b,,c", ','), 3u);
     EXPECT_EQ(CountChar("\xC3\xA9\xC3\xA9", U'\u00E9'), 2u);
     EXPECT_TRUE(IsAlphanumeric("abc123\xC3\xA9"));
@@ -141,31 +159,35 @@ TEST(StringUtilitiesTest, Splits)
     const auto comma = [](std::string_view t) { return SplitString(t, ','); };
     const auto crlf = [](std::string_view t) { return Split(t, "\r\n"); };
     const SplitCase cases[] = {
-        {"string empty", semicolon, "", {}},
-        {"string one", semicolon, "a", {"a"}},
-        {"string trailing", semicolon, "a;", {"a", ""}},
-        {"string empties", comma, "a,,b", {"a", "", "b"}},
-        {"string only separator", comma, ",", {"", ""}},
-        {"string non-ASCII separator", [](std::string_view t) { return SplitString(t, U'\u00A7'); }, "a\xC2\xA7" "b", {"a", "b"}},
-        {"at", [](std::string_view t) { return SplitStringAt(t, "::"); }, "a::b::", {"a", "b", ""}},
-        {"at overlapping", [](std::string_view t) { return SplitStringAt(t, "aa"); }, "aaa", {"", "", ""}},
-        {"at overlapping four", [](std::string_view t) { return SplitStringAt(t, "aa"); }, "xaaaa", {"x", "", "", ""}},
-        {"at empty", [](std::string_view t) { return SplitStringAt(t, ";"); }, "", {}},
-        {"words", SplitWords, "  one   two  ", {"one", "two"}},
-        {"words blank only", SplitWords, " \t\r\n ", {}},
-        {"words tab does not separate", SplitWords, "a\tb c", {"a\tb", "c"}},
-        {"words tab after blank trimmed", SplitWords, "a \tb", {"a", "b"}},
-        {"lines", crlf, "a\r\nb\r\n", {"a", "b"}},
-        {"lines empty line", crlf, "a\r\n\r\nb", {"a", "", "b"}},
-        {"lines empty", crlf, "", {}},
-        {"lines lone LF", crlf, "a\nb\r\nc", {"a", "b", "c"}},
-        {"lines lone CR", crlf, "a\rb", {"a", "b"}},
-        {"set", [](std::string_view t) { return Split(t, ",;"); }, "a,b;c", {"a", "b", "c"}},
-        {"set whole", [](std::string_view t) { return Split(t, ",;"); }, "a,;b", {"a", "b"}},
+        { "string empty", semicolon, "", {} },
+        { "string one", semicolon, "a", { "a" } },
+        { "string trailing", semicolon, "a;", { "a", "" } },
+        { "string empties", comma, "a,,b", { "a", "", "b" } },
+        { "string only separator", comma, ",", { "", "" } },
+        { "string non-ASCII separator", [](std::string_view t) { return SplitString(t, U'\u00A7'); },
+            "a\xC2\xA7"
+            "b",
+            { "a", "b" } },
+        { "at", [](std::string_view t) { return SplitStringAt(t, "::"); }, "a::b::", { "a", "b", "" } },
+        { "at overlapping", [](std::string_view t) { return SplitStringAt(t, "aa"); }, "aaa", { "", "", "" } },
+        { "at overlapping four", [](std::string_view t) { return SplitStringAt(t, "aa"); }, "xaaaa",
+            { "x", "", "", "" } },
+        { "at empty", [](std::string_view t) { return SplitStringAt(t, ";"); }, "", {} },
+        { "words", SplitWords, "  one   two  ", { "one", "two" } },
+        { "words blank only", SplitWords, " \t\r\n ", {} },
+        { "words tab does not separate", SplitWords, "a\tb c", { "a\tb", "c" } },
+        { "words tab after blank trimmed", SplitWords, "a \tb", { "a", "b" } },
+        { "lines", crlf, "a\r\nb\r\n", { "a", "b" } },
+        { "lines empty line", crlf, "a\r\n\r\nb", { "a", "", "b" } },
+        { "lines empty", crlf, "", {} },
+        { "lines lone LF", crlf, "a\nb\r\nc", { "a", "b", "c" } },
+        { "lines lone CR", crlf, "a\rb", { "a", "b" } },
+        { "set", [](std::string_view t) { return Split(t, ",;"); }, "a,b;c", { "a", "b", "c" } },
+        { "set whole", [](std::string_view t) { return Split(t, ",;"); }, "a,;b", { "a", "b" } },
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(c.split(c.input), c.expected) << c.name;
 }
 
-}  // namespace
-}  // namespace tw::text
+} // namespace
+} // namespace tw::text

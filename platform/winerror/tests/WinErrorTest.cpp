@@ -40,23 +40,23 @@ TEST(WinErrorTest, SocketCodesHaveNoSystemText)
 
 TEST(WinErrorTest, InsertsExpandOrStand)
 {
-    const std::vector<std::string> strings{"A:", "Disk 2", "1234-ABCD"};
-    EXPECT_EQ(systemText(ERROR_WRONG_DISK, {true, strings}),
+    const std::vector<std::string> strings { "A:", "Disk 2", "1234-ABCD" };
+    EXPECT_EQ(systemText(ERROR_WRONG_DISK, { true, strings }),
         "The wrong diskette is in the drive.\r\nInsert Disk 2 (Volume Serial Number: 1234-ABCD) into drive A:.\r\n");
     const std::vector<std::string> empty(5);
-    EXPECT_EQ(systemText(ERROR_BAD_EXE_FORMAT, {true, empty}), " is not a valid Win32 application.\r\n");
-    EXPECT_EQ(systemText(ERROR_BAD_EXE_FORMAT, {false, {}}), "%1 is not a valid Win32 application.\r\n");
+    EXPECT_EQ(systemText(ERROR_BAD_EXE_FORMAT, { true, empty }), " is not a valid Win32 application.\r\n");
+    EXPECT_EQ(systemText(ERROR_BAD_EXE_FORMAT, { false, {} }), "%1 is not a valid Win32 application.\r\n");
 }
 
 TEST(WinErrorTest, EscapesOfAModuleTable)
 {
-    const MessageTable module{
-        {1, "a%nb%tc%bd%%e%.%!"},
-        {2, "cut here%0 and not this"},
-        {3, "value %1!d! and %12 and %2"},
+    const MessageTable module {
+        { 1, "a%nb%tc%bd%%e%.%!" },
+        { 2, "cut here%0 and not this" },
+        { 3, "value %1!d! and %12 and %2" },
     };
-    const std::vector<std::string> strings{"one", "two"};
-    const MessageInserts expand{true, strings};
+    const std::vector<std::string> strings { "one", "two" };
+    const MessageInserts expand { true, strings };
     EXPECT_EQ(FormatMessageText(&module, 1, expand, 511), "a\r\nb\tc d%e.!");
     EXPECT_EQ(FormatMessageText(&module, 2, expand, 511), "cut here");
     EXPECT_EQ(FormatMessageText(&module, 3, expand, 511), "value one and  and two");
@@ -67,7 +67,7 @@ TEST(WinErrorTest, EscapesOfAModuleTable)
 
 TEST(WinErrorTest, BufferBoundsTheResultInUtf16Units)
 {
-    const MessageTable module{{1, "\xC3\xA9\xC3\xA9\xC3\xA9"}};  // three characters, six bytes
+    const MessageTable module { { 1, "\xC3\xA9\xC3\xA9\xC3\xA9" } }; // three characters, six bytes
     EXPECT_EQ(FormatMessageText(&module, 1, {}, 4), "\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(FormatMessageText(&module, 1, {}, 3), std::nullopt);
 }
@@ -79,20 +79,20 @@ TEST(WinErrorTest, ErrnoMapsToWindowsCodes)
         std::uint32_t code;
     };
     const Case cases[] = {
-        {0, ERROR_SUCCESS},
-        {ENOENT, ERROR_FILE_NOT_FOUND},
-        {ENOTDIR, ERROR_PATH_NOT_FOUND},
-        {EACCES, ERROR_ACCESS_DENIED},
-        {EPERM, ERROR_ACCESS_DENIED},
-        {EEXIST, ERROR_ALREADY_EXISTS},
-        {ENOSPC, ERROR_DISK_FULL},
-        {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
-        {EINVAL, ERROR_INVALID_PARAMETER},
-        {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
-        {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
-        {EPIPE, ERROR_BROKEN_PIPE},
-        {EHOSTDOWN, ERROR_GEN_FAILURE},
-        {-1, ERROR_GEN_FAILURE},
+        { 0, ERROR_SUCCESS },
+        { ENOENT, ERROR_FILE_NOT_FOUND },
+        { ENOTDIR, ERROR_PATH_NOT_FOUND },
+        { EACCES, ERROR_ACCESS_DENIED },
+        { EPERM, ERROR_ACCESS_DENIED },
+        { EEXIST, ERROR_ALREADY_EXISTS },
+        { ENOSPC, ERROR_DISK_FULL },
+        { ENOMEM, ERROR_NOT_ENOUGH_MEMORY },
+        { EINVAL, ERROR_INVALID_PARAMETER },
+        { ENOTEMPTY, ERROR_DIR_NOT_EMPTY },
+        { ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE },
+        { EPIPE, ERROR_BROKEN_PIPE },
+        { EHOSTDOWN, ERROR_GEN_FAILURE },
+        { -1, ERROR_GEN_FAILURE },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorFromErrno(c.error), c.code) << "errno " << c.error;
@@ -111,5 +111,5 @@ TEST(WinErrorTest, LastErrorBelongsToTheThread)
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
-}  // namespace
-}  // namespace tw::winerror
+} // namespace
+} // namespace tw::winerror
