@@ -194,7 +194,11 @@ TEST_F(SentImage, CompressionOnlyFromTwoHundredFiftySixBodyBytes)
     message.Reset(3);
     message.SetCompression(true);
     message.PutBinary(0, Bytes(240, 'a').data(), 240);  // body of 256 bytes
+    const std::size_t predicted = message.GetCompressedSize();
+    EXPECT_LT(predicted, 272u);
+    EXPECT_EQ(message.GetImage().size(), 272u);  // predicting leaves the message as it was
     image = sendAndCapture(message);
+    EXPECT_EQ(image.size(), predicted);
     EXPECT_LT(image.size(), 272u);
     EXPECT_EQ(loadLe32(image.data()), image.size());
     EXPECT_EQ(loadLe32(image.data() + kFlagsOffset), kFlagCompressionRequested | kFlagCompressed);

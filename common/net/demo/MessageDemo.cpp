@@ -1,0 +1,143 @@
+// tw_message_demo: a console and an authorization server exchange messages
+// over loopback TCP in encryption modes 0, 2 and 3, with and without
+// compression, and print what travelled. Exits 0 when every exchange came
+// back intact.
+
+#include "AuthSvrMessage.h"
+#include "CommsHost.h"
+#include "Md5Digest.h"
+#include "ProtocolConstants.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace tw::net;
+
+constexpr std::uint32_t kOpcodeReadFile = 11;
+const std::string kDomainKey = "demo domain key";
+
+struct Round {
+    const char* name;
+    std::uint32_t mode;  // as requested by the console
+    bool compression;
+};
+
+// The session strings both ends derive from the shared key and the handshake labels.
+std::string serverSession()
+{
+    return CMd5Digest::DigestText(std::string(kAuthServerLabel) + kDomainKey);
+}
+
+std::string clientSession()
+{
+    return CMd5Digest::DigestText(std::string(kAuthClientLabel) + kDomainKey);
+}
+
+std::vector<std::string> fileLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.push_back("Line " + std::to_string(i) + " of \"User Accounts.txt\": caf\xC3\xA9 for everyone");
+    return lines;
+}
+
+// The server: answers each request on the same object, in the request's mode.
+void serve(int listener, int rounds)
+{
+    const int connection = accept(listener, nullptr, nullptr);
+    CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
+    message.SetSendSessionKey(serverSession());
+    message.SetReceiveSessionKey(clientSession());
+    std::string holder;
+    for (int i = 0; i < rounds && message.Receive(connection, holder); ++i) {
+        std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n",
+                    message.GetOpcode(), message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
+                    message.GetString(4).c_str());
+        const std::vector<std::string> lines = fileLines();
+        message.Clear();
+        message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
+        message.PutStringArray(0, lines);
+        if (!message.Send(connection, holder))
+            std::printf("  server: reply failed: %s\n", holder.c_str());
+    }
+    close(connection);
+}
+
+bool runRound(int socket, const Round& round)
+{
+    CAuthSvrMessage request(TransportPolicy::console(), stderrCommsHost());
+    request.SetEncryption(round.mode);
+    request.Reset(kOpcodeReadFile);
+    request.SetCompression(round.compression);
+    request.PutBool(0, true);
+    request.PutString(4, "User Accounts.txt");
+    std::string holder;
+    if (!request.SendReceive(socket, holder)) {
+        std::printf("  console: exchange failed: %s\n", holder.c_str());
+        return false;
+    }
+    const MessageSizes& sizes = request.GetSizes();
+    const bool intact = request.GetUInt(CAuthSvrMessage::kStatusSlot) == 1 && request.GetStringArray(0) == fileLines();
+    std::printf("  console: request %u bytes, sent as %u; reply in mode %u, %u bytes on the wire%s, %zu lines %s\n",
+                sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
+                request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(),
+                intact ? "intact" : "DAMAGED");
+    return intact;
+}
+
+}  // namespace
+
+int main()
+{
+    const Round rounds[] = {
+        {"mode 0 (sent plainly)", kModeSendPlain, false},
+        {"mode 0 (sent plainly), compression requested", kModeSendPlain, true},
+        {"mode 2", kModeMessageKey, false},
+        {"mode 2, compression requested", kModeMessageKey, true},
+        {"mode 3", kModeSessionKey, false},
+        {"mode 3, compression requested", kModeSessionKey, true},
+    };
+    const int roundCount = static_cast<int>(std::size(rounds));
+
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        std::perror("listen on 127.0.0.1");
+        return 1;
+    }
+    std::printf("Authorization server listening on 127.0.0.1:%u\n", ntohs(address.sin_port));
+    std::thread server(serve, listener, roundCount);
+
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        std::perror("connect to 127.0.0.1");
+        return 1;
+    }
+    // Mode 3 takes the console's session strings from the socket's entry.
+    CNetMessage::SetSocketSessionKeys(client, clientSession(), serverSession());
+
+    bool allIntact = true;
+    for (const Round& round : rounds) {
+        std::printf("%s\n", round.name);
+        allIntact = runRound(client, round) && allIntact;
+    }
+    CNetMessage::RemoveSocketSessionKeys(client);
+    close(client);
+    server.join();
+    close(listener);
+    std::printf(allIntact ? "All exchanges intact.\n" : "Some exchanges failed.\n");
+    return allIntact ? 0 : 1;
+}
