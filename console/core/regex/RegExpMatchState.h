@@ -1,0 +1,164 @@
+#pragma once
+// The run-time data of a search: the subject, the current position, the
+// choice stack where nodes keep what they need to backtrack, the capture
+// stack and the index of each group's newest capture record. Nodes never
+// change after compilation; everything a search changes lives here, so one
+// compiled pattern serves any number of threads, each with its own state.
+//
+// Every search runs within limits (CRegExpLimits): a number of node steps, a
+// memory budget for the stacks and a depth of nested node calls. A search
+// that reaches one gives up: it reports no match and GetStatus() says why.
+
+#include "Result.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tw {
+
+class CRegExpNode;
+class CRegExpResult;
+
+struct CRegExpLimits {
+    std::int64_t steps = 0; // node tries and undos, over all start positions
+    std::int64_t stackBytes = 0; // choice and capture stacks together
+    std::int32_t depth = 0; // nested node calls, re-entries through recursions included
+
+    // The defaults for a subject of `length` characters: 10 million steps
+    // plus 100 per character, 64 MiB plus 64 bytes per character, depth 2000.
+    static CRegExpLimits ForSubject(std::size_t length);
+};
+
+// One capture record. `previous` links a group's records so that cutting
+// the capture stack back restores each group's newest record.
+struct CRegExpCapture {
+    std::int32_t group;
+    std::int32_t start;
+    std::int32_t end; // -1 while the group is open
+    std::int32_t nesting; // below 0 while the open group is re-entered through a recursion
+    std::int32_t previous; // capture-stack index of the group's record before this one, -1 for none
+};
+
+class CRegExpMatchState {
+public:
+    CRegExpMatchState();
+    ~CRegExpMatchState();
+    CRegExpMatchState(const CRegExpMatchState&) = delete;
+    CRegExpMatchState& operator=(const CRegExpMatchState&) = delete;
+
+    // --- For callers of CRegExpPattern::Search.
+    // Use `limits` for the following searches instead of the defaults for each subject.
+    void SetLimits(const CRegExpLimits& limits);
+    // Ok, or why the latest search gave up.
+    const Status& GetStatus() const { return m_status; }
+    std::int32_t GetPosition() const { return m_position; }
+    // Where the latest search began, or after a match where the match ended.
+    std::int32_t GetSearchStart() const { return m_searchStart; }
+
+    // --- For the search driver.
+    // Takes the subject (which must outlive the search) and sets the position and search start.
+    void Begin(std::u16string_view subject, std::int32_t position, std::int32_t groupCount);
+    // Tries `root` at `start`. False when it does not match there or the search gave up.
+    bool TryAt(const CRegExpNode& root, std::int32_t start);
+    // Ends the search without trying anything.
+    void Refuse(std::string why);
+    // After TryAt returned true: the result, smaller position of each group first.
+    CRegExpResult TakeResult();
+
+    // --- For the nodes.
+    std::int32_t Length() const { return std::int32_t(m_subject.size()); }
+    char16_t At(std::int32_t index) const { return m_subject[std::size_t(index)]; }
+    const char16_t* Data() const { return m_subject.data(); }
+    std::int32_t Position() const { return m_position; }
+    void SetPosition(std::int32_t position) { m_position = position; }
+    void Move(std::int32_t delta) { m_position += delta; }
+    std::int32_t GroupCount() const { return std::int32_t(m_groupIndex.size()) - 1; }
+
+    void PushChoice(std::int32_t value)
+    {
+        if (m_choices.size() == m_choices.capacity())
+            GrowChoices();
+        m_choices.push_back(value);
+    }
+    std::int32_t PopChoice()
+    {
+        const std::int32_t value = m_choices.back();
+        m_choices.pop_back();
+        return value;
+    }
+    std::int32_t ChoiceDepth() const { return std::int32_t(m_choices.size()); }
+    void CutChoices(std::int32_t depth);
+
+    // Atomic stretches (atomic groups, possessive repeats): what they started from,
+    // then KeepAtomic drops the choices made inside and, after a match, keeps
+    // what UndoAtomic needs to take the whole stretch back.
+    struct AtomicStart {
+        std::int32_t position;
+        std::int32_t choiceDepth;
+        std::int32_t captureDepth;
+    };
+    AtomicStart StartAtomic() const { return { m_position, ChoiceDepth(), CaptureDepth() }; }
+    void KeepAtomic(const AtomicStart& start, bool matched);
+    void UndoAtomic();
+
+    // Opens a new record for `group` at the current position.
+    void PushCapture(std::int32_t group);
+    // The group's newest record, or null when it has none (or the number is out of range).
+    CRegExpCapture* NewestCapture(std::int32_t group);
+    // Removes the group's newest record, which must be the top of the capture stack.
+    void PopNewestCapture(std::int32_t group);
+    std::int32_t CaptureDepth() const { return std::int32_t(m_captures.size()); }
+    // Removes records down to `depth`, giving each group back its previous record.
+    void CutCaptures(std::int32_t depth);
+
+    // Marks `target` as entered at `position` through a recursion. False when
+    // it is already entered there: that path would recurse without end.
+    bool EnterRecursion(const CRegExpNode* target, std::int32_t position);
+    void LeaveRecursion() { m_recursions.pop_back(); }
+
+    // Brackets every node operation: counts a step and a level of depth.
+    class Call {
+    public:
+        explicit Call(CRegExpMatchState& state)
+            : m_state(state)
+        {
+            if (--state.m_stepsLeft < 0)
+                state.GiveUpSteps();
+            if (++state.m_depth > state.m_limits.depth)
+                state.GiveUpDepth();
+        }
+        ~Call() { --m_state.m_depth; }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        CRegExpMatchState& m_state;
+    };
+
+private:
+    [[noreturn]] void GiveUpSteps();
+    [[noreturn]] void GiveUpDepth();
+    [[noreturn]] void GiveUp(std::string why);
+    void GrowChoices();
+    void GrowCaptures();
+    void CheckStackBytes(std::size_t choiceCapacity, std::size_t captureCapacity);
+
+    std::vector<std::int32_t> m_choices;
+    std::vector<CRegExpCapture> m_captures;
+    std::vector<std::int32_t> m_groupIndex;
+    std::vector<std::pair<const CRegExpNode*, std::int32_t>> m_recursions;
+    std::int32_t m_position = 0;
+    std::int32_t m_searchStart = 0;
+    std::u16string_view m_subject;
+
+    bool m_ownLimits = false;
+    CRegExpLimits m_limits;
+    std::int64_t m_stepsLeft = 0;
+    std::int32_t m_depth = 0;
+    Status m_status;
+};
+
+} // namespace tw

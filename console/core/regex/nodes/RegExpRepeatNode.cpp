@@ -1,0 +1,170 @@
+#include "nodes/RegExpRepeatNode.h"
+
+namespace tw {
+
+CRegExpRepeatNode::CRegExpRepeatNode(
+    const CRegExpNode* child, std::int32_t minimum, std::int32_t extra, Behaviour behaviour)
+    : m_child(child)
+    , m_minimum(minimum)
+    , m_extra(extra)
+    , m_behaviour(behaviour)
+{
+}
+
+bool CRegExpRepeatNode::DoMatch(CRegExpMatchState& state) const
+{
+    switch (m_behaviour) {
+    case Behaviour::Exact:
+        return MatchMinimum(state);
+    case Behaviour::Greedy:
+        if (!MatchMinimum(state))
+            return false;
+        Extend(state, 0);
+        return true;
+    case Behaviour::Lazy:
+        if (!MatchMinimum(state))
+            return false;
+        state.PushChoice(0);
+        return true;
+    case Behaviour::Possessive:
+        return MatchPossessive(state);
+    }
+    return false;
+}
+
+bool CRegExpRepeatNode::DoBacktrack(CRegExpMatchState& state) const
+{
+    switch (m_behaviour) {
+    case Behaviour::Exact:
+        return BacktrackMinimum(state);
+    case Behaviour::Greedy:
+        return GiveBack(state);
+    case Behaviour::Lazy:
+        if (LazyStep(state))
+            return true;
+        if (!BacktrackMinimum(state))
+            return false;
+        state.PushChoice(0);
+        return true;
+    case Behaviour::Possessive:
+        state.UndoAtomic();
+        return false;
+    }
+    return false;
+}
+
+bool CRegExpRepeatNode::MatchMinimum(CRegExpMatchState& state) const
+{
+    return m_minimum == 0 || FillMinimum(state, 0, false);
+}
+
+bool CRegExpRepeatNode::BacktrackMinimum(CRegExpMatchState& state) const
+{
+    return m_minimum != 0 && FillMinimum(state, m_minimum, true);
+}
+
+bool CRegExpRepeatNode::FillMinimum(CRegExpMatchState& state, std::int32_t done, bool backtrackFirst) const
+{
+    bool retreat = backtrackFirst;
+    for (;;) {
+        if (retreat) {
+            // Backtrack the latest repetitions until one finds a new way.
+            for (;;) {
+                if (done == 0)
+                    return false;
+                if (m_child->Backtrack(state))
+                    break;
+                --done;
+            }
+        }
+        if (done == m_minimum)
+            return true;
+        retreat = !m_child->Match(state);
+        if (!retreat)
+            ++done;
+    }
+}
+
+bool CRegExpRepeatNode::MatchMoving(CRegExpMatchState& state) const
+{
+    const std::int32_t before = state.Position();
+    if (!m_child->Match(state))
+        return false;
+    while (state.Position() == before) {
+        if (!m_child->Backtrack(state))
+            return false;
+    }
+    return true;
+}
+
+void CRegExpRepeatNode::Extend(CRegExpMatchState& state, std::int32_t further) const
+{
+    while (further < m_extra) {
+        const std::int32_t before = state.Position();
+        if (!MatchMoving(state))
+            break;
+        state.PushChoice(before);
+        ++further;
+    }
+    state.PushChoice(further);
+}
+
+bool CRegExpRepeatNode::GiveBack(CRegExpMatchState& state) const
+{
+    const std::int32_t further = state.PopChoice();
+    if (further == 0) {
+        if (!BacktrackMinimum(state))
+            return false;
+        Extend(state, 0);
+        return true;
+    }
+    const std::int32_t before = state.PopChoice();
+    while (m_child->Backtrack(state)) {
+        if (state.Position() != before) {
+            // Another way for the last repetition; as many more as then fit follow it.
+            state.PushChoice(before);
+            Extend(state, further);
+            return true;
+        }
+    }
+    state.PushChoice(further - 1); // that repetition is given up
+    return true;
+}
+
+bool CRegExpRepeatNode::LazyStep(CRegExpMatchState& state) const
+{
+    std::int32_t further = state.PopChoice();
+    if (further < m_extra) {
+        const std::int32_t before = state.Position();
+        if (MatchMoving(state)) {
+            state.PushChoice(before);
+            state.PushChoice(further + 1);
+            return true;
+        }
+    }
+    // Revisit the further repetitions from the last one.
+    while (further > 0) {
+        const std::int32_t before = state.PopChoice();
+        while (m_child->Backtrack(state)) {
+            if (state.Position() != before) {
+                state.PushChoice(before);
+                state.PushChoice(further);
+                return true;
+            }
+        }
+        --further;
+    }
+    return false;
+}
+
+bool CRegExpRepeatNode::MatchPossessive(CRegExpMatchState& state) const
+{
+    const CRegExpMatchState::AtomicStart start = state.StartAtomic();
+    const bool matched = MatchMinimum(state);
+    if (matched)
+        Extend(state, 0);
+    state.KeepAtomic(start, matched);
+    return matched;
+}
+
+} // namespace tw

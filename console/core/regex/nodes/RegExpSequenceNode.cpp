@@ -1,0 +1,56 @@
+#include "nodes/RegExpSequenceNode.h"
+
+#include <utility>
+
+namespace tw {
+
+CRegExpSequenceNode::CRegExpSequenceNode(std::vector<const CRegExpNode*> children, bool rightToLeft)
+    : m_children(std::move(children))
+    , m_rightToLeft(rightToLeft)
+{
+}
+
+bool CRegExpSequenceNode::DoMatch(CRegExpMatchState& state) const
+{
+    return WalkFrom(state, 0);
+}
+
+bool CRegExpSequenceNode::DoBacktrack(CRegExpMatchState& state) const
+{
+    std::size_t found = 0;
+    return RetreatFrom(state, m_children.size(), found) && WalkFrom(state, found + 1);
+}
+
+bool CRegExpSequenceNode::WalkFrom(CRegExpMatchState& state, std::size_t next) const
+{
+    while (next < m_children.size()) {
+        if (Child(next).Match(state)) {
+            ++next;
+            continue;
+        }
+        std::size_t found = 0;
+        if (!RetreatFrom(state, next, found))
+            return false;
+        next = found + 1;
+    }
+    return true;
+}
+
+bool CRegExpSequenceNode::RetreatFrom(CRegExpMatchState& state, std::size_t next, std::size_t& found) const
+{
+    while (next > 0) {
+        --next;
+        if (Child(next).Backtrack(state)) {
+            found = next;
+            return true;
+        }
+    }
+    return false;
+}
+
+const CRegExpNode& CRegExpSequenceNode::Child(std::size_t walkIndex) const
+{
+    return *m_children[m_rightToLeft ? m_children.size() - 1 - walkIndex : walkIndex];
+}
+
+} // namespace tw
