@@ -1,0 +1,52 @@
+#include "AuthServerService.h"
+
+#include "Listener.h"
+#include "ServerLog.h"
+#include "ServerProduct.h"
+#include "ServerSettings.h"
+
+namespace tw::authserver {
+
+namespace {
+
+constexpr unsigned kStartWaitHintMs = 300'000;
+constexpr unsigned kStopWaitHintMs = 60'000;
+constexpr unsigned kStopRounds = 10;
+constexpr std::chrono::milliseconds kStopRound { 1000 };
+
+}  // namespace
+
+AuthServerService::AuthServerService(std::string serviceName, std::string versionText,
+    std::vector<std::string> commandLine, std::string baseFolder)
+    : ServiceBase(std::move(serviceName), kDisplayName, std::move(versionText), kNoticeText, std::move(commandLine),
+        service::UnitControl::fromEnvironment())
+    , m_baseFolder(std::move(baseFolder))
+{
+}
+
+void AuthServerService::Run()
+{
+    ServerLog& log = GetServerLog();
+    SetStatus(kStartPending, kStartWaitHintMs, 0);
+    unsigned built = kRunStateBuilt;
+    m_runState.compare_exchange_strong(built, kRunStateStarting);
+    {
+        Listener listener(GetServerSettings(), m_baseFolder);
+        if (listener.Start()) {
+            EnterRunning();
+            SetStatus(kRunning, 0, 0);
+            WaitForStop();
+        }
+        SetStatus(kStopPending, kStopWaitHintMs, 0);
+        listener.Stop();
+        std::size_t active = listener.ActiveCount();
+        for (unsigned round = 0; round < kStopRounds && active > 0; ++round) {
+            log.Trace(9, "Sleep loop %u, threads = %zu", round, active);
+            active = listener.WaitForConnectionsToEnd(kStopRound);
+        }
+        log.Trace(9, "Sleep over, threads = %zu", active);
+    }
+    SetStatus(kStopped, 0, 0);
+}
+
+}  // namespace tw::authserver

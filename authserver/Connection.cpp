@@ -1,0 +1,114 @@
+#include "Connection.h"
+
+#include "ItemLockTable.h"
+#include "Listener.h"
+#include "RequestLoop.h"
+#include "ServerLocks.h"
+#include "ServerLog.h"
+#include "StatusReportStore.h"
+
+#include "CharClass.h"
+#include "SocketError.h"
+#include "TextCodec.h"
+
+#include <sys/socket.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tw::authserver {
+
+std::string TimeText(std::time_t time)
+{
+    std::tm local {};
+    localtime_r(&time, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &local);
+    return text;
+}
+
+Connection::Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
+    std::string baseFolder)
+    : m_listener(listener)
+    , m_number(number)
+    , m_peerAddress(std::move(peerAddress))
+    , m_socket(socket)
+    , m_baseFolder(std::move(baseFolder))
+{
+}
+
+Connection::~Connection()
+{
+    Join();
+    const net::Socket socket = m_socket.exchange(net::kInvalidSocket);
+    if (socket != net::kInvalidSocket)
+        ::close(socket);
+}
+
+bool Connection::Start()
+{
+    try {
+        m_thread = std::thread([this] { threadMain(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void Connection::Join()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void Connection::ShutDown()
+{
+    const net::Socket socket = m_socket;
+    if (socket != net::kInvalidSocket)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+void Connection::Register(std::string computerName, std::string userName)
+{
+    m_computerName = std::move(computerName);
+    m_userName = std::move(userName);
+    m_userAreaName = codec::utf16ToUtf8(text::ToLowerUtf16(m_userName));
+    m_registered = true;
+}
+
+void Connection::threadMain()
+{
+    SetLastActivity(std::time(nullptr));
+    RunRequestLoop(*this);
+    GetItemLockTable().ReleaseConnection(m_number);
+    disconnect();
+    m_listener.ConnectionFinished(*this);
+}
+
+void Connection::disconnect()
+{
+    if (m_statusSession != 0) {
+        GetStatusReportStore().RemoveSession(m_statusSession);
+        m_statusSession = 0;
+    }
+    if (m_socket == net::kInvalidSocket)
+        return;
+    const std::string time = TimeText(std::time(nullptr));
+    if (m_registered)
+        GetServerLog().PrintBlock("Disconnection", { "Username ...: " + m_userName, "Computer ...: " + m_computerName,
+            "Address ....: " + m_peerAddress, "Time .......: " + time });
+    else
+        GetServerLog().PrintBlock("Disconnection", { "Host ...: " + m_peerAddress, "Time ...: " + time });
+    net::Socket socket;
+    {
+        std::lock_guard lock(GetServerLocks().connections);
+        socket = m_socket.exchange(net::kInvalidSocket);
+    }
+    if (::close(socket) != 0) {
+        net::SetLastSocketErrorFromErrno();
+        GetServerLog().PrintWsaError("Error closing socket.");
+    }
+    m_registered = false;
+    m_authentication = 0;
+}
+
+}  // namespace tw::authserver

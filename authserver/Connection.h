@@ -1,0 +1,104 @@
+#pragma once
+// Connection: one accepted client connection, its thread and its state.
+//
+// The connection's own thread runs the request loop until a receive fails,
+// then releases the connection's locks, drops its status session, closes the
+// socket and hands the record back to the listener, which joins the thread
+// and deletes the record.
+//
+// Thread safety: the fields below marked "request lock" are written only by
+// the connection's own thread while it holds the request lock, and read by
+// other threads only under that lock. The socket is closed only under the
+// connections lock, so the listener can shut it down at any time.
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "SocketOptions.h"
+
+namespace tw::authserver {
+
+class Listener;
+
+class Connection {
+public:
+    // Authentication state bits: 3 means authenticated.
+    static constexpr unsigned kChallengeAnswered = 1;
+    static constexpr unsigned kResponseMatched = 2;
+    static constexpr unsigned kAuthenticated = 3;
+
+    Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
+        std::string baseFolder);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Starts the connection's thread; false (the record is then unused) when
+    // no thread could be started.
+    bool Start();
+    // Waits for the thread to end.
+    void Join();
+    // Shuts the socket down without closing it, so that the thread's pending
+    // receive or send fails. The caller holds the connections lock.
+    void ShutDown();
+
+    std::uint32_t Number() const { return m_number; }
+    net::Socket Socket() const { return m_socket; }
+    const std::string& PeerAddress() const { return m_peerAddress; }
+    const std::string& BaseFolder() const { return m_baseFolder; }
+    Listener& Owner() const { return m_listener; }
+
+    std::time_t LastActivity() const { return m_lastActivity; }
+    void SetLastActivity(std::time_t time) { m_lastActivity = time; }
+    bool IsRegistered() const { return m_registered; }
+
+    // Registration (request lock): names, the registered flag and the user area.
+    void Register(std::string computerName, std::string userName);
+    const std::string& ComputerName() const { return m_computerName; }
+    const std::string& UserName() const { return m_userName; }
+    // The lower-case user name; empty before registration.
+    const std::string& UserAreaName() const { return m_userAreaName; }
+
+    // Authentication (own thread only).
+    unsigned AuthenticationState() const { return m_authentication; }
+    bool IsAuthenticated() const { return m_authentication == kAuthenticated; }
+    void AddAuthentication(unsigned bits) { m_authentication |= bits; }
+
+    // The challenge blocks of opcodes 14 and 15 (own thread only).
+    std::uint8_t* ChallengeBlock() { return m_challenge; }
+    std::uint8_t* SecondBlock() { return m_second; }
+    static constexpr std::size_t kChallengeSize = 64;
+    static constexpr std::size_t kSecondSize = 32;
+
+    // The status session number of opcode 22 (request lock), 0 for none.
+    std::uint32_t StatusSession() const { return m_statusSession; }
+    void SetStatusSession(std::uint32_t session) { m_statusSession = session; }
+
+private:
+    void threadMain();
+    void disconnect();
+
+    std::uint8_t m_challenge[kChallengeSize] {};
+    std::uint8_t m_second[kSecondSize] {};
+    Listener& m_listener;
+    std::atomic<bool> m_registered { false };
+    unsigned m_authentication = 0;
+    std::uint32_t m_statusSession = 0;
+    const std::uint32_t m_number;
+    std::thread m_thread;
+    const std::string m_peerAddress;
+    std::string m_computerName;  // request lock
+    std::string m_userName;      // request lock
+    std::string m_userAreaName;  // request lock
+    std::atomic<net::Socket> m_socket;
+    std::atomic<std::time_t> m_lastActivity { 0 };
+    const std::string m_baseFolder;
+};
+
+// The local time in the C library's fixed form, "Thu Feb 07 17:53:23 2013".
+std::string TimeText(std::time_t time);
+
+}  // namespace tw::authserver

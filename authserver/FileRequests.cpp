@@ -1,0 +1,85 @@
+// Text files of the clients (opcodes 11 and 12): the system-wide area
+// "System" or the registered user's own area (the lower-case user name),
+// under the server's base folder.
+
+#include "Connection.h"
+#include "RequestHandlers.h"
+#include "ServerFileUtilities.h"
+#include "ServerLog.h"
+
+#include "AuthSvrMessage.h"
+
+namespace tw::authserver {
+
+namespace {
+
+constexpr const char* kSystemArea = "System";
+constexpr const char* kInvalidFileNameText = "Invalid file name.";
+
+// The area of a request, or why it cannot be used.
+bool chooseArea(const RequestContext& request, bool systemArea, const std::string& fileName, std::string& area,
+    std::string& problem)
+{
+    if (!IsPlainPathPart(fileName)) {
+        problem = kInvalidFileNameText;
+        return false;
+    }
+    if (systemArea) {
+        area = kSystemArea;
+        return true;
+    }
+    problem = request.UserAreaProblem();
+    area = request.connection.UserAreaName();
+    return problem.empty();
+}
+
+}  // namespace
+
+void ReadFile(RequestContext& request)
+{
+    net::CAuthSvrMessage& message = request.message;
+    const bool systemArea = message.GetBool(0);
+    const std::string fileName = message.GetString(4);
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "ReadFile()");
+    log.Trace(9, "  System .....: %u", systemArea ? 1u : 0u);
+    log.Trace(9, "  Filename ...: %s", fileName.c_str());
+    log.TraceText(9, "");
+
+    std::string area;
+    std::string error;
+    std::uint32_t cause = 0;
+    std::vector<std::string> lines;
+    bool read = false;
+    if (chooseArea(request, systemArea, fileName, area, error))
+        read = ServerFileUtilities(request.connection.BaseFolder()).ReadAsciiFile(fileName, area, lines, error, cause);
+    message.Clear();
+    message.PutUInt(1, read ? 1 : 0);
+    message.PutUInt(0, cause);
+    message.PutString(5, error);
+    message.PutStringArray(0, lines);
+    request.Send();
+}
+
+void WriteFile(RequestContext& request)
+{
+    net::CAuthSvrMessage& message = request.message;
+    const bool systemArea = message.GetBool(0);
+    const std::string fileName = message.GetString(4);
+    const std::vector<std::string>& lines = message.GetStringArray(0);
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "WriteFile()");
+    log.Trace(9, "  System .....: %u", systemArea ? 1u : 0u);
+    log.Trace(9, "  Filename ...: %s", fileName.c_str());
+    log.Trace(9, "  Lines ......: %zu", lines.size());
+    log.TraceText(9, "");
+
+    std::string area;
+    std::string error;
+    bool written = false;
+    if (chooseArea(request, systemArea, fileName, area, error))
+        written = ServerFileUtilities(request.connection.BaseFolder()).CreateAsciiFile(fileName, area, lines, error);
+    request.SendStatus(written ? 1 : 0, error);
+}
+
+}  // namespace tw::authserver

@@ -1,0 +1,208 @@
+// The challenge and response that authenticate a client and agree the
+// session strings of encryption mode 3, and the requests a client may send
+// before it is authenticated.
+
+#include "Connection.h"
+#include "RequestHandlers.h"
+#include "ServerKeys.h"
+#include "ServerLog.h"
+#include "ServerSettings.h"
+
+#include "AuthSvrMessage.h"
+#include "Blowfish.h"
+#include "Md5Digest.h"
+#include "ProtocolConstants.h"
+#include "SecurityKeyStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw::authserver {
+
+namespace {
+
+constexpr std::string_view kKeyMismatchText = "Authorization Server <-> Client security key mismatch.";
+// Consoles send 64-byte challenges; the encrypted copies for every key must
+// stay far below the largest message a client can receive.
+constexpr std::size_t kMaxChallengeReplyBytes = 1 << 20;
+
+std::string keyText(std::string_view label, const std::string& key)
+{
+    std::string text(label);
+    text += key;
+    return text;
+}
+
+// Encrypts `bytes` in place under the key text of a label and a key.
+void encryptUnder(std::string_view label, const std::string& key, std::uint8_t* bytes, std::size_t length)
+{
+    net::CBlowfish cipher;
+    cipher.SetKeyText(keyText(label, key));
+    cipher.Encrypt(bytes, length);
+}
+
+const char* yesNo(bool flag)
+{
+    return flag ? "Yes" : "No";
+}
+
+}  // namespace
+
+void SvrChallenge(RequestContext& request)
+{
+    ServerLog& log = GetServerLog();
+    net::CAuthSvrMessage& message = request.message;
+    Connection& connection = request.connection;
+    const bool useDomainKeys = message.GetBool(2);
+    const std::vector<std::uint8_t> challenge = message.GetBlob(0);
+    log.TraceText(9, "SvrChallenge()");
+    log.Trace(9, "  Use domain keys ...: %s", yesNo(useDomainKeys));
+    log.Trace(9, "  Challenge size ....: %zu", challenge.size());
+    log.Trace(9, "  Key size ..........: %zu", message.GetBlob(1).size());
+    log.TraceText(9, "");
+
+    const bool filled = security::CSecurityKeyStore::FillRandom(connection.SecondBlock(), Connection::kSecondSize).isOk()
+        && security::CSecurityKeyStore::FillRandom(connection.ChallengeBlock(), Connection::kChallengeSize).isOk();
+    message.Clear();
+    message.PutBlob(0, connection.ChallengeBlock(), Connection::kChallengeSize);
+    message.PutBlob(1, connection.SecondBlock(), Connection::kSecondSize);
+
+    const std::vector<std::string> keys = ValidServerKeys(useDomainKeys);
+    std::uint32_t status = 0;
+    std::string text;
+    if (!filled) {
+        text = "No random challenge could be made.";
+    } else if (challenge.size() % 8 != 0 || challenge.size() * keys.size() > kMaxChallengeReplyBytes) {
+        text = "Invalid challenge length.";
+    } else if (keys.empty()) {
+        text = "No security keys defined.";
+    } else {
+        std::vector<std::uint8_t> encrypted(keys.size() * challenge.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            std::uint8_t* slice = encrypted.data() + i * challenge.size();
+            std::copy(challenge.begin(), challenge.end(), slice);
+            encryptUnder(net::kAuthServerLabel, keys[i], slice, challenge.size());
+        }
+        message.PutBlob(2, encrypted.data(), encrypted.size());
+        message.PutUInt(0, static_cast<std::uint32_t>(keys.size()));
+        status = 1;
+    }
+    message.PutUInt(1, status);
+    message.PutString(5, text);
+    request.Send();
+    if (status == 1)
+        connection.AddAuthentication(Connection::kChallengeAnswered);
+}
+
+void SvrResponse(RequestContext& request)
+{
+    ServerLog& log = GetServerLog();
+    net::CAuthSvrMessage& message = request.message;
+    Connection& connection = request.connection;
+    const bool useDomainKeys = message.GetBool(2);
+    const std::vector<std::uint8_t> responses = message.GetBlob(2);
+    const std::uint32_t count = message.GetUInt(0);
+    const std::uint32_t clientKeyNumber = message.GetUInt(6);
+    log.TraceText(9, "SvrResponse()");
+    log.Trace(9, "  Use domain keys ...: %s", yesNo(useDomainKeys));
+    log.Trace(9, "  Response size .....: %zu", responses.size());
+    log.Trace(9, "  # Values ..........: %u", count);
+    log.TraceText(9, "");
+
+    const std::vector<std::string> keys = ValidServerKeys(useDomainKeys);
+    const std::size_t responseCount = std::min<std::size_t>(count, responses.size() / Connection::kChallengeSize);
+    std::size_t matchedResponse = 0;  // position plus one; 0 for none
+    const std::string* matchedKey = nullptr;
+    for (const std::string& key : keys) {
+        std::uint8_t expected[Connection::kChallengeSize];
+        std::memcpy(expected, connection.ChallengeBlock(), sizeof expected);
+        encryptUnder(net::kAuthClientLabel, key, expected, sizeof expected);
+        for (std::size_t i = 0; i < responseCount && !matchedKey; ++i) {
+            if (std::memcmp(expected, responses.data() + i * sizeof expected, sizeof expected) == 0) {
+                matchedResponse = i + 1;
+                matchedKey = &key;
+            }
+        }
+        if (matchedKey)
+            break;
+    }
+
+    message.Clear();
+    message.PutUInt(6, static_cast<std::uint32_t>(matchedResponse));
+    message.PutUInt(1, matchedKey ? 1 : 0);
+    message.PutString(5, kKeyMismatchText);
+    request.Send();
+    if (!matchedKey)
+        return;
+    connection.AddAuthentication(Connection::kResponseMatched);
+    // Mode 3 needs both strings; a key position that names no key sets none.
+    if (clientKeyNumber != 0 && clientKeyNumber <= keys.size()) {
+        message.SetSendSessionKey(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)));
+        message.SetReceiveSessionKey(
+            net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[clientKeyNumber - 1])));
+    }
+}
+
+void SendKeys(RequestContext& request)
+{
+    GetServerLog().TraceText(9, "SendKeys()");
+    request.message.Clear();
+    request.message.PutStringArray(0, {});
+    request.Send();
+}
+
+void GetServerVersion(RequestContext& request)
+{
+    request.message.Clear();
+    request.message.PutUInt(0, 1);
+    request.Send();
+}
+
+void UseInstallationKey(RequestContext& request)
+{
+    GetServerLog().TraceText(9, "UseInstallationKey()");
+    if (!LoadServerDomain().enabled) {
+        request.SendStatus(0, "This Authorization Server is not configured with Installation Key support.");
+        return;
+    }
+    // Installation keys are not served by this server yet: answered as an unknown request.
+    UnknownOpCode(request);
+}
+
+void GetDomainInfo(RequestContext& request)
+{
+    GetServerLog().TraceText(9, "GetDomainInfo()");
+    const ServerDomain domain = LoadServerDomain();
+    net::CAuthSvrMessage& message = request.message;
+    message.Clear();
+    message.PutBool(2, domain.enabled);
+    if (domain.enabled) {
+        message.PutString(7, domain.name);
+        message.PutUInt(5, domain.id);
+    }
+    message.PutUInt(1, 1);
+    request.Send();
+}
+
+void GetConfigFlags(RequestContext& request)
+{
+    const std::uint32_t flags = GetServerSettings().Proxy() ? 7 : 6;
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "GetConfigFlags()");
+    log.Trace(9, "  Config Flags ...: %08x", flags);
+    log.TraceText(9, "");
+    request.message.Clear();
+    request.message.PutUInt(1, 1);
+    request.message.PutUInt(8, flags);
+    request.Send();
+}
+
+void UnknownOpCode(RequestContext& request)
+{
+    const std::uint32_t opcode = request.message.GetOpcode();
+    GetServerLog().PrintLines({ "UnknownOpCode()", "  Client address ...: " + request.connection.PeerAddress(),
+        text::FormatText("Unknown Op Code ....: %u <- Not Supported", opcode), "" });
+    request.SendStatus(0, text::FormatText("Unknown Operation Request (%u)", opcode));
+}
+
+}  // namespace tw::authserver

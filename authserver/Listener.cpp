@@ -1,0 +1,288 @@
+#include "Listener.h"
+
+#include "Connection.h"
+#include "ServerLocks.h"
+#include "ServerLog.h"
+#include "ServerSettings.h"
+
+#include "SocketError.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tw::authserver {
+
+namespace {
+
+constexpr std::time_t kActiveUserSeconds = 180;
+
+std::string addressText(const in_addr& address)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&address.s_addr);
+    return text::FormatText("%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+// The IPv4 addresses of the "accept_host" entries (names or addresses).
+std::set<std::string> resolveHosts(const std::vector<std::string>& hosts)
+{
+    std::set<std::string> addresses;
+    for (const std::string& host : hosts) {
+        addrinfo hints {};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+            continue;
+        for (const addrinfo* entry = found; entry; entry = entry->ai_next)
+            addresses.insert(addressText(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr));
+        ::freeaddrinfo(found);
+    }
+    return addresses;
+}
+
+// Accept failures after which the loop goes on with the next client.
+bool isTransientAcceptError(int error)
+{
+    switch (error) {
+    case EINTR:
+    case ECONNABORTED:
+    case EPROTO:
+    case EPERM:
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+Listener::Listener(const ServerSettings& settings, std::string baseFolder)
+    : m_port(static_cast<std::uint16_t>(settings.Port()))
+    , m_localBind(settings.LocalBind())
+    , m_acceptedAddresses(resolveHosts(settings.AcceptedHosts()))
+    , m_baseFolder(std::move(baseFolder))
+{
+    // Hosts that resolve to nothing still close the door to everyone else.
+    if (!settings.AcceptedHosts().empty() && m_acceptedAddresses.empty())
+        m_acceptedAddresses.insert({});
+}
+
+Listener::~Listener()
+{
+    Stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    // The accept loop has shut every active socket down, so every connection
+    // thread ends on its own; none outlives the listener.
+    std::unique_lock lock(GetServerLocks().connections);
+    for (const auto& connection : m_active)
+        connection->ShutDown();
+    m_changed.wait(lock, [this] { return m_active.empty(); });
+    deleteFinished();
+    lock.unlock();
+    if (m_socket != net::kInvalidSocket)
+        ::close(m_socket);
+}
+
+bool Listener::bind()
+{
+    ServerLog& log = GetServerLog();
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0) {
+        net::SetLastSocketErrorFromErrno();
+        log.PrintWsaError("Socket creation failure.");
+        m_socket = net::kInvalidSocket;
+        return false;
+    }
+    log.Trace(4, "Socket %d created", m_socket);
+    const int reuse = 1;
+    ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(m_localBind ? INADDR_LOOPBACK : INADDR_ANY);
+    if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        net::SetLastSocketErrorFromErrno();
+        ::close(m_socket);
+        m_socket = net::kInvalidSocket;
+        log.PrintWsaError("Socket Bind failure.");
+        return false;
+    }
+    log.Trace(4, "Socket %d bound to port %d", m_socket, m_port);
+    socklen_t length = sizeof address;
+    const int status = ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    log.Trace(4, "Get local socket name status %d", status);
+    if (status != 0) {
+        net::SetLastSocketErrorFromErrno();
+        ::close(m_socket);
+        log.PrintWsaError("Failed to get Socket name.");
+        m_socket = net::kInvalidSocket;
+        return false;
+    }
+    return true;
+}
+
+bool Listener::Start()
+{
+    if (!bind())
+        return false;
+    std::promise<bool> listening;
+    std::future<bool> result = listening.get_future();
+    try {
+        m_thread = std::thread([this, &listening] { threadMain(listening); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return result.get();
+}
+
+void Listener::Stop()
+{
+    m_stopping = true;
+    if (m_socket != net::kInvalidSocket)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+void Listener::threadMain(std::promise<bool>& listening)
+{
+    ServerLog& log = GetServerLog();
+    const int status = ::listen(m_socket, SOMAXCONN);
+    log.Trace(4, "Listening on Socket %d : Status %d", m_socket, status);
+    log.TraceText(4, "");
+    if (status != 0) {
+        net::SetLastSocketErrorFromErrno();
+        log.PrintWsaError("::listen() failure");
+        listening.set_value(false);
+        return;
+    }
+    listening.set_value(true);
+
+    while (!m_stopping) {
+        sockaddr_in peer {};
+        socklen_t length = sizeof peer;
+        const net::Socket socket = ::accept4(m_socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+        if (socket < 0) {
+            const int error = errno;
+            if (m_stopping)
+                break;
+            if (isTransientAcceptError(error)) {
+                if (error != EINTR && error != ECONNABORTED)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            net::SetLastSocketErrorFromErrno();
+            log.PrintWsaError("::accept() failure");
+            break;
+        }
+        acceptOne(socket, addressText(peer.sin_addr));
+        std::lock_guard lock(GetServerLocks().connections);
+        deleteFinished();
+    }
+
+    std::lock_guard lock(GetServerLocks().connections);
+    for (const auto& connection : m_active)
+        connection->ShutDown();
+    deleteFinished();
+}
+
+bool Listener::isAcceptedHost(const std::string& peerAddress) const
+{
+    return m_acceptedAddresses.empty() || m_acceptedAddresses.contains(peerAddress);
+}
+
+void Listener::acceptOne(net::Socket socket, const std::string& peerAddress)
+{
+    ServerLog& log = GetServerLog();
+    const std::string time = TimeText(std::time(nullptr));
+    if (!isAcceptedHost(peerAddress)) {
+        log.PrintBlock("Connection Refused", { "From ...: " + peerAddress, "Time ...: " + time,
+            "Reason .: not an accepted host (accept_host)" });
+        ::close(socket);
+        return;
+    }
+    log.PrintBlock("Connection", { "From ...: " + peerAddress, "Time ...: " + time });
+    // Replies go out in several sends; without this the last piece of a large
+    // reply waits for the client's delayed acknowledgement.
+    const int noDelay = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+
+    auto connection = std::make_unique<Connection>(*this, ++m_lastConnectionNumber, socket, peerAddress, m_baseFolder);
+    Connection& record = *connection;
+    {
+        std::lock_guard lock(GetServerLocks().connections);
+        m_active.push_back(std::move(connection));
+    }
+    if (record.Start())
+        return;
+    // No thread for this client: drop it and go on accepting.
+    log.PrintBlock("Connection Dropped", { "From ...: " + peerAddress, "Reason .: no thread could be started" });
+    std::lock_guard lock(GetServerLocks().connections);
+    m_active.remove_if([&record](const auto& active) { return active.get() == &record; });
+}
+
+void Listener::ConnectionFinished(Connection& connection)
+{
+    std::lock_guard lock(GetServerLocks().connections);
+    for (auto it = m_active.begin(); it != m_active.end(); ++it) {
+        if (it->get() == &connection) {
+            m_finished.splice(m_finished.end(), m_active, it);
+            break;
+        }
+    }
+    m_changed.notify_all();
+}
+
+void Listener::deleteFinished()
+{
+    for (const auto& connection : m_finished)
+        connection->Join();
+    m_finished.clear();
+}
+
+std::size_t Listener::ActiveCount() const
+{
+    std::lock_guard lock(GetServerLocks().connections);
+    return m_active.size();
+}
+
+std::size_t Listener::WaitForConnectionsToEnd(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(GetServerLocks().connections);
+    m_changed.wait_for(lock, timeout, [this] { return m_active.empty(); });
+    return m_active.size();
+}
+
+std::size_t Listener::GetUsers(std::vector<std::string>& addresses, std::vector<std::string>& computers,
+    std::vector<std::string>& users, const Connection* excluded) const
+{
+    addresses.clear();
+    computers.clear();
+    users.clear();
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "Listener::GetUsers()");
+    const std::time_t now = std::time(nullptr);
+    std::lock_guard lock(GetServerLocks().connections);
+    for (const auto& connection : m_active) {
+        if (!connection->IsRegistered() || now - connection->LastActivity() >= kActiveUserSeconds)
+            continue;
+        if (connection.get() == excluded) {
+            log.TraceText(9, "  Excluded");
+            continue;
+        }
+        addresses.push_back(connection->PeerAddress());
+        computers.push_back(connection->ComputerName());
+        users.push_back(connection->UserName());
+    }
+    return addresses.size();
+}
+
+}  // namespace tw::authserver

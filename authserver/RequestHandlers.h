@@ -1,0 +1,72 @@
+#pragma once
+// The handlers of the server's requests. The request loop calls one handler
+// per received request, under the request lock, after the authentication
+// gate has let the request through. Each handler builds its reply in the
+// message that carried the request (so the reply keeps the request's opcode
+// and encryption mode) and sends it on the connection's socket.
+//
+// Field slots: a status reply is UINT 1 = status (1 success, 0 failure) and
+// String 5 = text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw::net {
+class CAuthSvrMessage;
+}
+
+namespace tw::authserver {
+
+class Connection;
+
+struct RequestContext {
+    Connection& connection;
+    net::CAuthSvrMessage& message;
+
+    // Sends the reply built in the message; a failure has been reported by the message.
+    void Send();
+    // Clears the message and sends UINT 1 = status, String 5 = text.
+    void SendStatus(std::uint32_t status, std::string_view text);
+    // Why the connection's user area (its settings key and file folder) cannot
+    // be used: no user registered, or a user name that is not a plain path
+    // part. Empty when it can.
+    std::string UserAreaProblem() const;
+};
+
+// Handshake and set-up (opcodes 14, 15, 16, 19, 20, 21, 26) and unknown opcodes.
+void SvrChallenge(RequestContext& request);
+void SvrResponse(RequestContext& request);
+void SendKeys(RequestContext& request);
+void GetServerVersion(RequestContext& request);
+void UseInstallationKey(RequestContext& request);
+void GetDomainInfo(RequestContext& request);
+void GetConfigFlags(RequestContext& request);
+void UnknownOpCode(RequestContext& request);
+
+// Per-user settings (opcodes 1, 3, 5, 7).
+void RegGetInt(RequestContext& request);
+void RegGetString(RequestContext& request);
+void RegSetInt(RequestContext& request);
+void RegSetString(RequestContext& request);
+
+// Users and files (opcodes 9, 11, 12, 13).
+void RegisterUser(RequestContext& request);
+void ReadFile(RequestContext& request);
+void WriteFile(RequestContext& request);
+void GetUsers(RequestContext& request);
+
+// Status reports (opcodes 22 to 25).
+void NewSession(RequestContext& request);
+void SaveStatusReport(RequestContext& request);
+void GetStatusSummary(RequestContext& request);
+void GetStatusReport(RequestContext& request);
+
+// Locks and library-change marks (opcodes 27 to 31).
+void TakeLock(RequestContext& request);
+void ReleaseLock(RequestContext& request);
+void ForceLock(RequestContext& request);
+void MarkLibraryChange(RequestContext& request);
+void HasLibraryChanged(RequestContext& request);
+
+}  // namespace tw::authserver

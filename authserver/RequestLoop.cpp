@@ -1,0 +1,155 @@
+#include "RequestLoop.h"
+
+#include "Connection.h"
+#include "RawRequest.h"
+#include "RequestHandlers.h"
+#include "ServerFileUtilities.h"
+#include "ServerCommsHost.h"
+#include "ServerLocks.h"
+#include "ServerLog.h"
+
+#include "AuthSvrMessage.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace tw::authserver {
+
+namespace {
+
+enum class Gate { Open, Encrypted, Authenticated, Raw };
+
+using Handler = void (*)(RequestContext&);
+
+struct Route {
+    std::uint32_t opcode;
+    Gate gate;
+    Handler handler;  // null: the request is answered with nothing
+};
+
+constexpr std::array kRoutes = {
+    Route { 1, Gate::Authenticated, RegGetInt },
+    Route { 3, Gate::Authenticated, RegGetString },
+    Route { 5, Gate::Authenticated, RegSetInt },
+    Route { 7, Gate::Authenticated, RegSetString },
+    Route { 9, Gate::Authenticated, RegisterUser },
+    Route { 10, Gate::Authenticated, nullptr },
+    Route { 11, Gate::Authenticated, ReadFile },
+    Route { 12, Gate::Authenticated, WriteFile },
+    Route { 13, Gate::Authenticated, GetUsers },
+    Route { 14, Gate::Encrypted, SvrChallenge },
+    Route { 15, Gate::Encrypted, SvrResponse },
+    Route { 16, Gate::Authenticated, SendKeys },
+    Route { 19, Gate::Open, GetServerVersion },
+    Route { 20, Gate::Open, UseInstallationKey },
+    Route { 21, Gate::Open, GetDomainInfo },
+    Route { 22, Gate::Open, NewSession },
+    Route { 23, Gate::Authenticated, SaveStatusReport },
+    Route { 24, Gate::Authenticated, GetStatusSummary },
+    Route { 25, Gate::Authenticated, GetStatusReport },
+    Route { 26, Gate::Open, GetConfigFlags },
+    Route { 27, Gate::Authenticated, TakeLock },
+    Route { 28, Gate::Authenticated, ReleaseLock },
+    Route { 29, Gate::Authenticated, ForceLock },
+    Route { 30, Gate::Authenticated, MarkLibraryChange },
+    Route { 31, Gate::Authenticated, HasLibraryChanged },
+};
+
+constexpr Route kUnknownRoute { 0, Gate::Authenticated, UnknownOpCode };
+
+const Route& routeOf(std::uint32_t opcode)
+{
+    const auto found = std::find_if(kRoutes.begin(), kRoutes.end(), [opcode](const Route& route) { return route.opcode == opcode; });
+    return found == kRoutes.end() ? kUnknownRoute : *found;
+}
+
+// False, after the security-error reply, when the gate refuses the request.
+bool passesGate(RequestContext& request, Gate gate, std::uint32_t opcode)
+{
+    ServerLog& log = GetServerLog();
+    std::uint32_t mode = request.message.GetEncryption();
+    if (mode > net::kModeSessionKey)
+        mode = net::kModeNone;
+    if (gate == Gate::Open) {
+        if (opcode == 26 && mode == net::kModeNone)
+            request.message.SetEncryption(net::kModeSendPlain);
+        return true;
+    }
+    if (gate == Gate::Authenticated && !request.connection.IsAuthenticated()) {
+        log.Trace(9, "Unauthenticated Message %u", opcode);
+        log.TraceText(9, "");
+        request.SendStatus(0, kSecurityErrorText);
+        return false;
+    }
+    if (mode < net::kModeMessageKey) {
+        log.Trace(9, "Unencrypted Message %u", opcode);
+        log.TraceText(9, "");
+        request.SendStatus(0, kEncryptionErrorText);
+        return false;
+    }
+    return true;
+}
+
+// A body that was to be inflated and was not, or records that do not parse.
+bool isMalformed(net::CAuthSvrMessage& message)
+{
+    const bool notInflated = message.IsCompressionRequested() && message.IsCompressed()
+        && message.GetSizes().afterInflating == message.GetSizes().beforeInflating;
+    return notInflated || !message.Analyze();
+}
+
+void dispatch(RequestContext& request)
+{
+    const std::uint32_t opcode = request.message.GetOpcode();
+    if (opcode == net::kRawRequestOpcode) {
+        HandleRawRequest(request);
+        return;
+    }
+    const Route& route = routeOf(opcode);
+    // Parsed before the gate, which may change the header's mode of the reply.
+    const bool malformed = isMalformed(request.message);
+    if (!passesGate(request, route.gate, opcode))
+        return;
+    if (malformed) {
+        request.SendStatus(0, kMalformedRequestText);
+        return;
+    }
+    if (route.handler)
+        route.handler(request);
+}
+
+}  // namespace
+
+void RequestContext::Send()
+{
+    message.SendOnly(connection.Socket());
+}
+
+void RequestContext::SendStatus(std::uint32_t status, std::string_view text)
+{
+    message.SendStatus(connection.Socket(), status, text);
+}
+
+std::string RequestContext::UserAreaProblem() const
+{
+    if (connection.UserName().empty())
+        return "No user is registered on this connection.";
+    if (!IsPlainPathPart(connection.UserName()))
+        return "The registered user name cannot name a folder or a settings key.";
+    return {};
+}
+
+void RunRequestLoop(Connection& connection)
+{
+    net::CAuthSvrMessage message(net::TransportPolicy::server(), GetServerCommsHost());
+    RequestContext request { connection, message };
+    std::string holder;
+    while (message.Receive(connection.Socket(), holder)) {
+        std::lock_guard lock(GetServerLocks().request);
+        connection.SetLastActivity(std::time(nullptr));
+        dispatch(request);
+    }
+}
+
+}  // namespace tw::authserver

@@ -1,0 +1,29 @@
+#pragma once
+// The request loop of a connection's thread: receive one message, take the
+// request lock, let the authentication gate decide, call the opcode's handler,
+// leave the lock; until a receive fails (the client closed the connection, a
+// network error, or the socket was shut down because the server stops).
+//
+// Gate classes by opcode, m being the received encryption mode (above 3
+// counts as 0):
+//   open (19, 20, 21, 22, 26)  always served; 26 sent in mode 0 is answered plainly
+//   encrypted (14, 15)         served when m >= 2
+//   authenticated (the rest)   served when authenticated and m >= 2
+//   raw (1000)                 the option-cache and ODBC service
+// Refused requests get a status-0 reply with the security-error text and
+// change nothing. A request that does not inflate or parse gets a status-0
+// reply and its handler does not run. Opcode 10 is answered with nothing.
+
+namespace tw::authserver {
+
+class Connection;
+
+inline constexpr const char* kSecurityErrorText = "Security error - please upgrade client.";
+inline constexpr const char* kEncryptionErrorText
+    = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
+inline constexpr const char* kMalformedRequestText = "The request could not be decoded.";
+
+// Runs on the connection's own thread until the connection ends.
+void RunRequestLoop(Connection& connection);
+
+}  // namespace tw::authserver

@@ -1,0 +1,52 @@
+#pragma once
+// ServerFileUtilities: the text files the server keeps for its clients, under
+// one base folder (the program's folder). Files are UTF-8 lines joined by
+// CR LF, with no line end after the last line.
+//
+// Every operation traces its arguments (level 9) and reports failures to the
+// caller (false and an error text) and to the server log. A file is replaced
+// by writing a temporary file in the same folder and renaming it, so a failed
+// write leaves the old file as it was.
+//
+// Paths are base folder + sub-folder + '/' + file name; callers check names
+// that come from clients with IsPlainPathPart first. An object is used by one
+// thread at a time; different objects may work at once.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::authserver {
+
+// True for a name that stays inside its folder: not empty, not "." or "..",
+// and without '/', '\' or NUL.
+bool IsPlainPathPart(std::string_view name);
+
+class ServerFileUtilities {
+public:
+    // `baseFolder` ends with '/'.
+    explicit ServerFileUtilities(std::string baseFolder);
+
+    const std::string& BaseFolder() const { return m_base; }
+
+    // Creates base + sub-folder (one level, mode 0700) unless it exists.
+    bool CreateSubdirectory(const std::string& subFolder, std::string& errorText) const;
+    // Writes the lines as the new content of sub-folder/name, creating the
+    // sub-folder when needed. False, with the old file untouched, on any failure.
+    bool CreateAsciiFile(const std::string& name, const std::string& subFolder, const std::vector<std::string>& lines,
+        std::string& errorText) const;
+    // Reads sub-folder/name into lines. CR LF, a lone CR or a lone LF ends a
+    // line; a last line without a line end still counts. Bytes that are not
+    // UTF-8 read as U+FFFD. On failure `cause` is the Windows error code
+    // (2 for a missing file) and `errorText` its text.
+    bool ReadAsciiFile(const std::string& name, const std::string& subFolder, std::vector<std::string>& lines,
+        std::string& errorText, std::uint32_t& cause) const;
+
+private:
+    std::string pathOf(const std::string& name, const std::string& subFolder) const;
+
+    std::string m_base;
+};
+
+}  // namespace tw::authserver

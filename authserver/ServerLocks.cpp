@@ -1,0 +1,11 @@
+#include "ServerLocks.h"
+
+namespace tw::authserver {
+
+ServerLocks& GetServerLocks()
+{
+    static ServerLocks locks;
+    return locks;
+}
+
+}  // namespace tw::authserver

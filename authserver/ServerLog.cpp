@@ -1,0 +1,168 @@
+#include "ServerLog.h"
+
+#include "ServerLocks.h"
+#include "SocketError.h"
+
+#include <cstdarg>
+
+namespace tw::authserver {
+
+namespace {
+
+using text::FormatText;
+
+// Cuts at a character boundary so that a cut line stays valid UTF-8.
+std::string_view cutLine(std::string_view line)
+{
+    if (line.size() <= ServerLog::kMaxLineBytes)
+        return line;
+    std::size_t end = ServerLog::kMaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end);
+}
+
+std::string logFileName(bool append, const std::string& fileName, const std::string& baseName,
+    const std::string& extension, std::time_t now)
+{
+    if (append)
+        return fileName;
+    std::tm local {};
+    localtime_r(&now, &local);
+    return FormatText("%s %04d-%02d-%02d %02d-%02d-%02d.%s", baseName.c_str(), local.tm_year + 1900, local.tm_mon + 1,
+        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, extension.c_str());
+}
+
+}  // namespace
+
+ServerLog::~ServerLog()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void ServerLog::Open(bool console, bool logFile, bool append, const std::string& folder, const std::string& fileName,
+    const std::string& baseName, const std::string& extension, std::time_t now)
+{
+    std::lock_guard lock(GetServerLocks().print);
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    m_path.clear();
+    m_console = console;
+    m_logFile = logFile;
+    if (!logFile)
+        return;
+    const std::string path = folder + "/" + logFileName(append, fileName, baseName, extension, now);
+    m_file = std::fopen(path.c_str(), "ae");
+    if (m_file) {
+        m_path = path;
+        return;
+    }
+    m_console = true;
+    m_logFile = false;
+}
+
+void ServerLog::OpenConsoleOnly()
+{
+    Open(true, false, false, {}, {}, {}, {}, 0);
+}
+
+void ServerLog::writeLine(std::string_view line)
+{
+    line = cutLine(line);
+    if (m_console) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    if (m_logFile && m_file) {
+        std::fwrite(line.data(), 1, line.size(), m_file);
+        std::fputc('\n', m_file);
+        std::fflush(m_file);
+    }
+}
+
+void ServerLog::Print(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string line = text::FormatTextV(format, arguments);
+    va_end(arguments);
+    PrintText(line);
+}
+
+void ServerLog::PrintText(std::string_view line)
+{
+    std::lock_guard lock(GetServerLocks().print);
+    writeLine(line);
+}
+
+void ServerLog::PrintLines(const std::vector<std::string>& lines)
+{
+    std::lock_guard lock(GetServerLocks().print);
+    for (const std::string& line : lines)
+        writeLine(line);
+}
+
+void ServerLog::PrintBlock(std::string_view heading, const std::vector<std::string>& lines)
+{
+    std::lock_guard lock(GetServerLocks().print);
+    writeLine(heading);
+    writeLine(std::string(heading.size(), '='));
+    for (const std::string& line : lines)
+        writeLine(line);
+    writeLine({});
+}
+
+void ServerLog::Trace(int level, const char* format, ...)
+{
+    if (!IsTracing(level))
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = text::FormatTextV(format, arguments);
+    va_end(arguments);
+    TraceText(level, message);
+}
+
+void ServerLog::TraceText(int level, std::string_view text)
+{
+    if (!IsTracing(level))
+        return;
+    std::lock_guard traceLock(GetServerLocks().trace);
+    std::string line = FormatText("TRACE (%d) : ", level);
+    line.append(text);
+    PrintText(line);
+}
+
+void ServerLog::PrintWsaError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = text::FormatTextV(format, arguments);
+    va_end(arguments);
+    const net::CSocketError error(net::GetLastSocketError());
+    std::lock_guard lock(GetServerLocks().print);
+    writeLine("WSAError : " + message);
+    writeLine(FormatText("WSAError : Error code = %d", error.code()));
+    writeLine("WSAError : Error text = " + error.text());
+}
+
+void ServerLog::PrintError(std::string_view title, const std::vector<std::string>& lines)
+{
+    std::lock_guard lock(GetServerLocks().print);
+    std::string heading = "Error: ";
+    heading.append(title);
+    writeLine(heading);
+    for (const std::string& line : lines)
+        writeLine("  " + line);
+}
+
+ServerLog& GetServerLog()
+{
+    static ServerLog log;
+    return log;
+}
+
+}  // namespace tw::authserver

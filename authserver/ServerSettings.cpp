@@ -1,0 +1,147 @@
+#include "ServerSettings.h"
+
+#include "ProgramPath.h"
+#include "ServerLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace tw::authserver {
+
+namespace {
+
+constexpr const char* kWhiteSpace = " \t\r\n\v\f";
+
+const char* yesNo(bool flag)
+{
+    return flag ? "Yes" : "No";
+}
+
+void applyFlag(const std::string& value, bool& flag)
+{
+    if (value == "1" || strcasecmp(value.c_str(), "true") == 0)
+        flag = true;
+    else if (value == "0" || strcasecmp(value.c_str(), "false") == 0)
+        flag = false;
+}
+
+int numberAtStart(const std::string& value)
+{
+    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+std::string ServerSettings::ConfigFileName(const std::string& programPath)
+{
+    const std::size_t slash = programPath.rfind('/');
+    const std::size_t dot = programPath.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return programPath + ".cfg";
+    return programPath.substr(0, dot) + ".cfg";
+}
+
+bool ServerSettings::Load(const Defaults& defaults, const std::string& programPath)
+{
+    m_append = defaults.append;
+    m_console = defaults.console;
+    m_debugLevel = defaults.debugLevel;
+    m_logFile = defaults.logFile;
+    m_port = defaults.port;
+    m_timeout = defaults.timeout;
+    m_proxy = defaults.proxy;
+    m_serviceName = defaults.serviceName;
+    m_sshRate = defaults.sshRate;
+    m_dumpFolder = CProgramPath(programPath).Folder();
+    if (programPath.empty())
+        return false;
+
+    ServerLog& log = GetServerLog();
+    const std::string fileName = ConfigFileName(programPath);
+    log.Trace(9, "Config file: %s", fileName.c_str());
+    log.TraceText(9, "");
+    Print("Before");
+
+    std::FILE* file = std::fopen(fileName.c_str(), "re");
+    if (!file) {
+        log.TraceText(9, "Can't open configuration file.");
+        log.TraceText(9, "");
+        return false;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, file))
+        applyLine(buffer);
+    log.TraceText(9, "");
+    std::fclose(file);
+    Print("After");
+    return true;
+}
+
+void ServerSettings::applyLine(const std::string& line)
+{
+    if (line.empty() || line[0] == '!' || line[0] == '#')
+        return;
+    const std::size_t keyStart = line.find_first_not_of(kWhiteSpace);
+    if (keyStart == std::string::npos)
+        return;
+    const std::size_t keyEnd = line.find_first_of(kWhiteSpace, keyStart);
+    const std::size_t valueStart = keyEnd == std::string::npos ? keyEnd : line.find_first_not_of(kWhiteSpace, keyEnd);
+    if (valueStart == std::string::npos)
+        return;
+    const std::string key = line.substr(keyStart, keyEnd - keyStart);
+    const std::string word = line.substr(valueStart, line.find_first_of(kWhiteSpace, valueStart) - valueStart);
+    const std::string rest = line.substr(valueStart, line.find_last_not_of(kWhiteSpace) + 1 - valueStart);
+    const auto is = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+
+    if (is("append"))
+        applyFlag(word, m_append);
+    else if (is("console"))
+        applyFlag(word, m_console);
+    else if (is("logfile"))
+        applyFlag(word, m_logFile);
+    else if (is("proxy"))
+        applyFlag(word, m_proxy);
+    else if (is("local_bind"))
+        applyFlag(word, m_localBind);
+    else if (is("debug"))
+        m_debugLevel = numberAtStart(word);
+    else if (is("port"))
+        m_port = numberAtStart(word);
+    else if (is("timeout"))
+        m_timeout = numberAtStart(word);
+    else if (is("ssh_rate"))
+        m_sshRate = numberAtStart(word);
+    else if (is("service"))
+        m_serviceName = rest;
+    else if (is("accept_host"))
+        m_acceptedHosts.push_back(rest);
+    else if (is("dump_dir"))
+        m_dumpFolder = rest;
+}
+
+void ServerSettings::Print(const std::string& label) const
+{
+    ServerLog& log = GetServerLog();
+    if (!log.IsTracing(9))
+        return;
+    const char* name = label.c_str();
+    log.Trace(9, "%s: Append ........: %s", name, yesNo(m_append));
+    log.Trace(9, "%s: Console .......: %s", name, yesNo(m_console));
+    log.Trace(9, "%s: Debug level ...: %u", name, static_cast<unsigned>(m_debugLevel));
+    log.Trace(9, "%s: Logfile .......: %s", name, yesNo(m_logFile));
+    log.Trace(9, "%s: Port ..........: %u", name, static_cast<unsigned>(m_port));
+    log.Trace(9, "%s: Timeout .......: %u", name, static_cast<unsigned>(m_timeout));
+    log.Trace(9, "%s: Proxy .........: %s", name, yesNo(m_proxy));
+    log.Trace(9, "%s: Service name ..: %s", name, m_serviceName.c_str());
+    log.Trace(9, "%s: SSH rate ......: %d", name, m_sshRate);
+    log.TraceText(9, "");
+}
+
+ServerSettings& GetServerSettings()
+{
+    static ServerSettings settings;
+    return settings;
+}
+
+}  // namespace tw::authserver

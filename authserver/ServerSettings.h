@@ -1,0 +1,78 @@
+#pragma once
+// ServerSettings: the server's settings, from built-in defaults and the
+// configuration file next to the program. The entry loads them once, before
+// any other thread exists; afterwards they are only read, without a lock.
+//
+// Configuration file: 8-bit text, one entry per line. A line beginning with
+// '!' or '#' is a comment; otherwise its first two words are key and value
+// (keys without regard to case). Flag keys take "1"/"true" or "0"/"false";
+// number keys the decimal number at the start of the value (0 when none); text
+// keys the rest of the line, trimmed. "accept_host" adds an entry each time; a
+// later line overrides an earlier one; lines are read up to 511 characters, a
+// longer line continues as a line of its own.
+
+#include <string>
+#include <vector>
+
+namespace tw::authserver {
+
+class ServerSettings {
+public:
+    struct Defaults {
+        bool append = true;
+        bool console = true;
+        int debugLevel = 0;
+        bool logFile = true;
+        int port = 7250;
+        int timeout = 0;
+        bool proxy = true;
+        std::string serviceName = "Tarnwell Authorization Server";
+        int sshRate = 0;
+    };
+
+    // The configuration file of a program: its path with the file name's
+    // extension replaced by ".cfg", or ".cfg" appended when it has none.
+    static std::string ConfigFileName(const std::string& programPath);
+
+    // Stores the defaults, sets the dump folder to the program's folder and
+    // reads the program's configuration file. False when the file could not be
+    // opened (the defaults then stay in force).
+    bool Load(const Defaults& defaults, const std::string& programPath);
+
+    // The settings as level-9 trace lines, each starting with `label`.
+    void Print(const std::string& label) const;
+
+    const std::vector<std::string>& AcceptedHosts() const { return m_acceptedHosts; }
+    bool Append() const { return m_append; }
+    bool Console() const { return m_console; }
+    int DebugLevel() const { return m_debugLevel; }
+    const std::string& DumpFolder() const { return m_dumpFolder; }
+    bool LocalBind() const { return m_localBind; }
+    bool LogFile() const { return m_logFile; }
+    int Port() const { return m_port; }
+    int Timeout() const { return m_timeout; }
+    bool Proxy() const { return m_proxy; }
+    const std::string& ServiceName() const { return m_serviceName; }
+    int SshRate() const { return m_sshRate; }
+
+private:
+    void applyLine(const std::string& line);
+
+    std::vector<std::string> m_acceptedHosts;
+    bool m_append = true;
+    bool m_console = true;
+    int m_debugLevel = 0;
+    std::string m_dumpFolder;
+    bool m_localBind = false;
+    bool m_logFile = true;
+    int m_port = 7250;
+    int m_timeout = 0;
+    bool m_proxy = true;
+    std::string m_serviceName = "Tarnwell Authorization Server";
+    int m_sshRate = 0;
+};
+
+// The process-wide instance.
+ServerSettings& GetServerSettings();
+
+}  // namespace tw::authserver

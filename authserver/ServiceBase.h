@@ -1,0 +1,101 @@
+#pragma once
+// ServiceBase: runs the server as a service of the service manager (systemd)
+// or as a console program, installs and removes its unit, and turns stop
+// requests (SIGTERM, SIGINT) into a signalled stop event for the run loop.
+//
+// Command-line words (program path included), compared without regard to
+// case after '-' or '/': "?" or "h" help; "debug" run as a console program;
+// "install [mode [account [password]]]" install the unit ("auto" starts it at
+// boot, any other mode on demand; a unit names no password, so the password
+// is accepted and dropped); "remove" stop, disable and delete the unit.
+//
+// Reported states (SetStatus): 1 stopped, 2 start pending, 3 stop pending,
+// 4 running. Pause and continue have no trigger on Linux.
+//
+// Thread safety: Stop may be called from any thread; everything else runs on
+// the thread that calls RunMode.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "AutoResetEvent.h"
+#include "ServiceInstaller.h"
+
+namespace tw::authserver {
+
+class ServiceBase {
+public:
+    enum ServiceState : unsigned {
+        kStopped = 1,
+        kStartPending = 2,
+        kStopPending = 3,
+        kRunning = 4,
+    };
+    // Run states of the run loop.
+    enum RunState : unsigned {
+        kRunStateRunning = 1,
+        kRunStateStarting = 2,
+        kRunStateStopRequested = 3,
+        kRunStateBuilt = 4,
+    };
+
+    // `commandLine` holds every word of the command line, the program first.
+    ServiceBase(std::string serviceName, std::string displayName, std::string versionText, std::string noticeText,
+        std::vector<std::string> commandLine, service::UnitControl unitControl);
+    virtual ~ServiceBase() = default;
+    ServiceBase(const ServiceBase&) = delete;
+    ServiceBase& operator=(const ServiceBase&) = delete;
+
+    // The run loop: returns once the server has stopped.
+    virtual void Run() = 0;
+
+    bool IsConsole() const { return m_console; }
+    void SetConsole(bool on) { m_console = on; }
+
+    // Help, install, remove, console run or service run, the first that applies.
+    void RunMode();
+    // Records (console) or reports (service) the state; true when reported.
+    bool SetStatus(ServiceState state, unsigned waitHint, unsigned exitCode);
+    // Requests the stop: run state 3 and the stop event set.
+    void Stop();
+
+    static const char* StateName(unsigned state);
+
+protected:
+    // Moves the run state from "starting" to "running" unless a stop came first.
+    void EnterRunning();
+    // Waits until a stop has been requested.
+    void WaitForStop();
+
+    std::atomic<unsigned> m_runState { kRunStateBuilt };
+
+private:
+    void ParseCommandLine();
+    void PrintHelp() const;
+    void Install() const;
+    void Remove() const;
+    void RunAsConsole();
+    void StartDispatcher();
+    void ServiceMain();
+
+    service::AutoResetEvent m_stopEvent;
+    bool m_console = false;
+    bool m_help = false;
+    bool m_install = false;
+    bool m_remove = false;
+    bool m_automaticStart = false;
+    unsigned m_state = 0;
+    unsigned m_exitCode = 0;
+    unsigned m_waitHint = 0;
+    std::string m_noticeText;
+    std::string m_displayName;
+    std::string m_versionText;
+    std::string m_serviceName;
+    std::string m_accountName;
+    std::string m_executable;
+    std::vector<std::string> m_commandLine;
+    service::UnitControl m_unitControl;
+};
+
+}  // namespace tw::authserver

@@ -1,0 +1,61 @@
+#include "StartupReport.h"
+
+#include "BuildNumber.h"
+#include "ServerLog.h"
+#include "ServerProduct.h"
+#include "ServerSettings.h"
+
+#include "HostInfo.h"
+#include "LoadedModules.h"
+#include "SecurityKeyPaths.h"
+#include "SecurityKeyStore.h"
+
+namespace tw::authserver {
+
+namespace {
+
+const char* yesNo(bool flag)
+{
+    return flag ? "Yes" : "No";
+}
+
+}  // namespace
+
+void ReportLoadedModules()
+{
+    ServerLog& log = GetServerLog();
+    log.Print("%s build %u", kProductTitle, GetBuildNumber());
+    log.PrintText(kNoticeText);
+    log.PrintText("");
+    log.PrintLines(hostinfo::loadedModuleReport(hostinfo::loadedModuleFiles()));
+}
+
+void PrintHostReport()
+{
+    hostinfo::CHostInfo host(hostinfo::ProductRows { kProductTitle, kDisplayName, kBuiltInServiceName });
+    host.PrintReport([](const std::string& line) { GetServerLog().PrintText(line); });
+}
+
+void PrintSecurityKeys(const security::CSecurityKeyStore& store)
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> states;
+    store.GetKeyStates(security::kServerKeys, keys, states);
+    std::vector<std::string> lines;
+    for (unsigned slot = 0; slot < states.size(); ++slot)
+        lines.push_back(text::FormatText("Key %u ...: %s", slot, states[slot].c_str()));
+    GetServerLog().PrintBlock("Security Keys", lines);
+}
+
+void PrintConfiguration(const ServerSettings& settings)
+{
+    GetServerLog().PrintBlock("Configuration", {
+        text::FormatText("Append entries to logfile .....: %s", yesNo(settings.Append())),
+        text::FormatText("Display messages on console ...: %s", yesNo(settings.Console())),
+        text::FormatText("Debug level ...................: %u", static_cast<unsigned>(settings.DebugLevel())),
+        text::FormatText("Write messages to logfile .....: %s", yesNo(settings.LogFile())),
+        text::FormatText("Port number ...................: %u", static_cast<unsigned>(settings.Port())),
+    });
+}
+
+}  // namespace tw::authserver

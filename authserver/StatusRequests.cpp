@@ -1,0 +1,76 @@
+// Status-report sessions and reports (opcodes 22 to 25).
+
+#include "Connection.h"
+#include "RequestHandlers.h"
+#include "ServerLog.h"
+#include "StatusReportStore.h"
+
+#include "AuthSvrMessage.h"
+
+namespace tw::authserver {
+
+namespace {
+
+void replyWithLines(RequestContext& request, const std::vector<std::string>& lines)
+{
+    request.message.Clear();
+    request.message.PutUInt(1, 1);
+    request.message.PutStringArray(0, lines);
+    request.Send();
+}
+
+}  // namespace
+
+void NewSession(RequestContext& request)
+{
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "NewSession()");
+    const std::uint32_t session = GetStatusReportStore().NewSessionId();
+    request.connection.SetStatusSession(session);
+    log.Trace(9, "  Session ID ...: %u", session);
+    log.TraceText(9, "");
+    request.message.Clear();
+    request.message.PutUInt(1, 1);
+    request.message.PutUInt(7, session);
+    request.Send();
+}
+
+void SaveStatusReport(RequestContext& request)
+{
+    const std::uint32_t session = request.message.GetUInt(7);
+    const std::vector<std::string>& lines = request.message.GetStringArray(0);
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "SaveStatusReport()");
+    log.Trace(9, "  Session ID ......: %u", session);
+    log.Trace(9, "  Report length ...: %zu", lines.size());
+    log.TraceText(9, "");
+    StatusReportStore& store = GetStatusReportStore();
+    store.SetReportTime(session);
+    if (!lines.empty())
+        store.SaveReport(session, lines);
+    request.SendStatus(1, {});
+}
+
+void GetStatusSummary(RequestContext& request)
+{
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "GetStatusSummary()");
+    const std::vector<std::string> lines = GetStatusReportStore().GetSummary();
+    log.Trace(9, "  Report length ...: %zu", lines.size());
+    log.TraceText(9, "");
+    replyWithLines(request, lines);
+}
+
+void GetStatusReport(RequestContext& request)
+{
+    const std::uint32_t session = request.message.GetUInt(7);
+    ServerLog& log = GetServerLog();
+    log.TraceText(9, "GetStatusReport()");
+    const std::vector<std::string> lines = GetStatusReportStore().GetReport(session);
+    log.Trace(9, "  Session ID ......: %u", session);
+    log.Trace(9, "  Report length ...: %zu", lines.size());
+    log.TraceText(9, "");
+    replyWithLines(request, lines);
+}
+
+}  // namespace tw::authserver

@@ -1,0 +1,8 @@
+// TarnwellAuthServer: the authorization server program.
+
+#include "ServerMain.h"
+
+int main(int argc, char** argv)
+{
+    return tw::authserver::RunAuthServer(argc, argv);
+}

@@ -1,0 +1,191 @@
+// The authentication gate and the challenge and response, against the real
+// server over loopback.
+
+#include "ServerFixture.h"
+
+#include "WireFormat.h"
+
+namespace tw::authserver::testing {
+namespace {
+
+const std::string kShortError = "Security error - please upgrade client.";
+const std::string kEncryptionError
+    = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
+
+class GateTest : public ServerFixture {};
+
+TEST_F(GateTest, UnauthenticatedRequestsGetTheSecurityError)
+{
+    auto client = Connect();
+    for (const std::uint32_t opcode : { 1u, 3u, 9u, 11u, 12u, 13u, 16u, 23u, 27u, 31u, 17u }) {
+        client->Request(opcode).PutString(3, "entry");
+        ASSERT_TRUE(client->Transact()) << opcode;
+        EXPECT_EQ(client->Status(), 0u) << opcode;
+        EXPECT_EQ(client->Text(), kShortError) << opcode;
+    }
+}
+
+TEST_F(GateTest, HandshakeNeedsEncryption)
+{
+    auto client = Connect();
+    for (const std::uint32_t mode : { 0u, 1u, 5u }) {
+        client->Request(14);
+        ASSERT_TRUE(client->SendRaw(mode));
+        ASSERT_TRUE(client->Receive()) << mode;
+        EXPECT_EQ(client->Status(), 0u) << mode;
+        EXPECT_EQ(client->Text(), kEncryptionError) << mode;
+    }
+}
+
+TEST_F(GateTest, AuthenticatedButUnencryptedGetsTheEncryptionError)
+{
+    auto client = Connect();
+    ASSERT_TRUE(client->SecureLink(kServerKeys, false));
+    client->Request(1).PutString(3, "entry");
+    ASSERT_TRUE(client->SendRaw(net::kModeInverted));
+    ASSERT_TRUE(client->Receive());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), kEncryptionError);
+}
+
+TEST_F(GateTest, UnknownOpcodeOnlyWhenAuthenticated)
+{
+    auto client = Connect();
+    ASSERT_TRUE(client->SecureLink(kServerKeys, false));
+    client->Request(17);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), "Unknown Operation Request (17)");
+}
+
+TEST_F(GateTest, EmptyRequestGetsNoReply)
+{
+    auto client = Connect();
+    ASSERT_TRUE(client->SecureLink(kServerKeys, false));
+    client->Request(10);
+    ASSERT_TRUE(client->SendOnly());
+    client->Request(19);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Message().GetOpcode(), 19u);
+    EXPECT_EQ(client->Message().GetUInt(0), 1u);
+}
+
+TEST_F(GateTest, OpenRequests)
+{
+    auto client = Connect();
+    client->Request(21);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 1u);
+    EXPECT_FALSE(client->Message().GetBool(2));
+
+    client->Request(22);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 1u);
+    EXPECT_EQ(client->Message().GetUInt(7), 1u);
+
+    client->Request(20);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), "This Authorization Server is not configured with Installation Key support.");
+}
+
+TEST_F(GateTest, ConfigFlagsAnswerInTheRequestsMode)
+{
+    auto client = Connect();
+    client->Request(26);
+    ASSERT_TRUE(client->SendRaw(net::kModeNone));
+    ASSERT_TRUE(client->Receive());
+    EXPECT_EQ(client->Message().GetEncryption(), net::kModeNone);
+    EXPECT_EQ(client->Message().GetUInt(8), 7u);
+
+    client->Request(26);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Message().GetEncryption(), net::kModeMessageKey);
+    EXPECT_EQ(client->Message().GetUInt(1), 1u);
+}
+
+TEST_F(GateTest, ChallengeLengthAndKeyChecks)
+{
+    auto client = Connect();
+    const std::vector<std::uint8_t> twelve(12, 7);
+    client->Request(14).PutBlob(0, twelve.data(), twelve.size());
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), "Invalid challenge length.");
+
+    client->Request(14).PutBool(2, true);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), "No security keys defined.");
+
+    client->Request(14);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 1u);
+    EXPECT_EQ(client->Message().GetUInt(0), 2u);
+    EXPECT_EQ(client->Message().GetBlob(0).size(), 64u);
+    EXPECT_EQ(client->Message().GetBlob(1).size(), 32u);
+}
+
+TEST_F(GateTest, WrongKeyDoesNotAuthenticate)
+{
+    auto client = Connect();
+    std::string error;
+    EXPECT_FALSE(client->SecureLink({ "not a server key" }, true, &error));
+    EXPECT_EQ(error, "Authorization Server <-> Client security key mismatch.");
+    client->Request(1);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Text(), kShortError);
+}
+
+TEST_F(GateTest, ResponseBeforeChallengeDoesNotMatch)
+{
+    auto client = Connect();
+    const std::vector<std::uint8_t> zeros(64, 0);
+    client->Request(15).PutBlob(2, zeros.data(), zeros.size());
+    client->Message().PutUInt(0, 1);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+}
+
+TEST_F(GateTest, SecureLinkThenModeThreeReplies)
+{
+    auto client = Connect();
+    ASSERT_TRUE(client->SecureLink({ "unknown", kServerKeys[1] }, true));
+    client->Request(1).PutUInt(0, 42);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Message().GetEncryption(), net::kModeSessionKey);
+    EXPECT_EQ(client->Text(), "No user is registered on this connection.");
+    EXPECT_EQ(client->Message().GetUInt(0), 42u);
+}
+
+TEST_F(GateTest, MalformedRequestIsAnsweredAndTheNextOneServed)
+{
+    auto client = Connect();
+    ASSERT_TRUE(client->SecureLink(kServerKeys, false));
+    // A BOOL record with index 3: this kind has BOOL slots 0 to 2 only.
+    client->Request(19).PutBool(3, true);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), "The request could not be decoded.");
+    client->Request(19);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Message().GetUInt(0), 1u);
+}
+
+TEST_F(GateTest, RawRequestIsUnsupported)
+{
+    auto client = Connect();
+    std::vector<std::uint8_t> request(552, 0);
+    net::storeLe32(request.data(), 552);
+    net::storeLe32(request.data() + 12, 1000);
+    net::storeLe32(request.data() + 28, 1);
+    ASSERT_TRUE(client->SendBytes(request));
+    const std::vector<std::uint8_t> reply = client->ReceiveBytes(832);
+    ASSERT_EQ(reply.size(), 832u);
+    EXPECT_EQ(net::loadLe32(reply.data()), 832u);
+    EXPECT_EQ(net::loadLe32(reply.data() + 32), 0u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(reply.data() + 36), "Unsupported operation.");
+}
+
+}  // namespace
+}  // namespace tw::authserver::testing

@@ -1,0 +1,198 @@
+// The server program itself: its command line, start-up report, log files,
+// service unit, and stop on SIGTERM.
+
+#include "ServerFixture.h"
+
+#include <fstream>
+
+namespace tw::authserver::testing {
+namespace {
+
+const std::string kUsageFirstLine = "A   - Append to same logfile for each session.";
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ProgramCommandLineTest, UsageErrorsAndMaintenance)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        bool usage;
+    };
+    const std::vector<Case> cases = {
+        { { "-D" }, 1, true },
+        { { "-Dx" }, 1, true },
+        { { "-C2" }, 1, true },
+        { { "-L" }, 1, true },
+        { { "-SX" }, 1, true },
+        { { "-Q" }, 1, true },
+        { { "abc" }, 1, true },
+        { { "-K3" }, 1, true },
+        { { "-R12" }, 1, true },
+        { { "-SD", "Finance" }, 1, true },
+        { { "-K3", "text" }, 0, false },
+        { { "-K12", "text" }, 0, false },
+        { { "-RA", "-Q" }, 0, false },
+        { { "/r4" }, 0, false },
+    };
+    for (const Case& c : cases) {
+        ServerProcess server;
+        EXPECT_EQ(server.Run(c.arguments), c.exitCode) << c.arguments.front();
+        const std::string output = server.Output();
+        EXPECT_EQ(contains(output, kUsageFirstLine), c.usage) << c.arguments.front() << "\n" << output;
+        EXPECT_FALSE(contains(output, "Security Keys\n=")) << c.arguments.front();
+        EXPECT_FALSE(std::filesystem::exists(server.ProgramFolder() + "/KOR Authorization Logfile.txt"));
+    }
+}
+
+// Runs the server with the arguments until it listens, stops it and returns what it printed.
+std::string runAndStop(ServerProcess& server, const std::vector<std::string>& arguments)
+{
+    EXPECT_TRUE(server.Start(arguments)) << server.Output();
+    EXPECT_EQ(server.Stop(), 0);
+    return server.Output();
+}
+
+TEST(ProgramCommandLineTest, KeysSetAndRemovedShowInTheStartUpReport)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-K3", "text" }), 0);
+    ASSERT_EQ(server.Run({ "-K12", "text" }), 0);
+    ASSERT_EQ(server.Run({ "-K5", "other" }), 0);
+    ASSERT_EQ(server.Run({ "-R5" }), 0);
+    const std::string output = runAndStop(server, { "-debug" });
+    EXPECT_TRUE(contains(output, "Security Keys\n=============\nKey 0 ...: Not Defined\n"));
+    EXPECT_TRUE(contains(output, "Key 3 ...: Valid\n"));
+    EXPECT_TRUE(contains(output, "Key 5 ...: Not Defined\n"));
+    EXPECT_FALSE(contains(output, "text"));
+}
+
+TEST(ProgramCommandLineTest, StartUpReport)
+{
+    ServerProcess server;
+    const std::string output = runAndStop(server, { "-debug" });
+    EXPECT_TRUE(contains(output, "KOR Authorization Server v2.3 build "));
+    EXPECT_TRUE(contains(output, "DLLs and EXEs currently loaded\n==============================\n"));
+    EXPECT_TRUE(contains(output, server.ProgramFolder() + "/TarnwellAuthServer\n"));
+    EXPECT_TRUE(contains(output, "Product name "));
+    EXPECT_TRUE(contains(output, "Number of processors "));
+    EXPECT_TRUE(contains(output, "Configuration\n=============\nAppend entries to logfile .....: Yes\n"));
+    EXPECT_TRUE(contains(output, "Port number ...................: " + std::to_string(server.Port()) + "\n"));
+    EXPECT_FALSE(contains(output, "TRACE"));
+    EXPECT_EQ(server.Folder().read("program/KOR Authorization Logfile.txt"), output);
+}
+
+TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
+{
+    ServerProcess server;
+    const std::string output = runAndStop(server, { "-debug", "-C0" });
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(contains(server.Folder().read("program/KOR Authorization Logfile.txt"),
+        "Display messages on console ...: Yes"));
+}
+
+TEST(ProgramCommandLineTest, LogFileOffAndNewLogFile)
+{
+    ServerProcess quiet;
+    runAndStop(quiet, { "-debug", "-L0" });
+    EXPECT_FALSE(std::filesystem::exists(quiet.ProgramFolder() + "/KOR Authorization Logfile.txt"));
+
+    ServerProcess dated;
+    runAndStop(dated, { "-debug", "-N" });
+    int datedFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dated.ProgramFolder()))
+        if (entry.path().filename().string().rfind("KOR Authorization Logfile 2", 0) == 0)
+            ++datedFiles;
+    EXPECT_EQ(datedFiles, 1);
+}
+
+TEST(ProgramCommandLineTest, TraceLevelShowsTraceLines)
+{
+    ServerProcess server;
+    const std::string output = runAndStop(server, { "-debug", "-D57" });
+    EXPECT_TRUE(contains(output, "TRACE (4) : Listening on Socket"));
+    EXPECT_TRUE(contains(output, "TRACE (1) : Stop()"));
+    EXPECT_FALSE(contains(output, "TRACE (9)"));
+}
+
+TEST(ProgramCommandLineTest, ConfiguredDebugLevelRunsOnTheConsole)
+{
+    ServerProcess server({ "debug 3" });
+    const std::string output = runAndStop(server, {});
+    EXPECT_TRUE(contains(output, "Debug level ...................: 3"));
+}
+
+TEST(ProgramCommandLineTest, WithoutServiceManagerOrDebugTheProgramEnds)
+{
+    ServerProcess server;
+    EXPECT_EQ(server.Run({}), 0);
+    EXPECT_TRUE(contains(server.Output(), "Error starting Service Control Dispatcher\n"));
+}
+
+TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
+{
+    ServerProcess first;
+    ASSERT_TRUE(first.Start());
+    ServerProcess second({ "port " + std::to_string(first.Port()) });
+    EXPECT_EQ(second.Run({ "-debug" }), 0);
+    EXPECT_TRUE(contains(second.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10048\n"));
+    EXPECT_EQ(first.Stop(), 0);
+}
+
+TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
+{
+    ServerProcess server({ "service My Auth Server" });
+    EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word" }), 0);
+    const std::string unit = server.UnitFolder() + "/my-auth-server.service";
+    std::ifstream in(unit);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(contains(text, "User=svcuser\n"));
+    EXPECT_TRUE(contains(text, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n"));
+    EXPECT_FALSE(contains(text, "s3cr3t-word"));
+    EXPECT_TRUE(contains(server.Output(), "Service Created\n===============\n"));
+    EXPECT_TRUE(contains(server.Output(), "Start mode .....: Automatic"));
+
+    EXPECT_EQ(server.Run({ "-remove" }), 0);
+    EXPECT_FALSE(std::filesystem::exists(unit));
+    EXPECT_EQ(server.Run({ "-remove" }), 0);
+    EXPECT_TRUE(contains(server.Output(), "Error Opening The Service Control Manager"));
+
+    EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word", "-D9" }), 0);
+    EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
+}
+
+class StopTest : public ServerFixture {};
+
+TEST_F(StopTest, SigtermDisconnectsEveryClient)
+{
+    auto first = LogOn("alice", "PC-A");
+    auto second = Connect();
+    EXPECT_EQ(m_server.Stop(), 0);
+    EXPECT_TRUE(first->PeerClosed());
+    EXPECT_TRUE(second->PeerClosed());
+    const std::string output = m_server.Output();
+    EXPECT_TRUE(contains(output, "Disconnection\n=============\nUsername ...: alice\nComputer ...: PC-A\n"));
+    EXPECT_TRUE(contains(output, "Registering User\n================\nUsername ...: alice\n"));
+}
+
+class AcceptHostTest : public ServerFixture {
+protected:
+    AcceptHostTest()
+        : ServerFixture({ "accept_host 192.0.2.1" })
+    {
+    }
+};
+
+TEST_F(AcceptHostTest, OtherPeersAreClosed)
+{
+    AuthTestClient client(m_server.Port());
+    ASSERT_TRUE(client.IsConnected());
+    EXPECT_TRUE(client.PeerClosed());
+    EXPECT_TRUE(contains(m_server.Output(), "Connection Refused\n"));
+}
+
+}  // namespace
+}  // namespace tw::authserver::testing

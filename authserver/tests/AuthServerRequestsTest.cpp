@@ -1,0 +1,283 @@
+// Settings, files, users, status reports, locks and library marks, served by
+// the real server to authenticated clients over loopback.
+
+#include "ServerFixture.h"
+
+#include <thread>
+
+namespace tw::authserver::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RequestsTest : public ServerFixture {
+protected:
+    static std::uint32_t getInt(AuthTestClient& client, const std::string& entry, std::uint32_t defaultValue)
+    {
+        client.Request(1).PutString(3, entry);
+        client.Message().PutUInt(0, defaultValue);
+        EXPECT_TRUE(client.Transact());
+        return client.Message().GetUInt(0);
+    }
+    static std::string getString(AuthTestClient& client, const std::string& entry, const std::string& defaultValue)
+    {
+        client.Request(3).PutString(3, entry);
+        client.Message().PutString(0, defaultValue);
+        EXPECT_TRUE(client.Transact());
+        return client.Message().GetString(0);
+    }
+    static bool write(AuthTestClient& client, bool system, const std::string& name, const Lines& lines)
+    {
+        client.Request(12).PutBool(0, system);
+        client.Message().PutString(4, name);
+        client.Message().PutStringArray(0, lines);
+        return client.Transact() && client.Status() == 1;
+    }
+    static bool read(AuthTestClient& client, bool system, const std::string& name, Lines& lines)
+    {
+        client.Request(11).PutBool(0, system);
+        client.Message().PutString(4, name);
+        if (!client.Transact())
+            return false;
+        lines = client.Message().GetStringArray(0);
+        return client.Status() == 1;
+    }
+    // Opcodes 27 to 29 with an item; returns the reply's status.
+    static std::uint32_t lockRequest(AuthTestClient& client, std::uint32_t opcode, std::uint32_t type,
+        const std::string& name, const std::string& location)
+    {
+        client.Request(opcode).PutUInt(9, type);
+        client.Message().PutString(8, name);
+        client.Message().PutString(9, location);
+        EXPECT_TRUE(client.Transact());
+        return client.Status();
+    }
+    static std::uint32_t libraryRequest(AuthTestClient& client, std::uint32_t opcode, std::uint32_t type,
+        const std::string& location)
+    {
+        client.Request(opcode).PutUInt(9, type);
+        client.Message().PutString(9, location);
+        EXPECT_TRUE(client.Transact());
+        return client.Status();
+    }
+};
+
+TEST_F(RequestsTest, SettingsDefaultsAndStoredValues)
+{
+    auto client = LogOn("Admin");
+    EXPECT_EQ(getInt(*client, "Missing", 17), 17u);
+    EXPECT_EQ(getString(*client, "Missing", "fallback"), "fallback");
+
+    client->Request(5).PutString(3, "Width");
+    client->Message().PutUInt(0, 640);
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 1u);
+    client->Request(7).PutString(3, "Title");
+    client->Message().PutString(0, "Café");
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 1u);
+
+    EXPECT_EQ(getInt(*client, "width", 0), 640u);
+    EXPECT_EQ(getString(*client, "Title", ""), "Café");
+
+    // The same user on another connection shares the settings; another user does not.
+    auto second = LogOn("Admin", "Other PC");
+    EXPECT_EQ(getInt(*second, "Width", 0), 640u);
+    auto third = LogOn("Guest");
+    EXPECT_EQ(getInt(*third, "Width", 5), 5u);
+}
+
+TEST_F(RequestsTest, SettingsNeedAUsableUser)
+{
+    auto unregistered = Connect();
+    ASSERT_TRUE(unregistered->SecureLink(kServerKeys, true));
+    EXPECT_EQ(getInt(*unregistered, "Width", 9), 9u);
+    EXPECT_EQ(unregistered->Text(), "No user is registered on this connection.");
+    unregistered->Request(5).PutString(3, "Width");
+    ASSERT_TRUE(unregistered->Transact());
+    EXPECT_EQ(unregistered->Status(), 0u);
+
+    auto pathLike = LogOn("..\\Admin");
+    pathLike->Request(7).PutString(3, "Title");
+    ASSERT_TRUE(pathLike->Transact());
+    EXPECT_EQ(pathLike->Status(), 0u);
+    EXPECT_EQ(pathLike->Text(), "The registered user name cannot name a folder or a settings key.");
+}
+
+TEST_F(RequestsTest, UserAndSystemFiles)
+{
+    auto admin = LogOn("Admin");
+    ASSERT_TRUE(write(*admin, false, "Displays.txt", { "a", "b", "" }));
+    ASSERT_TRUE(write(*admin, true, "User Accounts.txt", { "root" }));
+    EXPECT_EQ(m_server.Folder().read("program/admin/Displays.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(m_server.Folder().read("program/System/User Accounts.txt"), "root");
+
+    Lines lines;
+    ASSERT_TRUE(read(*admin, false, "Displays.txt", lines));
+    EXPECT_EQ(lines, (Lines { "a", "b" }));
+
+    // Another user has an area of its own but shares "System".
+    auto guest = LogOn("guest");
+    EXPECT_FALSE(read(*guest, false, "Displays.txt", lines));
+    EXPECT_EQ(guest->Message().GetUInt(0), 2u);
+    EXPECT_FALSE(guest->Text().empty());
+    ASSERT_TRUE(read(*guest, true, "User Accounts.txt", lines));
+    EXPECT_EQ(lines, (Lines { "root" }));
+}
+
+TEST_F(RequestsTest, FileNamesStayInTheirArea)
+{
+    auto admin = LogOn("Admin");
+    for (const std::string name : { "../escape.txt", "/etc/hostname", "sub/file.txt", "..", "" }) {
+        EXPECT_FALSE(write(*admin, true, name, { "x" })) << name;
+        EXPECT_EQ(admin->Text(), "Invalid file name.") << name;
+        Lines lines;
+        EXPECT_FALSE(read(*admin, false, name, lines)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_server.Folder().path() / "escape.txt"));
+}
+
+TEST_F(RequestsTest, UserAreaNeedsARegisteredUser)
+{
+    auto client = Connect();
+    ASSERT_TRUE(client->SecureLink(kServerKeys, true));
+    EXPECT_FALSE(write(*client, false, "Displays.txt", { "x" }));
+    EXPECT_EQ(client->Text(), "No user is registered on this connection.");
+    EXPECT_TRUE(write(*client, true, "Shared.txt", { "x" }));
+}
+
+TEST_F(RequestsTest, AdminEditedFileWithLineFeeds)
+{
+    m_server.Folder().write("program/System/Edited.txt", "one\ntwo\n");
+    auto client = LogOn("Admin");
+    Lines lines;
+    ASSERT_TRUE(read(*client, true, "Edited.txt", lines));
+    EXPECT_EQ(lines, (Lines { "one", "two" }));
+}
+
+TEST_F(RequestsTest, GetUsersListsRegisteredConnectionsInOrder)
+{
+    auto first = LogOn("alice", "PC-A");
+    auto anonymous = Connect();
+    auto second = LogOn("bob", "PC-B");
+    second->Request(13);
+    ASSERT_TRUE(second->Transact());
+    EXPECT_EQ(second->Message().GetStringArray(1), (Lines { "alice", "bob" }));
+    EXPECT_EQ(second->Message().GetStringArray(2), (Lines { "PC-A", "PC-B" }));
+    EXPECT_EQ(second->Message().GetStringArray(3), (Lines { "127.0.0.1", "127.0.0.1" }));
+}
+
+TEST_F(RequestsTest, StatusReports)
+{
+    auto first = LogOn("alice");
+    auto second = LogOn("bob");
+    first->Request(22);
+    ASSERT_TRUE(first->Transact());
+    const std::uint32_t session = first->Message().GetUInt(7);
+    second->Request(22);
+    ASSERT_TRUE(second->Transact());
+    EXPECT_EQ(second->Message().GetUInt(7), session + 1);
+
+    first->Request(23).PutUInt(7, session);
+    first->Message().PutStringArray(0, { "101 up", "102 ok", "201 detail" });
+    ASSERT_TRUE(first->Transact());
+    EXPECT_EQ(first->Status(), 1u);
+
+    second->Request(24);
+    ASSERT_TRUE(second->Transact());
+    const Lines summary = second->Message().GetStringArray(0);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(summary[0], "100 " + std::to_string(session));
+    EXPECT_EQ(summary[1], "101 up");
+    EXPECT_EQ(summary[2], "102 ok");
+    EXPECT_EQ(summary[3].substr(0, 4), "110 ");
+    EXPECT_EQ(summary[4], "@");
+
+    second->Request(25).PutUInt(7, session);
+    ASSERT_TRUE(second->Transact());
+    const Lines report = second->Message().GetStringArray(0);
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[2], "201 detail");
+
+    // The session ends with the connection that opened it.
+    first->Close();
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        second->Request(24);
+        ASSERT_TRUE(second->Transact());
+        if (second->Message().GetStringArray(0).empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(second->Message().GetStringArray(0).empty());
+}
+
+TEST_F(RequestsTest, LocksBetweenTwoConnections)
+{
+    auto first = LogOn("alice", "PC-A");
+    auto second = LogOn("bob", "PC-B");
+    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(first->Message().GetString(1), "alice");
+    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*second, 27, 5, "Disk Space", "Library"), 0u);
+    EXPECT_EQ(second->Message().GetString(1), "alice");
+    EXPECT_EQ(second->Message().GetString(6), "PC-A");
+
+    EXPECT_EQ(lockRequest(*second, 29, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 0u);
+    EXPECT_EQ(first->Message().GetString(1), "bob");
+    EXPECT_EQ(lockRequest(*first, 28, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 1u);
+
+    // Locks end with their connection.
+    first->Close();
+    std::uint32_t taken = 0;
+    for (int attempt = 0; attempt < 500 && taken == 0; ++attempt) {
+        taken = lockRequest(*second, 27, 5, "Disk Space", "Library");
+        if (taken == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(taken, 1u);
+}
+
+TEST_F(RequestsTest, LibraryChangeMarks)
+{
+    auto first = LogOn("alice");
+    auto second = LogOn("bob");
+    EXPECT_EQ(libraryRequest(*first, 31, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*second, 31, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*first, 31, 3, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, 30, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*second, 31, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*second, 31, 3, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, 31, 3, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, 31, 99, "Lib"), 0u);
+}
+
+TEST_F(RequestsTest, SeveralClientsAtOnce)
+{
+    constexpr int kClients = 8;
+    constexpr int kRounds = 20;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kClients, 0);
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([this, c, &failures] {
+            auto client = std::make_unique<AuthTestClient>(m_server.Port());
+            if (!client->LogOn({ kServerKeys[0] }, "user" + std::to_string(c))) {
+                ++failures[c];
+                return;
+            }
+            for (int round = 0; round < kRounds; ++round) {
+                const Lines lines { "client " + std::to_string(c), "round " + std::to_string(round) };
+                Lines back;
+                if (!write(*client, false, "Mine.txt", lines) || !read(*client, false, "Mine.txt", back) || back != lines)
+                    ++failures[c];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(kClients, 0));
+}
+
+}  // namespace
+}  // namespace tw::authserver::testing

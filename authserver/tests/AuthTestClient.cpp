@@ -1,0 +1,202 @@
+#include "AuthTestClient.h"
+
+#include "Blowfish.h"
+#include "CommsHost.h"
+#include "Md5Digest.h"
+#include "ProtocolConstants.h"
+#include "WireFormat.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tw::authserver::testing {
+
+namespace {
+
+std::vector<std::uint8_t> encrypted(std::string_view label, const std::string& key, std::vector<std::uint8_t> bytes)
+{
+    net::CBlowfish cipher;
+    cipher.SetKeyText(std::string(label) + key);
+    cipher.Encrypt(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<std::uint8_t> patternBytes(std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    return bytes;
+}
+
+}  // namespace
+
+AuthTestClient::AuthTestClient(std::uint16_t port)
+    : m_message(std::make_unique<net::CAuthSvrMessage>(net::TransportPolicy::server(), net::stderrCommsHost()))
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        Close();
+        return;
+    }
+    const int noDelay = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+}
+
+AuthTestClient::~AuthTestClient()
+{
+    Close();
+}
+
+void AuthTestClient::Close()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+}
+
+net::CAuthSvrMessage& AuthTestClient::Request(std::uint32_t opcode)
+{
+    m_message->SetEncryption(m_mode);
+    m_message->Reset(opcode);
+    return *m_message;
+}
+
+bool AuthTestClient::Transact()
+{
+    std::string holder;
+    return m_message->SendReceive(m_socket, holder);
+}
+
+bool AuthTestClient::SendOnly()
+{
+    return m_message->SendOnly(m_socket);
+}
+
+bool AuthTestClient::Receive()
+{
+    std::string holder;
+    return m_message->Receive(m_socket, holder);
+}
+
+bool AuthTestClient::SendRaw(std::uint32_t mode)
+{
+    const auto image = m_message->GetImage();
+    std::vector<std::uint8_t> bytes(image.begin(), image.end());
+    net::storeLe32(bytes.data() + net::kTotalSizeOffset, static_cast<std::uint32_t>(bytes.size()));
+    net::storeLe32(bytes.data() + net::kEncryptionOffset, mode);
+    if (mode == net::kModeInverted)
+        for (std::size_t i = net::kHeaderSize; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
+    return SendBytes(bytes);
+}
+
+bool AuthTestClient::SendBytes(const std::vector<std::uint8_t>& bytes)
+{
+    return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+std::vector<std::uint8_t> AuthTestClient::ReceiveBytes(std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t read = ::recv(m_socket, bytes.data() + done, count - done, 0);
+        if (read <= 0)
+            break;
+        done += static_cast<std::size_t>(read);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool AuthTestClient::PeerClosed()
+{
+    std::uint8_t byte = 0;
+    return ::recv(m_socket, &byte, 1, 0) <= 0;
+}
+
+bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3, std::string* error)
+{
+    const std::vector<std::uint8_t> challenge = patternBytes(64);
+    const std::vector<std::uint8_t> companion = patternBytes(32);
+    net::CAuthSvrMessage& challengeRequest = Request(14);
+    challengeRequest.PutBlob(0, challenge.data(), challenge.size());
+    challengeRequest.PutBlob(1, companion.data(), companion.size());
+    challengeRequest.PutBool(2, false);
+    if (!Transact() || Status() == 0) {
+        if (error)
+            *error = Text();
+        return false;
+    }
+
+    // Which of the server's encrypted challenges one of our keys produces.
+    const std::uint32_t serverCount = m_message->GetUInt(0);
+    const std::vector<std::uint8_t> serverAnswers = m_message->GetBlob(2);
+    std::uint32_t serverKeyNumber = 0;
+    std::size_t matchedKey = 0;
+    for (std::size_t i = 0; i < keys.size() && serverKeyNumber == 0; ++i) {
+        const std::vector<std::uint8_t> mine = encrypted(net::kAuthServerLabel, keys[i], challenge);
+        for (std::uint32_t w = 0; w < serverCount && (w + 1) * 64 <= serverAnswers.size(); ++w) {
+            if (std::memcmp(mine.data(), serverAnswers.data() + w * 64, 64) == 0) {
+                serverKeyNumber = w + 1;
+                matchedKey = i;
+                break;
+            }
+        }
+    }
+
+    const std::vector<std::uint8_t> serverChallenge = m_message->GetBlob(0);
+    std::vector<std::uint8_t> responses;
+    for (const std::string& key : keys) {
+        const std::vector<std::uint8_t> response = encrypted(net::kAuthClientLabel, key, serverChallenge);
+        responses.insert(responses.end(), response.begin(), response.end());
+    }
+    net::CAuthSvrMessage& responseRequest = Request(15);
+    responseRequest.PutBlob(2, responses.data(), responses.size());
+    responseRequest.PutUInt(6, serverKeyNumber);
+    responseRequest.PutUInt(0, static_cast<std::uint32_t>(keys.size()));
+    responseRequest.PutBool(2, false);
+    if (!Transact() || Status() == 0) {
+        if (error)
+            *error = Text();
+        return false;
+    }
+    const std::uint32_t accepted = m_message->GetUInt(6);
+    if (mode3 && serverKeyNumber != 0 && accepted >= 1 && accepted <= keys.size()) {
+        m_message->SetSendSessionKey(net::CMd5Digest::DigestText(std::string(net::kAuthClientLabel) + keys[accepted - 1]));
+        m_message->SetReceiveSessionKey(net::CMd5Digest::DigestText(std::string(net::kAuthServerLabel) + keys[matchedKey]));
+        m_mode = net::kModeSessionKey;
+    }
+    return true;
+}
+
+bool AuthTestClient::LogOn(const std::vector<std::string>& keys, const std::string& user, const std::string& computer)
+{
+    if (!SecureLink(keys, true))
+        return false;
+    net::CAuthSvrMessage& request = Request(9);
+    request.PutString(1, user);
+    request.PutString(6, computer);
+    return Transact() && Status() == 1;
+}
+
+std::uint32_t AuthTestClient::Status() const
+{
+    return m_message->GetUInt(net::CAuthSvrMessage::kStatusSlot);
+}
+
+std::string AuthTestClient::Text() const
+{
+    return m_message->GetString(net::CAuthSvrMessage::kErrorTextSlot);
+}
+
+}  // namespace tw::authserver::testing

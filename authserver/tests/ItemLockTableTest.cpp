@@ -1,0 +1,116 @@
+#include "ItemLockTable.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::authserver {
+namespace {
+
+const LockHolder kFirst { 1, "alice", "PC-A" };
+const LockHolder kSecond { 2, "bob", "PC-B" };
+
+bool take(ItemLockTable& table, const ItemKey& item, const LockHolder& caller, LockHolder* found = nullptr)
+{
+    LockHolder holder = caller;
+    const bool taken = table.TakeLock(item, holder);
+    if (found)
+        *found = holder;
+    return taken;
+}
+
+TEST(ItemLockTableTest, SecondConnectionIsToldTheHolder)
+{
+    ItemLockTable table;
+    const ItemKey item { 5, "Library", "a" };
+    EXPECT_TRUE(take(table, item, kFirst));
+    LockHolder found;
+    EXPECT_FALSE(take(table, item, kSecond, &found));
+    EXPECT_EQ(found.connection, 1u);
+    EXPECT_EQ(found.userName, "alice");
+    EXPECT_EQ(found.computerName, "PC-A");
+    EXPECT_TRUE(take(table, item, kFirst));
+}
+
+TEST(ItemLockTableTest, WholeLocationLockCoversEveryName)
+{
+    ItemLockTable table;
+    EXPECT_TRUE(take(table, { 5, "L", "" }, kSecond));
+    LockHolder found;
+    EXPECT_FALSE(take(table, { 5, "L", "b" }, kFirst, &found));
+    EXPECT_EQ(found.userName, "bob");
+    EXPECT_TRUE(take(table, { 6, "L", "b" }, kFirst));
+}
+
+TEST(ItemLockTableTest, WholeLocationIsGrantedBesideSingleNames)
+{
+    ItemLockTable table;
+    EXPECT_TRUE(take(table, { 5, "L", "a" }, kFirst));
+    EXPECT_TRUE(take(table, { 5, "L", "" }, kSecond));
+}
+
+TEST(ItemLockTableTest, LocationsCompareWithCase)
+{
+    ItemLockTable table;
+    EXPECT_TRUE(take(table, { 5, "Lib", "a" }, kFirst));
+    EXPECT_TRUE(take(table, { 5, "LIB", "a" }, kSecond));
+}
+
+TEST(ItemLockTableTest, ReleaseAndForce)
+{
+    ItemLockTable table;
+    const ItemKey item { 1, "L", "x" };
+    EXPECT_TRUE(take(table, item, kFirst));
+    table.ReleaseLock(item);
+    EXPECT_TRUE(take(table, item, kSecond));
+    table.ForceLock(item, kFirst);
+    EXPECT_FALSE(take(table, item, kSecond));
+}
+
+TEST(ItemLockTableTest, EndingConnectionFreesItsLocksAndForcedOnes)
+{
+    ItemLockTable table;
+    EXPECT_TRUE(take(table, { 1, "L", "own" }, kFirst));
+    EXPECT_TRUE(take(table, { 1, "L", "forced" }, kSecond));
+    table.ForceLock({ 1, "L", "forced" }, kFirst);
+    EXPECT_TRUE(take(table, { 1, "L", "other" }, kSecond));
+    table.ReleaseConnection(kFirst.connection);
+    EXPECT_TRUE(take(table, { 1, "L", "own" }, kSecond));
+    EXPECT_TRUE(take(table, { 1, "L", "forced" }, kSecond));
+    LockHolder found;
+    EXPECT_FALSE(take(table, { 1, "L", "other" }, kFirst, &found));
+    EXPECT_EQ(found.connection, 2u);
+}
+
+TEST(ItemLockTableTest, LibraryChangeMarks)
+{
+    ItemLockTable table;
+    EXPECT_TRUE(table.HasLibraryChanged(3, "Lib", 1));
+    EXPECT_TRUE(table.HasLibraryChanged(3, "Lib", 2));
+    EXPECT_FALSE(table.HasLibraryChanged(3, "Lib", 1));
+    EXPECT_FALSE(table.HasLibraryChanged(3, "Lib", 2));
+    table.MarkLibraryChange(3, "Lib", 1);
+    EXPECT_TRUE(table.HasLibraryChanged(3, "Lib", 2));
+    EXPECT_FALSE(table.HasLibraryChanged(3, "Lib", 2));
+    EXPECT_FALSE(table.HasLibraryChanged(3, "Lib", 1));
+    EXPECT_TRUE(table.HasLibraryChanged(4, "Lib", 1));
+}
+
+TEST(ItemLockTableTest, MarkWithoutRecordHasNoEffect)
+{
+    ItemLockTable table;
+    table.MarkLibraryChange(0, "Fresh", 1);
+    EXPECT_TRUE(table.HasLibraryChanged(0, "Fresh", 1));
+}
+
+TEST(ItemLockTableTest, TypesOutsideTheTableAreIgnored)
+{
+    ItemLockTable table;
+    for (const int type : { -1, 21, 1000 }) {
+        EXPECT_FALSE(table.HasLibraryChanged(type, "Lib", 1)) << type;
+        table.MarkLibraryChange(type, "Lib", 2);
+        EXPECT_FALSE(table.HasLibraryChanged(type, "Lib", 1)) << type;
+    }
+    EXPECT_TRUE(table.HasLibraryChanged(20, "Lib", 1));
+}
+
+}  // namespace
+}  // namespace tw::authserver

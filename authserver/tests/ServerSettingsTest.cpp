@@ -1,0 +1,99 @@
+#include "ServerSettings.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::authserver {
+namespace {
+
+using testing::TempFolder;
+
+class ServerSettingsTest : public ::testing::Test {
+protected:
+    // Loads the settings of a program in the temporary folder whose
+    // configuration file holds `content`.
+    ServerSettings load(const std::string& content)
+    {
+        m_folder.write("TarnwellAuthServer.cfg", content);
+        ServerSettings settings;
+        EXPECT_TRUE(settings.Load({}, m_folder.file("TarnwellAuthServer")));
+        return settings;
+    }
+
+    TempFolder m_folder;
+};
+
+TEST(ServerSettingsFileNameTest, ReplacesOrAddsTheExtension)
+{
+    EXPECT_EQ(ServerSettings::ConfigFileName("/opt/tw/TarnwellAuthServer"), "/opt/tw/TarnwellAuthServer.cfg");
+    EXPECT_EQ(ServerSettings::ConfigFileName("/opt/tw/Auth Server.exe"), "/opt/tw/Auth Server.cfg");
+    EXPECT_EQ(ServerSettings::ConfigFileName("/opt/tw.d/server"), "/opt/tw.d/server.cfg");
+}
+
+TEST_F(ServerSettingsTest, MissingFileKeepsTheDefaults)
+{
+    ServerSettings settings;
+    EXPECT_FALSE(settings.Load({}, m_folder.file("TarnwellAuthServer")));
+    EXPECT_EQ(settings.Port(), 7250);
+    EXPECT_TRUE(settings.Proxy());
+    EXPECT_TRUE(settings.Console());
+    EXPECT_TRUE(settings.LogFile());
+    EXPECT_TRUE(settings.Append());
+    EXPECT_FALSE(settings.LocalBind());
+    EXPECT_EQ(settings.ServiceName(), "Tarnwell Authorization Server");
+    EXPECT_EQ(settings.DumpFolder(), m_folder.path().string());
+}
+
+TEST_F(ServerSettingsTest, ReadsKeysWithoutRegardToCase)
+{
+    const ServerSettings settings = load("PORT 8000\ndebug 3 trailing words\ntimeout 30\nssh_rate 5\nlocal_bind true\n");
+    EXPECT_EQ(settings.Port(), 8000);
+    EXPECT_EQ(settings.DebugLevel(), 3);
+    EXPECT_EQ(settings.Timeout(), 30);
+    EXPECT_EQ(settings.SshRate(), 5);
+    EXPECT_TRUE(settings.LocalBind());
+}
+
+TEST_F(ServerSettingsTest, NumberWithoutDigitsIsZero)
+{
+    EXPECT_EQ(load("port abc\n").Port(), 0);
+}
+
+TEST_F(ServerSettingsTest, FlagsTakeOnlyTheirWords)
+{
+    EXPECT_TRUE(load("append yes\n").Append());
+    EXPECT_FALSE(load("append FALSE\n").Append());
+    EXPECT_FALSE(load("proxy 0\n").Proxy());
+    EXPECT_FALSE(load("console false\nlogfile 0\n").LogFile());
+}
+
+TEST_F(ServerSettingsTest, TextKeysTakeTheTrimmedRestOfTheLine)
+{
+    const ServerSettings settings = load("service    My Server  \r\ndump_dir /var/dumps\n");
+    EXPECT_EQ(settings.ServiceName(), "My Server");
+    EXPECT_EQ(settings.DumpFolder(), "/var/dumps");
+}
+
+TEST_F(ServerSettingsTest, AcceptHostRepeats)
+{
+    const ServerSettings settings = load("accept_host alpha\naccept_host beta\n");
+    EXPECT_EQ(settings.AcceptedHosts(), (std::vector<std::string> { "alpha", "beta" }));
+}
+
+TEST_F(ServerSettingsTest, CommentsBareKeysAndUnknownKeysChangeNothing)
+{
+    const ServerSettings settings = load("# port 1\n! port 2\n #port 3\ndebug\n   \nunknown 4\nport 9000\nport 9001\n");
+    EXPECT_EQ(settings.Port(), 9001);
+    EXPECT_EQ(settings.DebugLevel(), 0);
+}
+
+TEST_F(ServerSettingsTest, LongLineContinuesAsALineOfItsOwn)
+{
+    const std::string filler(511 - std::string("dump_dir ").size(), 'x');
+    const ServerSettings settings = load("dump_dir " + filler + "port 6000\n");
+    EXPECT_EQ(settings.Port(), 6000);
+}
+
+}  // namespace
+}  // namespace tw::authserver
