@@ -14,10 +14,10 @@ constexpr unsigned kStopWaitHintMs = 60'000;
 constexpr unsigned kStopRounds = 10;
 constexpr std::chrono::milliseconds kStopRound { 1000 };
 
-}  // namespace
+} // namespace
 
-AuthServerService::AuthServerService(std::string serviceName, std::string versionText,
-    std::vector<std::string> commandLine, std::string baseFolder)
+AuthServerService::AuthServerService(
+    std::string serviceName, std::string versionText, std::vector<std::string> commandLine, std::string baseFolder)
     : ServiceBase(std::move(serviceName), kDisplayName, std::move(versionText), kNoticeText, std::move(commandLine),
         service::UnitControl::fromEnvironment())
     , m_baseFolder(std::move(baseFolder))
@@ -49,4 +49,4 @@ void AuthServerService::Run()
     SetStatus(kStopped, 0, 0);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

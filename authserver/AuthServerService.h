@@ -11,8 +11,8 @@ namespace tw::authserver {
 class AuthServerService final : public ServiceBase {
 public:
     // `baseFolder` (ending with '/') is where the connections keep their files.
-    AuthServerService(std::string serviceName, std::string versionText, std::vector<std::string> commandLine,
-        std::string baseFolder);
+    AuthServerService(
+        std::string serviceName, std::string versionText, std::vector<std::string> commandLine, std::string baseFolder);
 
     void Run() override;
 
@@ -20,4 +20,4 @@ private:
     std::string m_baseFolder;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -18,7 +18,8 @@ unsigned BuildNumberFromDate(const char* compileDate)
     if (std::strlen(month) != 3 || !found || (found - kMonths) % 3 != 0)
         return 0;
     using namespace std::chrono;
-    const year_month_day date { std::chrono::year(year), std::chrono::month(static_cast<unsigned>((found - kMonths) / 3 + 1)),
+    const year_month_day date { std::chrono::year(year),
+        std::chrono::month(static_cast<unsigned>((found - kMonths) / 3 + 1)),
         std::chrono::day(static_cast<unsigned>(day)) };
     if (!date.ok())
         return 0;
@@ -32,4 +33,4 @@ unsigned GetBuildNumber()
     return number;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -10,4 +10,4 @@ unsigned GetBuildNumber();
 // text cannot be read.
 unsigned BuildNumberFromDate(const char* compileDate);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -26,8 +26,8 @@ std::string TimeText(std::time_t time)
     return text;
 }
 
-Connection::Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
-    std::string baseFolder)
+Connection::Connection(
+    Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress, std::string baseFolder)
     : m_listener(listener)
     , m_number(number)
     , m_peerAddress(std::move(peerAddress))
@@ -94,8 +94,9 @@ void Connection::disconnect()
         return;
     const std::string time = TimeText(std::time(nullptr));
     if (m_registered)
-        GetServerLog().PrintBlock("Disconnection", { "Username ...: " + m_userName, "Computer ...: " + m_computerName,
-            "Address ....: " + m_peerAddress, "Time .......: " + time });
+        GetServerLog().PrintBlock("Disconnection",
+            { "Username ...: " + m_userName, "Computer ...: " + m_computerName, "Address ....: " + m_peerAddress,
+                "Time .......: " + time });
     else
         GetServerLog().PrintBlock("Disconnection", { "Host ...: " + m_peerAddress, "Time ...: " + time });
     net::Socket socket;
@@ -111,4 +112,4 @@ void Connection::disconnect()
     m_authentication = 0;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -30,8 +30,8 @@ public:
     static constexpr unsigned kResponseMatched = 2;
     static constexpr unsigned kAuthenticated = 3;
 
-    Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
-        std::string baseFolder);
+    Connection(
+        Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress, std::string baseFolder);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -90,9 +90,9 @@ private:
     const std::uint32_t m_number;
     std::thread m_thread;
     const std::string m_peerAddress;
-    std::string m_computerName;  // request lock
-    std::string m_userName;      // request lock
-    std::string m_userAreaName;  // request lock
+    std::string m_computerName; // request lock
+    std::string m_userName; // request lock
+    std::string m_userAreaName; // request lock
     std::atomic<net::Socket> m_socket;
     std::atomic<std::time_t> m_lastActivity { 0 };
     const std::string m_baseFolder;
@@ -101,4 +101,4 @@ private:
 // The local time in the C library's fixed form, "Thu Feb 07 17:53:23 2013".
 std::string TimeText(std::time_t time);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

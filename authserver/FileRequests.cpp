@@ -33,7 +33,7 @@ bool chooseArea(const RequestContext& request, bool systemArea, const std::strin
     return problem.empty();
 }
 
-}  // namespace
+} // namespace
 
 void ReadFile(RequestContext& request)
 {
@@ -82,4 +82,4 @@ void WriteFile(RequestContext& request)
     request.SendStatus(written ? 1 : 0, error);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -46,7 +46,7 @@ const char* yesNo(bool flag)
     return flag ? "Yes" : "No";
 }
 
-}  // namespace
+} // namespace
 
 void SvrChallenge(RequestContext& request)
 {
@@ -61,7 +61,8 @@ void SvrChallenge(RequestContext& request)
     log.Trace(9, "  Key size ..........: %zu", message.GetBlob(1).size());
     log.TraceText(9, "");
 
-    const bool filled = security::CSecurityKeyStore::FillRandom(connection.SecondBlock(), Connection::kSecondSize).isOk()
+    const bool filled
+        = security::CSecurityKeyStore::FillRandom(connection.SecondBlock(), Connection::kSecondSize).isOk()
         && security::CSecurityKeyStore::FillRandom(connection.ChallengeBlock(), Connection::kChallengeSize).isOk();
     message.Clear();
     message.PutBlob(0, connection.ChallengeBlock(), Connection::kChallengeSize);
@@ -111,7 +112,7 @@ void SvrResponse(RequestContext& request)
 
     const std::vector<std::string> keys = ValidServerKeys(useDomainKeys);
     const std::size_t responseCount = std::min<std::size_t>(count, responses.size() / Connection::kChallengeSize);
-    std::size_t matchedResponse = 0;  // position plus one; 0 for none
+    std::size_t matchedResponse = 0; // position plus one; 0 for none
     const std::string* matchedKey = nullptr;
     for (const std::string& key : keys) {
         std::uint8_t expected[Connection::kChallengeSize];
@@ -205,4 +206,4 @@ void UnknownOpCode(RequestContext& request)
     request.SendStatus(0, text::FormatText("Unknown Operation Request (%u)", opcode));
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

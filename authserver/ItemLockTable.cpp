@@ -1,6 +1,5 @@
 #include "ItemLockTable.h"
 
-
 namespace tw::authserver {
 
 namespace {
@@ -10,7 +9,7 @@ bool isLibraryType(std::int32_t type)
     return type >= 0 && type < ItemLockTable::kLibraryTypes;
 }
 
-}  // namespace
+} // namespace
 
 bool ItemLockTable::TakeLock(const ItemKey& item, LockHolder& holder)
 {
@@ -74,4 +73,4 @@ ItemLockTable& GetItemLockTable()
     return table;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

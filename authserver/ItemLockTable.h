@@ -66,11 +66,11 @@ private:
     using LibraryChangeMarks = std::array<std::set<std::uint32_t>, kLibraryTypes>;
 
     std::mutex m_mutex;
-    std::map<ItemKey, LockHolder> m_locks;                    // guarded by m_mutex
-    std::map<std::string, LibraryChangeMarks> m_changeMarks;  // guarded by m_mutex
+    std::map<ItemKey, LockHolder> m_locks; // guarded by m_mutex
+    std::map<std::string, LibraryChangeMarks> m_changeMarks; // guarded by m_mutex
 };
 
 // The process-wide table.
 ItemLockTable& GetItemLockTable();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

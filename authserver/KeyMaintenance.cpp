@@ -21,7 +21,7 @@ bool isSlot(long slot)
     return slot >= 0 && slot < static_cast<long>(security::kKeySlots);
 }
 
-}  // namespace
+} // namespace
 
 bool IsEnhancedSecurityOption(const std::string& option)
 {
@@ -54,4 +54,4 @@ bool RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_vie
     }
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -23,4 +23,4 @@ bool RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_vie
 // True for an Enhanced Security option (-S...).
 bool IsEnhancedSecurityOption(const std::string& option);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -63,7 +63,7 @@ bool isTransientAcceptError(int error)
     }
 }
 
-}  // namespace
+} // namespace
 
 Listener::Listener(const ServerSettings& settings, std::string baseFolder)
     : m_port(static_cast<std::uint16_t>(settings.Port()))
@@ -204,8 +204,8 @@ void Listener::acceptOne(net::Socket socket, const std::string& peerAddress)
     ServerLog& log = GetServerLog();
     const std::string time = TimeText(std::time(nullptr));
     if (!isAcceptedHost(peerAddress)) {
-        log.PrintBlock("Connection Refused", { "From ...: " + peerAddress, "Time ...: " + time,
-            "Reason .: not an accepted host (accept_host)" });
+        log.PrintBlock("Connection Refused",
+            { "From ...: " + peerAddress, "Time ...: " + time, "Reason .: not an accepted host (accept_host)" });
         ::close(socket);
         return;
     }
@@ -285,4 +285,4 @@ std::size_t Listener::GetUsers(std::vector<std::string>& addresses, std::vector<
     return addresses.size();
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

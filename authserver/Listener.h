@@ -16,8 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <cstdint>
+#include <future>
 #include <list>
 #include <memory>
 #include <set>
@@ -64,21 +64,21 @@ private:
     void threadMain(std::promise<bool>& listening);
     void acceptOne(net::Socket socket, const std::string& peerAddress);
     bool isAcceptedHost(const std::string& peerAddress) const;
-    void deleteFinished();  // caller holds the connections lock
+    void deleteFinished(); // caller holds the connections lock
 
     const std::uint16_t m_port;
     const bool m_localBind;
-    std::set<std::string> m_acceptedAddresses;  // empty: every peer is accepted
+    std::set<std::string> m_acceptedAddresses; // empty: every peer is accepted
     const std::string m_baseFolder;
 
     net::Socket m_socket = net::kInvalidSocket;
     std::thread m_thread;
     std::atomic<bool> m_stopping { false };
-    std::uint32_t m_lastConnectionNumber = 0;  // accept thread only
+    std::uint32_t m_lastConnectionNumber = 0; // accept thread only
 
-    mutable std::condition_variable m_changed;  // signalled under the connections lock
-    std::list<std::unique_ptr<Connection>> m_active;    // connections lock
-    std::list<std::unique_ptr<Connection>> m_finished;  // connections lock
+    mutable std::condition_variable m_changed; // signalled under the connections lock
+    std::list<std::unique_ptr<Connection>> m_active; // connections lock
+    std::list<std::unique_ptr<Connection>> m_finished; // connections lock
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -48,7 +48,7 @@ void replyStatus(RequestContext& request, std::uint32_t status)
     request.Send();
 }
 
-}  // namespace
+} // namespace
 
 void TakeLock(RequestContext& request)
 {
@@ -87,4 +87,4 @@ void HasLibraryChanged(RequestContext& request)
     replyStatus(request, GetItemLockTable().HasLibraryChanged(type, location, request.connection.Number()) ? 1 : 0);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -16,7 +16,7 @@ std::string readExecutablePath()
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-}  // namespace
+} // namespace
 
 CProgramPath::CProgramPath()
     : CProgramPath(readExecutablePath())
@@ -33,4 +33,4 @@ CProgramPath::CProgramPath(std::string fullPath)
     m_fileName = m_fullPath.substr(slash + 1);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -27,4 +27,4 @@ private:
     std::string m_fullPath;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

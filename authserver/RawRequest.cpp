@@ -20,7 +20,7 @@ constexpr std::size_t kTextOffset = 36;
 constexpr std::size_t kSendChunk = 32'768;
 constexpr std::string_view kUnsupportedText = "Unsupported operation.";
 
-}  // namespace
+} // namespace
 
 void HandleRawRequest(RequestContext& request)
 {
@@ -30,12 +30,12 @@ void HandleRawRequest(RequestContext& request)
     std::memcpy(reply.data() + kTextOffset, kUnsupportedText.data(), kUnsupportedText.size());
 
     for (std::size_t sent = 0; sent < reply.size();) {
-        const long count = net::sendBytes(request.connection.Socket(), reply.data() + sent,
-            std::min(kSendChunk, reply.size() - sent));
+        const long count = net::sendBytes(
+            request.connection.Socket(), reply.data() + sent, std::min(kSendChunk, reply.size() - sent));
         if (count <= 0)
             return;
         sent += static_cast<std::size_t>(count);
     }
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

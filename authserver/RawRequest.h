@@ -15,4 +15,4 @@ struct RequestContext;
 
 void HandleRawRequest(RequestContext& request);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -69,4 +69,4 @@ void ForceLock(RequestContext& request);
 void MarkLibraryChange(RequestContext& request);
 void HasLibraryChanged(RequestContext& request);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -3,8 +3,8 @@
 #include "Connection.h"
 #include "RawRequest.h"
 #include "RequestHandlers.h"
-#include "ServerFileUtilities.h"
 #include "ServerCommsHost.h"
+#include "ServerFileUtilities.h"
 #include "ServerLocks.h"
 #include "ServerLog.h"
 
@@ -25,7 +25,7 @@ using Handler = void (*)(RequestContext&);
 struct Route {
     std::uint32_t opcode;
     Gate gate;
-    Handler handler;  // null: the request is answered with nothing
+    Handler handler; // null: the request is answered with nothing
 };
 
 constexpr std::array kRoutes = {
@@ -60,7 +60,8 @@ constexpr Route kUnknownRoute { 0, Gate::Authenticated, UnknownOpCode };
 
 const Route& routeOf(std::uint32_t opcode)
 {
-    const auto found = std::find_if(kRoutes.begin(), kRoutes.end(), [opcode](const Route& route) { return route.opcode == opcode; });
+    const auto found
+        = std::find_if(kRoutes.begin(), kRoutes.end(), [opcode](const Route& route) { return route.opcode == opcode; });
     return found == kRoutes.end() ? kUnknownRoute : *found;
 }
 
@@ -119,7 +120,7 @@ void dispatch(RequestContext& request)
         route.handler(request);
 }
 
-}  // namespace
+} // namespace
 
 void RequestContext::Send()
 {
@@ -152,4 +153,4 @@ void RunRequestLoop(Connection& connection)
     }
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

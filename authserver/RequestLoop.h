@@ -26,4 +26,4 @@ inline constexpr const char* kMalformedRequestText = "The request could not be d
 // Runs on the connection's own thread until the connection ends.
 void RunRequestLoop(Connection& connection);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -44,7 +44,7 @@ bool enhancedOptionTakesValue(char letter)
     }
 }
 
-}  // namespace
+} // namespace
 
 void ParseServerCommandLine(const std::vector<std::string>& arguments, ServerOptions& options)
 {
@@ -151,4 +151,4 @@ const std::vector<std::string>& ServerUsageLines()
     return lines;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

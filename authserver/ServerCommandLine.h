@@ -41,4 +41,4 @@ void ParseServerCommandLine(const std::vector<std::string>& arguments, ServerOpt
 // The usage text, one line per entry.
 const std::vector<std::string>& ServerUsageLines();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

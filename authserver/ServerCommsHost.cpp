@@ -19,4 +19,4 @@ ServerCommsHost& GetServerCommsHost()
     return host;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -10,14 +10,14 @@ namespace tw::authserver {
 class ServerCommsHost final : public net::CommsHost {
 public:
     void logError(const std::string& title, const std::vector<std::string>& lines) override;
-    void logTrace(const std::string&, const std::vector<std::string>&) override {}
+    void logTrace(const std::string&, const std::vector<std::string>&) override { }
     bool traceReceived() const override { return false; }
     bool traceSent() const override { return false; }
-    void notifyReceiving() override {}
-    void notifySent() override {}
+    void notifyReceiving() override { }
+    void notifySent() override { }
 };
 
 // The process-wide host; thread-safe.
 ServerCommsHost& GetServerCommsHost();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -51,11 +51,12 @@ std::string validUtf8(std::string line)
     return codec::utf16ToUtf8(codec::utf8ToUtf16(line));
 }
 
-}  // namespace
+} // namespace
 
 bool IsPlainPathPart(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".."
+        && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 ServerFileUtilities::ServerFileUtilities(std::string baseFolder)
@@ -77,7 +78,7 @@ bool ServerFileUtilities::CreateSubdirectory(const std::string& subFolder, std::
     log.Trace(9, "  Subdirectory ....: %s", subFolder.c_str());
     log.Trace(9, "  New directory ...: %s", folder.c_str());
     log.TraceText(9, "");
-    struct stat info {};
+    struct stat info { };
     if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return true;
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
@@ -203,4 +204,4 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
     return true;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -49,4 +49,4 @@ private:
     std::string m_base;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

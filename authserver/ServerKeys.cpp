@@ -20,4 +20,4 @@ ServerDomain LoadServerDomain()
     return domain;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -20,4 +20,4 @@ struct ServerDomain {
 // The Enhanced Security settings ("Default Quenra Domain", id 0 when none are stored).
 ServerDomain LoadServerDomain();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

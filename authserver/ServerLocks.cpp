@@ -8,4 +8,4 @@ ServerLocks& GetServerLocks()
     return locks;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

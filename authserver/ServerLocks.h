@@ -10,13 +10,13 @@
 namespace tw::authserver {
 
 struct ServerLocks {
-    std::mutex print;        // one line is printed and written
-    std::mutex trace;        // a trace line is formatted (then print is taken)
-    std::mutex request;      // one received request is handled
-    std::mutex connections;  // the listener's connection lists are read or changed
+    std::mutex print; // one line is printed and written
+    std::mutex trace; // a trace line is formatted (then print is taken)
+    std::mutex request; // one received request is handled
+    std::mutex connections; // the listener's connection lists are read or changed
 };
 
 // The process-wide instance; exists before the entry runs.
 ServerLocks& GetServerLocks();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -33,7 +33,7 @@ std::string logFileName(bool append, const std::string& fileName, const std::str
         local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, extension.c_str());
 }
 
-}  // namespace
+} // namespace
 
 ServerLog::~ServerLog()
 {
@@ -165,4 +165,4 @@ ServerLog& GetServerLog()
     return log;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

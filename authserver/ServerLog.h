@@ -71,7 +71,7 @@ public:
     void PrintError(std::string_view title, const std::vector<std::string>& lines = {});
 
 private:
-    void writeLine(std::string_view line);  // caller holds the print lock
+    void writeLine(std::string_view line); // caller holds the print lock
 
     bool m_console = false;
     bool m_logFile = false;
@@ -83,4 +83,4 @@ private:
 // The process-wide instance.
 ServerLog& GetServerLog();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

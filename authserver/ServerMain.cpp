@@ -41,7 +41,7 @@ bool runMaintenance(const ServerOptions& options)
         security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, options.maintenanceValue);
 }
 
-}  // namespace
+} // namespace
 
 int RunAuthServer(int argc, char** argv)
 {
@@ -83,4 +83,4 @@ int RunAuthServer(int argc, char** argv)
     return 0;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

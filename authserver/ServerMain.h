@@ -12,4 +12,4 @@ namespace tw::authserver {
 
 int RunAuthServer(int argc, char** argv);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -14,4 +14,4 @@ inline constexpr const char* kLogFileName = "KOR Authorization Logfile.txt";
 inline constexpr const char* kLogBaseName = "KOR Authorization Logfile";
 inline constexpr const char* kLogExtension = "txt";
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -31,7 +31,7 @@ int numberAtStart(const std::string& value)
     return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
 }
 
-}  // namespace
+} // namespace
 
 std::string ServerSettings::ConfigFileName(const std::string& programPath)
 {
@@ -144,4 +144,4 @@ ServerSettings& GetServerSettings()
     return settings;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

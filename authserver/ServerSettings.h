@@ -75,4 +75,4 @@ private:
 // The process-wide instance.
 ServerSettings& GetServerSettings();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -35,10 +35,11 @@ std::uint32_t codeOf(const Status& status)
 
 bool isWord(const std::string& argument, const char* word)
 {
-    return argument.size() > 1 && (argument[0] == '-' || argument[0] == '/') && strcasecmp(argument.c_str() + 1, word) == 0;
+    return argument.size() > 1 && (argument[0] == '-' || argument[0] == '/')
+        && strcasecmp(argument.c_str() + 1, word) == 0;
 }
 
-}  // namespace
+} // namespace
 
 ServiceBase::ServiceBase(std::string serviceName, std::string displayName, std::string versionText,
     std::string noticeText, std::vector<std::string> commandLine, service::UnitControl unitControl)
@@ -51,7 +52,8 @@ ServiceBase::ServiceBase(std::string serviceName, std::string displayName, std::
     , m_unitControl(std::move(unitControl))
 {
     if (m_executable.empty())
-        printFailureBlock("Error Creating Service", winerror::ERROR_FILE_NOT_FOUND, systemText(winerror::ERROR_FILE_NOT_FOUND));
+        printFailureBlock(
+            "Error Creating Service", winerror::ERROR_FILE_NOT_FOUND, systemText(winerror::ERROR_FILE_NOT_FOUND));
     ParseCommandLine();
 }
 
@@ -140,9 +142,6 @@ bool ServiceBase::SetStatus(ServiceState state, unsigned waitHint, unsigned exit
     log.Trace(1, "  New state = %s", StateName(state));
     log.Trace(1, "  Wait hint = %u", waitHint);
     log.Trace(1, "  Exit code = %u", exitCode);
-    m_state = state;
-    m_exitCode = exitCode;
-    m_waitHint = waitHint;
     if (m_console)
         return true;
     if (state == kStartPending)
@@ -208,8 +207,8 @@ void ServiceBase::StartDispatcher()
 void ServiceBase::ServiceMain()
 {
     ServerLog& log = GetServerLog();
-    log.PrintLines({ m_versionText, m_noticeText, "", text::FormatText("Build date : %s at %s", __DATE__, __TIME__), "",
-        "---" });
+    log.PrintLines(
+        { m_versionText, m_noticeText, "", text::FormatText("Build date : %s at %s", __DATE__, __TIME__), "", "---" });
     const service::StopSignalWatcher watcher([this](int signalNumber) {
         ServerLog& log = GetServerLog();
         log.TraceText(1, "ServiceControlHandler()");
@@ -226,7 +225,12 @@ void ServiceBase::Install() const
     ServerLog& log = GetServerLog();
     log.OpenConsoleOnly();
     const service::ServiceUnit unit {
-        m_serviceName, m_displayName, m_executable, {}, m_accountName, m_automaticStart,
+        m_serviceName,
+        m_displayName,
+        m_executable,
+        {},
+        m_accountName,
+        m_automaticStart,
     };
     log.TraceText(1, "Installing Service");
     log.Trace(1, "  Service name = %s", m_serviceName.c_str());
@@ -269,4 +273,4 @@ void ServiceBase::Remove() const
     log.TraceText(1, "");
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

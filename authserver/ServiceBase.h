@@ -55,7 +55,8 @@ public:
 
     // Help, install, remove, console run or service run, the first that applies.
     void RunMode();
-    // Records (console) or reports (service) the state; true when reported.
+    // Traces the state and, in a service run, reports it to the service
+    // manager; true when reported (always in a console run).
     bool SetStatus(ServiceState state, unsigned waitHint, unsigned exitCode);
     // Requests the stop: run state 3 and the stop event set.
     void Stop();
@@ -85,9 +86,6 @@ private:
     bool m_install = false;
     bool m_remove = false;
     bool m_automaticStart = false;
-    unsigned m_state = 0;
-    unsigned m_exitCode = 0;
-    unsigned m_waitHint = 0;
     std::string m_noticeText;
     std::string m_displayName;
     std::string m_versionText;
@@ -98,4 +96,4 @@ private:
     service::UnitControl m_unitControl;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

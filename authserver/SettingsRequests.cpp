@@ -62,7 +62,8 @@ std::string ReadRegistryString(const std::string& key, const std::string& entry,
         if (value) {
             result = value->data.substr(0, value->data.find('\0'));
             log.Trace(9, "  Length ..: %zu", result.size());
-            log.Trace(9, "  Value ...: %.*s", static_cast<int>(std::min<std::size_t>(result.size(), 64)), result.c_str());
+            log.Trace(
+                9, "  Value ...: %.*s", static_cast<int>(std::min<std::size_t>(result.size(), 64)), result.c_str());
         }
     }
     log.TraceText(9, "");
@@ -112,7 +113,7 @@ void traceRequest(const char* name, const std::string& section, const std::strin
     log.Trace(9, "  Entry .....: %s", entry.c_str());
 }
 
-}  // namespace
+} // namespace
 
 void RegGetInt(RequestContext& request)
 {
@@ -184,4 +185,4 @@ void RegSetString(RequestContext& request)
     request.SendStatus(error.empty() ? 1 : 0, error);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -19,7 +19,7 @@ const char* yesNo(bool flag)
     return flag ? "Yes" : "No";
 }
 
-}  // namespace
+} // namespace
 
 void ReportLoadedModules()
 {
@@ -49,13 +49,14 @@ void PrintSecurityKeys(const security::CSecurityKeyStore& store)
 
 void PrintConfiguration(const ServerSettings& settings)
 {
-    GetServerLog().PrintBlock("Configuration", {
-        text::FormatText("Append entries to logfile .....: %s", yesNo(settings.Append())),
-        text::FormatText("Display messages on console ...: %s", yesNo(settings.Console())),
-        text::FormatText("Debug level ...................: %u", static_cast<unsigned>(settings.DebugLevel())),
-        text::FormatText("Write messages to logfile .....: %s", yesNo(settings.LogFile())),
-        text::FormatText("Port number ...................: %u", static_cast<unsigned>(settings.Port())),
-    });
+    GetServerLog().PrintBlock("Configuration",
+        {
+            text::FormatText("Append entries to logfile .....: %s", yesNo(settings.Append())),
+            text::FormatText("Display messages on console ...: %s", yesNo(settings.Console())),
+            text::FormatText("Debug level ...................: %u", static_cast<unsigned>(settings.DebugLevel())),
+            text::FormatText("Write messages to logfile .....: %s", yesNo(settings.LogFile())),
+            text::FormatText("Port number ...................: %u", static_cast<unsigned>(settings.Port())),
+        });
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

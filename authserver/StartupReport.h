@@ -19,4 +19,4 @@ void PrintSecurityKeys(const security::CSecurityKeyStore& store);
 // "Configuration": the settings as read from the file.
 void PrintConfiguration(const ServerSettings& settings);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -16,7 +16,7 @@ bool isSummaryLine(const std::string& line)
     return line.compare(0, 2, "10") == 0;
 }
 
-}  // namespace
+} // namespace
 
 StatusReportStore::StatusReportStore(Clock clock)
     : m_clock(std::move(clock))
@@ -40,7 +40,8 @@ void StatusReportStore::SaveReport(std::uint32_t session, const std::vector<std:
     const auto summaryEnd = std::find_if_not(lines.begin(), lines.end(), isSummaryLine);
     std::lock_guard lock(m_mutex);
     m_reports[session] = lines;
-    const bool added = m_summaries.insert_or_assign(session, std::vector<std::string>(lines.begin(), summaryEnd)).second;
+    const bool added
+        = m_summaries.insert_or_assign(session, std::vector<std::string>(lines.begin(), summaryEnd)).second;
     if (added)
         m_summaryOrder[groupOf(session)].push_front(session);
 }
@@ -99,4 +100,4 @@ StatusReportStore& GetStatusReportStore()
     return store;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -48,18 +48,18 @@ public:
 private:
     static constexpr std::size_t kGroups = 17;
 
-    std::string timeLine(std::uint32_t session) const;  // caller holds m_mutex
+    std::string timeLine(std::uint32_t session) const; // caller holds m_mutex
 
     Clock m_clock;
     std::atomic<std::uint32_t> m_lastSession { 0 };
     mutable std::mutex m_mutex;
-    std::map<std::uint32_t, std::vector<std::string>> m_reports;    // guarded by m_mutex
-    std::map<std::uint32_t, std::vector<std::string>> m_summaries;  // guarded by m_mutex
-    std::map<std::uint32_t, std::time_t> m_times;                  // guarded by m_mutex
-    std::array<std::deque<std::uint32_t>, kGroups> m_summaryOrder;  // guarded by m_mutex
+    std::map<std::uint32_t, std::vector<std::string>> m_reports; // guarded by m_mutex
+    std::map<std::uint32_t, std::vector<std::string>> m_summaries; // guarded by m_mutex
+    std::map<std::uint32_t, std::time_t> m_times; // guarded by m_mutex
+    std::array<std::deque<std::uint32_t>, kGroups> m_summaryOrder; // guarded by m_mutex
 };
 
 // The process-wide store.
 StatusReportStore& GetStatusReportStore();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -19,7 +19,7 @@ void replyWithLines(RequestContext& request, const std::vector<std::string>& lin
     request.Send();
 }
 
-}  // namespace
+} // namespace
 
 void NewSession(RequestContext& request)
 {
@@ -73,4 +73,4 @@ void GetStatusReport(RequestContext& request)
     replyWithLines(request, lines);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

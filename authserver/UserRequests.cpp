@@ -15,8 +15,9 @@ void RegisterUser(RequestContext& request)
     Connection& connection = request.connection;
     std::string computer = request.message.GetString(6);
     std::string user = request.message.GetString(1);
-    GetServerLog().PrintBlock("Registering User", { "Username ...: " + user, "Computer ...: " + computer,
-        "Address ....: " + connection.PeerAddress(), "Time .......: " + TimeText(std::time(nullptr)) });
+    GetServerLog().PrintBlock("Registering User",
+        { "Username ...: " + user, "Computer ...: " + computer, "Address ....: " + connection.PeerAddress(),
+            "Time .......: " + TimeText(std::time(nullptr)) });
     connection.Register(std::move(computer), std::move(user));
     request.SendStatus(1, {});
 }
@@ -45,4 +46,4 @@ void GetUsers(RequestContext& request)
     request.Send();
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -152,5 +152,5 @@ BENCHMARK(BM_Opcode1RoundTrip)->Threads(1)->Threads(16)->UseRealTime();
 BENCHMARK(BM_Opcode11ReadFile64KiB)->Threads(1)->Threads(16)->UseRealTime();
 BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(64 * 1024)->Threads(1)->Threads(16)->UseRealTime();
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

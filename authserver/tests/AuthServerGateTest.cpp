@@ -12,7 +12,7 @@ const std::string kShortError = "Security error - please upgrade client.";
 const std::string kEncryptionError
     = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
 
-class GateTest : public ServerFixture {};
+class GateTest : public ServerFixture { };
 
 TEST_F(GateTest, UnauthenticatedRequestsGetTheSecurityError)
 {
@@ -172,6 +172,23 @@ TEST_F(GateTest, MalformedRequestIsAnsweredAndTheNextOneServed)
     EXPECT_EQ(client->Message().GetUInt(0), 1u);
 }
 
+TEST_F(GateTest, BodyThatDoesNotInflateIsNotServed)
+{
+    // A well-formed UINT record, sent as if it were a compressed body.
+    std::vector<std::uint8_t> request(16 + 20, 0);
+    net::storeLe32(request.data(), static_cast<std::uint32_t>(request.size()));
+    net::storeLe32(request.data() + 8, net::kFlagCompressionRequested | net::kFlagCompressed);
+    net::storeLe32(request.data() + 12, 19);
+    net::storeLe32(request.data() + 20, net::DT_UINT);
+    net::storeLe32(request.data() + 28, 4);
+    net::storeLe32(request.data() + 32, 5);
+    auto client = Connect();
+    ASSERT_TRUE(client->SendBytes(request));
+    ASSERT_TRUE(client->Receive());
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(), "The request could not be decoded.");
+}
+
 TEST_F(GateTest, RawRequestIsUnsupported)
 {
     auto client = Connect();
@@ -187,5 +204,5 @@ TEST_F(GateTest, RawRequestIsUnsupported)
     EXPECT_STREQ(reinterpret_cast<const char*>(reply.data() + 36), "Unsupported operation.");
 }
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

@@ -90,8 +90,8 @@ TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
     ServerProcess server;
     const std::string output = runAndStop(server, { "-debug", "-C0" });
     EXPECT_EQ(output, "");
-    EXPECT_TRUE(contains(server.Folder().read("program/KOR Authorization Logfile.txt"),
-        "Display messages on console ...: Yes"));
+    EXPECT_TRUE(contains(
+        server.Folder().read("program/KOR Authorization Logfile.txt"), "Display messages on console ...: Yes"));
 }
 
 TEST(ProgramCommandLineTest, LogFileOffAndNewLogFile)
@@ -164,7 +164,7 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
 }
 
-class StopTest : public ServerFixture {};
+class StopTest : public ServerFixture { };
 
 TEST_F(StopTest, SigtermDisconnectsEveryClient)
 {
@@ -194,5 +194,5 @@ TEST_F(AcceptHostTest, OtherPeersAreClosed)
     EXPECT_TRUE(contains(m_server.Output(), "Connection Refused\n"));
 }
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

@@ -52,8 +52,8 @@ protected:
         EXPECT_TRUE(client.Transact());
         return client.Status();
     }
-    static std::uint32_t libraryRequest(AuthTestClient& client, std::uint32_t opcode, std::uint32_t type,
-        const std::string& location)
+    static std::uint32_t libraryRequest(
+        AuthTestClient& client, std::uint32_t opcode, std::uint32_t type, const std::string& location)
     {
         client.Request(opcode).PutUInt(9, type);
         client.Message().PutString(9, location);
@@ -269,7 +269,8 @@ TEST_F(RequestsTest, SeveralClientsAtOnce)
             for (int round = 0; round < kRounds; ++round) {
                 const Lines lines { "client " + std::to_string(c), "round " + std::to_string(round) };
                 Lines back;
-                if (!write(*client, false, "Mine.txt", lines) || !read(*client, false, "Mine.txt", back) || back != lines)
+                if (!write(*client, false, "Mine.txt", lines) || !read(*client, false, "Mine.txt", back)
+                    || back != lines)
                     ++failures[c];
             }
         });
@@ -279,5 +280,5 @@ TEST_F(RequestsTest, SeveralClientsAtOnce)
     EXPECT_EQ(failures, std::vector<int>(kClients, 0));
 }
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

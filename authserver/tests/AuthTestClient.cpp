@@ -33,7 +33,7 @@ std::vector<std::uint8_t> patternBytes(std::size_t count)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 AuthTestClient::AuthTestClient(std::uint16_t port)
     : m_message(std::make_unique<net::CAuthSvrMessage>(net::TransportPolicy::server(), net::stderrCommsHost()))
@@ -172,8 +172,10 @@ bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3
     }
     const std::uint32_t accepted = m_message->GetUInt(6);
     if (mode3 && serverKeyNumber != 0 && accepted >= 1 && accepted <= keys.size()) {
-        m_message->SetSendSessionKey(net::CMd5Digest::DigestText(std::string(net::kAuthClientLabel) + keys[accepted - 1]));
-        m_message->SetReceiveSessionKey(net::CMd5Digest::DigestText(std::string(net::kAuthServerLabel) + keys[matchedKey]));
+        m_message->SetSendSessionKey(
+            net::CMd5Digest::DigestText(std::string(net::kAuthClientLabel) + keys[accepted - 1]));
+        m_message->SetReceiveSessionKey(
+            net::CMd5Digest::DigestText(std::string(net::kAuthServerLabel) + keys[matchedKey]));
         m_mode = net::kModeSessionKey;
     }
     return true;
@@ -199,4 +201,4 @@ std::string AuthTestClient::Text() const
     return m_message->GetString(net::CAuthSvrMessage::kErrorTextSlot);
 }
 
-}  // namespace tw::authserver::testing
+} // namespace tw::authserver::testing

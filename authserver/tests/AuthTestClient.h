@@ -61,4 +61,4 @@ private:
     std::unique_ptr<net::CAuthSvrMessage> m_message;
 };
 
-}  // namespace tw::authserver::testing
+} // namespace tw::authserver::testing

@@ -112,5 +112,5 @@ TEST(ItemLockTableTest, TypesOutsideTheTableAreIgnored)
     EXPECT_TRUE(table.HasLibraryChanged(20, "Lib", 1));
 }
 
-}  // namespace
-}  // namespace tw::authserver
+} // namespace
+} // namespace tw::authserver

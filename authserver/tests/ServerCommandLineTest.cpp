@@ -15,8 +15,21 @@ ServerOptions parse(const std::vector<std::string>& arguments)
 TEST(ServerCommandLineTest, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
-        { "-D" }, { "-Dx" }, { "-C2" }, { "-C" }, { "-L" }, { "-L5" }, { "-SX" }, { "-S" }, { "-Q" }, { "abc" },
-        { "-K3" }, { "-SK1" }, { "-" }, { "/?" }, { "-A", "stray" },
+        { "-D" },
+        { "-Dx" },
+        { "-C2" },
+        { "-C" },
+        { "-L" },
+        { "-L5" },
+        { "-SX" },
+        { "-S" },
+        { "-Q" },
+        { "abc" },
+        { "-K3" },
+        { "-SK1" },
+        { "-" },
+        { "/?" },
+        { "-A", "stray" },
     };
     for (const auto& arguments : cases)
         EXPECT_TRUE(parse(arguments).usageError) << arguments.front();
@@ -79,5 +92,5 @@ TEST(ServerCommandLineTest, ServiceWordsAreLeftToTheFramework)
     EXPECT_TRUE(parse({ "-install", "Auto", "user", "password", "extra" }).usageError);
 }
 
-}  // namespace
-}  // namespace tw::authserver
+} // namespace
+} // namespace tw::authserver

@@ -2,8 +2,8 @@
 
 #include "TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace tw::authserver {
@@ -113,5 +113,5 @@ TEST_F(ServerFileUtilitiesTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path() / "area"), {}), 1);
 }
 
-}  // namespace
-}  // namespace tw::authserver
+} // namespace
+} // namespace tw::authserver

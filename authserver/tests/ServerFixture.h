@@ -45,4 +45,4 @@ protected:
     ServerProcess m_server;
 };
 
-}  // namespace tw::authserver::testing
+} // namespace tw::authserver::testing

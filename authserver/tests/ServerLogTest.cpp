@@ -9,7 +9,7 @@ namespace {
 
 using testing::TempFolder;
 
-constexpr std::time_t kTime = 1360259603;  // 2013-02-07 17:53:23 UTC
+constexpr std::time_t kTime = 1360259603; // 2013-02-07 17:53:23 UTC
 
 class ServerLogTest : public ::testing::Test {
 protected:
@@ -91,5 +91,5 @@ TEST_F(ServerLogTest, LongLinesAreCut)
     EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt").size(), ServerLog::kMaxLineBytes + 1);
 }
 
-}  // namespace
-}  // namespace tw::authserver
+} // namespace
+} // namespace tw::authserver

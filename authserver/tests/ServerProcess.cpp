@@ -38,7 +38,7 @@ int exitCodeOf(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
+} // namespace
 
 std::uint16_t FreeLoopbackPort()
 {
@@ -170,4 +170,4 @@ int ServerProcess::Wait()
     return waitForExit();
 }
 
-}  // namespace tw::authserver::testing
+} // namespace tw::authserver::testing

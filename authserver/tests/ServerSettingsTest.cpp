@@ -47,7 +47,8 @@ TEST_F(ServerSettingsTest, MissingFileKeepsTheDefaults)
 
 TEST_F(ServerSettingsTest, ReadsKeysWithoutRegardToCase)
 {
-    const ServerSettings settings = load("PORT 8000\ndebug 3 trailing words\ntimeout 30\nssh_rate 5\nlocal_bind true\n");
+    const ServerSettings settings
+        = load("PORT 8000\ndebug 3 trailing words\ntimeout 30\nssh_rate 5\nlocal_bind true\n");
     EXPECT_EQ(settings.Port(), 8000);
     EXPECT_EQ(settings.DebugLevel(), 3);
     EXPECT_EQ(settings.Timeout(), 30);
@@ -95,5 +96,5 @@ TEST_F(ServerSettingsTest, LongLineContinuesAsALineOfItsOwn)
     EXPECT_EQ(settings.Port(), 6000);
 }
 
-}  // namespace
-}  // namespace tw::authserver
+} // namespace
+} // namespace tw::authserver

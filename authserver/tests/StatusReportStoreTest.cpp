@@ -30,8 +30,8 @@ TEST_F(StatusReportStoreTest, SessionNumbersCountFromOne)
 TEST_F(StatusReportStoreTest, SummaryIsTheLeadingRunOfTenLines)
 {
     save(1, { "101 a", "102 b", "201 c", "101 d" });
-    EXPECT_EQ(m_store.GetSummary(),
-        (std::vector<std::string> { "100 1", "101 a", "102 b", "110 2013-02-07 17:53:23", "@" }));
+    EXPECT_EQ(
+        m_store.GetSummary(), (std::vector<std::string> { "100 1", "101 a", "102 b", "110 2013-02-07 17:53:23", "@" }));
     EXPECT_EQ(m_store.GetReport(1),
         (std::vector<std::string> { "101 a", "102 b", "201 c", "101 d", "110 2013-02-07 17:53:23" }));
 }
@@ -85,5 +85,5 @@ TEST_F(StatusReportStoreTest, NeverSavedSessionHasNoReport)
     EXPECT_TRUE(m_store.GetReport(99).empty());
 }
 
-}  // namespace
-}  // namespace tw::authserver
+} // namespace
+} // namespace tw::authserver

@@ -45,4 +45,4 @@ private:
     std::filesystem::path m_path;
 };
 
-}  // namespace tw::authserver::testing
+} // namespace tw::authserver::testing
