@@ -1,0 +1,20 @@
+#pragma once
+// Reading and writing a byte range of a file. Neither function logs or shows
+// anything: failures return false with the system's message in `error`.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace tw {
+
+// Reads up to `length` bytes from `offset`; `buffer` receives them and
+// `length` the number read. The buffer is never larger than what the file
+// holds past the offset. A failed read returns false and leaves whatever was
+// read in the buffer.
+bool ReadBinaryFile(const QString& path, QByteArray& buffer, qint64 offset, qint64& length, QString& error);
+// Writes `data` at `offset`, creating the file when missing and never
+// truncating it.
+bool WriteBinaryFile(const QString& path, QByteArrayView data, qint64 offset, QString& error);
+
+} // namespace tw

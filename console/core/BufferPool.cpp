@@ -1,0 +1,131 @@
+#include "BufferPool.h"
+
+#include <new>
+#include <unordered_set>
+
+namespace tw {
+
+CBufferPool::CBufferPool(std::uint32_t blockSize, std::uint32_t blocksPerChunk)
+    : m_blockSize(blockSize)
+    , m_blocksPerChunk(blocksPerChunk)
+{
+}
+
+CBufferPool::~CBufferPool()
+{
+    releaseChunks();
+}
+
+void* CBufferPool::blockAt(Chunk* chunk, std::uint32_t index) const
+{
+    return reinterpret_cast<std::byte*>(chunk + 1) + std::size_t(index) * m_blockSize;
+}
+
+void* CBufferPool::Alloc()
+{
+    CCritSecLock lock(m_lock);
+    if (!m_free) {
+        // operator new throws std::bad_alloc; the guard releases the lock.
+        auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + std::size_t(m_blocksPerChunk) * m_blockSize));
+        chunk->next = m_chunks;
+        m_chunks = chunk;
+        ++m_chunkCount;
+        // Pushed last to first so that the first block is handed out first.
+        for (std::uint32_t i = m_blocksPerChunk; i-- > 0;) {
+            auto* block = static_cast<FreeBlock*>(blockAt(chunk, i));
+            block->next = m_free;
+            m_free = block;
+        }
+        m_freeCount += m_blocksPerChunk;
+    }
+    FreeBlock* block = m_free;
+    m_free = block->next;
+    --m_freeCount;
+    return block;
+}
+
+void CBufferPool::Free(void* block)
+{
+    if (!block)
+        return;
+    CCritSecLock lock(m_lock);
+    auto* freeBlock = static_cast<FreeBlock*>(block);
+    freeBlock->next = m_free;
+    m_free = freeBlock;
+    ++m_freeCount;
+}
+
+void CBufferPool::FreeAll()
+{
+    CCritSecLock lock(m_lock);
+    releaseChunks();
+}
+
+void CBufferPool::releaseChunks()
+{
+    while (m_chunks) {
+        Chunk* next = m_chunks->next;
+        ::operator delete(m_chunks);
+        m_chunks = next;
+    }
+    m_free = nullptr;
+    m_chunkCount = 0;
+    m_freeCount = 0;
+}
+
+std::uint32_t CBufferPool::GetAllocatedCount() const
+{
+    CCritSecLock lock(m_lock);
+    return m_chunkCount * m_blocksPerChunk;
+}
+
+std::uint32_t CBufferPool::GetFreeCount() const
+{
+    CCritSecLock lock(m_lock);
+    return m_freeCount;
+}
+
+std::uint32_t CBufferPool::Recover(std::uint32_t freeCount)
+{
+    CCritSecLock lock(m_lock);
+    std::unordered_set<void*> freeBlocks;
+    freeBlocks.reserve(2 * std::size_t(freeCount) + 2);
+    for (FreeBlock* block = m_free; block; block = block->next)
+        freeBlocks.insert(block);
+
+    std::uint32_t released = 0;
+    Chunk* chunk = m_chunks;
+    m_chunks = nullptr;
+    while (chunk) {
+        Chunk* next = chunk->next;
+        bool inUse = false;
+        for (std::uint32_t i = m_blocksPerChunk; i-- > 0;) {
+            if (!freeBlocks.contains(blockAt(chunk, i))) {
+                inUse = true;
+                break;
+            }
+        }
+        if (inUse) {
+            chunk->next = m_chunks;
+            m_chunks = chunk;
+        } else {
+            for (std::uint32_t i = 0; i < m_blocksPerChunk; ++i)
+                freeBlocks.erase(blockAt(chunk, i));
+            ::operator delete(chunk);
+            --m_chunkCount;
+            released += m_blocksPerChunk;
+        }
+        chunk = next;
+    }
+
+    m_free = nullptr;
+    for (void* address : freeBlocks) {
+        auto* block = static_cast<FreeBlock*>(address);
+        block->next = m_free;
+        m_free = block;
+    }
+    m_freeCount = static_cast<std::uint32_t>(freeBlocks.size());
+    return released;
+}
+
+} // namespace tw

@@ -1,0 +1,45 @@
+#include "DiagnosticFileName.h"
+
+#include "EnglishDates.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tw {
+namespace {
+
+const QString kPrefix = QStringLiteral("Diagnostic Logfile ");
+
+} // namespace
+
+void CDiagnosticFileName::SetFolder(QString folder)
+{
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    m_folder = std::move(folder);
+}
+
+QString CDiagnosticFileName::GetFileName(const QDate& today)
+{
+    const QString dateText = FormatDiagnosticDate(today);
+    if (dateText != m_dateText) {
+        m_dateText = dateText;
+        removeOldFiles(today);
+    }
+    return m_folder + QLatin1Char('/') + kPrefix + dateText + QStringLiteral(".txt");
+}
+
+void CDiagnosticFileName::removeOldFiles(const QDate& today) const
+{
+    const QDir folder(m_folder);
+    const QStringList names = folder.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        // The date is the part after the last blank, up to the first full stop.
+        const QString tail = name.mid(name.lastIndexOf(QLatin1Char(' ')) + 1);
+        const QDate date = ParseDiagnosticDate(tail.left(tail.indexOf(QLatin1Char('.'))));
+        if (date.isValid() && date.daysTo(today) > 7)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+} // namespace tw

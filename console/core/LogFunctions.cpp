@@ -1,0 +1,109 @@
+#include "LogFunctions.h"
+
+#include "ColumnLayout.h"
+#include "DiagnosticLog.h"
+#include "SessionAccountInfo.h"
+
+namespace tw {
+
+void WriteLogEntry(
+    const QString& title, const QStringList& lines, const QList<std::uint32_t>& indents, int entryCode, int statusCode)
+{
+    GetDiagnosticLog().WriteLogEntry(title, lines, indents, entryCode, statusCode);
+}
+
+void LogLines(const QString& title, const QStringList& lines, int entryCode, int statusCode)
+{
+    WriteLogEntry(title, lines, {}, entryCode, statusCode);
+}
+
+void LogLine(const QString& title, const QString& line, int entryCode, int statusCode)
+{
+    LogLines(title, { line }, entryCode, statusCode);
+}
+
+void LogMessage(const QString& title, int entryCode, int statusCode)
+{
+    LogLines(title, {}, entryCode, statusCode);
+}
+
+void LogColumns(
+    const QString& title, const QStringList& labels, const QStringList& values, int entryCode, int statusCode)
+{
+    LogLines(title, FormatColumns(labels, values), entryCode, statusCode);
+}
+
+void LogError(const QString& title, const QString& line)
+{
+    LogLine(title, line, kLogErrors, kStatusError);
+}
+
+void LogError(const QString& title, const QStringList& lines)
+{
+    LogLines(title, lines, kLogErrors, kStatusError);
+}
+
+void LogErrorAlt(const QString& title, const QString& line)
+{
+    LogLine(title, line, kLogErrors, kStatusWarning);
+}
+
+void LogErrorAlt(const QString& title, const QStringList& lines)
+{
+    LogLines(title, lines, kLogErrors, kStatusWarning);
+}
+
+void LogReady()
+{
+    LogMessage(QStringLiteral("Ready"), kLogGeneral, kStatusReady);
+}
+
+void LogAccountInformation(const SessionAccountInfo& account)
+{
+    QStringList lines { QStringLiteral("Profile: %1").arg(account.GetProfileName()) };
+    QList<std::uint32_t> indents { 0 };
+    for (const QString& line : account.DescribePrivileges()) {
+        lines.append(line);
+        indents.append(1);
+    }
+    lines.append(QStringLiteral("Tokens"));
+    indents.append(0);
+    for (const QString& line : account.DumpTokens()) {
+        lines.append(line);
+        indents.append(1);
+    }
+    WriteLogEntry(QStringLiteral("Account Information"), lines, indents, kLogGeneral, kStatusInformation);
+}
+
+void LogScriptSent(const QString& name, const QString& title, const QStringList& lines)
+{
+    GetDiagnosticLog().LogScriptSent(name, title, lines);
+}
+
+void LogScriptReceived(const QString& name, const QString& title, const QStringList& lines)
+{
+    GetDiagnosticLog().LogScriptReceived(name, title, lines);
+}
+
+void FlushQueuedLogEntries()
+{
+    GetDiagnosticLog().FlushQueuedLogEntries();
+}
+
+void DiscardQueuedLogEntries()
+{
+    GetDiagnosticLog().DiscardQueuedLogEntries();
+}
+
+void SetDiagnosticLogOptions(
+    bool receiveToFile, bool receiveToWindow, bool sendToFile, bool sendToWindow, const QString& folder)
+{
+    GetDiagnosticLog().SetDiagnosticLogOptions(receiveToFile, receiveToWindow, sendToFile, sendToWindow, folder);
+}
+
+QString GetDiagnosticLogFileName()
+{
+    return GetDiagnosticLog().GetDiagnosticLogFileName();
+}
+
+} // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+// The start-up log: every entry written before the main window takes
+// entries is appended to "StartupLogfile.txt" as UTF-8 lines ending in CR LF.
+//
+// The first entry of a run empties the file and writes the banner
+//   ***
+//   * 05-Mar-2024 14:03:09: Starting
+//   ***
+// Each entry then reads (time stamp, a colon and a blank before every line;
+// four blanks per indent level before an entry line):
+//   05-Mar-2024 14:03:09: <title>
+//   05-Mar-2024 14:03:09: Entry code = 2, Status code = 1
+//   05-Mar-2024 14:03:09:     <line with indent 1>
+//   ---
+// Best effort: a file that cannot be created or written is skipped silently.
+// Not thread-safe; the diagnostic log calls it under its lock.
+
+#include "LogEntry.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace tw {
+
+class CStartupLogFile {
+public:
+    static constexpr const char* kFileName = "StartupLogfile.txt";
+
+    // folder: where the file lives; empty means no start-up log.
+    explicit CStartupLogFile(QString folder);
+
+    void Append(const CLogEntry& entry, const QDateTime& now);
+    QString GetPath() const;
+
+private:
+    QString m_folder;
+    int m_count = 0; // entries written in this run
+};
+
+} // namespace tw

@@ -1,0 +1,12 @@
+#include "SystemErrorText.h"
+
+#include <system_error>
+
+namespace tw {
+
+QString SystemErrorText(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+} // namespace tw

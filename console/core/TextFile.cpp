@@ -1,0 +1,303 @@
+#include "TextFile.h"
+
+#include "LogFunctions.h"
+#include "ProgramFolders.h"
+#include "SystemErrorText.h"
+#include "UniqueFd.h"
+#include "WarningBox.h"
+
+#include <TextCodec.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace tw {
+namespace {
+
+constexpr qsizetype kWriteBufferBytes = 131072;
+constexpr qsizetype kFlushBytes = 65536;
+constexpr qsizetype kReadChunkBytes = 1048576;
+constexpr int kCloseCheckMs = 10;
+constexpr int kCloseWaitMs = 5000;
+constexpr int kLockedLogFromAttempt = 16;
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// A new, empty file beside `target` (same folder, so a rename replaces the
+// target atomically), never through a link.
+int createBeside(const QByteArray& target, QByteArray& tempPath)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Line bytes as text: strict UTF-8 when asked (a leading mark kept as
+// U+FEFF), else, or when the bytes are not valid UTF-8, Windows-1252.
+QString decodeLine(QByteArrayView bytes, bool utf8)
+{
+    if (bytes.isEmpty())
+        return QString();
+    if (utf8) {
+        QStringDecoder decoder(
+            QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        QString text = decoder.decode(bytes);
+        if (!decoder.hasError())
+            return text;
+    }
+    return QString::fromStdString(codec::windows1252ToUtf8(std::string_view(bytes.data(), std::size_t(bytes.size()))));
+}
+
+} // namespace
+
+CTextFile::CTextFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{
+    if (m_fileName.isEmpty()) {
+        QString folder = GetProgramFolders().GetProgramTempFolder();
+        if (folder.isEmpty())
+            folder = GetProgramFolders().GetProgramFolder();
+        m_fileName = QDir(folder).filePath(QLatin1StringView(kTempFileName));
+    }
+}
+
+void CTextFile::failed(const QString& logTitle, const QString& boxHead, bool showErrors, int error)
+{
+    m_lastError = SystemErrorText(error);
+    LogError(logTitle, m_lastError);
+    if (showErrors)
+        ShowWarningBox(QStringLiteral("Error"), boxHead + QStringLiteral(" -\n \n") + m_lastError);
+}
+
+bool CTextFile::Write(const QStringList& lines, bool showErrors)
+{
+    return WriteEx(lines, kUtf8, showErrors, false);
+}
+
+bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append)
+{
+    const QByteArray target = QFile::encodeName(m_fileName);
+    QByteArray tempPath;
+    UniqueFd fd(append ? ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666)
+                       : createBeside(target, tempPath));
+    const auto dropTemporary = [&tempPath] {
+        if (!tempPath.isEmpty())
+            ::unlink(tempPath.constData());
+    };
+    // The lock makes readers of the project's own processes wait until the
+    // file is complete; for a replacement it moves with the rename.
+    if (!fd.isValid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
+        if (fd.isValid())
+            dropTemporary();
+        failed(head, head, showErrors, error);
+        return false;
+    }
+    struct stat old;
+    if (!append && ::stat(target.constData(), &old) == 0)
+        ::fchmod(fd.get(), old.st_mode & 07777);
+
+    QByteArray buffer;
+    buffer.reserve(kWriteBufferBytes);
+    const auto flush = [&] {
+        if (writeAll(fd.get(), buffer)) {
+            buffer.clear();
+            return true;
+        }
+        const int error = errno;
+        dropTemporary();
+        failed(QStringLiteral("Error writing %1 bytes to %2 -").arg(buffer.size()).arg(m_fileName),
+            QStringLiteral("Error writing to %1").arg(m_fileName), showErrors, error);
+        return false;
+    };
+    if (encoding == kUtf8WithMark)
+        buffer.append("\xEF\xBB\xBF");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        buffer.append(lines[i].toUtf8());
+        if (i + 1 < lines.size())
+            buffer.append("\r\n");
+        if (buffer.size() >= kFlushBytes && !flush())
+            return false;
+    }
+    if (!buffer.isEmpty() && !flush())
+        return false;
+    if (!append && ::rename(tempPath.constData(), target.constData()) != 0) {
+        const int error = errno;
+        dropTemporary();
+        const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
+        failed(head, head, showErrors, error);
+        return false;
+    }
+    fd.reset();
+    waitUntilClosed();
+    return true;
+}
+
+void CTextFile::waitUntilClosed() const
+{
+    // Only another holder of an exclusive lock can keep the file from us now.
+    const QByteArray path = QFile::encodeName(m_fileName);
+    int waitedMs = 0;
+    for (;;) {
+        UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+        if (!fd.isValid() || ::flock(fd.get(), LOCK_SH | LOCK_NB) == 0 || waitedMs >= kCloseWaitMs)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCloseCheckMs));
+        waitedMs += kCloseCheckMs;
+    }
+    if (waitedMs > 0)
+        LogError(QStringLiteral("Close File Error"),
+            QStringLiteral("%1 took %2 milliseconds to close").arg(m_fileName).arg(waitedMs));
+}
+
+int CTextFile::openForReading(bool showErrors)
+{
+    const QByteArray path = QFile::encodeName(m_fileName);
+    int error = 0;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+        if (!fd.isValid()) {
+            error = errno;
+            continue;
+        }
+        if (::flock(fd.get(), LOCK_SH | LOCK_NB) == 0) {
+            if (attempt >= kLockedLogFromAttempt) {
+                LogLine(QStringLiteral("Opened %1 -").arg(m_fileName),
+                    QStringLiteral("File locked for at least %1 ms").arg(attempt * kLockedRetryMs), kLogGeneral,
+                    kStatusWarning);
+            }
+            return fd.release();
+        }
+        error = errno;
+        if (error == EWOULDBLOCK && attempt + 1 < kOpenAttempts) {
+            if (m_retryPause)
+                m_retryPause(attempt);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(kLockedRetryMs));
+        }
+    }
+    const QString head = QStringLiteral("Error opening %1").arg(m_fileName);
+    failed(head + QStringLiteral(" -"), head, showErrors, error);
+    return -1;
+}
+
+bool CTextFile::Read(QStringList& lines, bool showErrors, bool utf8)
+{
+    lines.clear();
+    UniqueFd fd(openForReading(showErrors));
+    if (!fd.isValid())
+        return false;
+
+    QByteArray chunk(kReadChunkBytes, Qt::Uninitialized);
+    QByteArray carried; // the unfinished line of earlier chunks
+    bool lastWasCr = false;
+    bool firstChunk = true;
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), chunk.data(), std::size_t(chunk.size()));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const QString head = QStringLiteral("Error reading from %1").arg(m_fileName);
+            failed(head + QStringLiteral(" -"), head, showErrors, errno);
+            return false;
+        }
+        if (count == 0)
+            break;
+        const char* const begin = chunk.constData();
+        const char* const end = begin + count;
+        const char* start = begin;
+        if (firstChunk && !utf8 && count >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+            start += 3;
+        firstChunk = false;
+        for (const char* at = start; at < end; ++at) {
+            if (*at != '\r' && *at != '\n')
+                continue;
+            const bool secondHalfOfCrLf = *at == '\n' && (at > begin ? at[-1] == '\r' : lastWasCr);
+            if (!secondHalfOfCrLf) {
+                if (carried.isEmpty()) {
+                    lines.append(decodeLine(QByteArrayView(start, at - start), utf8));
+                } else {
+                    carried.append(start, at - start);
+                    lines.append(decodeLine(carried, utf8));
+                    carried.clear();
+                }
+            }
+            start = at + 1;
+        }
+        carried.append(start, end - start);
+        lastWasCr = end[-1] == '\r';
+    }
+    if (!carried.isEmpty())
+        lines.append(decodeLine(carried, utf8));
+    return true;
+}
+
+void CTextFile::Delete()
+{
+    QFile::remove(m_fileName);
+}
+
+bool CTextFile::OpenInEditor(const QString& editorPreference, const EditorWait& wait) const
+{
+    const QFileInfo preferred(editorPreference.trimmed());
+    const bool usePreferred = !editorPreference.trimmed().isEmpty() && preferred.isFile() && preferred.isExecutable();
+    const QString program = usePreferred ? preferred.absoluteFilePath() : QStringLiteral("xdg-open");
+    const QStringList arguments { m_fileName };
+    const QString head = QStringLiteral("Error starting %1 -").arg(program);
+
+    if (!wait) {
+        if (QProcess::startDetached(program, arguments))
+            return true;
+        LogError(head, QStringLiteral("The editor could not be started."));
+        return false;
+    }
+    auto* editor = new QProcess;
+    editor->start(program, arguments);
+    if (!editor->waitForStarted()) {
+        LogError(head, editor->errorString());
+        delete editor;
+        return false;
+    }
+    wait(*editor);
+    // Deleting a running QProcess would kill the editor the user stopped waiting for.
+    if (editor->state() == QProcess::NotRunning)
+        delete editor;
+    else
+        QObject::connect(editor, &QProcess::finished, editor, &QObject::deleteLater);
+    return true;
+}
+
+} // namespace tw

@@ -1,0 +1,84 @@
+#pragma once
+// The console's text files, read and written as arrays of lines.
+//
+// Written as UTF-8, lines separated by CR LF, no break after the last line
+// (an empty array gives an empty file). Replacing a file writes a temporary
+// file in the same folder and renames it over the old one, so a failed write
+// leaves the old content; the old file's permissions are kept. Appending
+// appends. Read lines end at CR, LF or CR LF, and are never cut.
+//
+// Between the project's own processes a file being written is held with an
+// exclusive advisory lock (flock); a reader that finds it locked tries 100
+// times, 100 ms apart, and logs "File locked for at least %u ms" when it had
+// to wait 1.6 s or more. Files are never written through a symbolic link.
+//
+// Every failure is logged to the diagnostic log, its system message kept as
+// the last error, and shown in a warning box titled "Error" only when the
+// caller asks. A CTextFile keeps no file open between calls; one object
+// belongs to one thread.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QProcess;
+
+namespace tw {
+
+enum TextEncoding : int {
+    kUtf8 = 0, // UTF-8 without a byte-order mark
+    kUtf8WithMark = 1, // EF BB BF before what the call writes (also when appending)
+};
+
+class CTextFile {
+public:
+    static constexpr const char* kTempFileName = "KOR Tmp.txt";
+    static constexpr int kOpenAttempts = 100;
+    static constexpr int kLockedRetryMs = 100;
+
+    // An empty name means "KOR Tmp.txt" in the console's temporary folder
+    // (the program folder when that cannot be had).
+    explicit CTextFile(QString fileName = {});
+
+    const QString& GetFileName() const { return m_fileName; }
+    const QString& GetLastError() const { return m_lastError; }
+
+    // WriteEx without a mark, replacing the file.
+    bool Write(const QStringList& lines, bool showErrors);
+    bool WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append);
+    // Replaces `lines` with the file's lines. utf8: strict UTF-8, lines that
+    // are not valid UTF-8 read as Windows-1252, a leading mark reaches the
+    // first line as U+FEFF. Otherwise the bytes are Windows-1252 (the
+    // console's ANSI code page) and a leading UTF-8 mark is skipped. On a read
+    // failure the lines read so far stay.
+    bool Read(QStringList& lines, bool showErrors, bool utf8);
+    // Deletes the file when it exists; nothing is reported.
+    void Delete();
+
+    // Waits while the editor runs: the user interface shows its wait dialog
+    // and returns once the process has ended or the user stopped waiting.
+    using EditorWait = std::function<void(QProcess& editor)>;
+    // Opens the file in the user's text editor: `editorPreference` (trimmed)
+    // when it names an executable file, else the desktop's default
+    // application ("xdg-open"). With `wait`, the call hands the running
+    // editor to it. False, logged, when the editor cannot be started.
+    bool OpenInEditor(const QString& editorPreference, const EditorWait& wait = {}) const;
+
+    // How to wait before the next open attempt after finding the file locked
+    // (`attempt` counts from 0). Default: sleep kLockedRetryMs.
+    using RetryPause = std::function<void(int attempt)>;
+    void SetRetryPause(RetryPause pause) { m_retryPause = std::move(pause); }
+
+private:
+    int openForReading(bool showErrors);
+    bool readLines(int fd, QStringList& lines, bool utf8);
+    void failed(const QString& logTitle, const QString& boxFormat, bool showErrors, int error);
+    void waitUntilClosed() const;
+
+    QString m_fileName;
+    QString m_lastError;
+    RetryPause m_retryPause;
+};
+
+} // namespace tw

@@ -1,0 +1,198 @@
+#include "DiagnosticLog.h"
+
+#include "LogCapture.h"
+#include "LogFunctions.h"
+#include "SessionAccountInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace tw {
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 3, 9));
+
+class DiagnosticLogTest : public testing::Test {
+protected:
+    QByteArray startupLog() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("StartupLogfile.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static QStringList titles(const std::vector<std::unique_ptr<CLogEntry>>& entries)
+    {
+        QStringList list;
+        for (const auto& entry : entries)
+            list.append(entry->GetTitle());
+        return list;
+    }
+
+    QTemporaryDir m_dir;
+    CDiagnosticLog m_log { [] { return kNow; }, m_dir.path() };
+};
+
+TEST_F(DiagnosticLogTest, StartupLogHasTheBannerAndEntryLines)
+{
+    m_log.WriteLogEntry(QStringLiteral("First"), {}, {}, kLogGeneral, kStatusWarning);
+    m_log.WriteLogEntry(QStringLiteral("Second"), { QStringLiteral("top"), QStringLiteral("nested") }, { 0, 2 },
+        kLogErrors, kStatusError);
+    EXPECT_EQ(startupLog(),
+        QByteArray("***\r\n"
+                   "* 05-Mar-2024 14:03:09: Starting\r\n"
+                   "***\r\n"
+                   "05-Mar-2024 14:03:09: First\r\n"
+                   "05-Mar-2024 14:03:09: Entry code = 0, Status code = 3\r\n"
+                   "---\r\n"
+                   "05-Mar-2024 14:03:09: Second\r\n"
+                   "05-Mar-2024 14:03:09: Entry code = 2, Status code = 1\r\n"
+                   "05-Mar-2024 14:03:09: top\r\n"
+                   "05-Mar-2024 14:03:09:         nested\r\n"
+                   "---\r\n"));
+}
+
+TEST_F(DiagnosticLogTest, ANewRunStartsTheStartupLogAfresh)
+{
+    m_log.WriteLogEntry(QStringLiteral("Earlier run"), {}, {}, 0, 0);
+    CDiagnosticLog nextRun([] { return kNow.addDays(1); }, m_dir.path());
+    nextRun.WriteLogEntry(QStringLiteral("Later run"), {}, {}, 0, 0);
+    EXPECT_EQ(startupLog(),
+        QByteArray("***\r\n"
+                   "* 06-Mar-2024 14:03:09: Starting\r\n"
+                   "***\r\n"
+                   "06-Mar-2024 14:03:09: Later run\r\n"
+                   "06-Mar-2024 14:03:09: Entry code = 0, Status code = 0\r\n"
+                   "---\r\n"));
+}
+
+TEST_F(DiagnosticLogTest, QueuedEntriesArriveOnceAndInOrder)
+{
+    m_log.WriteLogEntry(QStringLiteral("one"), {}, {}, 0, 0);
+    m_log.WriteLogEntry(QStringLiteral("two"), {}, {}, 0, 0);
+
+    test::LogCapture::EnsureApplication();
+    std::vector<std::unique_ptr<CLogEntry>> received;
+    LogEntryReceiver receiver([&received](std::unique_ptr<CLogEntry> entry) { received.push_back(std::move(entry)); });
+    m_log.SetLogEntryReceiver(&receiver);
+    m_log.SetLogWindowReady(true);
+    // Written between ready and the hand-over: still after the queued ones.
+    m_log.WriteLogEntry(QStringLiteral("three"), {}, {}, 0, 0);
+    m_log.FlushQueuedLogEntries();
+    m_log.FlushQueuedLogEntries();
+    m_log.WriteLogEntry(QStringLiteral("four"), { QStringLiteral("line") }, {}, kLogTrace, kStatusTraceNote);
+    QCoreApplication::sendPostedEvents(&receiver);
+
+    EXPECT_EQ(titles(received),
+        (QStringList {
+            QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four") }));
+    EXPECT_EQ(received[3]->GetLines(), QStringList { QStringLiteral("line") });
+    EXPECT_EQ(received[3]->GetIndents(), QList<std::uint32_t> { 0 });
+    EXPECT_EQ(received[3]->GetEntryCode(), kLogTrace);
+    EXPECT_FALSE(startupLog().contains("three"));
+    m_log.SetLogEntryReceiver(nullptr);
+}
+
+TEST_F(DiagnosticLogTest, DiscardedEntriesAreNeverHandedOver)
+{
+    m_log.WriteLogEntry(QStringLiteral("dropped"), {}, {}, 0, 0);
+    m_log.DiscardQueuedLogEntries();
+    test::LogCapture capture(m_log);
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(DiagnosticLogTest, NothingIsWrittenOnceShutDownHasBegun)
+{
+    m_log.SuppressCommsUi();
+    m_log.WriteLogEntry(QStringLiteral("late"), {}, {}, 0, 0);
+    EXPECT_EQ(startupLog(), QByteArray("<missing>"));
+    test::LogCapture capture(m_log);
+    m_log.WriteLogEntry(QStringLiteral("later"), {}, {}, 0, 0);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_TRUE(m_log.IsCommsUiSuppressed());
+}
+
+TEST_F(DiagnosticLogTest, EntriesWithoutAReceiverAreDropped)
+{
+    m_log.SetLogWindowReady(true);
+    m_log.WriteLogEntry(QStringLiteral("nowhere"), {}, {}, 0, 0);
+    test::LogCapture capture(m_log);
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(DiagnosticLogTest, EntriesOfSeveralThreadsNeverInterleave)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kEach; ++i)
+                m_log.WriteLogEntry(
+                    QStringLiteral("t%1 e%2").arg(t).arg(i), { QStringLiteral("a"), QStringLiteral("b") }, {}, 0, 0);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    const QList<QByteArray> lines = startupLog().split('\n');
+    int entries = 0;
+    for (qsizetype i = 3; i + 4 < lines.size(); i += 5) {
+        EXPECT_TRUE(lines[i].contains(": t")) << lines[i].constData();
+        EXPECT_TRUE(lines[i + 1].endsWith("Entry code = 0, Status code = 0\r"));
+        EXPECT_TRUE(lines[i + 2].endsWith(": a\r"));
+        EXPECT_TRUE(lines[i + 3].endsWith(": b\r"));
+        EXPECT_EQ(lines[i + 4], QByteArray("---\r"));
+        ++entries;
+    }
+    EXPECT_EQ(entries, kThreads * kEach);
+
+    test::LogCapture capture(m_log);
+    std::vector<int> next(kThreads, 0);
+    for (const auto& entry : capture.Entries()) {
+        const QStringList parts = entry->GetTitle().split(u' ');
+        const int thread = parts[0].mid(1).toInt();
+        EXPECT_EQ(parts[1].mid(1).toInt(), next[thread]++);
+    }
+    EXPECT_EQ(capture.Entries().size(), std::size_t(kThreads * kEach));
+}
+
+class FakeAccount final : public SessionAccountInfo {
+public:
+    QString GetProfileName() const override { return QStringLiteral("Operators"); }
+    QStringList DescribePrivileges() const override
+    {
+        return { QStringLiteral("(System) Seal and unseal scripts Yes"), QStringLiteral("(System) Lock program") };
+    }
+    QStringList DumpTokens() const override { return { QStringLiteral("- None -") }; }
+};
+
+TEST(LogFunctionsTest, WrappersFillTheEntriesAsTheirNamesSay)
+{
+    test::LogCapture capture;
+    LogAccountInformation(FakeAccount());
+    LogReady();
+    LogErrorAlt(QStringLiteral("Careful"), QStringLiteral("a warning"));
+    LogColumns(QStringLiteral("Columns"),
+        { QStringLiteral("Name"), QStringLiteral("Comment"), QStringLiteral("Extra") },
+        { QStringLiteral("x"), QStringLiteral("y") }, kLogGeneral, kStatusInformation);
+
+    const auto& entries = capture.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0]->GetTitle(), QStringLiteral("Account Information"));
+    EXPECT_EQ(entries[0]->GetLines(),
+        (QStringList { QStringLiteral("Profile: Operators"), QStringLiteral("(System) Seal and unseal scripts Yes"),
+            QStringLiteral("(System) Lock program"), QStringLiteral("Tokens"), QStringLiteral("- None -") }));
+    EXPECT_EQ(entries[0]->GetIndents(), (QList<std::uint32_t> { 0, 1, 1, 0, 1 }));
+    EXPECT_EQ(entries[1]->GetTitle(), QStringLiteral("Ready"));
+    EXPECT_EQ(entries[1]->GetStatusCode(), kStatusReady);
+    EXPECT_EQ(entries[2]->GetEntryCode(), kLogErrors);
+    EXPECT_EQ(entries[2]->GetStatusCode(), kStatusWarning);
+    EXPECT_EQ(
+        entries[3]->GetLines(), (QStringList { QStringLiteral("Name .....: x"), QStringLiteral("Comment ..: y") }));
+}
+
+} // namespace
+} // namespace tw

@@ -1,0 +1,68 @@
+#pragma once
+// Catches the entries of a diagnostic log in a test: a real receiver on the
+// test's thread, registered with the log, which is set ready. Posted events
+// need an application object; the first capture makes one.
+
+#include "DiagnosticLog.h"
+#include "LogEntryReceiver.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <vector>
+
+namespace tw::test {
+
+class LogCapture {
+public:
+    explicit LogCapture(CDiagnosticLog& log = GetDiagnosticLog())
+        : m_application(EnsureApplication())
+        , m_log(log)
+        , m_receiver([this](std::unique_ptr<CLogEntry> entry) { m_entries.push_back(std::move(entry)); })
+    {
+        m_log.SetLogEntryReceiver(&m_receiver);
+        m_log.SetLogWindowReady(true);
+        m_log.FlushQueuedLogEntries();
+    }
+    ~LogCapture()
+    {
+        m_log.SetLogWindowReady(false);
+        m_log.SetLogEntryReceiver(nullptr);
+    }
+
+    // Delivers what was posted and returns every entry received so far.
+    const std::vector<std::unique_ptr<CLogEntry>>& Entries()
+    {
+        QCoreApplication::sendPostedEvents(&m_receiver);
+        return m_entries;
+    }
+    // The entries whose title is `title`.
+    std::vector<const CLogEntry*> WithTitle(const QString& title)
+    {
+        std::vector<const CLogEntry*> found;
+        for (const auto& entry : Entries()) {
+            if (entry->GetTitle() == title)
+                found.push_back(entry.get());
+        }
+        return found;
+    }
+
+    static QCoreApplication* EnsureApplication()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test";
+            static char* argv[] = { name, nullptr };
+            static QCoreApplication application(argc, argv);
+        }
+        return QCoreApplication::instance();
+    }
+
+private:
+    QCoreApplication* m_application;
+    CDiagnosticLog& m_log;
+    std::vector<std::unique_ptr<CLogEntry>> m_entries;
+    LogEntryReceiver m_receiver;
+};
+
+} // namespace tw::test

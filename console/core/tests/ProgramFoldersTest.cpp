@@ -1,0 +1,168 @@
+#include "ProgramFolders.h"
+
+#include "Branding.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw {
+namespace {
+
+class ResellerBranding final : public BrandingNames {
+public:
+    explicit ResellerBranding(QString reseller, QString product = {})
+        : m_reseller(std::move(reseller))
+        , m_product(std::move(product))
+    {
+    }
+    QString GetProduct() const override { return m_product; }
+    QString GetReseller() const override { return m_reseller; }
+
+    QString m_reseller;
+    QString m_product;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Each test runs under a home and a temporary folder of its own.
+class ProgramFoldersTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldDirectory = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qunsetenv("XDG_DATA_HOME");
+        QDir().mkpath(m_home.filePath(QStringLiteral("tmp")));
+        qputenv("TMPDIR", QFile::encodeName(m_home.filePath(QStringLiteral("tmp"))));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_oldDirectory);
+        SetBrandingNames(nullptr);
+    }
+
+    QTemporaryDir m_home;
+    QString m_oldDirectory;
+    CProgramFolders m_folders;
+};
+
+TEST_F(ProgramFoldersTest, InitCreatesAndEntersTheWorkFoldersBelowTheDataFolder)
+{
+    EXPECT_TRUE(m_folders.GetWorkFolder().isEmpty());
+    EXPECT_TRUE(m_folders.GetCommonWorkFolder().isEmpty());
+
+    ASSERT_TRUE(m_folders.Init());
+    const QString expected = m_home.path() + QStringLiteral("/.local/share/QUENRA/Tarnwell");
+    EXPECT_EQ(m_folders.GetAppDataFolder(), m_home.path() + QStringLiteral("/.local/share"));
+    EXPECT_EQ(m_folders.GetWorkFolder(), expected);
+    EXPECT_EQ(m_folders.GetCommonWorkFolder(), expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+    EXPECT_EQ(QDir::currentPath(), expected);
+    EXPECT_EQ(m_folders.GetDataFolder(), expected + QLatin1Char('/'));
+}
+
+TEST_F(ProgramFoldersTest, TheWorkFolderIsTheDeepestLevelThatCanBeEntered)
+{
+    const QString data = m_home.filePath(QStringLiteral("xdg-data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    QDir().mkpath(data + QStringLiteral("/QUENRA"));
+    QFile blocker(data + QStringLiteral("/QUENRA/Tarnwell")); // a file where the folder would go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ASSERT_TRUE(m_folders.Init());
+    EXPECT_EQ(m_folders.GetWorkFolder(), data + QStringLiteral("/QUENRA"));
+    EXPECT_TRUE(m_folders.GetDataFolder().isEmpty());
+}
+
+TEST_F(ProgramFoldersTest, ProgramFoldersLieBesideTheExecutable)
+{
+    const QString program = m_folders.GetProgramFolder();
+    EXPECT_TRUE(program.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(m_folders.GetProgramPath(), QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    EXPECT_EQ(program + QFileInfo(m_folders.GetProgramPath()).fileName(), m_folders.GetProgramPath());
+    EXPECT_EQ(m_folders.GetHtmlSamplesFolder(), program + QStringLiteral("HTML Samples/"));
+    EXPECT_EQ(m_folders.GetChartTexturesFolder(), program + QStringLiteral("Chart/Textures/"));
+    EXPECT_EQ(m_folders.GetStyleSheetsFolder(), program + QStringLiteral("Style Sheets/"));
+    EXPECT_FALSE(QFileInfo::exists(m_folders.GetExamplesFolder()));
+}
+
+TEST_F(ProgramFoldersTest, TemporaryFoldersArePrivateToTheUser)
+{
+    const QString temp = m_folders.GetTempFolder();
+    EXPECT_EQ(temp, m_home.filePath(QStringLiteral("tmp/tarnwell-%1").arg(::geteuid())));
+    EXPECT_EQ(modeOf(temp), 0700u);
+
+    const ResellerBranding branding(QStringLiteral("Acme"), QStringLiteral("Acme Console"));
+    SetBrandingNames(&branding);
+    const QString programTemp = m_folders.GetProgramTempFolder();
+    EXPECT_EQ(programTemp, temp + QStringLiteral("/Acme"));
+    EXPECT_EQ(modeOf(programTemp), 0700u);
+    QDir(programTemp).removeRecursively();
+    m_folders.GetProgramTempFolder();
+    EXPECT_TRUE(QFileInfo(programTemp).isDir()); // created again at every call
+
+    EXPECT_EQ(m_folders.GetTempTextFile(), temp + QStringLiteral("/Acme Console tmp.txt"));
+    EXPECT_EQ(m_folders.GetTempHtmlFile(), temp + QStringLiteral("/Acme Console tmp.htm"));
+}
+
+TEST_F(ProgramFoldersTest, AnExistingTemporaryFolderIsNarrowedOrRefused)
+{
+    const QString temp = m_home.filePath(QStringLiteral("tmp/tarnwell-%1").arg(::geteuid()));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ::chmod(QFile::encodeName(temp).constData(), 0755);
+    EXPECT_EQ(m_folders.GetTempFolder(), temp);
+    EXPECT_EQ(modeOf(temp), 0700u);
+
+    CProgramFolders other;
+    QDir(temp).removeRecursively();
+    ASSERT_TRUE(QFile::link(m_home.path(), temp)); // somebody planted a link
+    EXPECT_TRUE(other.GetTempFolder().isEmpty());
+    EXPECT_TRUE(other.GetTempTextFile().isEmpty());
+}
+
+TEST_F(ProgramFoldersTest, AResellerNameThatIsNoPlainFolderNameIsRefused)
+{
+    for (const char* name : { "../escape", "a/b", "..", "" }) {
+        const ResellerBranding branding(QString::fromUtf8(name));
+        SetBrandingNames(&branding);
+        CProgramFolders folders;
+        EXPECT_TRUE(folders.GetProgramTempFolder().isEmpty()) << name;
+    }
+    SetBrandingNames(nullptr);
+    EXPECT_TRUE(m_folders.GetProgramTempFolder().endsWith(QStringLiteral("/QUENRA")));
+}
+
+TEST_F(ProgramFoldersTest, TheVersionedFileFollowsTheBrandingButTemporaryNamesStay)
+{
+    EXPECT_EQ(m_folders.GetVersionedTextFile(), QStringLiteral("Tarnwell.txt"));
+    const QString first = m_folders.GetTempTextFile();
+    const ResellerBranding branding(QStringLiteral("Acme"), QStringLiteral("Acme Console"));
+    SetBrandingNames(&branding);
+    EXPECT_EQ(m_folders.GetVersionedTextFile(), QStringLiteral("Acme Console.txt"));
+    EXPECT_EQ(m_folders.GetTempTextFile(), first);
+}
+
+TEST_F(ProgramFoldersTest, DocumentsAreTheUsersDocumentsFolder)
+{
+    EXPECT_EQ(m_folders.GetDocumentsFolder(), m_home.path() + QStringLiteral("/Documents"));
+}
+
+TEST(ProgramFoldersInstanceTest, TheConsoleHasOneInstance)
+{
+    EXPECT_EQ(&GetProgramFolders(), &GetProgramFolders());
+}
+
+} // namespace
+} // namespace tw

@@ -1,0 +1,267 @@
+#include "TextFile.h"
+
+#include "LogCapture.h"
+#include "ProgramFolders.h"
+#include "WarningBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+namespace tw {
+namespace {
+
+class TextFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetWarningBoxPresenter(
+            [this](const QString& caption, const QString& text) { m_boxes << caption + u'|' + text; });
+    }
+    void TearDown() override { SetWarningBoxPresenter({}); }
+
+    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void put(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QStringList read(const QString& file, bool utf8)
+    {
+        QStringList lines { QStringLiteral("stale") };
+        EXPECT_TRUE(CTextFile(file).Read(lines, false, utf8));
+        return lines;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    test::LogCapture m_log;
+};
+
+TEST_F(TextFileTest, WritesUtf8WithCrLfBetweenLinesOnly)
+{
+    const QStringList lines { QStringLiteral("a"), QString(), QStringLiteral("b") };
+    ASSERT_TRUE(CTextFile(path("plain.txt")).Write(lines, true));
+    EXPECT_EQ(bytesOf(path("plain.txt")), QByteArray("a\r\n\r\nb"));
+
+    ASSERT_TRUE(CTextFile(path("mark.txt")).WriteEx(lines, kUtf8WithMark, true, false));
+    EXPECT_EQ(bytesOf(path("mark.txt")),
+        QByteArray("\xEF\xBB\xBF"
+                   "a\r\n\r\nb"));
+
+    ASSERT_TRUE(CTextFile(path("text.txt")).Write({ QStringLiteral("café €") }, true));
+    EXPECT_EQ(bytesOf(path("text.txt")), QByteArray("caf\xC3\xA9 \xE2\x82\xAC"));
+
+    ASSERT_TRUE(CTextFile(path("empty.txt")).Write({}, true));
+    EXPECT_EQ(bytesOf(path("empty.txt")), QByteArray());
+    ASSERT_TRUE(CTextFile(path("markonly.txt")).WriteEx({}, kUtf8WithMark, true, false));
+    EXPECT_EQ(bytesOf(path("markonly.txt")), QByteArray("\xEF\xBB\xBF"));
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(TextFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    put(path("old.txt"), "old content");
+    ::chmod(QFile::encodeName(path("old.txt")).constData(), 0640);
+    ASSERT_TRUE(CTextFile(path("old.txt")).Write({ QStringLiteral("new") }, false));
+    EXPECT_EQ(bytesOf(path("old.txt")), QByteArray("new"));
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path("old.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("old.txt") });
+}
+
+TEST_F(TextFileTest, AFailedWriteLeavesTheOldContent)
+{
+    put(path("kept.txt"), "old content");
+    const QStringList lines(2000, QString(100, u'x')); // 200 kB, flushed in blocks of 64 kB
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original;
+    ::getrlimit(RLIMIT_FSIZE, &original);
+    rlimit small = original;
+    small.rlim_cur = 100000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    CTextFile file(path("kept.txt"));
+    const bool written = file.Write(lines, true);
+    ::setrlimit(RLIMIT_FSIZE, &original);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytesOf(path("kept.txt")), QByteArray("old content"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("kept.txt") });
+    EXPECT_FALSE(file.GetLastError().isEmpty());
+    const auto& entries = m_log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0]->GetTitle().startsWith(QStringLiteral("Error writing ")))
+        << entries[0]->GetTitle().toStdString();
+    EXPECT_TRUE(
+        entries[0]->GetTitle().endsWith(QStringLiteral(" bytes to ") + path("kept.txt") + QStringLiteral(" -")));
+    EXPECT_EQ(entries[0]->GetEntryCode(), kLogErrors);
+    EXPECT_EQ(m_boxes,
+        QStringList {
+            QStringLiteral("Error|Error writing to %1 -\n \n%2").arg(path("kept.txt"), file.GetLastError()) });
+}
+
+TEST_F(TextFileTest, AppendingAppendsAndAMarkLandsInTheMiddle)
+{
+    put(path("log.txt"), "x");
+    ASSERT_TRUE(CTextFile(path("log.txt")).WriteEx({ QStringLiteral("y"), QStringLiteral("z") }, kUtf8, false, true));
+    ASSERT_TRUE(CTextFile(path("log.txt")).WriteEx({ QStringLiteral("w") }, kUtf8WithMark, false, true));
+    EXPECT_EQ(bytesOf(path("log.txt")), QByteArray("xy\r\nz\xEF\xBB\xBFw"));
+}
+
+TEST_F(TextFileTest, NeverWritesThroughASymbolicLink)
+{
+    put(path("target.txt"), "target");
+    ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
+
+    EXPECT_FALSE(CTextFile(path("link.txt")).WriteEx({ QStringLiteral("appended") }, kUtf8, false, true));
+    ASSERT_TRUE(CTextFile(path("link.txt")).Write({ QStringLiteral("replaced") }, false));
+    EXPECT_EQ(bytesOf(path("target.txt")), QByteArray("target"));
+    EXPECT_EQ(bytesOf(path("link.txt")), QByteArray("replaced"));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isFile() && !QFileInfo(path("link.txt")).isSymLink());
+}
+
+TEST_F(TextFileTest, CreatingInAMissingFolderFailsWithLogAndBox)
+{
+    const QString file = path("missing/file.txt");
+    CTextFile text(file);
+    EXPECT_FALSE(text.Write({ QStringLiteral("a") }, true));
+    EXPECT_EQ(text.GetLastError(), QStringLiteral("No such file or directory"));
+    const auto entries = m_log.WithTitle(QStringLiteral("Error creating %1").arg(file));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetLines(), QStringList { text.GetLastError() });
+    EXPECT_EQ(entries[0]->GetStatusCode(), kStatusError);
+    EXPECT_EQ(
+        m_boxes, QStringList { QStringLiteral("Error|Error creating %1 -\n \nNo such file or directory").arg(file) });
+
+    m_boxes.clear();
+    EXPECT_FALSE(CTextFile(file).Write({ QStringLiteral("a") }, false));
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+class TextFileReadTest : public TextFileTest, public testing::WithParamInterface<ReadCase> { };
+
+TEST_P(TextFileReadTest, SplitsLinesAtCrLfCrAndLf)
+{
+    put(path("in.txt"), GetParam().bytes);
+    EXPECT_EQ(read(path("in.txt"), true), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TextFileReadTest,
+    testing::Values(ReadCase { "crlf", "a\r\nb", { QStringLiteral("a"), QStringLiteral("b") } },
+        ReadCase { "trailing", "a\r\nb\r\n", { QStringLiteral("a"), QStringLiteral("b") } },
+        ReadCase { "empty", "", {} },
+        ReadCase { "blank", "a\r\n\r\nb", { QStringLiteral("a"), QString(), QStringLiteral("b") } },
+        ReadCase { "lonelf", "a\nb\n", { QStringLiteral("a"), QStringLiteral("b") } },
+        ReadCase { "lonecr", "a\rb", { QStringLiteral("a"), QStringLiteral("b") } },
+        ReadCase { "mixed", "a\r\r\nb\n\nc",
+            { QStringLiteral("a"), QString(), QStringLiteral("b"), QString(), QStringLiteral("c") } }),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextFileTest, ReadsCrLfSplitAcrossChunksAndLongLinesWhole)
+{
+    QByteArray bytes(1048575, 'a');
+    bytes += "\r\nnext\r\n";
+    bytes += QByteArray(200000, 'b');
+    put(path("big.txt"), bytes);
+    const QStringList lines = read(path("big.txt"), false);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), 1048575);
+    EXPECT_EQ(lines[1], QStringLiteral("next"));
+    EXPECT_EQ(lines[2].size(), 200000);
+}
+
+TEST_F(TextFileTest, ByteOrderMarkIsSkippedInAnsiModeAndKeptInUtf8Mode)
+{
+    put(path("mark.txt"),
+        "\xEF\xBB\xBF"
+        "first\r\nsecond");
+    EXPECT_EQ(read(path("mark.txt"), false), (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+    EXPECT_EQ(read(path("mark.txt"), true),
+        (QStringList { QChar(0xFEFF) + QStringLiteral("first"), QStringLiteral("second") }));
+}
+
+TEST_F(TextFileTest, InvalidUtf8LinesReadAsWindows1252)
+{
+    put(path("mixed.txt"), "caf\xC3\xA9\r\ncaf\xE9\r\ncut \xC3\r\n\x80");
+    EXPECT_EQ(read(path("mixed.txt"), true),
+        (QStringList { QStringLiteral("café"), QStringLiteral("café"), QStringLiteral("cut Ã"), QStringLiteral("€") }));
+    EXPECT_EQ(read(path("mixed.txt"), false).first(), QStringLiteral("cafÃ©"));
+}
+
+TEST_F(TextFileTest, WrittenLinesReadBackUnchanged)
+{
+    const QStringList lines { QStringLiteral("Zeile 1 – äöü"), QString(), QStringLiteral("\tindented"),
+        QStringLiteral("日本") };
+    ASSERT_TRUE(CTextFile(path("round.txt")).Write(lines, false));
+    EXPECT_EQ(read(path("round.txt"), true), lines);
+}
+
+TEST_F(TextFileTest, ReadingAMissingFileFailsAfterItsAttempts)
+{
+    const QString file = path("absent.txt");
+    int pauses = 0;
+    CTextFile text(file);
+    text.SetRetryPause([&pauses](int) { ++pauses; });
+    QStringList lines { QStringLiteral("stale") };
+    EXPECT_FALSE(text.Read(lines, true, true));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(pauses, 0); // only a locked file is waited for
+    const auto entries = m_log.WithTitle(QStringLiteral("Error opening %1 -").arg(file));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetLines(), QStringList { QStringLiteral("No such file or directory") });
+    EXPECT_EQ(
+        m_boxes, QStringList { QStringLiteral("Error|Error opening %1 -\n \nNo such file or directory").arg(file) });
+}
+
+TEST_F(TextFileTest, AnEmptyNameIsTheTemporaryTextFile)
+{
+    const CTextFile text;
+    EXPECT_EQ(text.GetFileName(), GetProgramFolders().GetProgramTempFolder() + QStringLiteral("/KOR Tmp.txt"));
+    EXPECT_TRUE(text.GetFileName().startsWith(qEnvironmentVariable("TMPDIR")));
+}
+
+TEST_F(TextFileTest, DeleteRemovesTheFile)
+{
+    put(path("gone.txt"), "x");
+    CTextFile(path("gone.txt")).Delete();
+    EXPECT_FALSE(QFile::exists(path("gone.txt")));
+    CTextFile(path("gone.txt")).Delete();
+}
+
+TEST_F(TextFileTest, OpensThePreferredEditorAndWaitsForIt)
+{
+    const QString editor = path("editor.sh");
+    put(editor, "#!/bin/sh\nprintf '%s' \"$1\" > \"$1.opened\"\n");
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = path("notes.txt");
+    bool waited = false;
+    ASSERT_TRUE(CTextFile(file).OpenInEditor(QStringLiteral("  ") + editor + QStringLiteral(" "),
+        [&waited](QProcess& process) { waited = process.waitForFinished(30000); }));
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(bytesOf(file + QStringLiteral(".opened")), QFile::encodeName(file));
+}
+
+} // namespace
+} // namespace tw
