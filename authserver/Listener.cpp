@@ -66,7 +66,7 @@ bool isTransientAcceptError(int error)
 } // namespace
 
 Listener::Listener(const ServerSettings& settings, std::string baseFolder)
-    : m_port(static_cast<std::uint16_t>(settings.Port()))
+    : m_port(settings.Port())
     , m_localBind(settings.LocalBind())
     , m_acceptedAddresses(resolveHosts(settings.AcceptedHosts()))
     , m_baseFolder(std::move(baseFolder))
@@ -108,10 +108,11 @@ bool Listener::bind()
     ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address {};
     address.sin_family = AF_INET;
-    address.sin_port = htons(m_port);
+    address.sin_port = htons(static_cast<std::uint16_t>(m_port));
     address.sin_addr.s_addr = htonl(m_localBind ? INADDR_LOOPBACK : INADDR_ANY);
-    if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        net::SetLastSocketErrorFromErrno();
+    const bool validPort = m_port >= 0 && m_port <= 65535;
+    if (!validPort || ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        net::SetLastSocketError(validPort ? net::wsaErrorFromErrno(errno) : net::WSAEINVAL);
         ::close(m_socket);
         m_socket = net::kInvalidSocket;
         log.PrintWsaError("Socket Bind failure.");

@@ -66,7 +66,7 @@ private:
     bool isAcceptedHost(const std::string& peerAddress) const;
     void deleteFinished(); // caller holds the connections lock
 
-    const std::uint16_t m_port;
+    const int m_port; // as configured; outside 0-65535 nothing can bind
     const bool m_localBind;
     std::set<std::string> m_acceptedAddresses; // empty: every peer is accepted
     const std::string m_baseFolder;

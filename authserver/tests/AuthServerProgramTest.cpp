@@ -142,6 +142,13 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
     EXPECT_EQ(first.Stop(), 0);
 }
 
+TEST(ProgramCommandLineTest, PortOutOfRangeStopsTheServer)
+{
+    ServerProcess server({ "port 70000" });
+    EXPECT_EQ(server.Run({ "-debug" }), 0);
+    EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10022\n"));
+}
+
 TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
 {
     ServerProcess server({ "service My Auth Server" });
