@@ -127,14 +127,6 @@ void CRegExpMatchState::PushCapture(std::int32_t group)
     newest = std::int32_t(m_captures.size()) - 1;
 }
 
-CRegExpCapture* CRegExpMatchState::NewestCapture(std::int32_t group)
-{
-    if (group < 0 || std::size_t(group) >= m_groupIndex.size())
-        return nullptr;
-    const std::int32_t index = m_groupIndex[std::size_t(group)];
-    return index < 0 ? nullptr : &m_captures[std::size_t(index)];
-}
-
 void CRegExpMatchState::PopNewestCapture(std::int32_t group)
 {
     std::int32_t& newest = m_groupIndex[std::size_t(group)];

@@ -54,7 +54,6 @@ public:
     void SetLimits(const CRegExpLimits& limits);
     // Ok, or why the latest search gave up.
     const Status& GetStatus() const { return m_status; }
-    std::int32_t GetPosition() const { return m_position; }
     // Where the latest search began, or after a match where the match ended.
     std::int32_t GetSearchStart() const { return m_searchStart; }
 
@@ -79,7 +78,7 @@ public:
 
     void PushChoice(std::int32_t value)
     {
-        if (m_choices.size() == m_choices.capacity())
+        if (m_choices.size() == m_choices.capacity()) [[unlikely]]
             GrowChoices();
         m_choices.push_back(value);
     }
@@ -107,7 +106,13 @@ public:
     // Opens a new record for `group` at the current position.
     void PushCapture(std::int32_t group);
     // The group's newest record, or null when it has none (or the number is out of range).
-    CRegExpCapture* NewestCapture(std::int32_t group);
+    CRegExpCapture* NewestCapture(std::int32_t group)
+    {
+        if (group < 0 || std::size_t(group) >= m_groupIndex.size())
+            return nullptr;
+        const std::int32_t index = m_groupIndex[std::size_t(group)];
+        return index < 0 ? nullptr : &m_captures[std::size_t(index)];
+    }
     // Removes the group's newest record, which must be the top of the capture stack.
     void PopNewestCapture(std::int32_t group);
     std::int32_t CaptureDepth() const { return std::int32_t(m_captures.size()); }

@@ -61,7 +61,6 @@ public:
     std::int32_t GetGroupCount() const { return m_groupCount; }
     std::uint32_t GetFlags() const { return m_flags; }
     bool HasRoot() const { return m_root != nullptr; }
-    const CRegExpNode* GetRoot() const { return m_root; }
     // Ok, or why the pattern was compiled to one that never matches.
     const Status& GetCompileStatus() const { return m_status; }
 

@@ -22,7 +22,6 @@ public:
     // Ends the token stream here: the window ahead holds only end tokens.
     void SkipToEnd();
 
-    const CRegExpToken& Previous() const { return m_window[0]; }
     const CRegExpToken& Current() const { return m_window[1]; }
     const CRegExpToken& Next() const { return m_window[2]; }
     const CRegExpToken& AfterNext() const { return m_window[3]; }

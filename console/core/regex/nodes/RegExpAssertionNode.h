@@ -18,9 +18,6 @@ public:
 
     CRegExpAssertionNode(Kind kind, bool positive);
 
-    Kind GetKind() const { return m_kind; }
-    bool IsPositive() const { return m_positive; }
-
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState&) const override { return false; }

@@ -16,7 +16,6 @@ public:
     // `number` is -1 until a reference by name is resolved.
     CRegExpBackrefNode(std::int32_t number, bool rightToLeft, bool noCase, std::u16string name);
 
-    std::int32_t GetNumber() const { return m_number; }
     void SetNumber(std::int32_t number) { m_number = number; }
     const std::u16string& GetName() const { return m_name; }
 

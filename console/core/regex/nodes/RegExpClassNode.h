@@ -23,7 +23,6 @@ public:
 
     const std::vector<Range>& GetRanges() const { return m_ranges; }
     const std::vector<char16_t>& GetSingles() const { return m_singles; }
-    bool IsPositive() const { return m_positive; }
 
 private:
     bool DoMatch(CRegExpMatchState& state) const override;

@@ -18,7 +18,6 @@ public:
         const CRegExpNode* yes, const CRegExpNode* no);
 
     const std::u16string& GetGroupName() const { return m_groupName; }
-    std::int32_t GetGroupNumber() const { return m_groupNumber; }
     // Tests the group instead of the condition sub-pattern.
     void UseGroup(std::int32_t groupNumber);
 

@@ -19,7 +19,6 @@ public:
 
     std::int32_t GetNumber() const { return m_number; }
     void SetNumber(std::int32_t number) { m_number = number; }
-    bool IsClosing() const { return m_closing; }
     const std::u16string& GetName() const { return m_name; }
 
 private:

@@ -13,8 +13,6 @@ class CRegExpLiteralNode final : public CRegExpNode {
 public:
     CRegExpLiteralNode(std::u16string text, bool rightToLeft, bool noCase);
 
-    const std::u16string& GetText() const { return m_text; }
-
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;

@@ -20,10 +20,6 @@ public:
 
     CRegExpRepeatNode(const CRegExpNode* child, std::int32_t minimum, std::int32_t extra, Behaviour behaviour);
 
-    std::int32_t GetMinimum() const { return m_minimum; }
-    std::int32_t GetExtra() const { return m_extra; }
-    Behaviour GetBehaviour() const { return m_behaviour; }
-
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;

@@ -1,13 +1,16 @@
 #include "nodes/RegExpSequenceNode.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tw {
 
 CRegExpSequenceNode::CRegExpSequenceNode(std::vector<const CRegExpNode*> children, bool rightToLeft)
     : m_children(std::move(children))
-    , m_rightToLeft(rightToLeft)
 {
+    // Kept in walking order: right to left the last child comes first.
+    if (rightToLeft)
+        std::reverse(m_children.begin(), m_children.end());
 }
 
 bool CRegExpSequenceNode::DoMatch(CRegExpMatchState& state) const
@@ -24,7 +27,7 @@ bool CRegExpSequenceNode::DoBacktrack(CRegExpMatchState& state) const
 bool CRegExpSequenceNode::WalkFrom(CRegExpMatchState& state, std::size_t next) const
 {
     while (next < m_children.size()) {
-        if (Child(next).Match(state)) {
+        if (m_children[next]->Match(state)) {
             ++next;
             continue;
         }
@@ -40,17 +43,12 @@ bool CRegExpSequenceNode::RetreatFrom(CRegExpMatchState& state, std::size_t next
 {
     while (next > 0) {
         --next;
-        if (Child(next).Backtrack(state)) {
+        if (m_children[next]->Backtrack(state)) {
             found = next;
             return true;
         }
     }
     return false;
-}
-
-const CRegExpNode& CRegExpSequenceNode::Child(std::size_t walkIndex) const
-{
-    return *m_children[m_rightToLeft ? m_children.size() - 1 - walkIndex : walkIndex];
 }
 
 } // namespace tw

@@ -23,10 +23,8 @@ private:
     bool WalkFrom(CRegExpMatchState& state, std::size_t next) const;
     // Backtracks the children before the `next`-th, latest first; the walking index of the one that gave a new way.
     bool RetreatFrom(CRegExpMatchState& state, std::size_t next, std::size_t& found) const;
-    const CRegExpNode& Child(std::size_t walkIndex) const;
 
-    std::vector<const CRegExpNode*> m_children;
-    bool m_rightToLeft;
+    std::vector<const CRegExpNode*> m_children; // in walking order
 };
 
 } // namespace tw

@@ -13,10 +13,10 @@ namespace {
 TEST(RegExp, CaseInsensitiveFilterKeepsNamesContainingAMatch)
 {
     // The agent-selection filter lower-cases its text and compiles it without case.
-    CRegExp filter(std::string_view("web"), false);
-    EXPECT_TRUE(filter.Match(std::string_view("Web01")));
-    EXPECT_TRUE(filter.Match(std::string_view("myweb")));
-    EXPECT_FALSE(filter.Match(std::string_view("db01")));
+    CRegExp filter("web", false);
+    EXPECT_TRUE(filter.Match("Web01"));
+    EXPECT_TRUE(filter.Match("myweb"));
+    EXPECT_FALSE(filter.Match("db01"));
 }
 
 TEST(RegExp, CaseSensitiveByDefaultFlag)
@@ -39,9 +39,9 @@ TEST(RegExp, MatchGroupsGivesEachGroupsText)
 
 TEST(RegExp, Utf8TextIsMatchedAsUtf16)
 {
-    CRegExp pattern(std::string_view("caf(\u00e9)(s)?"), true);
+    CRegExp pattern("caf(\u00e9)(s)?", true);
     std::vector<std::string> groups;
-    ASSERT_TRUE(pattern.MatchGroups(std::string_view("un caf\u00e9"), groups));
+    ASSERT_TRUE(pattern.MatchGroups("un caf\u00e9", groups));
     EXPECT_EQ(groups, (std::vector<std::string> { "caf\u00e9", "\u00e9", "" }));
     EXPECT_EQ(pattern.GetPattern().GetGroupCount(), 2);
 }
