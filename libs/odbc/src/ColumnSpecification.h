@@ -1,0 +1,22 @@
+#pragma once
+// The column specification of table creation: blank-separated tokens
+// name=type or name=type=size. Tokens without "=" are ignored.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::odbc {
+
+struct ColumnSpecification {
+    std::string name;
+    std::string type; // lower case
+    std::string size; // may be empty
+};
+
+std::vector<ColumnSpecification> parseColumnSpecification(std::string_view text);
+
+// A size the statement may carry: digits, or digits "," digits.
+bool isValidColumnSize(std::string_view size);
+
+} // namespace tw::odbc

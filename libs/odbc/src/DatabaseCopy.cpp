@@ -1,0 +1,141 @@
+#include "DataSourceFunctions.h"
+#include "Folders.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+namespace tw::odbc {
+
+namespace {
+
+constexpr size_t kBlockSize = 65536;
+
+// The folder of the running program with a trailing "/", or nothing.
+std::string programFolder()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof(path)) {
+        return {};
+    }
+    const std::string file(path, static_cast<size_t>(length));
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// Opens a new file beside `destination` under a name no one else holds.
+int createTemporary(const std::string& destination, std::string& name)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = destination + ".tmp" + std::to_string(random());
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the open `in` into the open `out`; the failure's message in `error`.
+bool copyContents(int in, int out, const std::string& source, const std::string& destination, std::string& error)
+{
+    char block[kBlockSize];
+    for (;;) {
+        const ssize_t got = read(in, block, sizeof(block));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = "Error reading from " + source;
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        if (!writeAll(out, block, static_cast<size_t>(got))) {
+            error = "Error writing to " + destination;
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+int copyDatabase(
+    std::string_view sourceArgument, std::string_view destinationArgument, bool overwrite, std::string& error)
+{
+    error.clear();
+    std::string source(sourceArgument);
+    const std::string destination(destinationArgument);
+    if (source.empty()) {
+        const std::string folder = programFolder();
+        if (folder.empty()) {
+            error = "Unable to determine current process's image.";
+            return 0;
+        }
+        source = folder + std::string(kTemplateDatabase);
+    }
+    if (!overwrite && access(destination.c_str(), F_OK) == 0) {
+        error = "File exists, not overwritten.";
+        return 1;
+    }
+    std::string failedFolder;
+    if (!createMissingFolders(destination, failedFolder)) {
+        error = "Cannot create " + failedFolder;
+        return 0;
+    }
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = "Cannot open " + source;
+        return 0;
+    }
+    std::string temporary;
+    const int out = createTemporary(destination, temporary);
+    if (out < 0) {
+        close(in);
+        error = "Cannot create " + destination;
+        return 0;
+    }
+    bool copied = copyContents(in, out, source, destination, error);
+    close(in);
+    if (close(out) != 0 && copied) {
+        error = "Error writing to " + destination;
+        copied = false;
+    }
+    if (copied) {
+        // Without overwrite a file that appeared meanwhile is still kept.
+        const unsigned flags = overwrite ? 0 : RENAME_NOREPLACE;
+        if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), flags) != 0) {
+            const bool exists = errno == EEXIST;
+            unlink(temporary.c_str());
+            error = exists ? "File exists, not overwritten." : "Cannot create " + destination;
+            return exists ? 1 : 0;
+        }
+        return 1;
+    }
+    unlink(temporary.c_str());
+    return 0;
+}
+
+} // namespace tw::odbc

@@ -1,0 +1,71 @@
+#include "MultiString.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace tw::odbc {
+
+namespace {
+
+char* allocate(size_t size)
+{
+    auto* buffer = static_cast<char*>(std::malloc(size));
+    if (!buffer) {
+        throw std::bad_alloc();
+    }
+    return buffer;
+}
+
+} // namespace
+
+char* MultiStringFromArray(const std::vector<std::string>& entries)
+{
+    size_t size = 1;
+    for (const std::string& entry : entries) {
+        size += std::strlen(entry.c_str()) + 1;
+    }
+    char* buffer = allocate(size);
+    char* out = buffer;
+    for (const std::string& entry : entries) {
+        const size_t length = std::strlen(entry.c_str());
+        std::memcpy(out, entry.c_str(), length + 1);
+        out += length + 1;
+    }
+    *out = '\0';
+    return buffer;
+}
+
+char* NumberListFromArray(const std::vector<long>& numbers)
+{
+    std::vector<std::string> entries;
+    entries.reserve(numbers.size());
+    for (const long number : numbers) {
+        entries.push_back(std::to_string(number));
+    }
+    return MultiStringFromArray(entries);
+}
+
+char* allocateText(std::string_view text)
+{
+    char* buffer = allocate(text.size() + 1);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return buffer;
+}
+
+std::vector<std::string_view> readMultiString(const char* list)
+{
+    std::vector<std::string_view> entries;
+    if (!list) {
+        return entries;
+    }
+    while (*list) {
+        const std::string_view entry(list);
+        entries.push_back(entry);
+        list += entry.size() + 1;
+    }
+    return entries;
+}
+
+} // namespace tw::odbc

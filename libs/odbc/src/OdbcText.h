@@ -1,0 +1,32 @@
+#pragma once
+// Text at the ODBC boundary: the library calls the wide (UTF-16) entry points
+// of the driver manager and keeps UTF-8 everywhere else.
+
+#include <sqltypes.h>
+
+#include <string>
+#include <string_view>
+
+namespace tw::odbc {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC must use 16-bit SQLWCHAR");
+
+// A wide copy of `utf8`, kept alive by the caller for the duration of the ODBC call.
+std::u16string toWide(std::string_view utf8);
+// `text` as the SQLWCHAR pointer the W functions take.
+SQLWCHAR* sqlw(std::u16string& text);
+// UTF-8 of `length` units at `text` (a negative length means NUL-terminated).
+std::string fromWide(const SQLWCHAR* text, SQLLEN length = -1);
+
+// Number of UTF-16 units of a UTF-8 text (characters in the sense of the
+// limits the library applies: column sizes, filter length, block size).
+size_t utf16Length(std::string_view utf8);
+
+// `utf8` reduced to a well-formed UTF-8 text without NUL: it ends at the first
+// NUL and malformed sequences become U+FFFD.
+std::string cleanText(std::string_view utf8);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+std::string toLowerAscii(std::string_view text);
+
+} // namespace tw::odbc

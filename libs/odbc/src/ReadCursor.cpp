@@ -1,0 +1,128 @@
+#include "ReadCursor.h"
+
+#include "CODBCDynamicRecordset.h"
+#include "OdbcConnection.h"
+#include "OdbcErrorText.h"
+#include "OdbcText.h"
+
+namespace tw::odbc {
+
+namespace {
+
+constexpr int kMaxBlockRows = 1000;
+constexpr size_t kMaxBlockUnits = 1048576;
+
+bool startsWithSelect(std::string_view text)
+{
+    return text.size() >= 7 && equalsIgnoringCase(text.substr(0, 7), "select ");
+}
+
+} // namespace
+
+ReadCursor& ReadCursor::instance()
+{
+    static ReadCursor cursor;
+    return cursor;
+}
+
+ReadCursor::~ReadCursor()
+{
+    end();
+}
+
+int ReadCursor::prepare(
+    const DataSource& source, std::string_view sourceText, std::string_view filter, std::string& error)
+{
+    end();
+    if (!acceptFilter(filter, error)) {
+        return 0;
+    }
+    m_database = std::make_unique<OdbcConnection>();
+    if (!OpenDataSource(*m_database, source, error)) {
+        return 0;
+    }
+    m_recordset = std::make_unique<CODBCDynamicRecordset>(*m_database);
+    if (startsWithSelect(sourceText)) {
+        m_recordset->SetSQL(std::string(sourceText));
+    } else {
+        m_recordset->SetTable(std::string(sourceText));
+    }
+    m_recordset->SetFilter(std::string(filter));
+    const Status status
+        = m_recordset->Open(CODBCDynamicRecordset::OpenType::ForwardOnly, CODBCDynamicRecordset::ReadOnly);
+    if (!status) {
+        error = FlattenErrorText(status.message());
+        end();
+        return 0;
+    }
+    return 1;
+}
+
+bool ReadCursor::checkRow(std::string& error) const
+{
+    if (!m_recordset) {
+        error = "No more records - no recordset.";
+        return false;
+    }
+    if (m_recordset->IsEOF()) {
+        error = "No more records.";
+        return false;
+    }
+    return true;
+}
+
+size_t ReadCursor::takeRow(std::vector<std::string>& values)
+{
+    size_t units = 0;
+    for (int n = 0; n < m_recordset->GetFieldCount(); ++n) {
+        std::string text;
+        m_recordset->GetFieldText(n, text, true);
+        units += utf16Length(text);
+        values.push_back(std::move(text));
+    }
+    // A row that cannot be read ends the rows (the recordset turns EOF).
+    (void)m_recordset->MoveNext();
+    return units;
+}
+
+int ReadCursor::next(std::vector<std::string>& values, std::string& error)
+{
+    if (!checkRow(error)) {
+        return 0;
+    }
+    takeRow(values);
+    return 1;
+}
+
+int ReadCursor::nextBlock(std::vector<std::string>& values, int& rows, std::string& error)
+{
+    rows = 0;
+    if (!checkRow(error)) {
+        return 0;
+    }
+    size_t units = 0;
+    do {
+        units += takeRow(values);
+        ++rows;
+    } while (!m_recordset->IsEOF() && rows < kMaxBlockRows && units < kMaxBlockUnits);
+    return 1;
+}
+
+int ReadCursor::columns(std::vector<std::string>& names) const
+{
+    if (!m_recordset) {
+        return 0;
+    }
+    for (int n = 0; n < m_recordset->GetFieldCount(); ++n) {
+        names.push_back(m_recordset->Field(n).name());
+    }
+    return 1;
+}
+
+void ReadCursor::end()
+{
+    m_recordset.reset();
+    m_database.reset();
+}
+
+} // namespace tw::odbc

@@ -1,0 +1,149 @@
+#include "PostgresServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+extern char** environ;
+
+namespace tw::odbc::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A port on 127.0.0.1 that was free a moment ago.
+int freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+} // namespace
+
+PostgresServer::~PostgresServer()
+{
+    stop();
+    if (!m_folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+}
+
+std::string PostgresServer::findPrograms()
+{
+    std::vector<fs::path> folders;
+    std::error_code ignored;
+    for (const auto& version : fs::directory_iterator("/usr/lib/postgresql", ignored)) {
+        const fs::path bin = version.path() / "bin";
+        if (fs::exists(bin / "initdb") && fs::exists(bin / "pg_ctl") && fs::exists(bin / "postgres")) {
+            folders.push_back(bin);
+        }
+    }
+    std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
+        return std::stoi(a.parent_path().filename().string()) < std::stoi(b.parent_path().filename().string());
+    });
+    return folders.empty() ? std::string() : folders.back().string();
+}
+
+bool PostgresServer::run(const std::string& program, std::vector<std::string> arguments, std::string& error)
+{
+    std::vector<std::string> words;
+    if (geteuid() == 0) {
+        words = { "/usr/sbin/runuser", "-u", "nobody", "--" };
+    }
+    words.push_back(m_programs + "/" + program);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = m_folder + "/" + program + ".out";
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = program + " failed; see " + log;
+        return false;
+    }
+    return true;
+}
+
+bool PostgresServer::start(std::string& error)
+{
+    m_programs = findPrograms();
+    if (m_programs.empty()) {
+        error = "PostgreSQL server programs (initdb, pg_ctl, postgres) not found under /usr/lib/postgresql";
+        return false;
+    }
+    std::string pattern = "/tmp/quenra-pg.XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot create a temporary folder";
+        return false;
+    }
+    m_folder = pattern;
+    if (geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || chown(m_folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+            error = "cannot hand the cluster folder to nobody";
+            return false;
+        }
+    }
+    m_port = freePort();
+    const std::string data = m_folder + "/data";
+    if (!run("initdb", { "-D", data, "-U", "tarnwell", "--auth=trust", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync" },
+            error)) {
+        return false;
+    }
+    // pg_ctl hands these options to the server through a shell; the folder name holds no blanks.
+    const std::string options
+        = "-c listen_addresses=127.0.0.1 -p " + std::to_string(m_port) + " -k " + m_folder + " -c fsync=off";
+    if (!run("pg_ctl", { "-D", data, "-l", m_folder + "/server.log", "-w", "-t", "30", "-o", options, "start" },
+            error)) {
+        return false;
+    }
+    m_running = true;
+    return true;
+}
+
+void PostgresServer::stop()
+{
+    if (m_running) {
+        std::string ignored;
+        run("pg_ctl", { "-D", m_folder + "/data", "-m", "fast", "-w", "stop" }, ignored);
+        m_running = false;
+    }
+}
+
+std::string PostgresServer::connectString() const
+{
+    return "DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(m_port)
+        + ";Database=postgres;Uid=tarnwell;";
+}
+
+} // namespace tw::odbc::test

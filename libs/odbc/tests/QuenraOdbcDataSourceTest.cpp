@@ -1,0 +1,240 @@
+// Data-source functions of the library, called through dlopen against a
+// private SQLite data source.
+
+#include "QuenraOdbcFixture.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include <filesystem>
+
+namespace tw::odbc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuenraOdbcDataSourceTest : public SqliteFixture { };
+
+TEST_F(QuenraOdbcDataSourceTest, ListsSystemDataSourcesInAnyCaseAndReportsTheEndCode)
+{
+    Returned names;
+    Returned descriptions;
+    EXPECT_EQ(api().listAllDataSources("SYSTEM", names.out(), descriptions.out(), m_error), 1);
+    EXPECT_EQ(names.entries(), std::vector<std::string> { kDsn });
+    EXPECT_EQ(descriptions.entries(), std::vector<std::string> { "SQLite3" });
+    EXPECT_STREQ(m_error, "::SQLDataSources() error 100");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, ListsNoUserDataSourcesAsEmptyLists)
+{
+    Returned names;
+    Returned descriptions;
+    EXPECT_EQ(api().listAllDataSources("user", names.out(), descriptions.out(), m_error), 0);
+    ASSERT_NE(names.get(), nullptr);
+    EXPECT_EQ(names.get()[0], '\0');
+    ASSERT_NE(descriptions.get(), nullptr);
+    EXPECT_EQ(descriptions.get()[0], '\0');
+    EXPECT_STREQ(m_error, "::SQLDataSources() error 100");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, RefusesAnUnknownKindOfDataSource)
+{
+    Returned names;
+    Returned descriptions;
+    EXPECT_EQ(api().listAllDataSources("file", names.out(), descriptions.out(), m_error), -1);
+    EXPECT_EQ(names.get(), nullptr);
+    EXPECT_STREQ(m_error, "Type must be \"user\" or \"system\".");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, GivesNineteenPairsOfDriverInformation)
+{
+    for (const char* cursorLibrary : { "0", "1" }) {
+        Returned labels;
+        Returned values;
+        std::strcpy(m_error, "stale");
+        ASSERT_EQ(api().getDsnInfo(kDsn, cursorLibrary, labels.out(), values.out(), m_error), 19) << m_error;
+        EXPECT_STREQ(m_error, "");
+        const auto label = labels.entries(19);
+        const auto value = values.entries(19);
+        EXPECT_EQ(label[0], "Accessible procedures");
+        EXPECT_EQ(label[2], "Data source name");
+        EXPECT_EQ(value[2], kDsn);
+        EXPECT_EQ(label[6], "Driver filename");
+        EXPECT_EQ(value[6].rfind("sqlite3odbc.so version ", 0), 0u) << value[6];
+        EXPECT_EQ(label[14], "Read/Write status");
+        EXPECT_EQ(value[14], "Data source is READ/WRITE");
+        EXPECT_EQ(label[18], "Supports multiple result sets");
+    }
+}
+
+TEST_F(QuenraOdbcDataSourceTest, DriverInformationOfAMissingDataSourceGivesTheDriverManagersMessage)
+{
+    Returned labels;
+    Returned values;
+    EXPECT_EQ(api().getDsnInfo("nosuch", "0", labels.out(), values.out(), m_error), 0);
+    EXPECT_STREQ(m_error, "Data source name not found and no default driver specified");
+    ASSERT_NE(labels.get(), nullptr);
+    EXPECT_EQ(labels.get()[0], '\0');
+    ASSERT_NE(values.get(), nullptr);
+    EXPECT_EQ(values.get()[0], '\0');
+}
+
+TEST_F(QuenraOdbcDataSourceTest, ExecutesSqlAndReportsItsFailure)
+{
+    EXPECT_EQ(api().executeSql(kDsn, "", "CREATE TABLE T (A INTEGER)", m_error), 1);
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(api().executeSql(kDsn, "", "DELETE FROM T", m_error), 1) << "no rows affected is no failure";
+    EXPECT_EQ(api().executeSql(kDsn, "", "SELECT * FROM Missing", m_error), 0);
+    EXPECT_STREQ(m_error, "SQL Error - [Failed to Execute SQL Statement - no such table: Missing (1)]");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, ReportsADataSourceThatCannotBeOpened)
+{
+    EXPECT_EQ(api().executeSql("nosuch", "", "SELECT 1", m_error), 0);
+    EXPECT_STREQ(m_error, "Error opening DSN \"nosuch\" - Data source name not found and no default driver specified");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, UsesANonEmptyConnectStringUnchanged)
+{
+    const std::string other = folder().path() + "/other.db";
+    const std::string connect = "DRIVER=SQLite3;Database=" + other;
+    ASSERT_EQ(api().executeSql("ignored", connect.c_str(), "CREATE TABLE Elsewhere (A INTEGER)", m_error), 1)
+        << m_error;
+    EXPECT_TRUE(fs::exists(other));
+    Returned names, types, qualifiers, owners, remarks;
+    EXPECT_EQ(api().listAllTables("ignored", connect.c_str(), names.out(), types.out(), qualifiers.out(), owners.out(),
+                  remarks.out(), m_error),
+        1);
+    EXPECT_EQ(names.entries(), std::vector<std::string> { "Elsewhere" });
+}
+
+TEST_F(QuenraOdbcDataSourceTest, CreatesASystemDataSourceOnTheSqliteDriver)
+{
+    const std::string file = folder().path() + "/created.db";
+    ASSERT_EQ(api().createAccessSystemDsn("created", "Made by a test", file.c_str(), m_error), 1) << m_error;
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(api().executeSql("created", "", "CREATE TABLE T (A INTEGER)", m_error), 1) << m_error;
+    EXPECT_TRUE(fs::exists(file));
+    Returned names;
+    Returned descriptions;
+    EXPECT_EQ(api().listAllDataSources("system", names.out(), descriptions.out(), m_error), 2);
+    EXPECT_EQ(names.entries(), (std::vector<std::string> { kDsn, "created" }));
+}
+
+TEST_F(QuenraOdbcDataSourceTest, RefusesDataSourceValuesThatWouldAddLinesToTheConfiguration)
+{
+    const std::string before = folder().dataSourceFile();
+    EXPECT_EQ(api().createAccessSystemDsn("evil", "x\nDriver=/tmp/evil.so", "/tmp/evil.db", m_error), 0);
+    EXPECT_STREQ(m_error, "Error adding System DSN \"evil\", values must not hold line breaks");
+    EXPECT_EQ(folder().dataSourceFile(), before);
+}
+
+TEST_F(QuenraOdbcDataSourceTest, ReportsTheInstallersReasonForARefusedDataSource)
+{
+    EXPECT_EQ(api().createAccessSystemDsn("bad]name", "", "/tmp/x.db", m_error), 0);
+    EXPECT_STREQ(m_error, "Error adding System DSN \"bad]name\", Invalid DSN");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, AuthorizationServerRoutingIsNeverUsed)
+{
+    EXPECT_EQ(api().authSvrConnect(), 0);
+    api().freeString(nullptr);
+}
+
+class QuenraOdbcCopyTest : public SqliteFixture {
+protected:
+    void SetUp() override
+    {
+        SqliteFixture::SetUp();
+        m_source = folder().path() + "/source.db";
+        writeFile(m_source, "source contents");
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder().path() + "/copies");
+        SqliteFixture::TearDown();
+    }
+
+    // The files of `folder`, to see that no temporary file stayed behind.
+    static std::vector<std::string> filesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::string m_source;
+};
+
+TEST_F(QuenraOdbcCopyTest, CopiesIntoNewFolders)
+{
+    const std::string destination = folder().path() + "/copies/a/b/copy.db";
+    ASSERT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 0, m_error), 1) << m_error;
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(readFile(destination), "source contents");
+    EXPECT_EQ(filesIn(folder().path() + "/copies/a/b"), std::vector<std::string> { "copy.db" });
+}
+
+TEST_F(QuenraOdbcCopyTest, KeepsAnExistingFileUnlessToldToOverwrite)
+{
+    fs::create_directories(folder().path() + "/copies");
+    const std::string destination = folder().path() + "/copies/copy.db";
+    writeFile(destination, "old");
+    EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 0, m_error), 1);
+    EXPECT_STREQ(m_error, "File exists, not overwritten.");
+    EXPECT_EQ(readFile(destination), "old");
+    EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 1, m_error), 1);
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(readFile(destination), "source contents");
+    EXPECT_EQ(filesIn(folder().path() + "/copies"), std::vector<std::string> { "copy.db" });
+}
+
+TEST_F(QuenraOdbcCopyTest, AFailedCopyLeavesNoFileBehind)
+{
+    fs::create_directories(folder().path() + "/copies");
+    const std::string destination = folder().path() + "/copies/copy.db";
+    const std::string missing = folder().path() + "/missing.db";
+    EXPECT_EQ(api().copyDatabase(missing.c_str(), destination.c_str(), 1, m_error), 0);
+    EXPECT_EQ(std::string(m_error), "Cannot open " + missing);
+    // A folder opens but cannot be read.
+    const std::string unreadable = folder().path() + "/home";
+    EXPECT_EQ(api().copyDatabase(unreadable.c_str(), destination.c_str(), 1, m_error), 0);
+    EXPECT_EQ(std::string(m_error), "Error reading from " + unreadable);
+    EXPECT_TRUE(filesIn(folder().path() + "/copies").empty());
+}
+
+TEST_F(QuenraOdbcCopyTest, WithoutASourceCopiesTheTemplateBesideTheProgram)
+{
+    const std::string destination = folder().path() + "/copies/copy.db";
+    EXPECT_EQ(api().copyDatabase("", destination.c_str(), 1, m_error), 0);
+    const std::string program = fs::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(std::string(m_error), "Cannot open " + program + "/QuenraSQLite.db");
+}
+
+TEST_F(QuenraOdbcDataSourceTest, CreatesThePersonalFolder)
+{
+    char path[1024] = {};
+    ASSERT_EQ(api().getPersonalFolder("Dervo", "Tarnwell \xC3\xA9", path), 1);
+    const std::string expected = folder().path() + "/data/Dervo/Tarnwell \xC3\xA9";
+    EXPECT_EQ(std::string(path), expected);
+    struct stat info { };
+    ASSERT_EQ(stat(expected.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(api().getPersonalFolder("Dervo", "Tarnwell \xC3\xA9", path), 1) << "an existing folder is no error";
+}
+
+TEST_F(QuenraOdbcDataSourceTest, RefusesPersonalFolderNamesThatLeaveTheDataFolder)
+{
+    for (const char* product : { "../escape", "a/b", "..", "." }) {
+        char path[1024] = "stale";
+        EXPECT_EQ(api().getPersonalFolder("Dervo", product, path), 0) << product;
+        EXPECT_STREQ(path, "");
+    }
+    EXPECT_FALSE(fs::exists(folder().path() + "/escape"));
+}
+
+} // namespace
+} // namespace tw::odbc::test

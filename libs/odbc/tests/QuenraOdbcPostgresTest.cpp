@@ -1,0 +1,171 @@
+// The record operations of the library against a private PostgreSQL server
+// on 127.0.0.1 through psqlODBC, the driver for data that outgrows one
+// machine. Skipped when the server programs are not installed.
+
+#include "PostgresServer.h"
+#include "QuenraOdbcFixture.h"
+
+namespace tw::odbc::test {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Texts = std::vector<std::string>;
+
+class QuenraOdbcPostgresTest : public SqliteFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        SqliteFixture::SetUpTestSuite();
+        s_server = std::make_unique<PostgresServer>();
+        if (!s_server->start(s_skipReason)) {
+            s_server.reset();
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        SqliteFixture::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        if (!s_server) {
+            GTEST_SKIP() << "No PostgreSQL server for this test: " << s_skipReason;
+        }
+        SqliteFixture::SetUp();
+        m_connect = s_server->connectString();
+        pgExecute("DROP TABLE IF EXISTS people");
+        pgExecute("CREATE TABLE people (id SERIAL PRIMARY KEY, name TEXT, age SMALLINT, price NUMERIC(10,2), "
+                  "born TIMESTAMP, data BYTEA)");
+    }
+
+    void pgExecute(const std::string& sql)
+    {
+        ASSERT_EQ(api().executeSql("pg", m_connect.c_str(), sql.c_str(), m_error), 1) << sql << ": " << m_error;
+    }
+
+    int add(std::initializer_list<std::string_view> entries)
+    {
+        const std::string record = multiString(entries);
+        return api().addRecord("pg", m_connect.c_str(), "people", record.c_str(), m_error);
+    }
+
+    Rows pgRead(const std::string& source, size_t columns, const std::string& filter = "")
+    {
+        Rows rows;
+        EXPECT_EQ(api().readPrepare("pg", m_connect.c_str(), source.c_str(), filter.c_str(), m_error), 1) << m_error;
+        for (;;) {
+            Returned values;
+            char count[16];
+            int entries = 0;
+            if (!api().readNextEx(values.out(), count, &entries, m_error)) {
+                break;
+            }
+            const Texts flat = values.entries(static_cast<size_t>(entries));
+            for (size_t i = 0; i < flat.size(); i += columns) {
+                rows.emplace_back(flat.begin() + static_cast<long>(i), flat.begin() + static_cast<long>(i + columns));
+            }
+        }
+        api().readEnd();
+        return rows;
+    }
+
+    static std::unique_ptr<PostgresServer> s_server;
+    static std::string s_skipReason;
+    std::string m_connect;
+};
+
+std::unique_ptr<PostgresServer> QuenraOdbcPostgresTest::s_server;
+std::string QuenraOdbcPostgresTest::s_skipReason;
+
+TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
+{
+    ASSERT_EQ(add({ "name=Zo\xC3\xAB", "age=32484", "price=12.50", "born=1960-05-01 10:11:12", "data=hello", "@",
+                  "NAME=B", "age=" }),
+        1)
+        << m_error;
+    EXPECT_EQ(pgRead("select name, age, price, born, data from people order by id", 5),
+        (Rows { { "Zo\xC3\xAB", "32484", "12.50", "1960-05-01 10:11:12", "hello" }, { "B", "", "", "", "" } }));
+    const std::string record = multiString({ "age=7" });
+    EXPECT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "name = 'B'", record.c_str(), m_error), 1)
+        << m_error;
+    EXPECT_EQ(api().updateRecords("pg", m_connect.c_str(), "people", "", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("people", 6, "age = 7").size(), 2u);
+    EXPECT_EQ(api().recordExists("pg", m_connect.c_str(), "people", "age = 8", m_error), 0);
+    EXPECT_STREQ(m_error, "No records found");
+}
+
+TEST_F(QuenraOdbcPostgresTest, ChecksDecimalTextsAgainstPrecisionSignAndPoint)
+{
+    ASSERT_EQ(add({ "name=A" }), 1) << m_error;
+    const std::string fits = multiString({ "price=-12345678.9" });
+    EXPECT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "", fits.c_str(), m_error), 1) << m_error;
+    const std::string tooLong = multiString({ "price=-12345678.901" });
+    EXPECT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "", tooLong.c_str(), m_error), 0);
+    EXPECT_STREQ(m_error, "Text field [price] max. length = 12, value is too long (13 chars)");
+    EXPECT_EQ(pgRead("select price from people", 1), (Rows { { "-12345678.90" } }));
+}
+
+TEST_F(QuenraOdbcPostgresTest, DeletesRecordsAndEndsTheCursor)
+{
+    ASSERT_EQ(add({ "name=A", "age=5", "@", "name=B", "age=5", "@", "name=C", "age=7", "@", "name=D", "age=9" }), 1);
+    ASSERT_EQ(api().readPrepare("pg", m_connect.c_str(), "people", "", m_error), 1);
+    const std::string values = multiString({ "5", "7" });
+    EXPECT_EQ(api().deleteByField("pg", m_connect.c_str(), "people", "age", values.c_str(), m_error), 1) << m_error;
+    Returned none;
+    EXPECT_EQ(api().readNext(none.out(), m_error), 0);
+    EXPECT_STREQ(m_error, "No more records - no recordset.");
+    EXPECT_EQ(pgRead("select name from people order by name", 1), (Rows { { "B" }, { "D" } }));
+    EXPECT_EQ(api().deleteAllRecords("pg", m_connect.c_str(), "people", " age > 8 ", m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select name from people", 1), (Rows { { "B" } }));
+}
+
+TEST_F(QuenraOdbcPostgresTest, WithoutAKeyIdenticalRowsChangeTogether)
+{
+    pgExecute("DROP TABLE IF EXISTS plain");
+    pgExecute("CREATE TABLE plain (name TEXT, age INTEGER)");
+    pgExecute("INSERT INTO plain VALUES ('A', 1), ('A', 1), ('B', 1)");
+    const std::string record = multiString({ "age=2" });
+    EXPECT_EQ(api().updateRecord("pg", m_connect.c_str(), "plain", "name = 'A'", record.c_str(), m_error), 1);
+    EXPECT_EQ(pgRead("select name, age from plain order by name, age", 2),
+        (Rows { { "A", "2" }, { "A", "2" }, { "B", "1" } }));
+}
+
+TEST_F(QuenraOdbcPostgresTest, ListsColumnsWithNullScalesAsMinusOne)
+{
+    Returned names, remarks, owners, qualifiers, tableNames, typeNames;
+    Returned dataTypes, lengths, precisions, nullables, scales, radixes;
+    ASSERT_EQ(api().listAllColumns("pg", m_connect.c_str(), "people", names.out(), remarks.out(), owners.out(),
+                  qualifiers.out(), tableNames.out(), typeNames.out(), dataTypes.out(), lengths.out(), precisions.out(),
+                  nullables.out(), scales.out(), radixes.out(), m_error),
+        6)
+        << m_error;
+    EXPECT_EQ(names.entries(6), (Texts { "id", "name", "age", "price", "born", "data" }));
+    EXPECT_EQ(owners.entries(6)[0], "public");
+    EXPECT_EQ(scales.entries(6)[1], "-1");
+    EXPECT_EQ(radixes.entries(6)[1], "-1");
+    EXPECT_EQ(scales.entries(6)[3], "2");
+    EXPECT_EQ(radixes.entries(6)[3], "10");
+}
+
+TEST_F(QuenraOdbcPostgresTest, CreatesTablesWithEachDataSourcesOwnTypeNames)
+{
+    Returned sqlite;
+    ASSERT_EQ(api().createTable(kDsn, "", "T", "Id=integer Notes=longvarchar", m_error, sqlite.out()), 1) << m_error;
+    EXPECT_STREQ(sqlite.get(), "CREATE TABLE \"T\" (\"Id\" integer, \"Notes\" longvarchar)");
+    pgExecute("DROP TABLE IF EXISTS t");
+    Returned pg;
+    ASSERT_EQ(api().createTable("pg", m_connect.c_str(), "t",
+                  "id=integer notes=longvarchar name=varchar=40 "
+                  "price=numeric=10,2 born=datetime",
+                  m_error, pg.out()),
+        1)
+        << m_error;
+    EXPECT_STREQ(pg.get(),
+        "CREATE TABLE \"t\" (\"id\" int4, \"notes\" text, \"name\" varchar(40), "
+        "\"price\" numeric(10,2), \"born\" timestamptz)");
+}
+
+} // namespace
+} // namespace tw::odbc::test

@@ -1,0 +1,166 @@
+// The read cursor of the library, called through dlopen against a private
+// SQLite data source.
+
+#include "QuenraOdbcFixture.h"
+
+namespace tw::odbc::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class QuenraOdbcReadCursorTest : public SqliteFixture {
+protected:
+    void SetUp() override
+    {
+        SqliteFixture::SetUp();
+        execute("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT, Age INTEGER)");
+    }
+
+    // Adds `count` people named P<n> with age n % 10.
+    void addPeople(int count)
+    {
+        std::string record;
+        for (int n = 0; n < count; ++n) {
+            record += "Name=P" + std::to_string(n) + '\0' + "Age=" + std::to_string(n % 10) + '\0' + "@" + '\0';
+        }
+        record += '\0';
+        ASSERT_EQ(api().addRecord(kDsn, "", "People", record.c_str(), m_error), 1) << m_error;
+    }
+
+    // Reads one block; the row count text, or "none" when no block came.
+    std::string readBlock(Texts* entries = nullptr)
+    {
+        Returned values;
+        char rows[16] = "unset";
+        int count = -1;
+        if (!api().readNextEx(values.out(), rows, &count, m_error)) {
+            EXPECT_EQ(values.get(), nullptr);
+            return "none";
+        }
+        if (entries) {
+            *entries = values.entries(static_cast<size_t>(count));
+        }
+        return rows;
+    }
+
+    int prepare(const char* source, const char* filter = "")
+    {
+        return api().readPrepare(kDsn, "", source, filter, m_error);
+    }
+};
+
+TEST_F(QuenraOdbcReadCursorTest, ReadsInBlocksOfAThousandRows)
+{
+    addPeople(2500);
+    ASSERT_EQ(prepare("People"), 1) << m_error;
+    Texts entries;
+    EXPECT_EQ(readBlock(&entries), "1000");
+    ASSERT_EQ(entries.size(), 3000u) << "rows times fields";
+    EXPECT_EQ((Texts { entries[0], entries[1], entries[2] }), (Texts { "1", "P0", "0" }));
+    EXPECT_EQ(readBlock(), "1000");
+    EXPECT_EQ(readBlock(&entries), "500");
+    EXPECT_EQ(entries.back(), "9");
+    EXPECT_EQ(readBlock(), "none");
+    EXPECT_STREQ(m_error, "No more records.");
+}
+
+TEST_F(QuenraOdbcReadCursorTest, EndsABlockOnceAMillionUnitsWereRead)
+{
+    execute("CREATE TABLE Big (Id INTEGER, Data LONGVARBINARY)");
+    for (int n = 0; n < 5; ++n) {
+        // 600,000 times the letter a + n (records the library adds are cut to 32,767 characters).
+        execute("INSERT INTO Big VALUES (" + std::to_string(n) + ", CAST(replace(hex(zeroblob(300000)), '0', char("
+            + std::to_string('a' + n) + ")) AS BLOB))");
+    }
+    ASSERT_EQ(prepare("select Id, Data from Big order by Id"), 1) << m_error;
+    Texts entries;
+    EXPECT_EQ(readBlock(&entries), "2");
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[3], std::string(600000, 'b'));
+    EXPECT_EQ(readBlock(), "2");
+    EXPECT_EQ(readBlock(), "1");
+    EXPECT_EQ(readBlock(), "none");
+}
+
+TEST_F(QuenraOdbcReadCursorTest, RunsASelectStatementOrATableWithAFilter)
+{
+    addPeople(6);
+    const Texts expected { "P4", "4", "P5", "5" };
+    for (const auto& [source, filter] : { std::pair { "select Name, Age from People where Age > 3", "" },
+             std::pair { "SELECT Name, Age from People", "Age > 3" } }) {
+        ASSERT_EQ(prepare(source, filter), 1) << m_error;
+        Texts entries;
+        EXPECT_EQ(readBlock(&entries), "2");
+        EXPECT_EQ(entries, expected) << source;
+    }
+    ASSERT_EQ(prepare("People", "Age > 3"), 1);
+    EXPECT_EQ(readBlock(), "2");
+}
+
+TEST_F(QuenraOdbcReadCursorTest, NamesTheColumnsOfTheCursor)
+{
+    char count[16] = "unset";
+    Returned names;
+    EXPECT_EQ(api().readColumns(count, names.out()), 0);
+    EXPECT_STREQ(count, "unset");
+    ASSERT_EQ(prepare("select Id, Name from People"), 1);
+    EXPECT_EQ(api().readColumns(count, names.out()), 1);
+    EXPECT_STREQ(count, "2");
+    EXPECT_EQ(names.entries(), (Texts { "[Id]", "[Name]" }));
+}
+
+TEST_F(QuenraOdbcReadCursorTest, ReadsRowByRowWithNullsAsEmptyEntries)
+{
+    execute("INSERT INTO People (Name, Age) VALUES ('A', NULL), (NULL, 2)");
+    ASSERT_EQ(prepare("People"), 1);
+    Returned first;
+    ASSERT_EQ(api().readNext(first.out(), m_error), 1);
+    EXPECT_EQ(first.entries(3), (Texts { "1", "A", "" }));
+    Returned second;
+    ASSERT_EQ(api().readNext(second.out(), m_error), 1);
+    EXPECT_EQ(second.entries(3), (Texts { "2", "", "2" }));
+    Returned none;
+    EXPECT_EQ(api().readNext(none.out(), m_error), 0);
+    EXPECT_EQ(none.get(), nullptr);
+    EXPECT_STREQ(m_error, "No more records.");
+}
+
+TEST_F(QuenraOdbcReadCursorTest, HasNoRecordsneitherBeforeNorAfterTheCursor)
+{
+    Returned values;
+    EXPECT_EQ(api().readNext(values.out(), m_error), 0);
+    EXPECT_STREQ(m_error, "No more records - no recordset.");
+    addPeople(1);
+    ASSERT_EQ(prepare("People"), 1);
+    EXPECT_EQ(api().readEnd(), 1);
+    EXPECT_EQ(api().readNext(values.out(), m_error), 0);
+    EXPECT_STREQ(m_error, "No more records - no recordset.");
+}
+
+TEST_F(QuenraOdbcReadCursorTest, AFailedPrepareLeavesNoCursor)
+{
+    EXPECT_EQ(prepare("Nobody"), 0);
+    EXPECT_STREQ(m_error, "no such table: Nobody (1)");
+    EXPECT_EQ(readBlock(), "none");
+    EXPECT_STREQ(m_error, "No more records - no recordset.");
+    EXPECT_EQ(prepare("People", std::string(512, ' ').c_str()), 0);
+    EXPECT_STREQ(m_error, "Filter is too long (512 characters, at most 511)");
+}
+
+TEST_F(QuenraOdbcReadCursorTest, DeletingRecordsEndsTheCursor)
+{
+    addPeople(3);
+    const std::string values = multiString({ "P0" });
+    ASSERT_EQ(prepare("People"), 1);
+    ASSERT_EQ(api().deleteByField(kDsn, "", "People", "Name", values.c_str(), m_error), 1);
+    EXPECT_EQ(readBlock(), "none");
+    EXPECT_STREQ(m_error, "No more records - no recordset.");
+    ASSERT_EQ(prepare("People"), 1);
+    ASSERT_EQ(api().deleteAllRecords(kDsn, "", "People", "Age = 1", m_error), 1);
+    EXPECT_EQ(readBlock(), "none");
+    EXPECT_STREQ(m_error, "No more records - no recordset.");
+    EXPECT_EQ(readAll("People", 3), (std::vector<Texts> { { "3", "P2", "2" } }));
+}
+
+} // namespace
+} // namespace tw::odbc::test
