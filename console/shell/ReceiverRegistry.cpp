@@ -1,0 +1,101 @@
+#include "ReceiverRegistry.h"
+
+#include "RegisteredMessageEvent.h"
+#include "SendCompletion.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace tw::shell {
+
+ReceiverRegistry::~ReceiverRegistry()
+{
+    QMutexLocker lock(&m_mutex);
+    for (const QMetaObject::Connection& watch : std::as_const(m_watches))
+        QObject::disconnect(watch);
+}
+
+quint32 ReceiverRegistry::add(QObject* receiver)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto known = m_ids.constFind(receiver);
+    if (known != m_ids.constEnd())
+        return *known;
+    do {
+        ++m_lastId;
+    } while (m_lastId == 0 || m_receivers.contains(m_lastId));
+    m_receivers.insert(m_lastId, receiver);
+    m_ids.insert(receiver, m_lastId);
+    // Direct, whatever thread the receiver lives in: the id must be gone
+    // before the object is, or a poster could still reach it.
+    m_watches.insert(receiver, QObject::connect(
+                                   receiver, &QObject::destroyed, receiver,
+                                   [this, receiver] { forget(receiver); }, Qt::DirectConnection));
+    return m_lastId;
+}
+
+void ReceiverRegistry::remove(quint32 id)
+{
+    QMutexLocker lock(&m_mutex);
+    QObject* receiver = m_receivers.take(id);
+    if (receiver == nullptr)
+        return;
+    m_ids.remove(receiver);
+    QObject::disconnect(m_watches.take(receiver));
+}
+
+bool ReceiverRegistry::contains(quint32 id) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_receivers.contains(id);
+}
+
+void ReceiverRegistry::forget(QObject* receiver)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto known = m_ids.constFind(receiver);
+    if (known == m_ids.constEnd())
+        return;
+    m_receivers.remove(*known);
+    m_ids.erase(known);
+    m_watches.remove(receiver);
+}
+
+bool ReceiverRegistry::post(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
+                            std::unique_ptr<MessageRecord> record) const
+{
+    QMutexLocker lock(&m_mutex);
+    QObject* receiver = m_receivers.value(id);
+    if (receiver == nullptr)
+        return false;
+    // Posting under the lock: the receiver cannot finish leaving the
+    // registry, so it is still an object; if it is being destroyed, Qt drops
+    // the event with the receiver's other posted events.
+    QCoreApplication::postEvent(receiver, new RegisteredMessageEvent(type, wParam, lParam, std::move(record)));
+    return true;
+}
+
+qint64 ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
+                              std::unique_ptr<MessageRecord> record) const
+{
+    QMutexLocker lock(&m_mutex);
+    QObject* receiver = m_receivers.value(id);
+    if (receiver == nullptr)
+        return 0;
+    if (receiver->thread() == QThread::currentThread()) {
+        // Only this thread could destroy the receiver, so it stays valid
+        // without the lock, which the handler may need itself.
+        lock.unlock();
+        RegisteredMessageEvent event(type, wParam, lParam, std::move(record));
+        QCoreApplication::sendEvent(receiver, &event);
+        return event.result();
+    }
+    auto completion = std::make_shared<SendCompletion>();
+    auto* event = new RegisteredMessageEvent(type, wParam, lParam, std::move(record));
+    event->setCompletion(completion);
+    QCoreApplication::postEvent(receiver, event);
+    lock.unlock();
+    return completion->wait();
+}
+
+}  // namespace tw::shell

@@ -1,0 +1,244 @@
+#include "MessageRegistry.h"
+#include "ReceiverRegistry.h"
+#include "RegisteredMessageEvent.h"
+
+#include <CWorkerThread.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <set>
+
+using namespace tw::shell;
+
+namespace {
+
+// Counts destructions, so that a test sees a record freed exactly once.
+class CountedRecord final : public MessageRecord {
+public:
+    explicit CountedRecord(QString text)
+        : text(std::move(text))
+    {
+    }
+    ~CountedRecord() override { ++destroyed; }
+
+    QString text;
+    static inline std::atomic<int> destroyed {0};
+};
+
+// A receiver that keeps what it was handed and where.
+class Receiver : public QObject {
+public:
+    struct Received {
+        QEvent::Type type;
+        qint64 wParam;
+        qint64 lParam;
+        QString text;
+        bool onOwnThread;
+    };
+    QList<Received> received;
+
+    bool event(QEvent* e) override
+    {
+        if (MessageRegistry::nameOf(e->type()).isEmpty())
+            return QObject::event(e);
+        auto* message = static_cast<RegisteredMessageEvent*>(e);
+        QString text;
+        if (auto record = message->takeRecord())
+            text = static_cast<CountedRecord*>(record.get())->text;
+        received.append({e->type(), message->wParam(), message->lParam(), text, QThread::currentThread() == thread()});
+        message->setResult(message->wParam() * 2);
+        return true;
+    }
+};
+
+// A worker that runs one job each time it is woken.
+class JobThread final : public tw::ui::CWorkerThread {
+public:
+    explicit JobThread(std::function<void()> job)
+        : m_job(std::move(job))
+    {
+    }
+    ~JobThread() override { Close(); }
+    std::atomic<bool> done {false};
+
+protected:
+    void OnStart() override { }
+    void DoWork() override
+    {
+        m_job();
+        done = true;
+    }
+    void OnEnd() override { }
+
+private:
+    std::function<void()> m_job;
+};
+
+// Runs the event loop until the condition holds (bounded, never timed).
+bool processEventsUntil(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class RegisteredMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { CountedRecord::destroyed = 0; }
+    ReceiverRegistry registry;
+    const QEvent::Type start = MessageRegistry::type(RegisteredMessage::Start);
+};
+
+}  // namespace
+
+TEST(MessageRegistry, NamesAndTypesOfTheTable)
+{
+    EXPECT_EQ(static_cast<int>(RegisteredMessage::Count), 125);
+    EXPECT_EQ(MessageRegistry::fullName(RegisteredMessage::Start), QStringLiteral("RegisteredMessage::Start"));
+    EXPECT_EQ(MessageRegistry::fullName(RegisteredMessage::CCustomCreateMenuDrag),
+              QStringLiteral("RegisteredMessage::CCustomCreateMenu::Drag"));
+    EXPECT_EQ(MessageRegistry::fullName(RegisteredMessage::Count), QString());
+    EXPECT_EQ(MessageRegistry::type(RegisteredMessage::Count), QEvent::None);
+
+    std::set<int> types;
+    for (int i = 0; i < static_cast<int>(RegisteredMessage::Count); ++i) {
+        const auto message = static_cast<RegisteredMessage>(i);
+        const QEvent::Type type = MessageRegistry::type(message);
+        EXPECT_GE(type, QEvent::User);
+        EXPECT_EQ(MessageRegistry::nameOf(type), MessageRegistry::fullName(message));
+        EXPECT_EQ(MessageRegistry::registerName(MessageRegistry::fullName(message)), type);
+        types.insert(type);
+        // Registered in one run in table order: consecutive numbers.
+        if (i > 0) {
+            EXPECT_EQ(type, MessageRegistry::type(static_cast<RegisteredMessage>(i - 1)) - 1);
+        }
+    }
+    EXPECT_EQ(types.size(), 125u);
+}
+
+TEST(MessageRegistry, FurtherNamesKeepTheirNumber)
+{
+    const QString name = QStringLiteral("RegisteredMessage::SomethingNew");
+    const QEvent::Type type = MessageRegistry::registerName(name);
+    EXPECT_NE(type, QEvent::None);
+    EXPECT_EQ(MessageRegistry::registerName(name), type);
+    EXPECT_EQ(MessageRegistry::nameOf(type), name);
+    EXPECT_TRUE(MessageRegistry::nameOf(QEvent::Timer).isEmpty());
+}
+
+TEST_F(RegisteredMessagesTest, ReceiversGetDistinctIdsAndLeaveWhenDestroyed)
+{
+    auto first = std::make_unique<Receiver>();
+    Receiver second;
+    const quint32 firstId = registry.add(first.get());
+    const quint32 secondId = registry.add(&second);
+    EXPECT_NE(firstId, 0u);
+    EXPECT_NE(firstId, secondId);
+    EXPECT_EQ(registry.add(&second), secondId);
+    first.reset();
+    EXPECT_FALSE(registry.contains(firstId));
+    EXPECT_TRUE(registry.contains(secondId));
+    registry.remove(secondId);
+    EXPECT_FALSE(registry.contains(secondId));
+}
+
+TEST_F(RegisteredMessagesTest, PostFromWorkerThreadReachesTheUiThreadWithItsRecord)
+{
+    Receiver receiver;
+    const quint32 id = registry.add(&receiver);
+    const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
+    JobThread worker([&] {
+        registry.post(id, reply, 7, 9, std::make_unique<CountedRecord>(QStringLiteral("reply lines")));
+    });
+    ASSERT_TRUE(worker.Start(256000, JobThread::kInfinite).isOk());
+    worker.GetWorkEvent()->set();
+    ASSERT_TRUE(processEventsUntil([&] { return !receiver.received.isEmpty(); }));
+    worker.Close();
+
+    const Receiver::Received& got = receiver.received.first();
+    EXPECT_EQ(got.type, reply);
+    EXPECT_EQ(got.wParam, 7);
+    EXPECT_EQ(got.lParam, 9);
+    EXPECT_EQ(got.text, QStringLiteral("reply lines"));
+    EXPECT_TRUE(got.onOwnThread);
+    EXPECT_EQ(CountedRecord::destroyed, 1);
+}
+
+TEST_F(RegisteredMessagesTest, RecordForAReceiverThatHasGoneIsFreedOnce)
+{
+    auto receiver = std::make_unique<Receiver>();
+    const quint32 id = registry.add(receiver.get());
+    receiver.reset();
+    EXPECT_FALSE(registry.post(id, start, 0, 0, std::make_unique<CountedRecord>(QStringLiteral("late"))));
+    EXPECT_EQ(CountedRecord::destroyed, 1);
+    EXPECT_EQ(registry.send(id, start, 0, 0, std::make_unique<CountedRecord>(QStringLiteral("later"))), 0);
+    EXPECT_EQ(CountedRecord::destroyed, 2);
+}
+
+TEST_F(RegisteredMessagesTest, QueuedRecordIsFreedOnceWhenTheReceiverGoesFirst)
+{
+    auto receiver = std::make_unique<Receiver>();
+    const quint32 id = registry.add(receiver.get());
+    JobThread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            registry.post(id, start, i, 0, std::make_unique<CountedRecord>(QStringLiteral("queued")));
+    });
+    ASSERT_TRUE(worker.Start().isOk());
+    worker.GetWorkEvent()->set();
+    while (!worker.done)
+        QThread::yieldCurrentThread();
+    worker.Close();
+    EXPECT_EQ(CountedRecord::destroyed, 0);
+    receiver.reset();  // before the events were handled
+    EXPECT_EQ(CountedRecord::destroyed, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CountedRecord::destroyed, 3);
+}
+
+TEST_F(RegisteredMessagesTest, SendFromWorkerWaitsForTheResult)
+{
+    Receiver receiver;
+    const quint32 id = registry.add(&receiver);
+    std::atomic<qint64> result {-1};
+    JobThread worker([&] {
+        result = registry.send(id, start, 21, 0, std::make_unique<CountedRecord>(QStringLiteral("sent")));
+    });
+    ASSERT_TRUE(worker.Start().isOk());
+    worker.GetWorkEvent()->set();
+    ASSERT_TRUE(processEventsUntil([&] { return worker.done.load(); }));
+    worker.Close();
+    EXPECT_EQ(result, 42);
+    ASSERT_EQ(receiver.received.size(), 1);
+    EXPECT_EQ(receiver.received.first().text, QStringLiteral("sent"));
+    EXPECT_EQ(CountedRecord::destroyed, 1);
+}
+
+TEST_F(RegisteredMessagesTest, SendOnTheReceiversThreadIsDirect)
+{
+    Receiver receiver;
+    const quint32 id = registry.add(&receiver);
+    EXPECT_EQ(registry.send(id, start, 5, 0), 10);
+    EXPECT_EQ(receiver.received.size(), 1);
+}
+
+TEST_F(RegisteredMessagesTest, UntakenRecordIsFreedWithTheEvent)
+{
+    {
+        RegisteredMessageEvent event(start, 0, 0, std::make_unique<CountedRecord>(QStringLiteral("kept")));
+        EXPECT_NE(event.recordAs<CountedRecord>(), nullptr);
+    }
+    EXPECT_EQ(CountedRecord::destroyed, 1);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,24 @@
+#include "AppMainWindow.h"
+
+namespace tw::ui {
+namespace {
+
+QPointer<QWidget>& mainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+}  // namespace
+
+QWidget* AppMainWindow::Get()
+{
+    return mainWindow();
+}
+
+void AppMainWindow::Set(QWidget* window)
+{
+    mainWindow() = window;
+}
+
+}  // namespace tw::ui

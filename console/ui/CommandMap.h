@@ -1,0 +1,62 @@
+#pragma once
+// The commands of one window: one action per command id, shared by its menu
+// items and toolbar buttons, the handlers connected to them and the
+// handlers that keep their state up to date.
+//
+// Connecting a handler with OnCommand takes the place of a message-map
+// entry; OnUpdateCommand that of an update handler. UpdateCommandUI brings
+// actions up to date: an update handler decides for its command; without
+// one, a command is enabled when it has a handler and, when asked, disabled
+// when it has none. UI thread only; the actions belong to the owner widget.
+
+#include "UiResources.h"
+
+#include <QAction>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+class QMenu;
+class QMenuBar;
+
+namespace tw::ui {
+
+class CommandMap {
+public:
+    explicit CommandMap(QWidget* owner);
+
+    // The command's action, made on first use (its id in data()).
+    QAction* Action(int command);
+    // The command id of an action of this map; 0 for any other action.
+    static int CommandOf(const QAction* action);
+
+    // Sets the status tip and tooltip from a "status\ntooltip" prompt.
+    void SetPrompt(int command, const QString& prompt);
+
+    template <typename Receiver, typename Slot>
+    void OnCommand(int command, const Receiver* receiver, Slot slot)
+    {
+        m_handled.insert(command);
+        QObject::connect(Action(command), &QAction::triggered, receiver, slot);
+    }
+    bool HasHandler(int command) const { return m_handled.contains(command); }
+
+    void OnUpdateCommand(int command, std::function<void(QAction&)> update);
+
+    void UpdateCommandUI(const QList<QAction*>& actions, bool disableIfNoHandler);
+
+    // Builds a popup menu of the commands (separators included).
+    QMenu* BuildMenu(const MenuPopupResource& popup, QWidget* parent);
+    // Builds a menu bar of popups.
+    QMenuBar* BuildMenuBar(const MenuResource& menu, QWidget* parent);
+
+private:
+    QWidget* m_owner;
+    QHash<int, QPointer<QAction>> m_actions;
+    QSet<int> m_handled;
+    QHash<int, std::function<void(QAction&)>> m_updates;
+};
+
+}  // namespace tw::ui

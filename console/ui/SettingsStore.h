@@ -1,0 +1,20 @@
+#pragma once
+// The part of the console's settings store that the dialog bases use:
+// integer arrays stored under a name. The settings subsystem's store
+// implements it; the dialog bases are handed its local part.
+
+#include <QList>
+#include <QString>
+
+namespace tw::ui {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The integers stored under the name; empty when none are stored.
+    virtual QList<qint32> GetIntArray(const QString& name) const = 0;
+    // Stores the integers under the name, replacing what was there.
+    virtual void SetIntArray(const QString& name, const QList<qint32>& values) = 0;
+};
+
+}  // namespace tw::ui

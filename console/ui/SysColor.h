@@ -1,0 +1,13 @@
+#pragma once
+// The classic system colours as Qt colours, for drawing that must look the
+// same everywhere (see platform/syscolors).
+
+#include <SysColors.h>
+
+#include <QColor>
+
+namespace tw::ui {
+
+QColor SysColor(int index);
+
+}  // namespace tw::ui

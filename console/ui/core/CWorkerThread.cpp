@@ -1,0 +1,138 @@
+#include "CWorkerThread.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <limits.h>
+#include <string>
+
+namespace tw::ui {
+namespace {
+
+constexpr std::uint32_t kExitWaitMs = 2000;
+
+timespec deadlineAfter(std::uint32_t ms)
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nanos = now.tv_nsec + static_cast<long long>(ms % 1000) * 1000000;
+    now.tv_sec += static_cast<time_t>(ms / 1000 + nanos / 1000000000);
+    now.tv_nsec = static_cast<long>(nanos % 1000000000);
+    return now;
+}
+
+}  // namespace
+
+CWorkerThread::CWorkerThread()
+    : m_pWorkEvent(std::make_unique<SyncEvent>(false, false))
+    , m_pStoppedEvent(std::make_unique<SyncEvent>(true, true))
+{
+}
+
+CWorkerThread::~CWorkerThread()
+{
+    Close();
+}
+
+tw::Status CWorkerThread::Start(std::size_t stackSize, std::uint32_t waitTimeoutMs)
+{
+    if (!m_pWorkEvent)
+        return tw::Status::error("the worker thread was closed");
+    if (m_bRunning.load())
+        return tw::Status::error("the worker thread is already running");
+    JoinThread(kInfinite);  // an earlier run that has ended
+
+    m_bRunning = true;
+    m_bStopRequested = false;
+    m_dwWaitTimeout = waitTimeoutMs;
+    m_pStoppedEvent->reset();
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    int error = 0;
+    if (stackSize != 0)
+        error = pthread_attr_setstacksize(&attributes, std::max(stackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN)));
+    pthread_t thread {};
+    if (error == 0)
+        error = pthread_create(&thread, &attributes, &CWorkerThread::ThreadProc, this);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        m_bRunning = false;
+        m_pStoppedEvent->set();
+        return tw::Status::error(std::string("cannot start the worker thread: ") + std::strerror(error), error);
+    }
+    m_hThread = thread;
+    return tw::Status::ok();
+}
+
+void CWorkerThread::Stop()
+{
+    m_bStopRequested = true;
+    if (m_pWorkEvent)
+        m_pWorkEvent->set();
+}
+
+bool CWorkerThread::WaitForStop(std::uint32_t timeoutMs)
+{
+    const bool stopped = !m_pStoppedEvent || m_pStoppedEvent->wait(timeoutMs);
+    JoinThread(kExitWaitMs);
+    return stopped;
+}
+
+void CWorkerThread::Close()
+{
+    Stop();
+    WaitForStop(kInfinite);
+    if (m_hThread) {
+        // The loop has ended but the thread did not exit in time: let it go.
+        pthread_detach(*m_hThread);
+        m_hThread.reset();
+    }
+    m_pWorkEvent.reset();
+    m_pStoppedEvent.reset();
+}
+
+void CWorkerThread::JoinThread(std::uint32_t timeoutMs)
+{
+    if (!m_hThread)
+        return;
+    int error = 0;
+    if (timeoutMs == kInfinite) {
+        error = pthread_join(*m_hThread, nullptr);
+    } else {
+        const timespec deadline = deadlineAfter(timeoutMs);
+        error = pthread_timedjoin_np(*m_hThread, nullptr, &deadline);
+    }
+    if (error == 0)
+        m_hThread.reset();
+}
+
+void* CWorkerThread::ThreadProc(void* self)
+{
+    static_cast<CWorkerThread*>(self)->Run();
+    return nullptr;
+}
+
+void CWorkerThread::Run()
+{
+    try {
+        OnStart();
+        while (!m_bStopRequested.load()) {
+            m_pWorkEvent->wait(m_dwWaitTimeout);
+            if (!m_bStopRequested.load())
+                DoWork();
+        }
+    } catch (...) {
+        // The loop ends; the end is still run and signalled below.
+    }
+    try {
+        OnEnd();
+    } catch (...) {
+    }
+    m_bRunning = false;
+    // Last use of the object on this thread: the owner may free it as soon
+    // as it sees the event.
+    m_pStoppedEvent->set();
+}
+
+}  // namespace tw::ui

@@ -1,0 +1,19 @@
+#include "Clock.h"
+
+namespace tw::ui {
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+}  // namespace
+
+const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+}  // namespace tw::ui

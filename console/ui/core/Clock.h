@@ -1,0 +1,19 @@
+#pragma once
+// The console's source of "now", injectable so that code which stamps times
+// can be tested with a fixed clock.
+
+#include <QDateTime>
+
+namespace tw::ui {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // The current local date and time. Implementations are thread-safe.
+    virtual QDateTime now() const = 0;
+};
+
+// The system clock in local time; one process-wide object, thread-safe.
+const Clock& systemClock();
+
+}  // namespace tw::ui

@@ -1,0 +1,82 @@
+#pragma once
+// Shared pieces of the dialog tests: controls placed as a template places
+// them, toolbar resources, a seam that answers the next popup menu, and a
+// fixture with a main window and an in-memory settings store.
+
+#include "AppMainWindow.h"
+#include "CBaseDialog.h"
+#include "MemorySettingsStore.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace tw::ui::test {
+
+template <typename Control>
+Control* AddControl(CBaseDialog* dialog, int id, const QRect& rect)
+{
+    auto* control = new Control(dialog);
+    control->setGeometry(rect);
+    CBaseDialog::SetControlId(control, id);
+    return control;
+}
+
+// A toolbar of (command, prompt) items (command 0: separator) whose images
+// are all of one colour.
+inline ToolbarResource MakeToolbar(const QList<ToolbarItemResource>& items, const QColor& colour)
+{
+    ToolbarResource resource;
+    resource.items = items;
+    resource.images = QImage(static_cast<int>(items.size()) * 16, 15, QImage::Format_RGB32);
+    resource.images.fill(colour);
+    return resource;
+}
+
+// Presses a key in the popup menu that the next exec() opens, after noting
+// its items' texts and status tips.
+inline void PressInNextPopup(Qt::Key key, QStringList* texts = nullptr, QStringList* tips = nullptr)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, key, texts, tips] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr)
+            return;
+        for (QAction* action : popup->actions()) {
+            if (texts != nullptr)
+                texts->append(action->text());
+            if (tips != nullptr)
+                tips->append(action->statusTip());
+        }
+        QTest::keyClick(popup, key);
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+// Runs the event loop until the condition holds (bounded, never timed).
+inline bool WaitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mainWindow.setGeometry(0, 0, 800, 600);
+        mainWindow.show();
+        AppMainWindow::Set(&mainWindow);
+    }
+    void TearDown() override { AppMainWindow::Set(nullptr); }
+
+    // The main window's client area in screen coordinates.
+    QRect ownerClient() const { return QRect(mainWindow.mapToGlobal(QPoint(0, 0)), mainWindow.size()); }
+
+    QWidget mainWindow;
+    MemorySettingsStore store;
+};
+
+}  // namespace tw::ui::test
