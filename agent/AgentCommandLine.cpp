@@ -1,0 +1,61 @@
+#include "AgentCommandLine.h"
+
+#include "CharClass.h"
+
+namespace tw::agent {
+namespace {
+
+bool startsWithNoCase(const std::string& text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text::EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
+{
+    AgentOptions options;
+    int actions = 0;
+    for (std::size_t i = 0; i < arguments.size() && options.error.empty(); ++i) {
+        const std::string& word = arguments[i];
+        if (startsWithNoCase(word, "-cfg=") && word.size() > 5) {
+            options.configFile = word.substr(5);
+        } else if (text::EqualsNoCase(word, "-install")) {
+            options.action = AgentOptions::Action::Install;
+            ++actions;
+        } else if (text::EqualsNoCase(word, "-remove")) {
+            options.action = AgentOptions::Action::Remove;
+            ++actions;
+        } else if (word.size() == 3 && (word[1] == 'K' || word[1] == 'k') && word[0] == '-' && word[2] >= '0' &&
+                   word[2] <= '9') {
+            if (i + 1 == arguments.size()) {
+                options.error = word + " needs a key text, or \"-\" to read it from standard input";
+                break;
+            }
+            options.action = AgentOptions::Action::SetKey;
+            options.keySlot = static_cast<unsigned>(word[2] - '0');
+            options.keyValue = arguments[++i];
+            ++actions;
+        } else {
+            options.error = "Unknown option " + word;
+        }
+    }
+    if (options.error.empty() && actions > 1)
+        options.error = "Only one of -install, -remove and -K<n> may be given";
+    return options;
+}
+
+const std::vector<std::string>& AgentUsageLines()
+{
+    static const std::vector<std::string> lines = {
+        "Usage: TarnwellAgent [-cfg=<file>] [-install | -remove | -K<n> <key> | -K<n> -]",
+        "  (no option)   run in the foreground until SIGTERM or SIGINT",
+        "  -cfg=<file>   the configuration file (default: the program's path with \".cfg\")",
+        "  -install      write and enable the systemd unit \"KOR Agent for Windows\"",
+        "  -remove       stop, disable and remove that unit",
+        "  -K<n> <key>   store security key n (0-9); \"-\" reads it from standard input without echo",
+    };
+    return lines;
+}
+
+}  // namespace tw::agent

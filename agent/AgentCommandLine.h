@@ -1,0 +1,30 @@
+#pragma once
+// The agent's command line:
+//   TarnwellAgent [-cfg=<file>]                  run in the foreground until SIGTERM or SIGINT
+//   TarnwellAgent [-cfg=<file>] -install         write and enable the systemd unit
+//   TarnwellAgent -remove                        stop, disable and remove the unit
+//   TarnwellAgent [-cfg=<file>] -K<n> <key>      store security key n (0-9); "-" reads
+//                                                the key from standard input without echo
+// Options begin with '-'; their names compare without regard to case.
+
+#include <string>
+#include <vector>
+
+namespace tw::agent {
+
+struct AgentOptions {
+    enum class Action { Run, Install, Remove, SetKey };
+
+    Action action = Action::Run;
+    std::string configFile;  // empty: the program's own
+    unsigned keySlot = 0;
+    std::string keyValue;    // the key text, or "-"
+    std::string error;       // not empty: a usage error
+};
+
+// Parses the arguments after the program name.
+AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments);
+
+const std::vector<std::string>& AgentUsageLines();
+
+}  // namespace tw::agent

@@ -1,0 +1,95 @@
+#pragma once
+// AgentConfig: the agent's settings, from built-in defaults and its
+// configuration file.
+//
+// Configuration file: UTF-8 text, one entry per line. A line beginning with
+// '#' or '!' is a comment; otherwise its first word is the key (compared
+// without regard to case) and the rest of the line, trimmed, the value. A
+// later line overrides an earlier one, except "relay", which adds a target
+// each time. Keys:
+//   bind           address to listen on                      127.0.0.1
+//   port           TCP port (0: any free port)               7251
+//   mode           unix | windows | proxy                    unix
+//   type           the type word answered to opcode 22, a    the mode's word
+//                  decimal or 0x-prefixed hexadecimal number
+//   title          the name the agent gives itself ("Computer", "Server title")
+//                                                            the host name
+//   domain         the security domain's id (decimal or 0x...); none unless set
+//   work_folder    private folder of the script files        $TMPDIR/tarnwell-agent-<uid>
+//   perl           the Perl interpreter (windows mode)       /usr/bin/perl
+//   module_folder  the one folder on Perl's @INC (PERL5LIB)  none
+//   run_limit      seconds a script may run                  300
+//   output_limit   bytes kept of each output file            16777216
+//   relay          a "host:port" proxy mode may relay to (repeatable; none: refuse all)
+//   record_folder  record mode: every message and stored file is written here
+//   information    1: answer the console's identity (opcode 9) with opcode 18
+//   compatibility  1: answer the handshake's response with "Count 2" 0 (tests)
+//   log_file       a file the log is appended to, besides standard error
+// Flags take "1"/"true"/"yes" or "0"/"false"/"no".
+//
+// Loaded once at start-up, then only read.
+
+#include "Result.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::agent {
+
+enum class AgentMode { Unix, Windows, Proxy };
+
+// The type words of the three modes (opcode 22, UINT "Type"). Bit 28: string
+// arrays as UTF-16; bit 29: compressed messages accepted.
+inline constexpr std::uint32_t kTypeWindowsNt = 0x002;
+inline constexpr std::uint32_t kTypeUnix = 0x004;
+inline constexpr std::uint32_t kTypeProxy = 0x200;
+inline constexpr std::uint32_t kSubtypeLinux = 0x8000;
+inline constexpr std::uint32_t kTypeUtf16Arrays = 1u << 28;
+inline constexpr std::uint32_t kTypeCompression = 1u << 29;
+
+// UNIX with the LINUX subtype alone, or Windows NT with subtype 0, both with
+// bits 28 and 29; a proxy server's word is 0x200.
+std::uint32_t DefaultTypeWord(AgentMode mode);
+
+inline constexpr std::uint16_t kDefaultAgentPort = 7251;
+
+struct AgentConfig {
+    std::string bindAddress = "127.0.0.1";
+    std::uint16_t port = kDefaultAgentPort;
+    AgentMode mode = AgentMode::Unix;
+    std::optional<std::uint32_t> typeWord;  // unset: DefaultTypeWord(mode)
+    std::string title;                      // empty: the host name
+    std::optional<std::uint32_t> domainId;
+    std::string workFolder;                 // empty: DefaultWorkFolder()
+    std::string perl = "/usr/bin/perl";
+    std::string moduleFolder;
+    std::chrono::seconds runLimit{300};
+    std::size_t outputLimit = 16u << 20;
+    std::vector<std::string> relayTargets;
+    std::string recordFolder;
+    bool information = false;
+    bool compatibility = false;
+    std::string logFile;
+
+    std::uint32_t TypeWord() const { return typeWord.value_or(DefaultTypeWord(mode)); }
+
+    // Reads a configuration file over the defaults. Fails with the file name
+    // when it cannot be read, or with the line number and text of a line
+    // whose key is unknown or whose value does not fit the key.
+    static Result<AgentConfig> Load(const std::string& path);
+    // The same for configuration text.
+    static Result<AgentConfig> Parse(std::string_view text);
+    // The configuration file of a program: its path with ".cfg" appended.
+    static std::string FileNameFor(const std::string& programPath);
+};
+
+std::string_view ModeName(AgentMode mode);
+
+// $TMPDIR (else /tmp) / "tarnwell-agent-<uid>".
+std::string DefaultWorkFolder();
+
+}  // namespace tw::agent

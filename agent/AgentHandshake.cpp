@@ -1,0 +1,125 @@
+#include "AgentHandshake.h"
+
+#include "AgentFields.h"
+#include "AgentHalf.h"
+#include "AgentKeys.h"
+#include "AgentLog.h"
+#include "AgentOpcodes.h"
+#include "AgentReply.h"
+#include "Format.h"
+#include "SecurityKeyStore.h"
+
+namespace tw::agent {
+
+using namespace net::agent;
+
+AgentHandshake::AgentHandshake(HandshakeSettings settings, AgentLog& log, std::string connectionName)
+    : m_settings(std::move(settings))
+    , m_log(log)
+    , m_connectionName(std::move(connectionName))
+{
+}
+
+AgentHandshake::Outcome AgentHandshake::OnDomain(net::CAgentMessage& message)
+{
+    const std::uint32_t requested = message.GetUInt(kDomainId);
+    const ReplyEcho echo = ReplyEcho::From(message);
+    const bool member = m_settings.domainId == requested;
+    const bool useDomain = member && !m_settings.keys->Keys(requested).empty();
+    m_log.Info(text::FormatText("%s: domain %08X: %s", m_connectionName.c_str(), requested,
+                                member ? (useDomain ? "member, domain keys" : "member, standard keys") : "not a member"));
+    BeginReply(message, opcode::kDomain, echo, m_settings.typeWord);
+    message.PutUInt(kStatus, member ? 1 : 0);
+    message.PutBool(kUseDomain, useDomain);
+    if (!member)
+        message.PutString(kError, text::FormatText("This agent is not a member of domain %08X.", requested));
+    return Outcome::Reply;
+}
+
+AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
+{
+    const handshake::Bytes challenge = message.GetBlob(kChallenge);
+    const bool useDomain = message.GetBool(kUseDomain);
+    const std::uint32_t domain = message.GetUInt(kDomainId);
+    m_challenge.clear();
+    m_challengeKeys.clear();
+
+    std::vector<std::string> keys;
+    if (!useDomain)
+        keys = m_settings.keys->Keys(std::nullopt);
+    else if (m_settings.domainId == domain)
+        keys = m_settings.keys->Keys(domain);
+    if (keys.size() > handshake::kMaxKeys)
+        keys.resize(handshake::kMaxKeys);
+
+    if (!handshake::IsAcceptableChallenge(challenge))
+        return refuse(message, "Invalid challenge length.");
+    if (keys.empty())
+        return refuse(message, useDomain ? text::FormatText("No security keys defined for domain %08X.", domain)
+                                         : std::string("No security keys defined."));
+    handshake::Bytes fresh(handshake::kChallengeBytes);
+    if (!security::CSecurityKeyStore::FillRandom(fresh.data(), fresh.size()))
+        return refuse(message, "No random challenge could be made.");
+
+    const handshake::Bytes responses = handshake::AnswerConsoleChallenge(challenge, keys);
+    BeginReply(message, opcode::kChallenge, ReplyEcho{}, m_settings.typeWord);
+    message.PutUInt(kStatus, 1);
+    message.PutUInt(kCount1, static_cast<std::uint32_t>(keys.size()));
+    message.PutBlob(kResponse, responses.data(), responses.size());
+    message.PutBlob(kChallenge, fresh.data(), fresh.size());
+    m_challenge = std::move(fresh);
+    m_challengeKeys = std::move(keys);
+    return Outcome::Reply;
+}
+
+AgentHandshake::Outcome AgentHandshake::OnResponse(net::CAgentMessage& message)
+{
+    const handshake::Bytes blocks = message.GetBlob(kResponse);
+    const std::uint32_t count = message.GetUInt(kCount1);
+    const std::uint32_t choice = message.GetUInt(kCount2);
+    // A challenge is answered once, whatever comes of it.
+    const handshake::Bytes challenge = std::move(m_challenge);
+    const std::vector<std::string> keys = std::move(m_challengeKeys);
+    m_challenge.clear();
+    m_challengeKeys.clear();
+    if (challenge.empty())
+        return refuse(message, "No challenge has been answered on this connection.");
+
+    const auto proof = handshake::CheckConsoleResponse(challenge, blocks, count, keys);
+    if (!proof)
+        return refuse(message, "Agent <-> Console security key mismatch.");
+    const auto texts = handshake::AgentSessionTexts(keys, *proof, choice);
+    if (!texts)
+        return refuse(message, text::FormatText("The response names no agent key (%u).", choice));
+
+    m_authenticated = true;
+    m_textsPending = true;
+    m_pendingTexts = m_settings.compatibility ? std::nullopt : texts;
+    m_log.Info(text::FormatText("%s: link secured with console key %u%s", m_connectionName.c_str(),
+                                proof->peerBlockNumber, m_settings.compatibility ? " (compatibility mode)" : ""));
+    BeginReply(message, opcode::kResponse, ReplyEcho{}, m_settings.typeWord);
+    message.PutUInt(kStatus, 1);
+    message.PutUInt(kCount2, m_settings.compatibility ? 0 : proof->peerBlockNumber);
+    return Outcome::Reply;
+}
+
+void AgentHandshake::AfterReplySent(net::CAgentMessage& message)
+{
+    if (!m_textsPending)
+        return;
+    m_textsPending = false;
+    message.SetSendSessionKey(m_pendingTexts ? m_pendingTexts->send : std::string());
+    message.SetReceiveSessionKey(m_pendingTexts ? m_pendingTexts->receive : std::string());
+    m_pendingTexts.reset();
+}
+
+AgentHandshake::Outcome AgentHandshake::refuse(net::CAgentMessage& message, const std::string& text)
+{
+    m_log.Info(m_connectionName + ": handshake refused: " + text);
+    BeginReply(message, message.GetOpcode(), ReplyEcho{}, m_settings.typeWord);
+    message.PutUInt(kStatus, 0);
+    message.PutString(kError, text);
+    return Outcome::ReplyAndClose;
+}
+
+}  // namespace tw::agent

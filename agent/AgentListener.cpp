@@ -1,0 +1,151 @@
+#include "AgentListener.h"
+
+#include "AgentLog.h"
+#include "Format.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tw::agent {
+namespace {
+
+void setIntOption(net::Socket socket, int level, int option, int value)
+{
+    ::setsockopt(socket, level, option, &value, sizeof value);
+}
+
+}  // namespace
+
+AgentListener::AgentListener(AgentLog& log, SessionFactory factory)
+    : m_log(log)
+    , m_factory(std::move(factory))
+{
+}
+
+AgentListener::~AgentListener()
+{
+    Stop();
+    if (m_listenSocket >= 0)
+        ::close(m_listenSocket);
+}
+
+Status AgentListener::Listen(const std::string& address, std::uint16_t port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const int resolved = ::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (resolved != 0)
+        return Status::error(text::FormatText("Invalid listening address %s: %s", address.c_str(), gai_strerror(resolved)));
+
+    const net::Socket socket = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int error = socket < 0 ? errno : 0;
+    if (socket >= 0) {
+        setIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
+        if (::bind(socket, found->ai_addr, found->ai_addrlen) != 0 || ::listen(socket, SOMAXCONN) != 0)
+            error = errno;
+    }
+    ::freeaddrinfo(found);
+    if (error != 0) {
+        if (socket >= 0)
+            ::close(socket);
+        return Status::error(text::FormatText("Cannot listen on %s port %u: %s", address.c_str(), port,
+                                              std::strerror(error)),
+                             error);
+    }
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length);
+    m_port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                               : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    m_listenSocket = socket;
+    m_log.Info(text::FormatText("Listening on %s port %u", address.c_str(), m_port));
+    return Status::ok();
+}
+
+void AgentListener::Start()
+{
+    m_acceptThread = std::thread([this] { Run(); });
+}
+
+void AgentListener::Run()
+{
+    pollfd waits[2] = {{m_listenSocket, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+    while (m_listenSocket >= 0) {
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (waits[1].revents != 0)
+            break;
+        if (waits[0].revents != 0)
+            accept();
+    }
+}
+
+void AgentListener::accept()
+{
+    const net::Socket socket = ::accept4(m_listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
+    if (socket < 0)
+        return;
+    setIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+    setIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
+    const std::uint32_t number = ++m_connectionCount;
+    reapFinished();
+
+    const std::lock_guard guard(m_lock);
+    m_openSockets.insert(socket);
+    Worker& worker = m_workers.emplace_back();
+    worker.thread = std::thread([this, socket, number, &worker] {
+        {
+            const std::unique_ptr<SessionHandler> session = m_factory(number);
+            session->Run(socket, m_stop);
+        }
+        const std::lock_guard done(m_lock);
+        m_openSockets.erase(socket);
+        ::close(socket);
+        worker.done = true;
+    });
+}
+
+void AgentListener::reapFinished()
+{
+    std::list<Worker> finished;
+    {
+        const std::lock_guard guard(m_lock);
+        for (auto it = m_workers.begin(); it != m_workers.end();) {
+            const auto next = std::next(it);
+            if (it->done)
+                finished.splice(finished.end(), m_workers, it);
+            it = next;
+        }
+    }
+    for (Worker& worker : finished)
+        worker.thread.join();
+}
+
+void AgentListener::Stop()
+{
+    m_stop.Set();
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    std::list<Worker> workers;
+    {
+        const std::lock_guard guard(m_lock);
+        for (const net::Socket socket : m_openSockets)
+            ::shutdown(socket, SHUT_RDWR);
+        workers.splice(workers.end(), m_workers);
+    }
+    for (Worker& worker : workers)
+        worker.thread.join();
+}
+
+}  // namespace tw::agent

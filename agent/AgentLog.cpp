@@ -1,0 +1,69 @@
+#include "AgentLog.h"
+
+#include "Format.h"
+
+#include <ctime>
+
+namespace tw::agent {
+
+AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
+    : m_toStandardError(toStandardError || filePath.empty())
+{
+    if (!filePath.empty())
+        m_file = std::fopen(filePath.c_str(), "ae");
+    if (!filePath.empty() && !m_file)
+        m_toStandardError = true;
+}
+
+AgentLog::~AgentLog()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+std::string AgentLog::Timestamp(std::chrono::system_clock::time_point when)
+{
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    return text::FormatText("%02d-%s-%04d %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon], parts.tm_year + 1900,
+                            parts.tm_hour, parts.tm_min, parts.tm_sec);
+}
+
+void AgentLog::Info(const std::string& text)
+{
+    write(text, {});
+}
+
+void AgentLog::Lines(const std::string& title, const std::vector<std::string>& lines)
+{
+    write(title, lines);
+}
+
+void AgentLog::logError(const std::string& title, const std::vector<std::string>& lines)
+{
+    write("Error: " + title, lines);
+}
+
+void AgentLog::logTrace(const std::string& title, const std::vector<std::string>& lines)
+{
+    write(title, lines);
+}
+
+void AgentLog::write(const std::string& title, const std::vector<std::string>& lines)
+{
+    std::string entry = Timestamp(std::chrono::system_clock::now()) + " " + title + "\n";
+    for (const std::string& line : lines)
+        entry += "    " + line + "\n";
+    const std::lock_guard guard(m_lock);
+    if (m_toStandardError)
+        std::fputs(entry.c_str(), stderr);
+    if (m_file) {
+        std::fputs(entry.c_str(), m_file);
+        std::fflush(m_file);
+    }
+}
+
+}  // namespace tw::agent

@@ -1,0 +1,55 @@
+#pragma once
+// AgentLog: the agent's log. Every entry is one or more lines
+// "DD-Mon-YYYY HH:MM:SS text" (UTC, English month names), written to standard
+// error (the journal, under systemd) and appended to a log file when one is
+// named. It is also the message layer's host: communication errors and
+// traces of the transport land here.
+//
+// Thread-safe: each entry is written whole under one lock.
+
+#include "CommsHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tw::agent {
+
+class AgentLog final : public net::CommsHost {
+public:
+    // `filePath` empty: no file. `toStandardError` false: the file only.
+    AgentLog(const std::string& filePath, bool toStandardError);
+    ~AgentLog() override;
+    AgentLog(const AgentLog&) = delete;
+    AgentLog& operator=(const AgentLog&) = delete;
+
+    // False when a named file could not be opened (entries then go to
+    // standard error only).
+    bool IsFileOpen() const { return m_file != nullptr; }
+
+    void Info(const std::string& text);
+    // A title line and its lines, indented.
+    void Lines(const std::string& title, const std::vector<std::string>& lines);
+
+    // net::CommsHost
+    void logError(const std::string& title, const std::vector<std::string>& lines) override;
+    void logTrace(const std::string& title, const std::vector<std::string>& lines) override;
+    bool traceReceived() const override { return false; }
+    bool traceSent() const override { return false; }
+    void notifyReceiving() override {}
+    void notifySent() override {}
+
+    // "05-Jan-2024 13:04:59" for a moment (UTC).
+    static std::string Timestamp(std::chrono::system_clock::time_point when);
+
+private:
+    void write(const std::string& title, const std::vector<std::string>& lines);
+
+    std::mutex m_lock;
+    std::FILE* m_file = nullptr;  // guarded by m_lock
+    bool m_toStandardError;
+};
+
+}  // namespace tw::agent

@@ -1,0 +1,141 @@
+#include "AgentMain.h"
+
+#include "AgentCommandLine.h"
+#include "AgentKeys.h"
+#include "AgentServer.h"
+#include "SecretInput.h"
+#include "SecurityKeyStore.h"
+#include "ServiceInstaller.h"
+#include "ServiceManager.h"
+#include "StopSignalWatcher.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+
+namespace tw::agent {
+namespace {
+
+std::string programPath(const char* argv0)
+{
+    char path[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(argv0);
+}
+
+void printLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+int setKey(const AgentOptions& options)
+{
+    std::string key = options.keyValue;
+    if (key == "-") {
+        auto read = ReadSecretLine("Key text: ");
+        if (!read) {
+            std::fprintf(stderr, "%s\n", read.status().message().c_str());
+            return 1;
+        }
+        key = read.value();
+    }
+    if (key.empty()) {
+        std::fprintf(stderr, "An empty key is not stored.\n");
+        return 1;
+    }
+    const security::CSecurityKeyStore store;
+    if (!store.SetKey(kAgentKeys, options.keySlot, key)) {
+        std::fprintf(stderr, "Key %u could not be stored under %s.\n", options.keySlot, store.KeyPath(kAgentKeys).c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Key %u stored.\n", options.keySlot);
+    return 0;
+}
+
+int install(const std::string& program, const std::string& configFile)
+{
+    service::ServiceUnit unit;
+    unit.serviceName = kAgentServiceName;
+    unit.displayName = kAgentServiceName;
+    unit.executable = program;
+    unit.arguments = {"-cfg=" + std::filesystem::absolute(configFile).string()};
+    unit.automaticStart = true;
+    const service::InstallResult result = service::ServiceInstaller().install(unit);
+    printLines(result.notes);
+    if (!result.status) {
+        std::fprintf(stderr, "%s\n", result.status.message().c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Installed %s\n", result.unitFile.c_str());
+    return 0;
+}
+
+int remove()
+{
+    const service::RemoveResult result = service::ServiceInstaller().remove(kAgentServiceName);
+    printLines(result.notes);
+    if (!result.status) {
+        std::fprintf(stderr, "%s\n", result.status.message().c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Removed the service %s\n", kAgentServiceName);
+    return 0;
+}
+
+int run(AgentConfig config)
+{
+    AgentServer server(std::move(config));
+    if (const Status listening = server.Listen(); !listening) {
+        server.Log().Info(listening.message());
+        return 1;
+    }
+    const service::StopSignalWatcher watcher([&server](int signal) {
+        server.Log().Info("Stopping on signal " + std::to_string(signal));
+        server.RequestStop();
+    });
+    service::notifyServiceManager("READY=1");
+    server.Run();
+    service::notifyServiceManager("STOPPING=1");
+    server.Stop();
+    server.Log().Info("Stopped");
+    return 0;
+}
+
+}  // namespace
+
+int AgentMain(int argc, char** argv)
+{
+    const AgentOptions options = ParseAgentCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s\n", options.error.c_str());
+        printLines(AgentUsageLines());
+        return 2;
+    }
+    const std::string program = programPath(argv[0]);
+    switch (options.action) {
+    case AgentOptions::Action::SetKey:
+        return setKey(options);
+    case AgentOptions::Action::Remove:
+        return remove();
+    case AgentOptions::Action::Install:
+    case AgentOptions::Action::Run:
+        break;
+    }
+    const std::string configFile =
+        options.configFile.empty() ? AgentConfig::FileNameFor(program) : options.configFile;
+    const bool mustExist = !options.configFile.empty();
+    auto config = std::filesystem::exists(configFile) || mustExist ? AgentConfig::Load(configFile)
+                                                                   : Result<AgentConfig>(AgentConfig());
+    if (!config) {
+        std::fprintf(stderr, "%s\n", config.status().message().c_str());
+        return 1;
+    }
+    if (options.action == AgentOptions::Action::Install)
+        return install(program, configFile);
+    return run(std::move(config.value()));
+}
+
+}  // namespace tw::agent

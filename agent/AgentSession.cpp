@@ -1,0 +1,211 @@
+#include "AgentSession.h"
+
+#include "AgentFields.h"
+#include "AgentKeys.h"
+#include "AgentLog.h"
+#include "AgentOpcodes.h"
+#include "AgentReply.h"
+#include "Format.h"
+#include "MessageRecorder.h"
+#include "ProxyRelay.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tw::agent {
+
+using namespace net::agent;
+
+namespace {
+
+constexpr std::chrono::seconds kRelayConnectTimeout{30};
+
+}  // namespace
+
+AgentSession::AgentSession(const AgentContext& context, std::uint32_t number)
+    : m_context(context)
+    , m_number(number)
+    , m_name(text::FormatText("Connection %u", number))
+    , m_typeWord(context.config.TypeWord())
+    , m_message(net::TransportPolicy::server(), context.log)
+    , m_handshake(HandshakeSettings{&context.keys, context.config.domainId, context.config.compatibility, m_typeWord},
+                  context.log, m_name)
+{
+}
+
+AgentSession::~AgentSession() = default;
+
+void AgentSession::Run(net::Socket socket, const StopEvent& stop)
+{
+    m_context.log.Info(m_name + ": opened");
+    if (m_context.config.mode != AgentMode::Proxy) {
+        m_scriptContext = std::make_unique<ScriptContext>(ScriptContext{
+            m_context.config, m_context.workFolder, m_context.title, m_typeWord, m_context.log, m_context.recorder, stop});
+        m_scripts = std::make_unique<ScriptRequests>(*m_scriptContext, m_number);
+    }
+    while (!stop.IsSet() && handle(socket, stop) == Next::Continue) {
+    }
+    m_context.log.Info(m_name + ": closed");
+}
+
+AgentSession::Next AgentSession::handle(net::Socket socket, const StopEvent& stop)
+{
+    std::string error;
+    if (!m_message.Receive(socket, error))
+        return Next::Close;
+    const std::uint32_t opcode = m_message.GetOpcode();
+    const bool parsed = m_message.Analyze(socket);
+    if (parsed)
+        m_context.recorder.RecordMessage(m_number, true, m_message);
+    if (m_tracing && parsed)
+        m_context.log.Lines(text::FormatText("%s: received message %u", m_name.c_str(), opcode), m_message.Dump());
+
+    if (!m_handshake.IsAuthenticated() && (!parsed || !allowedBeforeHandshake(opcode))) {
+        m_context.log.Info(text::FormatText("%s: %s %u before the handshake: closed", m_name.c_str(),
+                                            parsed ? "request" : "malformed message", opcode));
+        return Next::Close;
+    }
+    if (!parsed) {
+        BeginAgentError(m_message, ReplyEcho{}, m_typeWord, m_context.title,
+                        {text::FormatText("Malformed message (opcode %u)", opcode)});
+        return send(socket) ? Next::Continue : Next::Close;
+    }
+    return dispatch(socket, stop, opcode);
+}
+
+AgentSession::Next AgentSession::dispatch(net::Socket socket, const StopEvent& stop, std::uint32_t opcode)
+{
+    const bool scriptRequest = opcode == opcode::kScript || opcode == opcode::kResults;
+    const bool relayRequest = opcode == opcode::kRelay;
+    if ((scriptRequest && !m_scripts) || (relayRequest && m_context.config.mode != AgentMode::Proxy))
+        return unserved(socket, opcode);
+    switch (opcode) {
+    case opcode::kAgentType: {
+        const ReplyEcho echo = ReplyEcho::From(m_message);
+        BeginReply(m_message, opcode, echo, m_typeWord);
+        m_message.PutUInt(kType, m_typeWord);
+        m_message.PutString(kComputer, m_context.title);
+        break;
+    }
+    case opcode::kDomain:
+    case opcode::kChallenge:
+    case opcode::kResponse: {
+        const auto outcome = opcode == opcode::kDomain      ? m_handshake.OnDomain(m_message)
+                             : opcode == opcode::kChallenge ? m_handshake.OnChallenge(m_message)
+                                                            : m_handshake.OnResponse(m_message);
+        const bool sent = send(socket);
+        m_handshake.AfterReplySent(m_message);
+        return sent && outcome == AgentHandshake::Outcome::Reply ? Next::Continue : Next::Close;
+    }
+    case opcode::kGoodbye:
+        m_context.log.Info(m_name + ": goodbye");
+        return Next::Close;
+    case opcode::kIdentity:
+    case opcode::kTimer:
+    case opcode::kConsoleInfo:
+    case opcode::kTracing:
+        logNotice(opcode);
+        if (opcode != opcode::kIdentity || !m_context.config.information)
+            return Next::Continue;
+        {
+            const ReplyEcho echo = ReplyEcho::From(m_message);
+            BeginReply(m_message, opcode::kAgentInformation, echo, m_typeWord);
+            m_message.PutString(kServerTitle, m_context.title);
+            PutLines(m_message, kSystemInfo,
+                     {"Tarnwell agent", "Mode ........: " + std::string(ModeName(m_context.config.mode)),
+                      text::FormatText("Type word ...: %08X", m_typeWord),
+                      text::FormatText("Connection ..: %u", m_number)});
+        }
+        break;
+    case opcode::kScript:
+        if (!m_scripts->OnScript(m_message))
+            return Next::Continue;
+        break;
+    case opcode::kResults:
+        m_scripts->OnResults(m_message);
+        break;
+    case opcode::kRelay:
+        return relay(socket, stop);
+    default:
+        return unserved(socket, opcode);
+    }
+    return send(socket) ? Next::Continue : Next::Close;
+}
+
+AgentSession::Next AgentSession::unserved(net::Socket socket, std::uint32_t opcode)
+{
+    m_context.log.Info(text::FormatText("%s: request %u not served", m_name.c_str(), opcode));
+    BeginAgentError(m_message, ReplyEcho::From(m_message), m_typeWord, m_context.title,
+                    {text::FormatText("This agent does not serve request %u.", opcode)});
+    return send(socket) ? Next::Continue : Next::Close;
+}
+
+AgentSession::Next AgentSession::relay(net::Socket socket, const StopEvent& stop)
+{
+    const std::string target = m_message.GetString(kAddress);
+    m_context.log.Info(text::FormatText("%s: relay to %s asked by %s, user %s, authorization server %s",
+                                        m_name.c_str(), target.c_str(), m_message.GetString(kComputer).c_str(),
+                                        m_message.GetString(kUsername).c_str(),
+                                        m_message.GetString(kAuthSvrAddress).c_str()));
+    Result<net::Socket> connected = IsListedTarget(m_context.config.relayTargets, target)
+                                        ? ConnectTarget(target, kRelayConnectTimeout, stop)
+                                        : Result<net::Socket>(Status::error("The target " + target +
+                                                                            " is not on this proxy's relay list."));
+    BeginReply(m_message, opcode::kRelay, ReplyEcho::From(m_message), m_typeWord);
+    m_message.PutUInt(kStatus, connected ? 1 : 0);
+    m_message.PutString(kError, connected ? std::string() : connected.status().message());
+    if (!connected) {
+        m_context.log.Info(m_name + ": relay refused: " + connected.status().message());
+        return send(socket) ? Next::Continue : Next::Close;
+    }
+    if (send(socket)) {
+        m_context.log.Info(m_name + ": relaying to " + target);
+        RelayBytes(socket, connected.value(), stop);
+    }
+    ::close(connected.value());
+    return Next::Close;
+}
+
+bool AgentSession::allowedBeforeHandshake(std::uint32_t opcode) const
+{
+    switch (opcode) {
+    case opcode::kAgentType:
+    case opcode::kDomain:
+    case opcode::kChallenge:
+    case opcode::kResponse:
+    case opcode::kGoodbye:
+        return true;
+    case opcode::kRelay:
+        return m_context.config.mode == AgentMode::Proxy;
+    default:
+        return false;
+    }
+}
+
+void AgentSession::logNotice(std::uint32_t opcode)
+{
+    const auto field = [&](std::uint32_t slot) { return m_message.GetString(slot); };
+    if (opcode == opcode::kTimer) {
+        m_context.log.Info(m_name + ": timer request");
+    } else if (opcode == opcode::kTracing) {
+        m_tracing = m_message.GetUInt(kCount1) != 0;
+        m_context.log.Info(m_name + (m_tracing ? ": tracing on" : ": tracing off"));
+    } else {
+        m_context.log.Lines(m_name + (opcode == opcode::kIdentity ? ": console identity" : ": console information"),
+                            {"Address ....: " + field(kAddress), "Computer ...: " + field(kComputer),
+                             "Username ...: " + field(kUsername),
+                             "Title ......: " + field(opcode == opcode::kIdentity ? kServerTitle : kTitle)});
+    }
+}
+
+bool AgentSession::send(net::Socket socket)
+{
+    m_context.recorder.RecordMessage(m_number, false, m_message);
+    std::string error;
+    const bool sent = m_message.Send(socket, error);
+    if (!sent)
+        m_context.log.Info(m_name + ": reply not sent: " + error);
+    return sent;
+}
+
+}  // namespace tw::agent

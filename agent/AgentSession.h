@@ -1,0 +1,76 @@
+#pragma once
+// AgentSession: one connection of the agent, from accept to close.
+//
+// Each request is received with the server revision of the transport and
+// answered on the same message object, so a reply goes out in the request's
+// encryption mode and, after the handshake, keyed by the connection's
+// session strings.
+//
+// Before the handshake a connection may send only what the console sends at
+// that stage (22, 36, 24, 25, 23; 37 in proxy mode); anything else, or a
+// message that does not parse, closes it. After it:
+//   22 "Type" and "Computer";  36/24/25 the handshake again (AgentHandshake);
+//   23 closes;  9, 30, 31 are logged and not answered (9 is answered with 18
+//   "Agent information" when configured);  32 switches the tracing of this
+//   connection's messages on or off ("Count 1");  16 and 15 the script
+//   requests (ScriptRequests) in unix and windows mode;  37 the relay in
+//   proxy mode (ProxyRelay.h);  anything else, or a malformed message, 17.
+
+#include "AgentConfig.h"
+#include "AgentHandshake.h"
+#include "AgentListener.h"
+#include "AgentMessage.h"
+#include "ScriptRequests.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tw::agent {
+
+class AgentKeySource;
+class AgentLog;
+class MessageRecorder;
+
+// What every session of one agent shares; everything must outlive the sessions.
+struct AgentContext {
+    const AgentConfig& config;
+    AgentLog& log;
+    const AgentKeySource& keys;
+    MessageRecorder& recorder;
+    std::string title;       // "Computer" and "Server title"
+    std::string workFolder;  // prepared
+};
+
+class AgentSession final : public SessionHandler {
+public:
+    AgentSession(const AgentContext& context, std::uint32_t number);
+    ~AgentSession() override;
+
+    void Run(net::Socket socket, const StopEvent& stop) override;
+
+private:
+    enum class Next { Continue, Close };
+
+    Next handle(net::Socket socket, const StopEvent& stop);
+    Next dispatch(net::Socket socket, const StopEvent& stop, std::uint32_t opcode);
+    Next relay(net::Socket socket, const StopEvent& stop);
+    // Answers 17: the request is not served by this agent.
+    Next unserved(net::Socket socket, std::uint32_t opcode);
+    bool allowedBeforeHandshake(std::uint32_t opcode) const;
+    void logNotice(std::uint32_t opcode);
+    // Records and sends the reply built on the message.
+    bool send(net::Socket socket);
+
+    const AgentContext& m_context;
+    std::uint32_t m_number;
+    std::string m_name;
+    std::uint32_t m_typeWord;
+    net::CAgentMessage m_message;
+    AgentHandshake m_handshake;
+    std::unique_ptr<ScriptContext> m_scriptContext;
+    std::unique_ptr<ScriptRequests> m_scripts;
+    bool m_tracing = false;
+};
+
+}  // namespace tw::agent

@@ -1,0 +1,42 @@
+#pragma once
+// Record mode: every message the agent receives or sends (its field dump) and
+// every script file it stores is written to a folder, one file each, named
+// "<sequence>-c<connection>-in-<opcode>.txt", "...-out-<opcode>.txt" and
+// "<sequence>-c<connection>-file-<file name>". The folder is created with
+// mode 0700 and the files with mode 0600. Thread-safe; with no folder
+// configured every call does nothing.
+
+#include "Result.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tw::net {
+class CAgentMessage;
+}
+
+namespace tw::agent {
+
+class MessageRecorder {
+public:
+    // `folder` empty: record mode off.
+    explicit MessageRecorder(std::string folder);
+
+    bool IsOn() const { return !m_folder.empty(); }
+    // Creates the folder when record mode is on.
+    Status Prepare() const;
+
+    // Writes the dump of a parsed message (a reply before it is sent).
+    void RecordMessage(std::uint32_t connection, bool received, net::CAgentMessage& message);
+    void RecordFile(std::uint32_t connection, const std::string& name, const std::vector<std::string>& lines);
+
+private:
+    void write(const std::string& name, const std::vector<std::string>& lines);
+
+    std::string m_folder;
+    std::atomic<std::uint32_t> m_sequence{0};
+};
+
+}  // namespace tw::agent

@@ -1,0 +1,184 @@
+#include "ProcessRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tw::agent {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pipes whose read ends the agent keeps; closed by the destructor.
+struct OutputPipe {
+    int read = -1;
+    int write = -1;
+    std::string* text = nullptr;
+
+    bool open(std::string& target)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        read = fds[0];
+        write = fds[1];
+        text = &target;
+        ::fcntl(read, F_SETFL, O_NONBLOCK);
+        return true;
+    }
+    void closeWrite()
+    {
+        if (write >= 0)
+            ::close(write);
+        write = -1;
+    }
+    void closeRead()
+    {
+        if (read >= 0)
+            ::close(read);
+        read = -1;
+    }
+    ~OutputPipe()
+    {
+        closeWrite();
+        closeRead();
+    }
+
+    // Reads what is there; false once the stream passed the bound.
+    bool drain(std::size_t limit)
+    {
+        char chunk[65536];
+        while (read >= 0) {
+            const ssize_t got = ::read(read, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                closeRead();
+                break;
+            }
+            if (got < 0)
+                break;
+            const std::size_t room = limit - text->size();
+            text->append(chunk, std::min(room, static_cast<std::size_t>(got)));
+            if (static_cast<std::size_t>(got) > room)
+                return false;
+        }
+        return true;
+    }
+};
+
+std::vector<char*> pointers(const std::vector<std::string>& texts)
+{
+    std::vector<char*> result;
+    for (const std::string& text : texts)
+        result.push_back(const_cast<char*>(text.c_str()));
+    result.push_back(nullptr);
+    return result;
+}
+
+int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawn_file_actions_addchdir_np(&actions, spec.folder.c_str());
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+
+    const std::vector<char*> argv = pointers(spec.arguments);
+    const std::vector<char*> envp = pointers(spec.environment);
+    const int result = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return result;
+}
+
+}  // namespace
+
+ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
+{
+    ProcessOutcome outcome;
+    OutputPipe out;
+    OutputPipe err;
+    if (spec.arguments.empty() || !out.open(outcome.output) || !err.open(outcome.errors)) {
+        outcome.startError = spec.arguments.empty() ? "No program" : std::strerror(errno);
+        return outcome;
+    }
+    pid_t pid = -1;
+    const int spawned = spawn(spec, out, err, pid);
+    out.closeWrite();
+    err.closeWrite();
+    if (spawned != 0) {
+        outcome.startError = std::strerror(spawned);
+        return outcome;
+    }
+    outcome.started = true;
+
+    // A pidfd makes the exit pollable; without one the wait looks every 50 ms.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const auto deadline = Clock::now() + spec.timeLimit;
+    const auto killGroup = [&] { ::kill(-pid, SIGKILL); };
+    bool exited = false;
+    int status = 0;
+    while (!exited) {
+        pollfd waits[4] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {stop.Fd(), POLLIN, 0}, {pidfd, POLLIN, 0}};
+        const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
+        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (killed || pidfd < 0)
+            left = std::min<long long>(left, 50);
+        const int timeout = static_cast<int>(std::max<long long>(killed ? 50 : 0, left));
+        if (::poll(waits, pidfd >= 0 ? 4 : 3, timeout) < 0 && errno != EINTR)
+            break;
+        if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
+            outcome.outputLimited = true;
+            killGroup();
+        }
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (waits[2].revents != 0 && !outcome.stopped) {
+            outcome.stopped = true;
+            killGroup();
+        } else if (Clock::now() >= deadline && !outcome.timedOut) {
+            outcome.timedOut = true;
+            killGroup();
+        }
+    }
+    if (!exited)
+        ::waitpid(pid, &status, 0);
+    if (pidfd >= 0)
+        ::close(pidfd);
+    // What the run wrote before it ended is still in the pipes.
+    if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit))
+        outcome.outputLimited = true;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+    return outcome;
+}
+
+}  // namespace tw::agent

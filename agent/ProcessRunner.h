@@ -1,0 +1,43 @@
+#pragma once
+// Runs one program as a script run: started with posix_spawn from an
+// argument vector (never through a shell), in a working folder, with the
+// environment given and nothing else, standard input from /dev/null, in a
+// process group of its own, and no descriptor of the agent inherited.
+//
+// Its standard output and error are read through pipes, each up to the
+// output bound. The run is stopped (SIGKILL to its process group) when it
+// outlives the time limit, when a stream passes the bound, or when the stop
+// event is set. Processes it leaves behind in the background keep running,
+// but what they write after it ended is not read.
+
+#include "StopEvent.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tw::agent {
+
+struct ProcessSpec {
+    std::vector<std::string> arguments;   // arguments[0]: the program's path
+    std::vector<std::string> environment; // "NAME=value" entries
+    std::string folder;                   // working folder
+    std::chrono::seconds timeLimit{300};
+    std::size_t outputLimit = 16u << 20;  // bytes kept of each stream
+};
+
+struct ProcessOutcome {
+    bool started = false;
+    std::string startError;    // why it could not start
+    int exitCode = -1;         // when it exited
+    int signal = 0;            // when a signal ended it
+    bool timedOut = false;
+    bool outputLimited = false;
+    bool stopped = false;      // by the stop event
+    std::string output;        // standard output
+    std::string errors;        // standard error
+};
+
+ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop);
+
+}  // namespace tw::agent

@@ -1,0 +1,124 @@
+#include "ProxyRelay.h"
+
+#include "CharClass.h"
+#include "StopEvent.h"
+#include "WriteAll.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tw::agent {
+namespace {
+
+bool splitTarget(const std::string& target, std::string& host, std::string& port)
+{
+    const std::size_t colon = target.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == target.size())
+        return false;
+    host = target.substr(0, colon);
+    port = target.substr(colon + 1);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    return true;
+}
+
+// Connects one address without blocking past the time-out or the stop event.
+int connectAddress(const addrinfo& address, std::chrono::seconds timeout, const StopEvent& stop)
+{
+    const int socket = ::socket(address.ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0)
+        return errno;
+    int error = 0;
+    if (::connect(socket, address.ai_addr, address.ai_addrlen) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            pollfd waits[2] = {{socket, POLLOUT, 0}, {stop.Fd(), POLLIN, 0}};
+            const int ready = ::poll(waits, 2, static_cast<int>(timeout.count() * 1000));
+            socklen_t length = sizeof error;
+            if (ready <= 0 || waits[1].revents != 0)
+                error = ETIMEDOUT;
+            else
+                ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
+        }
+    }
+    if (error != 0) {
+        ::close(socket);
+        return error;
+    }
+    ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) & ~O_NONBLOCK);
+    const int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return -socket - 1;  // a socket, told apart from an error number
+}
+
+
+}  // namespace
+
+bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
+{
+    for (const std::string& listed : relayTargets)
+        if (text::EqualsNoCase(listed, target))
+            return true;
+    return false;
+}
+
+Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop)
+{
+    std::string host;
+    std::string port;
+    if (!splitTarget(target, host, port))
+        return Status::error("The target " + target + " is not \"host:port\"");
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const int resolved = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+    if (resolved != 0)
+        return Status::error("Cannot resolve " + target + ": " + gai_strerror(resolved));
+    int error = ECONNREFUSED;
+    for (const addrinfo* address = found; address; address = address->ai_next) {
+        const int result = connectAddress(*address, timeout, stop);
+        if (result < 0) {
+            ::freeaddrinfo(found);
+            return -result - 1;
+        }
+        error = result;
+    }
+    ::freeaddrinfo(found);
+    return Status::error("Cannot connect to " + target + ": " + std::strerror(error), error);
+}
+
+void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop)
+{
+    std::vector<char> buffer(65536);
+    pollfd waits[3] = {{first, POLLIN, 0}, {second, POLLIN, 0}, {stop.Fd(), POLLIN, 0}};
+    while (true) {
+        if (::poll(waits, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (waits[2].revents != 0)
+            return;
+        for (int side = 0; side < 2; ++side) {
+            if (waits[side].revents == 0)
+                continue;
+            const ssize_t got = ::recv(waits[side].fd, buffer.data(), buffer.size(), 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0 || !WriteAll(waits[1 - side].fd, buffer.data(), static_cast<std::size_t>(got)))
+                return;
+        }
+    }
+}
+
+}  // namespace tw::agent

@@ -1,0 +1,32 @@
+#pragma once
+// The relay of a proxy-mode agent (opcode 37): the console names the next
+// hop in String "Address" as "host:port" ("[v6 address]:port" for IPv6); the
+// proxy connects to it only when that text is on its relay list (compared
+// without regard to case; an empty list refuses every target) and then
+// copies bytes both ways, so the hop is transparent and chains of proxies
+// work.
+
+#include "Result.h"
+#include "SocketOptions.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::agent {
+
+class StopEvent;
+
+bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target);
+
+// A TCP connection to the target; the attempt gives up after `timeout` or
+// when the stop event is set.
+Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop);
+
+// Copies bytes between the two sockets until either side ends the
+// connection (or fails) or the stop event is set; what was read is written
+// on before it returns. Closes neither socket.
+void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop);
+
+}  // namespace tw::agent

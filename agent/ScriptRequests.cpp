@@ -1,0 +1,279 @@
+#include "ScriptRequests.h"
+
+#include "AgentFields.h"
+#include "AgentLog.h"
+#include "AgentOpcodes.h"
+#include "AgentReply.h"
+#include "FileNames.h"
+#include "Format.h"
+#include "MessageRecorder.h"
+#include "PerlCommand.h"
+#include "ProcessRunner.h"
+
+#include <cstdlib>
+
+namespace tw::agent {
+
+using namespace net::agent;
+
+struct ScriptRequests::FileNames {
+    std::string scriptErrors, scriptInput, scriptOutput;
+    std::string dosErrors, dosInput, dosOutput;
+
+    // The names a request needs: the script file to store (16), or every file
+    // of a run (15); Windows NT adds the command files.
+    static Result<FileNames> Read(const net::CAgentMessage& message, bool windows, bool run)
+    {
+        FileNames names;
+        std::vector<std::pair<std::uint32_t, std::string*>> wanted = {{kScriptFileInput, &names.scriptInput}};
+        if (run) {
+            wanted.push_back({kScriptFileErrors, &names.scriptErrors});
+            wanted.push_back({kScriptFileOutput, &names.scriptOutput});
+        }
+        if (windows) {
+            wanted.push_back({kDosFileInput, &names.dosInput});
+            if (run) {
+                wanted.push_back({kDosFileErrors, &names.dosErrors});
+                wanted.push_back({kDosFileOutput, &names.dosOutput});
+            }
+        }
+        for (const auto& [slot, target] : wanted) {
+            auto checked = CheckedFileName(message.GetString(slot));
+            if (!checked)
+                return checked.status();
+            *target = std::move(checked.value());
+        }
+        return names;
+    }
+};
+
+ScriptRequests::ScriptRequests(const ScriptContext& context, std::uint32_t connectionNumber)
+    : m_context(context)
+    , m_connectionNumber(connectionNumber)
+    , m_connectionName(text::FormatText("Connection %u", connectionNumber))
+{
+}
+
+const ConnectionFolder* ScriptRequests::folder(std::string& error)
+{
+    if (!m_folder) {
+        auto created = ConnectionFolder::Create(m_context.workFolder);
+        if (!created) {
+            error = created.status().message();
+            return nullptr;
+        }
+        m_folder.emplace(std::move(created.value()));
+    }
+    return &*m_folder;
+}
+
+void ScriptRequests::agentError(net::CAgentMessage& message, const std::string& what, const std::string& why)
+{
+    m_context.log.Info(m_connectionName + ": " + what + ": " + why);
+    BeginAgentError(message, ReplyEcho::From(message), m_context.typeWord, m_context.title, {what, why});
+}
+
+bool ScriptRequests::OnScript(net::CAgentMessage& message)
+{
+    const bool windows = m_context.config.mode == AgentMode::Windows;
+    const auto names = FileNames::Read(message, windows, false);
+    if (!names) {
+        agentError(message, "The script was not stored", names.status().message());
+        return true;
+    }
+    const bool replyWanted = message.GetUInt(kReplyToSender) != 0;
+    const std::vector<std::string> script = message.GetStringArray(kScriptInput);
+    const std::vector<std::string> commands = message.GetStringArray(kDosInput);
+    const ReplyEcho echo = ReplyEcho::From(message);
+
+    std::string error;
+    const ConnectionFolder* files = folder(error);
+    Status stored = files ? files->WriteLines(names->scriptInput, script) : Status::error(error);
+    if (stored && windows)
+        stored = files->WriteLines(names->dosInput, commands);
+    m_context.recorder.RecordFile(m_connectionNumber, names->scriptInput, script);
+    if (windows)
+        m_context.recorder.RecordFile(m_connectionNumber, names->dosInput, commands);
+    m_context.log.Info(text::FormatText("%s: stored %s (%zu lines)%s", m_connectionName.c_str(),
+                                        names->scriptInput.c_str(), script.size(),
+                                        stored ? "" : (": " + stored.message()).c_str()));
+    if (!replyWanted)
+        return false;
+    BeginReply(message, opcode::kScript, echo, m_context.typeWord);
+    message.PutUInt(kStatus, stored ? 1 : 0);
+    message.PutString(kError, stored ? std::string() : stored.message());
+    return true;
+}
+
+void ScriptRequests::OnResults(net::CAgentMessage& message)
+{
+    const bool windows = m_context.config.mode == AgentMode::Windows;
+    const auto names = FileNames::Read(message, windows, true);
+    if (!names)
+        return agentError(message, "The script was not run", names.status().message());
+    const ReplyEcho echo = ReplyEcho::From(message);
+    if (windows)
+        runWindows(message, *names, echo);
+    else
+        runUnix(message, *names, echo);
+}
+
+std::vector<std::string> ScriptRequests::environment(bool perl) const
+{
+    const char* path = std::getenv("PATH");
+    const char* home = std::getenv("HOME");
+    std::vector<std::string> entries = {
+        std::string("PATH=") + (path && *path ? path : "/usr/local/bin:/usr/bin:/bin"),
+        "LANG=C.UTF-8",
+        "TMPDIR=" + m_folder->Path(),
+    };
+    if (home && *home)
+        entries.push_back(std::string("HOME=") + home);
+    if (perl && !m_context.config.moduleFolder.empty())
+        entries.push_back("PERL5LIB=" + m_context.config.moduleFolder);
+    return entries;
+}
+
+std::vector<std::string> ScriptRequests::errorLines(const ProcessOutcome& outcome) const
+{
+    std::vector<std::string> lines = SplitLines(outcome.errors);
+    if (outcome.timedOut)
+        lines.push_back(text::FormatText("The script was stopped after %lld seconds (run-time limit).",
+                                         static_cast<long long>(m_context.config.runLimit.count())));
+    if (outcome.outputLimited)
+        lines.push_back(text::FormatText("The script was stopped: its output passed %zu bytes (output limit).",
+                                         m_context.config.outputLimit));
+    if (outcome.stopped)
+        lines.push_back("The script was stopped: the agent is stopping.");
+    return lines;
+}
+
+ProcessOutcome ScriptRequests::run(const ConnectionFolder& files, std::vector<std::string> arguments, bool perl)
+{
+    ProcessSpec spec;
+    spec.arguments = std::move(arguments);
+    spec.environment = environment(perl);
+    spec.folder = files.Path();
+    spec.timeLimit = m_context.config.runLimit;
+    spec.outputLimit = m_context.config.outputLimit;
+    ProcessOutcome outcome = RunProcess(spec, m_context.stop);
+    if (outcome.started)
+        m_context.log.Info(text::FormatText("%s: ran %s: %s %d", m_connectionName.c_str(), spec.arguments.back().c_str(),
+                                            outcome.signal ? "signal" : "exit code",
+                                            outcome.signal ? outcome.signal : outcome.exitCode));
+    return outcome;
+}
+
+void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names, const ReplyEcho& echo)
+{
+    std::string error;
+    const ConnectionFolder* files = folder(error);
+    if (files && !files->Exists(names.scriptInput))
+        error = "No script " + names.scriptInput + " has been stored";
+    if (!error.empty())
+        return agentError(message, "The script could not start", error);
+    bool truncated = false;
+    const auto head = files->ReadBytes(names.scriptInput, 2, truncated);
+    const bool direct = head && head.value() == "#!";
+    const std::string script = files->FilePath(names.scriptInput);
+    if (direct) {
+        if (const Status made = files->MakeExecutable(names.scriptInput); !made)
+            return agentError(message, "The script could not start", made.message());
+    }
+    const ProcessOutcome outcome =
+        run(*files, direct ? std::vector<std::string>{script} : std::vector<std::string>{"/bin/sh", script}, false);
+    if (!outcome.started)
+        return agentError(message, "The script could not start", names.scriptInput + ": " + outcome.startError);
+
+    files->WriteBytes(names.scriptOutput, outcome.output);
+    files->WriteBytes(names.scriptErrors, outcome.errors);
+    BeginReply(message, opcode::kResults, echo, m_context.typeWord);
+    PutLines(message, kScriptOutput, SplitLines(outcome.output));
+    PutLines(message, kScriptErrors, errorLines(outcome));
+}
+
+std::optional<ProcessOutcome> ScriptRequests::runPerl(const ConnectionFolder& files, const FileNames& names,
+                                                       std::vector<std::string>& dosErrors,
+                                                       std::vector<std::string>& dosOutput)
+{
+    bool truncated = false;
+    const auto content = files.ReadBytes(names.dosInput, m_context.config.outputLimit, truncated);
+    if (!content || !files.Exists(names.dosInput)) {
+        dosErrors.push_back("No command file " + names.dosInput + " has been stored");
+        return std::nullopt;
+    }
+    const std::vector<std::string> lines = SplitLines(content.value());
+    const auto command = FindPerlCommand(lines);
+    if (!command) {
+        dosErrors.push_back(command.status().message());
+        return std::nullopt;
+    }
+    std::vector<std::string> notRun = lines;
+    notRun.erase(notRun.begin() + static_cast<std::ptrdiff_t>(command->line));
+    m_context.log.Lines(m_connectionName + ": command file lines not run", notRun);
+
+    const std::pair<const std::string*, const std::string*> pairs[] = {
+        {&command->script, &names.scriptInput},
+        {&command->output, &names.scriptOutput},
+        {&command->errors, &names.scriptErrors}};
+    for (const auto& [said, asked] : pairs) {
+        if (*said != *asked) {
+            dosErrors.push_back("The QuenraPerl line names " + *said + " where the request names " + *asked);
+            return std::nullopt;
+        }
+    }
+    if (const Status flags = CheckPerlFlags(command->flags); !flags) {
+        dosErrors.push_back(flags.message());
+        return std::nullopt;
+    }
+    if (!files.Exists(names.scriptInput)) {
+        dosErrors.push_back("No script " + names.scriptInput + " has been stored");
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments = {m_context.config.perl};
+    arguments.insert(arguments.end(), command->flags.begin(), command->flags.end());
+    arguments.push_back(files.FilePath(names.scriptInput));
+    std::string shown;
+    for (const std::string& argument : arguments)
+        shown += (shown.empty() ? "" : " ") + argument;
+    ProcessOutcome outcome = run(files, std::move(arguments), true);
+    if (!outcome.started) {
+        dosErrors.push_back("Perl could not start: " + m_context.config.perl + ": " + outcome.startError);
+        return std::nullopt;
+    }
+    dosOutput.push_back("Ran: " + shown);
+    dosOutput.push_back(outcome.signal ? text::FormatText("Ended by signal %d", outcome.signal)
+                                       : text::FormatText("Exit code: %d", outcome.exitCode));
+    return outcome;
+}
+
+void ScriptRequests::runWindows(net::CAgentMessage& message, const FileNames& names, const ReplyEcho& echo)
+{
+    std::vector<std::string> dosErrors;
+    std::vector<std::string> dosOutput;
+    std::optional<ProcessOutcome> outcome;
+    std::string error;
+    const ConnectionFolder* files = folder(error);
+    if (files)
+        outcome = runPerl(*files, names, dosErrors, dosOutput);
+    else
+        dosErrors.push_back(error);
+    if (!dosErrors.empty())
+        m_context.log.Lines(m_connectionName + ": the Perl script was not run", dosErrors);
+
+    const std::string output = outcome ? outcome->output : std::string();
+    const std::vector<std::string> errors = outcome ? errorLines(*outcome) : std::vector<std::string>();
+    if (files) {
+        files->WriteLines(names.dosErrors, dosErrors);
+        files->WriteLines(names.dosOutput, dosOutput);
+        files->WriteBytes(names.scriptOutput, output);
+        files->WriteBytes(names.scriptErrors, outcome ? outcome->errors : std::string());
+    }
+    BeginReply(message, opcode::kResults, echo, m_context.typeWord);
+    PutLines(message, kDosErrors, dosErrors);
+    PutLines(message, kDosOutput, dosOutput);
+    PutLines(message, kScriptOutput, SplitLines(output));
+    PutLines(message, kScriptErrors, errors);
+}
+
+}  // namespace tw::agent

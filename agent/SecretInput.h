@@ -1,0 +1,15 @@
+#pragma once
+// Reading a secret from standard input. On a terminal the prompt is written
+// to standard error and the typed characters are not echoed; otherwise one
+// line is read as it comes. The line end is not part of the result.
+
+#include "Result.h"
+
+#include <string>
+
+namespace tw::agent {
+
+// Fails when standard input ends before anything was read.
+Result<std::string> ReadSecretLine(const std::string& prompt);
+
+}  // namespace tw::agent

@@ -1,0 +1,60 @@
+#pragma once
+// The agent's private work folder and the folder of each connection in it.
+//
+// The work folder is created with mode 0700 when missing; an existing one
+// must be a real folder (not a symbolic link) owned by the agent's user,
+// and is set to mode 0700. Each connection gets a folder of its own in it,
+// made with mkdtemp ("connection-XXXXXX", mode 0700) and removed with
+// everything in it when the connection ends. Files of a connection are
+// opened relative to its folder with O_NOFOLLOW, so that a symbolic link a
+// script leaves behind is never followed.
+
+#include "Result.h"
+
+#include <string>
+#include <vector>
+
+namespace tw::agent {
+
+// Creates or checks the work folder.
+Status PrepareWorkFolder(const std::string& path);
+
+class ConnectionFolder {
+public:
+    // Makes the folder in the work folder.
+    static Result<ConnectionFolder> Create(const std::string& workFolder);
+    ConnectionFolder(ConnectionFolder&& other) noexcept;
+    ConnectionFolder& operator=(ConnectionFolder&&) = delete;
+    ConnectionFolder(const ConnectionFolder&) = delete;
+    // Removes the folder and everything in it.
+    ~ConnectionFolder();
+
+    const std::string& Path() const { return m_path; }
+    // The path of a file in it; `name` must be a checked base name (FileNames.h).
+    std::string FilePath(const std::string& name) const { return m_path + "/" + name; }
+
+    // Replaces a file with the lines, each followed by "\n" (mode 0600, or
+    // 0700 when `executable`).
+    Status WriteLines(const std::string& name, const std::vector<std::string>& lines, bool executable = false) const;
+    // Replaces a file with the bytes (mode 0600).
+    Status WriteBytes(const std::string& name, const std::string& bytes) const;
+    // At most `limit` bytes of a file; `truncated` tells whether more was there.
+    // A missing file reads as empty.
+    Result<std::string> ReadBytes(const std::string& name, std::size_t limit, bool& truncated) const;
+    // Sets a file's mode to 0700 (a link is not followed).
+    Status MakeExecutable(const std::string& name) const;
+    // Whether the file exists.
+    bool Exists(const std::string& name) const;
+
+private:
+    explicit ConnectionFolder(std::string path);
+    Status writeFile(const std::string& name, const std::string& content, unsigned mode) const;
+
+    std::string m_path;
+};
+
+// The lines of a text: split at "\n", a "\r" before it dropped, no empty line
+// after a final line end.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace tw::agent

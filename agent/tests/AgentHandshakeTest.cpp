@@ -1,0 +1,176 @@
+// The security handshake against the real agent program, from the console's
+// side: a table of key, domain and mode set-ups, then a repeated handshake
+// and requests before the handshake.
+
+#include "AgentKeys.h"
+#include "AgentProcess.h"
+#include "AgentTestClient.h"
+
+#include "AgentFields.h"
+#include "AgentOpcodes.h"
+#include "WireFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::agent::testing {
+namespace {
+
+using namespace net::agent;
+
+constexpr std::uint32_t kDomain = 0x2A;
+
+// A 22 round trip on a secured link: the request goes out in the client's
+// mode and the reply comes back in the same mode.
+void ExpectTypeRoundTrip(AgentTestClient& client)
+{
+    client.Request(opcode::kAgentType);
+    ASSERT_TRUE(client.SendOnly());
+    EXPECT_EQ(net::loadLe32(client.Message().GetImage().data() + net::kEncryptionOffset), client.Mode());
+    ASSERT_TRUE(client.Receive());
+    EXPECT_EQ(client.Message().GetOpcode(), opcode::kAgentType);
+    EXPECT_EQ(client.Message().GetEncryption(), client.Mode());
+    EXPECT_EQ(client.Message().GetUInt(kType), 0x30008004u);
+}
+
+struct HandshakeCase {
+    const char* name;
+    std::vector<std::string> configLines;
+    std::vector<std::string> agentKeys;
+    std::vector<std::string> domainKeys;
+    std::vector<std::string> consoleKeys;
+    SecureOptions options;
+    // Expected
+    bool secured;
+    std::string error;
+    bool member;
+    bool useDomain;
+    std::uint32_t agentChoice;
+    std::uint32_t mode;
+};
+
+class HandshakeTableTest : public ::testing::TestWithParam<HandshakeCase> {};
+
+TEST_P(HandshakeTableTest, TheConsoleSeesWhatTheAgentProves)
+{
+    const HandshakeCase& c = GetParam();
+    AgentProcess agent(c.configLines);
+    for (std::size_t slot = 0; slot < c.agentKeys.size(); ++slot)
+        ASSERT_TRUE(agent.SetKey(static_cast<unsigned>(slot), c.agentKeys[slot])) << agent.Output();
+    for (std::size_t slot = 0; slot < c.domainKeys.size(); ++slot)
+        ASSERT_TRUE(agent.KeyStore().SetKey(AgentDomainKeys(kDomain), static_cast<unsigned>(slot), c.domainKeys[slot]));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+
+    AgentTestClient client(agent.Port());
+    const SecureResult result = client.SecureLink(c.consoleKeys, c.options);
+    EXPECT_EQ(result.secured, c.secured);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.member, c.member);
+    EXPECT_EQ(result.useDomain, c.useDomain);
+    if (!c.secured) {
+        if (c.error.starts_with("Sending")) {
+            EXPECT_TRUE(client.PeerClosed()) << "the agent closes after refusing";
+        }
+        return;
+    }
+    EXPECT_EQ(result.agentChoice, c.agentChoice);
+    EXPECT_EQ(client.Mode(), c.mode);
+    ExpectTypeRoundTrip(client);
+    ExpectTypeRoundTrip(client);
+}
+
+const std::vector<std::string> kAgentKeys = {"alpha", "beta"};
+
+SecureOptions Mode2()
+{
+    SecureOptions options;
+    options.mode3 = false;
+    return options;
+}
+
+SecureOptions InDomain(std::uint32_t id)
+{
+    SecureOptions options;
+    options.domainId = id;
+    return options;
+}
+
+SecureOptions AnsweringWith(std::vector<std::string> keys)
+{
+    SecureOptions options;
+    options.answerKeys = std::move(keys);
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handshakes, HandshakeTableTest,
+    ::testing::Values(
+        HandshakeCase{"MatchingKeysMode3BothWays", {}, kAgentKeys, {}, {"gamma", "beta"}, {}, true, "", false, false, 2, 3},
+        HandshakeCase{"ConsoleKeyMismatch", {}, kAgentKeys, {}, {"zeta"}, {}, false,
+                      "Console <-> Agent security key mismatch.", false, false, 0, 0},
+        HandshakeCase{"AgentFindsNoMatchAndCloses", {}, kAgentKeys, {}, {"beta"}, AnsweringWith({"zeta"}), false,
+                      "Sending response: Agent <-> Console security key mismatch.", false, false, 0, 0},
+        HandshakeCase{"AgentWithoutKeys", {}, {}, {}, {"alpha"}, {}, false,
+                      "Sending challenge: No security keys defined.", false, false, 0, 0},
+        HandshakeCase{"CompatibilityMode", {"compatibility 1"}, kAgentKeys, {}, {"alpha"}, {}, true, "", false, false,
+                      0, 2},
+        HandshakeCase{"ConsolePrefersMode2", {}, kAgentKeys, {}, {"alpha"}, Mode2(), true, "", false, false, 1, 2},
+        HandshakeCase{"DomainMemberWithDomainKeys", {"domain 0x2A"}, kAgentKeys, {"delta"}, {"delta"},
+                      InDomain(kDomain), true, "", true, true, 1, 3},
+        HandshakeCase{"DomainMemberWithStandardKeys", {"domain 42"}, kAgentKeys, {}, {"beta"}, InDomain(kDomain), true, "",
+                      true, false, 1, 3},
+        HandshakeCase{"DomainKeysNotHeldByTheConsole", {"domain 0x2A"}, kAgentKeys, {"delta"}, {"alpha"},
+                      InDomain(kDomain), false, "Console <-> Agent security key mismatch.", true, true, 0, 0},
+        HandshakeCase{"NotAMemberOfTheDomain", {"domain 0x2A"}, kAgentKeys, {"delta"}, {"alpha"}, InDomain(7), true, "",
+                      false, false, 1, 3}),
+    [](const ::testing::TestParamInfo<HandshakeCase>& info) { return info.param.name; });
+
+class SecuredAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(agent.SetKey(0, "alpha"));
+        ASSERT_TRUE(agent.SetKey(3, "beta"));
+        ASSERT_TRUE(agent.Start()) << agent.Output();
+    }
+
+    AgentProcess agent;
+};
+
+TEST_F(SecuredAgentTest, ARepeatedHandshakeReplacesTheSessionStrings)
+{
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({"alpha"}).secured);
+    ExpectTypeRoundTrip(client);
+    const SecureResult again = client.SecureLink({"x", "beta"});
+    ASSERT_TRUE(again.secured) << again.error;
+    EXPECT_EQ(again.agentChoice, 2u);
+    // Requests keyed with the new strings only parse when the agent took them too.
+    ExpectTypeRoundTrip(client);
+}
+
+TEST_F(SecuredAgentTest, OnlyHandshakeRequestsComeBeforeTheHandshake)
+{
+    for (const std::uint32_t opcode : {opcode::kResults, opcode::kScript, opcode::kIdentity, opcode::kRelay, 2u}) {
+        AgentTestClient client(agent.Port());
+        client.Request(opcode::kAgentType);
+        ASSERT_TRUE(client.Transact()) << "22 is answered before the handshake";
+        client.Request(opcode);
+        ASSERT_TRUE(client.SendOnly());
+        EXPECT_TRUE(client.PeerClosed()) << "request " << opcode;
+    }
+    AgentTestClient client(agent.Port());
+    EXPECT_TRUE(client.SecureLink({"beta"}).secured) << "the agent still serves others";
+}
+
+TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)
+{
+    AgentTestClient client(agent.Port());
+    client.Request(opcode::kResponse).PutUInt(kCount1, 1);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Status(), 0u);
+    EXPECT_EQ(client.Error(), "No challenge has been answered on this connection.");
+    EXPECT_TRUE(client.PeerClosed());
+}
+
+}  // namespace
+}  // namespace tw::agent::testing
