@@ -272,7 +272,8 @@ void CBaseDialog::OnCornerCommand(int corner)
 
 bool CBaseDialog::event(QEvent* event)
 {
-    if (event->type() == tw::shell::MessageRegistry::type(tw::shell::RegisteredMessage::NewPosn)) {
+    static const QEvent::Type newPosn = tw::shell::MessageRegistry::type(tw::shell::RegisteredMessage::NewPosn);
+    if (event->type() == newPosn) {
         if (m_bRememberCorner && m_nCorner != kNoCorner)
             SetDefaultPosition(m_nCorner, true);
         return true;

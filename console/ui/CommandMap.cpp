@@ -33,7 +33,7 @@ void CommandMap::SetPrompt(int command, const QString& prompt)
     const qsizetype newline = prompt.indexOf(QLatin1Char('\n'));
     action->setStatusTip(prompt.left(newline));
     if (newline >= 0)
-        action->setToolTip(prompt.mid(newline + 1));
+        action->setToolTip(prompt.mid(newline + 1).left(kMaxToolTip));
 }
 
 void CommandMap::OnUpdateCommand(int command, std::function<void(QAction&)> update)

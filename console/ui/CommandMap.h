@@ -32,6 +32,9 @@ public:
     // The command id of an action of this map; 0 for any other action.
     static int CommandOf(const QAction* action);
 
+    // Tooltips are cut to this many characters.
+    static constexpr int kMaxToolTip = 80;
+
     // Sets the status tip and tooltip from a "status\ntooltip" prompt.
     void SetPrompt(int command, const QString& prompt);
 

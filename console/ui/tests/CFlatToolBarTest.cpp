@@ -87,6 +87,8 @@ TEST_F(CFlatToolBarTest, ButtonsFollowTheirActions)
     EXPECT_EQ(commands.Action(ID_OPEN)->toolTip(), QStringLiteral("Open"));
     EXPECT_EQ(commands.Action(ID_OPEN)->statusTip(), QStringLiteral("Open a file"));
     EXPECT_EQ(toolbar.ButtonOf(ID_OPEN)->toolTip(), QStringLiteral("Open"));
+    commands.SetPrompt(ID_SAVE, QStringLiteral("Save\n") + QString(100, QLatin1Char('s')));
+    EXPECT_EQ(commands.Action(ID_SAVE)->toolTip().size(), CommandMap::kMaxToolTip);
 
     commands.Action(ID_SAVE)->setVisible(false);
     EXPECT_FALSE(toolbar.ButtonOf(ID_SAVE)->isVisible());
