@@ -1,1 +1,110 @@
-// placeholder
+// The console reaches an agent directly and through two proxy-mode agents;
+// a proxy relays only to the targets on its list.
+
+#include "AgentProcess.h"
+#include "AgentTestClient.h"
+#include "ScriptRequestsClient.h"
+
+#include "AgentFields.h"
+#include "AgentOpcodes.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::agent::testing {
+namespace {
+
+using namespace net::agent;
+
+std::string Target(const AgentProcess& process)
+{
+    return "127.0.0.1:" + std::to_string(process.Port());
+}
+
+// The agent, and two proxies in front of it: first -> second -> agent.
+class ProxyChainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(agent.SetKey(0, "alpha"));
+        ASSERT_TRUE(agent.Start()) << agent.Output();
+        ASSERT_TRUE(second.Start()) << second.Output();
+        ASSERT_TRUE(first.Start()) << first.Output();
+    }
+
+    // Secures the link, stores and runs a script with a reply larger than
+    // any one read, and checks its output.
+    static void ExpectAgentServes(AgentTestClient& client)
+    {
+        ASSERT_TRUE(client.SecureLink({"alpha"}).secured);
+        client.Request(opcode::kAgentType);
+        ASSERT_TRUE(client.Transact());
+        EXPECT_EQ(client.Message().GetUInt(kType), 0x30008004u);
+        const ScriptFileNames names = ScriptFileNames::Unix();
+        PutScript(client, names, {"seq 1 20000"}, {}, false);
+        ASSERT_TRUE(client.SendOnly());
+        PutResultsRequest(client, names);
+        ASSERT_TRUE(client.Transact());
+        const auto& output = client.Message().GetStringArray(kScriptOutput);
+        ASSERT_EQ(output.size(), 20000u);
+        EXPECT_EQ(output.back(), "20000");
+    }
+
+    AgentProcess agent;
+    AgentProcess second{{"mode proxy", "relay " + Target(agent)}};
+    AgentProcess first{{"mode proxy", "relay localhost:1", "relay " + Target(second)}};
+};
+
+TEST_F(ProxyChainTest, TheAgentIsReachedDirectly)
+{
+    AgentTestClient client(agent.Port());
+    ExpectAgentServes(client);
+}
+
+TEST_F(ProxyChainTest, TheAgentIsReachedThroughTwoProxies)
+{
+    AgentTestClient client(first.Port());
+    client.Request(opcode::kAgentType);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Message().GetUInt(kType), 0x200u) << "a proxy server";
+    std::string error;
+    ASSERT_TRUE(client.Relay(Target(second), &error)) << error;
+    ASSERT_TRUE(client.Relay(Target(agent), &error)) << error;
+    ExpectAgentServes(client);
+    EXPECT_NE(first.Log().find("relay to " + Target(second) +
+                               " asked by TESTPC (tester), user tester, authorization server 127.0.0.1"),
+              std::string::npos)
+        << first.Log();
+}
+
+TEST_F(ProxyChainTest, ATargetOffTheListIsRefused)
+{
+    AgentTestClient client(first.Port());
+    std::string error;
+    EXPECT_FALSE(client.Relay(Target(agent), &error));
+    EXPECT_EQ(error, "The target " + Target(agent) + " is not on this proxy's relay list.");
+    // The connection stays with the proxy, which still relays to a listed target.
+    EXPECT_TRUE(client.Relay(Target(second), &error)) << error;
+}
+
+TEST_F(ProxyChainTest, AListedTargetThatDoesNotAnswerIsReported)
+{
+    AgentTestClient client(first.Port());
+    std::string error;
+    EXPECT_FALSE(client.Relay("localhost:1", &error));
+    EXPECT_EQ(error.rfind("Cannot connect to localhost:1: ", 0), 0u) << error;
+}
+
+TEST(ProxyTest, AnEmptyRelayListRefusesEveryTarget)
+{
+    AgentProcess target;
+    ASSERT_TRUE(target.Start());
+    AgentProcess proxy({"mode proxy"});
+    ASSERT_TRUE(proxy.Start()) << proxy.Output();
+    AgentTestClient client(proxy.Port());
+    std::string error;
+    EXPECT_FALSE(client.Relay(Target(target), &error));
+    EXPECT_NE(error.find("is not on this proxy's relay list"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw::agent::testing

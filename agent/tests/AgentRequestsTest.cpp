@@ -1,1 +1,159 @@
-// placeholder
+// The requests of a secured connection besides the script runs: notices
+// that get no reply, the goodbye, what the agent does not serve, malformed
+// messages, the information reply and record mode.
+
+#include "AgentProcess.h"
+#include "AgentTestClient.h"
+#include "ScriptRequestsClient.h"
+
+#include "AgentFields.h"
+#include "AgentOpcodes.h"
+#include "WireFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw::agent::testing {
+namespace {
+
+using namespace net::agent;
+
+class SecuredConnection {
+public:
+    explicit SecuredConnection(std::vector<std::string> configLines = {})
+        : agent(std::move(configLines))
+    {
+        ready = agent.SetKey(0, "alpha") && agent.Start();
+        client = std::make_unique<AgentTestClient>(agent.Port());
+        ready = ready && client->SecureLink({"alpha"}).secured;
+    }
+
+    // Sends a 22 and tells whether the next message to arrive is its reply.
+    bool NextReplyIsTheType()
+    {
+        client->Request(opcode::kAgentType).PutUInt(kInstance, 4242);
+        return client->Transact() && client->Message().GetOpcode() == opcode::kAgentType &&
+               client->Message().GetUInt(kInstance) == 4242;
+    }
+
+    AgentProcess agent;
+    std::unique_ptr<AgentTestClient> client;
+    bool ready = false;
+};
+
+TEST(AgentRequestsTest, NoticesAreLoggedAndNotAnswered)
+{
+    SecuredConnection c;
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    c.client->Request(opcode::kIdentity).PutString(kUsername, "operator");
+    ASSERT_TRUE(c.client->SendOnly());
+    c.client->Request(opcode::kTimer);
+    ASSERT_TRUE(c.client->SendOnly());
+    c.client->Request(opcode::kConsoleInfo);
+    ASSERT_TRUE(c.client->Message().SendConsoleInfo("Display one", c.client->Socket(), "operator"));
+    EXPECT_TRUE(c.NextReplyIsTheType());
+    const std::string log = c.agent.Log();
+    EXPECT_NE(log.find("console identity"), std::string::npos) << log;
+    EXPECT_NE(log.find("timer request"), std::string::npos);
+    EXPECT_NE(log.find("Title ......: Display one"), std::string::npos);
+}
+
+TEST(AgentRequestsTest, GoodbyeClosesTheConnection)
+{
+    SecuredConnection c;
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    c.client->Request(opcode::kGoodbye);
+    ASSERT_TRUE(c.client->SendOnly());
+    EXPECT_TRUE(c.client->PeerClosed());
+}
+
+TEST(AgentRequestsTest, WhatTheAgentDoesNotServeIsAnsweredWith17)
+{
+    SecuredConnection c;
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    for (const std::uint32_t opcode : {2u, 11u, 28u, 29u, opcode::kRelay}) {
+        c.client->Request(opcode).PutUInt(kWindow, 77);
+        ASSERT_TRUE(c.client->Transact());
+        const net::CAgentMessage& reply = c.client->Message();
+        EXPECT_EQ(reply.GetOpcode(), opcode::kAgentError);
+        EXPECT_EQ(reply.GetUInt(kWindow), 77u);
+        EXPECT_FALSE(reply.GetString(kServerTitle).empty());
+        ASSERT_EQ(reply.GetStringArray(kSystemInfo).size(), 1u);
+        EXPECT_EQ(reply.GetStringArray(kSystemInfo)[0],
+                  "This agent does not serve request " + std::to_string(opcode) + ".");
+    }
+}
+
+TEST(AgentRequestsTest, AMalformedMessageIsAnsweredAndTheNextRequestStillWorks)
+{
+    SecuredConnection c({"mode windows"});
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    // A mode-0 message whose only record claims a String slot the kind does not have.
+    std::vector<std::uint8_t> image(32, 0);
+    net::storeLe32(image.data(), 32);
+    net::storeLe32(image.data() + net::kOpcodeOffset, opcode::kAgentType);
+    net::storeLe32(image.data() + 16, 40);  // index
+    net::storeLe32(image.data() + 20, net::DT_STRING);
+    ASSERT_TRUE(c.client->SendBytes(image));
+    ASSERT_TRUE(c.client->Receive());
+    EXPECT_EQ(c.client->Message().GetOpcode(), opcode::kAgentError);
+    EXPECT_EQ(c.client->Message().GetStringArray(kSystemInfo)[0], "Malformed message (opcode 22)");
+    EXPECT_TRUE(c.NextReplyIsTheType());
+    EXPECT_EQ(c.client->Message().GetUInt(kType), 0x30000002u) << "the Windows NT word";
+}
+
+TEST(AgentRequestsTest, TheIdentityIsAnsweredWithAgentInformationWhenConfigured)
+{
+    SecuredConnection c({"information 1", "title TESTBOX"});
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    c.client->Request(opcode::kIdentity).PutUInt(kWindow, 5);
+    ASSERT_TRUE(c.client->Transact());
+    EXPECT_EQ(c.client->Message().GetOpcode(), opcode::kAgentInformation);
+    EXPECT_EQ(c.client->Message().GetString(kServerTitle), "TESTBOX");
+    EXPECT_EQ(c.client->Message().GetStringArray(kSystemInfo).at(1), "Mode ........: unix");
+}
+
+TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
+{
+    SecuredConnection c({"type 0x8", "title VMSBOX"});
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    c.client->Request(opcode::kAgentType);
+    ASSERT_TRUE(c.client->Transact());
+    EXPECT_EQ(c.client->Message().GetUInt(kType), 8u);
+    EXPECT_EQ(c.client->Message().GetString(kComputer), "VMSBOX");
+}
+
+TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
+{
+    TempFolder records;
+    SecuredConnection c({"record_folder " + records.File("messages")});
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(*c.client, names, {"echo recorded"}, {}, true);
+    ASSERT_TRUE(c.client->Transact());
+    c.client->Request(opcode::kGoodbye);
+    ASSERT_TRUE(c.client->SendOnly());
+    ASSERT_TRUE(c.client->PeerClosed());
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(records.File("messages")))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    // 24, 25 and 16 in, their replies out, the stored script, and 23 in; the
+    // names go on after the sequence number and the connection ("-c2": the
+    // first connection was the start-up probe).
+    const std::vector<std::string> expected = {"-c2-in-24.txt",  "-c2-out-24.txt", "-c2-in-25.txt",
+                                               "-c2-out-25.txt", "-c2-in-16.txt",  "-c2-file-" + names.scriptInput,
+                                               "-c2-out-16.txt", "-c2-in-23.txt"};
+    ASSERT_EQ(files.size(), expected.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(files[i].substr(6), expected[i]);
+    EXPECT_EQ(records.Read("messages/" + files[5]), "echo recorded\n");
+    const std::string dump = records.Read("messages/" + files[4]);
+    EXPECT_NE(dump.find("Script file input ....: " + names.scriptInput), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Script input .........: 1 entries"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace tw::agent::testing
