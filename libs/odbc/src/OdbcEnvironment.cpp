@@ -7,18 +7,16 @@ namespace tw::odbc {
 
 std::shared_ptr<OdbcEnvironment> OdbcEnvironment::shared()
 {
-    static std::weak_ptr<OdbcEnvironment> current;
-    if (auto environment = current.lock()) {
-        return environment;
+    static std::shared_ptr<OdbcEnvironment> current;
+    if (!current) {
+        SQLHENV handle = SQL_NULL_HENV;
+        if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle) != SQL_SUCCESS) {
+            return nullptr;
+        }
+        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        current.reset(new OdbcEnvironment(handle));
     }
-    SQLHENV handle = SQL_NULL_HENV;
-    if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle) != SQL_SUCCESS) {
-        return nullptr;
-    }
-    SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    std::shared_ptr<OdbcEnvironment> environment(new OdbcEnvironment(handle));
-    current = environment;
-    return environment;
+    return current;
 }
 
 OdbcEnvironment::~OdbcEnvironment()

@@ -1,7 +1,9 @@
 #pragma once
-// The ODBC 3 environment handle that connections share. It lives while any
-// connection holds it, so library state that outlives a call (the read
-// cursor) never depends on static destruction order.
+// The ODBC 3 environment handle that connections share. It stays allocated
+// until the library unloads, which keeps the driver manager's loaded drivers
+// between the calls that each open a connection of their own; connections
+// hold it too, so state that outlives a call (the read cursor) never depends
+// on static destruction order.
 
 #include <sqltypes.h>
 
@@ -12,7 +14,7 @@ namespace tw::odbc {
 class OdbcEnvironment {
 public:
     // The shared environment, created on first use; null when the driver
-    // manager cannot allocate one.
+    // manager cannot allocate one. Not thread-safe.
     static std::shared_ptr<OdbcEnvironment> shared();
 
     ~OdbcEnvironment();

@@ -35,7 +35,13 @@ public:
     Returned(const Returned&) = delete;
     Returned& operator=(const Returned&) = delete;
 
-    char** out() { return &m_text; }
+    // For the next call: a text still held is handed back first.
+    char** out()
+    {
+        api().freeString(m_text);
+        m_text = nullptr;
+        return &m_text;
+    }
     const char* get() const { return m_text; }
     std::vector<std::string> entries() const { return entriesOf(m_text); }
     std::vector<std::string> entries(size_t count) const { return entriesOf(m_text, count); }
