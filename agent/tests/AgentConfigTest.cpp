@@ -1,1 +1,77 @@
-// placeholder
+#include "AgentConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::agent {
+namespace {
+
+TEST(AgentConfigTest, DefaultsListenOnLoopbackWithTheTruthfulUnixWord)
+{
+    const auto config = AgentConfig::Parse("");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->bindAddress, "127.0.0.1");
+    EXPECT_EQ(config->port, 7251);
+    EXPECT_EQ(config->mode, AgentMode::Unix);
+    EXPECT_EQ(config->TypeWord(), 0x30008004u);
+    EXPECT_TRUE(config->relayTargets.empty());
+    EXPECT_FALSE(config->domainId);
+}
+
+TEST(AgentConfigTest, EveryKeyIsRead)
+{
+    const auto config = AgentConfig::Parse(
+        "# comment\n"
+        "! another\n"
+        "BIND 0.0.0.0\r\n"
+        "port 0\n"
+        "mode Windows\n"
+        "domain 0x2a\n"
+        "title  Box one \n"
+        "work_folder /srv/work\n"
+        "perl /opt/perl/bin/perl\n"
+        "module_folder /opt/quenra\n"
+        "run_limit 5\n"
+        "output_limit 1000\n"
+        "relay 10.0.0.1:7251\n"
+        "relay [::1]:7251\n"
+        "record_folder /tmp/rec\n"
+        "information yes\n"
+        "compatibility true\n"
+        "log_file /var/log/agent.log\n");
+    ASSERT_TRUE(config) << config.status().message();
+    EXPECT_EQ(config->bindAddress, "0.0.0.0");
+    EXPECT_EQ(config->port, 0);
+    EXPECT_EQ(config->mode, AgentMode::Windows);
+    EXPECT_EQ(config->TypeWord(), 0x30000002u);
+    EXPECT_EQ(config->domainId, 42u);
+    EXPECT_EQ(config->title, "Box one");
+    EXPECT_EQ(config->workFolder, "/srv/work");
+    EXPECT_EQ(config->perl, "/opt/perl/bin/perl");
+    EXPECT_EQ(config->moduleFolder, "/opt/quenra");
+    EXPECT_EQ(config->runLimit, std::chrono::seconds(5));
+    EXPECT_EQ(config->outputLimit, 1000u);
+    EXPECT_EQ(config->relayTargets, (std::vector<std::string>{"10.0.0.1:7251", "[::1]:7251"}));
+    EXPECT_EQ(config->recordFolder, "/tmp/rec");
+    EXPECT_TRUE(config->information);
+    EXPECT_TRUE(config->compatibility);
+    EXPECT_EQ(config->logFile, "/var/log/agent.log");
+}
+
+TEST(AgentConfigTest, TheProxyWordAndAnyGivenWord)
+{
+    EXPECT_EQ(AgentConfig::Parse("mode proxy\n")->TypeWord(), 0x200u);
+    EXPECT_EQ(AgentConfig::Parse("mode proxy\ntype 0x40\n")->TypeWord(), 0x40u);
+}
+
+TEST(AgentConfigTest, BadLinesAreRefusedWithTheirNumber)
+{
+    for (const char* text : {"port 70000", "port seven", "mode vms", "run_limit 0", "information maybe", "colour blue",
+                             "title", "type 0x1FFFFFFFF"}) {
+        const auto config = AgentConfig::Parse(std::string("# first\n") + text + "\n");
+        ASSERT_FALSE(config) << text;
+        EXPECT_EQ(config.status().message(), std::string("Invalid configuration line 2: ") + text);
+    }
+}
+
+}  // namespace
+}  // namespace tw::agent
