@@ -1,5 +1,7 @@
 #include "PostgresServer.h"
 
+#include "OdbcTestFolder.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -88,7 +90,8 @@ bool PostgresServer::run(const std::string& program, std::vector<std::string> ar
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = program + " failed; see " + log;
+        // The folder goes with the server, so the program's own words travel in the reason.
+        error = program + " failed: " + readFile(log);
         return false;
     }
     return true;

@@ -203,6 +203,18 @@ TEST_F(QuenraOdbcRecordTest, DeletesOneRecordPerValue)
     EXPECT_EQ(readAll("select Val from Plain order by Val", 1), (Rows { { "5" }, { "5" }, { "8" } }));
 }
 
+TEST_F(QuenraOdbcRecordTest, ReportsARefusedDeleteAsAFailure)
+{
+    execute("CREATE TABLE Kept (Val INTEGER)");
+    execute("INSERT INTO Kept VALUES (1), (2)");
+    execute(
+        "CREATE TRIGGER KeepTwo BEFORE DELETE ON Kept WHEN old.Val = 2 BEGIN SELECT RAISE(ABORT, 'two stays'); END");
+    const std::string values = multiString({ "1", "2" });
+    EXPECT_EQ(api().deleteByField(kDsn, "", "Kept", "Val", values.c_str(), m_error), 0);
+    EXPECT_STREQ(m_error, "two stays (19)");
+    EXPECT_EQ(readAll("Kept", 1), (Rows { { "2" } }));
+}
+
 TEST_F(QuenraOdbcRecordTest, DeletingByAMissingFieldDeletesNothing)
 {
     ASSERT_EQ(add({ "Name=A" }), 1);
