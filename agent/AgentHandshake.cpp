@@ -20,6 +20,17 @@ AgentHandshake::AgentHandshake(HandshakeSettings settings, AgentLog& log, std::s
 {
 }
 
+bool AgentHandshake::Answer(net::CAgentMessage& message, const std::function<bool()>& send)
+{
+    const std::uint32_t opcode = message.GetOpcode();
+    const Outcome outcome = opcode == opcode::kDomain      ? OnDomain(message)
+                            : opcode == opcode::kChallenge ? OnChallenge(message)
+                                                           : OnResponse(message);
+    const bool sent = send();
+    AfterReplySent(message);
+    return sent && outcome == Outcome::Reply;
+}
+
 AgentHandshake::Outcome AgentHandshake::OnDomain(net::CAgentMessage& message)
 {
     const std::uint32_t requested = message.GetUInt(kDomainId);

@@ -27,6 +27,7 @@
 #include "HandshakeBlocks.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,24 +46,28 @@ struct HandshakeSettings {
 
 class AgentHandshake {
 public:
-    enum class Outcome { Reply, ReplyAndClose };
-
     AgentHandshake(HandshakeSettings settings, AgentLog& log, std::string connectionName);
 
     // True once a response has proved a common key.
     bool IsAuthenticated() const { return m_authenticated; }
 
+    // Answers a handshake request: builds the reply, sends it with `send`
+    // (which records and sends the message), then puts the new session
+    // strings on the message. False when the connection is to close.
+    bool Answer(net::CAgentMessage& message, const std::function<bool()>& send);
+
+private:
+    enum class Outcome { Reply, ReplyAndClose };
+
     // Each reads its request from `message` and builds the reply on it.
     Outcome OnDomain(net::CAgentMessage& message);
     Outcome OnChallenge(net::CAgentMessage& message);
     Outcome OnResponse(net::CAgentMessage& message);
-
-    // To be called once the reply to a response has been sent: puts the new
-    // session strings on the message object that carries the connection's
-    // traffic (or removes them), so that they key the requests after it.
+    // Once the reply to a response has been sent: puts the new session
+    // strings on the message object that carries the connection's traffic
+    // (or removes them), so that they key the requests after it.
     void AfterReplySent(net::CAgentMessage& message);
 
-private:
     Outcome refuse(net::CAgentMessage& message, const std::string& text);
 
     HandshakeSettings m_settings;

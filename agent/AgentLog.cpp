@@ -7,7 +7,7 @@
 namespace tw::agent {
 
 AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
-    : m_toStandardError(toStandardError || filePath.empty())
+    : m_toStandardError(toStandardError)
 {
     if (!filePath.empty())
         m_file = std::fopen(filePath.c_str(), "ae");

@@ -19,7 +19,9 @@ namespace tw::agent {
 
 class AgentLog final : public net::CommsHost {
 public:
-    // `filePath` empty: no file. `toStandardError` false: the file only.
+    // `filePath` empty: no file. `toStandardError` false: the file only (and
+    // nothing at all without a file); a file that cannot be opened turns
+    // standard error on.
     AgentLog(const std::string& filePath, bool toStandardError);
     ~AgentLog() override;
     AgentLog(const AgentLog&) = delete;

@@ -56,6 +56,13 @@ void PutLines(net::CAgentMessage& message, std::uint32_t slot, std::vector<std::
     message.PutStringArray(slot, CarriableLines(std::move(lines), message.IsUnicode()));
 }
 
+void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const std::string& title)
+{
+    BeginReply(message, opcode::kAgentType, ReplyEcho::From(message), typeWord);
+    message.PutUInt(net::agent::kType, typeWord);
+    message.PutString(net::agent::kComputer, title);
+}
+
 void BeginAgentError(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
                      const std::string& title, std::vector<std::string> lines)
 {

@@ -42,6 +42,9 @@ std::vector<std::string> CarriableLines(std::vector<std::string> lines, bool utf
 // Puts a string array of lines made carriable for the message's Unicode flag.
 void PutLines(net::CAgentMessage& message, std::uint32_t slot, std::vector<std::string> lines);
 
+// The reply to 22: UINT "Type" = the type word, String "Computer" = the title.
+void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const std::string& title);
+
 // A reply 17 "Agent error": String "Server title" = the agent's title, and
 // StringArray "System info" = the lines saying what could not be served.
 void BeginAgentError(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,

@@ -80,23 +80,13 @@ AgentSession::Next AgentSession::dispatch(net::Socket socket, const StopEvent& s
     if ((scriptRequest && !m_scripts) || (relayRequest && m_context.config.mode != AgentMode::Proxy))
         return unserved(socket, opcode);
     switch (opcode) {
-    case opcode::kAgentType: {
-        const ReplyEcho echo = ReplyEcho::From(m_message);
-        BeginReply(m_message, opcode, echo, m_typeWord);
-        m_message.PutUInt(kType, m_typeWord);
-        m_message.PutString(kComputer, m_context.title);
+    case opcode::kAgentType:
+        BeginTypeReply(m_message, m_typeWord, m_context.title);
         break;
-    }
     case opcode::kDomain:
     case opcode::kChallenge:
-    case opcode::kResponse: {
-        const auto outcome = opcode == opcode::kDomain      ? m_handshake.OnDomain(m_message)
-                             : opcode == opcode::kChallenge ? m_handshake.OnChallenge(m_message)
-                                                            : m_handshake.OnResponse(m_message);
-        const bool sent = send(socket);
-        m_handshake.AfterReplySent(m_message);
-        return sent && outcome == AgentHandshake::Outcome::Reply ? Next::Continue : Next::Close;
-    }
+    case opcode::kResponse:
+        return m_handshake.Answer(m_message, [&] { return send(socket); }) ? Next::Continue : Next::Close;
     case opcode::kGoodbye:
         m_context.log.Info(m_name + ": goodbye");
         return Next::Close;

@@ -1,0 +1,222 @@
+#include "FakeAgent.h"
+
+#include "AgentFields.h"
+#include "AgentHandshake.h"
+#include "AgentListener.h"
+#include "AgentLog.h"
+#include "AgentOpcodes.h"
+#include "AgentReply.h"
+#include "FixedAgentKeys.h"
+#include "Format.h"
+#include "WireFormat.h"
+#include "WriteAll.h"
+
+#include <poll.h>
+
+namespace tw::agent::fake {
+
+using namespace net::agent;
+
+struct FakeAgent::Shared {
+    explicit Shared(FakeAgentOptions given)
+        : options(std::move(given))
+        , keys(options.keys, options.domainId, options.domainKeys)
+        , log("", false)
+    {
+    }
+
+    std::optional<FakeRule> findRule(const net::CAgentMessage& request) const
+    {
+        const std::lock_guard guard(lock);
+        for (const FakeRule& rule : rules) {
+            if (rule.opcode == request.GetOpcode() && (!rule.condition || rule.condition(request)))
+                return rule;
+        }
+        return std::nullopt;
+    }
+
+    void record(std::uint32_t connection, net::CAgentMessage& request)
+    {
+        ReceivedRequest entry;
+        entry.connection = connection;
+        entry.opcode = request.GetOpcode();
+        entry.mode = request.GetEncryption();
+        entry.unicode = request.IsUnicode();
+        const net::SlotCounts& counts = request.GetSlotCounts();
+        for (std::uint32_t slot = 0; slot < counts.strings; ++slot)
+            entry.strings.push_back(request.GetString(slot));
+        for (std::uint32_t slot = 0; slot < counts.stringArrays; ++slot)
+            entry.stringArrays.push_back(request.GetStringArray(slot));
+        for (std::uint32_t slot = 0; slot < counts.uints; ++slot)
+            entry.uints.push_back(request.GetUInt(slot));
+        entry.dump = request.Dump();
+        {
+            const std::lock_guard guard(lock);
+            received.push_back(std::move(entry));
+        }
+        arrived.notify_all();
+    }
+
+    const FakeAgentOptions options;
+    const FixedAgentKeys keys;
+    AgentLog log;
+    std::unique_ptr<AgentListener> listener;
+
+    mutable std::mutex lock;
+    mutable std::condition_variable arrived;
+    std::vector<FakeRule> rules;             // guarded by lock
+    std::vector<ReceivedRequest> received;   // guarded by lock
+};
+
+class FakeAgent::Session final : public SessionHandler {
+public:
+    Session(Shared& shared, std::uint32_t number)
+        : m_shared(shared)
+        , m_number(number)
+        , m_message(net::TransportPolicy::server(), shared.log)
+        , m_handshake(HandshakeSettings{&shared.keys, shared.options.domainId, shared.options.compatibility,
+                                        shared.options.typeWord},
+                      shared.log, text::FormatText("Fake connection %u", number))
+    {
+    }
+
+    void Run(net::Socket socket, const StopEvent& stop) override
+    {
+        std::string error;
+        while (!stop.IsSet() && m_message.Receive(socket, error)) {
+            m_message.Analyze(socket);
+            m_shared.record(m_number, m_message);
+            if (!answer(socket, stop))
+                break;
+        }
+    }
+
+private:
+    // False when the connection is to close.
+    bool answer(net::Socket socket, const StopEvent& stop)
+    {
+        const std::uint32_t opcode = m_message.GetOpcode();
+        const std::uint32_t word = m_shared.options.typeWord;
+        if (const std::optional<FakeRule> rule = m_shared.findRule(m_message))
+            return follow(*rule, socket, stop);
+        switch (opcode) {
+        case opcode::kAgentType:
+            BeginTypeReply(m_message, word, m_shared.options.computer);
+            return send(socket);
+        case opcode::kDomain:
+        case opcode::kChallenge:
+        case opcode::kResponse:
+            return m_handshake.Answer(m_message, [&] { return send(socket); });
+        case opcode::kGoodbye:
+            return false;
+        default:
+            BeginAgentError(m_message, ReplyEcho::From(m_message), word, m_shared.options.computer,
+                            {text::FormatText("No rule answers request %u.", opcode)});
+            return send(socket);
+        }
+    }
+
+    bool follow(const FakeRule& rule, net::Socket socket, const StopEvent& stop)
+    {
+        if (rule.delay.count() > 0) {
+            pollfd wait{stop.Fd(), POLLIN, 0};
+            ::poll(&wait, 1, static_cast<int>(rule.delay.count()));
+        }
+        const std::uint32_t opcode = rule.replyOpcode ? rule.replyOpcode : m_message.GetOpcode();
+        switch (rule.action) {
+        case FakeAction::Silence:
+            return true;
+        case FakeAction::Close:
+            return false;
+        case FakeAction::MalformedFrame: {
+            std::uint8_t header[net::kHeaderSize] = {};
+            net::storeLe32(header + net::kTotalSizeOffset, net::kHeaderSize);
+            net::storeLe32(header + net::kFlagsOffset, 1);
+            net::storeLe32(header + net::kOpcodeOffset, opcode);
+            return WriteAll(socket, reinterpret_cast<const char*>(header), sizeof header);
+        }
+        case FakeAction::Reply:
+            break;
+        }
+        const ReplyEcho echo = ReplyEcho::From(m_message);
+        for (std::size_t i = 0; i < rule.replies.size(); ++i) {
+            BeginReply(m_message, opcode, echo, m_shared.options.typeWord);
+            if (rule.replies.size() > 1)
+                m_message.PutUInt(kMoreData, i + 1 < rule.replies.size() ? 1 : 0);
+            rule.replies[i](m_message);
+            if (!send(socket))
+                return false;
+        }
+        return true;
+    }
+
+    bool send(net::Socket socket)
+    {
+        std::string error;
+        return m_message.Send(socket, error);
+    }
+
+    Shared& m_shared;
+    std::uint32_t m_number;
+    net::CAgentMessage m_message;
+    AgentHandshake m_handshake;
+};
+
+FakeAgent::FakeAgent(FakeAgentOptions options)
+    : m_shared(std::make_shared<Shared>(std::move(options)))
+{
+    Shared& shared = *m_shared;
+    shared.listener = std::make_unique<AgentListener>(
+        shared.log, [&shared](std::uint32_t number) { return std::make_unique<Session>(shared, number); });
+}
+
+FakeAgent::~FakeAgent()
+{
+    Stop();
+}
+
+Status FakeAgent::Start()
+{
+    if (Status listening = m_shared->listener->Listen("127.0.0.1", 0); !listening)
+        return listening;
+    m_shared->listener->Start();
+    return Status::ok();
+}
+
+std::uint16_t FakeAgent::Port() const
+{
+    return m_shared->listener->Port();
+}
+
+void FakeAgent::Stop()
+{
+    m_shared->listener->Stop();
+}
+
+void FakeAgent::AddRule(FakeRule rule)
+{
+    const std::lock_guard guard(m_shared->lock);
+    m_shared->rules.push_back(std::move(rule));
+}
+
+void FakeAgent::AddReply(std::uint32_t opcode, ReplyFiller reply)
+{
+    FakeRule rule;
+    rule.opcode = opcode;
+    rule.replies = {std::move(reply)};
+    AddRule(std::move(rule));
+}
+
+std::vector<ReceivedRequest> FakeAgent::Received() const
+{
+    const std::lock_guard guard(m_shared->lock);
+    return m_shared->received;
+}
+
+bool FakeAgent::WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock guard(m_shared->lock);
+    return m_shared->arrived.wait_for(guard, timeout, [&] { return m_shared->received.size() >= count; });
+}
+
+}  // namespace tw::agent::fake
