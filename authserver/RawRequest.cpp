@@ -1,41 +1,123 @@
 #include "RawRequest.h"
 
 #include "Connection.h"
+#include "OptionsCache.h"
+#include "RawReply.h"
 #include "RequestHandlers.h"
+#include "RequestLoop.h"
+#include "ServerLocks.h"
+#include "ServerLog.h"
 
-#include "SocketCalls.h"
+#include "AuthSvrMessage.h"
+#include "CompressedBuffer.h"
+#include "RawRequestLayout.h"
 #include "WireFormat.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
+#include <mutex>
 
 namespace tw::authserver {
 
 namespace {
 
-constexpr std::size_t kUnsupportedReplySize = 832;
-constexpr std::size_t kStatusOffset = 32;
-constexpr std::size_t kTextOffset = 36;
-constexpr std::size_t kSendChunk = 32'768;
-constexpr std::string_view kUnsupportedText = "Unsupported operation.";
+using namespace rawrequest;
 
-} // namespace
+void sendStatus(RequestContext& request, std::span<const std::uint8_t> image, std::string_view text)
+{
+    std::vector<std::uint8_t> reply = StartRawReply(image, 0);
+    SetRawReplyStatus(reply, 0, text);
+    SendRawReply(request.connection.Socket(), reply);
+}
+
+// The reply of ops 0, 4, 5 and 6: a new record with the count and the data.
+std::vector<std::uint8_t> recordReply(std::span<const std::uint8_t> image, const OptionsCache::Outcome& outcome)
+{
+    const std::size_t length = std::max(outcome.recordLength, kCacheDataOffset + outcome.data.size() + kSlackSize);
+    std::vector<std::uint8_t> reply = StartRawReply(image, length);
+    SetRawReplyStatus(reply, outcome.status, outcome.text);
+    std::uint8_t* record = reply.data() + kRecordOffset;
+    net::storeLe32(record + kCacheCountOffset, outcome.count);
+    std::memcpy(record + kCacheDataOffset, outcome.data.data(), outcome.data.size());
+    CompressRawReplyRecord(reply);
+    return reply;
+}
+
+void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> image)
+{
+    const std::uint32_t length = net::loadLe32(image.data() + kRecordLengthOffset);
+    if (length > image.size() - kFrameSize) {
+        sendStatus(request, image, kMalformedRequestText);
+        return;
+    }
+    std::span<const std::uint8_t> record = image.subspan(kRecordOffset, length);
+    std::vector<std::uint8_t> inflated;
+    if (net::loadLe32(image.data() + kCompressedOffset) != 0 && net::IsCompressedBuffer(record.data(), record.size())) {
+        if (net::loadLe32(record.data()) > kMaxInflatedRecord) {
+            GetServerLog().PrintLines({ "RawRequest()", "  Client address ...: " + request.connection.PeerAddress(),
+                text::FormatText("  Refused: the record would inflate to %u bytes", net::loadLe32(record.data())),
+                "" });
+            sendStatus(request, image, kMalformedRequestText);
+            std::lock_guard connections(GetServerLocks().connections);
+            request.connection.ShutDown();
+            return;
+        }
+        if (auto result = net::DecompressBuffer(record.data(), record.size(), kMaxInflatedRecord)) {
+            inflated = std::move(result.value());
+            record = inflated;
+        }
+    }
+    if (record.size() < kCacheMinRecordSize) {
+        sendStatus(request, image, kMalformedRequestText);
+        return;
+    }
+
+    const std::uint32_t op = net::loadLe32(record.data() + kCacheOpOffset);
+    const char* path = reinterpret_cast<const char*>(record.data() + kCachePathOffset);
+    const std::size_t pathLength = strnlen(path, kCachePathSize);
+    const char* text = reinterpret_cast<const char*>(record.data() + kCacheDataOffset);
+    const std::size_t textLength = strnlen(text, record.size() - kCacheDataOffset);
+    GetServerLog().Trace(9, "RawRequest() kind 1, op %u", op);
+    if (op >= kCacheOpCount) {
+        SendRawReply(request.connection.Socket(), UnsupportedRawReply());
+        return;
+    }
+    const auto cacheOp = static_cast<CacheOp>(op);
+    const bool textMissing = cacheOp == CacheOp::Write && textLength == record.size() - kCacheDataOffset;
+    if (pathLength == kCachePathSize || textMissing) {
+        sendStatus(request, image, kMalformedRequestText);
+        return;
+    }
+
+    const std::string& base = request.connection.BaseFolder();
+    OptionsCache cache(base.substr(0, base.size() - 1));
+    const OptionsCache::Outcome outcome
+        = cache.Run(cacheOp, std::string_view(path, pathLength), std::string_view(text, textLength));
+    if (outcome.hasRecord) {
+        SendRawReply(request.connection.Socket(), recordReply(image, outcome));
+        return;
+    }
+    std::vector<std::uint8_t> reply = StartRawReply(image, 0);
+    SetRawReplyStatus(reply, outcome.status, outcome.text);
+    SendRawReply(request.connection.Socket(), reply);
+}
+
+}  // namespace
 
 void HandleRawRequest(RequestContext& request)
 {
-    std::array<std::uint8_t, kUnsupportedReplySize> reply {};
-    net::storeLe32(reply.data(), static_cast<std::uint32_t>(reply.size()));
-    net::storeLe32(reply.data() + kStatusOffset, 0);
-    std::memcpy(reply.data() + kTextOffset, kUnsupportedText.data(), kUnsupportedText.size());
-
-    for (std::size_t sent = 0; sent < reply.size();) {
-        const long count = net::sendBytes(
-            request.connection.Socket(), reply.data() + sent, std::min(kSendChunk, reply.size() - sent));
-        if (count <= 0)
-            return;
-        sent += static_cast<std::size_t>(count);
+    const std::span<const std::uint8_t> image = request.message.GetImage();
+    if (image.size() < kFrameSize) {
+        sendStatus(request, image, kMalformedRequestText);
+        return;
+    }
+    switch (net::loadLe32(image.data() + kKindOffset)) {
+    case kOptionsCache:
+        handleOptionsCache(request, image);
+        return;
+    default:
+        SendRawReply(request.connection.Socket(), UnsupportedRawReply());
+        return;
     }
 }
 
-} // namespace tw::authserver
+}  // namespace tw::authserver

@@ -1,18 +1,26 @@
 #pragma once
-// Opcode 1000: the untyped requests of the client library (kind 1 options
-// cache, kind 2 ODBC proxy). This server serves neither kind yet: every raw
-// request gets the reply of an unsupported kind.
+// Opcode 1000: the untyped requests of the client library, served without
+// the authentication gate: kind 1 the options cache (OptionsCache.h), kind 2
+// the ODBC proxy. Layout of requests and replies: RawRequestLayout.h.
 //
-// Reply layout (832 bytes, sent unencrypted straight to the socket; all
-// integers unsigned 32-bit little-endian, every other byte zero):
-//   0   total length (832)
-//   32  status (0)
-//   36  NUL-terminated text "Unsupported operation." (512 bytes)
+// Every request gets exactly one reply. A request whose head, record length,
+// path or text does not fit the received bytes gets status 0 and
+// kMalformedRequestText. A kind-1 record flagged as compressed is inflated
+// first; one that does not inflate is used as received, but one that
+// announces more than kMaxInflatedRecord bytes is refused and the connection
+// is closed after the reply. A kind or kind-1 operation that is not served
+// gets the 832-byte "Unsupported operation." reply.
+
+#include <cstddef>
 
 namespace tw::authserver {
 
 struct RequestContext;
 
+// Largest record a kind-1 request may inflate to.
+inline constexpr std::size_t kMaxInflatedRecord = 64u << 20;
+
+// Called under the request lock.
 void HandleRawRequest(RequestContext& request);
 
-} // namespace tw::authserver
+}  // namespace tw::authserver

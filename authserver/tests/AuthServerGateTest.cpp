@@ -189,13 +189,13 @@ TEST_F(GateTest, BodyThatDoesNotInflateIsNotServed)
     EXPECT_EQ(client->Text(), "The request could not be decoded.");
 }
 
-TEST_F(GateTest, RawRequestIsUnsupported)
+TEST_F(GateTest, RawRequestOfAnUnknownKindIsUnsupported)
 {
     auto client = Connect();
     std::vector<std::uint8_t> request(552, 0);
     net::storeLe32(request.data(), 552);
     net::storeLe32(request.data() + 12, 1000);
-    net::storeLe32(request.data() + 28, 1);
+    net::storeLe32(request.data() + 28, 3);
     ASSERT_TRUE(client->SendBytes(request));
     const std::vector<std::uint8_t> reply = client->ReceiveBytes(832);
     ASSERT_EQ(reply.size(), 832u);

@@ -1,0 +1,262 @@
+#include "OptionsCache.h"
+
+#include "ConfinedPath.h"
+#include "ServerFileUtilities.h"
+
+#include "Format.h"
+#include "LastError.h"
+#include "LastErrorCode.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw::authserver {
+namespace {
+
+using rawrequest::CacheOp;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOkText = "OK";
+
+std::string systemErrorText(int error)
+{
+    return text::CServerLastError(winerror::SetLastErrorFromErrno(error)).GetText();
+}
+
+// Reply record length of ops 0, 4 and 5: room for the text twice over, as
+// the record has always been sized.
+std::size_t textRecordLength(std::size_t textBytes)
+{
+    return rawrequest::kCacheMinRecordSize + 2 * (textBytes + 2);
+}
+
+std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    return joined;
+}
+
+void printOut(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// The whole file, refused when it is larger than `limit`.
+bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& bytes, std::string& errorText)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat info { };
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        errorText = systemErrorText(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > limit) {
+        ::close(fd);
+        errorText = S_ISREG(info.st_mode) ? "The file is too large to fetch." : systemErrorText(EISDIR);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    const int readError = errno;
+    ::close(fd);
+    if (done < bytes.size()) {
+        errorText = systemErrorText(readError);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+OptionsCache::OptionsCache(std::string serverFolder)
+    : m_serverFolder(std::move(serverFolder))
+    , m_folder(CanonicalPath(m_serverFolder, fs::path("..") / kOptionsCacheFolderName))
+{
+}
+
+OptionsCache::Outcome OptionsCache::Run(CacheOp op, std::string_view path, std::string_view text)
+{
+    std::string relative(path);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const fs::path file = CanonicalPath(m_folder, relative);
+    // The cache folder itself may only be created or looked at.
+    const bool folderItself = file == m_folder && op != CacheOp::CreateFolder && op != CacheOp::StatFile;
+    if (op != CacheOp::ListFiles && (!IsDownwardPath(relative) || !IsInside(file, m_folder) || folderItself)) {
+        Outcome refused;
+        refused.text = kOutsideText;
+        return refused;
+    }
+    switch (op) {
+    case CacheOp::Read:
+        return read(file);
+    case CacheOp::Write:
+        return write(file, text);
+    case CacheOp::CreateFolder:
+        return createFolder(file);
+    case CacheOp::DeleteFile:
+        return deleteFile(file);
+    case CacheOp::ListFiles:
+        return listFiles();
+    case CacheOp::StatFile:
+        return statFile(file, relative);
+    case CacheOp::Fetch:
+        return fetch(file);
+    }
+    return {};
+}
+
+OptionsCache::Outcome OptionsCache::read(const fs::path& file) const
+{
+    Outcome outcome;
+    std::vector<std::string> lines;
+    std::uint32_t cause = 0;
+    outcome.status = ServerFileUtilities(file.parent_path().string() + "/")
+                         .ReadAsciiFile(file.filename().string(), {}, lines, outcome.text, cause);
+    std::size_t bytes = 0;
+    for (const std::string& line : lines)
+        bytes += line.size() + 2;
+    outcome.hasRecord = true;
+    outcome.count = static_cast<std::uint32_t>(lines.size());
+    outcome.data = joinLines(lines);
+    outcome.recordLength = rawrequest::kCacheMinRecordSize + 2 * bytes;
+    return outcome;
+}
+
+OptionsCache::Outcome OptionsCache::write(const fs::path& file, std::string_view text) const
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    Outcome outcome;
+    outcome.status = ServerFileUtilities(file.parent_path().string() + "/")
+                         .CreateAsciiFile(file.filename().string(), {}, lines, outcome.text);
+    return outcome;
+}
+
+OptionsCache::Outcome OptionsCache::createFolder(const fs::path& folder) const
+{
+    Outcome outcome;
+    const int result = ::mkdir(folder.c_str(), 0700);
+    const int error = result == 0 ? 0 : errno;
+    outcome.status = result == 0 || error == EEXIST ? 1 : 0;
+    outcome.text = systemErrorText(error);
+    return outcome;
+}
+
+OptionsCache::Outcome OptionsCache::deleteFile(const fs::path& file) const
+{
+    Outcome outcome;
+    const int result = ::unlink(file.c_str());
+    outcome.status = result == 0 ? 1 : 0;
+    outcome.text = systemErrorText(result == 0 ? 0 : errno);
+    return outcome;
+}
+
+OptionsCache::Outcome OptionsCache::listFiles() const
+{
+    printOut("List Files\n----------\n");
+    std::vector<std::string> lines;
+    // Breadth first: folders found are searched after the current level.
+    std::deque<std::string> folders { std::string() };
+    while (!folders.empty()) {
+        const std::string relative = folders.front();
+        folders.pop_front();
+        const std::string shownFolder = relative.empty() ? shownPath({}) : shownPath(relative);
+        printOut(text::FormatText("\nSearching: [%s/*.*]\n", shownFolder.c_str()));
+        std::error_code error;
+        std::vector<fs::directory_entry> entries;
+        for (const auto& entry : fs::directory_iterator(m_folder / relative, error))
+            entries.push_back(entry);
+        std::sort(entries.begin(), entries.end());
+        for (const fs::directory_entry& entry : entries) {
+            const std::string name = entry.path().filename().string();
+            const std::string child = relative.empty() ? name : relative + "/" + name;
+            if (entry.is_symlink(error))
+                continue;
+            if (entry.is_directory(error)) {
+                folders.push_back(child);
+                continue;
+            }
+            const std::string shown = shownPath(child);
+            printOut(text::FormatText("File: [%s]\n", shown.c_str()));
+            const std::string line = listingLine(entry.path(), shown);
+            lines.push_back(line.empty() ? shown + "\t0\t0\t" : line);
+        }
+    }
+    Outcome outcome;
+    outcome.status = 1;
+    outcome.text = kOkText;
+    outcome.hasRecord = true;
+    outcome.count = static_cast<std::uint32_t>(lines.size());
+    outcome.data = joinLines(lines);
+    outcome.recordLength = textRecordLength(outcome.data.size());
+    return outcome;
+}
+
+OptionsCache::Outcome OptionsCache::statFile(const fs::path& file, std::string_view path) const
+{
+    const std::string shown = shownPath(path);
+    printOut(text::FormatText("Stat File\n---------\nFile: [%s]\n", shown.c_str()));
+    Outcome outcome;
+    outcome.data = listingLine(file, shown);
+    outcome.status = outcome.data.empty() ? 0 : 1;
+    outcome.count = outcome.status;
+    outcome.text = kOkText;
+    outcome.hasRecord = true;
+    outcome.recordLength = textRecordLength(outcome.data.size());
+    return outcome;
+}
+
+OptionsCache::Outcome OptionsCache::fetch(const fs::path& file) const
+{
+    Outcome outcome;
+    outcome.hasRecord = true;
+    outcome.status = readWholeFile(file, kMaxFetchBytes, outcome.data, outcome.text) ? 1 : 0;
+    if (outcome.status == 0)
+        outcome.data.clear();
+    outcome.count = static_cast<std::uint32_t>(outcome.data.size());
+    outcome.recordLength = rawrequest::kCacheMinRecordSize + outcome.data.size();
+    return outcome;
+}
+
+std::string OptionsCache::shownPath(std::string_view relative) const
+{
+    std::string shown = m_serverFolder + "/../" + std::string(kOptionsCacheFolderName);
+    if (!relative.empty())
+        shown += "/" + std::string(relative);
+    return shown;
+}
+
+std::string OptionsCache::listingLine(const fs::path& file, const std::string& shown) const
+{
+    struct stat info { };
+    if (::stat(file.c_str(), &info) != 0)
+        return {};
+    return text::FormatText("%s\t%u\t%u\t", shown.c_str(), static_cast<unsigned>(info.st_size),
+        static_cast<unsigned>(info.st_mtime));
+}
+
+}  // namespace tw::authserver

@@ -1,0 +1,208 @@
+// Opcode-1000 requests that do not fit their bytes, that announce too much or
+// that inflate without end: the server refuses them and keeps serving others.
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "AuthTestClient.h"
+#include "CompressedBuffer.h"
+#include "RawRequestLayout.h"
+#include "ServerProcess.h"
+#include "WireFormat.h"
+
+namespace tw::authserver::testing {
+namespace {
+
+using namespace rawrequest;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kMalformedText = "The request could not be decoded.";
+
+Bytes cacheRecord(CacheOp op, std::string_view path)
+{
+    Bytes record(kCacheMinRecordSize, 0);
+    net::storeLe32(record.data(), static_cast<std::uint32_t>(op));
+    std::memcpy(record.data() + kCachePathOffset, path.data(), path.size());
+    return record;
+}
+
+Bytes rawMessage(std::uint32_t kind, const Bytes& record, bool compressed = false)
+{
+    Bytes message(kFrameSize + record.size(), 0);
+    net::storeLe32(message.data(), static_cast<std::uint32_t>(message.size()));
+    net::storeLe32(message.data() + kCompressedOffset, compressed ? 1 : 0);
+    net::storeLe32(message.data() + kOpcodeOffset, kOpcode);
+    net::storeLe32(message.data() + kRecordLengthOffset, static_cast<std::uint32_t>(record.size()));
+    net::storeLe32(message.data() + kKindOffset, kind);
+    std::copy(record.begin(), record.end(), message.begin() + kRecordOffset);
+    return message;
+}
+
+// A compressed buffer of `size` zero bytes, deflated piece by piece.
+Bytes zeroBomb(std::size_t size)
+{
+    Bytes stream(size / 500 + 4096);
+    z_stream z {};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const Bytes zeros(1 << 20, 0);
+    z.next_out = stream.data();
+    z.avail_out = static_cast<uInt>(stream.size());
+    for (std::size_t fed = 0; fed < size; fed += zeros.size()) {
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(std::min(zeros.size(), size - fed));
+        deflate(&z, fed + zeros.size() >= size ? Z_FINISH : Z_NO_FLUSH);
+    }
+    stream.resize(z.total_out);
+    deflateEnd(&z);
+
+    Bytes buffer(net::kCompressedHeaderSize, 0);
+    net::storeLe32(buffer.data(), static_cast<std::uint32_t>(size));
+    std::memcpy(buffer.data() + 4, "*Zip", 4);
+    std::uint32_t sum = 1957;
+    for (std::uint8_t byte : stream)
+        sum += byte;
+    net::storeLe32(buffer.data() + 8, sum);
+    buffer.insert(buffer.end(), stream.begin(), stream.end());
+    return buffer;
+}
+
+class RawRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_server.Folder().path() / "Tarnwell OptionsCache");
+        ASSERT_TRUE(m_server.Start()) << m_server.Output();
+    }
+
+    // Sends the bytes and reads one reply (empty when the server closed).
+    static Bytes transact(AuthTestClient& client, const Bytes& message)
+    {
+        if (!client.SendBytes(message))
+            return {};
+        Bytes reply = client.ReceiveBytes(kFrameSize);
+        if (reply.size() < kFrameSize)
+            return {};
+        const Bytes rest = client.ReceiveBytes(net::loadLe32(reply.data()) - kFrameSize);
+        reply.insert(reply.end(), rest.begin(), rest.end());
+        return reply;
+    }
+    static std::uint32_t status(const Bytes& reply) { return net::loadLe32(reply.data() + kStatusOffset); }
+    static std::string text(const Bytes& reply) { return reinterpret_cast<const char*>(reply.data() + kTextOffset); }
+
+    // A well-formed request from a new connection is still served.
+    void expectServing()
+    {
+        AuthTestClient other(m_server.Port());
+        const Bytes reply = transact(other, rawMessage(kOptionsCache, cacheRecord(CacheOp::CreateFolder, "ok")));
+        ASSERT_EQ(reply.size(), kFrameSize);
+        EXPECT_EQ(status(reply), 1u);
+    }
+
+    ServerProcess m_server;
+};
+
+TEST_F(RawRequestTest, DecompressionBombIsRefusedAndTheConnectionClosed)
+{
+    const Bytes bomb = zeroBomb(96u << 20);
+    ASSERT_LT(bomb.size(), 200'000u);
+    AuthTestClient client(m_server.Port());
+    const Bytes reply = transact(client, rawMessage(kOptionsCache, bomb, true));
+    ASSERT_EQ(reply.size(), kFrameSize);
+    EXPECT_EQ(status(reply), 0u);
+    EXPECT_EQ(text(reply), kMalformedText);
+    EXPECT_TRUE(client.PeerClosed());
+    expectServing();
+}
+
+TEST_F(RawRequestTest, OversizedAnnouncedLengthClosesTheConnection)
+{
+    AuthTestClient client(m_server.Port());
+    Bytes message = rawMessage(kOptionsCache, cacheRecord(CacheOp::ListFiles, ""));
+    net::storeLe32(message.data(), 200u << 20);
+    ASSERT_TRUE(client.SendBytes(message));
+    EXPECT_TRUE(client.PeerClosed());
+    expectServing();
+}
+
+TEST_F(RawRequestTest, RecordsThatDoNotFitTheirBytesGetStatusZero)
+{
+    Bytes longRecordLength = rawMessage(kOptionsCache, cacheRecord(CacheOp::StatFile, "a"));
+    net::storeLe32(longRecordLength.data() + kRecordLengthOffset, kCacheMinRecordSize + 1);
+    Bytes pathWithoutNul = cacheRecord(CacheOp::StatFile, std::string(kCachePathSize, 'p'));
+    Bytes writeWithoutNul = cacheRecord(CacheOp::Write, "w.txt");
+    std::fill(writeWithoutNul.begin() + kCacheDataOffset, writeWithoutNul.end(), 'x');
+    Bytes shortHead(100, 0);
+    net::storeLe32(shortHead.data(), 100);
+    net::storeLe32(shortHead.data() + kOpcodeOffset, kOpcode);
+    net::storeLe32(shortHead.data() + kKindOffset, kOptionsCache);
+
+    const std::pair<const char*, Bytes> cases[] = {
+        { "record length past the message", longRecordLength },
+        { "record shorter than its fixed part", rawMessage(kOptionsCache, Bytes(100, 0)) },
+        { "path without NUL", rawMessage(kOptionsCache, pathWithoutNul) },
+        { "write text without NUL", rawMessage(kOptionsCache, writeWithoutNul) },
+        { "message shorter than the head", shortHead },
+    };
+    AuthTestClient client(m_server.Port());
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        const Bytes reply = transact(client, message);
+        ASSERT_EQ(reply.size(), kFrameSize);
+        EXPECT_EQ(status(reply), 0u);
+        EXPECT_EQ(text(reply), kMalformedText);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_server.Folder().path() / "Tarnwell OptionsCache" / "w.txt"));
+    expectServing();
+}
+
+TEST_F(RawRequestTest, UnsupportedKindsAndOperations)
+{
+    AuthTestClient client(m_server.Port());
+    const Bytes requests[] = { rawMessage(3, cacheRecord(CacheOp::ListFiles, "")),
+        rawMessage(kOptionsCache, cacheRecord(static_cast<CacheOp>(7), "")) };
+    for (const Bytes& request : requests) {
+        const Bytes reply = transact(client, request);
+        ASSERT_EQ(reply.size(), kUnsupportedReplySize);
+        EXPECT_EQ(net::loadLe32(reply.data()), kUnsupportedReplySize);
+        EXPECT_EQ(status(reply), 0u);
+        EXPECT_EQ(text(reply), "Unsupported operation.");
+    }
+}
+
+TEST_F(RawRequestTest, ShortRepliesKeepTheCompressionFieldsOfTheRequest)
+{
+    Bytes record = cacheRecord(CacheOp::CreateFolder, "made");
+    std::size_t length = record.size();
+    ASSERT_TRUE(net::CompressBuffer(record.data(), length));
+    record.resize(length);
+    AuthTestClient client(m_server.Port());
+    const Bytes reply = transact(client, rawMessage(kOptionsCache, record, true));
+    ASSERT_EQ(reply.size(), kFrameSize);
+    EXPECT_EQ(status(reply), 1u);
+    EXPECT_EQ(net::loadLe32(reply.data() + kCompressedOffset), 1u);
+    EXPECT_EQ(net::loadLe32(reply.data() + kRecordLengthOffset), length);
+    EXPECT_TRUE(std::filesystem::is_directory(m_server.Folder().path() / "Tarnwell OptionsCache" / "made"));
+}
+
+TEST_F(RawRequestTest, ReadingAnEmptyFileGivesACompressed280ByteRecord)
+{
+    m_server.Folder().write("Tarnwell OptionsCache/empty.txt", "");
+    AuthTestClient client(m_server.Port());
+    const Bytes reply = transact(client, rawMessage(kOptionsCache, cacheRecord(CacheOp::Read, "empty.txt")));
+    ASSERT_GE(reply.size(), kFrameSize);
+    EXPECT_EQ(status(reply), 1u);
+    ASSERT_EQ(net::loadLe32(reply.data() + kCompressedOffset), 1u);
+    const std::uint32_t length = net::loadLe32(reply.data() + kRecordLengthOffset);
+    EXPECT_EQ(reply.size(), kFrameSize + length);
+    const auto record = net::DecompressBuffer(reply.data() + kRecordOffset, length, 1 << 20);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->size(), kCacheMinRecordSize);
+    EXPECT_EQ(net::loadLe32(record->data() + kCacheCountOffset), 0u);
+}
+
+}  // namespace
+}  // namespace tw::authserver::testing

@@ -1,0 +1,260 @@
+#include "ClientLink.h"
+
+#include "Format.h"
+#include "LastError.h"
+#include "SocketCalls.h"
+#include "SocketError.h"
+#include "SocketErrorText.h"
+#include "WireFormat.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tw::authclient {
+namespace {
+
+constexpr std::chrono::seconds kDefaultReplyLimit { 300 };
+constexpr const char* kReplyLimitVariable = "TARNWELL_AUTHSVR_REPLY_LIMIT";
+constexpr std::uint32_t kConfigFlagsOpcode = 26;
+constexpr std::uint32_t kConfigFlagsSlot = 8;
+// The opcode-26 reply holds two fields; anything far larger is not one.
+constexpr std::uint32_t kMaxFlagsReply = 64 * 1024;
+
+std::chrono::seconds replyLimitFromEnvironment()
+{
+    const char* value = std::getenv(kReplyLimitVariable);
+    const long seconds = value ? std::strtol(value, nullptr, 10) : 0;
+    return seconds > 0 ? std::chrono::seconds(seconds) : kDefaultReplyLimit;
+}
+
+std::string lastSystemText()
+{
+    return text::CLastError(static_cast<std::uint32_t>(net::GetLastSocketError())).GetText();
+}
+
+// Host in network order: a dotted address as it stands, else the first IPv4
+// address of the name; false with the thread's last socket error set.
+bool resolveHost(const std::string& host, in_addr& address)
+{
+    if (::inet_pton(AF_INET, host.c_str(), &address) == 1)
+        return true;
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int result = host.empty() ? EAI_NONAME : ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (result != 0) {
+        net::SetLastSocketError(net::wsaErrorFromAddrInfo(result));
+        return false;
+    }
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    ::freeaddrinfo(found);
+    return true;
+}
+
+// Reads exactly `length` bytes within one socket time-out; false on failure.
+bool receiveWithin(net::Socket socket, std::uint8_t* buffer, std::size_t length)
+{
+    for (std::size_t done = 0; done < length;) {
+        const long got = net::receiveBytes(socket, buffer + done, length - done);
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+ClientLink& ClientLink::Instance()
+{
+    static ClientLink link(replyLimitFromEnvironment());
+    return link;
+}
+
+ClientLink::ClientLink(std::chrono::seconds replyLimit)
+    : m_replyLimit(replyLimit)
+{
+}
+
+ClientLink::~ClientLink()
+{
+    const net::Socket socket = m_socket.exchange(net::kInvalidSocket);
+    if (socket != net::kInvalidSocket)
+        ::close(socket);
+}
+
+void ClientLink::SetAddress(std::string host, int port)
+{
+    host.resize(std::min(host.size(), kMaxHostBytes));
+    std::lock_guard state(m_stateLock);
+    m_host = std::move(host);
+    m_port = static_cast<std::uint16_t>(port);
+}
+
+bool ClientLink::IsAddressSet() const
+{
+    std::lock_guard state(m_stateLock);
+    return !m_host.empty();
+}
+
+std::string ClientLink::LastError() const
+{
+    std::lock_guard state(m_stateLock);
+    return m_lastError;
+}
+
+void ClientLink::SetLastError(std::string text)
+{
+    std::lock_guard state(m_stateLock);
+    m_lastError = std::move(text);
+}
+
+std::string ClientLink::connectedPeer() const
+{
+    std::lock_guard state(m_stateLock);
+    return text::FormatText("%s:%d", m_connectedHost.c_str(), static_cast<int>(m_connectedPort));
+}
+
+bool ClientLink::Connect(const std::string& host, std::uint16_t port)
+{
+    std::lock_guard lock(m_lock);
+    closeSocket();
+    {
+        std::lock_guard state(m_stateLock);
+        m_lastError.clear();
+        m_connectedHost = host;
+        m_connectedPort = port;
+    }
+
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    if (!resolveHost(host, address.sin_addr)) {
+        SetLastError(text::FormatText("Error getting host info for %s - %s", host.c_str(), lastSystemText().c_str()));
+        return false;
+    }
+    const net::Socket socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        net::SetLastSocketErrorFromErrno();
+        SetLastError("Error creating socket - " + lastSystemText());
+        return false;
+    }
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        net::SetLastSocketErrorFromErrno();
+        SetLastError(text::FormatText("Error connecting to '%s' port %d - %s", host.c_str(), static_cast<int>(port),
+                         lastSystemText().c_str())
+            + "\n\nCheck that '" + host
+            + "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.");
+        ::close(socket);
+        return false;
+    }
+
+    const net::CSocketOptions options(socket);
+    options.SetRecvTimeoutMs(static_cast<std::uint32_t>(kSocketTimeout.count()));
+    options.SetSendTimeout(static_cast<unsigned>(kSocketTimeout.count() / 1000));
+    m_socket = socket;
+    const std::uint32_t flags = readConfigFlags(socket);
+    std::lock_guard state(m_stateLock);
+    m_configFlags = flags;
+    return true;
+}
+
+bool ClientLink::AutoConnect()
+{
+    std::string host;
+    std::uint16_t port = 0;
+    {
+        std::lock_guard state(m_stateLock);
+        host = m_host;
+        port = m_port;
+    }
+    return Connect(host, port);
+}
+
+void ClientLink::Disconnect()
+{
+    std::lock_guard lock(m_lock);
+    closeSocket();
+}
+
+void ClientLink::closeSocket()
+{
+    const net::Socket socket = m_socket.exchange(net::kInvalidSocket);
+    if (socket != net::kInvalidSocket)
+        ::close(socket);
+}
+
+std::uint32_t ClientLink::ConfigFlags(std::uint32_t mask)
+{
+    if (!IsConnected())
+        AutoConnect();
+    std::lock_guard state(m_stateLock);
+    return mask == 0 ? m_configFlags : m_configFlags & mask;
+}
+
+// Opcode 26 as a bare header, answered with typed fields: UINT 8 holds the
+// flags. The fields are read as they arrive (the server answers this request
+// unencrypted); a short or malformed reply leaves the flags at 0.
+std::uint32_t ClientLink::readConfigFlags(net::Socket socket)
+{
+    std::uint8_t header[net::kHeaderSize];
+    net::MessageHeader { static_cast<std::uint32_t>(net::kHeaderSize), net::kModeNone, 0, kConfigFlagsOpcode }.write(
+        header);
+    if (net::sendBytes(socket, header, sizeof header) != static_cast<long>(sizeof header))
+        return 0;
+    if (!receiveWithin(socket, header, sizeof header))
+        return 0;
+    const net::MessageHeader reply = net::MessageHeader::read(header);
+    if (reply.totalSize < net::kHeaderSize || reply.totalSize > kMaxFlagsReply)
+        return 0;
+    std::vector<std::uint8_t> body(reply.totalSize - net::kHeaderSize);
+    if (!receiveWithin(socket, body.data(), body.size()))
+        return 0;
+
+    std::uint32_t flags = 0;
+    for (std::size_t offset = 0; body.size() - offset >= net::kRecordHeaderSize;) {
+        const std::uint8_t* field = body.data() + offset;
+        const std::uint32_t index = net::loadLe32(field);
+        const std::uint32_t type = net::loadLe32(field + 4);
+        const std::uint32_t length = net::loadLe32(field + 12);
+        const std::size_t room = body.size() - offset - net::kRecordHeaderSize;
+        if (length > room)
+            break;
+        if (type == net::DT_UINT && index == kConfigFlagsSlot && length >= 4)
+            flags = net::loadLe32(field + net::kRecordHeaderSize);
+        offset += net::kRecordHeaderSize + length;
+    }
+    return flags;
+}
+
+bool ClientLink::checkLink()
+{
+    SetLastError({});
+    const net::Socket socket = m_socket;
+    pollfd watch { socket, POLLIN, 0 };
+    if (::poll(&watch, 1, 0) <= 0)
+        return true;
+    std::uint8_t byte = 0;
+    const long peeked = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked > 0)
+        return true;
+    if (peeked == 0) {
+        SetLastError("Connection lost with " + connectedPeer());
+        return false;
+    }
+    const int code = net::SetLastSocketErrorFromErrno();
+    if (code == net::WSAEWOULDBLOCK)
+        return true;
+    SetLastError(SocketErrorText(code));
+    return false;
+}
+
+}  // namespace tw::authclient

@@ -1,0 +1,49 @@
+#include "FetchedFile.h"
+
+#include "LastError.h"
+#include "LastErrorCode.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace tw::authclient {
+namespace {
+
+std::string systemErrorText(int error)
+{
+    return text::CLastError(winerror::ErrorFromErrno(error)).GetText();
+}
+
+}  // namespace
+
+bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string& errorText)
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/KORXXXXXX";
+    const int file = ::mkstemp(name.data());
+    if (file < 0) {
+        errorText = "Cannot create a temporary file - " + systemErrorText(errno);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += static_cast<std::size_t>(count);
+    }
+    const int writeError = errno;
+    const bool closed = ::close(file) == 0;
+    if (written < bytes.size() || !closed) {
+        errorText = "Cannot write the temporary file " + name + " - " + systemErrorText(writeError);
+        ::unlink(name.c_str());
+        return false;
+    }
+    fileName = std::move(name);
+    return true;
+}
+
+}  // namespace tw::authclient

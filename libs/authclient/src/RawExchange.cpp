@@ -1,0 +1,143 @@
+// One raw request on the library's connection: send the message, wait for
+// the reply within the overall limit, read it into one buffer of its
+// announced size.
+
+#include "ClientLink.h"
+
+#include "Format.h"
+#include "RawRequestLayout.h"
+#include "SocketCalls.h"
+#include "SocketError.h"
+#include "SocketErrorText.h"
+#include "WireFormat.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tw::authclient {
+namespace {
+
+constexpr std::size_t kSendPiece = 32'768;
+constexpr unsigned kSendAttempts = 64;
+// Largest reply the library accepts.
+constexpr std::uint32_t kMaxReplyBytes = 256u << 20;
+
+using Clock = std::chrono::steady_clock;
+
+enum class Wait { Readable, TimedOut, Failed };
+
+// Waits until the socket is readable, at most one socket time-out and never
+// past the deadline.
+Wait waitReadable(net::Socket socket, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return Wait::TimedOut;
+        pollfd watch { socket, POLLIN, 0 };
+        const int ready = ::poll(&watch, 1, static_cast<int>(std::min(left, ClientLink::kSocketTimeout).count()));
+        if (ready > 0)
+            return Wait::Readable;
+        if (ready < 0 && errno != EINTR) {
+            net::SetLastSocketErrorFromErrno();
+            return Wait::Failed;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ClientLink::Exchange(std::span<const std::uint8_t> message)
+{
+    if (!IsConnected()) {
+        SetLastError("Not connected");
+        return std::nullopt;
+    }
+    if (!checkLink()) {
+        Disconnect();
+        return std::nullopt;
+    }
+    std::lock_guard lock(m_lock);
+    if (!IsConnected()) {
+        SetLastError("Not connected");
+        return std::nullopt;
+    }
+    if (!sendAll(message))
+        return std::nullopt;
+    auto reply = receiveReply();
+    // A reply that did not arrive whole leaves the stream out of step.
+    if (!reply)
+        closeSocket();
+    return reply;
+}
+
+bool ClientLink::sendAll(std::span<const std::uint8_t> message)
+{
+    const net::Socket socket = m_socket;
+    unsigned failures = 0;
+    for (std::size_t sent = 0; sent < message.size();) {
+        const std::size_t piece = std::min(kSendPiece, message.size() - sent);
+        const long count = net::sendBytes(socket, message.data() + sent, piece);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+            failures = 0;
+            continue;
+        }
+        if (count < 0)
+            SetLastError(text::FormatText("Error sending %u bytes to socket %u - %s", static_cast<unsigned>(piece),
+                static_cast<unsigned>(socket), SocketErrorText(net::GetLastSocketError()).c_str()));
+        if (++failures == kSendAttempts) {
+            SetLastError(text::FormatText("Failed to send %u bytes on socket %u after %u retries",
+                static_cast<unsigned>(message.size()), static_cast<unsigned>(socket), kSendAttempts));
+            closeSocket();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ClientLink::receiveReply()
+{
+    const net::Socket socket = m_socket;
+    const Clock::time_point deadline = Clock::now() + m_replyLimit;
+    const auto receiveInto = [&](std::uint8_t* buffer, std::size_t length) {
+        for (std::size_t done = 0; done < length;) {
+            const Wait wait = waitReadable(socket, deadline);
+            if (wait == Wait::TimedOut)
+                net::SetLastSocketError(net::WSAETIMEDOUT);
+            if (wait != Wait::Readable) {
+                SetLastError(SocketErrorText(net::GetLastSocketError()));
+                return false;
+            }
+            const long got = net::receiveBytes(socket, buffer + done, length - done);
+            if (got == 0) {
+                SetLastError("Connection lost with " + connectedPeer());
+                return false;
+            }
+            if (got < 0 && net::GetLastSocketError() != net::WSAEWOULDBLOCK) {
+                SetLastError(SocketErrorText(net::GetLastSocketError()));
+                return false;
+            }
+            if (got > 0)
+                done += static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+
+    std::vector<std::uint8_t> reply(rawrequest::kFrameSize);
+    if (!receiveInto(reply.data(), reply.size()))
+        return std::nullopt;
+    const std::uint32_t total = net::loadLe32(reply.data() + rawrequest::kTotalLengthOffset);
+    if (total < rawrequest::kFrameSize || total > kMaxReplyBytes) {
+        SetLastError(text::FormatText("Invalid reply length %u from %s", total, connectedPeer().c_str()));
+        return std::nullopt;
+    }
+    reply.resize(total);
+    if (!receiveInto(reply.data() + rawrequest::kFrameSize, total - rawrequest::kFrameSize))
+        return std::nullopt;
+    return reply;
+}
+
+}  // namespace tw::authclient

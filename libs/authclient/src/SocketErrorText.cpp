@@ -1,0 +1,20 @@
+#include "SocketErrorText.h"
+
+#include "Format.h"
+#include "LastError.h"
+#include "SocketError.h"
+
+namespace tw::authclient {
+
+std::string SocketErrorText(int code)
+{
+    constexpr int kFirstSocketCode = 10000;
+    const net::CSocketError error(code);
+    if (error.known())
+        return error.text();
+    if (code >= kFirstSocketCode || code < 0)
+        return text::FormatText("Unknown Windows socket error %d!", code);
+    return text::CLastError(static_cast<std::uint32_t>(code)).GetText();
+}
+
+}  // namespace tw::authclient

@@ -1,0 +1,217 @@
+// Connecting, configuration flags, lost links, reply limits and the packing
+// of ODBC requests, against the real server and scripted fake servers.
+
+#include "ClientLink.h"
+#include "ClientServerFixture.h"
+#include "FakeServer.h"
+#include "RawMessage.h"
+#include "SocketErrorText.h"
+
+#include "WireFormat.h"
+
+#include <cstring>
+
+namespace tw::authclient::testing {
+namespace {
+
+using authserver::testing::FreeLoopbackPort;
+using authserver::testing::ServerProcess;
+
+constexpr std::string_view kAdvice
+    = "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.";
+
+std::vector<std::uint8_t> replyHead(std::uint32_t total, std::uint32_t status, std::string_view text)
+{
+    std::vector<std::uint8_t> reply(rawrequest::kFrameSize, 0);
+    net::storeLe32(reply.data(), total);
+    net::storeLe32(reply.data() + rawrequest::kOpcodeOffset, rawrequest::kOpcode);
+    net::storeLe32(reply.data() + rawrequest::kStatusOffset, status);
+    std::memcpy(reply.data() + rawrequest::kTextOffset, text.data(), text.size());
+    return reply;
+}
+
+std::vector<std::uint8_t> optionsCacheRequest()
+{
+    const std::vector<std::uint8_t> record(rawrequest::kCacheMinRecordSize, 0);
+    return BuildRawMessage(rawrequest::kOptionsCache, record, false);
+}
+
+TEST(AuthClientConnectionTest, ConnectingWhereNothingListensFails)
+{
+    const std::uint16_t port = FreeLoopbackPort();
+    EXPECT_EQ(KORAuthSvrConnect("127.0.0.1", port), 0);
+    EXPECT_EQ(KORAuthSvrIsConnected(), 0);
+    const std::string error = KORAuthSvrGetLastError();
+    const std::string start = "Error connecting to '127.0.0.1' port " + std::to_string(port) + " - Connection refused.";
+    EXPECT_EQ(error.rfind(start, 0), 0u) << error;
+    EXPECT_EQ(error.substr(error.size() - kAdvice.size()), kAdvice);
+    EXPECT_NE(error.find("\n\nCheck that '127.0.0.1"), std::string::npos);
+}
+
+TEST(AuthClientConnectionTest, AHostThatDoesNotResolveFails)
+{
+    EXPECT_EQ(KORAuthSvrConnect("no-such-host.invalid", 7250), 0);
+    const std::string error = KORAuthSvrGetLastError();
+    EXPECT_EQ(error.rfind("Error getting host info for no-such-host.invalid - ", 0), 0u) << error;
+}
+
+TEST(AuthClientConnectionTest, StoredAddress)
+{
+    KORAuthSvrAddrPort("", 0);
+    EXPECT_EQ(KORAuthSvrIsAddrPortSet(), 0);
+    KORAuthSvrAddrPort("127.0.0.1", 7250 + 65536);
+    EXPECT_EQ(KORAuthSvrIsAddrPortSet(), 1);
+    EXPECT_EQ(KORAuthSvrTracing(5), 5);
+}
+
+TEST(AuthClientConnectionTest, ConfigFlagsConnectFirst)
+{
+    const std::pair<std::vector<std::string>, std::uint32_t> servers[] = { { { "proxy 0" }, 6u }, { { "proxy 1" }, 7u } };
+    for (const auto& [config, flags] : servers) {
+        ServerProcess server(config);
+        ASSERT_TRUE(server.Start()) << server.Output();
+        KORAuthSvrDisconnect();
+        KORAuthSvrAddrPort("127.0.0.1", server.Port());
+        EXPECT_EQ(KORAuthSvrGetConfigFlags(0), flags);
+        EXPECT_EQ(KORAuthSvrIsConnected(), 1);
+        EXPECT_EQ(KORAuthSvrGetConfigFlags(4), 4u);
+        KORAuthSvrDisconnect();
+        EXPECT_EQ(KORAuthSvrIsConnected(), 0);
+    }
+}
+
+TEST(AuthClientConnectionTest, ServerWithoutFlagsGivesZero)
+{
+    FakeServer server([](int socket) { FakeServer::ReadBytes(socket, 1); });
+    ASSERT_EQ(KORAuthSvrConnect("127.0.0.1", server.Port()), 1);
+    EXPECT_EQ(KORAuthSvrGetConfigFlags(0), 0u);
+    KORAuthSvrDisconnect();
+}
+
+TEST(AuthClientConnectionTest, ALostConnectionIsReportedAndClosed)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Output();
+    ASSERT_EQ(KORAuthSvrConnect("127.0.0.1", server.Port()), 1);
+    server.Stop();
+    LibraryText listing, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 0);
+    EXPECT_EQ(message.str(), "Connection lost with 127.0.0.1:" + std::to_string(server.Port()));
+    EXPECT_EQ(KORAuthSvrIsConnected(), 0);
+}
+
+TEST(AuthClientConnectionTest, OdbcRequestNeedsAConnection)
+{
+    KORAuthSvrDisconnect();
+    KORAuthSvrODBCRequest request {};
+    char* reply = reinterpret_cast<char*>(&request);
+    char text[512] = "untouched";
+    EXPECT_EQ(KORAuthSvrSendODBCRequest(&request, &reply, text), 0);
+    EXPECT_EQ(reply, reinterpret_cast<char*>(&request));
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_STREQ(KORAuthSvrGetLastError(), "Not connected");
+}
+
+TEST(AuthClientConnectionTest, OdbcRequestsArePackedBehindTheHead)
+{
+    std::vector<std::vector<std::uint8_t>> received;
+    {
+        FakeServer server([&received](int socket) {
+            for (int i = 0; i < 2; ++i) {
+                received.push_back(FakeServer::ReadMessage(socket));
+                FakeServer::SendBytes(socket, replyHead(552, 1, "done"));
+            }
+        });
+        ASSERT_EQ(KORAuthSvrConnect("127.0.0.1", server.Port()), 1);
+
+        KORAuthSvrODBCRequest empty {};
+        empty.operation = 7;
+        LibraryText reply;
+        char text[512] = {};
+        EXPECT_EQ(KORAuthSvrSendODBCRequest(&empty, reply.out(), text), 0);
+        EXPECT_STREQ(text, "done");
+        ASSERT_FALSE(reply.isNull());
+        EXPECT_EQ(reply.bytes(rawrequest::kFrameSize), std::string(rawrequest::kFrameSize, '\0'));
+
+        KORAuthSvrODBCRequest items {};
+        items.operation = 12;
+        items.texts[0] = "MyDSN";
+        items.texts[1] = "";
+        const char bytes[3] = { 'x', 'y', 'z' };
+        items.data[0] = bytes;
+        items.lengths[0] = 3;
+        LibraryText reply2;
+        EXPECT_EQ(KORAuthSvrSendODBCRequest(&items, reply2.out(), text), 0);
+        KORAuthSvrDisconnect();
+    }
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].size(), 1149u);
+    EXPECT_EQ(net::loadLe32(received[0].data()), 1149u);
+    EXPECT_EQ(net::loadLe32(received[0].data() + rawrequest::kKindOffset), 2u);
+    EXPECT_EQ(net::loadLe32(received[0].data() + rawrequest::kRecordLengthOffset), 0u);
+    EXPECT_EQ(net::loadLe32(received[0].data() + rawrequest::kRecordOffset + rawrequest::kOdbcOpOffset), 7u);
+
+    const std::vector<std::uint8_t>& message = received[1];
+    ASSERT_EQ(message.size(), 1160u);
+    const std::uint8_t* record = message.data() + rawrequest::kRecordOffset;
+    EXPECT_EQ(net::loadLe32(record + rawrequest::kOdbcTextOffsetsOffset), 1u);
+    EXPECT_EQ(net::loadLe32(record + rawrequest::kOdbcTextOffsetsOffset + 4), 7u);
+    EXPECT_EQ(net::loadLe32(record + rawrequest::kOdbcDataOffsetsOffset), 8u);
+    EXPECT_EQ(net::loadLe32(record + rawrequest::kOdbcLengthsOffset), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + rawrequest::kOdbcItemAreaOffset), 12),
+        std::string("\0MyDSN\0\0xyz\0", 12));
+}
+
+// Replies that never come, that announce too much, or that stop half way.
+TEST(AuthClientConnectionTest, BadOrMissingRepliesEndTheExchange)
+{
+    struct Case {
+        const char* name;
+        FakeServer::Script script;
+        std::string errorStart;
+    };
+    const Case cases[] = {
+        { "silent", [](int socket) { FakeServer::ReadMessage(socket); FakeServer::ReadBytes(socket, 1); },
+            "Connection timed out." },
+        { "oversized",
+            [](int socket) {
+                FakeServer::ReadMessage(socket);
+                FakeServer::SendBytes(socket, replyHead(300u << 20, 1, "big"));
+                FakeServer::ReadBytes(socket, 1);
+            },
+            "Invalid reply length 314572800 from 127.0.0.1:" },
+        { "undersized",
+            [](int socket) {
+                FakeServer::ReadMessage(socket);
+                FakeServer::SendBytes(socket, replyHead(100, 1, "small"));
+                FakeServer::ReadBytes(socket, 1);
+            },
+            "Invalid reply length 100 from 127.0.0.1:" },
+        { "cut short",
+            [](int socket) {
+                FakeServer::ReadMessage(socket);
+                FakeServer::SendBytes(socket, replyHead(2000, 1, "cut"));
+            },
+            "Connection lost with 127.0.0.1:" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server(c.script);
+        ClientLink link(std::chrono::seconds(1));
+        ASSERT_TRUE(link.Connect("127.0.0.1", server.Port()));
+        EXPECT_FALSE(link.Exchange(optionsCacheRequest()));
+        EXPECT_EQ(link.LastError().rfind(c.errorStart, 0), 0u) << link.LastError();
+        EXPECT_FALSE(link.IsConnected());
+    }
+}
+
+TEST(AuthClientConnectionTest, SocketErrorTexts)
+{
+    EXPECT_EQ(SocketErrorText(10060), "Connection timed out.");
+    EXPECT_EQ(SocketErrorText(10061), "Connection refused.");
+    EXPECT_EQ(SocketErrorText(12345), "Unknown Windows socket error 12345!");
+    EXPECT_EQ(SocketErrorText(2), "The system cannot find the file specified. ");
+}
+
+}  // namespace
+}  // namespace tw::authclient::testing

@@ -1,0 +1,57 @@
+#pragma once
+// The real server in a private folder, with its options cache folder
+// ("Tarnwell OptionsCache" beside the program folder), and the client library
+// pointed at it. Temporary files of the library go to the test's folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "KORAuthSvr001.h"
+#include "LibraryText.h"
+#include "ServerProcess.h"
+
+namespace tw::authclient::testing {
+
+class ClientServerFixture : public ::testing::Test {
+protected:
+    explicit ClientServerFixture(std::vector<std::string> configLines = {})
+        : m_server(std::move(configLines))
+    {
+    }
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(CacheFolder());
+        std::filesystem::create_directories(m_server.Folder().path() / "tmp");
+        if (const char* previous = std::getenv("TMPDIR"))
+            m_previousTmpDir = previous;
+        ::setenv("TMPDIR", m_server.Folder().file("tmp").c_str(), 1);
+        ASSERT_TRUE(m_server.Start()) << m_server.Output();
+        KORAuthSvrDisconnect();
+        KORAuthSvrAddrPort("127.0.0.1", m_server.Port());
+    }
+
+    void TearDown() override
+    {
+        KORAuthSvrDisconnect();
+        if (m_previousTmpDir)
+            ::setenv("TMPDIR", m_previousTmpDir->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+    std::filesystem::path CacheFolder() const { return m_server.Folder().path() / "Tarnwell OptionsCache"; }
+    std::string CacheFile(const std::string& name) const { return m_server.Folder().read("Tarnwell OptionsCache/" + name); }
+    void PutCacheFile(const std::string& name, const std::string& content) const
+    {
+        m_server.Folder().write("Tarnwell OptionsCache/" + name, content);
+    }
+
+    authserver::testing::ServerProcess m_server;
+    std::optional<std::string> m_previousTmpDir;
+};
+
+}  // namespace tw::authclient::testing

@@ -1,0 +1,241 @@
+// The seven option-cache exports against the real server.
+
+#include "ClientServerFixture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tw::authclient::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kNoDataText
+    = "No data was returned (file was empty, or not CR/LF-delimited text?); please upgrade Authorization Server.";
+constexpr std::string_view kOutsideText = "The supplied path is outside the KOR options cache folder.";
+
+std::vector<std::string> splitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+std::string readLocalFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class OptionsCacheTest : public ClientServerFixture { };
+
+TEST_F(OptionsCacheTest, WriteStoresCrLfLinesAndReadReturnsLfLines)
+{
+    LibraryText message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheWrite("notes.txt", "a\nb\n", message.out()), 1) << message.str();
+    EXPECT_EQ(CacheFile("notes.txt"), "a\r\nb\r\n");
+
+    LibraryText text, readMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead("notes.txt", text.out(), readMessage.out()), 1) << readMessage.str();
+    EXPECT_EQ(text.str(), "a\nb");
+    EXPECT_EQ(readMessage.str(), "");
+
+    // Long texts travel compressed both ways.
+    std::string long_text;
+    for (int i = 0; i < 2000; ++i)
+        long_text += "line " + std::to_string(i) + " \xC3\xA9t\xC3\xA9\n";
+    long_text.pop_back();
+    LibraryText message2, text2, message3;
+    ASSERT_EQ(KORAuthSvrOptionsCacheWrite("long.txt", long_text.c_str(), message2.out()), 1);
+    ASSERT_EQ(KORAuthSvrOptionsCacheRead("long.txt", text2.out(), message3.out()), 1);
+    EXPECT_EQ(text2.str(), long_text);
+}
+
+TEST_F(OptionsCacheTest, ReadingAnEmptyOrMissingFileFails)
+{
+    PutCacheFile("empty.txt", "");
+    LibraryText text, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead("empty.txt", text.out(), message.out()), 0);
+    EXPECT_TRUE(text.isNull());
+    EXPECT_EQ(message.str(), kNoDataText);
+
+    LibraryText missingText, missingMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead("missing.txt", missingText.out(), missingMessage.out()), 0);
+    EXPECT_TRUE(missingText.isNull());
+    EXPECT_NE(missingMessage.str(), "");
+    EXPECT_NE(missingMessage.str(), kNoDataText);
+}
+
+TEST_F(OptionsCacheTest, CreateFolderOneLevelAtATime)
+{
+    LibraryText created, again, nested;
+    EXPECT_EQ(KORAuthSvrOptionsCacheCreateFolder("sub", created.out()), 1) << created.str();
+    EXPECT_TRUE(fs::is_directory(CacheFolder() / "sub"));
+    EXPECT_EQ(KORAuthSvrOptionsCacheCreateFolder("sub", again.out()), 1) << again.str();
+    EXPECT_EQ(KORAuthSvrOptionsCacheCreateFolder("missing/deeper", nested.out()), 0);
+    EXPECT_NE(nested.str(), "");
+
+    LibraryText written;
+    EXPECT_EQ(KORAuthSvrOptionsCacheWrite("sub\\inner.txt", "x", written.out()), 1) << written.str();
+    EXPECT_EQ(CacheFile("sub/inner.txt"), "x");
+}
+
+TEST_F(OptionsCacheTest, DeleteFile)
+{
+    PutCacheFile("gone.txt", "bye");
+    LibraryText deleted, again;
+    EXPECT_EQ(KORAuthSvrOptionsCacheDeleteFile("gone.txt", deleted.out()), 1) << deleted.str();
+    EXPECT_FALSE(fs::exists(CacheFolder() / "gone.txt"));
+    EXPECT_EQ(KORAuthSvrOptionsCacheDeleteFile("gone.txt", again.out()), 0);
+    EXPECT_NE(again.str(), "");
+}
+
+TEST_F(OptionsCacheTest, ListFilesWalksTheFoldersBreadthFirst)
+{
+    LibraryText emptyListing, emptyMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(emptyListing.out(), emptyMessage.out()), 1);
+    EXPECT_TRUE(emptyListing.isNull());
+    EXPECT_EQ(emptyMessage.str(), "OK");
+
+    PutCacheFile("top.txt", "12345");
+    PutCacheFile("sub/deep/bottom.txt", "1");
+    PutCacheFile("sub/middle.txt", "123");
+    LibraryText listing, message;
+    ASSERT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 1);
+    EXPECT_EQ(message.str(), "OK");
+    const std::vector<std::string> lines = splitAt(listing.str(), '\n');
+    ASSERT_EQ(lines.size(), 3u) << listing.str();
+    const std::string prefix = m_server.ProgramFolder() + "/../Tarnwell OptionsCache/";
+    const std::pair<std::string, std::string> expected[] = {
+        { "top.txt", "5" }, { "sub/middle.txt", "3" }, { "sub/deep/bottom.txt", "1" } };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = splitAt(lines[i], '\t');
+        ASSERT_EQ(fields.size(), 4u) << lines[i];
+        EXPECT_EQ(fields[0], prefix + expected[i].first);
+        EXPECT_EQ(fields[1], expected[i].second);
+        struct stat info { };
+        ASSERT_EQ(::stat((CacheFolder() / expected[i].first).c_str(), &info), 0);
+        EXPECT_EQ(fields[2], std::to_string(info.st_mtime));
+        EXPECT_EQ(fields[3], "");
+    }
+}
+
+TEST_F(OptionsCacheTest, StatFileFindsOneFile)
+{
+    PutCacheFile("here.txt", "1234567");
+    LibraryText line, message;
+    ASSERT_EQ(KORAuthSvrOptionsCacheStatFile("here.txt", line.out(), message.out()), 1);
+    EXPECT_EQ(message.str(), "OK");
+    const std::vector<std::string> fields = splitAt(line.str(), '\t');
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[0], m_server.ProgramFolder() + "/../Tarnwell OptionsCache/here.txt");
+    EXPECT_EQ(fields[1], "7");
+    // The copy holds the text, its NUL and the two bytes after it.
+    EXPECT_EQ(line.bytes(line.str().size() + 3).substr(line.str().size()), std::string(3, '\0'));
+
+    LibraryText missingLine, missingMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheStatFile("missing.txt", missingLine.out(), missingMessage.out()), 0);
+    EXPECT_TRUE(missingLine.isNull());
+    EXPECT_EQ(missingMessage.str(), "OK");
+}
+
+TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)
+{
+    EXPECT_EQ(KORAuthSvrGetConfigFlags(4), 4u);
+    std::string binary;
+    for (int i = 0; i < 5000; ++i)
+        binary += static_cast<char>((i * 7919) % 256);
+    const std::pair<std::string, std::string> files[] = {
+        { "small.bin", std::string("a\r\nb\0c", 6) }, { "large.bin", binary }, { "nothing.bin", "" } };
+    for (const auto& [name, content] : files) {
+        PutCacheFile(name, content);
+        LibraryText localFile, message;
+        ASSERT_EQ(KORAuthSvrOptionsCacheFetch(name.c_str(), localFile.out(), message.out()), 1) << message.str();
+        const fs::path local = localFile.str();
+        EXPECT_EQ(local.parent_path(), m_server.Folder().path() / "tmp");
+        EXPECT_EQ(local.filename().string().rfind("KOR", 0), 0u);
+        EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readLocalFile(local), content) << name;
+    }
+
+    LibraryText missingFile, missingMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheFetch("missing.bin", missingFile.out(), missingMessage.out()), 0);
+    EXPECT_TRUE(missingFile.isNull());
+    EXPECT_NE(missingMessage.str(), "");
+}
+
+// Every path that leaves the cache is refused by every operation, and nothing
+// outside the cache is read, written or deleted.
+TEST_F(OptionsCacheTest, PathsOutsideTheCacheAreRefused)
+{
+    const fs::path outside = m_server.Folder().path() / "outside.txt";
+    m_server.Folder().write("outside.txt", "secret");
+    fs::create_directories(CacheFolder());
+    fs::create_symlink(outside, CacheFolder() / "link.txt");
+    fs::create_symlink(m_server.Folder().path(), CacheFolder() / "linkdir");
+
+    const std::string paths[] = { "../outside.txt", "..\\outside.txt", "sub/../../outside.txt", "/etc/passwd",
+        "\\etc\\passwd", outside.string(), "link.txt", "linkdir/outside.txt", "linkdir\\program\\TarnwellAuthServer.cfg",
+        "..", "" };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        LibraryText text, readMessage;
+        EXPECT_EQ(KORAuthSvrOptionsCacheRead(path.c_str(), text.out(), readMessage.out()), 0);
+        EXPECT_TRUE(text.isNull());
+        LibraryText writeMessage, deleteMessage, fetchFile, fetchMessage, info, statMessage;
+        EXPECT_EQ(KORAuthSvrOptionsCacheWrite(path.c_str(), "changed", writeMessage.out()), 0);
+        EXPECT_EQ(writeMessage.str(), kOutsideText);
+        EXPECT_EQ(KORAuthSvrOptionsCacheDeleteFile(path.c_str(), deleteMessage.out()), 0);
+        EXPECT_EQ(deleteMessage.str(), kOutsideText);
+        EXPECT_EQ(KORAuthSvrOptionsCacheFetch(path.c_str(), fetchFile.out(), fetchMessage.out()), 0);
+        EXPECT_TRUE(fetchFile.isNull());
+        if (!path.empty()) {
+            EXPECT_EQ(readMessage.str(), kOutsideText);
+            EXPECT_EQ(KORAuthSvrOptionsCacheStatFile(path.c_str(), info.out(), statMessage.out()), 0);
+            EXPECT_EQ(statMessage.str(), kOutsideText);
+            LibraryText folderMessage;
+            EXPECT_EQ(KORAuthSvrOptionsCacheCreateFolder((path + "/new").c_str(), folderMessage.out()), 0);
+            EXPECT_EQ(folderMessage.str(), kOutsideText);
+        }
+    }
+    EXPECT_EQ(m_server.Folder().read("outside.txt"), "secret");
+    EXPECT_TRUE(fs::is_symlink(CacheFolder() / "link.txt"));
+    EXPECT_FALSE(fs::exists(m_server.Folder().path() / "new"));
+
+    // The symbolic links are not followed by the listing either.
+    LibraryText listing, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 1);
+    EXPECT_TRUE(listing.isNull()) << listing.str();
+}
+
+TEST_F(OptionsCacheTest, OverlongPathsAreRefusedBeforeSending)
+{
+    const std::string path(260, 'p');
+    LibraryText text, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead(path.c_str(), text.out(), message.out()), 0);
+    EXPECT_EQ(message.str(), "The options cache path must be shorter than 260 bytes.");
+}
+
+TEST(OptionsCacheWithoutServerTest, EveryOperationReportsTheConnectFailure)
+{
+    KORAuthSvrDisconnect();
+    KORAuthSvrAddrPort("", 0);
+    LibraryText text, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead("a.txt", text.out(), message.out()), 0);
+    EXPECT_EQ(message.str().rfind("Error getting host info for  - ", 0), 0u) << message.str();
+    LibraryText listing, listMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), listMessage.out()), 0);
+    EXPECT_EQ(listMessage.str(), message.str());
+}
+
+}  // namespace
+}  // namespace tw::authclient::testing
