@@ -10,7 +10,7 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix)
     return text.size() >= prefix.size() && text::EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
-}  // namespace
+} // namespace
 
 AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
 {
@@ -26,8 +26,8 @@ AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
         } else if (text::EqualsNoCase(word, "-remove")) {
             options.action = AgentOptions::Action::Remove;
             ++actions;
-        } else if (word.size() == 3 && (word[1] == 'K' || word[1] == 'k') && word[0] == '-' && word[2] >= '0' &&
-                   word[2] <= '9') {
+        } else if (word.size() == 3 && (word[1] == 'K' || word[1] == 'k') && word[0] == '-' && word[2] >= '0'
+            && word[2] <= '9') {
             if (i + 1 == arguments.size()) {
                 options.error = word + " needs a key text, or \"-\" to read it from standard input";
                 break;
@@ -58,4 +58,4 @@ const std::vector<std::string>& AgentUsageLines()
     return lines;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

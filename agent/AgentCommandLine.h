@@ -16,10 +16,10 @@ struct AgentOptions {
     enum class Action { Run, Install, Remove, SetKey };
 
     Action action = Action::Run;
-    std::string configFile;  // empty: the program's own
+    std::string configFile; // empty: the program's own
     unsigned keySlot = 0;
-    std::string keyValue;    // the key text, or "-"
-    std::string error;       // not empty: a usage error
+    std::string keyValue; // the key text, or "-"
+    std::string error; // not empty: a usage error
 };
 
 // Parses the arguments after the program name.
@@ -27,4 +27,4 @@ AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments);
 
 const std::vector<std::string>& AgentUsageLines();
 
-}  // namespace tw::agent
+} // namespace tw::agent

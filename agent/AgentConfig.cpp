@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 namespace tw::agent {
 namespace {
@@ -31,10 +33,10 @@ std::optional<std::uint64_t> parseNumber(std::string_view text)
 
 std::optional<bool> parseFlag(std::string_view text)
 {
-    for (std::string_view yes : {"1", "true", "yes"})
+    for (std::string_view yes : { "1", "true", "yes" })
         if (text::EqualsNoCase(text, yes))
             return true;
-    for (std::string_view no : {"0", "false", "no"})
+    for (std::string_view no : { "0", "false", "no" })
         if (text::EqualsNoCase(text, no))
             return false;
     return std::nullopt;
@@ -42,7 +44,7 @@ std::optional<bool> parseFlag(std::string_view text)
 
 std::optional<AgentMode> parseMode(std::string_view text)
 {
-    for (AgentMode mode : {AgentMode::Unix, AgentMode::Windows, AgentMode::Proxy})
+    for (AgentMode mode : { AgentMode::Unix, AgentMode::Windows, AgentMode::Proxy })
         if (text::EqualsNoCase(text, ModeName(mode)))
             return mode;
     return std::nullopt;
@@ -52,14 +54,24 @@ std::optional<AgentMode> parseMode(std::string_view text)
 bool applyEntry(AgentConfig& config, std::string_view key, const std::string& value)
 {
     const auto is = [&](std::string_view name) { return text::EqualsNoCase(key, name); };
-    const auto number = [&](std::uint64_t max) -> std::optional<std::uint64_t> {
+    // A number from `min` to `max` into any integral target.
+    const auto setNumber = [&](auto& target, std::uint64_t min, std::uint64_t max) {
         const auto parsed = parseNumber(value);
-        return parsed && *parsed <= max ? parsed : std::nullopt;
+        if (!parsed || *parsed < min || *parsed > max)
+            return false;
+        target = static_cast<std::remove_reference_t<decltype(target)>>(*parsed);
+        return true;
     };
-    const auto flag = [&](bool& target) {
+    const auto setOptional = [&](std::optional<std::uint32_t>& target) {
+        std::uint32_t number = 0;
+        const bool set = setNumber(number, 0, 0xFFFFFFFF);
+        if (set)
+            target = number;
+        return set;
+    };
+    const auto setFlag = [&](bool& target) {
         const auto parsed = parseFlag(value);
-        if (parsed)
-            target = *parsed;
+        target = parsed.value_or(target);
         return parsed.has_value();
     };
     const auto setText = [&](std::string& target) {
@@ -67,62 +79,46 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
         return !value.empty();
     };
 
-    if (is("bind"))
-        return setText(config.bindAddress);
-    if (is("port")) {
-        const auto port = number(0xFFFF);
-        if (port)
-            config.port = static_cast<std::uint16_t>(*port);
-        return port.has_value();
-    }
     if (is("mode")) {
         const auto mode = parseMode(value);
-        if (mode)
-            config.mode = *mode;
+        config.mode = mode.value_or(config.mode);
         return mode.has_value();
     }
-    if (is("type") || is("domain")) {
-        const auto word = number(0xFFFFFFFF);
-        if (word)
-            (is("type") ? config.typeWord : config.domainId) = static_cast<std::uint32_t>(*word);
-        return word.has_value();
-    }
-    if (is("title"))
-        return setText(config.title);
-    if (is("work_folder"))
-        return setText(config.workFolder);
-    if (is("perl"))
-        return setText(config.perl);
-    if (is("module_folder"))
-        return setText(config.moduleFolder);
     if (is("run_limit")) {
-        const auto seconds = number(7 * 24 * 3600);
-        if (seconds && *seconds > 0)
-            config.runLimit = std::chrono::seconds(*seconds);
-        return seconds && *seconds > 0;
-    }
-    if (is("output_limit")) {
-        const auto bytes = number(std::uint64_t{1} << 30);
-        if (bytes && *bytes > 0)
-            config.outputLimit = static_cast<std::size_t>(*bytes);
-        return bytes && *bytes > 0;
+        std::uint32_t seconds = 0;
+        const bool set = setNumber(seconds, 1, 7 * 24 * 3600);
+        if (set)
+            config.runLimit = std::chrono::seconds(seconds);
+        return set;
     }
     if (is("relay")) {
         config.relayTargets.push_back(value);
         return !value.empty();
     }
-    if (is("record_folder"))
-        return setText(config.recordFolder);
+    if (is("port"))
+        return setNumber(config.port, 0, 0xFFFF);
+    if (is("output_limit"))
+        return setNumber(config.outputLimit, 1, std::uint64_t { 1 } << 30);
+    if (is("type"))
+        return setOptional(config.typeWord);
+    if (is("domain"))
+        return setOptional(config.domainId);
     if (is("information"))
-        return flag(config.information);
+        return setFlag(config.information);
     if (is("compatibility"))
-        return flag(config.compatibility);
-    if (is("log_file"))
-        return setText(config.logFile);
+        return setFlag(config.compatibility);
+    const std::pair<std::string_view, std::string*> texts[]
+        = { { "bind", &config.bindAddress }, { "title", &config.title }, { "work_folder", &config.workFolder },
+              { "perl", &config.perl }, { "module_folder", &config.moduleFolder },
+              { "record_folder", &config.recordFolder }, { "log_file", &config.logFile } };
+    for (const auto& [name, target] : texts) {
+        if (is(name))
+            return setText(*target);
+    }
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t DefaultTypeWord(AgentMode mode)
 {
@@ -160,10 +156,11 @@ Result<AgentConfig> AgentConfig::Parse(std::string_view content)
             continue;
         const std::size_t split = line.find_first_of(" \t");
         const std::string_view key = line.substr(0, split);
-        const std::string value(split == std::string_view::npos ? std::string_view()
-                                                                : text::TrimWhiteSpace(line.substr(split)));
+        const std::string value(
+            split == std::string_view::npos ? std::string_view() : text::TrimWhiteSpace(line.substr(split)));
         if (!applyEntry(config, key, value))
-            return Status::error(text::FormatText("Invalid configuration line %zu: %s", i + 1, std::string(line).c_str()));
+            return Status::error(
+                text::FormatText("Invalid configuration line %zu: %s", i + 1, std::string(line).c_str()));
     }
     return config;
 }
@@ -193,4 +190,4 @@ std::string DefaultWorkFolder()
     return (base / ("tarnwell-agent-" + std::to_string(::getuid()))).string();
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

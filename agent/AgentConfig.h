@@ -61,13 +61,13 @@ struct AgentConfig {
     std::string bindAddress = "127.0.0.1";
     std::uint16_t port = kDefaultAgentPort;
     AgentMode mode = AgentMode::Unix;
-    std::optional<std::uint32_t> typeWord;  // unset: DefaultTypeWord(mode)
-    std::string title;                      // empty: the host name
+    std::optional<std::uint32_t> typeWord; // unset: DefaultTypeWord(mode)
+    std::string title; // empty: the host name
     std::optional<std::uint32_t> domainId;
-    std::string workFolder;                 // empty: DefaultWorkFolder()
+    std::string workFolder; // empty: DefaultWorkFolder()
     std::string perl = "/usr/bin/perl";
     std::string moduleFolder;
-    std::chrono::seconds runLimit{300};
+    std::chrono::seconds runLimit { 300 };
     std::size_t outputLimit = 16u << 20;
     std::vector<std::string> relayTargets;
     std::string recordFolder;
@@ -92,4 +92,4 @@ std::string_view ModeName(AgentMode mode);
 // $TMPDIR (else /tmp) / "tarnwell-agent-<uid>".
 std::string DefaultWorkFolder();
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -23,9 +23,9 @@ AgentHandshake::AgentHandshake(HandshakeSettings settings, AgentLog& log, std::s
 bool AgentHandshake::Answer(net::CAgentMessage& message, const std::function<bool()>& send)
 {
     const std::uint32_t opcode = message.GetOpcode();
-    const Outcome outcome = opcode == opcode::kDomain      ? OnDomain(message)
-                            : opcode == opcode::kChallenge ? OnChallenge(message)
-                                                           : OnResponse(message);
+    const Outcome outcome = opcode == opcode::kDomain ? OnDomain(message)
+        : opcode == opcode::kChallenge                ? OnChallenge(message)
+                                                      : OnResponse(message);
     const bool sent = send();
     AfterReplySent(message);
     return sent && outcome == Outcome::Reply;
@@ -38,7 +38,7 @@ AgentHandshake::Outcome AgentHandshake::OnDomain(net::CAgentMessage& message)
     const bool member = m_settings.domainId == requested;
     const bool useDomain = member && !m_settings.keys->Keys(requested).empty();
     m_log.Info(text::FormatText("%s: domain %08X: %s", m_connectionName.c_str(), requested,
-                                member ? (useDomain ? "member, domain keys" : "member, standard keys") : "not a member"));
+        member ? (useDomain ? "member, domain keys" : "member, standard keys") : "not a member"));
     BeginReply(message, opcode::kDomain, echo, m_settings.typeWord);
     message.PutUInt(kStatus, member ? 1 : 0);
     message.PutBool(kUseDomain, useDomain);
@@ -66,14 +66,15 @@ AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
     if (!handshake::IsAcceptableChallenge(challenge))
         return refuse(message, "Invalid challenge length.");
     if (keys.empty())
-        return refuse(message, useDomain ? text::FormatText("No security keys defined for domain %08X.", domain)
-                                         : std::string("No security keys defined."));
+        return refuse(message,
+            useDomain ? text::FormatText("No security keys defined for domain %08X.", domain)
+                      : std::string("No security keys defined."));
     handshake::Bytes fresh(handshake::kChallengeBytes);
     if (!security::CSecurityKeyStore::FillRandom(fresh.data(), fresh.size()))
         return refuse(message, "No random challenge could be made.");
 
     const handshake::Bytes responses = handshake::AnswerConsoleChallenge(challenge, keys);
-    BeginReply(message, opcode::kChallenge, ReplyEcho{}, m_settings.typeWord);
+    BeginReply(message, opcode::kChallenge, ReplyEcho {}, m_settings.typeWord);
     message.PutUInt(kStatus, 1);
     message.PutUInt(kCount1, static_cast<std::uint32_t>(keys.size()));
     message.PutBlob(kResponse, responses.data(), responses.size());
@@ -107,8 +108,8 @@ AgentHandshake::Outcome AgentHandshake::OnResponse(net::CAgentMessage& message)
     m_textsPending = true;
     m_pendingTexts = m_settings.compatibility ? std::nullopt : texts;
     m_log.Info(text::FormatText("%s: link secured with console key %u%s", m_connectionName.c_str(),
-                                proof->peerBlockNumber, m_settings.compatibility ? " (compatibility mode)" : ""));
-    BeginReply(message, opcode::kResponse, ReplyEcho{}, m_settings.typeWord);
+        proof->peerBlockNumber, m_settings.compatibility ? " (compatibility mode)" : ""));
+    BeginReply(message, opcode::kResponse, ReplyEcho {}, m_settings.typeWord);
     message.PutUInt(kStatus, 1);
     message.PutUInt(kCount2, m_settings.compatibility ? 0 : proof->peerBlockNumber);
     return Outcome::Reply;
@@ -127,10 +128,10 @@ void AgentHandshake::AfterReplySent(net::CAgentMessage& message)
 AgentHandshake::Outcome AgentHandshake::refuse(net::CAgentMessage& message, const std::string& text)
 {
     m_log.Info(m_connectionName + ": handshake refused: " + text);
-    BeginReply(message, message.GetOpcode(), ReplyEcho{}, m_settings.typeWord);
+    BeginReply(message, message.GetOpcode(), ReplyEcho {}, m_settings.typeWord);
     message.PutUInt(kStatus, 0);
     message.PutString(kError, text);
     return Outcome::ReplyAndClose;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

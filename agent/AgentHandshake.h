@@ -38,10 +38,10 @@ class AgentKeySource;
 class AgentLog;
 
 struct HandshakeSettings {
-    const AgentKeySource* keys = nullptr;   // must outlive the handshake
-    std::optional<std::uint32_t> domainId;  // the agent's security domain
-    bool compatibility = false;             // answer "Count 2" 0 and keep no session strings
-    std::uint32_t typeWord = 0;             // for the replies' flags
+    const AgentKeySource* keys = nullptr; // must outlive the handshake
+    std::optional<std::uint32_t> domainId; // the agent's security domain
+    bool compatibility = false; // answer "Count 2" 0 and keep no session strings
+    std::uint32_t typeWord = 0; // for the replies' flags
 };
 
 class AgentHandshake {
@@ -74,10 +74,10 @@ private:
     AgentLog& m_log;
     std::string m_connectionName;
     bool m_authenticated = false;
-    handshake::Bytes m_challenge;             // outstanding challenge; empty when none
+    handshake::Bytes m_challenge; // outstanding challenge; empty when none
     std::vector<std::string> m_challengeKeys; // the keys the outstanding challenge answered
     std::optional<handshake::SessionTexts> m_pendingTexts;
     bool m_textsPending = false;
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -21,4 +21,4 @@ std::vector<std::string> StoredAgentKeys::Keys(std::optional<std::uint32_t> doma
     return keys;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -39,4 +39,4 @@ private:
     const security::CSecurityKeyStore& m_store;
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -22,7 +22,7 @@ void setIntOption(net::Socket socket, int level, int option, int value)
     ::setsockopt(socket, level, option, &value, sizeof value);
 }
 
-}  // namespace
+} // namespace
 
 AgentListener::AgentListener(AgentLog& log, SessionFactory factory)
     : m_log(log)
@@ -39,14 +39,15 @@ AgentListener::~AgentListener()
 
 Status AgentListener::Listen(const std::string& address, std::uint16_t port)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo* found = nullptr;
     const int resolved = ::getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (resolved != 0)
-        return Status::error(text::FormatText("Invalid listening address %s: %s", address.c_str(), gai_strerror(resolved)));
+        return Status::error(
+            text::FormatText("Invalid listening address %s: %s", address.c_str(), gai_strerror(resolved)));
 
     const net::Socket socket = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int error = socket < 0 ? errno : 0;
@@ -59,11 +60,10 @@ Status AgentListener::Listen(const std::string& address, std::uint16_t port)
     if (error != 0) {
         if (socket >= 0)
             ::close(socket);
-        return Status::error(text::FormatText("Cannot listen on %s port %u: %s", address.c_str(), port,
-                                              std::strerror(error)),
-                             error);
+        return Status::error(
+            text::FormatText("Cannot listen on %s port %u: %s", address.c_str(), port, std::strerror(error)), error);
     }
-    sockaddr_storage bound{};
+    sockaddr_storage bound {};
     socklen_t length = sizeof bound;
     ::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length);
     m_port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
@@ -80,7 +80,7 @@ void AgentListener::Start()
 
 void AgentListener::Run()
 {
-    pollfd waits[2] = {{m_listenSocket, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+    pollfd waits[2] = { { m_listenSocket, POLLIN, 0 }, { m_stop.Fd(), POLLIN, 0 } };
     while (m_listenSocket >= 0) {
         if (::poll(waits, 2, -1) < 0 && errno != EINTR)
             break;
@@ -148,4 +148,4 @@ void AgentListener::Stop()
         worker.thread.join();
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -64,7 +64,7 @@ public:
 private:
     struct Worker {
         std::thread thread;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done { false };
     };
 
     void accept();
@@ -76,11 +76,11 @@ private:
     net::Socket m_listenSocket = net::kInvalidSocket;
     std::uint16_t m_port = 0;
     std::thread m_acceptThread;
-    std::uint32_t m_connectionCount = 0;  // accept thread only
+    std::uint32_t m_connectionCount = 0; // accept thread only
 
     std::mutex m_lock;
-    std::set<net::Socket> m_openSockets;  // guarded by m_lock
-    std::list<Worker> m_workers;          // guarded by m_lock
+    std::set<net::Socket> m_openSockets; // guarded by m_lock
+    std::list<Worker> m_workers; // guarded by m_lock
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

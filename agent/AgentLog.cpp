@@ -23,13 +23,13 @@ AgentLog::~AgentLog()
 
 std::string AgentLog::Timestamp(std::chrono::system_clock::time_point when)
 {
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr const char* kMonths[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm parts{};
+    std::tm parts {};
     gmtime_r(&seconds, &parts);
     return text::FormatText("%02d-%s-%04d %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon], parts.tm_year + 1900,
-                            parts.tm_hour, parts.tm_min, parts.tm_sec);
+        parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
 void AgentLog::Info(const std::string& text)
@@ -66,4 +66,4 @@ void AgentLog::write(const std::string& title, const std::vector<std::string>& l
     }
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

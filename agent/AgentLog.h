@@ -40,8 +40,8 @@ public:
     void logTrace(const std::string& title, const std::vector<std::string>& lines) override;
     bool traceReceived() const override { return false; }
     bool traceSent() const override { return false; }
-    void notifyReceiving() override {}
-    void notifySent() override {}
+    void notifyReceiving() override { }
+    void notifySent() override { }
 
     // "05-Jan-2024 13:04:59" for a moment (UTC).
     static std::string Timestamp(std::chrono::system_clock::time_point when);
@@ -50,8 +50,8 @@ private:
     void write(const std::string& title, const std::vector<std::string>& lines);
 
     std::mutex m_lock;
-    std::FILE* m_file = nullptr;  // guarded by m_lock
+    std::FILE* m_file = nullptr; // guarded by m_lock
     bool m_toStandardError;
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -48,7 +48,8 @@ int setKey(const AgentOptions& options)
     }
     const security::CSecurityKeyStore store;
     if (!store.SetKey(kAgentKeys, options.keySlot, key)) {
-        std::fprintf(stderr, "Key %u could not be stored under %s.\n", options.keySlot, store.KeyPath(kAgentKeys).c_str());
+        std::fprintf(
+            stderr, "Key %u could not be stored under %s.\n", options.keySlot, store.KeyPath(kAgentKeys).c_str());
         return 1;
     }
     std::fprintf(stderr, "Key %u stored.\n", options.keySlot);
@@ -61,7 +62,7 @@ int install(const std::string& program, const std::string& configFile)
     unit.serviceName = kAgentServiceName;
     unit.displayName = kAgentServiceName;
     unit.executable = program;
-    unit.arguments = {"-cfg=" + std::filesystem::absolute(configFile).string()};
+    unit.arguments = { "-cfg=" + std::filesystem::absolute(configFile).string() };
     unit.automaticStart = true;
     const service::InstallResult result = service::ServiceInstaller().install(unit);
     printLines(result.notes);
@@ -104,7 +105,7 @@ int run(AgentConfig config)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int AgentMain(int argc, char** argv)
 {
@@ -124,8 +125,7 @@ int AgentMain(int argc, char** argv)
     case AgentOptions::Action::Run:
         break;
     }
-    const std::string configFile =
-        options.configFile.empty() ? AgentConfig::FileNameFor(program) : options.configFile;
+    const std::string configFile = options.configFile.empty() ? AgentConfig::FileNameFor(program) : options.configFile;
     const bool mustExist = !options.configFile.empty();
     auto config = std::filesystem::exists(configFile) || mustExist ? AgentConfig::Load(configFile)
                                                                    : Result<AgentConfig>(AgentConfig());
@@ -138,4 +138,4 @@ int AgentMain(int argc, char** argv)
     return run(std::move(config.value()));
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

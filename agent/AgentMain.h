@@ -10,4 +10,4 @@ inline constexpr const char* kAgentServiceName = "KOR Agent for Windows";
 
 int AgentMain(int argc, char** argv);
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -6,20 +6,20 @@
 
 namespace tw::agent::opcode {
 
-inline constexpr std::uint32_t kDisplayData = 2;       // event data (not served here)
-inline constexpr std::uint32_t kIdentity = 9;          // the console's identity; no reply
-inline constexpr std::uint32_t kResults = 15;          // run the stored script, answer its output
-inline constexpr std::uint32_t kScript = 16;           // store the script files
-inline constexpr std::uint32_t kAgentError = 17;       // reply: what the agent cannot serve
+inline constexpr std::uint32_t kDisplayData = 2; // event data (not served here)
+inline constexpr std::uint32_t kIdentity = 9; // the console's identity; no reply
+inline constexpr std::uint32_t kResults = 15; // run the stored script, answer its output
+inline constexpr std::uint32_t kScript = 16; // store the script files
+inline constexpr std::uint32_t kAgentError = 17; // reply: what the agent cannot serve
 inline constexpr std::uint32_t kAgentInformation = 18; // reply: information about the agent
-inline constexpr std::uint32_t kAgentType = 22;        // the agent's type word and computer
-inline constexpr std::uint32_t kGoodbye = 23;          // the console ends the conversation
-inline constexpr std::uint32_t kChallenge = 24;        // handshake: the console's challenge
-inline constexpr std::uint32_t kResponse = 25;         // handshake: the console's response
-inline constexpr std::uint32_t kTimer = 30;            // a display's periodic request; no reply
-inline constexpr std::uint32_t kConsoleInfo = 31;      // the console's identification; no reply
-inline constexpr std::uint32_t kTracing = 32;          // diagnostic tracing on or off; no reply
-inline constexpr std::uint32_t kDomain = 36;           // handshake: domain membership
-inline constexpr std::uint32_t kRelay = 37;            // proxy: relay to "Address"
+inline constexpr std::uint32_t kAgentType = 22; // the agent's type word and computer
+inline constexpr std::uint32_t kGoodbye = 23; // the console ends the conversation
+inline constexpr std::uint32_t kChallenge = 24; // handshake: the console's challenge
+inline constexpr std::uint32_t kResponse = 25; // handshake: the console's response
+inline constexpr std::uint32_t kTimer = 30; // a display's periodic request; no reply
+inline constexpr std::uint32_t kConsoleInfo = 31; // the console's identification; no reply
+inline constexpr std::uint32_t kTracing = 32; // diagnostic tracing on or off; no reply
+inline constexpr std::uint32_t kDomain = 36; // handshake: domain membership
+inline constexpr std::uint32_t kRelay = 37; // proxy: relay to "Address"
 
-}  // namespace tw::agent::opcode
+} // namespace tw::agent::opcode

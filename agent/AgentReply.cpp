@@ -21,13 +21,13 @@ bool cannotLead(const std::string& line, bool utf16)
     return lowByte == 0x00 || lowByte == 0xFF;
 }
 
-}  // namespace
+} // namespace
 
 ReplyEcho ReplyEcho::From(const net::CAgentMessage& request)
 {
     using namespace net::agent;
-    return {request.GetUInt(kWindow), request.GetUInt(kMessage), request.GetUInt(kConnection),
-            request.GetUInt(kInstance)};
+    return { request.GetUInt(kWindow), request.GetUInt(kMessage), request.GetUInt(kConnection),
+        request.GetUInt(kInstance) };
 }
 
 void BeginReply(net::CAgentMessage& message, std::uint32_t opcode, const ReplyEcho& echo, std::uint32_t typeWord)
@@ -64,11 +64,11 @@ void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const s
 }
 
 void BeginAgentError(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
-                     const std::string& title, std::vector<std::string> lines)
+    const std::string& title, std::vector<std::string> lines)
 {
     BeginReply(message, opcode::kAgentError, echo, typeWord);
     message.PutString(net::agent::kServerTitle, title);
     PutLines(message, net::agent::kSystemInfo, std::move(lines));
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

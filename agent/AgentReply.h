@@ -48,6 +48,6 @@ void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const s
 // A reply 17 "Agent error": String "Server title" = the agent's title, and
 // StringArray "System info" = the lines saying what could not be served.
 void BeginAgentError(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
-                     const std::string& title, std::vector<std::string> lines);
+    const std::string& title, std::vector<std::string> lines);
 
-}  // namespace tw::agent
+} // namespace tw::agent

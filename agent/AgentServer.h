@@ -54,4 +54,4 @@ private:
 // The host name, the agent's title when none is configured.
 std::string HostTitle();
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -18,9 +18,9 @@ using namespace net::agent;
 
 namespace {
 
-constexpr std::chrono::seconds kRelayConnectTimeout{30};
+constexpr std::chrono::seconds kRelayConnectTimeout { 30 };
 
-}  // namespace
+} // namespace
 
 AgentSession::AgentSession(const AgentContext& context, std::uint32_t number)
     : m_context(context)
@@ -28,8 +28,9 @@ AgentSession::AgentSession(const AgentContext& context, std::uint32_t number)
     , m_name(text::FormatText("Connection %u", number))
     , m_typeWord(context.config.TypeWord())
     , m_message(net::TransportPolicy::server(), context.log)
-    , m_handshake(HandshakeSettings{&context.keys, context.config.domainId, context.config.compatibility, m_typeWord},
-                  context.log, m_name)
+    , m_handshake(
+          HandshakeSettings { &context.keys, context.config.domainId, context.config.compatibility, m_typeWord },
+          context.log, m_name)
 {
 }
 
@@ -39,12 +40,11 @@ void AgentSession::Run(net::Socket socket, const StopEvent& stop)
 {
     m_context.log.Info(m_name + ": opened");
     if (m_context.config.mode != AgentMode::Proxy) {
-        m_scriptContext = std::make_unique<ScriptContext>(ScriptContext{
-            m_context.config, m_context.workFolder, m_context.title, m_typeWord, m_context.log, m_context.recorder, stop});
+        m_scriptContext = std::make_unique<ScriptContext>(ScriptContext { m_context.config, m_context.workFolder,
+            m_context.title, m_typeWord, m_context.log, m_context.recorder, stop });
         m_scripts = std::make_unique<ScriptRequests>(*m_scriptContext, m_number);
     }
-    while (!stop.IsSet() && handle(socket, stop) == Next::Continue) {
-    }
+    while (!stop.IsSet() && handle(socket, stop) == Next::Continue) { }
     m_context.log.Info(m_name + ": closed");
 }
 
@@ -62,12 +62,12 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const StopEvent& sto
 
     if (!m_handshake.IsAuthenticated() && (!parsed || !allowedBeforeHandshake(opcode))) {
         m_context.log.Info(text::FormatText("%s: %s %u before the handshake: closed", m_name.c_str(),
-                                            parsed ? "request" : "malformed message", opcode));
+            parsed ? "request" : "malformed message", opcode));
         return Next::Close;
     }
     if (!parsed) {
-        BeginAgentError(m_message, ReplyEcho{}, m_typeWord, m_context.title,
-                        {text::FormatText("Malformed message (opcode %u)", opcode)});
+        BeginAgentError(m_message, ReplyEcho {}, m_typeWord, m_context.title,
+            { text::FormatText("Malformed message (opcode %u)", opcode) });
         return send(socket) ? Next::Continue : Next::Close;
     }
     return dispatch(socket, stop, opcode);
@@ -102,9 +102,9 @@ AgentSession::Next AgentSession::dispatch(net::Socket socket, const StopEvent& s
             BeginReply(m_message, opcode::kAgentInformation, echo, m_typeWord);
             m_message.PutString(kServerTitle, m_context.title);
             PutLines(m_message, kSystemInfo,
-                     {"Tarnwell agent", "Mode ........: " + std::string(ModeName(m_context.config.mode)),
-                      text::FormatText("Type word ...: %08X", m_typeWord),
-                      text::FormatText("Connection ..: %u", m_number)});
+                { "Tarnwell agent", "Mode ........: " + std::string(ModeName(m_context.config.mode)),
+                    text::FormatText("Type word ...: %08X", m_typeWord),
+                    text::FormatText("Connection ..: %u", m_number) });
         }
         break;
     case opcode::kScript:
@@ -126,21 +126,19 @@ AgentSession::Next AgentSession::unserved(net::Socket socket, std::uint32_t opco
 {
     m_context.log.Info(text::FormatText("%s: request %u not served", m_name.c_str(), opcode));
     BeginAgentError(m_message, ReplyEcho::From(m_message), m_typeWord, m_context.title,
-                    {text::FormatText("This agent does not serve request %u.", opcode)});
+        { text::FormatText("This agent does not serve request %u.", opcode) });
     return send(socket) ? Next::Continue : Next::Close;
 }
 
 AgentSession::Next AgentSession::relay(net::Socket socket, const StopEvent& stop)
 {
     const std::string target = m_message.GetString(kAddress);
-    m_context.log.Info(text::FormatText("%s: relay to %s asked by %s, user %s, authorization server %s",
-                                        m_name.c_str(), target.c_str(), m_message.GetString(kComputer).c_str(),
-                                        m_message.GetString(kUsername).c_str(),
-                                        m_message.GetString(kAuthSvrAddress).c_str()));
+    m_context.log.Info(text::FormatText("%s: relay to %s asked by %s, user %s, authorization server %s", m_name.c_str(),
+        target.c_str(), m_message.GetString(kComputer).c_str(), m_message.GetString(kUsername).c_str(),
+        m_message.GetString(kAuthSvrAddress).c_str()));
     Result<net::Socket> connected = IsListedTarget(m_context.config.relayTargets, target)
-                                        ? ConnectTarget(target, kRelayConnectTimeout, stop)
-                                        : Result<net::Socket>(Status::error("The target " + target +
-                                                                            " is not on this proxy's relay list."));
+        ? ConnectTarget(target, kRelayConnectTimeout, stop)
+        : Result<net::Socket>(Status::error("The target " + target + " is not on this proxy's relay list."));
     BeginReply(m_message, opcode::kRelay, ReplyEcho::From(m_message), m_typeWord);
     m_message.PutUInt(kStatus, connected ? 1 : 0);
     m_message.PutString(kError, connected ? std::string() : connected.status().message());
@@ -182,9 +180,9 @@ void AgentSession::logNotice(std::uint32_t opcode)
         m_context.log.Info(m_name + (m_tracing ? ": tracing on" : ": tracing off"));
     } else {
         m_context.log.Lines(m_name + (opcode == opcode::kIdentity ? ": console identity" : ": console information"),
-                            {"Address ....: " + field(kAddress), "Computer ...: " + field(kComputer),
-                             "Username ...: " + field(kUsername),
-                             "Title ......: " + field(opcode == opcode::kIdentity ? kServerTitle : kTitle)});
+            { "Address ....: " + field(kAddress), "Computer ...: " + field(kComputer),
+                "Username ...: " + field(kUsername),
+                "Title ......: " + field(opcode == opcode::kIdentity ? kServerTitle : kTitle) });
     }
 }
 
@@ -198,4 +196,4 @@ bool AgentSession::send(net::Socket socket)
     return sent;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -38,8 +38,8 @@ struct AgentContext {
     AgentLog& log;
     const AgentKeySource& keys;
     MessageRecorder& recorder;
-    std::string title;       // "Computer" and "Server title"
-    std::string workFolder;  // prepared
+    std::string title; // "Computer" and "Server title"
+    std::string workFolder; // prepared
 };
 
 class AgentSession final : public SessionHandler {
@@ -73,4 +73,4 @@ private:
     bool m_tracing = false;
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

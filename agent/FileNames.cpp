@@ -5,9 +5,7 @@ namespace tw::agent {
 Result<std::string> CheckedFileName(const std::string& name)
 {
     constexpr std::size_t kMaxNameBytes = 255;
-    const auto refuse = [&](const char* why) {
-        return Status::error("Refused file name \"" + name + "\": " + why);
-    };
+    const auto refuse = [&](const char* why) { return Status::error("Refused file name \"" + name + "\": " + why); };
     if (name.empty())
         return refuse("empty");
     if (name.size() > kMaxNameBytes)
@@ -23,4 +21,4 @@ Result<std::string> CheckedFileName(const std::string& name)
     return name;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

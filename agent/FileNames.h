@@ -13,4 +13,4 @@ namespace tw::agent {
 // The name when it is acceptable; otherwise a failure whose text names it.
 Result<std::string> CheckedFileName(const std::string& name);
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -31,11 +31,11 @@ void MessageRecorder::RecordMessage(std::uint32_t connection, bool received, net
         return;
     const std::uint32_t opcode = message.GetOpcode();
     write(text::FormatText("%06u-c%u-%s-%02u.txt", ++m_sequence, connection, received ? "in" : "out", opcode),
-          message.Dump());
+        message.Dump());
 }
 
-void MessageRecorder::RecordFile(std::uint32_t connection, const std::string& name,
-                                 const std::vector<std::string>& lines)
+void MessageRecorder::RecordFile(
+    std::uint32_t connection, const std::string& name, const std::vector<std::string>& lines)
 {
     if (IsOn())
         write(text::FormatText("%06u-c%u-file-%s", ++m_sequence, connection, name.c_str()), lines);
@@ -56,4 +56,4 @@ void MessageRecorder::write(const std::string& name, const std::vector<std::stri
     ::close(fd);
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -36,7 +36,7 @@ private:
     void write(const std::string& name, const std::vector<std::string>& lines);
 
     std::string m_folder;
-    std::atomic<std::uint32_t> m_sequence{0};
+    std::atomic<std::uint32_t> m_sequence { 0 };
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

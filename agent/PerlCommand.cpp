@@ -13,7 +13,8 @@ Result<PerlCommand> FindPerlCommand(const std::vector<std::string>& commandLines
             continue;
         const std::size_t n = words.size();
         if (n < 6 || words[n - 4] != "1>" || words[n - 2] != "2>")
-            return Status::error("The QuenraPerl line does not read \"QuenraPerl <flags> <script> 1> <output> 2> <errors>\"");
+            return Status::error(
+                "The QuenraPerl line does not read \"QuenraPerl <flags> <script> 1> <output> 2> <errors>\"");
         PerlCommand command;
         command.flags.assign(words.begin() + 1, words.end() - 5);
         command.script = words[n - 5];
@@ -36,4 +37,4 @@ Status CheckPerlFlags(const std::vector<std::string>& flags)
     return Status::ok();
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

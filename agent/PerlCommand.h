@@ -18,7 +18,7 @@ struct PerlCommand {
     std::string script;
     std::string output;
     std::string errors;
-    std::size_t line = 0;  // its index among the command file's lines
+    std::size_t line = 0; // its index among the command file's lines
 };
 
 // The command of the first "QuenraPerl" line; a failure says why there is none.
@@ -31,4 +31,4 @@ Result<PerlCommand> FindPerlCommand(const std::vector<std::string>& commandLines
 // is refused.
 Status CheckPerlFlags(const std::vector<std::string>& flags);
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -103,7 +103,7 @@ int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
     posix_spawnattr_setsigmask(&attributes, &none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD})
+    for (int signal : { SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD })
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
 
@@ -115,7 +115,7 @@ int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
 {
@@ -143,7 +143,8 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     bool exited = false;
     int status = 0;
     while (!exited) {
-        pollfd waits[4] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {stop.Fd(), POLLIN, 0}, {pidfd, POLLIN, 0}};
+        pollfd waits[4]
+            = { { out.read, POLLIN, 0 }, { err.read, POLLIN, 0 }, { stop.Fd(), POLLIN, 0 }, { pidfd, POLLIN, 0 } };
         const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
         long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (killed || pidfd < 0)
@@ -181,4 +182,4 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     return outcome;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -19,25 +19,25 @@
 namespace tw::agent {
 
 struct ProcessSpec {
-    std::vector<std::string> arguments;   // arguments[0]: the program's path
+    std::vector<std::string> arguments; // arguments[0]: the program's path
     std::vector<std::string> environment; // "NAME=value" entries
-    std::string folder;                   // working folder
-    std::chrono::seconds timeLimit{300};
-    std::size_t outputLimit = 16u << 20;  // bytes kept of each stream
+    std::string folder; // working folder
+    std::chrono::seconds timeLimit { 300 };
+    std::size_t outputLimit = 16u << 20; // bytes kept of each stream
 };
 
 struct ProcessOutcome {
     bool started = false;
-    std::string startError;    // why it could not start
-    int exitCode = -1;         // when it exited
-    int signal = 0;            // when a signal ended it
+    std::string startError; // why it could not start
+    int exitCode = -1; // when it exited
+    int signal = 0; // when a signal ended it
     bool timedOut = false;
     bool outputLimited = false;
-    bool stopped = false;      // by the stop event
-    std::string output;        // standard output
-    std::string errors;        // standard error
+    bool stopped = false; // by the stop event
+    std::string output; // standard output
+    std::string errors; // standard error
 };
 
 ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop);
 
-}  // namespace tw::agent
+} // namespace tw::agent

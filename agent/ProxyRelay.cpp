@@ -40,7 +40,7 @@ int connectAddress(const addrinfo& address, std::chrono::seconds timeout, const 
     if (::connect(socket, address.ai_addr, address.ai_addrlen) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
-            pollfd waits[2] = {{socket, POLLOUT, 0}, {stop.Fd(), POLLIN, 0}};
+            pollfd waits[2] = { { socket, POLLOUT, 0 }, { stop.Fd(), POLLIN, 0 } };
             const int ready = ::poll(waits, 2, static_cast<int>(timeout.count() * 1000));
             socklen_t length = sizeof error;
             if (ready <= 0 || waits[1].revents != 0)
@@ -56,11 +56,10 @@ int connectAddress(const addrinfo& address, std::chrono::seconds timeout, const 
     ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) & ~O_NONBLOCK);
     const int on = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return -socket - 1;  // a socket, told apart from an error number
+    return -socket - 1; // a socket, told apart from an error number
 }
 
-
-}  // namespace
+} // namespace
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
 {
@@ -76,7 +75,7 @@ Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::second
     std::string port;
     if (!splitTarget(target, host, port))
         return Status::error("The target " + target + " is not \"host:port\"");
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
@@ -100,7 +99,7 @@ Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::second
 void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop)
 {
     std::vector<char> buffer(65536);
-    pollfd waits[3] = {{first, POLLIN, 0}, {second, POLLIN, 0}, {stop.Fd(), POLLIN, 0}};
+    pollfd waits[3] = { { first, POLLIN, 0 }, { second, POLLIN, 0 }, { stop.Fd(), POLLIN, 0 } };
     while (true) {
         if (::poll(waits, 3, -1) < 0) {
             if (errno == EINTR)
@@ -121,4 +120,4 @@ void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop)
     }
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -29,4 +29,4 @@ Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::second
 // on before it returns. Closes neither socket.
 void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop);
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -25,16 +25,16 @@ struct ScriptRequests::FileNames {
     static Result<FileNames> Read(const net::CAgentMessage& message, bool windows, bool run)
     {
         FileNames names;
-        std::vector<std::pair<std::uint32_t, std::string*>> wanted = {{kScriptFileInput, &names.scriptInput}};
+        std::vector<std::pair<std::uint32_t, std::string*>> wanted = { { kScriptFileInput, &names.scriptInput } };
         if (run) {
-            wanted.push_back({kScriptFileErrors, &names.scriptErrors});
-            wanted.push_back({kScriptFileOutput, &names.scriptOutput});
+            wanted.push_back({ kScriptFileErrors, &names.scriptErrors });
+            wanted.push_back({ kScriptFileOutput, &names.scriptOutput });
         }
         if (windows) {
-            wanted.push_back({kDosFileInput, &names.dosInput});
+            wanted.push_back({ kDosFileInput, &names.dosInput });
             if (run) {
-                wanted.push_back({kDosFileErrors, &names.dosErrors});
-                wanted.push_back({kDosFileOutput, &names.dosOutput});
+                wanted.push_back({ kDosFileErrors, &names.dosErrors });
+                wanted.push_back({ kDosFileOutput, &names.dosOutput });
             }
         }
         for (const auto& [slot, target] : wanted) {
@@ -70,7 +70,7 @@ const ConnectionFolder* ScriptRequests::folder(std::string& error)
 void ScriptRequests::agentError(net::CAgentMessage& message, const std::string& what, const std::string& why)
 {
     m_context.log.Info(m_connectionName + ": " + what + ": " + why);
-    BeginAgentError(message, ReplyEcho::From(message), m_context.typeWord, m_context.title, {what, why});
+    BeginAgentError(message, ReplyEcho::From(message), m_context.typeWord, m_context.title, { what, why });
 }
 
 bool ScriptRequests::OnScript(net::CAgentMessage& message)
@@ -95,8 +95,7 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
     if (windows)
         m_context.recorder.RecordFile(m_connectionNumber, names->dosInput, commands);
     m_context.log.Info(text::FormatText("%s: stored %s (%zu lines)%s", m_connectionName.c_str(),
-                                        names->scriptInput.c_str(), script.size(),
-                                        stored ? "" : (": " + stored.message()).c_str()));
+        names->scriptInput.c_str(), script.size(), stored ? "" : (": " + stored.message()).c_str()));
     if (!replyWanted)
         return false;
     BeginReply(message, opcode::kScript, echo, m_context.typeWord);
@@ -139,10 +138,10 @@ std::vector<std::string> ScriptRequests::errorLines(const ProcessOutcome& outcom
     std::vector<std::string> lines = SplitLines(outcome.errors);
     if (outcome.timedOut)
         lines.push_back(text::FormatText("The script was stopped after %lld seconds (run-time limit).",
-                                         static_cast<long long>(m_context.config.runLimit.count())));
+            static_cast<long long>(m_context.config.runLimit.count())));
     if (outcome.outputLimited)
-        lines.push_back(text::FormatText("The script was stopped: its output passed %zu bytes (output limit).",
-                                         m_context.config.outputLimit));
+        lines.push_back(text::FormatText(
+            "The script was stopped: its output passed %zu bytes (output limit).", m_context.config.outputLimit));
     if (outcome.stopped)
         lines.push_back("The script was stopped: the agent is stopping.");
     return lines;
@@ -158,9 +157,9 @@ ProcessOutcome ScriptRequests::run(const ConnectionFolder& files, std::vector<st
     spec.outputLimit = m_context.config.outputLimit;
     ProcessOutcome outcome = RunProcess(spec, m_context.stop);
     if (outcome.started)
-        m_context.log.Info(text::FormatText("%s: ran %s: %s %d", m_connectionName.c_str(), spec.arguments.back().c_str(),
-                                            outcome.signal ? "signal" : "exit code",
-                                            outcome.signal ? outcome.signal : outcome.exitCode));
+        m_context.log.Info(
+            text::FormatText("%s: ran %s: %s %d", m_connectionName.c_str(), spec.arguments.back().c_str(),
+                outcome.signal ? "signal" : "exit code", outcome.signal ? outcome.signal : outcome.exitCode));
     return outcome;
 }
 
@@ -180,8 +179,8 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
         if (const Status made = files->MakeExecutable(names.scriptInput); !made)
             return agentError(message, "The script could not start", made.message());
     }
-    const ProcessOutcome outcome =
-        run(*files, direct ? std::vector<std::string>{script} : std::vector<std::string>{"/bin/sh", script}, false);
+    const ProcessOutcome outcome = run(
+        *files, direct ? std::vector<std::string> { script } : std::vector<std::string> { "/bin/sh", script }, false);
     if (!outcome.started)
         return agentError(message, "The script could not start", names.scriptInput + ": " + outcome.startError);
 
@@ -193,8 +192,7 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
 }
 
 std::optional<ProcessOutcome> ScriptRequests::runPerl(const ConnectionFolder& files, const FileNames& names,
-                                                       std::vector<std::string>& dosErrors,
-                                                       std::vector<std::string>& dosOutput)
+    std::vector<std::string>& dosErrors, std::vector<std::string>& dosOutput)
 {
     bool truncated = false;
     const auto content = files.ReadBytes(names.dosInput, m_context.config.outputLimit, truncated);
@@ -212,10 +210,8 @@ std::optional<ProcessOutcome> ScriptRequests::runPerl(const ConnectionFolder& fi
     notRun.erase(notRun.begin() + static_cast<std::ptrdiff_t>(command->line));
     m_context.log.Lines(m_connectionName + ": command file lines not run", notRun);
 
-    const std::pair<const std::string*, const std::string*> pairs[] = {
-        {&command->script, &names.scriptInput},
-        {&command->output, &names.scriptOutput},
-        {&command->errors, &names.scriptErrors}};
+    const std::pair<const std::string*, const std::string*> pairs[] = { { &command->script, &names.scriptInput },
+        { &command->output, &names.scriptOutput }, { &command->errors, &names.scriptErrors } };
     for (const auto& [said, asked] : pairs) {
         if (*said != *asked) {
             dosErrors.push_back("The QuenraPerl line names " + *said + " where the request names " + *asked);
@@ -230,7 +226,7 @@ std::optional<ProcessOutcome> ScriptRequests::runPerl(const ConnectionFolder& fi
         dosErrors.push_back("No script " + names.scriptInput + " has been stored");
         return std::nullopt;
     }
-    std::vector<std::string> arguments = {m_context.config.perl};
+    std::vector<std::string> arguments = { m_context.config.perl };
     arguments.insert(arguments.end(), command->flags.begin(), command->flags.end());
     arguments.push_back(files.FilePath(names.scriptInput));
     std::string shown;
@@ -276,4 +272,4 @@ void ScriptRequests::runWindows(net::CAgentMessage& message, const FileNames& na
     PutLines(message, kScriptErrors, errors);
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

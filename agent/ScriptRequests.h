@@ -40,7 +40,7 @@ class StopEvent;
 struct ScriptContext {
     const AgentConfig& config;
     std::string workFolder;
-    std::string title;      // "Server title" of an agent error
+    std::string title; // "Server title" of an agent error
     std::uint32_t typeWord;
     AgentLog& log;
     MessageRecorder& recorder;
@@ -65,7 +65,7 @@ private:
     // The Perl run of the command file; nullopt, with the reasons in
     // `dosErrors`, when it could not start.
     std::optional<ProcessOutcome> runPerl(const ConnectionFolder& files, const FileNames& names,
-                                          std::vector<std::string>& dosErrors, std::vector<std::string>& dosOutput);
+        std::vector<std::string>& dosErrors, std::vector<std::string>& dosOutput);
     ProcessOutcome run(const ConnectionFolder& files, std::vector<std::string> arguments, bool perl);
     std::vector<std::string> environment(bool perl) const;
     std::vector<std::string> errorLines(const ProcessOutcome& outcome) const;
@@ -77,4 +77,4 @@ private:
     std::optional<ConnectionFolder> m_folder;
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

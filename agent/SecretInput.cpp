@@ -10,7 +10,7 @@ namespace tw::agent {
 
 Result<std::string> ReadSecretLine(const std::string& prompt)
 {
-    termios saved{};
+    termios saved {};
     const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         std::fputs(prompt.c_str(), stderr);
@@ -31,4 +31,4 @@ Result<std::string> ReadSecretLine(const std::string& prompt)
     return line;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

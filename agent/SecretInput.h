@@ -12,4 +12,4 @@ namespace tw::agent {
 // Fails when standard input ends before anything was read.
 Result<std::string> ReadSecretLine(const std::string& prompt);
 
-}  // namespace tw::agent
+} // namespace tw::agent

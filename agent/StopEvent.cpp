@@ -28,8 +28,8 @@ void StopEvent::Set()
 
 bool StopEvent::IsSet() const
 {
-    pollfd entry{m_fd, POLLIN, 0};
+    pollfd entry { m_fd, POLLIN, 0 };
     return ::poll(&entry, 1, 0) > 0;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -20,4 +20,4 @@ private:
     int m_fd;
 };
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -21,14 +21,13 @@ Status errnoStatus(const std::string& what, int error)
     return Status::error(what + ": " + std::strerror(error), error);
 }
 
-
-}  // namespace
+} // namespace
 
 Status PrepareWorkFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return errnoStatus("Cannot create the work folder " + path, errno);
-    struct stat facts{};
+    struct stat facts { };
     if (::lstat(path.c_str(), &facts) != 0)
         return errnoStatus("Cannot read the work folder " + path, errno);
     if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid())
@@ -70,7 +69,8 @@ Status ConnectionFolder::WriteBytes(const std::string& name, const std::string& 
     return writeFile(name, bytes, 0600);
 }
 
-Status ConnectionFolder::WriteLines(const std::string& name, const std::vector<std::string>& lines, bool executable) const
+Status ConnectionFolder::WriteLines(
+    const std::string& name, const std::vector<std::string>& lines, bool executable) const
 {
     std::string content;
     for (const std::string& line : lines) {
@@ -138,7 +138,7 @@ Status ConnectionFolder::MakeExecutable(const std::string& name) const
 
 bool ConnectionFolder::Exists(const std::string& name) const
 {
-    struct stat facts{};
+    struct stat facts { };
     return ::lstat(FilePath(name).c_str(), &facts) == 0;
 }
 
@@ -152,4 +152,4 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -57,4 +57,4 @@ private:
 // after a final line end.
 std::vector<std::string> SplitLines(const std::string& text);
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -26,4 +26,4 @@ bool WriteAll(int fd, const char* data, std::size_t length)
     return true;
 }
 
-}  // namespace tw::agent
+} // namespace tw::agent

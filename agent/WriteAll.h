@@ -9,4 +9,4 @@ namespace tw::agent {
 
 bool WriteAll(int fd, const char* data, std::size_t length);
 
-}  // namespace tw::agent
+} // namespace tw::agent

@@ -31,7 +31,7 @@ constexpr const char* kKey = "benchmark key";
 AgentProcess& Agent()
 {
     static AgentProcess* agent = [] {
-        auto* process = new AgentProcess({"output_limit 67108864"});
+        auto* process = new AgentProcess({ "output_limit 67108864" });
         if (!process->SetKey(0, kKey) || !process->Start())
             std::abort();
         return process;
@@ -42,7 +42,7 @@ AgentProcess& Agent()
 void ScriptRoundTrips(benchmark::State& state, const std::vector<std::string>& script, std::size_t lines)
 {
     AgentTestClient client(Agent().Port());
-    if (!client.SecureLink({kKey}).secured) {
+    if (!client.SecureLink({ kKey }).secured) {
         state.SkipWithError("handshake failed");
         return;
     }
@@ -65,13 +65,13 @@ void ScriptRoundTrips(benchmark::State& state, const std::vector<std::string>& s
 
 void BM_TrivialScript(benchmark::State& state)
 {
-    ScriptRoundTrips(state, {"echo ok"}, 1);
+    ScriptRoundTrips(state, { "echo ok" }, 1);
 }
 BENCHMARK(BM_TrivialScript)->Threads(1)->Threads(50)->UseRealTime();
 
 void BM_Reply50000Lines(benchmark::State& state)
 {
-    ScriptRoundTrips(state, {"seq -f 'line %06g of a long reply from the agent' 1 50000"}, 50000);
+    ScriptRoundTrips(state, { "seq -f 'line %06g of a long reply from the agent' 1 50000" }, 50000);
 }
 BENCHMARK(BM_Reply50000Lines)->Threads(1)->Threads(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -81,7 +81,7 @@ public:
     EchoServer()
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
@@ -111,7 +111,7 @@ void BM_LoopbackEcho(benchmark::State& state)
 {
     static EchoServer echo;
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(echo.Port());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -145,5 +145,5 @@ void BM_LoopbackEcho(benchmark::State& state)
 }
 BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseRealTime();
 
-}  // namespace
-}  // namespace tw::agent::testing
+} // namespace
+} // namespace tw::agent::testing

@@ -64,8 +64,8 @@ struct FakeAgent::Shared {
 
     mutable std::mutex lock;
     mutable std::condition_variable arrived;
-    std::vector<FakeRule> rules;             // guarded by lock
-    std::vector<ReceivedRequest> received;   // guarded by lock
+    std::vector<FakeRule> rules; // guarded by lock
+    std::vector<ReceivedRequest> received; // guarded by lock
 };
 
 class FakeAgent::Session final : public SessionHandler {
@@ -74,9 +74,9 @@ public:
         : m_shared(shared)
         , m_number(number)
         , m_message(net::TransportPolicy::server(), shared.log)
-        , m_handshake(HandshakeSettings{&shared.keys, shared.options.domainId, shared.options.compatibility,
-                                        shared.options.typeWord},
-                      shared.log, text::FormatText("Fake connection %u", number))
+        , m_handshake(HandshakeSettings { &shared.keys, shared.options.domainId, shared.options.compatibility,
+                          shared.options.typeWord },
+              shared.log, text::FormatText("Fake connection %u", number))
     {
     }
 
@@ -111,7 +111,7 @@ private:
             return false;
         default:
             BeginAgentError(m_message, ReplyEcho::From(m_message), word, m_shared.options.computer,
-                            {text::FormatText("No rule answers request %u.", opcode)});
+                { text::FormatText("No rule answers request %u.", opcode) });
             return send(socket);
         }
     }
@@ -119,7 +119,7 @@ private:
     bool follow(const FakeRule& rule, net::Socket socket, const StopEvent& stop)
     {
         if (rule.delay.count() > 0) {
-            pollfd wait{stop.Fd(), POLLIN, 0};
+            pollfd wait { stop.Fd(), POLLIN, 0 };
             ::poll(&wait, 1, static_cast<int>(rule.delay.count()));
         }
         const std::uint32_t opcode = rule.replyOpcode ? rule.replyOpcode : m_message.GetOpcode();
@@ -203,7 +203,7 @@ void FakeAgent::AddReply(std::uint32_t opcode, ReplyFiller reply)
 {
     FakeRule rule;
     rule.opcode = opcode;
-    rule.replies = {std::move(reply)};
+    rule.replies = { std::move(reply) };
     AddRule(std::move(rule));
 }
 
@@ -219,4 +219,4 @@ bool FakeAgent::WaitForReceived(std::size_t count, std::chrono::milliseconds tim
     return m_shared->arrived.wait_for(guard, timeout, [&] { return m_shared->received.size() >= count; });
 }
 
-}  // namespace tw::agent::fake
+} // namespace tw::agent::fake

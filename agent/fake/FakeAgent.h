@@ -40,10 +40,10 @@ inline constexpr std::uint32_t kWordTandem = 0x040;
 inline constexpr std::uint32_t kWordProxy = 0x200;
 
 enum class FakeAction {
-    Reply,           // the rule's replies, after its delay
-    Silence,         // nothing
-    Close,           // close the connection
-    MalformedFrame,  // a header with a reserved flag bit set, then nothing
+    Reply, // the rule's replies, after its delay
+    Silence, // nothing
+    Close, // close the connection
+    MalformedFrame, // a header with a reserved flag bit set, then nothing
 };
 
 // Puts the fields of one reply (the echo fields are already there).
@@ -57,17 +57,17 @@ struct FakeRule {
     // One message each, in order; with more than one, UINT "More data" is 1
     // on every reply but the last, which has 0.
     std::vector<ReplyFiller> replies;
-    std::uint32_t replyOpcode = 0;  // 0: the request's opcode
-    std::chrono::milliseconds delay{0};
+    std::uint32_t replyOpcode = 0; // 0: the request's opcode
+    std::chrono::milliseconds delay { 0 };
 };
 
 // What one request held, in a form a test can read after the fact.
 struct ReceivedRequest {
-    std::uint32_t connection = 0;  // 1 for the first connection
+    std::uint32_t connection = 0; // 1 for the first connection
     std::uint32_t opcode = 0;
     std::uint32_t mode = 0;
     bool unicode = false;
-    std::vector<std::string> dump;  // CNetMessage::Dump lines
+    std::vector<std::string> dump; // CNetMessage::Dump lines
     std::vector<std::string> strings;
     std::vector<std::vector<std::string>> stringArrays;
     std::vector<std::uint32_t> uints;
@@ -76,7 +76,7 @@ struct ReceivedRequest {
 struct FakeAgentOptions {
     std::uint32_t typeWord = kWordUnixLinux;
     std::string computer = "FAKEAGENT";
-    std::vector<std::string> keys = {"fake agent key"};
+    std::vector<std::string> keys = { "fake agent key" };
     std::optional<std::uint32_t> domainId;
     std::vector<std::string> domainKeys;
     bool compatibility = false;
@@ -110,4 +110,4 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-}  // namespace tw::agent::fake
+} // namespace tw::agent::fake

@@ -2,8 +2,8 @@
 
 namespace tw::agent::fake {
 
-FixedAgentKeys::FixedAgentKeys(std::vector<std::string> standard, std::optional<std::uint32_t> domainId,
-                               std::vector<std::string> domainKeys)
+FixedAgentKeys::FixedAgentKeys(
+    std::vector<std::string> standard, std::optional<std::uint32_t> domainId, std::vector<std::string> domainKeys)
     : m_standard(std::move(standard))
     , m_domainId(domainId)
     , m_domainKeys(std::move(domainKeys))
@@ -17,4 +17,4 @@ std::vector<std::string> FixedAgentKeys::Keys(std::optional<std::uint32_t> domai
     return domainId == m_domainId ? m_domainKeys : std::vector<std::string>();
 }
 
-}  // namespace tw::agent::fake
+} // namespace tw::agent::fake

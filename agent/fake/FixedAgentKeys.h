@@ -8,8 +8,8 @@ namespace tw::agent::fake {
 
 class FixedAgentKeys final : public AgentKeySource {
 public:
-    FixedAgentKeys(std::vector<std::string> standard, std::optional<std::uint32_t> domainId,
-                   std::vector<std::string> domainKeys);
+    FixedAgentKeys(
+        std::vector<std::string> standard, std::optional<std::uint32_t> domainId, std::vector<std::string> domainKeys);
     std::vector<std::string> Keys(std::optional<std::uint32_t> domainId) const override;
 
 private:
@@ -18,4 +18,4 @@ private:
     std::vector<std::string> m_domainKeys;
 };
 
-}  // namespace tw::agent::fake
+} // namespace tw::agent::fake

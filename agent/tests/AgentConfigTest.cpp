@@ -19,25 +19,24 @@ TEST(AgentConfigTest, DefaultsListenOnLoopbackWithTheTruthfulUnixWord)
 
 TEST(AgentConfigTest, EveryKeyIsRead)
 {
-    const auto config = AgentConfig::Parse(
-        "# comment\n"
-        "! another\n"
-        "BIND 0.0.0.0\r\n"
-        "port 0\n"
-        "mode Windows\n"
-        "domain 0x2a\n"
-        "title  Box one \n"
-        "work_folder /srv/work\n"
-        "perl /opt/perl/bin/perl\n"
-        "module_folder /opt/quenra\n"
-        "run_limit 5\n"
-        "output_limit 1000\n"
-        "relay 10.0.0.1:7251\n"
-        "relay [::1]:7251\n"
-        "record_folder /tmp/rec\n"
-        "information yes\n"
-        "compatibility true\n"
-        "log_file /var/log/agent.log\n");
+    const auto config = AgentConfig::Parse("# comment\n"
+                                           "! another\n"
+                                           "BIND 0.0.0.0\r\n"
+                                           "port 0\n"
+                                           "mode Windows\n"
+                                           "domain 0x2a\n"
+                                           "title  Box one \n"
+                                           "work_folder /srv/work\n"
+                                           "perl /opt/perl/bin/perl\n"
+                                           "module_folder /opt/quenra\n"
+                                           "run_limit 5\n"
+                                           "output_limit 1000\n"
+                                           "relay 10.0.0.1:7251\n"
+                                           "relay [::1]:7251\n"
+                                           "record_folder /tmp/rec\n"
+                                           "information yes\n"
+                                           "compatibility true\n"
+                                           "log_file /var/log/agent.log\n");
     ASSERT_TRUE(config) << config.status().message();
     EXPECT_EQ(config->bindAddress, "0.0.0.0");
     EXPECT_EQ(config->port, 0);
@@ -50,7 +49,7 @@ TEST(AgentConfigTest, EveryKeyIsRead)
     EXPECT_EQ(config->moduleFolder, "/opt/quenra");
     EXPECT_EQ(config->runLimit, std::chrono::seconds(5));
     EXPECT_EQ(config->outputLimit, 1000u);
-    EXPECT_EQ(config->relayTargets, (std::vector<std::string>{"10.0.0.1:7251", "[::1]:7251"}));
+    EXPECT_EQ(config->relayTargets, (std::vector<std::string> { "10.0.0.1:7251", "[::1]:7251" }));
     EXPECT_EQ(config->recordFolder, "/tmp/rec");
     EXPECT_TRUE(config->information);
     EXPECT_TRUE(config->compatibility);
@@ -65,13 +64,13 @@ TEST(AgentConfigTest, TheProxyWordAndAnyGivenWord)
 
 TEST(AgentConfigTest, BadLinesAreRefusedWithTheirNumber)
 {
-    for (const char* text : {"port 70000", "port seven", "mode vms", "run_limit 0", "information maybe", "colour blue",
-                             "title", "type 0x1FFFFFFFF"}) {
+    for (const char* text : { "port 70000", "port seven", "mode vms", "run_limit 0", "information maybe", "colour blue",
+             "title", "type 0x1FFFFFFFF" }) {
         const auto config = AgentConfig::Parse(std::string("# first\n") + text + "\n");
         ASSERT_FALSE(config) << text;
         EXPECT_EQ(config.status().message(), std::string("Invalid configuration line 2: ") + text);
     }
 }
 
-}  // namespace
-}  // namespace tw::agent
+} // namespace
+} // namespace tw::agent

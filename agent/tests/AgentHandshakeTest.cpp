@@ -48,7 +48,7 @@ struct HandshakeCase {
     std::uint32_t mode;
 };
 
-class HandshakeTableTest : public ::testing::TestWithParam<HandshakeCase> {};
+class HandshakeTableTest : public ::testing::TestWithParam<HandshakeCase> { };
 
 TEST_P(HandshakeTableTest, TheConsoleSeesWhatTheAgentProves)
 {
@@ -78,7 +78,7 @@ TEST_P(HandshakeTableTest, TheConsoleSeesWhatTheAgentProves)
     ExpectTypeRoundTrip(client);
 }
 
-const std::vector<std::string> kAgentKeys = {"alpha", "beta"};
+const std::vector<std::string> kAgentKeys = { "alpha", "beta" };
 
 SecureOptions Mode2()
 {
@@ -101,27 +101,26 @@ SecureOptions AnsweringWith(std::vector<std::string> keys)
     return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handshakes, HandshakeTableTest,
-    ::testing::Values(
-        HandshakeCase{"MatchingKeysMode3BothWays", {}, kAgentKeys, {}, {"gamma", "beta"}, {}, true, "", false, false, 2, 3},
-        HandshakeCase{"ConsoleKeyMismatch", {}, kAgentKeys, {}, {"zeta"}, {}, false,
-                      "Console <-> Agent security key mismatch.", false, false, 0, 0},
-        HandshakeCase{"AgentFindsNoMatchAndCloses", {}, kAgentKeys, {}, {"beta"}, AnsweringWith({"zeta"}), false,
-                      "Sending response: Agent <-> Console security key mismatch.", false, false, 0, 0},
-        HandshakeCase{"AgentWithoutKeys", {}, {}, {}, {"alpha"}, {}, false,
-                      "Sending challenge: No security keys defined.", false, false, 0, 0},
-        HandshakeCase{"CompatibilityMode", {"compatibility 1"}, kAgentKeys, {}, {"alpha"}, {}, true, "", false, false,
-                      0, 2},
-        HandshakeCase{"ConsolePrefersMode2", {}, kAgentKeys, {}, {"alpha"}, Mode2(), true, "", false, false, 1, 2},
-        HandshakeCase{"DomainMemberWithDomainKeys", {"domain 0x2A"}, kAgentKeys, {"delta"}, {"delta"},
-                      InDomain(kDomain), true, "", true, true, 1, 3},
-        HandshakeCase{"DomainMemberWithStandardKeys", {"domain 42"}, kAgentKeys, {}, {"beta"}, InDomain(kDomain), true, "",
-                      true, false, 1, 3},
-        HandshakeCase{"DomainKeysNotHeldByTheConsole", {"domain 0x2A"}, kAgentKeys, {"delta"}, {"alpha"},
-                      InDomain(kDomain), false, "Console <-> Agent security key mismatch.", true, true, 0, 0},
-        HandshakeCase{"NotAMemberOfTheDomain", {"domain 0x2A"}, kAgentKeys, {"delta"}, {"alpha"}, InDomain(7), true, "",
-                      false, false, 1, 3}),
+INSTANTIATE_TEST_SUITE_P(Handshakes, HandshakeTableTest,
+    ::testing::Values(HandshakeCase { "MatchingKeysMode3BothWays", {}, kAgentKeys, {}, { "gamma", "beta" }, {}, true,
+                          "", false, false, 2, 3 },
+        HandshakeCase { "ConsoleKeyMismatch", {}, kAgentKeys, {}, { "zeta" }, {}, false,
+            "Console <-> Agent security key mismatch.", false, false, 0, 0 },
+        HandshakeCase { "AgentFindsNoMatchAndCloses", {}, kAgentKeys, {}, { "beta" }, AnsweringWith({ "zeta" }), false,
+            "Sending response: Agent <-> Console security key mismatch.", false, false, 0, 0 },
+        HandshakeCase { "AgentWithoutKeys", {}, {}, {}, { "alpha" }, {}, false,
+            "Sending challenge: No security keys defined.", false, false, 0, 0 },
+        HandshakeCase {
+            "CompatibilityMode", { "compatibility 1" }, kAgentKeys, {}, { "alpha" }, {}, true, "", false, false, 0, 2 },
+        HandshakeCase { "ConsolePrefersMode2", {}, kAgentKeys, {}, { "alpha" }, Mode2(), true, "", false, false, 1, 2 },
+        HandshakeCase { "DomainMemberWithDomainKeys", { "domain 0x2A" }, kAgentKeys, { "delta" }, { "delta" },
+            InDomain(kDomain), true, "", true, true, 1, 3 },
+        HandshakeCase { "DomainMemberWithStandardKeys", { "domain 42" }, kAgentKeys, {}, { "beta" }, InDomain(kDomain),
+            true, "", true, false, 1, 3 },
+        HandshakeCase { "DomainKeysNotHeldByTheConsole", { "domain 0x2A" }, kAgentKeys, { "delta" }, { "alpha" },
+            InDomain(kDomain), false, "Console <-> Agent security key mismatch.", true, true, 0, 0 },
+        HandshakeCase { "NotAMemberOfTheDomain", { "domain 0x2A" }, kAgentKeys, { "delta" }, { "alpha" }, InDomain(7),
+            true, "", false, false, 1, 3 }),
     [](const ::testing::TestParamInfo<HandshakeCase>& info) { return info.param.name; });
 
 class SecuredAgentTest : public ::testing::Test {
@@ -139,9 +138,9 @@ protected:
 TEST_F(SecuredAgentTest, ARepeatedHandshakeReplacesTheSessionStrings)
 {
     AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({"alpha"}).secured);
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
     ExpectTypeRoundTrip(client);
-    const SecureResult again = client.SecureLink({"x", "beta"});
+    const SecureResult again = client.SecureLink({ "x", "beta" });
     ASSERT_TRUE(again.secured) << again.error;
     EXPECT_EQ(again.agentChoice, 2u);
     // Requests keyed with the new strings only parse when the agent took them too.
@@ -150,7 +149,7 @@ TEST_F(SecuredAgentTest, ARepeatedHandshakeReplacesTheSessionStrings)
 
 TEST_F(SecuredAgentTest, OnlyHandshakeRequestsComeBeforeTheHandshake)
 {
-    for (const std::uint32_t opcode : {opcode::kResults, opcode::kScript, opcode::kIdentity, opcode::kRelay, 2u}) {
+    for (const std::uint32_t opcode : { opcode::kResults, opcode::kScript, opcode::kIdentity, opcode::kRelay, 2u }) {
         AgentTestClient client(agent.Port());
         client.Request(opcode::kAgentType);
         ASSERT_TRUE(client.Transact()) << "22 is answered before the handshake";
@@ -159,7 +158,7 @@ TEST_F(SecuredAgentTest, OnlyHandshakeRequestsComeBeforeTheHandshake)
         EXPECT_TRUE(client.PeerClosed()) << "request " << opcode;
     }
     AgentTestClient client(agent.Port());
-    EXPECT_TRUE(client.SecureLink({"beta"}).secured) << "the agent still serves others";
+    EXPECT_TRUE(client.SecureLink({ "beta" }).secured) << "the agent still serves others";
 }
 
 TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)
@@ -172,5 +171,5 @@ TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)
     EXPECT_TRUE(client.PeerClosed());
 }
 
-}  // namespace
-}  // namespace tw::agent::testing
+} // namespace
+} // namespace tw::agent::testing

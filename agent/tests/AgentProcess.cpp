@@ -29,7 +29,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TempFolder::TempFolder()
 {
@@ -61,7 +61,7 @@ std::string TempFolder::Read(const std::string& name) const
 std::uint16_t FreeLoopbackPort()
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -86,8 +86,8 @@ AgentProcess::AgentProcess(std::vector<std::string> configLines)
 {
     std::filesystem::create_directories(m_folder.Path() / "home");
     std::filesystem::create_directories(m_folder.Path() / "tmp");
-    std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.File("work") +
-                         "\nlog_file " + m_folder.File("agent.log") + "\n";
+    std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.File("work") + "\nlog_file "
+        + m_folder.File("agent.log") + "\n";
     for (const std::string& line : configLines)
         config += line + "\n";
     m_folder.Write("agent.cfg", config);
@@ -113,7 +113,7 @@ security::CSecurityKeyStore& AgentProcess::KeyStore()
 
 pid_t AgentProcess::spawn(const std::vector<std::string>& arguments, const std::string& inputFile)
 {
-    std::vector<std::string> argv = {Binary()};
+    std::vector<std::string> argv = { Binary() };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const char* path = std::getenv("PATH");
     std::vector<std::string> envp = {
@@ -144,15 +144,14 @@ pid_t AgentProcess::spawn(const std::vector<std::string>& arguments, const std::
 int AgentProcess::waitForExit()
 {
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool AgentProcess::Start()
 {
-    m_pid = spawn({"-cfg=" + ConfigFile()}, {});
+    m_pid = spawn({ "-cfg=" + ConfigFile() }, {});
     if (m_pid <= 0)
         return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -197,7 +196,7 @@ int AgentProcess::Run(const std::vector<std::string>& arguments, const std::stri
 
 bool AgentProcess::SetKey(unsigned slot, const std::string& key)
 {
-    return Run({"-cfg=" + ConfigFile(), "-K" + std::to_string(slot), "-"}, key + "\n") == 0;
+    return Run({ "-cfg=" + ConfigFile(), "-K" + std::to_string(slot), "-" }, key + "\n") == 0;
 }
 
-}  // namespace tw::agent::testing
+} // namespace tw::agent::testing

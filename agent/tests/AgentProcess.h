@@ -82,4 +82,4 @@ private:
 // A port of 127.0.0.1 that no one listens on right now.
 std::uint16_t FreeLoopbackPort();
 
-}  // namespace tw::agent::testing
+} // namespace tw::agent::testing

@@ -15,7 +15,7 @@ namespace {
 TEST(AgentProgramTest, AKeyReadFromStandardInputIsStoredAndNeverShown)
 {
     AgentProcess agent;
-    ASSERT_EQ(agent.Run({"-cfg=" + agent.ConfigFile(), "-K4", "-"}, "stdin secret\n"), 0) << agent.Output();
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-K4", "-" }, "stdin secret\n"), 0) << agent.Output();
     std::string key;
     bool valid = false;
     ASSERT_TRUE(agent.KeyStore().GetKey(kAgentKeys, 4, key, valid));
@@ -23,27 +23,28 @@ TEST(AgentProgramTest, AKeyReadFromStandardInputIsStoredAndNeverShown)
     EXPECT_EQ(key, "stdin secret");
     EXPECT_EQ(agent.Output().find("stdin secret"), std::string::npos);
 
-    ASSERT_EQ(agent.Run({"-K2", "given on the line"}), 0) << agent.Output();
+    ASSERT_EQ(agent.Run({ "-K2", "given on the line" }), 0) << agent.Output();
     ASSERT_TRUE(agent.KeyStore().GetKey(kAgentKeys, 2, key, valid));
     EXPECT_EQ(key, "given on the line");
-    EXPECT_EQ(agent.Run({"-K1", "-"}, ""), 1) << "nothing on standard input";
+    EXPECT_EQ(agent.Run({ "-K1", "-" }, ""), 1) << "nothing on standard input";
 }
 
 TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
 {
     AgentProcess agent;
-    ASSERT_EQ(agent.Run({"-cfg=" + agent.ConfigFile(), "-install"}), 0) << agent.Output();
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
     const std::string unit = agent.Folder().Read("units/kor-agent-for-windows.service");
     EXPECT_NE(unit.find("Description=KOR Agent for Windows"), std::string::npos) << unit;
-    EXPECT_NE(unit.find("ExecStart=\"" + AgentProcess::Binary() + "\" \"-cfg=" + agent.ConfigFile() + "\""), std::string::npos)
+    EXPECT_NE(unit.find("ExecStart=\"" + AgentProcess::Binary() + "\" \"-cfg=" + agent.ConfigFile() + "\""),
+        std::string::npos)
         << unit;
-    ASSERT_EQ(agent.Run({"-remove"}), 0) << agent.Output();
+    ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
     EXPECT_FALSE(std::filesystem::exists(agent.Folder().File("units/kor-agent-for-windows.service")));
 }
 
 TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
 {
-    AgentProcess agent({"title STOPPER"});
+    AgentProcess agent({ "title STOPPER" });
     ASSERT_TRUE(agent.Start()) << agent.Output();
     AgentTestClient idle(agent.Port());
     ASSERT_TRUE(idle.IsConnected());
@@ -54,15 +55,15 @@ TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
 
 TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
 {
-    AgentProcess agent({"colour blue"});
-    EXPECT_EQ(agent.Run({"-frobnicate"}), 2);
+    AgentProcess agent({ "colour blue" });
+    EXPECT_EQ(agent.Run({ "-frobnicate" }), 2);
     EXPECT_NE(agent.Output().find("Usage: TarnwellAgent"), std::string::npos);
-    EXPECT_EQ(agent.Run({"-K3"}), 2);
-    EXPECT_EQ(agent.Run({"-install", "-remove"}), 2);
-    EXPECT_EQ(agent.Run({"-cfg=" + agent.ConfigFile()}), 1);
+    EXPECT_EQ(agent.Run({ "-K3" }), 2);
+    EXPECT_EQ(agent.Run({ "-install", "-remove" }), 2);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1);
     EXPECT_NE(agent.Output().find("Invalid configuration line 4: colour blue"), std::string::npos) << agent.Output();
-    EXPECT_EQ(agent.Run({"-cfg=" + agent.Folder().File("missing.cfg")}), 1);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().File("missing.cfg") }), 1);
 }
 
-}  // namespace
-}  // namespace tw::agent::testing
+} // namespace
+} // namespace tw::agent::testing

@@ -35,23 +35,24 @@ protected:
     // any one read, and checks its output.
     static void ExpectAgentServes(AgentTestClient& client)
     {
-        ASSERT_TRUE(client.SecureLink({"alpha"}).secured);
+        ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
         client.Request(opcode::kAgentType);
         ASSERT_TRUE(client.Transact());
         EXPECT_EQ(client.Message().GetUInt(kType), 0x30008004u);
         const ScriptFileNames names = ScriptFileNames::Unix();
-        PutScript(client, names, {"seq 1 20000"}, {}, false);
+        PutScript(client, names, { "seq 1 20000" }, {}, false);
         ASSERT_TRUE(client.SendOnly());
         PutResultsRequest(client, names);
         ASSERT_TRUE(client.Transact());
         const auto& output = client.Message().GetStringArray(kScriptOutput);
         ASSERT_EQ(output.size(), 20000u);
+        EXPECT_TRUE(client.Message().IsCompressed()) << "the type word accepts compression";
         EXPECT_EQ(output.back(), "20000");
     }
 
     AgentProcess agent;
-    AgentProcess second{{"mode proxy", "relay " + Target(agent)}};
-    AgentProcess first{{"mode proxy", "relay localhost:1", "relay " + Target(second)}};
+    AgentProcess second { { "mode proxy", "relay " + Target(agent) } };
+    AgentProcess first { { "mode proxy", "relay localhost:1", "relay " + Target(second) } };
 };
 
 TEST_F(ProxyChainTest, TheAgentIsReachedDirectly)
@@ -70,9 +71,9 @@ TEST_F(ProxyChainTest, TheAgentIsReachedThroughTwoProxies)
     ASSERT_TRUE(client.Relay(Target(second), &error)) << error;
     ASSERT_TRUE(client.Relay(Target(agent), &error)) << error;
     ExpectAgentServes(client);
-    EXPECT_NE(first.Log().find("relay to " + Target(second) +
-                               " asked by TESTPC (tester), user tester, authorization server 127.0.0.1"),
-              std::string::npos)
+    EXPECT_NE(first.Log().find("relay to " + Target(second)
+                  + " asked by TESTPC (tester), user tester, authorization server 127.0.0.1"),
+        std::string::npos)
         << first.Log();
 }
 
@@ -98,7 +99,7 @@ TEST(ProxyTest, AnEmptyRelayListRefusesEveryTarget)
 {
     AgentProcess target;
     ASSERT_TRUE(target.Start());
-    AgentProcess proxy({"mode proxy"});
+    AgentProcess proxy({ "mode proxy" });
     ASSERT_TRUE(proxy.Start()) << proxy.Output();
     AgentTestClient client(proxy.Port());
     std::string error;
@@ -106,5 +107,5 @@ TEST(ProxyTest, AnEmptyRelayListRefusesEveryTarget)
     EXPECT_NE(error.find("is not on this proxy's relay list"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace tw::agent::testing
+} // namespace
+} // namespace tw::agent::testing

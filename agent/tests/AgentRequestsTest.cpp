@@ -26,15 +26,15 @@ public:
     {
         ready = agent.SetKey(0, "alpha") && agent.Start();
         client = std::make_unique<AgentTestClient>(agent.Port());
-        ready = ready && client->SecureLink({"alpha"}).secured;
+        ready = ready && client->SecureLink({ "alpha" }).secured;
     }
 
     // Sends a 22 and tells whether the next message to arrive is its reply.
     bool NextReplyIsTheType()
     {
         client->Request(opcode::kAgentType).PutUInt(kInstance, 4242);
-        return client->Transact() && client->Message().GetOpcode() == opcode::kAgentType &&
-               client->Message().GetUInt(kInstance) == 4242;
+        return client->Transact() && client->Message().GetOpcode() == opcode::kAgentType
+            && client->Message().GetUInt(kInstance) == 4242;
     }
 
     AgentProcess agent;
@@ -72,7 +72,7 @@ TEST(AgentRequestsTest, WhatTheAgentDoesNotServeIsAnsweredWith17)
 {
     SecuredConnection c;
     ASSERT_TRUE(c.ready) << c.agent.Output();
-    for (const std::uint32_t opcode : {2u, 11u, 28u, 29u, opcode::kRelay}) {
+    for (const std::uint32_t opcode : { 2u, 11u, 28u, 29u, opcode::kRelay }) {
         c.client->Request(opcode).PutUInt(kWindow, 77);
         ASSERT_TRUE(c.client->Transact());
         const net::CAgentMessage& reply = c.client->Message();
@@ -80,20 +80,20 @@ TEST(AgentRequestsTest, WhatTheAgentDoesNotServeIsAnsweredWith17)
         EXPECT_EQ(reply.GetUInt(kWindow), 77u);
         EXPECT_FALSE(reply.GetString(kServerTitle).empty());
         ASSERT_EQ(reply.GetStringArray(kSystemInfo).size(), 1u);
-        EXPECT_EQ(reply.GetStringArray(kSystemInfo)[0],
-                  "This agent does not serve request " + std::to_string(opcode) + ".");
+        EXPECT_EQ(
+            reply.GetStringArray(kSystemInfo)[0], "This agent does not serve request " + std::to_string(opcode) + ".");
     }
 }
 
 TEST(AgentRequestsTest, AMalformedMessageIsAnsweredAndTheNextRequestStillWorks)
 {
-    SecuredConnection c({"mode windows"});
+    SecuredConnection c({ "mode windows" });
     ASSERT_TRUE(c.ready) << c.agent.Output();
     // A mode-0 message whose only record claims a String slot the kind does not have.
     std::vector<std::uint8_t> image(32, 0);
     net::storeLe32(image.data(), 32);
     net::storeLe32(image.data() + net::kOpcodeOffset, opcode::kAgentType);
-    net::storeLe32(image.data() + 16, 40);  // index
+    net::storeLe32(image.data() + 16, 40); // index
     net::storeLe32(image.data() + 20, net::DT_STRING);
     ASSERT_TRUE(c.client->SendBytes(image));
     ASSERT_TRUE(c.client->Receive());
@@ -105,7 +105,7 @@ TEST(AgentRequestsTest, AMalformedMessageIsAnsweredAndTheNextRequestStillWorks)
 
 TEST(AgentRequestsTest, TheIdentityIsAnsweredWithAgentInformationWhenConfigured)
 {
-    SecuredConnection c({"information 1", "title TESTBOX"});
+    SecuredConnection c({ "information 1", "title TESTBOX" });
     ASSERT_TRUE(c.ready) << c.agent.Output();
     c.client->Request(opcode::kIdentity).PutUInt(kWindow, 5);
     ASSERT_TRUE(c.client->Transact());
@@ -116,7 +116,7 @@ TEST(AgentRequestsTest, TheIdentityIsAnsweredWithAgentInformationWhenConfigured)
 
 TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
 {
-    SecuredConnection c({"type 0x8", "title VMSBOX"});
+    SecuredConnection c({ "type 0x8", "title VMSBOX" });
     ASSERT_TRUE(c.ready) << c.agent.Output();
     c.client->Request(opcode::kAgentType);
     ASSERT_TRUE(c.client->Transact());
@@ -127,10 +127,10 @@ TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
 TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
 {
     TempFolder records;
-    SecuredConnection c({"record_folder " + records.File("messages")});
+    SecuredConnection c({ "record_folder " + records.File("messages") });
     ASSERT_TRUE(c.ready) << c.agent.Output();
     const ScriptFileNames names = ScriptFileNames::Unix();
-    PutScript(*c.client, names, {"echo recorded"}, {}, true);
+    PutScript(*c.client, names, { "echo recorded" }, {}, true);
     ASSERT_TRUE(c.client->Transact());
     c.client->Request(opcode::kGoodbye);
     ASSERT_TRUE(c.client->SendOnly());
@@ -143,9 +143,8 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
     // 24, 25 and 16 in, their replies out, the stored script, and 23 in; the
     // names go on after the sequence number and the connection ("-c2": the
     // first connection was the start-up probe).
-    const std::vector<std::string> expected = {"-c2-in-24.txt",  "-c2-out-24.txt", "-c2-in-25.txt",
-                                               "-c2-out-25.txt", "-c2-in-16.txt",  "-c2-file-" + names.scriptInput,
-                                               "-c2-out-16.txt", "-c2-in-23.txt"};
+    const std::vector<std::string> expected = { "-c2-in-24.txt", "-c2-out-24.txt", "-c2-in-25.txt", "-c2-out-25.txt",
+        "-c2-in-16.txt", "-c2-file-" + names.scriptInput, "-c2-out-16.txt", "-c2-in-23.txt" };
     ASSERT_EQ(files.size(), expected.size());
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(files[i].substr(6), expected[i]);
@@ -155,5 +154,5 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
     EXPECT_NE(dump.find("Script input .........: 1 entries"), std::string::npos) << dump;
 }
 
-}  // namespace
-}  // namespace tw::agent::testing
+} // namespace
+} // namespace tw::agent::testing

@@ -28,24 +28,24 @@ struct RunCase {
     const char* name;
     bool windows;
     Lines script;
-    std::string flags;          // of the QuenraPerl line
-    int runLimit;               // seconds
-    Lines output;               // "Script output", exactly
-    std::string errors;         // a part of "Script errors"; empty: none at all
-    std::string dosErrors;      // a part of "DOS errors"; empty: none at all
+    std::string flags; // of the QuenraPerl line
+    int runLimit; // seconds
+    Lines output; // "Script output", exactly
+    std::string errors; // a part of "Script errors"; empty: none at all
+    std::string dosErrors; // a part of "DOS errors"; empty: none at all
 };
 
-class ScriptRunTest : public ::testing::TestWithParam<RunCase> {};
+class ScriptRunTest : public ::testing::TestWithParam<RunCase> { };
 
 TEST_P(ScriptRunTest, TheReplyCarriesTheScriptsOutputAndErrors)
 {
     const RunCase& c = GetParam();
-    AgentProcess agent({c.windows ? "mode windows" : "mode unix", "module_folder " + AgentProcess::TestData() + "/perl",
-                        "run_limit " + std::to_string(c.runLimit)});
+    AgentProcess agent({ c.windows ? "mode windows" : "mode unix",
+        "module_folder " + AgentProcess::TestData() + "/perl", "run_limit " + std::to_string(c.runLimit) });
     ASSERT_TRUE(agent.SetKey(0, "alpha"));
     ASSERT_TRUE(agent.Start()) << agent.Output();
     AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({"alpha"}).secured);
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
     client.SetUnicode(true);
 
     const ScriptFileNames names = c.windows ? ScriptFileNames::Windows() : ScriptFileNames::Unix();
@@ -80,27 +80,36 @@ TEST_P(ScriptRunTest, TheReplyCarriesTheScriptsOutputAndErrors)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ScriptRunTest,
-    ::testing::Values(
-        RunCase{"UnixShellScript", false, {"echo hello", "echo to errors >&2"}, "", 60, {"hello"}, "to errors", ""},
-        RunCase{"UnixInterpreterLine", false, {"#!/usr/bin/perl", "print \"perl says hi\\n\";"}, "", 60,
-                {"perl says hi"}, "", ""},
-        RunCase{"UnixErrorsReturned", false, {"ls /no-such-folder-here", "exit 3"}, "", 60, {}, "No such file", ""},
-        RunCase{"UnixNonAsciiThroughUtf16", false, {"printf 'Grüße aus Köln\\n一二三\\n'"}, "", 60,
-                {"Grüße aus Köln", "\u200B一二三"}, "", ""},
-        RunCase{"UnixOverLongRunStopped", false, {"echo started", "sleep 30"}, "", 1, {"started"},
-                "The script was stopped after 1 seconds (run-time limit).", ""},
-        RunCase{"PerlUsingTheModuleFolder", true, {"use Quenra;", "print Quenra::Hello('agent'), \"\\n\";"}, "", 60,
-                {"Hello agent from the stand-in module"}, "", ""},
-        RunCase{"PerlFlagsPassAsWords", true, {"print 'flags ok'"}, "-w -l", 60, {"flags ok"}, "", ""},
-        RunCase{"PerlErrorsReturned", true, {"print \"before\\n\";", "die \"broken\\n\";"}, "", 60, {"before"},
-                "broken", ""},
-        RunCase{"PerlNonAsciiThroughUtf16", true, {"print \"Grüße ÿ\\n\";"}, "", 60, {"Grüße ÿ"}, "", ""},
-        RunCase{"PerlModuleSwitchRefused", true, {"print 1"}, "-MPOSIX", 60, {}, "", "Refused Perl flag \"-MPOSIX\""},
-        RunCase{"PerlIncludeInClusterRefused", true, {"print 1"}, "-wI/tmp", 60, {}, "", "Refused Perl flag"},
-        RunCase{"PerlOverLongRunStopped", true, {"$| = 1; print \"started\\n\";", "sleep 30;"}, "", 1, {"started"},
-                "The script was stopped after 1 seconds (run-time limit).", "",}),
+INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
+    ::testing::Values(RunCase { "UnixShellScript", false, { "echo hello", "echo to errors >&2" }, "", 60, { "hello" },
+                          "to errors", "" },
+        RunCase { "UnixInterpreterLine", false, { "#!/usr/bin/perl", "print \"perl says hi\\n\";" }, "", 60,
+            { "perl says hi" }, "", "" },
+        RunCase {
+            "UnixErrorsReturned", false, { "ls /no-such-folder-here", "exit 3" }, "", 60, {}, "No such file", "" },
+        RunCase { "UnixNonAsciiThroughUtf16", false, { "printf 'Grüße aus Köln\\n一二三\\n'" }, "", 60,
+            { "Grüße aus Köln", "\u200B一二三" }, "", "" },
+        RunCase { "UnixOverLongRunStopped", false, { "echo started", "sleep 30" }, "", 1, { "started" },
+            "The script was stopped after 1 seconds (run-time limit).", "" },
+        RunCase { "PerlUsingTheModuleFolder", true, { "use Quenra;", "print Quenra::Hello('agent'), \"\\n\";" }, "", 60,
+            { "Hello agent from the stand-in module" }, "", "" },
+        RunCase { "PerlFlagsPassAsWords", true, { "print 'flags ok'" }, "-w -l", 60, { "flags ok" }, "", "" },
+        RunCase { "PerlErrorsReturned", true, { "print \"before\\n\";", "die \"broken\\n\";" }, "", 60, { "before" },
+            "broken", "" },
+        RunCase { "PerlNonAsciiThroughUtf16", true, { "print \"Grüße ÿ\\n\";" }, "", 60, { "Grüße ÿ" }, "", "" },
+        RunCase {
+            "PerlModuleSwitchRefused", true, { "print 1" }, "-MPOSIX", 60, {}, "", "Refused Perl flag \"-MPOSIX\"" },
+        RunCase { "PerlIncludeInClusterRefused", true, { "print 1" }, "-wI/tmp", 60, {}, "", "Refused Perl flag" },
+        RunCase {
+            "PerlOverLongRunStopped",
+            true,
+            { "$| = 1; print \"started\\n\";", "sleep 30;" },
+            "",
+            1,
+            { "started" },
+            "The script was stopped after 1 seconds (run-time limit).",
+            "",
+        }),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 class UnixAgentTest : public ::testing::Test {
@@ -110,7 +119,7 @@ protected:
         ASSERT_TRUE(agent.SetKey(0, "alpha"));
         ASSERT_TRUE(agent.Start()) << agent.Output();
         connection = std::make_unique<AgentTestClient>(agent.Port());
-        ASSERT_TRUE(connection->SecureLink({"alpha"}).secured);
+        ASSERT_TRUE(connection->SecureLink({ "alpha" }).secured);
         connection->SetUnicode(true);
     }
 
@@ -129,10 +138,10 @@ protected:
 TEST_F(UnixAgentTest, FileNamesWithSeparatorsOrDotDotAreAnsweredWith17)
 {
     AgentTestClient& client = *connection;
-    for (const char* name : {"../escape", "a/b", "sub\\x", "..", "name..x"}) {
+    for (const char* name : { "../escape", "a/b", "sub\\x", "..", "name..x" }) {
         ScriptFileNames names = ScriptFileNames::Unix();
         names.scriptInput = name;
-        PutScript(client, names, {"echo no"}, {}, true);
+        PutScript(client, names, { "echo no" }, {}, true);
         ASSERT_TRUE(client.Transact());
         ExpectAgentError("Refused file name");
     }
@@ -147,14 +156,14 @@ TEST_F(UnixAgentTest, AStoredScriptIsAnsweredOnlyWhenTheSenderAsks)
 {
     AgentTestClient& client = *connection;
     const ScriptFileNames names = ScriptFileNames::Unix();
-    PutScript(client, names, {"echo quiet"}, {}, false);
+    PutScript(client, names, { "echo quiet" }, {}, false);
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults) << "no reply came for the 16";
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines{"quiet"});
+    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "quiet" });
 
-    PutScript(client, names, {"echo loud"}, {}, true);
+    PutScript(client, names, { "echo loud" }, {}, true);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kScript);
     EXPECT_EQ(client.Status(), 1u);
@@ -169,7 +178,7 @@ TEST_F(UnixAgentTest, ARunThatCannotStartIsAnsweredWith17)
     ASSERT_TRUE(client.Transact());
     ExpectAgentError("No script tester_0012AB34_script_0 has been stored");
 
-    PutScript(client, names, {"#!/no/such/interpreter", "echo never"}, {}, false);
+    PutScript(client, names, { "#!/no/such/interpreter", "echo never" }, {}, false);
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
@@ -178,33 +187,34 @@ TEST_F(UnixAgentTest, ARunThatCannotStartIsAnsweredWith17)
 
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
 {
-    AgentProcess agent({"mode windows"});
+    AgentProcess agent({ "mode windows" });
     ASSERT_TRUE(agent.SetKey(0, "alpha"));
     ASSERT_TRUE(agent.Start()) << agent.Output();
     AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({"alpha"}).secured);
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
 
     const ScriptFileNames names = ScriptFileNames::Windows();
     Lines commands = CommandFileLines(names);
     commands.insert(commands.begin(), "touch ran-a-command-line");
-    PutScript(client, names, {"print -e 'ran-a-command-line' ? 'yes' : 'no'"}, commands, false);
+    PutScript(client, names, { "print -e 'ran-a-command-line' ? 'yes' : 'no'" }, commands, false);
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines{"no"});
+    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "no" });
     EXPECT_NE(agent.Log().find("command file lines not run"), std::string::npos);
 
     ScriptFileNames other = names;
     other.scriptInput = "another_script_0.pl";
-    PutScript(client, other, {"print 1"}, CommandFileLines(names), false);
+    PutScript(client, other, { "print 1" }, CommandFileLines(names), false);
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, other);
     ASSERT_TRUE(client.Transact());
     const Lines dosErrors = client.Message().GetStringArray(kDosErrors);
     ASSERT_EQ(dosErrors.size(), 1u);
-    EXPECT_EQ(dosErrors[0], "The QuenraPerl line names " + names.scriptInput + " where the request names another_script_0.pl");
+    EXPECT_EQ(dosErrors[0],
+        "The QuenraPerl line names " + names.scriptInput + " where the request names another_script_0.pl");
     EXPECT_TRUE(client.Message().GetStringArray(kScriptOutput).empty());
 }
 
-}  // namespace
-}  // namespace tw::agent::testing
+} // namespace
+} // namespace tw::agent::testing

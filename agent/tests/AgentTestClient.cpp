@@ -21,12 +21,12 @@ namespace {
 // Keeps the transport's reports out of the test output.
 class QuietHost final : public net::CommsHost {
 public:
-    void logError(const std::string&, const std::vector<std::string>&) override {}
-    void logTrace(const std::string&, const std::vector<std::string>&) override {}
+    void logError(const std::string&, const std::vector<std::string>&) override { }
+    void logTrace(const std::string&, const std::vector<std::string>&) override { }
     bool traceReceived() const override { return false; }
     bool traceSent() const override { return false; }
-    void notifyReceiving() override {}
-    void notifySent() override {}
+    void notifyReceiving() override { }
+    void notifySent() override { }
 };
 
 QuietHost& quietHost()
@@ -35,13 +35,13 @@ QuietHost& quietHost()
     return host;
 }
 
-}  // namespace
+} // namespace
 
 AgentTestClient::AgentTestClient(std::uint16_t port)
     : m_message(std::make_unique<net::CAgentMessage>(net::TransportPolicy::console(), quietHost()))
 {
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -172,13 +172,14 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
     putDomain();
     if (!exchange("challenge"))
         return result;
-    const auto common = handshake::FindCommonKey(challenge, m_message->GetBlob(kResponse),
-                                                 m_message->GetUInt(kCount1), keys);
+    const auto common
+        = handshake::FindCommonKey(challenge, m_message->GetBlob(kResponse), m_message->GetUInt(kCount1), keys);
     if (!common) {
         result.error = "Console <-> Agent security key mismatch.";
         return result;
     }
-    const handshake::Bytes answer = handshake::AnswerAgentChallenge(m_message->GetBlob(kChallenge), options.answerKeys.value_or(keys));
+    const handshake::Bytes answer
+        = handshake::AnswerAgentChallenge(m_message->GetBlob(kChallenge), options.answerKeys.value_or(keys));
     Request(opcode::kResponse);
     m_message->PutBlob(kResponse, answer.data(), answer.size());
     m_message->PutUInt(kCount1, static_cast<std::uint32_t>(keys.size()));
@@ -199,4 +200,4 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
     return result;
 }
 
-}  // namespace tw::agent::testing
+} // namespace tw::agent::testing

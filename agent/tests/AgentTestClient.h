@@ -16,8 +16,8 @@
 namespace tw::agent::testing {
 
 struct SecureOptions {
-    bool mode3 = true;                      // the "Comms Encryption" preference 3, else 2
-    std::optional<std::uint32_t> domainId;  // the authorization server's domain, when it has one
+    bool mode3 = true; // the "Comms Encryption" preference 3, else 2
+    std::optional<std::uint32_t> domainId; // the authorization server's domain, when it has one
     // The keys the answer to the agent's challenge is made with, when they
     // are to differ from the keys (a console that cannot prove its key).
     std::optional<std::vector<std::string>> answerKeys;
@@ -25,11 +25,11 @@ struct SecureOptions {
 
 struct SecureResult {
     bool secured = false;
-    std::string error;            // the console's text when not secured
-    bool member = false;          // the agent's answer to 36
+    std::string error; // the console's text when not secured
+    bool member = false; // the agent's answer to 36
     bool useDomain = false;
-    std::uint32_t agentChoice = 0;  // "Count 2" of the reply to 25
-    bool compatibility = false;     // secured without session strings
+    std::uint32_t agentChoice = 0; // "Count 2" of the reply to 25
+    bool compatibility = false; // secured without session strings
 };
 
 class AgentTestClient {
@@ -75,4 +75,4 @@ private:
     std::unique_ptr<net::CAgentMessage> m_message;
 };
 
-}  // namespace tw::agent::testing
+} // namespace tw::agent::testing

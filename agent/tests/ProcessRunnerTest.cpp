@@ -15,8 +15,8 @@ namespace {
 ProcessSpec Shell(const std::string& command)
 {
     ProcessSpec spec;
-    spec.arguments = {"/bin/sh", "-c", command};
-    spec.environment = {"PATH=/usr/bin:/bin", "ONLY=this"};
+    spec.arguments = { "/bin/sh", "-c", command };
+    spec.environment = { "PATH=/usr/bin:/bin", "ONLY=this" };
     spec.folder = "/";
     return spec;
 }
@@ -34,14 +34,15 @@ TEST(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
 
 TEST(ProcessRunnerTest, ARunInheritsOnlyItsEnvironmentAndStandardStreams)
 {
-    const int leaked = ::open("/dev/null", O_RDONLY);  // without O_CLOEXEC
+    const int leaked = ::open("/dev/null", O_RDONLY); // without O_CLOEXEC
     StopEvent stop;
-    const ProcessOutcome outcome =
-        RunProcess(Shell("env | sort; ls /proc/self/fd | sort -n | tr '\\n' ' '; read line; echo \"read $?\""), stop);
+    const ProcessOutcome outcome
+        = RunProcess(Shell("env | sort; ls /proc/self/fd | sort -n | tr '\\n' ' '; read line; echo \"read $?\""), stop);
     ::close(leaked);
     EXPECT_NE(outcome.output.find("ONLY=this\n"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("HOME="), std::string::npos);
-    EXPECT_NE(outcome.output.find("\n0 1 2 3 read 1\n"), std::string::npos) << "3 is ls's own listing: " << outcome.output;
+    EXPECT_NE(outcome.output.find("\n0 1 2 3 read 1\n"), std::string::npos)
+        << "3 is ls's own listing: " << outcome.output;
 }
 
 TEST(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
@@ -71,7 +72,7 @@ TEST(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
 TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
 {
     ProcessSpec spec;
-    spec.arguments = {"/no/such/program"};
+    spec.arguments = { "/no/such/program" };
     spec.folder = "/";
     StopEvent stop;
     const ProcessOutcome outcome = RunProcess(spec, stop);
@@ -79,5 +80,5 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
     EXPECT_EQ(outcome.startError, "No such file or directory");
 }
 
-}  // namespace
-}  // namespace tw::agent
+} // namespace
+} // namespace tw::agent

@@ -23,36 +23,31 @@ void putNames(net::CAgentMessage& message, const ScriptFileNames& names)
     message.PutString(kDosFileOutput, names.dosOutput);
 }
 
-}  // namespace
+} // namespace
 
 ScriptFileNames ScriptFileNames::Unix()
 {
     const std::string base = kBase;
-    return {base + "_script_errors_0.log", base + "_script_0", base + "_script_output_0.log", {}, {}, {}};
+    return { base + "_script_errors_0.log", base + "_script_0", base + "_script_output_0.log", {}, {}, {} };
 }
 
 ScriptFileNames ScriptFileNames::Windows()
 {
     const std::string base = kBase;
-    return {base + "_script_errors_0.txt", base + "_script_0.pl", base + "_script_output_0.txt",
-            base + "_command_errors_0.txt", base + "_command_0.bat", base + "_command_output_0.txt"};
+    return { base + "_script_errors_0.txt", base + "_script_0.pl", base + "_script_output_0.txt",
+        base + "_command_errors_0.txt", base + "_command_0.bat", base + "_command_output_0.txt" };
 }
 
 std::vector<std::string> CommandFileLines(const ScriptFileNames& names, const std::string& flags)
 {
-    return {"ECHO OFF",
-            "ECHO #",
-            "ECHO DOS Command file to run the PERL script tester_0012AB34_script.pl",
-            "CD",
-            "SET PERL5LIB=",
-            "SET PERLLIB=",
-            "ECHO PERL Command",
-            "QuenraPerl " + flags + " " + names.scriptInput + " 1> " + names.scriptOutput + " 2> " + names.scriptErrors,
-            "ECHO Finished"};
+    return { "ECHO OFF", "ECHO #", "ECHO DOS Command file to run the PERL script tester_0012AB34_script.pl", "CD",
+        "SET PERL5LIB=", "SET PERLLIB=", "ECHO PERL Command",
+        "QuenraPerl " + flags + " " + names.scriptInput + " 1> " + names.scriptOutput + " 2> " + names.scriptErrors,
+        "ECHO Finished" };
 }
 
 void PutScript(AgentTestClient& client, const ScriptFileNames& names, const std::vector<std::string>& script,
-               const std::vector<std::string>& commandFile, bool replyToSender)
+    const std::vector<std::string>& commandFile, bool replyToSender)
 {
     net::CAgentMessage& message = client.Request(opcode::kScript);
     message.PutUInt(kInstance, 10);
@@ -75,4 +70,4 @@ void PutResultsRequest(AgentTestClient& client, const ScriptFileNames& names)
     putNames(message, names);
 }
 
-}  // namespace tw::agent::testing
+} // namespace tw::agent::testing

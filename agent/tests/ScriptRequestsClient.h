@@ -11,7 +11,7 @@ namespace tw::agent::testing {
 
 struct ScriptFileNames {
     std::string scriptErrors, scriptInput, scriptOutput;
-    std::string dosErrors, dosInput, dosOutput;  // Windows NT only
+    std::string dosErrors, dosInput, dosOutput; // Windows NT only
 
     // The names of a UNIX or a Windows NT agent for connection index 0.
     static ScriptFileNames Unix();
@@ -24,8 +24,8 @@ std::vector<std::string> CommandFileLines(const ScriptFileNames& names, const st
 
 // Puts the script (and for Windows NT the command file) on a 16 request.
 void PutScript(AgentTestClient& client, const ScriptFileNames& names, const std::vector<std::string>& script,
-               const std::vector<std::string>& commandFile, bool replyToSender);
+    const std::vector<std::string>& commandFile, bool replyToSender);
 // A 15 request for the names, with echo fields Window 7, Message 8, Connection 9, Instance 10.
 void PutResultsRequest(AgentTestClient& client, const ScriptFileNames& names);
 
-}  // namespace tw::agent::testing
+} // namespace tw::agent::testing

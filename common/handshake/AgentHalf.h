@@ -22,14 +22,13 @@ Bytes AnswerConsoleChallenge(std::span<const std::uint8_t> consoleChallenge, con
 // which is the console key's number) that prove a common key; nullopt for a
 // key mismatch.
 std::optional<BlockMatch> CheckConsoleResponse(std::span<const std::uint8_t> agentChallenge,
-                                               std::span<const std::uint8_t> consoleBlocks, std::uint32_t consoleCount,
-                                               const std::vector<std::string>& agentKeys);
+    std::span<const std::uint8_t> consoleBlocks, std::uint32_t consoleCount, const std::vector<std::string>& agentKeys);
 
 // Receive: the console label and the agent key CheckConsoleResponse found;
 // send: the agent label and agent key number `consoleChoice` (the console's
 // "Count 2": the agent response it matched, from 1). nullopt when the choice
 // names no agent key.
-std::optional<SessionTexts> AgentSessionTexts(const std::vector<std::string>& agentKeys, const BlockMatch& proof,
-                                              std::uint32_t consoleChoice);
+std::optional<SessionTexts> AgentSessionTexts(
+    const std::vector<std::string>& agentKeys, const BlockMatch& proof, std::uint32_t consoleChoice);
 
-}  // namespace tw::handshake
+} // namespace tw::handshake

@@ -5,8 +5,7 @@
 namespace tw::handshake {
 
 std::optional<BlockMatch> FindCommonKey(std::span<const std::uint8_t> consoleChallenge,
-                                        std::span<const std::uint8_t> agentResponses, std::uint32_t agentCount,
-                                        const std::vector<std::string>& consoleKeys)
+    std::span<const std::uint8_t> agentResponses, std::uint32_t agentCount, const std::vector<std::string>& consoleKeys)
 {
     return MatchBlocks(consoleChallenge, net::kAgentLabel, consoleKeys, agentResponses, agentCount);
 }
@@ -16,13 +15,13 @@ Bytes AnswerAgentChallenge(std::span<const std::uint8_t> agentChallenge, const s
     return EncryptUnderKeys(agentChallenge, net::kConsoleLabel, consoleKeys);
 }
 
-std::optional<SessionTexts> ConsoleSessionTexts(const std::vector<std::string>& consoleKeys, const BlockMatch& common,
-                                                std::uint32_t agentChoice)
+std::optional<SessionTexts> ConsoleSessionTexts(
+    const std::vector<std::string>& consoleKeys, const BlockMatch& common, std::uint32_t agentChoice)
 {
     if (agentChoice == 0 || agentChoice > consoleKeys.size() || common.ownKeyIndex >= consoleKeys.size())
         return std::nullopt;
-    return SessionTexts{SessionText(net::kConsoleLabel, consoleKeys[agentChoice - 1]),
-                        SessionText(net::kAgentLabel, consoleKeys[common.ownKeyIndex])};
+    return SessionTexts { SessionText(net::kConsoleLabel, consoleKeys[agentChoice - 1]),
+        SessionText(net::kAgentLabel, consoleKeys[common.ownKeyIndex]) };
 }
 
-}  // namespace tw::handshake
+} // namespace tw::handshake

@@ -21,8 +21,8 @@ namespace tw::handshake {
 // The console key (ownKeyIndex) whose block the agent sent as its response
 // number peerBlockNumber (from 1); nullopt: "Console <-> Agent security key mismatch.".
 std::optional<BlockMatch> FindCommonKey(std::span<const std::uint8_t> consoleChallenge,
-                                        std::span<const std::uint8_t> agentResponses, std::uint32_t agentCount,
-                                        const std::vector<std::string>& consoleKeys);
+    std::span<const std::uint8_t> agentResponses, std::uint32_t agentCount,
+    const std::vector<std::string>& consoleKeys);
 
 // One block per console key (empty when the challenge is not acceptable).
 Bytes AnswerAgentChallenge(std::span<const std::uint8_t> agentChallenge, const std::vector<std::string>& consoleKeys);
@@ -31,7 +31,7 @@ Bytes AnswerAgentChallenge(std::span<const std::uint8_t> agentChallenge, const s
 // receive: the agent label and the key FindCommonKey found. nullopt when the
 // choice names no console key: the agent is then in compatibility mode and
 // the socket has no session strings.
-std::optional<SessionTexts> ConsoleSessionTexts(const std::vector<std::string>& consoleKeys, const BlockMatch& common,
-                                                std::uint32_t agentChoice);
+std::optional<SessionTexts> ConsoleSessionTexts(
+    const std::vector<std::string>& consoleKeys, const BlockMatch& common, std::uint32_t agentChoice);
 
-}  // namespace tw::handshake
+} // namespace tw::handshake

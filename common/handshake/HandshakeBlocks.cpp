@@ -23,7 +23,7 @@ void encryptUnder(std::string_view label, std::string_view key, std::uint8_t* by
     cipher.Encrypt(bytes, length);
 }
 
-}  // namespace
+} // namespace
 
 std::string SessionText(std::string_view label, std::string_view key)
 {
@@ -35,8 +35,8 @@ bool IsAcceptableChallenge(std::span<const std::uint8_t> challenge)
     return !challenge.empty() && challenge.size() <= kMaxChallengeBytes && challenge.size() % 8 == 0;
 }
 
-Bytes EncryptUnderKeys(std::span<const std::uint8_t> challenge, std::string_view label,
-                       const std::vector<std::string>& keys)
+Bytes EncryptUnderKeys(
+    std::span<const std::uint8_t> challenge, std::string_view label, const std::vector<std::string>& keys)
 {
     if (!IsAcceptableChallenge(challenge))
         return {};
@@ -51,8 +51,7 @@ Bytes EncryptUnderKeys(std::span<const std::uint8_t> challenge, std::string_view
 }
 
 std::optional<BlockMatch> MatchBlocks(std::span<const std::uint8_t> challenge, std::string_view label,
-                                      const std::vector<std::string>& ownKeys, std::span<const std::uint8_t> blocks,
-                                      std::uint32_t peerCount)
+    const std::vector<std::string>& ownKeys, std::span<const std::uint8_t> blocks, std::uint32_t peerCount)
 {
     if (!IsAcceptableChallenge(challenge))
         return std::nullopt;
@@ -64,10 +63,10 @@ std::optional<BlockMatch> MatchBlocks(std::span<const std::uint8_t> challenge, s
         encryptUnder(label, ownKeys[key], expected.data(), expected.size());
         for (std::size_t block = 0; block < whole; ++block) {
             if (std::memcmp(expected.data(), blocks.data() + block * challenge.size(), expected.size()) == 0)
-                return BlockMatch{key, static_cast<std::uint32_t>(block + 1)};
+                return BlockMatch { key, static_cast<std::uint32_t>(block + 1) };
         }
     }
     return std::nullopt;
 }
 
-}  // namespace tw::handshake
+} // namespace tw::handshake

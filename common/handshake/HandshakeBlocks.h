@@ -46,13 +46,13 @@ bool IsAcceptableChallenge(std::span<const std::uint8_t> challenge);
 
 // The challenge encrypted under the label and each key, in key order (at
 // most kMaxKeys keys); empty when the challenge is not acceptable.
-Bytes EncryptUnderKeys(std::span<const std::uint8_t> challenge, std::string_view label,
-                       const std::vector<std::string>& keys);
+Bytes EncryptUnderKeys(
+    std::span<const std::uint8_t> challenge, std::string_view label, const std::vector<std::string>& keys);
 
 // A key of the own list whose block equals one of the peer's blocks.
 struct BlockMatch {
-    std::size_t ownKeyIndex = 0;        // position in the own key list, from 0
-    std::uint32_t peerBlockNumber = 0;  // position among the peer's blocks, from 1
+    std::size_t ownKeyIndex = 0; // position in the own key list, from 0
+    std::uint32_t peerBlockNumber = 0; // position among the peer's blocks, from 1
 };
 
 // For each own key in order, the challenge encrypted under the label and that
@@ -60,7 +60,6 @@ struct BlockMatch {
 // pair is the match. Only the first `peerCount` blocks that `blocks` holds
 // whole take part.
 std::optional<BlockMatch> MatchBlocks(std::span<const std::uint8_t> challenge, std::string_view label,
-                                      const std::vector<std::string>& ownKeys, std::span<const std::uint8_t> blocks,
-                                      std::uint32_t peerCount);
+    const std::vector<std::string>& ownKeys, std::span<const std::uint8_t> blocks, std::uint32_t peerCount);
 
-}  // namespace tw::handshake
+} // namespace tw::handshake

@@ -17,7 +17,7 @@ using namespace net::agent;
 using testing::AgentTestClient;
 using Lines = std::vector<std::string>;
 
-const Lines kVmsScript = {"$ SET NOON", "$ SHOW TIME"};
+const Lines kVmsScript = { "$ SET NOON", "$ SHOW TIME" };
 
 TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
 {
@@ -27,20 +27,20 @@ TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
     FakeAgent agent(options);
     agent.AddReply(opcode::kScript, [](net::CAgentMessage& reply) { reply.PutUInt(kStatus, 1); });
     agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) {
-        reply.PutStringArray(kScriptOutput, {"  17-DEC-2024 09:00:00"});
+        reply.PutStringArray(kScriptOutput, { "  17-DEC-2024 09:00:00" });
         reply.PutStringArray(kScriptErrors, {});
     });
     ASSERT_TRUE(agent.Start());
 
     AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({"fake agent key"}).secured);
+    ASSERT_TRUE(client.SecureLink({ "fake agent key" }).secured);
     client.Request(opcode::kAgentType);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetUInt(kType), kWordVms);
     EXPECT_EQ(client.Message().GetString(kComputer), "VAXBOX");
 
-    testing::ScriptFileNames names{"tester_00_script_errors_0.log;1", "tester_00_script_0.com;1",
-                                   "tester_00_script_output_0.log;1", {}, {}, {}};
+    testing::ScriptFileNames names { "tester_00_script_errors_0.log;1", "tester_00_script_0.com;1",
+        "tester_00_script_output_0.log;1", {}, {}, {} };
     testing::PutScript(client, names, kVmsScript, {}, true);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kScript);
@@ -52,10 +52,10 @@ TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kResults);
     EXPECT_EQ(client.Message().GetEncryption(), 3u);
     EXPECT_EQ(client.Message().GetUInt(kWindow), 7u);
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines{"  17-DEC-2024 09:00:00"});
+    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "  17-DEC-2024 09:00:00" });
 
     const std::vector<ReceivedRequest> received = agent.Received();
-    ASSERT_EQ(received.size(), 5u);  // 24, 25, 22, 16, 15
+    ASSERT_EQ(received.size(), 5u); // 24, 25, 22, 16, 15
     EXPECT_EQ(received[3].opcode, opcode::kScript);
     EXPECT_EQ(received[3].mode, 3u);
     EXPECT_EQ(received[3].stringArrays[kScriptInput], kVmsScript);
@@ -65,25 +65,25 @@ TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
 
 TEST(FakeAgentTest, RulesGiveMoreDataStepsSilenceAndMalformedFrames)
 {
-    FakeAgent agent({kWordWindowsNt, "NTBOX", {"k"}, std::nullopt, {}, true});
+    FakeAgent agent({ kWordWindowsNt, "NTBOX", { "k" }, std::nullopt, {}, true });
     FakeRule steps;
     steps.opcode = 27;
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        steps.replies.push_back([name](net::CAgentMessage& reply) { reply.PutStringArray(kNames, {name}); });
+    for (const char* name : { "a.txt", "b.txt", "c.txt" })
+        steps.replies.push_back([name](net::CAgentMessage& reply) { reply.PutStringArray(kNames, { name }); });
     agent.AddRule(steps);
-    agent.AddRule({29, {}, FakeAction::Silence, {}, 0, std::chrono::milliseconds(0)});
-    agent.AddRule({11, [](const net::CAgentMessage& request) { return request.GetUInt(kInstance) == 66; },
-                   FakeAction::MalformedFrame, {}, 0, std::chrono::milliseconds(10)});
+    agent.AddRule({ 29, {}, FakeAction::Silence, {}, 0, std::chrono::milliseconds(0) });
+    agent.AddRule({ 11, [](const net::CAgentMessage& request) { return request.GetUInt(kInstance) == 66; },
+        FakeAction::MalformedFrame, {}, 0, std::chrono::milliseconds(10) });
     ASSERT_TRUE(agent.Start());
 
     AgentTestClient client(agent.Port());
-    const testing::SecureResult secured = client.SecureLink({"k"});
+    const testing::SecureResult secured = client.SecureLink({ "k" });
     ASSERT_TRUE(secured.secured);
     EXPECT_TRUE(secured.compatibility);
 
     client.Request(27).PutUInt(kInstance, 3);
     ASSERT_TRUE(client.SendOnly());
-    for (std::uint32_t more : {1u, 1u, 0u}) {
+    for (std::uint32_t more : { 1u, 1u, 0u }) {
         ASSERT_TRUE(client.Receive());
         EXPECT_EQ(client.Message().GetUInt(kMoreData), more);
         EXPECT_EQ(client.Message().GetUInt(kInstance), 3u);
@@ -104,7 +104,7 @@ TEST(FakeAgentTest, RulesGiveMoreDataStepsSilenceAndMalformedFrames)
 TEST(FakeAgentTest, ACloseRuleEndsTheConnection)
 {
     FakeAgent agent;
-    agent.AddRule({opcode::kAgentType, {}, FakeAction::Close, {}, 0, std::chrono::milliseconds(0)});
+    agent.AddRule({ opcode::kAgentType, {}, FakeAction::Close, {}, 0, std::chrono::milliseconds(0) });
     ASSERT_TRUE(agent.Start());
     AgentTestClient client(agent.Port());
     client.Request(opcode::kAgentType);
@@ -112,5 +112,5 @@ TEST(FakeAgentTest, ACloseRuleEndsTheConnection)
     EXPECT_TRUE(client.PeerClosed());
 }
 
-}  // namespace
-}  // namespace tw::agent::fake
+} // namespace
+} // namespace tw::agent::fake

@@ -25,11 +25,11 @@ struct KeyCase {
     std::vector<std::string> consoleKeys;
     std::vector<std::string> agentKeys;
     bool match;
-    std::size_t consoleKeyIndex;  // of the common key, when matched
+    std::size_t consoleKeyIndex; // of the common key, when matched
     std::size_t agentKeyIndex;
 };
 
-class HalvesTest : public ::testing::TestWithParam<KeyCase> {};
+class HalvesTest : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(HalvesTest, BothHalvesAgreeOnTheCommonKeyAndMirrorTheSessionTexts)
 {
@@ -39,8 +39,8 @@ TEST_P(HalvesTest, BothHalvesAgreeOnTheCommonKeyAndMirrorTheSessionTexts)
 
     const Bytes responses = AnswerConsoleChallenge(consoleChallenge, c.agentKeys);
     ASSERT_EQ(responses.size(), c.agentKeys.size() * kChallengeBytes);
-    const auto common = FindCommonKey(consoleChallenge, responses, static_cast<std::uint32_t>(c.agentKeys.size()),
-                                      c.consoleKeys);
+    const auto common
+        = FindCommonKey(consoleChallenge, responses, static_cast<std::uint32_t>(c.agentKeys.size()), c.consoleKeys);
     ASSERT_EQ(common.has_value(), c.match);
     if (!c.match)
         return;
@@ -48,8 +48,8 @@ TEST_P(HalvesTest, BothHalvesAgreeOnTheCommonKeyAndMirrorTheSessionTexts)
     EXPECT_EQ(common->peerBlockNumber, c.agentKeyIndex + 1);
 
     const Bytes answer = AnswerAgentChallenge(agentChallenge, c.consoleKeys);
-    const auto proof = CheckConsoleResponse(agentChallenge, answer, static_cast<std::uint32_t>(c.consoleKeys.size()),
-                                            c.agentKeys);
+    const auto proof
+        = CheckConsoleResponse(agentChallenge, answer, static_cast<std::uint32_t>(c.consoleKeys.size()), c.agentKeys);
     ASSERT_TRUE(proof.has_value());
     EXPECT_EQ(c.agentKeys[proof->ownKeyIndex], c.consoleKeys[proof->peerBlockNumber - 1]);
 
@@ -62,21 +62,20 @@ TEST_P(HalvesTest, BothHalvesAgreeOnTheCommonKeyAndMirrorTheSessionTexts)
     EXPECT_NE(consoleTexts->send, consoleTexts->receive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, HalvesTest,
-    ::testing::Values(KeyCase{"OneKeyEach", {"alpha"}, {"alpha"}, true, 0, 0},
-                      KeyCase{"CommonKeyInSecondSlots", {"red", "blue"}, {"green", "blue"}, true, 1, 1},
-                      KeyCase{"FirstConsoleKeyInListOrderWins", {"one", "two"}, {"two", "one"}, true, 0, 1},
-                      KeyCase{"NoCommonKey", {"alpha"}, {"beta", "gamma"}, false, 0, 0},
-                      KeyCase{"CaseMatters", {"Secret"}, {"secret"}, false, 0, 0},
-                      KeyCase{"AgentWithoutKeys", {"alpha"}, {}, false, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(Keys, HalvesTest,
+    ::testing::Values(KeyCase { "OneKeyEach", { "alpha" }, { "alpha" }, true, 0, 0 },
+        KeyCase { "CommonKeyInSecondSlots", { "red", "blue" }, { "green", "blue" }, true, 1, 1 },
+        KeyCase { "FirstConsoleKeyInListOrderWins", { "one", "two" }, { "two", "one" }, true, 0, 1 },
+        KeyCase { "NoCommonKey", { "alpha" }, { "beta", "gamma" }, false, 0, 0 },
+        KeyCase { "CaseMatters", { "Secret" }, { "secret" }, false, 0, 0 },
+        KeyCase { "AgentWithoutKeys", { "alpha" }, {}, false, 0, 0 }),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(HandshakeBlocksTest, OnlyWholeBlocksWithinTheCountTakePart)
 {
     const Bytes challenge = Challenge(5);
-    const Bytes blocks = AnswerConsoleChallenge(challenge, {"x", "shared"});
-    const std::vector<std::string> console = {"shared"};
+    const Bytes blocks = AnswerConsoleChallenge(challenge, { "x", "shared" });
+    const std::vector<std::string> console = { "shared" };
     EXPECT_TRUE(FindCommonKey(challenge, blocks, 2, console));
     EXPECT_FALSE(FindCommonKey(challenge, blocks, 1, console)) << "a count of 1 leaves the second block out";
     const std::span<const std::uint8_t> cut(blocks.data(), blocks.size() - 1);
@@ -85,30 +84,30 @@ TEST(HandshakeBlocksTest, OnlyWholeBlocksWithinTheCountTakePart)
 
 TEST(HandshakeBlocksTest, ChallengesThatCannotBeEncryptedAreRefused)
 {
-    for (std::size_t size : {std::size_t{0}, std::size_t{63}, kMaxChallengeBytes + 8}) {
+    for (std::size_t size : { std::size_t { 0 }, std::size_t { 63 }, kMaxChallengeBytes + 8 }) {
         const Bytes challenge = Challenge(3, size);
-        EXPECT_TRUE(AnswerConsoleChallenge(challenge, {"k"}).empty()) << size;
-        EXPECT_FALSE(CheckConsoleResponse(challenge, Bytes(size), 1, {"k"})) << size;
+        EXPECT_TRUE(AnswerConsoleChallenge(challenge, { "k" }).empty()) << size;
+        EXPECT_FALSE(CheckConsoleResponse(challenge, Bytes(size), 1, { "k" })) << size;
     }
-    EXPECT_EQ(AnswerConsoleChallenge(Challenge(3, 8), {"k"}).size(), 8u);
+    EXPECT_EQ(AnswerConsoleChallenge(Challenge(3, 8), { "k" }).size(), 8u);
 }
 
 TEST(HandshakeBlocksTest, TheLabelsKeepTheTwoDirectionsApart)
 {
     const Bytes challenge = Challenge(11);
-    EXPECT_NE(AnswerConsoleChallenge(challenge, {"k"}), AnswerAgentChallenge(challenge, {"k"}));
+    EXPECT_NE(AnswerConsoleChallenge(challenge, { "k" }), AnswerAgentChallenge(challenge, { "k" }));
     EXPECT_EQ(SessionText(net::kAgentLabel, "k"), net::CMd5Digest::DigestText("TWAGTk"));
 }
 
 TEST(HandshakeBlocksTest, AChoiceThatNamesNoKeyGivesNoSessionTexts)
 {
-    const std::vector<std::string> keys = {"a", "b"};
-    const BlockMatch match{0, 1};
+    const std::vector<std::string> keys = { "a", "b" };
+    const BlockMatch match { 0, 1 };
     EXPECT_FALSE(ConsoleSessionTexts(keys, match, 0)) << "compatibility mode";
     EXPECT_FALSE(ConsoleSessionTexts(keys, match, 3));
     EXPECT_FALSE(AgentSessionTexts(keys, match, 0));
     EXPECT_TRUE(AgentSessionTexts(keys, match, 2));
 }
 
-}  // namespace
-}  // namespace tw::handshake
+} // namespace
+} // namespace tw::handshake
