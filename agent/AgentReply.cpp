@@ -3,21 +3,26 @@
 #include "AgentConfig.h"
 #include "AgentFields.h"
 #include "AgentOpcodes.h"
-#include "TextCodec.h"
+#include "CharClass.h"
 
 namespace tw::agent {
 namespace {
 
 constexpr std::string_view kZeroWidthSpace = "\u200B";
 
+// Whether the line's first character would begin its entry with byte 00 or
+// FF: its first UTF-16 code unit (a high surrogate above U+FFFF), or its
+// Latin-1 byte.
 bool cannotLead(const std::string& line, bool utf16)
 {
     if (line.empty())
         return false;
+    const std::u32string first = text::ToCodePoints(std::string_view(line).substr(0, 4));
+    const char32_t c = first.front();
     if (!utf16)
-        return codec::utf8ToLatin1(line).front() == '\xFF';
-    const std::u16string units = codec::utf8ToUtf16(line);
-    const auto lowByte = static_cast<std::uint8_t>(units.front() & 0xFF);
+        return c == 0xFF;
+    const char32_t unit = c <= 0xFFFF ? c : 0xD800 + ((c - 0x10000) >> 10);
+    const auto lowByte = static_cast<std::uint8_t>(unit & 0xFF);
     return lowByte == 0x00 || lowByte == 0xFF;
 }
 
