@@ -27,16 +27,15 @@ namespace {
 
 constexpr const char* kKey = "benchmark key";
 
-// One agent for the whole run, in unix mode with a generous output bound.
+// One agent for the whole run, in unix mode with a generous output bound;
+// stopped when the program ends.
 AgentProcess& Agent()
 {
-    static AgentProcess* agent = [] {
-        auto* process = new AgentProcess({ "output_limit 67108864" });
-        if (!process->SetKey(0, kKey) || !process->Start())
-            std::abort();
-        return process;
-    }();
-    return *agent;
+    static AgentProcess agent({ "output_limit 67108864" });
+    static const bool started = agent.SetKey(0, kKey) && agent.Start();
+    if (!started)
+        std::abort();
+    return agent;
 }
 
 void ScriptRoundTrips(benchmark::State& state, const std::vector<std::string>& script, std::size_t lines)
