@@ -159,17 +159,6 @@ void GetServerVersion(RequestContext& request)
     request.Send();
 }
 
-void UseInstallationKey(RequestContext& request)
-{
-    GetServerLog().TraceText(9, "UseInstallationKey()");
-    if (!LoadServerDomain().enabled) {
-        request.SendStatus(0, "This Authorization Server is not configured with Installation Key support.");
-        return;
-    }
-    // Installation keys are not served by this server yet: answered as an unknown request.
-    UnknownOpCode(request);
-}
-
 void GetDomainInfo(RequestContext& request)
 {
     GetServerLog().TraceText(9, "GetDomainInfo()");

@@ -1,5 +1,7 @@
 #include "KeyMaintenance.h"
 
+#include "EnhancedSecurityMaintenance.h"
+
 #include "SecurityKeyStore.h"
 
 #include <cctype>
@@ -16,41 +18,43 @@ std::string upper(std::string text)
     return text;
 }
 
-bool isSlot(long slot)
+} // namespace
+
+MaintenanceResult DoneIf(bool done)
+{
+    return done ? MaintenanceResult::Done : MaintenanceResult::UsageError;
+}
+
+bool IsKeySlot(long slot)
 {
     return slot >= 0 && slot < static_cast<long>(security::kKeySlots);
 }
 
-} // namespace
-
-bool IsEnhancedSecurityOption(const std::string& option)
-{
-    return option.size() >= 2 && std::toupper(static_cast<unsigned char>(option[1])) == 'S';
-}
-
-bool RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey, const std::string& option,
-    const std::string& value)
+MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,
+    const std::string& option, const std::string& value)
 {
     const std::string text = upper(option);
     if (text.size() < 2)
-        return false;
+        return MaintenanceResult::UsageError;
     const std::string rest = text.substr(2);
     const long slot = std::strtol(rest.c_str(), nullptr, 10);
     switch (text[1]) {
     case 'K':
-        return !isSlot(slot) || store.SetKey(subKey, static_cast<unsigned>(slot), value);
+        return DoneIf(!IsKeySlot(slot) || store.SetKey(subKey, static_cast<unsigned>(slot), value));
     case 'R':
         if (rest == "A") {
             for (unsigned n = 0; n < security::kKeySlots; ++n)
                 store.DeleteKey(subKey, n);
-            return true;
+            return MaintenanceResult::Done;
         }
-        if (!isSlot(slot))
-            return false;
+        if (!IsKeySlot(slot))
+            return MaintenanceResult::UsageError;
         store.DeleteKey(subKey, static_cast<unsigned>(slot));
-        return true;
+        return MaintenanceResult::Done;
+    case 'S':
+        return RunEnhancedSecurityMaintenance(store, option, value);
     default:
-        return false;
+        return MaintenanceResult::UsageError;
     }
 }
 

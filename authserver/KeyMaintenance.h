@@ -5,7 +5,7 @@
 //   -RA             delete standard keys 0-9
 // n is read from the text after the letter as the C library reads a decimal
 // number (0 when it does not begin with digits). The Enhanced Security
-// options (-S...) are not carried out by this server and fail.
+// options (-S...) are EnhancedSecurityMaintenance.h's.
 
 #include <string>
 #include <string_view>
@@ -16,11 +16,18 @@ class CSecurityKeyStore;
 
 namespace tw::authserver {
 
-// True when the option was carried out; false is a usage error.
-bool RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey, const std::string& option,
-    const std::string& value);
+enum class MaintenanceResult {
+    Done,        // carried out (or nothing to do)
+    UsageError,  // the usage text follows
+    Failed,      // failed with its own message
+};
 
-// True for an Enhanced Security option (-S...).
-bool IsEnhancedSecurityOption(const std::string& option);
+// Done when true, else UsageError.
+MaintenanceResult DoneIf(bool done);
+// Slot numbers 0-9.
+bool IsKeySlot(long slot);
+
+MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,
+    const std::string& option, const std::string& value);
 
 } // namespace tw::authserver

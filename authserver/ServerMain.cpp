@@ -2,6 +2,7 @@
 
 #include "AuthServerService.h"
 #include "BuildNumber.h"
+#include "KeyInput.h"
 #include "KeyMaintenance.h"
 #include "ProgramPath.h"
 #include "ServerCommandLine.h"
@@ -14,12 +15,14 @@
 #include "SecurityKeyStore.h"
 
 #include <cstdio>
+#include <strings.h>
 
 namespace tw::authserver {
 
 namespace {
 
 constexpr int kUsageExitCode = 1;
+constexpr int kFailedExitCode = 2;
 
 int printUsage()
 {
@@ -29,16 +32,14 @@ int printUsage()
     return kUsageExitCode;
 }
 
-// Carries out the maintenance option; false is a usage error.
-bool runMaintenance(const ServerOptions& options)
+// Carries out the maintenance option. A key given as "-" is read from the
+// standard input (every value but the domain name of -SD is a key).
+MaintenanceResult runMaintenance(const ServerOptions& options)
 {
-    if (IsEnhancedSecurityOption(options.maintenanceOption)) {
-        std::fprintf(stderr, "%s: Enhanced Security maintenance is not available in this server.\n",
-            options.maintenanceOption.c_str());
-        return false;
-    }
-    return RunKeyMaintenance(
-        security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, options.maintenanceValue);
+    std::string value = options.maintenanceValue;
+    if (value == kKeyFromInput && strncasecmp(options.maintenanceOption.c_str() + 1, "SD", 2) != 0)
+        value = ReadKeyFromInput();
+    return RunKeyMaintenance(security::CSecurityKeyStore(), security::kServerKeys, options.maintenanceOption, value);
 }
 
 } // namespace
@@ -61,8 +62,11 @@ int RunAuthServer(int argc, char** argv)
         log.SetTraceLevel(*options.traceLevel);
 
     if (options.maintenance) {
-        if (runMaintenance(options))
+        const MaintenanceResult result = runMaintenance(options);
+        if (result == MaintenanceResult::Done)
             return 0;
+        if (result == MaintenanceResult::Failed)
+            return kFailedExitCode;
         options.usageError = true;
     }
     if (options.usageError)

@@ -6,7 +6,8 @@
 //
 // Exit codes: 0 after a run, an installation, a removal or a successful
 // maintenance option; 1 after the usage text (usage errors and failed
-// maintenance options; nothing else is printed then, and no log is opened).
+// maintenance options; nothing else is printed then, and no log is opened);
+// 2 after a maintenance option that failed with its own message.
 
 namespace tw::authserver {
 

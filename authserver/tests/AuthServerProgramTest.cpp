@@ -32,7 +32,7 @@ TEST(ProgramCommandLineTest, UsageErrorsAndMaintenance)
         { { "abc" }, 1, true },
         { { "-K3" }, 1, true },
         { { "-R12" }, 1, true },
-        { { "-SD", "Finance" }, 1, true },
+        { { "-SD", "Finance" }, 0, false },
         { { "-K3", "text" }, 0, false },
         { { "-K12", "text" }, 0, false },
         { { "-RA", "-Q" }, 0, false },

@@ -75,7 +75,7 @@ ServerProcess::~ServerProcess()
         Stop(SIGKILL);
 }
 
-pid_t ServerProcess::spawn(const std::vector<std::string>& arguments)
+pid_t ServerProcess::spawn(const std::vector<std::string>& arguments, int input)
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -106,6 +106,8 @@ pid_t ServerProcess::spawn(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, ProgramFolder().c_str());
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     pid_t pid = -1;
     if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
@@ -123,9 +125,22 @@ int ServerProcess::waitForExit()
     return exitCodeOf(status);
 }
 
-int ServerProcess::Run(const std::vector<std::string>& arguments)
+int ServerProcess::Run(const std::vector<std::string>& arguments, const std::string& input)
 {
-    m_pid = spawn(arguments);
+    // A program that ends before reading all its input must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return -1;
+    m_pid = spawn(arguments, pipe[0]);
+    ::close(pipe[0]);
+    for (std::size_t written = 0; m_pid > 0 && written < input.size();) {
+        const ssize_t count = ::write(pipe[1], input.data() + written, input.size() - written);
+        if (count <= 0)
+            break;
+        written += static_cast<std::size_t>(count);
+    }
+    ::close(pipe[1]);
     return waitForExit();
 }
 

@@ -24,8 +24,9 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    // Runs the program with the arguments to its end; returns its exit code.
-    int Run(const std::vector<std::string>& arguments);
+    // Runs the program with the arguments to its end, `input` on its
+    // standard input (a pipe); returns its exit code.
+    int Run(const std::vector<std::string>& arguments, const std::string& input = {});
     // Starts the program with the arguments and waits until it accepts
     // connections; false when it ended or did not listen within 20 seconds.
     bool Start(const std::vector<std::string>& arguments = { "-debug" });
@@ -46,7 +47,8 @@ public:
     static std::string Binary();
 
 private:
-    pid_t spawn(const std::vector<std::string>& arguments);
+    // `input`: the read end of a pipe for the standard input, or -1.
+    pid_t spawn(const std::vector<std::string>& arguments, int input = -1);
     int waitForExit();
 
     TempFolder m_folder;

@@ -1,0 +1,159 @@
+#include "InstallationKeyList.h"
+
+#include "ServerLog.h"
+
+#include "Format.h"
+#include "LastError.h"
+#include "LastErrorCode.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tw::authserver {
+namespace {
+
+// The exclusive lock of one slot's file, held while the object lives.
+class SlotLock {
+public:
+    explicit SlotLock(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
+    }
+    ~SlotLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // closing releases the lock
+    }
+    SlotLock(const SlotLock&) = delete;
+    SlotLock& operator=(const SlotLock&) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+CInstallationKeyList::CInstallationKeyList(std::string folder, int keyNumber)
+    : m_folder(std::move(folder))
+    , m_keyNumber(keyNumber)
+{
+}
+
+std::string CInstallationKeyList::FilePath() const
+{
+    return text::FormatText("%s/InstKey%d.dat", m_folder.c_str(), m_keyNumber);
+}
+
+bool CInstallationKeyList::Exists() const
+{
+    return ::access(FilePath().c_str(), F_OK) == 0;
+}
+
+void CInstallationKeyList::Load()
+{
+    m_records.clear();
+    const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const std::string reason = text::CServerLastError(winerror::SetLastErrorFromErrno(errno)).GetText();
+        GetServerLog().Trace(9, "      Failed ...: %s", reason.c_str());
+        return;
+    }
+    std::uint8_t record[CInstallationKeyRecord::kFileBytes];
+    for (;;) {
+        std::size_t filled = 0;
+        while (filled < sizeof record) {
+            const ssize_t count = ::read(fd, record + filled, sizeof record - filled);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            filled += static_cast<std::size_t>(count);
+        }
+        if (filled < sizeof record)
+            break;
+        m_records.push_back(CInstallationKeyRecord::Read(record, m_keyNumber));
+    }
+    ::close(fd);
+}
+
+bool CInstallationKeyList::Save() const
+{
+    std::vector<std::uint8_t> bytes(m_records.size() * CInstallationKeyRecord::kFileBytes);
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        m_records[i].Write(bytes.data() + i * CInstallationKeyRecord::kFileBytes);
+
+    const std::string path = FilePath();
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::size_t> CInstallationKeyList::Find(std::span<const std::uint8_t> keyId) const
+{
+    ServerLog& log = GetServerLog();
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const auto& id = m_records[i].keyId;
+        log.Trace(9, "      Examining key %d : %#02x, %#02x, %#02x, %#02x, %#02x, %#02x, %#02x, %#02x",
+            static_cast<int>(i), id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7]);
+        if (keyId.size() == id.size() && std::equal(id.begin(), id.end(), keyId.begin()))
+            return i;
+    }
+    return std::nullopt;
+}
+
+void CInstallationKeyList::RemoveAt(std::size_t position)
+{
+    if (position < m_records.size())
+        m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+CInstallationKeyRecord* CInstallationKeyList::GetAt(std::size_t position)
+{
+    return position < m_records.size() ? &m_records[position] : nullptr;
+}
+
+const CInstallationKeyRecord* CInstallationKeyList::GetAt(std::size_t position) const
+{
+    return position < m_records.size() ? &m_records[position] : nullptr;
+}
+
+CInstallationKeyList::UpdateResult CInstallationKeyList::Update(const std::string& folder, int keyNumber,
+    const std::function<bool(CInstallationKeyList&)>& change)
+{
+    const SlotLock lock(text::FormatText("%s/InstKey%d.lock", folder.c_str(), keyNumber));
+    if (!lock.Held())
+        return UpdateResult::Failed;
+    CInstallationKeyList list(folder, keyNumber);
+    list.Load();
+    if (!change(list))
+        return UpdateResult::Unchanged;
+    return list.Save() ? UpdateResult::Saved : UpdateResult::Failed;
+}
+
+}  // namespace tw::authserver

@@ -1,0 +1,184 @@
+// The key-maintenance options of the server's command line, run as the real
+// program with answers piped to its standard input.
+
+#include "ServerFixture.h"
+
+#include <filesystem>
+
+namespace tw::authserver::testing {
+namespace {
+
+const std::string kUsageFirstLine = "A   - Append to same logfile for each session.";
+const std::string kNotCloned = "Enhanced security keys have NOT been cloned.\n";
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The key text printed by a generation, or "".
+std::string generatedKey(const std::string& output)
+{
+    const std::string marker = "New installation key generated: ";
+    const std::size_t at = output.rfind(marker);
+    return at == std::string::npos ? std::string() : output.substr(at + marker.size(), 34);
+}
+
+struct Step {
+    std::vector<std::string> arguments;
+    std::string input = {};
+};
+
+struct Case {
+    const char* name;
+    std::vector<Step> setup;
+    Step run;
+    int exitCode;
+    std::vector<std::string> shown;    // parts of the output
+    std::vector<std::string> notShown;
+};
+
+TEST(EnhancedSecurityTest, MaintenanceOptions)
+{
+    const Step setDomain { { "-SD", "Finance" }, {} };
+    const Step setKey3 { { "-SK3", "Maint Three" }, {} };
+    const std::vector<Case> cases = {
+        { "standard key slot out of range", {}, { { "-K12", "text" } }, 0, {}, { kUsageFirstLine } },
+        { "standard key removal out of range", {}, { { "-R12" } }, 1, { kUsageFirstLine }, {} },
+        { "unknown option", {}, { { "-SX", "value" } }, 1, { kUsageFirstLine }, {} },
+        { "domain key slot out of range", {}, { { "-SK12", "key" } }, 0, {}, { kUsageFirstLine } },
+        { "domain key removal out of range", {}, { { "-SR12" } }, 1, { kUsageFirstLine }, {} },
+        { "domain key removal", { setKey3 }, { { "-SRA" } }, 0, {}, { kUsageFirstLine } },
+        { "wrong maintenance key", { setKey3 }, { { "-SS3", "other" } }, 0, { "Security key mismatch.\n" },
+            { "New installation key" } },
+        { "maintenance key in another case", { setKey3 }, { { "-SS3", "MAINT three" } }, 0,
+            { "New installation key generated: " }, {} },
+        { "maintenance key removed", { setKey3, { { "-SR3" } } }, { { "-SL3", "Maint Three" } }, 0,
+            { "Security key mismatch.\n" }, {} },
+        { "empty listing", { setKey3 }, { { "-SL3", "maint three" } }, 0,
+            { "Defined installation keys for key 3: (* denotes expired entries)\n\n"
+              "Installation Key                      Components    Uses Left    Valid Until\n"
+                + std::string(76, '-') + "\n" },
+            {} },
+        { "withdraw an unknown key", {}, { { "-SW", "AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 0,
+            { "The specified installation key was not found.\n" }, {} },
+        { "domain set without Enhanced Security", {}, { { "-SD", "Finance" } }, 0, {}, { "Are you SURE" } },
+        { "same domain again", { setDomain }, { { "-SD", "Finance" } }, 0,
+            { "    Domain name ...: Finance\n", "No changes have been made.\n" }, { "Are you SURE" } },
+        { "domain change declined", { setDomain }, { { "-SD", "Sales" }, "n\n" }, 0,
+            { "PERMANENTLY", "Are you SURE you want to change the domain name? [No] " }, {} },
+        { "default domain again", { { { "-SD", "0" } } }, { { "-SD", "0" } }, 0,
+            { "Default Quenra Domain", "No changes have been made.\n" }, {} },
+        { "clone value without a colon", {}, { { "-SC", "nocolon" } }, 2,
+            { "You must specify an installation key as:\n    auth-svr:key        or\n    auth-svr:port:key\n",
+                kNotCloned },
+            { kUsageFirstLine } },
+        { "clone from nowhere", {},
+            { { "-SC", "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } },
+            2, { "Cannot connect to Authorization Server '127.0.0.1': Connection refused.", kNotCloned }, {} },
+        { "clone with an unknown modifier", {},
+            { { "-SC", "127.0.0.1:1:AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA/MIGRATE/x" } }, 2,
+            { "Cannot connect to Authorization Server" }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerProcess server;
+        for (const Step& step : c.setup)
+            ASSERT_EQ(server.Run(step.arguments, step.input), 0) << server.Output();
+        const std::size_t before = server.Output().size();
+        EXPECT_EQ(server.Run(c.run.arguments, c.run.input), c.exitCode);
+        const std::string output = server.Output().substr(before);
+        for (const std::string& part : c.shown)
+            EXPECT_TRUE(contains(output, part)) << part << "\n--- output:\n" << output;
+        for (const std::string& part : c.notShown)
+            EXPECT_FALSE(contains(output, part)) << part << "\n--- output:\n" << output;
+    }
+}
+
+TEST(EnhancedSecurityTest, InteractiveKeyGeneration)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SK0", "maint" }), 0);
+
+    // Consoles only, 3 uses, then "no" to the summary, then agents too and unlimited uses.
+    const std::string answers = "n\ny\nn\nn\n3\n\nn\n"
+                                "\n\ny\n\nu\nn\ny\n";
+    ASSERT_EQ(server.Run({ "-SI0", "maint" }, answers), 0);
+    std::string output = server.Output();
+    EXPECT_TRUE(contains(output, "DRKA Installation Key Generation\n================================\n"));
+    EXPECT_TRUE(contains(output, "   Valid components .........: Management Consoles\n"
+                                 "   Maximum number of uses ...: 3\n"));
+    EXPECT_TRUE(contains(output, "Allow key to be used how many times (U = unlimited)? [3] "));
+    EXPECT_TRUE(contains(output, "   Valid components .........: Management Consoles and Agents\n"
+                                 "   Maximum number of uses ...: Unlimited\n"
+                                 "   Expires ..................: No expiry\n"));
+    const std::string first = generatedKey(output);
+    ASSERT_EQ(first.size(), 34u) << output;
+
+    // A key for no component at all is refused, then a cloning key is made.
+    const std::size_t mark = server.Output().size();
+    ASSERT_EQ(server.Run({ "-SI0", "maint" }, "n\nn\nn\nn\ny\ny\n"), 0);
+    output = server.Output().substr(mark);
+    EXPECT_TRUE(contains(output, "The key must be allowed for at least one kind of component."));
+    EXPECT_TRUE(contains(output, "   Valid components .........: Authorization Server\n"
+                                 "   Maximum number of uses ...: 1\n"));
+    EXPECT_FALSE(contains(output, "how many times"));
+    const std::string cloning = generatedKey(output);
+    ASSERT_EQ(cloning.size(), 34u) << output;
+
+    // Quitting, or an input that ends, generates nothing.
+    for (const std::string& input : { std::string("n\nq\n"), std::string("n\n") }) {
+        const std::size_t before = server.Output().size();
+        ASSERT_EQ(server.Run({ "-SI0", "maint" }, input), 0);
+        output = server.Output().substr(before);
+        EXPECT_TRUE(contains(output, "\nKey generation cancelled by user.\n")) << output;
+        EXPECT_EQ(generatedKey(output), "");
+    }
+
+    const std::size_t before = server.Output().size();
+    ASSERT_EQ(server.Run({ "-SL0", "MAINT" }), 0);
+    output = server.Output().substr(before);
+    EXPECT_TRUE(contains(output, first + "    Con.,Agent    Unlimited      No expiry\n")) << output;
+    EXPECT_TRUE(contains(output, cloning + "       AuthSvr            1    ")) << output;
+
+    // The files are private to the server's account.
+    const auto permissions = std::filesystem::status(server.ProgramFolder() + "/InstKey0.dat").permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Withdrawing, in any letter case, removes the key from its file.
+    std::string lower = first;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t withdrawn = server.Output().size();
+    ASSERT_EQ(server.Run({ "-SW", lower }), 0);
+    EXPECT_TRUE(contains(server.Output().substr(withdrawn), "The specified installation key has been withdrawn.\n"));
+    ASSERT_EQ(server.Run({ "-SL0", "maint" }), 0);
+    EXPECT_FALSE(contains(server.Output().substr(withdrawn), first + " "));
+}
+
+TEST(EnhancedSecurityTest, ChangingAnEnabledDomainAsksFirst)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
+    ASSERT_EQ(server.Run({ "-SD", "Sales" }, "maybe\ny\n"), 0);
+    const std::string output = server.Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '?'), 2) << output;
+    const std::size_t before = server.Output().size();
+    ASSERT_EQ(server.Run({ "-SD", "Sales" }), 0);
+    EXPECT_TRUE(contains(server.Output().substr(before), "    Domain name ...: Sales\n"));
+}
+
+TEST(EnhancedSecurityTest, KeysCanBeReadFromStandardInput)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-K0", "-" }, "alpha key\n"), 0);
+    ASSERT_TRUE(server.Start()) << server.Output();
+    AuthTestClient client(server.Port());
+    std::string error;
+    EXPECT_TRUE(client.SecureLink({ "alpha key" }, false, &error)) << error;
+    EXPECT_FALSE(contains(server.Output(), "alpha key"));
+}
+
+}  // namespace
+}  // namespace tw::authserver::testing
