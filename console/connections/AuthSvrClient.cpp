@@ -1,0 +1,185 @@
+#include "AuthSvrClient.h"
+
+#include "AuthSvrOpcodes.h"
+#include "AuthSvrReconnectHandler.h"
+#include "AuthSvrSocket.h"
+#include "ConsoleCommsHost.h"
+
+#include "HostInfo.h"
+#include "LogFunctions.h"
+#include "SecurityKeyStore.h"
+#include "SocketError.h"
+#include "WireFormat.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tw::connections {
+
+namespace {
+
+constexpr int kNotConnected = 10057; // WSAENOTCONN
+
+constexpr std::uint32_t kFlagServerProxy = 1;
+constexpr std::uint32_t kFlagLocks = 2;
+
+// The user chose to close the console: nothing more is asked of anyone, but
+// what the log still holds goes out first.
+void endProcess(int exitCode)
+{
+    FlushQueuedLogEntries();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+} // namespace
+
+CAuthSvrClient::CAuthSvrClient(net::CommsHost& host, const security::CSecurityKeyStore& keys)
+    : m_host(host)
+    , m_keys(keys)
+    , m_message(net::TransportPolicy::console(), host)
+    , m_exit(endProcess)
+{
+}
+
+CAuthSvrClient::~CAuthSvrClient()
+{
+    CloseSocket();
+}
+
+bool CAuthSvrClient::Connect(const QString& address, const QString& port, QString& error)
+{
+    m_address = address;
+    m_port = port;
+    CloseSocket();
+    error.clear();
+    m_serverVersion = 0;
+    m_domainInfoReceived = false;
+    m_enhancedSecurity = false;
+    m_domainId = 0;
+    m_statusSessionId = 0;
+    m_serverProxy = false;
+    m_locksSupported = false;
+
+    m_socket = OpenAuthSvrSocket(address, port, error);
+    if (m_socket == net::kInvalidSocket)
+        return false;
+
+    // Mode 3 needs the session strings of a secure link; until then "most
+    // secure" sends mode 2. Values the preference does not define do too.
+    const int encryption = m_preferences.encryption;
+    m_mode = encryption == net::kModeNone || encryption == net::kModeInverted ? static_cast<std::uint32_t>(encryption)
+                                                                              : net::kModeMessageKey;
+
+    BeginRequest(opcode::kServerVersion);
+    m_serverVersion = SendRequest() ? m_message.GetUInt(0) : 0;
+
+    BeginRequest(opcode::kDomainInfo);
+    if (SendRequest() && m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0) {
+        m_domainInfoReceived = true;
+        m_enhancedSecurity = m_message.GetBool(2);
+        m_domainId = m_message.GetUInt(5);
+    }
+
+    BeginRequest(opcode::kNewSession);
+    if (SendRequest() && m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0)
+        m_statusSessionId = m_message.GetUInt(7);
+
+    BeginRequest(opcode::kConfigFlags);
+    const std::uint32_t flags
+        = SendRequest() && m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0 ? m_message.GetUInt(8) : 0;
+    m_serverProxy = (flags & kFlagServerProxy) != 0;
+    m_locksSupported = (flags & kFlagLocks) != 0;
+    return true;
+}
+
+void CAuthSvrClient::CloseSocket()
+{
+    if (m_socket == net::kInvalidSocket)
+        return;
+    net::CNetMessage::RemoveSocketSessionKeys(m_socket);
+    ::close(m_socket);
+    m_socket = net::kInvalidSocket;
+    m_message.SetSendSessionKey({});
+    m_message.SetReceiveSessionKey({});
+}
+
+bool CAuthSvrClient::Transact(QString& error)
+{
+    if (!m_reconnectHandler || m_reconnecting)
+        return Exchange(error);
+
+    // Sending finishes the image in place and the reply replaces it, and the
+    // reconnect itself exchanges messages: the request is kept aside.
+    net::CAuthSvrMessage request(net::TransportPolicy::console(), m_host);
+    request.CopyFrom(m_message);
+    while (!Exchange(error)) {
+        m_reconnecting = true;
+        const bool reconnected = m_reconnectHandler->Reconnect(*this, error);
+        m_reconnecting = false;
+        if (!reconnected) {
+            m_exit(kExitReconnectCancelled);
+            return false;
+        }
+        if (!m_user.isEmpty())
+            RegisterUser(m_user, m_computer);
+        // The request goes out as the new link sends: its mode and strings.
+        const std::string send = m_message.GetSendSessionKey();
+        const std::string receive = m_message.GetReceiveSessionKey();
+        m_message.CopyFrom(request);
+        m_message.SetEncryption(m_mode);
+        m_message.SetSendSessionKey(send);
+        m_message.SetReceiveSessionKey(receive);
+    }
+    return true;
+}
+
+bool CAuthSvrClient::SendRequest()
+{
+    QString ignored;
+    return Transact(ignored);
+}
+
+bool CAuthSvrClient::Exchange(QString& error)
+{
+    std::string holder;
+    bool exchanged = false;
+    if (m_socket == net::kInvalidSocket)
+        holder = net::CSocketError(kNotConnected).text();
+    else
+        exchanged = m_message.SendReceive(m_socket, holder);
+    error = QString::fromStdString(holder);
+    return exchanged;
+}
+
+bool CAuthSvrClient::ReplyStatus(QString& error) const
+{
+    if (m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0)
+        return true;
+    error = QString::fromStdString(m_message.GetString(net::CAuthSvrMessage::kErrorTextSlot));
+    return false;
+}
+
+net::CAuthSvrMessage& CAuthSvrClient::BeginRequest(std::uint32_t opcode, bool compressible)
+{
+    m_message.SetEncryption(m_mode);
+    m_message.Reset(opcode);
+    m_message.SetCompression(compressible && m_serverVersion != 0 && m_preferences.compression);
+    return m_message;
+}
+
+QString CAuthSvrClient::LocalComputerName()
+{
+    return QString::fromStdString(hostinfo::GetHostInfo().GetComputerName());
+}
+
+CAuthSvrClient& GetAuthSvrClient()
+{
+    static const security::CSecurityKeyStore keys;
+    static CAuthSvrClient client(GetConsoleCommsHost(), keys);
+    return client;
+}
+
+} // namespace tw::connections

@@ -1,0 +1,245 @@
+#pragma once
+// CAuthSvrClient: the console's one connection to the authorization server.
+// Every definition file, per-user setting, lock, status report and logon
+// check of the console travels over it.
+//
+// The client holds one CAuthSvrMessage that carries every request and its
+// reply: a request is built in it, sent, and the reply is analysed into the
+// same object, where the caller reads the reply's fields (Message()).
+//
+// Calling order: Connect, SecureLink, RegisterUser, then the requests. Each
+// request resets the message to its opcode with the client's encryption mode,
+// asks for compression where the request allows it (server version non-zero
+// and the "Comms Compression" preference on), puts its fields, exchanges them
+// with Transact and reads the reply. Replies carry their status in UINT 1 and,
+// on failure, the server's text in String 5.
+//
+// Encryption: Connect selects the mode of the "Comms Encryption" preference
+// (3 selects mode 2); a SecureLink that the server accepts raises it to
+// mode 3 with the two session strings agreed for this connection. The strings
+// are also recorded for the socket (CNetMessage::SetSocketSessionKeys), which
+// is where the console's transport takes them from; CloseSocket removes them.
+//
+// Breaks: while a reconnect handler is set (the shell sets one once the main
+// window exists), a failed exchange runs the handler, which reconnects and
+// secures a new link; the client then registers its user again and repeats
+// the request on the new socket. When the handler gives up (Cancel), the exit
+// handler ends the process with kExitReconnectCancelled. While the handler
+// runs, exchanges fail plainly. Without a handler a failed exchange is simply
+// an error.
+//
+// Texts are QString here and UTF-8 in the message layer. UI thread only: the
+// object holds no lock.
+
+#include "CommsPreferences.h"
+
+#include "AuthSvrMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tw {
+class CAccessProfile;
+}
+namespace tw::text {
+class CBlockStringArray;
+}
+namespace tw::security {
+class CSecurityKeyStore;
+}
+
+namespace tw::connections {
+
+class AuthSvrReconnectHandler;
+
+class CAuthSvrClient {
+public:
+    // Exit code of a console that the user closed from the reconnect dialog.
+    static constexpr int kExitReconnectCancelled = 2;
+    // Error code of ReadFile for a file that does not exist.
+    static constexpr std::uint32_t kFileNotFound = 2;
+    // The opcode-20 request's component: a management console.
+    static constexpr std::uint32_t kComponentConsole = 1;
+
+    using ExitHandler = std::function<void(int exitCode)>;
+
+    // `host` and `keys` must outlive the client.
+    CAuthSvrClient(net::CommsHost& host, const security::CSecurityKeyStore& keys);
+    // Closes the socket.
+    ~CAuthSvrClient();
+    CAuthSvrClient(const CAuthSvrClient&) = delete;
+    CAuthSvrClient& operator=(const CAuthSvrClient&) = delete;
+
+    // --- the connection ------------------------------------------------------
+    // Opens the link to the server and reads its version (opcode 19), domain
+    // information (21), status session (22) and configuration flags (26).
+    // Address and port are stored first, also when the connection then fails;
+    // the port is the text's leading decimal digits (see ParsePortText).
+    // Failures to resolve, to create the socket and to connect are logged and
+    // the error is the system's message; the four facts never make it fail
+    // (a server that does not know an opcode leaves its fact at 0).
+    bool Connect(const QString& address, const QString& port, QString& error);
+    // Closes the socket when open and forgets its session strings.
+    void CloseSocket();
+    // Sends the request built in Message() and reads the reply into it; true
+    // when a reply arrived (its status is the caller's business). See the
+    // header comment for what happens when the exchange fails.
+    bool Transact(QString& error);
+    // Transact with the error text thrown away.
+    bool SendRequest();
+
+    // Proves with the challenge and response of opcodes 14 and 15 that both
+    // sides hold a key of the same set and, when the server accepts a console
+    // key and "Comms Encryption" is 3, switches to mode 3. Errors: the
+    // transport's text, the server's text (status 0), or
+    // "Console <-> Authorization Server security key mismatch.".
+    bool SecureLink(QString& error);
+
+    // Asks the server at `address` and `port`, on a connection of its own,
+    // for the domain key that an installation key opens (opcode 20). This
+    // client's connection is untouched. On success the key text, its slot,
+    // the domain id and the domain name are set.
+    bool RequestInstallationKey(const QString& address, const QString& port, const QString& installationKey,
+        QString& keyText, std::uint32_t& keySlot, std::uint32_t& domainId, QString& domainName, QString& error) const;
+
+    // --- settings of the registered user (opcodes 1 to 9, 13) ---------------
+    // The stored value, or the default when none is stored or no reply came.
+    std::uint32_t RegGetInt(const QString& key, std::uint32_t defaultValue);
+    QString RegGetString(const QString& key, const QString& defaultValue);
+    // True when a reply came.
+    bool RegSetInt(const QString& key, std::uint32_t value);
+    bool RegSetString(const QString& key, const QString& value);
+    // Registers the user of this connection; the names are remembered even
+    // when no reply came. Always true.
+    bool RegisterUser(const QString& user, const QString& computer);
+    // One entry per registered connection, in parallel lists. Always true.
+    bool GetUsers(QStringList& addresses, QStringList& computers, QStringList& users);
+
+    // --- files (opcodes 11 and 12) -------------------------------------------
+    // `system` selects the server's system-wide area, otherwise the area of
+    // the registered user. The result is the reply's status; on failure the
+    // error is the server's text and `errorCode` the system error of the read
+    // (kFileNotFound for a missing file).
+    bool ReadFile(bool system, const QString& fileName, QStringList& lines, QString& error, std::uint32_t& errorCode);
+    bool ReadFileLines(bool system, const QString& fileName, QStringList& lines, QString& error);
+    // ReadFile into a block array (emptied first), for large files.
+    bool ReadFileBuffer(
+        bool system, const QString& fileName, text::CBlockStringArray& block, QString& error, std::uint32_t& errorCode);
+    // "User Accounts.txt" of the system-wide area.
+    bool ReadAccountsFile(QStringList& lines, QString& error);
+    // Writes the lines; marks the accounts, profiles and tokens files of the
+    // system-wide area as security files and names this computer and its
+    // user as the writer.
+    bool WriteFile(bool system, const QString& fileName, const QStringList& lines, QString& error);
+
+    // --- logon checks ----------------------------------------------------------
+    // Looks the user up in the accounts file and, with `checkPassword`, checks
+    // the password's digest. Until the accounts code provides the account
+    // list no user can be found: every call that reads the file fails with
+    // "No entry found for "<user>"".
+    bool ValidateUser(
+        const QString& user, const QString& password, bool checkPassword, QString& profileName, QString& error);
+    // Copies the access profile with that title. Until the accounts code
+    // provides the profile list the list is empty: "Profile not found.".
+    bool GetProfile(const QString& profileName, CAccessProfile& profile, QString& error);
+
+    // --- status reports (opcodes 23 to 25) -------------------------------------
+    // True without a request when the server gave no status session.
+    bool SaveStatusReport(const QStringList& lines, QString& error);
+    bool GetStatusSummary(QStringList& lines, QString& error);
+    bool GetStatusReport(std::uint32_t sessionId, QStringList& lines, QString& error);
+
+    // --- locks and library changes (opcodes 27 to 31) --------------------------
+    // Sent only to a server that reported lock support at connect time;
+    // otherwise TakeLock grants, HasLibraryChanged says no, the others do
+    // nothing. An item is the caller's type, name and location.
+    // Granted or not; the holder names are the present holder's (the
+    // caller's own when granted). A failed exchange gives false and leaves
+    // the holder names as they were.
+    bool TakeLock(
+        std::uint32_t type, const QString& name, const QString& location, QString& holderUser, QString& holderComputer);
+    void ReleaseLock(std::uint32_t type, const QString& name, const QString& location);
+    void ForceLock(std::uint32_t type, const QString& name, const QString& location);
+    void MarkLibraryChange(std::uint32_t type, const QString& location);
+    bool HasLibraryChanged(std::uint32_t type, const QString& location);
+
+    // --- what the client knows ---------------------------------------------------
+    // Address and port text of the last Connect, also after a failed one.
+    const QString& GetAddress() const { return m_address; }
+    const QString& GetPort() const { return m_port; }
+    // The names last registered with RegisterUser (empty before).
+    const QString& GetUserName() const { return m_user; }
+    const QString& GetComputer() const { return m_computer; }
+    std::uint32_t GetServerVersion() const { return m_serverVersion; }
+    bool HasDomainInfo() const { return m_domainInfoReceived; }
+    // The server runs an enhanced-security domain (and the link uses its keys).
+    bool HasDomain() const { return m_enhancedSecurity; }
+    std::uint32_t GetDomainId() const { return m_domainId; }
+    std::uint32_t GetStatusSessionId() const { return m_statusSessionId; }
+    bool IsServerProxy() const { return m_serverProxy; }
+    bool AreLocksSupported() const { return m_locksSupported; }
+    bool IsReconnecting() const { return m_reconnecting; }
+    net::Socket GetSocket() const { return m_socket; }
+    // The encryption mode of the following requests.
+    std::uint32_t GetEncryption() const { return m_mode; }
+
+    // This computer's name, as scopes register it.
+    static QString LocalComputerName();
+
+    // The request and reply object.
+    net::CAuthSvrMessage& Message() { return m_message; }
+
+    // --- what the program around the client supplies -----------------------------
+    void SetCommsPreferences(const CommsPreferences& preferences) { m_preferences = preferences; }
+    const CommsPreferences& GetCommsPreferences() const { return m_preferences; }
+    // Null (the start): failed exchanges are plain errors. The handler must
+    // outlive its registration.
+    void SetReconnectHandler(AuthSvrReconnectHandler* handler) { m_reconnectHandler = handler; }
+    // What ends the process when a reconnect is cancelled. The default
+    // flushes the diagnostic log and ends the process at once with the code.
+    // A handler that returns makes the interrupted exchange fail.
+    void SetExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
+
+private:
+    // Reset to the opcode with the client's mode; compression as allowed.
+    net::CAuthSvrMessage& BeginRequest(std::uint32_t opcode, bool compressible = false);
+    bool Exchange(QString& error);
+    // The reply's status; when it is 0, `error` becomes the server's text.
+    bool ReplyStatus(QString& error) const;
+    bool ReadFileReply(bool system, const QString& fileName, QString& error, std::uint32_t& errorCode);
+    // The valid keys of the sub tree the secure link uses (after the domain check).
+    std::vector<std::string> SecureLinkKeys();
+    void UseSessionStrings(const std::string& send, const std::string& receive);
+
+    net::CommsHost& m_host;
+    const security::CSecurityKeyStore& m_keys;
+    net::CAuthSvrMessage m_message;
+    CommsPreferences m_preferences;
+    AuthSvrReconnectHandler* m_reconnectHandler = nullptr;
+    ExitHandler m_exit;
+
+    net::Socket m_socket = net::kInvalidSocket;
+    std::uint32_t m_mode = 2;
+    bool m_reconnecting = false;
+    QString m_address;
+    QString m_port;
+    QString m_user;
+    QString m_computer;
+    std::uint32_t m_serverVersion = 0;
+    bool m_domainInfoReceived = false;
+    bool m_enhancedSecurity = false;
+    std::uint32_t m_domainId = 0;
+    std::uint32_t m_statusSessionId = 0;
+    bool m_serverProxy = false;
+    bool m_locksSupported = false;
+};
+
+// The console's client, for the whole run.
+CAuthSvrClient& GetAuthSvrClient();
+
+} // namespace tw::connections

@@ -1,0 +1,152 @@
+// The challenge and response that secure the link (opcodes 14 and 15).
+//
+// The console challenges the server with 64 random bytes; the server answers
+// with the challenge encrypted under each of its keys (server label + key)
+// and a challenge of its own, which the console answers under each of its
+// keys (client label + key). Session strings of mode 3: the console sends
+// under the digest text of client label + its key that the server matched and
+// receives under the digest text of server label + the key it matched itself.
+
+#include "AuthSvrClient.h"
+
+#include "AuthSvrOpcodes.h"
+
+#include "Blowfish.h"
+#include "DomainList.h"
+#include "Md5Digest.h"
+#include "ProtocolConstants.h"
+#include "SecurityKeyPaths.h"
+#include "SecurityKeyStore.h"
+
+#include <cstring>
+
+namespace tw::connections {
+
+namespace {
+
+constexpr std::size_t kChallengeSize = 64;
+constexpr std::size_t kCompanionSize = 32;
+constexpr std::size_t kResponseSize = 64;
+
+constexpr std::uint32_t kCountSlot = 0; // UINT
+constexpr std::uint32_t kKeyNumberSlot = 6; // UINT
+constexpr std::uint32_t kDomainKeysSlot = 2; // BOOL
+constexpr std::uint32_t kChallengeBlob = 0;
+constexpr std::uint32_t kCompanionBlob = 1;
+constexpr std::uint32_t kResponsesBlob = 2;
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string keyText(std::string_view label, const std::string& key)
+{
+    std::string text(label);
+    text += key;
+    return text;
+}
+
+Bytes encryptedUnder(std::string_view label, const std::string& key, Bytes bytes)
+{
+    net::CBlowfish cipher;
+    cipher.SetKeyText(keyText(label, key));
+    cipher.Encrypt(bytes.data(), bytes.size());
+    return bytes;
+}
+
+} // namespace
+
+std::vector<std::string> CAuthSvrClient::SecureLinkKeys()
+{
+    std::string subTree(security::kConsoleKeys);
+    if (m_enhancedSecurity) {
+        std::string domainTree = security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, m_domainId);
+        if (m_keys.HasValidKey(domainTree)) {
+            subTree = std::move(domainTree);
+        } else {
+            // This machine has no key of the domain: use the plain keys and
+            // stop claiming the domain in later requests.
+            m_enhancedSecurity = false;
+            m_domainId = 0;
+        }
+    }
+    std::vector<std::string> keys;
+    m_keys.GetValidKeys(subTree, keys);
+    return keys;
+}
+
+bool CAuthSvrClient::SecureLink(QString& error)
+{
+    const std::vector<std::string> keys = SecureLinkKeys();
+    Bytes challenge(kChallengeSize);
+    Bytes companion(kCompanionSize);
+    if (!security::CSecurityKeyStore::FillRandom(companion.data(), companion.size())
+        || !security::CSecurityKeyStore::FillRandom(challenge.data(), challenge.size())) {
+        error = QStringLiteral("No random challenge could be made.");
+        return false;
+    }
+
+    net::CAuthSvrMessage& challengeRequest = BeginRequest(opcode::kSvrChallenge);
+    challengeRequest.PutBlob(kChallengeBlob, challenge.data(), challenge.size());
+    challengeRequest.PutBlob(kCompanionBlob, companion.data(), companion.size());
+    if (m_domainInfoReceived)
+        challengeRequest.PutBool(kDomainKeysSlot, m_enhancedSecurity);
+    if (!Transact(error) || !ReplyStatus(error))
+        return false;
+
+    // The server's answers come in the order of its keys. Taking the first
+    // answer that one of ours matches picks the key the server will pick when
+    // it checks our responses, so both sides derive the same session strings
+    // even when the two key sets are held in different slot orders.
+    const std::uint32_t answerCount = m_message.GetUInt(kCountSlot);
+    const Bytes answers = m_message.GetBlob(kResponsesBlob);
+    std::vector<Bytes> expected;
+    for (const std::string& key : keys)
+        expected.push_back(encryptedUnder(net::kAuthServerLabel, key, challenge));
+    std::uint32_t serverKeyNumber = 0; // position of the matched answer plus one
+    std::size_t matchedKey = 0;
+    for (std::uint32_t w = 0; w < answerCount && (w + 1) * kResponseSize <= answers.size() && !serverKeyNumber; ++w) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (std::memcmp(expected[i].data(), answers.data() + w * kResponseSize, kResponseSize) == 0) {
+                serverKeyNumber = w + 1;
+                matchedKey = i;
+                break;
+            }
+        }
+    }
+    if (serverKeyNumber == 0) {
+        error = QStringLiteral("Console <-> Authorization Server security key mismatch.");
+        return false;
+    }
+
+    const Bytes serverChallenge = m_message.GetBlob(kChallengeBlob);
+    Bytes responses;
+    for (const std::string& key : keys) {
+        const Bytes response = encryptedUnder(net::kAuthClientLabel, key, serverChallenge);
+        responses.insert(responses.end(), response.begin(), response.end());
+    }
+    net::CAuthSvrMessage& responseRequest = BeginRequest(opcode::kSvrResponse);
+    responseRequest.PutBlob(kResponsesBlob, responses.data(), responses.size());
+    responseRequest.PutUInt(kKeyNumberSlot, serverKeyNumber);
+    responseRequest.PutUInt(kCountSlot, static_cast<std::uint32_t>(keys.size()));
+    if (m_domainInfoReceived)
+        responseRequest.PutBool(kDomainKeysSlot, m_enhancedSecurity);
+    if (!Transact(error) || !ReplyStatus(error))
+        return false;
+
+    const std::uint32_t accepted = m_message.GetUInt(kKeyNumberSlot);
+    if (accepted >= 1 && accepted <= keys.size() && m_preferences.encryption == CommsPreferences::kMostSecure) {
+        UseSessionStrings(net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[accepted - 1])),
+            net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, keys[matchedKey])));
+    }
+    return true;
+}
+
+void CAuthSvrClient::UseSessionStrings(const std::string& send, const std::string& receive)
+{
+    m_message.SetSendSessionKey(send);
+    m_message.SetReceiveSessionKey(receive);
+    // The console's transport takes mode-3 strings from the socket's entry.
+    net::CNetMessage::SetSocketSessionKeys(m_socket, send, receive);
+    m_mode = net::kModeSessionKey;
+}
+
+} // namespace tw::connections

@@ -1,0 +1,67 @@
+#include "ConsoleCommsHost.h"
+
+#include "LogFunctions.h"
+#include "MessageRegistry.h"
+#include "ReceiverRegistry.h"
+#include "WireTexts.h"
+
+#include <QMutexLocker>
+
+namespace tw::connections {
+
+namespace {
+
+constexpr int kTraceTab = 3;
+constexpr int kTraceStatus = 2;
+
+} // namespace
+
+void CConsoleCommsHost::logError(const std::string& title, const std::vector<std::string>& lines)
+{
+    LogError(QString::fromStdString(title), FromWireTexts(lines));
+}
+
+void CConsoleCommsHost::logTrace(const std::string& title, const std::vector<std::string>& lines)
+{
+    LogLines(QString::fromStdString(title), FromWireTexts(lines), kTraceTab, kTraceStatus);
+}
+
+void CConsoleCommsHost::SetTracing(bool received, bool sent)
+{
+    m_traceReceived = received;
+    m_traceSent = sent;
+}
+
+void CConsoleCommsHost::notifyReceiving()
+{
+    notify(true);
+}
+
+void CConsoleCommsHost::notifySent()
+{
+    notify(false);
+}
+
+void CConsoleCommsHost::SetMainWindow(const shell::ReceiverRegistry* registry, quint32 id)
+{
+    const QMutexLocker guard(&m_windowLock);
+    m_registry = registry;
+    m_windowId = id;
+}
+
+void CConsoleCommsHost::notify(bool received)
+{
+    const QMutexLocker guard(&m_windowLock);
+    if (!m_registry || m_windowId == 0)
+        return;
+    const auto message = received ? shell::RegisteredMessage::Rx : shell::RegisteredMessage::Tx;
+    m_registry->post(m_windowId, shell::MessageRegistry::type(message), 0, 0);
+}
+
+CConsoleCommsHost& GetConsoleCommsHost()
+{
+    static CConsoleCommsHost host;
+    return host;
+}
+
+} // namespace tw::connections

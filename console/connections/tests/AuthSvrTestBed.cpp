@@ -1,0 +1,74 @@
+#include "AuthSvrTestBed.h"
+
+#include "ConsoleCommsHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw::connections::testing {
+
+namespace {
+
+security::MachineIdentitySources sourcesIn(const std::string& registryFolder)
+{
+    std::filesystem::create_directories(registryFolder);
+    security::MachineIdentitySources sources;
+    sources.registry = registry::Registry(registryFolder);
+    return sources;
+}
+
+} // namespace
+
+PrivateKeyStore::PrivateKeyStore(const std::string& registryFolder)
+    : m_identity(sourcesIn(registryFolder))
+    , m_store(m_identity, registry::Registry(registryFolder))
+{
+}
+
+AuthSvrTestBed::AuthSvrTestBed(std::vector<std::string> configLines)
+    : m_server(std::move(configLines))
+    , m_serverKeys(m_server.Folder().file("registry/machine"))
+    , m_consoleKeys(m_folder.file("console-registry"))
+{
+    SetConsoleKeys(kServerKeys);
+}
+
+bool AuthSvrTestBed::StartServer(const std::vector<std::string>& arguments)
+{
+    if (!m_serverKeysStored) {
+        if (m_server.Run({ "-K0", kServerKeys[0] }) != 0 || m_server.Run({ "-K2", kServerKeys[1] }) != 0)
+            return false;
+        m_serverKeysStored = true;
+    }
+    return m_server.Start(arguments);
+}
+
+void AuthSvrTestBed::SetConsoleKeys(const std::vector<std::string>& keys, std::string_view subTree)
+{
+    for (unsigned slot = 0; slot < security::kKeySlots; ++slot) {
+        if (slot < keys.size())
+            ASSERT_TRUE(ConsoleKeys().SetKey(subTree, slot, keys[slot]));
+        else
+            ConsoleKeys().DeleteKey(subTree, slot);
+    }
+}
+
+std::unique_ptr<CAuthSvrClient> AuthSvrTestBed::MakeClient() const
+{
+    return std::make_unique<CAuthSvrClient>(GetConsoleCommsHost(), ConsoleKeys());
+}
+
+bool AuthSvrTestBed::LogOn(CAuthSvrClient& client, const QString& user, const QString& computer) const
+{
+    QString error;
+    const bool connected = client.Connect(QStringLiteral("127.0.0.1"), Port(), error);
+    EXPECT_TRUE(connected) << error.toStdString();
+    const bool secured = connected && client.SecureLink(error);
+    EXPECT_TRUE(!connected || secured) << error.toStdString();
+    if (secured)
+        client.RegisterUser(user, computer);
+    return secured;
+}
+
+} // namespace tw::connections::testing

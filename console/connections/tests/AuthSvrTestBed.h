@@ -1,0 +1,65 @@
+#pragma once
+// A real authorization server on loopback for the client's tests, and the
+// console's side of the keys: a key store in a private registry folder.
+//
+// The server holds the standard keys kServerKeys in slots 0 and 2; the
+// console starts with the same two keys in slots 0 and 1.
+
+#include "AuthSvrClient.h"
+
+#include "MachineIdentity.h"
+#include "SecurityKeyPaths.h"
+#include "SecurityKeyStore.h"
+#include "ServerProcess.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::connections::testing {
+
+inline const std::vector<std::string> kServerKeys = { "alpha key", "gamma key" };
+inline const QString kComputer = QStringLiteral("PC");
+
+// A key store over a registry folder of its own, with the machine identity
+// chosen in that registry.
+class PrivateKeyStore {
+public:
+    explicit PrivateKeyStore(const std::string& registryFolder);
+    const security::CSecurityKeyStore& Store() const { return m_store; }
+
+private:
+    security::CMachineIdentity m_identity;
+    security::CSecurityKeyStore m_store;
+};
+
+class AuthSvrTestBed {
+public:
+    explicit AuthSvrTestBed(std::vector<std::string> configLines = {});
+
+    // Stores the server's keys before the first start, then starts it.
+    bool StartServer(const std::vector<std::string>& arguments = { "-debug" });
+    authserver::testing::ServerProcess& Server() { return m_server; }
+    QString Port() const { return QString::number(m_server.Port()); }
+    // The server's own key store (its keys and Enhanced Security settings).
+    const security::CSecurityKeyStore& ServerKeys() { return m_serverKeys.Store(); }
+
+    // Replaces the console's keys of the sub tree by `keys` in slots 0, 1, ...
+    void SetConsoleKeys(const std::vector<std::string>& keys, std::string_view subTree = security::kConsoleKeys);
+    const security::CSecurityKeyStore& ConsoleKeys() const { return m_consoleKeys.Store(); }
+
+    // A client of the console's keys and comms host.
+    std::unique_ptr<CAuthSvrClient> MakeClient() const;
+    // Connect, SecureLink and RegisterUser; a test failure when one fails.
+    bool LogOn(CAuthSvrClient& client, const QString& user, const QString& computer = kComputer) const;
+
+private:
+    authserver::testing::TempFolder m_folder;
+    authserver::testing::ServerProcess m_server;
+    PrivateKeyStore m_serverKeys;
+    PrivateKeyStore m_consoleKeys;
+    bool m_serverKeysStored = false;
+};
+
+} // namespace tw::connections::testing
