@@ -224,7 +224,7 @@ private:
     ExitHandler m_exit;
 
     net::Socket m_socket = net::kInvalidSocket;
-    std::uint32_t m_mode = 2;
+    std::uint32_t m_mode = net::kModeMessageKey;
     bool m_reconnecting = false;
     QString m_address;
     QString m_port;
