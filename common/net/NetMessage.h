@@ -203,9 +203,11 @@ private:
     bool transmit(Socket socket, std::string& holder);
     bool receiveConsole(Socket socket, std::string& holder);
     bool receiveServer(Socket socket, std::string& holder);
-    bool peekHeaderConsole(Socket socket, std::string& holder);
+    // Waits for a message and takes its header into the image.
+    bool receiveHeader(Socket socket, std::string& holder);
     bool headerAcceptable(const MessageHeader& header, Socket socket);
     void drain(Socket socket, std::vector<std::string>& lines);
+    // Reads the rest of a message whose header is in the image.
     bool readImage(Socket socket, std::uint32_t total, std::string& holder);
     bool decodeBody(Socket socket);
     // Blowfish-CBC over the body, keyed by the header and `session`; false when

@@ -17,12 +17,10 @@
 namespace tw::net {
 namespace {
 
-constexpr int kMaxHeaderAttempts = 40;
-constexpr std::chrono::milliseconds kShortHeaderPause{50};
 constexpr std::size_t kServerReadChunk = 32'768;
 constexpr std::size_t kDrainChunk = 65'536;
 
-// Peer-gone conditions the console does not report when peeking.
+// Peer-gone conditions the console does not report while waiting for a header.
 bool quietPeekError(int code)
 {
     return code == 0 || code == WSAENOTSOCK || code == WSAECONNRESET || code == WSAESHUTDOWN;
@@ -49,10 +47,12 @@ bool CNetMessage::Receive(Socket socket, std::string& holder)
 
 bool CNetMessage::receiveConsole(Socket socket, std::string& holder)
 {
-    if (!peekHeaderConsole(socket, holder))
+    if (!receiveHeader(socket, holder))
+        return false;
+    const MessageHeader h = header();
+    if (!headerAcceptable(h, socket) || !readImage(socket, h.totalSize, holder))
         return false;
 
-    const MessageHeader h = header();
     if (h.opcode == 0 || h.opcode > kMaxAgentOpcode) {
         std::vector<std::string> lines = {text::FormatText("Invalid opcode ......: %d", static_cast<int>(h.opcode))};
         for (std::string& line : bufferReportLines(socket))
@@ -73,30 +73,15 @@ bool CNetMessage::receiveConsole(Socket socket, std::string& holder)
 
 bool CNetMessage::receiveServer(Socket socket, std::string& holder)
 {
-    const auto fail = [&](const std::string& report) {
-        ReportError(report);
-        holder = GetLastErrorText();
+    if (!receiveHeader(socket, holder))
         return false;
-    };
-    const unsigned sock = static_cast<unsigned>(socket);
-    for (int attempt = 1;; ++attempt) {
-        const long peeked = peekBytes(socket, m_image.data(), kHeaderSize);
-        if (peeked < 0)
-            return fail(text::FormatText("Error peeking %u bytes from socket %u", 16u, sock));
-        if (peeked == 0)
-            return false;
-        if (static_cast<std::size_t>(peeked) == kHeaderSize)
-            break;
-        if (attempt == kMaxHeaderAttempts)
-            return fail(text::FormatText("Error peeking %u bytes on socket %u", 16u, sock));
-        sleepFor(kShortHeaderPause);
-    }
-
     const MessageHeader h = header();
     // The announced size is the peer's claim: bound it before allocating.
     if (h.totalSize < kHeaderSize || h.totalSize > kMaxMessageSize) {
         SetLastSocketError(WSAEMSGSIZE);
-        return fail(text::FormatText("Invalid message size %u on socket %u", h.totalSize, sock));
+        ReportError(text::FormatText("Invalid message size %u on socket %u", h.totalSize, static_cast<unsigned>(socket)));
+        holder = GetLastErrorText();
+        return false;
     }
     if (!readImage(socket, h.totalSize, holder))
         return false;
@@ -110,37 +95,38 @@ bool CNetMessage::receiveServer(Socket socket, std::string& holder)
     return true;
 }
 
-bool CNetMessage::peekHeaderConsole(Socket socket, std::string& holder)
+bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
 {
+    const bool console = m_policy.isConsole();
     const unsigned sock = static_cast<unsigned>(socket);
-    for (int attempt = 0; attempt < kMaxHeaderAttempts; ++attempt) {
-        const long peeked =
-            retryWhileWouldBlock(m_policy, [&] { return peekBytes(socket, m_image.data(), kHeaderSize); });
-        if (peeked <= 0) {
-            if (m_host->traceReceived())
-                m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked),
-                                                  socket),
-                                 {});
-            if (peeked < 0) {
-                if (!quietPeekError(GetLastSocketError()))
-                    ReportError(text::FormatText("Error peeking %u bytes from socket %u", 16u, sock));
-                holder = GetLastErrorText();
-            }
-            return false;
-        }
-        // Judge the header only once all of it is there.
-        if (static_cast<std::size_t>(peeked) < kHeaderSize) {
-            sleepFor(kShortHeaderPause);
-            continue;
-        }
-        const MessageHeader h = header();
-        if (!headerAcceptable(h, socket))
-            return false;
-        return readImage(socket, h.totalSize, holder);
+    const auto call = [&](auto socketCall) { return console ? retryWhileWouldBlock(m_policy, socketCall) : socketCall(); };
+    const auto fail = [&](const char* format) {
+        if (!console || !quietPeekError(GetLastSocketError()))
+            ReportError(text::FormatText(format, 16u, sock));
+        holder = GetLastErrorText();
+        return false;
+    };
+
+    const long peeked = call([&] { return peekBytes(socket, m_image.data(), kHeaderSize); });
+    if (peeked <= 0) {
+        if (console && m_host->traceReceived())
+            m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked), socket),
+                             {});
+        return peeked < 0 ? fail("Error peeking %u bytes from socket %u") : false;
     }
-    if (!quietPeekError(GetLastSocketError()))
-        ReportError(text::FormatText("Error peeking %u bytes on socket %u", 16u, sock));
-    return false;
+    // The header is taken from the stream rather than peeked until it is
+    // complete: a receiver that only peeks never reopens the TCP window, so a
+    // header split at the window's edge would never arrive whole.
+    m_used = 0;
+    while (m_used < kHeaderSize) {
+        const long got = call([&] { return receiveBytes(socket, m_image.data() + m_used, kHeaderSize - m_used); });
+        if (got == 0)
+            return false;
+        if (got < 0)
+            return fail("Error peeking %u bytes on socket %u");
+        m_used += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 bool CNetMessage::headerAcceptable(const MessageHeader& h, Socket socket)
@@ -180,7 +166,7 @@ void CNetMessage::drain(Socket socket, std::vector<std::string>& lines)
     const std::uint32_t savedTimeout = options.GetRecvTimeoutMs();
     options.SetRecvTimeoutMs(static_cast<std::uint32_t>(m_policy.drainTimeout.count()));
     std::vector<std::uint8_t> chunk(kDrainChunk);
-    long dropped = 0;
+    long dropped = kHeaderSize;  // the header, already taken
     for (long got; (got = receiveBytes(socket, chunk.data(), chunk.size())) > 0;)
         dropped += got;
     options.SetRecvTimeoutMs(savedTimeout);
@@ -193,7 +179,6 @@ bool CNetMessage::readImage(Socket socket, std::uint32_t total, std::string& hol
     reserve(total);
     if (console && m_host->traceReceived())
         m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(total), socket), {});
-    m_used = 0;
     if (console)
         m_host->notifyReceiving();
     while (m_used < total) {

@@ -96,8 +96,10 @@ void encode(benchmark::State& state, std::uint32_t mode, bool compression)
     std::string holder;
     for (auto _ : state) {
         fillRequest(message, lines, mode, compression);
-        if (!message.Send(connection.client, holder))
+        if (!message.Send(connection.client, holder)) {
             state.SkipWithError(holder.c_str());
+            break;
+        }
     }
     shutdown(connection.client, SHUT_WR);
     reader.join();
@@ -127,8 +129,10 @@ void decode(benchmark::State& state, std::uint32_t mode, bool compression)
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
     std::string holder;
     for (auto _ : state) {
-        if (!message.Receive(connection.server, holder) || message.GetStringArray(0).size() != lines.size())
+        if (!message.Receive(connection.server, holder) || message.GetStringArray(0).size() != lines.size()) {
             state.SkipWithError("receive failed");
+            break;
+        }
     }
     stop = true;
     shutdown(connection.server, SHUT_RDWR);

@@ -180,6 +180,10 @@ TEST_F(Transport, CallsThatWouldBlockFailAfterTheRetryLimit)
     EXPECT_EQ(receiver.GetLastErrorCode(), WSAEWOULDBLOCK);
     EXPECT_EQ(holder, "Resource temporarily unavailable.");
 
+    // Half a header.
+    EXPECT_FALSE(receiveRaw(receiver, Bytes(8, 0), holder));
+    EXPECT_TRUE(host.hasError("KOR Console", "Error peeking 16 bytes on socket " + socketText));
+
     // A header announcing 100 bytes, then only 20 of them.
     Bytes partial = RawImage().bytes(2, 0, 0, 100);
     partial.resize(36, 0);
