@@ -122,9 +122,11 @@ void decode(benchmark::State& state, std::uint32_t mode, bool compression)
         recv(connection.server, discard.data(), discard.size(), MSG_WAITALL);
     }
     std::atomic<bool> stop = false;
+    std::atomic<bool> stopped = false;
     std::thread writer([&] {
         while (!stop && send(connection.client, image.data(), image.size(), MSG_NOSIGNAL) > 0) {
         }
+        stopped = true;
     });
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
     std::string holder;
@@ -134,8 +136,11 @@ void decode(benchmark::State& state, std::uint32_t mode, bool compression)
             break;
         }
     }
+    // Read on until the writer notices the end: it may be blocked in a send.
     stop = true;
-    shutdown(connection.server, SHUT_RDWR);
+    std::vector<char> sink(1 << 16);
+    while (!stopped)
+        recv(connection.server, sink.data(), sink.size(), MSG_DONTWAIT);
     writer.join();
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
