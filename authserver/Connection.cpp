@@ -2,6 +2,7 @@
 
 #include "ItemLockTable.h"
 #include "Listener.h"
+#include "ReadLoopLock.h"
 #include "RequestLoop.h"
 #include "ServerLocks.h"
 #include "ServerLog.h"
@@ -80,6 +81,7 @@ void Connection::threadMain()
     SetLastActivity(std::time(nullptr));
     RunRequestLoop(*this);
     GetItemLockTable().ReleaseConnection(m_number);
+    GetReadLoopLock().Release(m_number);
     disconnect();
     m_listener.ConnectionFinished(*this);
 }

@@ -46,6 +46,14 @@ void CompressRawReplyRecord(std::vector<std::uint8_t>& reply)
     net::storeLe32(reply.data() + kTotalLengthOffset, static_cast<std::uint32_t>(reply.size()));
 }
 
+void SendRawStatus(net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status,
+    std::string_view text)
+{
+    std::vector<std::uint8_t> reply = StartRawReply(request, 0);
+    SetRawReplyStatus(reply, status, text);
+    SendRawReply(socket, reply);
+}
+
 std::vector<std::uint8_t> UnsupportedRawReply()
 {
     std::vector<std::uint8_t> reply(rawrequest::kUnsupportedReplySize, 0);

@@ -24,6 +24,10 @@ void SetRawReplyStatus(std::vector<std::uint8_t>& reply, std::uint32_t status, s
 // flag, the record length and the total length. Otherwise leaves them.
 void CompressRawReplyRecord(std::vector<std::uint8_t>& reply);
 
+// A reply without a record: the request's first 552 bytes with the status and text.
+void SendRawStatus(net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status,
+    std::string_view text);
+
 // The 832-byte reply to a kind or operation that is not served.
 std::vector<std::uint8_t> UnsupportedRawReply();
 

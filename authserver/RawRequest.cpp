@@ -1,6 +1,7 @@
 #include "RawRequest.h"
 
 #include "Connection.h"
+#include "OdbcProxy.h"
 #include "OptionsCache.h"
 #include "RawReply.h"
 #include "RequestHandlers.h"
@@ -24,9 +25,7 @@ using namespace rawrequest;
 
 void sendStatus(RequestContext& request, std::span<const std::uint8_t> image, std::string_view text)
 {
-    std::vector<std::uint8_t> reply = StartRawReply(image, 0);
-    SetRawReplyStatus(reply, 0, text);
-    SendRawReply(request.connection.Socket(), reply);
+    SendRawStatus(request.connection.Socket(), image, 0, text);
 }
 
 // The reply of ops 0, 4, 5 and 6: a new record with the count and the data.
@@ -96,9 +95,7 @@ void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> i
         SendRawReply(request.connection.Socket(), recordReply(image, outcome));
         return;
     }
-    std::vector<std::uint8_t> reply = StartRawReply(image, 0);
-    SetRawReplyStatus(reply, outcome.status, outcome.text);
-    SendRawReply(request.connection.Socket(), reply);
+    SendRawStatus(request.connection.Socket(), image, outcome.status, outcome.text);
 }
 
 }  // namespace
@@ -113,6 +110,9 @@ void HandleRawRequest(RequestContext& request)
     switch (net::loadLe32(image.data() + kKindOffset)) {
     case kOptionsCache:
         handleOptionsCache(request, image);
+        return;
+    case kOdbcProxy:
+        HandleOdbcRequest(request, image);
         return;
     default:
         SendRawReply(request.connection.Socket(), UnsupportedRawReply());

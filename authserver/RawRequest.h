@@ -1,7 +1,7 @@
 #pragma once
 // Opcode 1000: the untyped requests of the client library, served without
 // the authentication gate: kind 1 the options cache (OptionsCache.h), kind 2
-// the ODBC proxy. Layout of requests and replies: RawRequestLayout.h.
+// the ODBC proxy (OdbcProxy.h). Layout of requests and replies: RawRequestLayout.h.
 //
 // Every request gets exactly one reply. A request whose head, record length,
 // path or text does not fit the received bytes gets status 0 and

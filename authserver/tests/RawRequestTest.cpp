@@ -140,7 +140,15 @@ TEST_F(RawRequestTest, RecordsThatDoNotFitTheirBytesGetStatusZero)
     net::storeLe32(shortHead.data() + kOpcodeOffset, kOpcode);
     net::storeLe32(shortHead.data() + kKindOffset, kOptionsCache);
 
+    Bytes odbcRecord(kOdbcEmptyRecordSize + 4, 0);
+    net::storeLe32(odbcRecord.data() + kOdbcOpOffset, 7);
+    net::storeLe32(odbcRecord.data() + kOdbcDataOffsetsOffset, 1);
+    net::storeLe32(odbcRecord.data() + kOdbcLengthsOffset, 400);
+    Bytes odbcOutside = rawMessage(kOdbcProxy, odbcRecord);
+    net::storeLe32(odbcOutside.data() + kRecordLengthOffset, 0);
+
     const std::pair<const char*, Bytes> cases[] = {
+        { "ODBC item past the record", odbcOutside },
         { "record length past the message", longRecordLength },
         { "record shorter than its fixed part", rawMessage(kOptionsCache, Bytes(100, 0)) },
         { "path without NUL", rawMessage(kOptionsCache, pathWithoutNul) },

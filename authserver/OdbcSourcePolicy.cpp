@@ -1,0 +1,136 @@
+#include "OdbcSourcePolicy.h"
+
+#include "quenra_odbc/QuenraOdbc.h"
+
+#include <odbcinst.h>
+
+#include <algorithm>
+#include <strings.h>
+#include <vector>
+
+namespace tw::authserver {
+namespace {
+
+constexpr std::string_view kNotRegisteredText
+    = "The data source is not registered on the Authorization Server.";
+constexpr std::string_view kRefusedText
+    = "The connection string may only name drivers and data sources registered on the Authorization Server, "
+      "and no files.";
+
+std::vector<std::string> splitList(const char* list)
+{
+    std::vector<std::string> entries;
+    for (const char* entry = list; entry && *entry; entry += std::char_traits<char>::length(entry) + 1)
+        entries.emplace_back(entry);
+    return entries;
+}
+
+bool containsIgnoringCase(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::any_of(names.begin(), names.end(),
+        [&name](const std::string& entry) { return strcasecmp(entry.c_str(), name.c_str()) == 0; });
+}
+
+std::vector<std::string> registeredDataSources()
+{
+    std::vector<std::string> names;
+    for (const char* kind : { "user", "system" }) {
+        char* list = nullptr;
+        char* descriptions = nullptr;
+        char error[512] = {};
+        if (ODBCListAllDataSources(kind, &list, &descriptions, error) > 0) {
+            const std::vector<std::string> found = splitList(list);
+            names.insert(names.end(), found.begin(), found.end());
+        }
+        ODBCFreeString(list);
+        ODBCFreeString(descriptions);
+    }
+    return names;
+}
+
+std::vector<std::string> registeredDrivers()
+{
+    std::vector<char> buffer(64 * 1024, '\0');
+    WORD used = 0;
+    if (!SQLGetInstalledDrivers(buffer.data(), static_cast<WORD>(buffer.size() - 2), &used))
+        return {};
+    return splitList(buffer.data());
+}
+
+struct Attribute {
+    std::string key;
+    std::string value;
+};
+
+// "key=value;key={value};..." with "}}" standing for "}" inside braces.
+std::vector<Attribute> attributesOf(std::string_view connect)
+{
+    std::vector<Attribute> attributes;
+    std::size_t at = 0;
+    while (at < connect.size()) {
+        Attribute attribute;
+        const std::size_t equals = connect.find('=', at);
+        const std::size_t semicolon = connect.find(';', at);
+        if (equals == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < equals)) {
+            attribute.key = std::string(connect.substr(at, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - at));
+            at = semicolon == std::string_view::npos ? connect.size() : semicolon + 1;
+        } else {
+            attribute.key = std::string(connect.substr(at, equals - at));
+            at = equals + 1;
+            if (at < connect.size() && connect[at] == '{') {
+                for (++at; at < connect.size(); ++at) {
+                    if (connect[at] == '}' && at + 1 < connect.size() && connect[at + 1] == '}') {
+                        attribute.value += '}';
+                        ++at;
+                    } else if (connect[at] == '}') {
+                        ++at;
+                        break;
+                    } else {
+                        attribute.value += connect[at];
+                    }
+                }
+            }
+            const std::size_t end = std::min(connect.find(';', at), connect.size());
+            attribute.value += std::string(connect.substr(at, end - at));
+            at = end + 1;
+        }
+        const auto trim = [](std::string& text) {
+            text.erase(0, text.find_first_not_of(' '));
+            text.erase(text.find_last_not_of(' ') + 1);
+        };
+        trim(attribute.key);
+        trim(attribute.value);
+        if (!attribute.key.empty() || !attribute.value.empty())
+            attributes.push_back(std::move(attribute));
+    }
+    return attributes;
+}
+
+bool is(const std::string& key, const char* name)
+{
+    return strcasecmp(key.c_str(), name) == 0;
+}
+
+}  // namespace
+
+std::string CheckDataSource(std::string_view dsn, std::string_view connect)
+{
+    if (connect.empty()) {
+        const std::string name(dsn);
+        if (name.find_first_of(";{}") != std::string::npos || !containsIgnoringCase(registeredDataSources(), name))
+            return std::string(kNotRegisteredText);
+        return {};
+    }
+    for (const Attribute& attribute : attributesOf(connect)) {
+        const bool path = attribute.value.find_first_of("/\\") != std::string::npos
+            || attribute.key.find_first_of("/\\") != std::string::npos;
+        const bool fileKey = is(attribute.key, "FILEDSN") || is(attribute.key, "SAVEFILE");
+        const bool badDriver = is(attribute.key, "DRIVER") && !containsIgnoringCase(registeredDrivers(), attribute.value);
+        const bool badSource = is(attribute.key, "DSN") && !containsIgnoringCase(registeredDataSources(), attribute.value);
+        if (path || fileKey || badDriver || badSource)
+            return std::string(kRefusedText);
+    }
+    return {};
+}
+
+}  // namespace tw::authserver

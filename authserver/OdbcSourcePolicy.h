@@ -1,0 +1,25 @@
+#pragma once
+// Which data sources the ODBC proxy may open for its unauthenticated
+// clients: only what the server's ODBC configuration registers. A client
+// that could name any driver file, or any database file, could make the
+// server load a library of its choice or open files that are not databases.
+//
+// - Without a connection string, the data source name must be a user or
+//   system data source of the server, and hold no ';', '{' or '}'.
+// - A connection string is split into its attributes (values may be
+//   enclosed in braces). DRIVER must name a driver registered in
+//   odbcinst.ini, DSN a registered data source; FILEDSN and SAVEFILE are
+//   refused, and so is any value that holds a path ('/' or '\').
+//
+// Called under the request lock (it asks the ODBC access library, which
+// takes no lock of its own).
+
+#include <string>
+#include <string_view>
+
+namespace tw::authserver {
+
+// Empty when the data source may be opened; otherwise the refusal text.
+std::string CheckDataSource(std::string_view dsn, std::string_view connect);
+
+}  // namespace tw::authserver

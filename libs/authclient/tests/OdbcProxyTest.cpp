@@ -1,0 +1,283 @@
+// The ODBC proxy of the real server, driven through the client library, on a
+// private unixODBC configuration with the SQLite driver.
+
+#include "ClientServerFixture.h"
+#include "OdbcProxyClient.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <thread>
+
+namespace tw::authclient::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDsn = "tarnwell_test";
+constexpr const char* kSequenceError = "Read lock not held; call sequence error.";
+
+// A second, independent copy of the client library in this process: its own
+// connection, as another program would have.
+class SecondLibrary {
+public:
+    explicit SecondLibrary(const fs::path& folder)
+    {
+        const fs::path copy = folder / "libKORAuthSvr001-second.so";
+        fs::copy_file(TW_AUTHCLIENT_LIBRARY, copy);
+        m_handle = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
+            return;
+        connect = reinterpret_cast<int (*)(const char*, uint16_t)>(::dlsym(m_handle, "KORAuthSvrConnect"));
+        disconnect = reinterpret_cast<void (*)()>(::dlsym(m_handle, "KORAuthSvrDisconnect"));
+        send = reinterpret_cast<SendOdbcRequest>(::dlsym(m_handle, "KORAuthSvrSendODBCRequest"));
+        free = reinterpret_cast<FreeString>(::dlsym(m_handle, "KORAuthSvrFreeString"));
+    }
+    ~SecondLibrary()
+    {
+        if (m_handle)
+            ::dlclose(m_handle);
+    }
+    bool Loaded() const { return connect && disconnect && send && free; }
+
+    int (*connect)(const char*, uint16_t) = nullptr;
+    void (*disconnect)() = nullptr;
+    SendOdbcRequest send = nullptr;
+    FreeString free = nullptr;
+
+private:
+    void* m_handle = nullptr;
+};
+
+class OdbcProxyTest : public ClientServerFixture {
+protected:
+    void SetUp() override
+    {
+        const fs::path folder = m_server.Folder().path();
+        m_server.Folder().write("odbc/odbcinst.ini",
+            "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
+            "Setup=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n");
+        m_server.Folder().write("odbc/odbc.ini",
+            std::string("[") + kDsn + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string()
+                + "\n");
+        m_server.Folder().write("home/.keep", "");
+        for (const auto& [name, value] : { std::pair<std::string, std::string> { "ODBCSYSINI", (folder / "odbc").string() },
+                 { "HOME", (folder / "home").string() }, { "XDG_DATA_HOME", (folder / "data").string() } }) {
+            const char* previous = std::getenv(name.c_str());
+            m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        ClientServerFixture::SetUp();
+        ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
+    }
+
+    void TearDown() override
+    {
+        ClientServerFixture::TearDown();
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+    // A table "people" (name, age) with Ann (31) and Bob (no age).
+    void CreatePeople()
+    {
+        const OdbcAnswer created = CallOdbc(4, { kDsn, "", "people", "name=varchar=40 age=integer" });
+        ASSERT_EQ(created.result, 1) << created.text;
+        EXPECT_EQ(created.Entries(0).at(0).rfind("CREATE TABLE", 0), 0u) << created.Entries(0).at(0);
+        const OdbcAnswer added = CallOdbc(1, { kDsn, "", "people", List({ "name=Ann", "age=31", "@", "name=Bob", "age=" }) });
+        ASSERT_EQ(added.result, 1) << added.text;
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(OdbcProxyTest, ListsTheServersDataSources)
+{
+    const OdbcAnswer system = CallOdbc(12, { "system" });
+    ASSERT_TRUE(system.arrived) << KORAuthSvrGetLastError();
+    EXPECT_EQ(system.result, 1) << system.text;
+    EXPECT_EQ(system.Entries(0), std::vector<std::string> { kDsn });
+    EXPECT_EQ(system.Entries(1), std::vector<std::string> { "SQLite3" });
+
+    const OdbcAnswer user = CallOdbc(12, { "user" });
+    EXPECT_EQ(user.result, 0);
+    EXPECT_EQ(user.outputs[0], std::string(2, '\0'));
+
+    const OdbcAnswer wrong = CallOdbc(12, { "bogus" });
+    EXPECT_EQ(wrong.result, -1);
+    EXPECT_EQ(wrong.text, "Type must be \"user\" or \"system\".");
+}
+
+TEST_F(OdbcProxyTest, CreatesFillsAndQueriesATable)
+{
+    CreatePeople();
+    const OdbcAnswer exists = CallOdbc(14, { kDsn, "", "people", "age = 31" });
+    EXPECT_EQ(exists.result, 1) << exists.text;
+    EXPECT_EQ(CallOdbc(14, { kDsn, "", "people", "age = 99" }).result, 0);
+
+    ASSERT_EQ(CallOdbc(4, { kDsn, "", "pets", "name=varchar=20" }).result, 1);
+    const OdbcAnswer tables = CallOdbc(13, { kDsn, "" });
+    ASSERT_EQ(tables.result, 2) << tables.text;
+    EXPECT_EQ(tables.Entries(0), (std::vector<std::string> { "people", "pets" }));
+    // Empty qualifiers, owners and remarks arrive as two empty entries each.
+    for (std::size_t slot = 1; slot < 5; ++slot)
+        EXPECT_EQ(tables.Entries(slot).size(), 2u) << slot;
+
+    const OdbcAnswer columns = CallOdbc(11, { kDsn, "", "people" });
+    ASSERT_EQ(columns.result, 2) << columns.text;
+    EXPECT_EQ(columns.Entries(0), (std::vector<std::string> { "name", "age" }));
+    for (std::size_t slot = 1; slot < 12; ++slot)
+        EXPECT_EQ(columns.Entries(slot).size(), 2u) << slot;
+
+    EXPECT_EQ(CallOdbc(7, { kDsn, "", "INSERT INTO people (name, age) VALUES ('Cy', 5)" }).result, 1);
+    EXPECT_EQ(CallOdbc(16, { kDsn, "", "people", "name = 'Cy'", List({ "age=6" }) }).result, 1);
+    EXPECT_EQ(CallOdbc(14, { kDsn, "", "people", "age = 6" }).result, 1);
+    EXPECT_EQ(CallOdbc(6, { kDsn, "", "people", "name", List({ "Cy" }) }).result, 1);
+    EXPECT_EQ(CallOdbc(14, { kDsn, "", "people", "name = 'Cy'" }).result, 0);
+    EXPECT_EQ(CallOdbc(22, { kDsn, "", "people", "age = 31", List({ "age=32" }) }).result, 1);
+    EXPECT_EQ(CallOdbc(5, { kDsn, "", "people", "age = 32" }).result, 1);
+    EXPECT_EQ(CallOdbc(14, { kDsn, "", "people", "name = 'Ann'" }).result, 0);
+
+    const OdbcAnswer info = CallOdbc(9, { kDsn, "0" });
+    EXPECT_EQ(info.result, 19) << info.text;
+    EXPECT_EQ(info.Entries(0).size(), 19u);
+    EXPECT_EQ(info.Entries(1).size(), 19u);
+    EXPECT_GT(CallOdbc(15, { kDsn, "" }).Entries(0).size(), 3u);
+}
+
+TEST_F(OdbcProxyTest, ReadLoop)
+{
+    CreatePeople();
+    EXPECT_EQ(CallOdbc(19, {}).text, kSequenceError);
+    const OdbcAnswer prepared = CallOdbc(20, { kDsn, "", "people", "" });
+    ASSERT_EQ(prepared.result, 1) << prepared.text;
+
+    const OdbcAnswer columns = CallOdbc(17, {});
+    EXPECT_EQ(columns.Entries(0), std::vector<std::string> { "2" });
+    EXPECT_EQ(columns.outputs[0], std::string("2\0\0", 3));
+    EXPECT_EQ(columns.Entries(1), (std::vector<std::string> { "[name]", "[age]" }));
+
+    const OdbcAnswer ann = CallOdbc(19, {});
+    EXPECT_EQ(ann.Entries(0), (std::vector<std::string> { "Ann", "31" }));
+    // Bob's age is NULL: the empty last value still arrives.
+    const OdbcAnswer bob = CallOdbc(19, {});
+    EXPECT_EQ(bob.Entries(0), (std::vector<std::string> { "Bob", "" }));
+    const OdbcAnswer end = CallOdbc(19, {});
+    EXPECT_EQ(end.result, 0);
+    EXPECT_EQ(end.text, "No more records.");
+
+    ASSERT_EQ(CallOdbc(20, { kDsn, "", "select name, age from people order by name desc", "" }).result, 1);
+    const OdbcAnswer rows = CallOdbc(21, {});
+    EXPECT_EQ(rows.Entries(0), (std::vector<std::string> { "Bob", "", "Ann", "31" }));
+    EXPECT_EQ(rows.Entries(1), std::vector<std::string> { "2" });
+    EXPECT_EQ(CallOdbc(18, {}).result, 1);
+    EXPECT_EQ(CallOdbc(21, {}).text, kSequenceError);
+}
+
+TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
+{
+    CreatePeople();
+    SecondLibrary second(m_server.Folder().path());
+    ASSERT_TRUE(second.Loaded()) << ::dlerror();
+    ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
+
+    ASSERT_EQ(CallOdbc(20, { kDsn, "", "people", "" }).result, 1);
+    std::atomic<bool> secondReturned { false };
+    auto secondPrepare = std::async(std::launch::async, [&] {
+        const OdbcAnswer answer = CallOdbc(20, { kDsn, "", "people", "age IS NULL" }, second.send, second.free);
+        secondReturned = true;
+        return answer;
+    });
+    // While the second connection waits for the lock, the first is served.
+    EXPECT_EQ(CallOdbc(19, {}).Entries(0), (std::vector<std::string> { "Ann", "31" }));
+    EXPECT_EQ(CallOdbc(12, { "system" }).result, 1);
+    EXPECT_FALSE(secondReturned);
+    EXPECT_EQ(CallOdbc(18, {}).result, 1);
+
+    const OdbcAnswer secondPrepared = secondPrepare.get();
+    EXPECT_EQ(secondPrepared.result, 1) << secondPrepared.text;
+    EXPECT_EQ(CallOdbc(19, {}, second.send, second.free).Entries(0), (std::vector<std::string> { "Bob", "" }));
+    EXPECT_EQ(CallOdbc(19, {}).text, kSequenceError);
+
+    // A connection that ends gives the lock back.
+    second.disconnect();
+    const OdbcAnswer again = CallOdbc(20, { kDsn, "", "people", "" });
+    EXPECT_EQ(again.result, 1) << again.text;
+    EXPECT_EQ(CallOdbc(18, {}).result, 1);
+}
+
+TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
+{
+    const std::string driverFile = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    const std::string elsewhere = (m_server.Folder().path() / "other.db").string();
+    const std::vector<std::pair<std::string, std::string>> sources = {
+        { "unknown_dsn", "" },
+        { "tarnwell_test;DRIVER=" + driverFile, "" },
+        { "", "DRIVER=" + driverFile + ";Database=" + elsewhere },
+        { "", "DRIVER={SQLite3};Database=" + elsewhere },
+        { "", "DRIVER={Unregistered};Database=x.db" },
+        { "", "DSN=unknown_dsn" },
+        { "", "FILEDSN=x.dsn" },
+    };
+    for (const auto& [dsn, connect] : sources) {
+        SCOPED_TRACE(dsn + " | " + connect);
+        const OdbcAnswer answer = CallOdbc(7, { dsn, connect, "CREATE TABLE t (a INTEGER)" });
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_NE(answer.text.find("registered on the Authorization Server"), std::string::npos) << answer.text;
+    }
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_EQ(CallOdbc(7, { "", "DRIVER={SQLite3};Database=relative.db", "SELECT 1" }).result, 1);
+}
+
+TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
+{
+    CreatePeople();
+    const fs::path base = m_server.Folder().path();
+    const OdbcAnswer copied = CallOdbc(2, { (base / "test.db").string(), "copy.db", "0" });
+    EXPECT_EQ(copied.result, 1) << copied.text;
+    EXPECT_TRUE(fs::exists(base / "copy.db"));
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        { { (base / "test.db").string(), "../outside.db", "1" }, "The supplied path is outside the KOR base directory" },
+        { { (base / "test.db").string(), base.string() + "-sibling/x.db", "1" }, "outside the KOR base directory" },
+        { { "/etc/passwd", "stolen.db", "1" }, "outside the KOR base directory" },
+        { { (base / "program/TarnwellAuthServer.cfg").string(), "config.db", "1" }, "lies in the Authorization Server's folder" },
+        { { (base / "test.db").string(), "program/InstKey0.dat", "1" }, "lies in the Authorization Server's folder" },
+    };
+    for (const auto& [parameters, text] : refused) {
+        SCOPED_TRACE(parameters[0] + " -> " + parameters[1]);
+        const OdbcAnswer answer = CallOdbc(2, parameters);
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_NE(answer.text.find(text), std::string::npos) << answer.text;
+    }
+    EXPECT_FALSE(fs::exists(base / "stolen.db"));
+    EXPECT_FALSE(fs::exists(base / "config.db"));
+    EXPECT_FALSE(fs::exists(base.parent_path() / "outside.db"));
+}
+
+TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
+{
+    const OdbcAnswer folder = CallOdbc(10, { "Quenra", "Tools" });
+    EXPECT_EQ(folder.result, 1) << folder.text;
+    EXPECT_EQ(folder.Entries(0), std::vector<std::string> { (m_server.Folder().path() / "data/Quenra/Tools").string() });
+    for (const auto& [company, product] : { std::pair<std::string, std::string> { "a/b", "c" }, { "a", "..\\c" }, { "..", "x" } }) {
+        const OdbcAnswer refused = CallOdbc(10, { company, product });
+        EXPECT_EQ(refused.result, 0);
+        EXPECT_EQ(refused.text, "Company and product names must not hold \"/\", \"\\\" or \"..\".");
+    }
+    for (const std::uint32_t op : { 8u, 23u, 1000u }) {
+        const OdbcAnswer answer = CallOdbc(op, {});
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_EQ(answer.text, "Unsupported operation.");
+    }
+    EXPECT_EQ(CallOdbc(0, { "12345" }).text, "OK");
+}
+
+}  // namespace
+}  // namespace tw::authclient::testing
