@@ -1,7 +1,5 @@
 #include "FavouriteNode.h"
 
-#include "IncludeFiles.h"
-
 #include <gtest/gtest.h>
 
 namespace tw {
@@ -70,23 +68,6 @@ TEST(FavouriteNodeTest, DeepTreesAreDestroyedWhole)
     }
     level->title = QStringLiteral("deepest");
     EXPECT_EQ(root.GetChildCount(), 1);
-}
-
-TEST(IncludeFilesTest, TheConsolesStoreIsOneObjectThatStartsEmpty)
-{
-    CIncludeFiles* store = GetLibraryList();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store, GetLibraryList());
-    EXPECT_EQ(store->GetCount(), 0);
-
-    store->Set(QStringLiteral("Common"), { QStringLiteral("sub common {}") });
-    store->Set(QStringLiteral("Common"), { QStringLiteral("sub common { 1 }") });
-    EXPECT_EQ(GetLibraryList()->GetCount(), 1);
-    ASSERT_NE(store->Find(QStringLiteral("Common")), nullptr);
-    EXPECT_EQ(store->Find(QStringLiteral("Common"))->lines, QStringList { QStringLiteral("sub common { 1 }") });
-    EXPECT_EQ(store->Find(QStringLiteral("common")), nullptr);
-    store->RemoveAll();
-    EXPECT_EQ(store->GetCount(), 0);
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "DefinitionList.h"
+
+#include "DefinitionFileFormat.h"
+#include "DefinitionServices.h"
+
+#include <cassert>
+
+namespace tw::definitions {
+
+CDefinitionList::CDefinitionList(CDefinitionServices& services)
+    : m_services(services)
+{
+}
+
+CDefinitionList::CDefinitionList()
+    : CDefinitionList(GetDefinitionServices())
+{
+}
+
+void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizetype& index)
+{
+    if (index >= lines.size())
+        lines.resize(index + kGrowBy);
+    lines[index] = text;
+    ++index;
+}
+
+void CDefinitionList::WriteString(int code, const QString& text, QStringList& lines, qsizetype& index)
+{
+    AppendLine(QString::asprintf("%03d ", code) + text, lines, index);
+}
+
+void CDefinitionList::WriteIntString(int code, int number, const QString& text, QStringList& lines, qsizetype& index)
+{
+    AppendLine(QString::asprintf("%03d %d ", code, number) + text, lines, index);
+}
+
+void CDefinitionList::WriteUInt(int code, unsigned value, QStringList& lines, qsizetype& index)
+{
+    AppendLine(QString::asprintf("%03d %u", code, value), lines, index);
+}
+
+void CDefinitionList::WriteDate(int code, const QDateTime& date, QStringList& lines, qsizetype& index)
+{
+    AppendLine(QString::asprintf("%03d %f", code, ToOleDate(date)), lines, index);
+}
+
+int CDefinitionList::WriteStrings(int code, const QStringList& texts, QStringList& lines, qsizetype& index)
+{
+    for (const QString& text : texts)
+        WriteString(code, text, lines, index);
+    return int(texts.size());
+}
+
+int CDefinitionList::WriteIntStrings(
+    int code, int number, const QStringList& texts, QStringList& lines, qsizetype& index)
+{
+    for (const QString& text : texts)
+        WriteIntString(code, number, text, lines, index);
+    return int(texts.size());
+}
+
+void CDefinitionList::WriteSeparator(QStringList& lines, qsizetype& index)
+{
+    AppendLine(QStringLiteral("#"), lines, index);
+}
+
+void CDefinitionList::WriteRawLine(const QString& text, QStringList& lines, qsizetype& index)
+{
+    AppendLine(text, lines, index);
+}
+
+void CDefinitionList::WriteFileHeader(QStringList& lines, qsizetype& index, const QString& contents) const
+{
+    assert(index == 0 && "the header is the first thing written");
+    const QStringList box = FormatHeaderBox(m_services.GetProductLine(), m_services.GetLegalCopyright(), contents,
+        m_services.GetSessionUserName(), m_services.Now());
+    for (const QString& line : box)
+        AppendLine(line, lines, index);
+}
+
+void CDefinitionList::WriteFileTrailer(QStringList& lines, qsizetype& index, const QString& product) const
+{
+    if (HasProductHeader())
+        AppendLine(kProductPrefix.toString() + product, lines, index);
+    if (HasChecksum()) {
+        WriteSeparator(lines, index);
+        AppendLine(QStringLiteral("#   Checksum."), lines, index);
+        WriteSeparator(lines, index);
+        AppendLine(kChecksumPrefix.toString() + DigestDefinitionLines(lines, index), lines, index);
+    }
+}
+
+} // namespace tw::definitions

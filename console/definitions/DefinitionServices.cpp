@@ -1,0 +1,45 @@
+#include "DefinitionServices.h"
+
+#include "DefinitionFileTransport.h"
+
+#include <Clock.h>
+#include <VersionInfo.h>
+
+namespace tw::definitions {
+
+CDefinitionServices::CDefinitionServices()
+    : m_clock(&ui::systemClock())
+{
+    const CVersionInfo version;
+    m_productLine = version.GetTitleText();
+    m_copyright = version.GetLegalCopyright();
+}
+
+QString CDefinitionServices::GetRegisteredUserName() const
+{
+    return m_transport ? m_transport->GetUserName() : QString();
+}
+
+void CDefinitionServices::SetClock(const ui::Clock* clock)
+{
+    m_clock = clock ? clock : &ui::systemClock();
+}
+
+QDateTime CDefinitionServices::Now() const
+{
+    return m_clock->now();
+}
+
+void CDefinitionServices::SetProgramTexts(const QString& productLine, const QString& copyright)
+{
+    m_productLine = productLine;
+    m_copyright = copyright;
+}
+
+CDefinitionServices& GetDefinitionServices()
+{
+    static CDefinitionServices services;
+    return services;
+}
+
+} // namespace tw::definitions

@@ -1,0 +1,231 @@
+#include "IncludeFiles.h"
+
+#include "DefinitionFiles.h"
+#include "DefinitionLoadProgress.h"
+#include "IncludeFileEditor.h"
+
+#include <LogFunctions.h>
+
+#include <algorithm>
+
+namespace tw::definitions {
+namespace {
+
+enum IncludeFileField : int {
+    kFieldTitle = 101,
+    kFieldLine = 102,
+    kFieldAccess = 103,
+};
+
+IncludeFileEditor* g_editor = nullptr;
+
+QString kindTitle()
+{
+    return QString::fromLatin1(CIncludeFiles::kTitle);
+}
+
+QString fileName()
+{
+    return GetDefinitionFiles().GetFileName(kFileDefinitions);
+}
+
+bool sameTitle(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The number a field line begins with (0 when none) and the rest after its
+// first blank (empty when it has none).
+int fieldCode(const QString& line, QString& value)
+{
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    value = blank < 0 ? QString() : line.mid(blank + 1);
+    qsizetype digits = 0;
+    while (digits < line.size() && digits < 9 && line.at(digits).isDigit())
+        ++digits;
+    return digits == 0 ? 0 : line.left(digits).toInt();
+}
+
+} // namespace
+
+CIncludeFiles::CIncludeFiles(CDefinitionServices& services)
+    : CDefinitionList(services)
+{
+}
+
+CIncludeFiles::CIncludeFiles() = default;
+
+void CIncludeFiles::SetEditor(IncludeFileEditor* editor)
+{
+    g_editor = editor;
+}
+
+bool CIncludeFiles::Load(DefinitionLoadProgress* progress, QString& error)
+{
+    QStringList lines;
+    if (!LoadUserFile(lines, kindTitle(), fileName(), error))
+        return false;
+    Parse(progress, lines);
+    QStringList titles;
+    GetTitles(titles);
+    return LogLoaded(kindTitle(), titles);
+}
+
+bool CIncludeFiles::Parse(DefinitionLoadProgress* progress, const QStringList& lines)
+{
+    m_entries.clear();
+    CIncludeFile current;
+    const qsizetype count = lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (progress)
+            progress->SetItemPercent(i, count);
+        const QString& line = lines.at(i);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line == QLatin1String("@")) {
+            if (!current.GetTitle().isEmpty())
+                m_entries.push_back(current);
+            current.Clear();
+            continue;
+        }
+        QString value;
+        switch (fieldCode(line, value)) {
+        case kFieldTitle:
+            current.SetTitle(value);
+            break;
+        case kFieldLine:
+            current.AddLine(value);
+            break;
+        case kFieldAccess:
+            current.AddAccess(value);
+            break;
+        default:
+            break;
+        }
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool CIncludeFiles::Save(QString& error)
+{
+    QStringList lines;
+    SerializeAll(lines);
+    return SaveLines(error, lines);
+}
+
+bool CIncludeFiles::SaveLines(QString& error, const QStringList& lines)
+{
+    return SaveUserFile(lines, kindTitle(), fileName(), error);
+}
+
+void CIncludeFiles::SerializeAll(QStringList& lines) const
+{
+    QStringList titles;
+    GetTitles(titles);
+    SerializeSome(titles, lines, kindTitle());
+}
+
+void CIncludeFiles::SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const
+{
+    lines.clear();
+    lines.resize(kGrowBy);
+    qsizetype index = 0;
+    WriteFileHeader(lines, index, kindTitle());
+    for (const CIncludeFile& file : m_entries) {
+        if (!titles.contains(file.GetTitle()))
+            continue;
+        WriteString(kFieldTitle, file.GetTitle(), lines, index);
+        WriteStrings(kFieldLine, file.GetLines(), lines, index);
+        WriteStrings(kFieldAccess, file.GetAccess(), lines, index);
+        WriteRawLine(QStringLiteral("@"), lines, index);
+    }
+    WriteSeparator(lines, index);
+    WriteSeparator(lines, index);
+    WriteFileTrailer(lines, index, product);
+    lines.resize(index);
+}
+
+const CIncludeFile* CIncludeFiles::Find(const QString& title) const
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+        [&title](const CIncludeFile& file) { return sameTitle(file.GetTitle(), title); });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+CIncludeFile* CIncludeFiles::FindEntry(const QString& title)
+{
+    return const_cast<CIncludeFile*>(std::as_const(*this).Find(title));
+}
+
+void CIncludeFiles::Update(const QString& title, const CIncludeFile& file)
+{
+    if (CIncludeFile* entry = FindEntry(title))
+        *entry = file;
+}
+
+CIncludeFiles* CIncludeFiles::Remove(const QString& title)
+{
+    if (!TitleExists(title))
+        return nullptr;
+    std::erase_if(m_entries, [&title](const CIncludeFile& file) { return sameTitle(file.GetTitle(), title); });
+    return this;
+}
+
+int CIncludeFiles::GetTitles(QStringList& titles) const
+{
+    titles.clear();
+    titles.reserve(qsizetype(m_entries.size()));
+    for (const CIncludeFile& file : m_entries)
+        titles.append(file.GetTitle());
+    return int(titles.size());
+}
+
+IncludeFileEditor* CIncludeFiles::EditorOrLog() const
+{
+    if (!g_editor)
+        LogError(kindTitle(), QStringLiteral("No include file editor is available."));
+    return g_editor;
+}
+
+bool CIncludeFiles::New(QWidget* parent)
+{
+    IncludeFileEditor* editor = EditorOrLog();
+    if (!editor)
+        return false;
+    QStringList titles;
+    GetTitles(titles);
+    CIncludeFile file;
+    if (!editor->Run(parent, file, true, titles))
+        return false;
+    Add(file);
+    return true;
+}
+
+bool CIncludeFiles::Edit(QWidget* parent, const QString& title)
+{
+    IncludeFileEditor* editor = EditorOrLog();
+    const CIncludeFile* entry = Find(title);
+    if (!editor || !entry)
+        return false;
+    QStringList titles;
+    GetTitles(titles);
+    CIncludeFile file = *entry;
+    if (!editor->Run(parent, file, false, titles))
+        return false;
+    Update(title, file);
+    return true;
+}
+
+CIncludeFiles* GetIncludeFiles()
+{
+    static CIncludeFiles store;
+    return &store;
+}
+
+CIncludeFiles* GetLibraryList()
+{
+    return GetIncludeFiles();
+}
+
+} // namespace tw::definitions

@@ -1,0 +1,96 @@
+#pragma once
+// CIncludeFiles: the store of the include files of one area, kept in the
+// definition file "File Definitions.txt" (kind 12) with the contents and
+// product text "Include Files".
+//
+// File layout, per include file in store order, after the header:
+//   "101 <title>"
+//   "102 <line>"    one per text line ("102 " for an empty line)
+//   "103 <entry>"   one per access-control entry
+//   "@"             end of the include file
+// then two lines "#" and the trailer (product line and checksum block).
+// Reading passes over empty lines and lines beginning with "#"; a block
+// without a title, or without its closing "@", is dropped; unknown codes
+// are ignored.
+//
+// Titles are compared without regard to case (TitleExists, Find, Update,
+// Remove), except by SerializeSome, whose selection is exact.
+//
+// The console keeps one store of the user's own include files
+// (GetIncludeFiles); library mappings and the definitions managers build
+// further ones. UI thread only; no lock.
+
+#include "DefinitionList.h"
+#include "IncludeFile.h"
+
+#include <vector>
+
+namespace tw::definitions {
+
+class DefinitionLoadProgress;
+class IncludeFileEditor;
+
+class CIncludeFiles final : public CDefinitionList {
+public:
+    static constexpr const char* kTitle = "Include Files";
+
+    // Empty, not loaded.
+    explicit CIncludeFiles(CDefinitionServices& services);
+    CIncludeFiles();
+
+    // The dialog New and Edit run; null (the start) means none. The editor
+    // must outlive its registration.
+    static void SetEditor(IncludeFileEditor* editor);
+
+    // Reads "File Definitions.txt" of the user's area (the cached file in
+    // the cache mode) and parses it; false with the error when the read
+    // failed, the entries then unchanged.
+    bool Load(DefinitionLoadProgress* progress, QString& error);
+    // Replaces all entries by those of the lines; sets loaded. Always true.
+    bool Parse(DefinitionLoadProgress* progress, const QStringList& lines);
+    bool Save(QString& error);
+    // Saves lines already built.
+    bool SaveLines(QString& error, const QStringList& lines);
+    void SerializeAll(QStringList& lines) const;
+    // The entries whose titles are among `titles` (exact comparison).
+    void SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const;
+
+    // The first entry of that title (any case), or null.
+    const CIncludeFile* Find(const QString& title) const;
+    void Add(const CIncludeFile& file) { m_entries.push_back(file); }
+    // Replaces the first entry of that title (any case); nothing when none.
+    void Update(const QString& title, const CIncludeFile& file);
+    // Removes every entry of that title (any case); null, with nothing
+    // changed, when there is none.
+    CIncludeFiles* Remove(const QString& title);
+    // All entries become copies of the other store's.
+    void Copy(const CIncludeFiles& other) { m_entries = other.m_entries; }
+    const std::vector<CIncludeFile>& GetEntries() const { return m_entries; }
+    bool IsLoaded() const { return m_loaded; }
+
+    // The nine operations.
+    bool HasChecksum() const override { return true; }
+    bool TitleExists(const QString& title) const override { return Find(title) != nullptr; }
+    int GetCount() const override { return int(m_entries.size()); }
+    bool HasProductHeader() const override { return true; }
+    void ResetEntries() override { }
+    bool New(QWidget* parent) override;
+    bool Edit(QWidget* parent, const QString& title) override;
+    bool CheckAll(int) override { return true; }
+    int GetTitles(QStringList& titles) const override;
+
+private:
+    CIncludeFile* FindEntry(const QString& title);
+    IncludeFileEditor* EditorOrLog() const;
+
+    std::vector<CIncludeFile> m_entries;
+    bool m_loaded = false;
+};
+
+// The console's store of the user's own include files: one object for the
+// whole run, never null, empty until the definitions are loaded.
+CIncludeFiles* GetIncludeFiles();
+// The same store, under the name the script code knows it by.
+CIncludeFiles* GetLibraryList();
+
+} // namespace tw::definitions

@@ -1,0 +1,58 @@
+#include "OutsideEditor.h"
+
+#include <Registry.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tw::definitions {
+namespace {
+
+constexpr const char* kHtmlEditorKey
+    = "SOFTWARE\\Microsoft\\Internet Explorer\\Default HTML Editor\\shell\\edit\\command";
+
+QString findProgram(const QString& word)
+{
+    if (word.contains(QLatin1Char('/'))) {
+        const QFileInfo file(word);
+        return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(word);
+}
+
+// The command of an environment variable, or an empty program.
+EditorCommand commandOf(const char* variable)
+{
+    QStringList words = QProcess::splitCommand(qEnvironmentVariable(variable));
+    if (words.isEmpty())
+        return {};
+    const QString program = findProgram(words.takeFirst());
+    return program.isEmpty() ? EditorCommand {} : EditorCommand { program, words };
+}
+
+} // namespace
+
+EditorCommand TextEditorCommand(const QString& filePath)
+{
+    EditorCommand command = commandOf("VISUAL");
+    if (command.program.isEmpty())
+        command = commandOf("EDITOR");
+    if (command.program.isEmpty())
+        command = { QStringLiteral("xdg-open"), {} };
+    command.arguments.append(filePath);
+    return command;
+}
+
+QString RegisteredHtmlEditor()
+{
+    const auto value = registry::Registry::currentUser().getString(kHtmlEditorKey, "");
+    if (!value)
+        return {};
+    const QString command = QString::fromStdString(*value);
+    const qsizetype blank = command.indexOf(QLatin1Char(' '), 1);
+    const QFileInfo program(blank < 0 ? command : command.left(blank));
+    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+}
+
+} // namespace tw::definitions

@@ -1,0 +1,30 @@
+#pragma once
+// Which outside program edits a definition text, and with which arguments.
+// Programs are always started from an argument list, never through a
+// shell, with the file's path as one argument of its own.
+
+#include <QString>
+#include <QStringList>
+
+namespace tw::definitions {
+
+struct EditorCommand {
+    QString program;
+    QStringList arguments;
+};
+
+// The user's text editor for the file: $VISUAL, else $EDITOR, each split
+// into words as a command line is (quotes group words; nothing is
+// expanded) and used when its first word names a program on PATH or an
+// executable path; else the desktop's "xdg-open". The file's path is the
+// last argument.
+EditorCommand TextEditorCommand(const QString& filePath);
+
+// The HTML editor registered for the user: the default value of
+// "SOFTWARE\Microsoft\Internet Explorer\Default HTML Editor\shell\edit\command"
+// in the user's registry, up to its first blank after the first character
+// (the rest of the registered command is not used). Empty when nothing is
+// registered or the program is not an executable file.
+QString RegisteredHtmlEditor();
+
+} // namespace tw::definitions

@@ -1,0 +1,226 @@
+#include "DefinitionTextEditing.h"
+
+#include "DefinitionServices.h"
+#include "FixedClock.h"
+
+#include <Registry.h>
+#include <TextFile.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tw::definitions {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DefinitionTextEditingTest : public ::testing::Test {
+protected:
+    DefinitionTextEditingTest()
+    {
+        m_visual = qgetenv("VISUAL");
+        m_hooks.chooseFile = [this](QWidget*, const QString& defaultPath, bool forSaving) {
+            m_offeredPath = defaultPath;
+            m_offeredForSaving = forSaving;
+            return m_chosenFile;
+        };
+        m_hooks.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
+            m_questions.append(title + QStringLiteral(": ") + text);
+            return m_answerYes;
+        };
+    }
+    ~DefinitionTextEditingTest() override
+    {
+        if (m_visual.isNull())
+            qunsetenv("VISUAL");
+        else
+            qputenv("VISUAL", m_visual);
+    }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+    void WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // An editor that records its arguments and the file it was given, then
+    // appends a line to the file.
+    QString RecordingEditor(const QString& name) const
+    {
+        const QString script = Path(name);
+        WriteFile(name,
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$#\" \"$1\" > \""
+                + QFile::encodeName(Path(QStringLiteral("arguments")))
+                + "\"\n"
+                  "cp \"$1\" \""
+                + QFile::encodeName(Path(QStringLiteral("seen")))
+                + "\"\n"
+                  "printf '\\r\\nadded by the editor' >> \"$1\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
+    }
+    // A path as one word of a command line.
+    static QByteArray Quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
+    QStringList SeenLines() const
+    {
+        return QString::fromUtf8(readAll(Path(QStringLiteral("seen")))).split(QStringLiteral("\r\n"));
+    }
+
+    QTemporaryDir m_folder;
+    QByteArray m_visual;
+    TextEditingHooks m_hooks = DefaultTextEditingHooks();
+    QString m_chosenFile;
+    QString m_offeredPath;
+    bool m_offeredForSaving = false;
+    QStringList m_questions;
+    bool m_answerYes = true;
+    QPlainTextEdit m_edit;
+};
+
+TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
+{
+    for (const auto mode : { QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap }) {
+        m_edit.setLineWrapMode(mode);
+        m_edit.setPlainText(QString());
+        EXPECT_TRUE(GetEditLines(&m_edit).isEmpty());
+        m_edit.setPlainText(QStringLiteral("one\ntwo"));
+        EXPECT_EQ(GetEditLines(&m_edit), (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+        m_edit.setPlainText(QStringLiteral("one\ntwo\n"));
+        EXPECT_EQ(GetEditLines(&m_edit).size(), 3);
+        const QString longLine(20000, QLatin1Char('x'));
+        SetEditLines(&m_edit, { longLine, QString() });
+        EXPECT_EQ(GetEditLines(&m_edit), (QStringList { longLine, QString() }));
+    }
+}
+
+TEST_F(DefinitionTextEditingTest, StampsComeAfterAnEmptyLine)
+{
+    const test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)));
+    CDefinitionServices services;
+    services.SetClock(&clock);
+    services.SetSessionUserName(QStringLiteral("ann"));
+    InsertCreatedStamp(&m_edit, services);
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Created 2024-03-05 14:03:09 by ann"));
+    m_edit.setPlainText(QStringLiteral("old"));
+    InsertModifiedStamp(&m_edit, services);
+    EXPECT_EQ(GetEditLines(&m_edit),
+        (QStringList { QStringLiteral("old"), QString(), QStringLiteral("Modified 2024-03-05 14:03:09 by ann") }));
+}
+
+TEST_F(DefinitionTextEditingTest, ImportInsertAndExportGoThroughTheChosenFile)
+{
+    WriteFile(QStringLiteral("in.txt"), "first\r\nGröße €");
+    m_chosenFile = Path(QStringLiteral("in.txt"));
+    m_edit.setPlainText(QStringLiteral("replaced"));
+    EXPECT_TRUE(ImportTextIntoEdit(nullptr, &m_edit, QStringLiteral("../My Script"), m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit), (QStringList { QStringLiteral("first"), QStringLiteral("Größe €") }));
+    EXPECT_EQ(QFileInfo(m_offeredPath).fileName(), QStringLiteral("My Script"));
+    EXPECT_FALSE(m_offeredForSaving);
+
+    m_edit.setPlainText(QStringLiteral("a\nb\nc"));
+    QTextCursor caret = m_edit.textCursor();
+    caret.setPosition(2); // on line "b"
+    m_edit.setTextCursor(caret);
+    EXPECT_TRUE(InsertTextFileIntoEdit(nullptr, &m_edit, m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit),
+        (QStringList { QStringLiteral("a"), QStringLiteral("first"), QStringLiteral("Größe €"), QStringLiteral("b"),
+            QStringLiteral("c") }));
+
+    m_chosenFile = Path(QStringLiteral("out.txt"));
+    EXPECT_TRUE(ExportEditToTextFile(nullptr, &m_edit, QString(), m_hooks));
+    EXPECT_TRUE(m_offeredForSaving);
+    EXPECT_EQ(readAll(m_chosenFile), QByteArray("a\r\nfirst\r\nGröße €\r\nb\r\nc"));
+
+    m_chosenFile.clear(); // cancelled
+    EXPECT_FALSE(ImportTextIntoEdit(nullptr, &m_edit, QString(), m_hooks));
+    EXPECT_FALSE(InsertTextFileIntoEdit(nullptr, &m_edit, m_hooks));
+    EXPECT_FALSE(ExportEditToTextFile(nullptr, &m_edit, QString(), m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit).size(), 5);
+}
+
+TEST_F(DefinitionTextEditingTest, TheTextEditorGetsThePathAsOneArgumentAndItsResultComesBack)
+{
+    qputenv("VISUAL", Quoted(RecordingEditor(QStringLiteral("edit it"))));
+    m_edit.setPlainText(QStringLiteral("line one\nline two"));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, false, m_hooks));
+    EXPECT_EQ(GetEditLines(&m_edit),
+        (QStringList {
+            QStringLiteral("line one"), QStringLiteral("line two"), QStringLiteral("added by the editor") }));
+    const QStringList arguments
+        = QString::fromUtf8(readAll(Path(QStringLiteral("arguments")))).split(QLatin1Char('\n'));
+    ASSERT_GE(arguments.size(), 2);
+    EXPECT_EQ(arguments[0], QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(arguments[1]).fileName(), QStringLiteral("KOR Tmp.txt"));
+    EXPECT_FALSE(QFileInfo::exists(arguments[1]));
+    EXPECT_TRUE(m_questions.isEmpty());
+
+    // An empty text in HTML mode starts as the skeleton.
+    m_edit.clear();
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_hooks));
+    EXPECT_EQ(SeenLines(),
+        (QStringList {
+            QStringLiteral("<body>"), QStringLiteral("<p>Help text goes here...</p>"), QStringLiteral("</body>") }));
+}
+
+TEST_F(DefinitionTextEditingTest, ARegisteredHtmlEditorMayGetTheTextWrappedInHtml)
+{
+    const registry::Registry user = registry::Registry::currentUser();
+    const char* key = "SOFTWARE\\Microsoft\\Internet Explorer\\Default HTML Editor\\shell\\edit\\command";
+    ASSERT_TRUE(user.createKey(key).isOk());
+    const QString editor = RecordingEditor(QStringLiteral("htmledit"));
+    ASSERT_TRUE(user.setString(key, "", (editor + QStringLiteral(" \"%1\" --ignored")).toStdString()).isOk());
+
+    m_edit.setPlainText(QStringLiteral("Plain help"));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_hooks));
+    ASSERT_EQ(m_questions.size(), 1);
+    EXPECT_TRUE(m_questions[0].startsWith(QStringLiteral("HTML Editor: This doesn't look like an HTML file")));
+    EXPECT_EQ(SeenLines(),
+        (QStringList { QStringLiteral("<body>"), QStringLiteral("<p>"), QStringLiteral("Plain help"),
+            QStringLiteral("</p>"), QStringLiteral("</body>") }));
+    const QStringList arguments
+        = QString::fromUtf8(readAll(Path(QStringLiteral("arguments")))).split(QLatin1Char('\n'));
+    EXPECT_EQ(arguments[0], QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(arguments[1]).fileName(), QStringLiteral("KOR-Tmp.htm"));
+
+    m_questions.clear();
+    m_edit.setPlainText(QStringLiteral("<BODY>already</BODY>"));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_hooks));
+    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_EQ(SeenLines(), QStringList { QStringLiteral("<BODY>already</BODY>") });
+    ASSERT_TRUE(user.deleteKey("SOFTWARE").isOk());
+}
+
+TEST_F(DefinitionTextEditingTest, StoppingTheWaitLeavesTheTextAsItWas)
+{
+    qputenv("VISUAL", Quoted(RecordingEditor(QStringLiteral("editor"))));
+    // The user stops waiting; the editor is let finish so it cannot touch the next file.
+    m_hooks.waitForEditor = [](QWidget*, QProcess& editor) {
+        editor.waitForFinished();
+        return false;
+    };
+    m_edit.setPlainText(QStringLiteral("kept"));
+    EXPECT_FALSE(EditWithHtmlEditor(&m_edit, false, m_hooks));
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("kept"));
+
+    qputenv("VISUAL", "true");
+    m_hooks = DefaultTextEditingHooks();
+    EXPECT_TRUE(EditInTempFile(&m_edit));
+    QStringList written;
+    CTextFile temporary;
+    ASSERT_TRUE(temporary.Read(written, false, true));
+    EXPECT_EQ(written, QStringList { QStringLiteral("kept") });
+}
+
+} // namespace
+} // namespace tw::definitions

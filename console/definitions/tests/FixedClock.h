@@ -1,0 +1,20 @@
+#pragma once
+// A clock that always tells the same local time.
+
+#include <Clock.h>
+
+namespace tw::definitions::test {
+
+class FixedClock final : public ui::Clock {
+public:
+    explicit FixedClock(QDateTime now)
+        : m_now(std::move(now))
+    {
+    }
+    QDateTime now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
+
+} // namespace tw::definitions::test

@@ -1,0 +1,189 @@
+#include "DefinitionTextEditing.h"
+
+#include "DefinitionServices.h"
+#include "DefinitionText.h"
+#include "EditorWaitDialog.h"
+#include "OutsideEditor.h"
+
+#include <BusyState.h>
+#include <LogFunctions.h>
+#include <ProgramFolders.h>
+#include <TextFile.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+#include <memory>
+
+namespace tw::definitions {
+namespace {
+
+constexpr const char* kTextFilter = "Text files (*.txt);;All files (*)";
+
+QString chooseFileWithDialog(QWidget* parent, const QString& defaultPath, bool forSaving)
+{
+    const QString filter = QLatin1String(kTextFilter);
+    return forSaving ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), defaultPath, filter)
+                     : QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), defaultPath, filter);
+}
+
+bool askWithBox(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool waitWithDialog(QWidget* parent, QProcess& editor)
+{
+    return EditorWaitDialog(parent, editor).Wait();
+}
+
+// The title as a plain file name, or the program's versioned text file, in
+// the working data folder.
+QString defaultPath(const QString& title)
+{
+    CProgramFolders& folders = GetProgramFolders();
+    QString name = QFileInfo(title).fileName();
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        name = folders.GetVersionedTextFile();
+    const QString folder = folders.GetWorkFolder().isEmpty() ? folders.GetDataFolder() : folders.GetWorkFolder();
+    return QDir(folder).filePath(name);
+}
+
+// The working file of the HTML editor, beside the text editor's.
+QString htmlWorkingFile()
+{
+    return QFileInfo(CTextFile().GetFileName()).dir().filePath(QStringLiteral("KOR-Tmp.htm"));
+}
+
+bool readTextFile(const QString& path, QStringList& lines)
+{
+    return !path.isEmpty() && CTextFile(path).Read(lines, true, true);
+}
+
+// Starts the editor on the file and waits for its end; false when it does
+// not start or the user stops waiting (the editor is then left running).
+bool runEditor(QWidget* parent, const EditorCommand& command, const TextEditingHooks& hooks)
+{
+    auto editor = std::make_unique<QProcess>();
+    editor->start(command.program, command.arguments);
+    if (!editor->waitForStarted()) {
+        LogError(QStringLiteral("Error starting %1 -").arg(command.program), editor->errorString());
+        return false;
+    }
+    const bool ended = hooks.waitForEditor(parent, *editor);
+    if (editor->state() != QProcess::NotRunning) {
+        QProcess* running = editor.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+    }
+    return ended;
+}
+
+void insertStamp(QPlainTextEdit* edit, const QString& stamp)
+{
+    SetEditLines(edit, AppendStamp(GetEditLines(edit), stamp));
+}
+
+} // namespace
+
+TextEditingHooks DefaultTextEditingHooks()
+{
+    return { chooseFileWithDialog, askWithBox, waitWithDialog };
+}
+
+QStringList GetEditLines(const QPlainTextEdit* edit)
+{
+    const QString text = edit->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void SetEditLines(QPlainTextEdit* edit, const QStringList& lines)
+{
+    edit->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool ImportTextIntoEdit(QWidget* parent, QPlainTextEdit* edit, const QString& title, const TextEditingHooks& hooks)
+{
+    const ui::CBusyCursor busy;
+    QStringList lines;
+    if (!readTextFile(hooks.chooseFile(parent, defaultPath(title), false), lines))
+        return false;
+    SetEditLines(edit, lines);
+    return true;
+}
+
+bool InsertTextFileIntoEdit(QWidget* parent, QPlainTextEdit* edit, const TextEditingHooks& hooks)
+{
+    const int caretLine = edit->textCursor().blockNumber();
+    QStringList inserted;
+    if (!readTextFile(hooks.chooseFile(parent, defaultPath(QString()), false), inserted))
+        return false;
+    QStringList lines = GetEditLines(edit);
+    const qsizetype at = std::min<qsizetype>(caretLine, lines.size());
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        lines.insert(at + i, inserted.at(i));
+    SetEditLines(edit, lines);
+    return true;
+}
+
+bool ExportEditToTextFile(QWidget* parent, QPlainTextEdit* edit, const QString& title, const TextEditingHooks& hooks)
+{
+    const ui::CBusyCursor busy;
+    const QString path = hooks.chooseFile(parent, defaultPath(title), true);
+    return !path.isEmpty() && CTextFile(path).Write(GetEditLines(edit), true);
+}
+
+bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks& hooks)
+{
+    const ui::CBusyCursor busy;
+    QWidget* parent = edit->window();
+    const QString text = edit->toPlainText();
+    const QString htmlEditor = html ? RegisteredHtmlEditor() : QString();
+    const bool convert = !htmlEditor.isEmpty() && !CountsAsHtml(text)
+        && hooks.askYesNo(parent, QStringLiteral("HTML Editor"),
+            QStringLiteral("This doesn't look like an HTML file - convert to HTML now?\n \n"
+                           "(You must review the formatting with HTML editor.)"));
+
+    CTextFile workingFile(htmlEditor.isEmpty() ? QString() : htmlWorkingFile());
+    QStringList lines = html && text.isEmpty() ? HtmlSkeleton() : GetEditLines(edit);
+    if (convert)
+        lines = WrapInHtml(lines);
+    if (!workingFile.Write(lines, true))
+        return false;
+
+    const EditorCommand command = htmlEditor.isEmpty() ? TextEditorCommand(workingFile.GetFileName())
+                                                       : EditorCommand { htmlEditor, { workingFile.GetFileName() } };
+    QStringList edited;
+    if (!runEditor(parent, command, hooks) || !workingFile.Read(edited, true, true))
+        return false;
+    workingFile.Delete();
+    SetEditLines(edit, edited);
+    return true;
+}
+
+bool EditInTempFile(QPlainTextEdit* edit)
+{
+    CTextFile workingFile;
+    if (!workingFile.Write(GetEditLines(edit), true))
+        return false;
+    const EditorCommand command = TextEditorCommand(workingFile.GetFileName());
+    if (!QProcess::startDetached(command.program, command.arguments))
+        LogError(QStringLiteral("Error starting %1 -").arg(command.program),
+            QStringLiteral("The editor could not be started."));
+    return true;
+}
+
+void InsertCreatedStamp(QPlainTextEdit* edit, const CDefinitionServices& services)
+{
+    insertStamp(edit, FormatCreatedStamp(services.Now(), services.GetSessionUserName()));
+}
+
+void InsertModifiedStamp(QPlainTextEdit* edit, const CDefinitionServices& services)
+{
+    insertStamp(edit, FormatModifiedStamp(services.Now(), services.GetSessionUserName()));
+}
+
+} // namespace tw::definitions

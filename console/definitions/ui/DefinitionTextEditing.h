@@ -1,0 +1,78 @@
+#pragma once
+// Editing helpers for the multi-line edits of every definition editor
+// (scripts, comments, help texts): an edit's text as lines, import and
+// export of text files, editing in an outside editor, and the "Created" and
+// "Modified" stamps.
+//
+// An edit's lines are the paragraphs of its text, read whole; an empty edit
+// has no lines, and a text ending in a line break has an empty last line.
+// Text files are read and written as UTF-8 (CTextFile). Working files of
+// the outside editors ("KOR Tmp.txt", "KOR-Tmp.htm") live in the console's
+// private temporary folder.
+//
+// What asks the user is a hook, so tests and callers can answer: the file
+// dialogs, the yes/no question and the wait for an outside editor (which
+// always has a Cancel: stopping the wait counts as a failed edit and
+// leaves the editor running). UI thread only.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QProcess;
+class QWidget;
+
+namespace tw::definitions {
+
+class CDefinitionServices;
+
+struct TextEditingHooks {
+    // A text file to open (forSaving false) or to save to (the dialog asks
+    // before overwriting); empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& defaultPath, bool forSaving)> chooseFile;
+    // True for Yes.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
+    // Waits until the editor has ended (true) or the user stopped waiting (false).
+    std::function<bool(QWidget* parent, QProcess& editor)> waitForEditor;
+};
+
+// File dialogs, a question box and a wait dialog with Cancel.
+TextEditingHooks DefaultTextEditingHooks();
+
+QStringList GetEditLines(const QPlainTextEdit* edit);
+void SetEditLines(QPlainTextEdit* edit, const QStringList& lines);
+
+// Replaces the edit's text by a chosen text file; the default name is the
+// title (as a plain file name) or the program's versioned text file, in the
+// working data folder. False, the edit unchanged, when cancelled or unreadable.
+bool ImportTextIntoEdit(QWidget* parent, QPlainTextEdit* edit, const QString& title,
+    const TextEditingHooks& hooks = DefaultTextEditingHooks());
+// Inserts a chosen text file before the line that holds the caret.
+bool InsertTextFileIntoEdit(
+    QWidget* parent, QPlainTextEdit* edit, const TextEditingHooks& hooks = DefaultTextEditingHooks());
+// Saves the edit's lines to a chosen text file; true when written.
+bool ExportEditToTextFile(QWidget* parent, QPlainTextEdit* edit, const QString& title,
+    const TextEditingHooks& hooks = DefaultTextEditingHooks());
+
+// Edits the text in an outside editor and takes the result back. With
+// `html`, an HTML editor registered for the user is used when there is one
+// (and a text that does not look like HTML may be wrapped in HTML first);
+// an empty text then starts as a three-line HTML skeleton. Otherwise the
+// user's text editor (OutsideEditor.h) is used. False, the edit unchanged,
+// when the working file cannot be written or read back, the editor does not
+// start, or the user stops waiting. An editor that returns at once (such as
+// "xdg-open" handing the file to a running program) gives the text back
+// unchanged.
+bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks& hooks = DefaultTextEditingHooks());
+// Writes the text to "KOR Tmp.txt" and opens it in the text editor without
+// waiting; true when the file was written.
+bool EditInTempFile(QPlainTextEdit* edit);
+
+// Appends "Created %s by %s" / "Modified %s by %s" (now, the logged-on
+// user): as the text of an empty edit, else after an empty line.
+void InsertCreatedStamp(QPlainTextEdit* edit, const CDefinitionServices& services);
+void InsertModifiedStamp(QPlainTextEdit* edit, const CDefinitionServices& services);
+
+} // namespace tw::definitions
