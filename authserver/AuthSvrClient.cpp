@@ -49,7 +49,7 @@ std::string upper(std::string text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 CAuthSvrClient::CAuthSvrClient()
     : m_message(std::make_unique<net::CAuthSvrMessage>(net::TransportPolicy::server(), GetServerCommsHost()))
@@ -197,8 +197,7 @@ bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& key
             const auto opened = sealed ? UnsealKeyText(*sealed, !legacy, nonce, installationKey.CipherHalf())
                                        : Result<std::string>(sealed.status());
             if (!opened) {
-                errorText = sealed ? opened.status().message()
-                                   : "The Authorization Server sent a damaged key record.";
+                errorText = sealed ? opened.status().message() : "The Authorization Server sent a damaged key record.";
                 return false;
             }
             *text = *opened;
@@ -207,4 +206,4 @@ bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& key
     return true;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -61,4 +61,4 @@ private:
     std::uint32_t m_domainId = 0;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

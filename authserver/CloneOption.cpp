@@ -44,7 +44,7 @@ bool storeClone(const security::CSecurityKeyStore& store, const CloneKeys& keys,
     return stored;
 }
 
-}  // namespace
+} // namespace
 
 MaintenanceResult CloneEnhancedSecurity(const security::CSecurityKeyStore& store, const std::string& value)
 {
@@ -90,4 +90,4 @@ MaintenanceResult CloneEnhancedSecurity(const security::CSecurityKeyStore& store
     return cloned ? MaintenanceResult::Done : MaintenanceResult::Failed;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -19,4 +19,4 @@ namespace tw::authserver {
 
 MaintenanceResult CloneEnhancedSecurity(const security::CSecurityKeyStore& store, const std::string& value);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -37,4 +37,4 @@ bool IsDownwardPath(std::string_view text)
     return true;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -20,4 +20,4 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
 // separate parts.
 bool IsDownwardPath(std::string_view text);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

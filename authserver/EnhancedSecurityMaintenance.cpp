@@ -33,7 +33,8 @@ MaintenanceResult setDomainKey(const security::CSecurityKeyStore& store, long sl
     for (unsigned char byte : random)
         internal += static_cast<char>(byte % 96 + 32);
     const auto n = static_cast<unsigned>(slot);
-    return DoneIf(store.SetKey(security::kMaintenanceKeys, n, key) && store.SetKey(security::kInternalKeys, n, internal));
+    return DoneIf(
+        store.SetKey(security::kMaintenanceKeys, n, key) && store.SetKey(security::kInternalKeys, n, internal));
 }
 
 MaintenanceResult removeDomainKeys(const security::CSecurityKeyStore& store, const std::string& rest, long slot)
@@ -91,7 +92,7 @@ MaintenanceResult setDomain(const security::CSecurityKeyStore& store, const std:
     return DoneIf(security::SaveEnhancedSecuritySettings(store, value == "0" ? std::string() : value, newId));
 }
 
-}  // namespace
+} // namespace
 
 MaintenanceResult RunEnhancedSecurityMaintenance(
     const security::CSecurityKeyStore& store, const std::string& option, const std::string& value)
@@ -135,4 +136,4 @@ MaintenanceResult RunEnhancedSecurityMaintenance(
     return result;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

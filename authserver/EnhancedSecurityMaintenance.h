@@ -35,4 +35,4 @@ namespace tw::authserver {
 MaintenanceResult RunEnhancedSecurityMaintenance(
     const security::CSecurityKeyStore& store, const std::string& option, const std::string& value);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

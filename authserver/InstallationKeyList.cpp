@@ -25,7 +25,7 @@ public:
     ~SlotLock()
     {
         if (m_fd >= 0)
-            ::close(m_fd);  // closing releases the lock
+            ::close(m_fd); // closing releases the lock
     }
     SlotLock(const SlotLock&) = delete;
     SlotLock& operator=(const SlotLock&) = delete;
@@ -50,7 +50,7 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 CInstallationKeyList::CInstallationKeyList(std::string folder, int keyNumber)
     : m_folder(std::move(folder))
@@ -103,7 +103,7 @@ bool CInstallationKeyList::Save() const
 
     const std::string path = FilePath();
     std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -143,8 +143,8 @@ const CInstallationKeyRecord* CInstallationKeyList::GetAt(std::size_t position) 
     return position < m_records.size() ? &m_records[position] : nullptr;
 }
 
-CInstallationKeyList::UpdateResult CInstallationKeyList::Update(const std::string& folder, int keyNumber,
-    const std::function<bool(CInstallationKeyList&)>& change)
+CInstallationKeyList::UpdateResult CInstallationKeyList::Update(
+    const std::string& folder, int keyNumber, const std::function<bool(CInstallationKeyList&)>& change)
 {
     const SlotLock lock(text::FormatText("%s/InstKey%d.lock", folder.c_str(), keyNumber));
     if (!lock.Held())
@@ -156,4 +156,4 @@ CInstallationKeyList::UpdateResult CInstallationKeyList::Update(const std::strin
     return list.Save() ? UpdateResult::Saved : UpdateResult::Failed;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

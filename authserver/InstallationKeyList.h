@@ -45,14 +45,14 @@ public:
     int KeyNumber() const { return m_keyNumber; }
 
     enum class UpdateResult {
-        Unchanged,  // `change` returned false: nothing was written
+        Unchanged, // `change` returned false: nothing was written
         Saved,
-        Failed,  // the lock could not be taken (`change` did not run) or the save failed
+        Failed, // the lock could not be taken (`change` did not run) or the save failed
     };
     // Loads the list under the slot's lock and runs `change`; when it returns
     // true the list is saved before the lock is released.
-    static UpdateResult Update(const std::string& folder, int keyNumber,
-        const std::function<bool(CInstallationKeyList&)>& change);
+    static UpdateResult Update(
+        const std::string& folder, int keyNumber, const std::function<bool(CInstallationKeyList&)>& change);
 
     std::string FilePath() const;
     // Whether the slot's file exists (a missing file is an empty list).
@@ -64,4 +64,4 @@ private:
     std::vector<CInstallationKeyRecord> m_records;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

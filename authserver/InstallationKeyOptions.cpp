@@ -13,7 +13,8 @@
 namespace tw::authserver {
 namespace {
 
-constexpr const char* kFilesAdvice = "privileges to update the InstKey?.dat files in the Authorization Server directory.\n";
+constexpr const char* kFilesAdvice
+    = "privileges to update the InstKey?.dat files in the Authorization Server directory.\n";
 
 // The maintenance key of the slot must be stored, valid and equal to `key`
 // without regard to case.
@@ -43,7 +44,7 @@ std::string expiryText(std::uint32_t expiry)
     return date.substr(4, 6) + " " + date.substr(20, 4);
 }
 
-}  // namespace
+} // namespace
 
 MaintenanceResult GenerateInstallationKey(const security::CSecurityKeyStore& store, const std::string& folder,
     long slot, const std::string& maintenanceKey, bool interactive)
@@ -76,12 +77,13 @@ MaintenanceResult GenerateInstallationKey(const security::CSecurityKeyStore& sto
     if (update == CInstallationKeyList::UpdateResult::Saved)
         std::printf("\nNew installation key generated: %s\n", record.Text().c_str());
     else
-        std::printf("\nCould not generate a new installation key.  Please ensure you have sufficient\n%s", kFilesAdvice);
+        std::printf(
+            "\nCould not generate a new installation key.  Please ensure you have sufficient\n%s", kFilesAdvice);
     return MaintenanceResult::Done;
 }
 
-MaintenanceResult ListInstallationKeys(const security::CSecurityKeyStore& store, const std::string& folder,
-    long slot, const std::string& maintenanceKey)
+MaintenanceResult ListInstallationKeys(
+    const security::CSecurityKeyStore& store, const std::string& folder, long slot, const std::string& maintenanceKey)
 {
     if (!IsKeySlot(slot) || !maintenanceKeyMatches(store, slot, maintenanceKey))
         return MaintenanceResult::Done;
@@ -120,11 +122,12 @@ MaintenanceResult WithdrawInstallationKey(const std::string& folder, const std::
         if (update == CInstallationKeyList::UpdateResult::Saved)
             std::printf("The specified installation key has been withdrawn.\n");
         else
-            std::printf("\nCould not withdraw the installation key.  Please ensure you have sufficient\n%s", kFilesAdvice);
+            std::printf(
+                "\nCould not withdraw the installation key.  Please ensure you have sufficient\n%s", kFilesAdvice);
         return MaintenanceResult::Done;
     }
     std::printf("The specified installation key was not found.\n");
     return MaintenanceResult::Done;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

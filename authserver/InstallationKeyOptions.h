@@ -21,10 +21,10 @@ MaintenanceResult GenerateInstallationKey(const security::CSecurityKeyStore& sto
 
 // -SLn: the keys of slot n with their components, uses and expiry; "*"
 // marks keys that can no longer be used. Needs maintenance key n.
-MaintenanceResult ListInstallationKeys(const security::CSecurityKeyStore& store, const std::string& folder,
-    long slot, const std::string& maintenanceKey);
+MaintenanceResult ListInstallationKeys(
+    const security::CSecurityKeyStore& store, const std::string& folder, long slot, const std::string& maintenanceKey);
 
 // -SW: removes the key with this shown text (any case) from whichever slot holds it.
 MaintenanceResult WithdrawInstallationKey(const std::string& folder, const std::string& keyText);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

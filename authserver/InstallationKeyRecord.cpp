@@ -32,7 +32,7 @@ const ComponentTexts* textsOf(std::uint32_t mask)
     return found == kComponentTexts.end() ? nullptr : &*found;
 }
 
-}  // namespace
+} // namespace
 
 bool CInstallationKeyRecord::IsUsable(std::uint32_t component, std::time_t now) const
 {
@@ -85,4 +85,4 @@ const char* ComponentsListing(std::uint32_t mask)
     return texts ? texts->listing : "Unknown";
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -53,4 +53,4 @@ struct CInstallationKeyRecord {
 const char* ComponentsSummary(std::uint32_t mask);
 const char* ComponentsListing(std::uint32_t mask);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

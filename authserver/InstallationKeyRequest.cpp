@@ -13,7 +13,6 @@
 #include "SecurityKeyPaths.h"
 #include "SecurityKeyStore.h"
 
-
 namespace tw::authserver {
 
 namespace {
@@ -65,7 +64,8 @@ bool putDomainKeys(net::CAuthSvrMessage& message, std::uint32_t component, std::
         for (unsigned slot = 0; slot < security::kKeySlots; ++slot) {
             bool maintenanceValid = false;
             bool internalValid = false;
-            std::string sealedMaintenance = sealedHex(store, security::kMaintenanceKeys, slot, nonce, record, maintenanceValid);
+            std::string sealedMaintenance
+                = sealedHex(store, security::kMaintenanceKeys, slot, nonce, record, maintenanceValid);
             std::string sealedInternal = sealedHex(store, security::kInternalKeys, slot, nonce, record, internalValid);
             const bool both = maintenanceValid && internalValid;
             log.Trace(9, "      Key %u valid ...: %s", slot, okOrInvalid(both));
@@ -93,7 +93,7 @@ bool putDomainKeys(net::CAuthSvrMessage& message, std::uint32_t component, std::
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void UseInstallationKey(RequestContext& request)
 {
@@ -158,4 +158,4 @@ void UseInstallationKey(RequestContext& request)
         request.SendStatus(0, error);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -42,7 +42,7 @@ bool parseDate(const std::string& text, std::time_t& time)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::string DateText(std::time_t time)
 {
@@ -168,8 +168,8 @@ bool KeyGenerationDialogue::AskComponents(std::uint32_t& mask)
             || !AskYesNo("Allow key to be used for installing Agents?", agents)
             || !AskYesNo("Allow key to be used for installing Proxy Servers?", proxies))
             return false;
-        const std::uint32_t chosen = (consoles ? kComponentConsoles : 0) | (agents ? kComponentAgents : 0)
-            | (proxies ? kComponentProxies : 0);
+        const std::uint32_t chosen
+            = (consoles ? kComponentConsoles : 0) | (agents ? kComponentAgents : 0) | (proxies ? kComponentProxies : 0);
         if (chosen != 0) {
             mask = chosen;
             return true;
@@ -212,4 +212,4 @@ bool KeyGenerationDialogue::Run(KeyValidity& validity)
     }
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

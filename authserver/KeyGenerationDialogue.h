@@ -56,4 +56,4 @@ private:
     std::time_t m_now;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

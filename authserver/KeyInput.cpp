@@ -28,4 +28,4 @@ std::string ReadKeyFromInput()
     return line;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

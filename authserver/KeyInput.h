@@ -14,4 +14,4 @@ inline constexpr const char* kKeyFromInput = "-";
 // Empty at the end of the input.
 std::string ReadKeyFromInput();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

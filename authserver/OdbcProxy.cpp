@@ -103,12 +103,13 @@ bool pathAllowed(OdbcCall& call, std::size_t index, const std::string& serverFol
     const fs::path base = CanonicalPath("/", fs::path(serverFolder).parent_path());
     const fs::path path = CanonicalPath(base, call.p(index));
     if (!IsInside(path, base)) {
-        call.refuse(text::FormatText("The supplied path is outside the KOR base directory ('%s' vs '%s').",
-            path.c_str(), base.c_str()));
+        call.refuse(text::FormatText(
+            "The supplied path is outside the KOR base directory ('%s' vs '%s').", path.c_str(), base.c_str()));
         return false;
     }
     if (IsInside(path, CanonicalPath("/", serverFolder))) {
-        call.refuse(text::FormatText("The supplied path lies in the Authorization Server's folder ('%s').", path.c_str()));
+        call.refuse(
+            text::FormatText("The supplied path lies in the Authorization Server's folder ('%s').", path.c_str()));
         return false;
     }
     call.params[index] = path.string() + '\0';
@@ -136,8 +137,8 @@ void readPrepare(RequestContext& request, OdbcCall& call)
     // loop can send its next requests.
     std::mutex& requestLock = GetServerLocks().request;
     requestLock.unlock();
-    const bool taken = readLock.Acquire(
-        connection.Number(), kReadLockWait, [&connection] { return hungUp(connection.Socket()); });
+    const bool taken
+        = readLock.Acquire(connection.Number(), kReadLockWait, [&connection] { return hungUp(connection.Socket()); });
     requestLock.lock();
     if (!taken) {
         call.refuse("Could not take read loop lock.");
@@ -250,9 +251,8 @@ void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
         if (!dataSourceAllowed(call))
             return;
         std::array<char*, 12> lists {};
-        call.result = ODBCListAllColumns(call.p(0), call.p(1), call.p(2), &lists[0], &lists[1], &lists[2],
-            &lists[3], &lists[4], &lists[5], &lists[6], &lists[7], &lists[8], &lists[9], &lists[10], &lists[11],
-            call.error);
+        call.result = ODBCListAllColumns(call.p(0), call.p(1), call.p(2), &lists[0], &lists[1], &lists[2], &lists[3],
+            &lists[4], &lists[5], &lists[6], &lists[7], &lists[8], &lists[9], &lists[10], &lists[11], call.error);
         for (std::size_t i = 0; i < lists.size(); ++i)
             takeList(call, i, lists[i], call.result);
         return;
@@ -316,7 +316,7 @@ void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
     }
 }
 
-}  // namespace
+} // namespace
 
 void HandleOdbcRequest(RequestContext& request, std::span<const std::uint8_t> image)
 {
@@ -349,4 +349,4 @@ void HandleOdbcRequest(RequestContext& request, std::span<const std::uint8_t> im
     SendRawReply(request.connection.Socket(), reply);
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -53,4 +53,4 @@ struct RequestContext;
 
 void HandleOdbcRequest(RequestContext& request, std::span<const std::uint8_t> image);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -11,8 +11,7 @@
 namespace tw::authserver {
 namespace {
 
-constexpr std::string_view kNotRegisteredText
-    = "The data source is not registered on the Authorization Server.";
+constexpr std::string_view kNotRegisteredText = "The data source is not registered on the Authorization Server.";
 constexpr std::string_view kRefusedText
     = "The connection string may only name drivers and data sources registered on the Authorization Server, "
       "and no files.";
@@ -72,7 +71,8 @@ std::vector<Attribute> attributesOf(std::string_view connect)
         const std::size_t equals = connect.find('=', at);
         const std::size_t semicolon = connect.find(';', at);
         if (equals == std::string_view::npos || (semicolon != std::string_view::npos && semicolon < equals)) {
-            attribute.key = std::string(connect.substr(at, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - at));
+            attribute.key = std::string(
+                connect.substr(at, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - at));
             at = semicolon == std::string_view::npos ? connect.size() : semicolon + 1;
         } else {
             attribute.key = std::string(connect.substr(at, equals - at));
@@ -111,7 +111,7 @@ bool is(const std::string& key, const char* name)
     return strcasecmp(key.c_str(), name) == 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string CheckDataSource(std::string_view dsn, std::string_view connect)
 {
@@ -125,12 +125,14 @@ std::string CheckDataSource(std::string_view dsn, std::string_view connect)
         const bool path = attribute.value.find_first_of("/\\") != std::string::npos
             || attribute.key.find_first_of("/\\") != std::string::npos;
         const bool fileKey = is(attribute.key, "FILEDSN") || is(attribute.key, "SAVEFILE");
-        const bool badDriver = is(attribute.key, "DRIVER") && !containsIgnoringCase(registeredDrivers(), attribute.value);
-        const bool badSource = is(attribute.key, "DSN") && !containsIgnoringCase(registeredDataSources(), attribute.value);
+        const bool badDriver
+            = is(attribute.key, "DRIVER") && !containsIgnoringCase(registeredDrivers(), attribute.value);
+        const bool badSource
+            = is(attribute.key, "DSN") && !containsIgnoringCase(registeredDataSources(), attribute.value);
         if (path || fileKey || badDriver || badSource)
             return std::string(kRefusedText);
     }
     return {};
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -22,4 +22,4 @@ namespace tw::authserver {
 // Empty when the data source may be opened; otherwise the refusal text.
 std::string CheckDataSource(std::string_view dsn, std::string_view connect);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -86,7 +86,7 @@ bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& byte
     return true;
 }
 
-}  // namespace
+} // namespace
 
 OptionsCache::OptionsCache(std::string serverFolder)
     : m_serverFolder(std::move(serverFolder))
@@ -255,8 +255,8 @@ std::string OptionsCache::listingLine(const fs::path& file, const std::string& s
     struct stat info { };
     if (::stat(file.c_str(), &info) != 0)
         return {};
-    return text::FormatText("%s\t%u\t%u\t", shown.c_str(), static_cast<unsigned>(info.st_size),
-        static_cast<unsigned>(info.st_mtime));
+    return text::FormatText(
+        "%s\t%u\t%u\t", shown.c_str(), static_cast<unsigned>(info.st_size), static_cast<unsigned>(info.st_mtime));
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

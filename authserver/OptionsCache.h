@@ -68,4 +68,4 @@ private:
     std::filesystem::path m_folder;
 };
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

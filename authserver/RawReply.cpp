@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kSendPiece = 32'768;
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> StartRawReply(std::span<const std::uint8_t> request, std::size_t recordLength)
 {
@@ -46,8 +46,8 @@ void CompressRawReplyRecord(std::vector<std::uint8_t>& reply)
     net::storeLe32(reply.data() + kTotalLengthOffset, static_cast<std::uint32_t>(reply.size()));
 }
 
-void SendRawStatus(net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status,
-    std::string_view text)
+void SendRawStatus(
+    net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text)
 {
     std::vector<std::uint8_t> reply = StartRawReply(request, 0);
     SetRawReplyStatus(reply, status, text);
@@ -72,4 +72,4 @@ void SendRawReply(net::Socket socket, std::span<const std::uint8_t> reply)
     }
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

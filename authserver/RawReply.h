@@ -25,8 +25,8 @@ void SetRawReplyStatus(std::vector<std::uint8_t>& reply, std::uint32_t status, s
 void CompressRawReplyRecord(std::vector<std::uint8_t>& reply);
 
 // A reply without a record: the request's first 552 bytes with the status and text.
-void SendRawStatus(net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status,
-    std::string_view text);
+void SendRawStatus(
+    net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text);
 
 // The 832-byte reply to a kind or operation that is not served.
 std::vector<std::uint8_t> UnsupportedRawReply();
@@ -34,4 +34,4 @@ std::vector<std::uint8_t> UnsupportedRawReply();
 // Sends the whole reply; a socket error stops it (the connection stays open).
 void SendRawReply(net::Socket socket, std::span<const std::uint8_t> reply);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

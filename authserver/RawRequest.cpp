@@ -98,7 +98,7 @@ void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> i
     SendRawStatus(request.connection.Socket(), image, outcome.status, outcome.text);
 }
 
-}  // namespace
+} // namespace
 
 void HandleRawRequest(RequestContext& request)
 {
@@ -120,4 +120,4 @@ void HandleRawRequest(RequestContext& request)
     }
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

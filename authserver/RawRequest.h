@@ -23,4 +23,4 @@ inline constexpr std::size_t kMaxInflatedRecord = 64u << 20;
 // Called under the request lock.
 void HandleRawRequest(RequestContext& request);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -2,8 +2,7 @@
 
 namespace tw::authserver {
 
-bool ReadLoopLock::Acquire(
-    std::uint32_t owner, std::chrono::milliseconds limit, const std::function<bool()>& abandoned)
+bool ReadLoopLock::Acquire(std::uint32_t owner, std::chrono::milliseconds limit, const std::function<bool()>& abandoned)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(m_mutex);
@@ -41,4 +40,4 @@ ReadLoopLock& GetReadLoopLock()
     return lock;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

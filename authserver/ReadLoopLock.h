@@ -32,10 +32,10 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_freed;
-    std::optional<std::uint32_t> m_owner;  // m_mutex
+    std::optional<std::uint32_t> m_owner; // m_mutex
 };
 
 // The process-wide instance.
 ReadLoopLock& GetReadLoopLock();
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

@@ -30,10 +30,10 @@ int hexValue(char c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-Result<std::vector<std::uint8_t>> SealKeyText(std::string_view keyText, std::uint32_t nonce,
-    const security::CInstallationKey::Half& cipherHalf)
+Result<std::vector<std::uint8_t>> SealKeyText(
+    std::string_view keyText, std::uint32_t nonce, const security::CInstallationKey::Half& cipherHalf)
 {
     const std::string bytes = codec::utf8ToWindows1252(keyText);
     const std::size_t used = kHeadBytes + bytes.size();
@@ -95,4 +95,4 @@ Result<std::vector<std::uint8_t>> HexToBytes(std::string_view text)
     return bytes;
 }
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

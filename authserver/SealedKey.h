@@ -23,8 +23,8 @@
 namespace tw::authserver {
 
 // Fails only when no random fill can be had.
-Result<std::vector<std::uint8_t>> SealKeyText(std::string_view keyText, std::uint32_t nonce,
-    const security::CInstallationKey::Half& cipherHalf);
+Result<std::vector<std::uint8_t>> SealKeyText(
+    std::string_view keyText, std::uint32_t nonce, const security::CInstallationKey::Half& cipherHalf);
 
 // The key text of a sealed record. With `checkNonce`, bytes 1-4 must hold
 // `nonce` ("Security error - please ensure the Authorization Server is the
@@ -38,4 +38,4 @@ Result<std::string> UnsealKeyText(std::span<const std::uint8_t> sealed, bool che
 std::string BytesToHex(std::span<const std::uint8_t> bytes);
 Result<std::vector<std::uint8_t>> HexToBytes(std::string_view text);
 
-}  // namespace tw::authserver
+} // namespace tw::authserver

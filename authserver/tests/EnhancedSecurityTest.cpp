@@ -34,7 +34,7 @@ struct Case {
     std::vector<Step> setup;
     Step run;
     int exitCode;
-    std::vector<std::string> shown;    // parts of the output
+    std::vector<std::string> shown; // parts of the output
     std::vector<std::string> notShown;
 };
 
@@ -74,8 +74,8 @@ TEST(EnhancedSecurityTest, MaintenanceOptions)
                 kNotCloned },
             { kUsageFirstLine } },
         { "clone from nowhere", {},
-            { { "-SC", "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } },
-            2, { "Cannot connect to Authorization Server '127.0.0.1': Connection refused.", kNotCloned }, {} },
+            { { "-SC", "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 2,
+            { "Cannot connect to Authorization Server '127.0.0.1': Connection refused.", kNotCloned }, {} },
         { "clone with an unknown modifier", {},
             { { "-SC", "127.0.0.1:1:AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA/MIGRATE/x" } }, 2,
             { "Cannot connect to Authorization Server" }, {} },
@@ -106,12 +106,14 @@ TEST(EnhancedSecurityTest, InteractiveKeyGeneration)
     ASSERT_EQ(server.Run({ "-SI0", "maint" }, answers), 0);
     std::string output = server.Output();
     EXPECT_TRUE(contains(output, "DRKA Installation Key Generation\n================================\n"));
-    EXPECT_TRUE(contains(output, "   Valid components .........: Management Consoles\n"
-                                 "   Maximum number of uses ...: 3\n"));
+    EXPECT_TRUE(contains(output,
+        "   Valid components .........: Management Consoles\n"
+        "   Maximum number of uses ...: 3\n"));
     EXPECT_TRUE(contains(output, "Allow key to be used how many times (U = unlimited)? [3] "));
-    EXPECT_TRUE(contains(output, "   Valid components .........: Management Consoles and Agents\n"
-                                 "   Maximum number of uses ...: Unlimited\n"
-                                 "   Expires ..................: No expiry\n"));
+    EXPECT_TRUE(contains(output,
+        "   Valid components .........: Management Consoles and Agents\n"
+        "   Maximum number of uses ...: Unlimited\n"
+        "   Expires ..................: No expiry\n"));
     const std::string first = generatedKey(output);
     ASSERT_EQ(first.size(), 34u) << output;
 
@@ -120,8 +122,9 @@ TEST(EnhancedSecurityTest, InteractiveKeyGeneration)
     ASSERT_EQ(server.Run({ "-SI0", "maint" }, "n\nn\nn\nn\ny\ny\n"), 0);
     output = server.Output().substr(mark);
     EXPECT_TRUE(contains(output, "The key must be allowed for at least one kind of component."));
-    EXPECT_TRUE(contains(output, "   Valid components .........: Authorization Server\n"
-                                 "   Maximum number of uses ...: 1\n"));
+    EXPECT_TRUE(contains(output,
+        "   Valid components .........: Authorization Server\n"
+        "   Maximum number of uses ...: 1\n"));
     EXPECT_FALSE(contains(output, "how many times"));
     const std::string cloning = generatedKey(output);
     ASSERT_EQ(cloning.size(), 34u) << output;
@@ -180,5 +183,5 @@ TEST(EnhancedSecurityTest, KeysCanBeReadFromStandardInput)
     EXPECT_FALSE(contains(server.Output(), "alpha key"));
 }
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

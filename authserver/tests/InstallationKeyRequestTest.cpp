@@ -22,8 +22,8 @@ bool contains(const std::string& text, const std::string& part)
 }
 
 // Runs the option and returns what it printed.
-std::string run(ServerProcess& server, const std::vector<std::string>& arguments, const std::string& input = {},
-    int exitCode = 0)
+std::string run(
+    ServerProcess& server, const std::vector<std::string>& arguments, const std::string& input = {}, int exitCode = 0)
 {
     const std::size_t before = server.Output().size();
     EXPECT_EQ(server.Run(arguments, input), exitCode) << arguments.front();
@@ -180,8 +180,10 @@ TEST(InstallationKeyRequestTest, CloningCopiesTheDomainAndItsKeys)
     output = run(target, { "-SC", address + otherKey + "/MIGRATE/x" }, {}, 2);
     EXPECT_TRUE(contains(output, "Unknown modifier /X on installation key.\n")) << output;
     output = run(target, { "-SC", address + otherKey + "/migrate" }, {}, 2);
-    EXPECT_TRUE(contains(output, "Security error - please ensure the Authorization Server being installed is the "
-                                 "latest version.")) << output;
+    EXPECT_TRUE(contains(output,
+        "Security error - please ensure the Authorization Server being installed is the "
+        "latest version."))
+        << output;
 
     output = run(target, { "-SC", " " + address + cloningKey + " " });
     const KeyUse sourceUse = useKey(source.Port(), consoleKey, kConsole);
@@ -208,5 +210,5 @@ TEST(InstallationKeyRequestTest, CloningCopiesTheDomainAndItsKeys)
     EXPECT_EQ(targetUse.domainName, "Finance");
 }
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

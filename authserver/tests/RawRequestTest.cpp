@@ -212,5 +212,5 @@ TEST_F(RawRequestTest, ReadingAnEmptyFileGivesACompressed280ByteRecord)
     EXPECT_EQ(net::loadLe32(record->data() + kCacheCountOffset), 0u);
 }
 
-}  // namespace
-}  // namespace tw::authserver::testing
+} // namespace
+} // namespace tw::authserver::testing

@@ -11,7 +11,7 @@ constexpr std::size_t kKeyBytes = 16;
 constexpr std::size_t kGroups = 4;
 constexpr std::size_t kGroupBytes = 5;
 constexpr std::size_t kGroupSymbols = 8;
-constexpr std::size_t kGroupChars = 10;  // 8 symbols and two separators
+constexpr std::size_t kGroupChars = 10; // 8 symbols and two separators
 constexpr std::string_view kFullTail = "-AAAA";
 constexpr std::uint8_t kNotASymbol = 255;
 
@@ -57,7 +57,7 @@ void decodeGroup(const std::array<std::uint8_t, kGroupSymbols>& s, std::uint8_t*
     bytes[4] = static_cast<std::uint8_t>((s[6] & 7) << 5 | s[7]);
 }
 
-}  // namespace
+} // namespace
 
 CInstallationKey::CInstallationKey(const Half& firstHalf, const Half& secondHalf)
     : m_first(firstHalf)
@@ -108,4 +108,4 @@ void CInstallationKey::GetHalves(Half& firstHalf, Half& secondHalf) const
     secondHalf = m_second;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

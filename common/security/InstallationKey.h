@@ -61,4 +61,4 @@ private:
     bool m_valid = false;
 };
 
-}  // namespace tw::security
+} // namespace tw::security

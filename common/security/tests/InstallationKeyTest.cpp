@@ -9,8 +9,8 @@ namespace {
 
 using Half = CInstallationKey::Half;
 
-constexpr Half kFirst = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr Half kSecond = {9, 10, 11, 12, 13, 14, 15, 16};
+constexpr Half kFirst = { 1, 2, 3, 4, 5, 6, 7, 8 };
+constexpr Half kSecond = { 9, 10, 11, 12, 13, 14, 15, 16 };
 // Bytes 1..16: base 32 of the block computed independently of this code.
 constexpr std::string_view kShown = "AEBA-GBAF-A2DS-SCJL-BNGA-4DSR-CCEA";
 
@@ -62,13 +62,12 @@ TEST(InstallationKeyTest, WrongLengthsAndTyposAreInvalid)
 {
     const std::string shown(kShown);
     const std::string cases[] = {
-        shown.substr(0, 33),
-        shown + "A",
-        shown + "-AAAA",  // the full text typed by a user
+        shown.substr(0, 33), shown + "A",
+        shown + "-AAAA", // the full text typed by a user
         "",
-        "AEBA-GBAF-A2DS-SCJL-BNGA-4DSR-CCEB",  // one symbol changed
-        "AEBA-GBAF-A2DS-SCJL-BNGA-4DSR-CCE0",  // a digit zero for a symbol
-        "AEBA-GBAF-A2DS-SCJL-BNGO-4DSR-CCEA",  // the letter O for a symbol
+        "AEBA-GBAF-A2DS-SCJL-BNGA-4DSR-CCEB", // one symbol changed
+        "AEBA-GBAF-A2DS-SCJL-BNGA-4DSR-CCE0", // a digit zero for a symbol
+        "AEBA-GBAF-A2DS-SCJL-BNGO-4DSR-CCEA", // the letter O for a symbol
     };
     for (const std::string& text : cases)
         EXPECT_FALSE(CInstallationKey(text).IsValid()) << text;
@@ -81,5 +80,5 @@ TEST(InstallationKeyTest, AllZeroBytesAreAllLetterA)
     EXPECT_TRUE(CInstallationKey(key.GetText()).IsValid());
 }
 
-}  // namespace
-}  // namespace tw::security
+} // namespace
+} // namespace tw::security

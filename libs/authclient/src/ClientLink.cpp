@@ -71,7 +71,7 @@ bool receiveWithin(net::Socket socket, std::uint8_t* buffer, std::size_t length)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 ClientLink& ClientLink::Instance()
 {
@@ -257,4 +257,4 @@ bool ClientLink::checkLink()
     return false;
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

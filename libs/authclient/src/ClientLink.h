@@ -61,7 +61,7 @@ private:
     // False when the link is lost or a peek failed; the reason is then the
     // last-error text. The caller does not hold the library lock.
     bool checkLink();
-    void closeSocket();  // caller holds the library lock
+    void closeSocket(); // caller holds the library lock
     std::uint32_t readConfigFlags(net::Socket socket);
     bool sendAll(std::span<const std::uint8_t> message);
     std::optional<std::vector<std::uint8_t>> receiveReply();
@@ -69,16 +69,16 @@ private:
 
     const std::chrono::seconds m_replyLimit;
 
-    mutable std::mutex m_lock;  // the library lock
-    std::atomic<net::Socket> m_socket { net::kInvalidSocket };  // written under m_lock
+    mutable std::mutex m_lock; // the library lock
+    std::atomic<net::Socket> m_socket { net::kInvalidSocket }; // written under m_lock
 
     mutable std::mutex m_stateLock;
-    std::string m_host;  // m_stateLock
-    std::uint16_t m_port = 0;  // m_stateLock
-    std::string m_connectedHost;  // m_stateLock
-    std::uint16_t m_connectedPort = 0;  // m_stateLock
-    std::uint32_t m_configFlags = 0;  // m_stateLock
-    std::string m_lastError;  // m_stateLock
+    std::string m_host; // m_stateLock
+    std::uint16_t m_port = 0; // m_stateLock
+    std::string m_connectedHost; // m_stateLock
+    std::uint16_t m_connectedPort = 0; // m_stateLock
+    std::uint32_t m_configFlags = 0; // m_stateLock
+    std::string m_lastError; // m_stateLock
 };
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

@@ -53,8 +53,7 @@ int statusOf(const CacheResult& result, char** message)
 }
 
 // Runs `call`; an exception (only an allocation failure can occur) is a failure.
-template <typename Call>
-auto guarded(Call call) -> decltype(call())
+template <typename Call> auto guarded(Call call) -> decltype(call())
 {
     try {
         return call();
@@ -67,7 +66,7 @@ int g_logToFile = 0;
 int g_logLevel = 0;
 int g_tracing = 0;
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -174,7 +173,8 @@ int KORAuthSvrOptionsCacheRead(const char* path, char** text, char** message)
 
 int KORAuthSvrOptionsCacheWrite(const char* path, const char* text, char** message)
 {
-    return guarded([&] { return statusOf(OptionsCacheClient(link()).Write(path ? path : "", text ? text : ""), message); });
+    return guarded(
+        [&] { return statusOf(OptionsCacheClient(link()).Write(path ? path : "", text ? text : ""), message); });
 }
 
 int KORAuthSvrOptionsCacheCreateFolder(const char* path, char** message)
@@ -222,4 +222,4 @@ int KORAuthSvrOptionsCacheFetch(const char* path, char** localFile, char** messa
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -15,7 +15,7 @@ std::string systemErrorText(int error)
     return text::CLastError(winerror::ErrorFromErrno(error)).GetText();
 }
 
-}  // namespace
+} // namespace
 
 bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string& errorText)
 {
@@ -46,4 +46,4 @@ bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string
     return true;
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

@@ -12,4 +12,4 @@ namespace tw::authclient {
 // `errorText`, and no file left behind.
 bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string& errorText);
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

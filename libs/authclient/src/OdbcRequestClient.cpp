@@ -40,4 +40,4 @@ OdbcReply SendOdbcRequest(ClientLink& link, const KORAuthSvrODBCRequest& request
     return reply;
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

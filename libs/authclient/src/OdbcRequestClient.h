@@ -23,4 +23,4 @@ struct OdbcReply {
 // last-error text is "Not connected".
 OdbcReply SendOdbcRequest(ClientLink& link, const KORAuthSvrODBCRequest& request);
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

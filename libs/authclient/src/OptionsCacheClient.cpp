@@ -28,7 +28,7 @@ std::string_view upToNul(std::string_view bytes)
     return bytes.substr(0, bytes.find('\0'));
 }
 
-}  // namespace
+} // namespace
 
 CacheResult OptionsCacheClient::Exchange(CacheOp op, std::string_view path, std::string_view text)
 {
@@ -42,7 +42,8 @@ CacheResult OptionsCacheClient::Exchange(CacheOp op, std::string_view path, std:
     std::vector<std::uint8_t> record(kCacheMinRecordSize + (write ? text.size() + 1 : 0), 0);
     net::storeLe32(record.data() + kCacheOpOffset, static_cast<std::uint32_t>(op));
     if (write)
-        net::storeLe32(record.data() + kCacheCountOffset, static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')));
+        net::storeLe32(
+            record.data() + kCacheCountOffset, static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')));
     std::memcpy(record.data() + kCachePathOffset, path.data(), path.size());
     if (write)
         std::memcpy(record.data() + kCacheDataOffset, text.data(), text.size());
@@ -143,4 +144,4 @@ bool OptionsCacheClient::Fetch(std::string_view path, std::string& localFile, Ca
     return WriteFetchedFile(crlf, localFile, result.message);
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

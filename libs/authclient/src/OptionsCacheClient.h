@@ -52,4 +52,4 @@ private:
     ClientLink& m_link;
 };
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

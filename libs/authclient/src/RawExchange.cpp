@@ -47,7 +47,7 @@ Wait waitReadable(net::Socket socket, Clock::time_point deadline)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<std::uint8_t>> ClientLink::Exchange(std::span<const std::uint8_t> message)
 {
@@ -140,4 +140,4 @@ std::optional<std::vector<std::uint8_t>> ClientLink::receiveReply()
     return reply;
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

@@ -12,10 +12,9 @@ namespace {
 // Largest record a reply may inflate to.
 constexpr std::size_t kMaxInflatedRecord = 256u << 20;
 
-}  // namespace
+} // namespace
 
-std::vector<std::uint8_t> BuildRawMessage(rawrequest::Kind kind, std::span<const std::uint8_t> record,
-    bool compressed)
+std::vector<std::uint8_t> BuildRawMessage(rawrequest::Kind kind, std::span<const std::uint8_t> record, bool compressed)
 {
     using namespace rawrequest;
     std::vector<std::uint8_t> message(kFrameSize + record.size(), 0);
@@ -56,4 +55,4 @@ RawReply ReadRawReply(std::span<const std::uint8_t> message, Inflate inflate)
     return reply;
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

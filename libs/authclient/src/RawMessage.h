@@ -13,8 +13,7 @@ namespace tw::authclient {
 
 // The whole message: head of `kind` (record length field: the record's size
 // for kind 1, 0 for kind 2), the record at offset 548 and four zero bytes.
-std::vector<std::uint8_t> BuildRawMessage(rawrequest::Kind kind, std::span<const std::uint8_t> record,
-    bool compressed);
+std::vector<std::uint8_t> BuildRawMessage(rawrequest::Kind kind, std::span<const std::uint8_t> record, bool compressed);
 
 struct RawReply {
     std::uint32_t status = 0;
@@ -31,4 +30,4 @@ enum class Inflate { Optional, Required };
 // `message` is a whole reply of at least 552 bytes, as ClientLink::Exchange gives it.
 RawReply ReadRawReply(std::span<const std::uint8_t> message, Inflate inflate);
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

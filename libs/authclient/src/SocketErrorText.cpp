@@ -17,4 +17,4 @@ std::string SocketErrorText(int code)
     return text::CLastError(static_cast<std::uint32_t>(code)).GetText();
 }
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

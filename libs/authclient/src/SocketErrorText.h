@@ -10,4 +10,4 @@ namespace tw::authclient {
 
 std::string SocketErrorText(int code);
 
-}  // namespace tw::authclient
+} // namespace tw::authclient

@@ -66,7 +66,8 @@ TEST(AuthClientConnectionTest, StoredAddress)
 
 TEST(AuthClientConnectionTest, ConfigFlagsConnectFirst)
 {
-    const std::pair<std::vector<std::string>, std::uint32_t> servers[] = { { { "proxy 0" }, 6u }, { { "proxy 1" }, 7u } };
+    const std::pair<std::vector<std::string>, std::uint32_t> servers[]
+        = { { { "proxy 0" }, 6u }, { { "proxy 1" }, 7u } };
     for (const auto& [config, flags] : servers) {
         ServerProcess server(config);
         ASSERT_TRUE(server.Start()) << server.Output();
@@ -171,7 +172,11 @@ TEST(AuthClientConnectionTest, BadOrMissingRepliesEndTheExchange)
         std::string errorStart;
     };
     const Case cases[] = {
-        { "silent", [](int socket) { FakeServer::ReadMessage(socket); FakeServer::ReadBytes(socket, 1); },
+        { "silent",
+            [](int socket) {
+                FakeServer::ReadMessage(socket);
+                FakeServer::ReadBytes(socket, 1);
+            },
             "Connection timed out." },
         { "oversized",
             [](int socket) {
@@ -213,5 +218,5 @@ TEST(AuthClientConnectionTest, SocketErrorTexts)
     EXPECT_EQ(SocketErrorText(2), "The system cannot find the file specified. ");
 }
 
-}  // namespace
-}  // namespace tw::authclient::testing
+} // namespace
+} // namespace tw::authclient::testing

@@ -44,7 +44,10 @@ protected:
     }
 
     std::filesystem::path CacheFolder() const { return m_server.Folder().path() / "Tarnwell OptionsCache"; }
-    std::string CacheFile(const std::string& name) const { return m_server.Folder().read("Tarnwell OptionsCache/" + name); }
+    std::string CacheFile(const std::string& name) const
+    {
+        return m_server.Folder().read("Tarnwell OptionsCache/" + name);
+    }
     void PutCacheFile(const std::string& name, const std::string& content) const
     {
         m_server.Folder().write("Tarnwell OptionsCache/" + name, content);
@@ -54,4 +57,4 @@ protected:
     std::optional<std::string> m_previousTmpDir;
 };
 
-}  // namespace tw::authclient::testing
+} // namespace tw::authclient::testing

@@ -71,4 +71,4 @@ void FakeServer::SendBytes(int socket, const std::vector<std::uint8_t>& bytes)
     ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
 
-}  // namespace tw::authclient::testing
+} // namespace tw::authclient::testing

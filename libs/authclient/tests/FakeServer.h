@@ -35,4 +35,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace tw::authclient::testing
+} // namespace tw::authclient::testing

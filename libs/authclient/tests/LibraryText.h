@@ -24,4 +24,4 @@ private:
     char* m_text = nullptr;
 };
 
-}  // namespace tw::authclient::testing
+} // namespace tw::authclient::testing

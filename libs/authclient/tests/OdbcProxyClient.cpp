@@ -58,4 +58,4 @@ std::string List(const std::vector<std::string>& entries)
     return list + '\0';
 }
 
-}  // namespace tw::authclient::testing
+} // namespace tw::authclient::testing

@@ -34,4 +34,4 @@ OdbcAnswer CallOdbc(std::uint32_t op, const std::vector<std::string>& parameters
 // A NUL-separated list with its closing empty entry.
 std::string List(const std::vector<std::string>& entries);
 
-}  // namespace tw::authclient::testing
+} // namespace tw::authclient::testing

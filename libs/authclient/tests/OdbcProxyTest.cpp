@@ -60,11 +60,12 @@ protected:
             "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
             "Setup=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n");
         m_server.Folder().write("odbc/odbc.ini",
-            std::string("[") + kDsn + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string()
-                + "\n");
+            std::string("[") + kDsn
+                + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string() + "\n");
         m_server.Folder().write("home/.keep", "");
-        for (const auto& [name, value] : { std::pair<std::string, std::string> { "ODBCSYSINI", (folder / "odbc").string() },
-                 { "HOME", (folder / "home").string() }, { "XDG_DATA_HOME", (folder / "data").string() } }) {
+        for (const auto& [name, value] :
+            { std::pair<std::string, std::string> { "ODBCSYSINI", (folder / "odbc").string() },
+                { "HOME", (folder / "home").string() }, { "XDG_DATA_HOME", (folder / "data").string() } }) {
             const char* previous = std::getenv(name.c_str());
             m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
             ::setenv(name.c_str(), value.c_str(), 1);
@@ -90,7 +91,8 @@ protected:
         const OdbcAnswer created = CallOdbc(4, { kDsn, "", "people", "name=varchar=40 age=integer" });
         ASSERT_EQ(created.result, 1) << created.text;
         EXPECT_EQ(created.Entries(0).at(0).rfind("CREATE TABLE", 0), 0u) << created.Entries(0).at(0);
-        const OdbcAnswer added = CallOdbc(1, { kDsn, "", "people", List({ "name=Ann", "age=31", "@", "name=Bob", "age=" }) });
+        const OdbcAnswer added
+            = CallOdbc(1, { kDsn, "", "people", List({ "name=Ann", "age=31", "@", "name=Bob", "age=" }) });
         ASSERT_EQ(added.result, 1) << added.text;
     }
 
@@ -244,10 +246,12 @@ TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
     EXPECT_TRUE(fs::exists(base / "copy.db"));
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
-        { { (base / "test.db").string(), "../outside.db", "1" }, "The supplied path is outside the KOR base directory" },
+        { { (base / "test.db").string(), "../outside.db", "1" },
+            "The supplied path is outside the KOR base directory" },
         { { (base / "test.db").string(), base.string() + "-sibling/x.db", "1" }, "outside the KOR base directory" },
         { { "/etc/passwd", "stolen.db", "1" }, "outside the KOR base directory" },
-        { { (base / "program/TarnwellAuthServer.cfg").string(), "config.db", "1" }, "lies in the Authorization Server's folder" },
+        { { (base / "program/TarnwellAuthServer.cfg").string(), "config.db", "1" },
+            "lies in the Authorization Server's folder" },
         { { (base / "test.db").string(), "program/InstKey0.dat", "1" }, "lies in the Authorization Server's folder" },
     };
     for (const auto& [parameters, text] : refused) {
@@ -265,8 +269,10 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
 {
     const OdbcAnswer folder = CallOdbc(10, { "Quenra", "Tools" });
     EXPECT_EQ(folder.result, 1) << folder.text;
-    EXPECT_EQ(folder.Entries(0), std::vector<std::string> { (m_server.Folder().path() / "data/Quenra/Tools").string() });
-    for (const auto& [company, product] : { std::pair<std::string, std::string> { "a/b", "c" }, { "a", "..\\c" }, { "..", "x" } }) {
+    EXPECT_EQ(
+        folder.Entries(0), std::vector<std::string> { (m_server.Folder().path() / "data/Quenra/Tools").string() });
+    for (const auto& [company, product] :
+        { std::pair<std::string, std::string> { "a/b", "c" }, { "a", "..\\c" }, { "..", "x" } }) {
         const OdbcAnswer refused = CallOdbc(10, { company, product });
         EXPECT_EQ(refused.result, 0);
         EXPECT_EQ(refused.text, "Company and product names must not hold \"/\", \"\\\" or \"..\".");
@@ -279,5 +285,5 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
     EXPECT_EQ(CallOdbc(0, { "12345" }).text, "OK");
 }
 
-}  // namespace
-}  // namespace tw::authclient::testing
+} // namespace
+} // namespace tw::authclient::testing

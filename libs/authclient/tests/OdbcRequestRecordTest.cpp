@@ -49,17 +49,17 @@ TEST(OdbcRequestRecordTest, ItemsOutsideTheRecordAreRefused)
     std::vector<std::uint8_t> noZero = good;
     noZero[kOdbcItemAreaOffset + 4] = 'x';
     const std::vector<std::uint8_t> cases[] = {
-        broken(kOdbcLengthsOffset, 4),           // runs into the slack
-        broken(kOdbcLengthsOffset, 0xFFFFFFFF),  // wraps around
-        broken(kOdbcDataOffsetsOffset, 5),       // starts in the slack
+        broken(kOdbcLengthsOffset, 4), // runs into the slack
+        broken(kOdbcLengthsOffset, 0xFFFFFFFF), // wraps around
+        broken(kOdbcDataOffsetsOffset, 5), // starts in the slack
         broken(kOdbcDataOffsetsOffset, 0x7FFFFFFF),
-        broken(kOdbcTextOffsetsOffset + 8, 500),  // a text offset outside
-        noZero,                                   // the item's zero byte is missing
+        broken(kOdbcTextOffsetsOffset + 8, 500), // a text offset outside
+        noZero, // the item's zero byte is missing
         std::vector<std::uint8_t>(good.begin(), good.begin() + kOdbcEmptyRecordSize - 1),
     };
     for (const auto& record : cases)
         EXPECT_FALSE(ReadOdbcItems(record));
 }
 
-}  // namespace
-}  // namespace tw::rawrequest
+} // namespace
+} // namespace tw::rawrequest

@@ -115,8 +115,8 @@ TEST_F(OptionsCacheTest, ListFilesWalksTheFoldersBreadthFirst)
     const std::vector<std::string> lines = splitAt(listing.str(), '\n');
     ASSERT_EQ(lines.size(), 3u) << listing.str();
     const std::string prefix = m_server.ProgramFolder() + "/../Tarnwell OptionsCache/";
-    const std::pair<std::string, std::string> expected[] = {
-        { "top.txt", "5" }, { "sub/middle.txt", "3" }, { "sub/deep/bottom.txt", "1" } };
+    const std::pair<std::string, std::string> expected[]
+        = { { "top.txt", "5" }, { "sub/middle.txt", "3" }, { "sub/deep/bottom.txt", "1" } };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::string> fields = splitAt(lines[i], '\t');
         ASSERT_EQ(fields.size(), 4u) << lines[i];
@@ -154,8 +154,8 @@ TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)
     std::string binary;
     for (int i = 0; i < 5000; ++i)
         binary += static_cast<char>((i * 7919) % 256);
-    const std::pair<std::string, std::string> files[] = {
-        { "small.bin", std::string("a\r\nb\0c", 6) }, { "large.bin", binary }, { "nothing.bin", "" } };
+    const std::pair<std::string, std::string> files[]
+        = { { "small.bin", std::string("a\r\nb\0c", 6) }, { "large.bin", binary }, { "nothing.bin", "" } };
     for (const auto& [name, content] : files) {
         PutCacheFile(name, content);
         LibraryText localFile, message;
@@ -184,8 +184,8 @@ TEST_F(OptionsCacheTest, PathsOutsideTheCacheAreRefused)
     fs::create_symlink(m_server.Folder().path(), CacheFolder() / "linkdir");
 
     const std::string paths[] = { "../outside.txt", "..\\outside.txt", "sub/../../outside.txt", "/etc/passwd",
-        "\\etc\\passwd", outside.string(), "link.txt", "linkdir/outside.txt", "linkdir\\program\\TarnwellAuthServer.cfg",
-        "..", "" };
+        "\\etc\\passwd", outside.string(), "link.txt", "linkdir/outside.txt",
+        "linkdir\\program\\TarnwellAuthServer.cfg", "..", "" };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         LibraryText text, readMessage;
@@ -237,5 +237,5 @@ TEST(OptionsCacheWithoutServerTest, EveryOperationReportsTheConnectFailure)
     EXPECT_EQ(listMessage.str(), message.str());
 }
 
-}  // namespace
-}  // namespace tw::authclient::testing
+} // namespace
+} // namespace tw::authclient::testing

@@ -13,10 +13,10 @@ std::size_t itemAreaEnd(std::size_t recordSize)
     return recordSize > kSlackSize ? recordSize - kSlackSize : 0;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::uint8_t> PackOdbcRecord(std::span<const std::uint8_t> fixed, const OdbcItems& texts,
-    const OdbcItems& data)
+std::vector<std::uint8_t> PackOdbcRecord(
+    std::span<const std::uint8_t> fixed, const OdbcItems& texts, const OdbcItems& data)
 {
     OdbcItems cutTexts = texts;
     std::size_t itemBytes = 0;
@@ -58,8 +58,7 @@ Result<OdbcItems> ReadOdbcItems(std::span<const std::uint8_t> record)
     OdbcItems items;
     for (std::size_t i = 0; i < kOdbcItemCount; ++i) {
         const std::uint32_t textOffset = net::loadLe32(record.data() + kOdbcTextOffsetsOffset + 4 * i);
-        if (textOffset != 0
-            && (textOffset >= areaSize || !std::memchr(area + textOffset, 0, areaSize - textOffset)))
+        if (textOffset != 0 && (textOffset >= areaSize || !std::memchr(area + textOffset, 0, areaSize - textOffset)))
             return Status::error("A text item of the ODBC request lies outside its record.");
 
         const std::uint32_t offset = net::loadLe32(record.data() + kOdbcDataOffsetsOffset + 4 * i);
@@ -74,4 +73,4 @@ Result<OdbcItems> ReadOdbcItems(std::span<const std::uint8_t> record)
     return items;
 }
 
-}  // namespace tw::rawrequest
+} // namespace tw::rawrequest

@@ -25,8 +25,8 @@ using OdbcItems = std::array<std::optional<std::string_view>, kOdbcItemCount>;
 // the present data items (each its bytes and one zero byte) placed from item
 // offset 1 on, and their offsets and the data items' lengths in the tables.
 // Its size is kOdbcEmptyRecordSize plus, for each present item, its length + 1.
-std::vector<std::uint8_t> PackOdbcRecord(std::span<const std::uint8_t> fixed, const OdbcItems& texts,
-    const OdbcItems& data);
+std::vector<std::uint8_t> PackOdbcRecord(
+    std::span<const std::uint8_t> fixed, const OdbcItems& texts, const OdbcItems& data);
 
 // The data items of a received record, as views into it (absent: nullopt).
 // Fails when an item's offset or length points outside the record or its
@@ -34,4 +34,4 @@ std::vector<std::uint8_t> PackOdbcRecord(std::span<const std::uint8_t> fixed, co
 // at a text without a NUL inside it.
 Result<OdbcItems> ReadOdbcItems(std::span<const std::uint8_t> record);
 
-}  // namespace tw::rawrequest
+} // namespace tw::rawrequest

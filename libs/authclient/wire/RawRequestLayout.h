@@ -109,4 +109,4 @@ inline constexpr std::size_t kOdbcItemCount = 20;
 // The item area's unused first byte and the four zero bytes after the items.
 inline constexpr std::size_t kOdbcEmptyRecordSize = kOdbcItemAreaOffset + 1 + 4;
 
-}  // namespace tw::rawrequest
+} // namespace tw::rawrequest
