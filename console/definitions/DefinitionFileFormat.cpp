@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace tw::definitions {
 namespace {
@@ -45,9 +46,14 @@ QString DigestDefinitionLines(const QStringList& lines, qsizetype count)
     const qsizetype end = std::min(count, lines.size());
     for (qsizetype i = 0; i < end; ++i) {
         const QString& line = lines.at(i);
-        const std::string units = codec::utf16ToLeBytes(
-            std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size())));
-        md5.Update(units.data(), units.size());
+        if constexpr (std::endian::native == std::endian::little) {
+            // A QString's code units are already the little-endian bytes the digest takes.
+            md5.Update(line.constData(), std::size_t(line.size()) * sizeof(QChar));
+        } else {
+            const std::string units = codec::utf16ToLeBytes(
+                std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size())));
+            md5.Update(units.data(), units.size());
+        }
     }
     return QString::fromStdString(net::CMd5Digest::FormatText(md5.Final()));
 }

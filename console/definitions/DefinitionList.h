@@ -124,8 +124,6 @@ public:
     void SetValid(bool valid) { m_valid = valid; }
     bool IsValid() const { return m_valid; }
 
-    CDefinitionServices& Services() const { return m_services; }
-
 private:
     bool Read(DefinitionArea area, const QString& fileName, QStringList* lines, text::CBlockStringArray* buffer,
         QString& error, std::uint32_t& status) const;

@@ -6,6 +6,8 @@
 
 #include <LogFunctions.h>
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tw::definitions {
@@ -131,9 +133,10 @@ void CIncludeFiles::SerializeSome(const QStringList& titles, QStringList& lines,
     lines.clear();
     lines.resize(kGrowBy);
     qsizetype index = 0;
+    const QSet<QString> selected(titles.begin(), titles.end());
     WriteFileHeader(lines, index, kindTitle());
     for (const CIncludeFile& file : m_entries) {
-        if (!titles.contains(file.GetTitle()))
+        if (!selected.contains(file.GetTitle()))
             continue;
         WriteString(kFieldTitle, file.GetTitle(), lines, index);
         WriteStrings(kFieldLine, file.GetLines(), lines, index);
