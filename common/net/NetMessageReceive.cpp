@@ -12,7 +12,6 @@
 #include "SocketSessionKeys.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tw::net {
 namespace {
