@@ -36,24 +36,43 @@ AgentOptions ParseAgentCommandLine(const std::vector<std::string>& arguments)
             options.keySlot = static_cast<unsigned>(word[2] - '0');
             options.keyValue = arguments[++i];
             ++actions;
+        } else if (text::EqualsNoCase(word, "-instkey")) {
+            if (i + 2 >= arguments.size()) {
+                options.error = word + " needs the server and the installation key, or \"-\" for the key";
+                break;
+            }
+            const auto server = ParseServerAddress(arguments[i + 1]);
+            if (!server) {
+                options.error = "The server " + arguments[i + 1] + " is not <host>[:<port>]";
+                break;
+            }
+            options.action = AgentOptions::Action::InstallKey;
+            options.server = *server;
+            options.keyValue = arguments[i + 2];
+            i += 2;
+            ++actions;
         } else {
             options.error = "Unknown option " + word;
         }
     }
     if (options.error.empty() && actions > 1)
-        options.error = "Only one of -install, -remove and -K<n> may be given";
+        options.error = "Only one of -install, -remove, -K<n> and -instkey may be given";
     return options;
 }
 
 const std::vector<std::string>& AgentUsageLines()
 {
     static const std::vector<std::string> lines = {
-        "Usage: TarnwellAgent [-cfg=<file>] [-install | -remove | -K<n> <key> | -K<n> -]",
+        "Usage: TarnwellAgent [-cfg=<file>] [-install | -remove | -K<n> <key> | -K<n> - | -instkey <server> <key>]",
         "  (no option)   run in the foreground until SIGTERM or SIGINT",
         "  -cfg=<file>   the configuration file (default: the program's path with \".cfg\")",
         "  -install      write and enable the systemd unit \"KOR Agent for Windows\"",
         "  -remove       stop, disable and remove that unit",
         "  -K<n> <key>   store security key n (0-9); \"-\" reads it from standard input without echo",
+        "  -instkey <server> <key>",
+        "                fetch the keys of the authorization server's domain with an installation key;",
+        "                <server> is <host>[:<port>] (port 7250 unless given); \"-\" reads the key from",
+        "                standard input without echo",
     };
     return lines;
 }

@@ -14,7 +14,8 @@
 //                  decimal or 0x-prefixed hexadecimal number
 //   title          the name the agent gives itself ("Computer", "Server title")
 //                                                            the host name
-//   domain         the security domain's id (decimal or 0x...); none unless set
+//   domain         the security domain's id (decimal or 0x...); unset: the
+//                  domain an installation key recorded (AgentKeys.h), if any
 //   work_folder    private folder of the script files        $TMPDIR/tarnwell-agent-<uid>
 //   perl           the Perl interpreter (windows mode)       /usr/bin/perl
 //   module_folder  the one folder on Perl's @INC (PERL5LIB)  none

@@ -31,11 +31,16 @@ bool AgentHandshake::Answer(net::CAgentMessage& message, const std::function<boo
     return sent && outcome == Outcome::Reply;
 }
 
+std::optional<std::uint32_t> AgentHandshake::domain() const
+{
+    return m_settings.domainId ? m_settings.domainId : m_settings.keys->InstalledDomain();
+}
+
 AgentHandshake::Outcome AgentHandshake::OnDomain(net::CAgentMessage& message)
 {
     const std::uint32_t requested = message.GetUInt(kDomainId);
     const ReplyEcho echo = ReplyEcho::From(message);
-    const bool member = m_settings.domainId == requested;
+    const bool member = domain() == requested;
     const bool useDomain = member && !m_settings.keys->Keys(requested).empty();
     m_log.Info(text::FormatText("%s: domain %08X: %s", m_connectionName.c_str(), requested,
         member ? (useDomain ? "member, domain keys" : "member, standard keys") : "not a member"));
@@ -51,15 +56,15 @@ AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
 {
     const handshake::Bytes challenge = message.GetBlob(kChallenge);
     const bool useDomain = message.GetBool(kUseDomain);
-    const std::uint32_t domain = message.GetUInt(kDomainId);
+    const std::uint32_t requested = message.GetUInt(kDomainId);
     m_challenge.clear();
     m_challengeKeys.clear();
 
     std::vector<std::string> keys;
     if (!useDomain)
         keys = m_settings.keys->Keys(std::nullopt);
-    else if (m_settings.domainId == domain)
-        keys = m_settings.keys->Keys(domain);
+    else if (domain() == requested)
+        keys = m_settings.keys->Keys(requested);
     if (keys.size() > handshake::kMaxKeys)
         keys.resize(handshake::kMaxKeys);
 
@@ -67,7 +72,7 @@ AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
         return refuse(message, "Invalid challenge length.");
     if (keys.empty())
         return refuse(message,
-            useDomain ? text::FormatText("No security keys defined for domain %08X.", domain)
+            useDomain ? text::FormatText("No security keys defined for domain %08X.", requested)
                       : std::string("No security keys defined."));
     handshake::Bytes fresh(handshake::kChallengeBytes);
     if (!security::CSecurityKeyStore::FillRandom(fresh.data(), fresh.size()))

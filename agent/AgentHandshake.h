@@ -3,8 +3,9 @@
 // connection, on top of the pure agent half (AgentHalf.h).
 //
 //   36  "Domain ID": "Status" 1 and "Use Domain" (whether the agent holds
-//       keys of that domain) when it is the configured domain, else
-//       "Status" 0 and a text.
+//       keys of that domain) when it is the agent's domain (the configured
+//       one, else the one its installation key recorded), else "Status" 0
+//       and a text.
 //   24  "Challenge" (and "Use Domain", "Domain ID"): "Status" 1, "Count 1"
 //       and "Response" (the challenge under the agent label and each valid
 //       key, in key order) and a fresh 64-byte "Challenge" from the system's
@@ -39,7 +40,7 @@ class AgentLog;
 
 struct HandshakeSettings {
     const AgentKeySource* keys = nullptr; // must outlive the handshake
-    std::optional<std::uint32_t> domainId; // the agent's security domain
+    std::optional<std::uint32_t> domainId; // configured; none: the keys' installed domain
     bool compatibility = false; // answer "Count 2" 0 and keep no session strings
     std::uint32_t typeWord = 0; // for the replies' flags
 };
@@ -69,6 +70,8 @@ private:
     void AfterReplySent(net::CAgentMessage& message);
 
     Outcome refuse(net::CAgentMessage& message, const std::string& text);
+    // The agent's security domain, looked up afresh like the keys.
+    std::optional<std::uint32_t> domain() const;
 
     HandshakeSettings m_settings;
     AgentLog& m_log;

@@ -3,6 +3,8 @@
 #include "AgentCommandLine.h"
 #include "AgentKeys.h"
 #include "AgentServer.h"
+#include "CommsHost.h"
+#include "InstallationKeyClient.h"
 #include "SecretInput.h"
 #include "SecurityKeyStore.h"
 #include "ServiceInstaller.h"
@@ -14,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace tw::agent {
 namespace {
@@ -31,17 +34,26 @@ void printLines(const std::vector<std::string>& lines)
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// The key given on the command line, or read from standard input for "-";
+// none (with the reason printed) when nothing could be read.
+std::optional<std::string> keyArgument(const std::string& value, const std::string& prompt)
+{
+    if (value != "-")
+        return value;
+    auto read = ReadSecretLine(prompt);
+    if (!read) {
+        std::fprintf(stderr, "%s\n", read.status().message().c_str());
+        return std::nullopt;
+    }
+    return std::move(read.value());
+}
+
 int setKey(const AgentOptions& options)
 {
-    std::string key = options.keyValue;
-    if (key == "-") {
-        auto read = ReadSecretLine("Key text: ");
-        if (!read) {
-            std::fprintf(stderr, "%s\n", read.status().message().c_str());
-            return 1;
-        }
-        key = read.value();
-    }
+    const auto given = keyArgument(options.keyValue, "Key text: ");
+    if (!given)
+        return 1;
+    const std::string& key = *given;
     if (key.empty()) {
         std::fprintf(stderr, "An empty key is not stored.\n");
         return 1;
@@ -53,6 +65,33 @@ int setKey(const AgentOptions& options)
         return 1;
     }
     std::fprintf(stderr, "Key %u stored.\n", options.keySlot);
+    return 0;
+}
+
+// Fetches the domain key an installation key opens and stores it; what is
+// printed names the slot and the domain, never a key.
+int installKey(const AgentOptions& options)
+{
+    const auto keyText = keyArgument(options.keyValue, "Installation key: ");
+    if (!keyText)
+        return 1;
+    const std::string server = options.server.Target();
+    const auto installed = RequestAgentKey(options.server, *keyText, net::stderrCommsHost());
+    if (!installed) {
+        std::fprintf(stderr, "No keys were installed from the Authorization Server at %s: %s\n", server.c_str(),
+            installed.status().message().c_str());
+        return 1;
+    }
+    const security::CSecurityKeyStore store;
+    if (const Status stored = StoreInstalledKey(store, *installed); !stored) {
+        std::fprintf(stderr, "%s\n", stored.message().c_str());
+        return 1;
+    }
+    if (installed->domainName.empty())
+        std::fprintf(stderr, "Key %u installed from %s.\n", installed->keySlot, server.c_str());
+    else
+        std::fprintf(stderr, "Key %u of domain %s (ID=%08x) installed from %s.\n", installed->keySlot,
+            installed->domainName.c_str(), installed->domainId, server.c_str());
     return 0;
 }
 
@@ -119,6 +158,8 @@ int AgentMain(int argc, char** argv)
     switch (options.action) {
     case AgentOptions::Action::SetKey:
         return setKey(options);
+    case AgentOptions::Action::InstallKey:
+        return installKey(options);
     case AgentOptions::Action::Remove:
         return remove();
     case AgentOptions::Action::Install:

@@ -1,16 +1,16 @@
 #include "AuthSvrClient.h"
 
 #include "InstallationKeyRecord.h"
-#include "SealedKey.h"
 #include "ServerCommsHost.h"
 #include "ServerLog.h"
 
 #include "AuthSvrMessage.h"
 #include "Format.h"
 #include "InstallationKey.h"
+#include "InstallationKeyExchange.h"
+#include "SealedKey.h"
 #include "SecurityKeyStore.h"
 #include "SocketError.h"
-#include "SystemRandom.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -148,13 +148,12 @@ bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& key
             start = end + 1;
         }
     }
-    std::uint32_t nonce = 0;
-    while (nonce == 0) {
-        if (!security::FillSystemRandom(&nonce, sizeof nonce)) {
-            errorText = "No random bytes can be had from the system.";
-            return false;
-        }
+    const auto drawn = security::DrawInstallationNonce();
+    if (!drawn) {
+        errorText = "No random bytes can be had from the system.";
+        return false;
     }
+    const std::uint32_t nonce = *drawn;
     const security::CInstallationKey installationKey(key);
     if (!installationKey.IsValid()) {
         errorText = "The given installation key is not in a valid format.";
@@ -193,8 +192,8 @@ bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& key
             continue;
         }
         for (std::string* text : { &maintenance, &internal }) {
-            const auto sealed = HexToBytes(*text);
-            const auto opened = sealed ? UnsealKeyText(*sealed, !legacy, nonce, installationKey.CipherHalf())
+            const auto sealed = security::HexToBytes(*text);
+            const auto opened = sealed ? security::UnsealKeyText(*sealed, !legacy, nonce, installationKey.CipherHalf())
                                        : Result<std::string>(sealed.status());
             if (!opened) {
                 errorText = sealed ? opened.status().message() : "The Authorization Server sent a damaged key record.";

@@ -15,13 +15,14 @@
 #include <ctime>
 
 #include "InstallationKey.h"
+#include "InstallationKeyExchange.h"
 
 namespace tw::authserver {
 
-inline constexpr std::uint32_t kComponentConsoles = 1;
-inline constexpr std::uint32_t kComponentAgents = 2;
-inline constexpr std::uint32_t kComponentAuthServer = 4;
-inline constexpr std::uint32_t kComponentProxies = 8;
+using security::kComponentAgents;
+using security::kComponentAuthServer;
+using security::kComponentConsoles;
+using security::kComponentProxies;
 
 inline constexpr std::int32_t kUnlimitedUses = -1;
 

@@ -4,12 +4,12 @@
 #include "Connection.h"
 #include "InstallationKeyList.h"
 #include "RequestHandlers.h"
-#include "SealedKey.h"
 #include "ServerKeys.h"
 #include "ServerLog.h"
 
 #include "AuthSvrMessage.h"
 #include "Format.h"
+#include "SealedKey.h"
 #include "SecurityKeyPaths.h"
 #include "SecurityKeyStore.h"
 
@@ -46,9 +46,9 @@ std::string sealedHex(const security::CSecurityKeyStore& store, std::string_view
     valid = false;
     if (!store.GetKey(subKey, slot, key, valid) || !valid)
         return {};
-    auto sealed = SealKeyText(key, nonce, record.cipherHalf);
+    auto sealed = security::SealKeyText(key, nonce, record.cipherHalf);
     valid = sealed.isOk();
-    return valid ? BytesToHex(*sealed) : std::string();
+    return valid ? security::BytesToHex(*sealed) : std::string();
 }
 
 // Builds the reply that hands out the domain keys; false when it cannot.
@@ -81,7 +81,7 @@ bool putDomainKeys(net::CAuthSvrMessage& message, std::uint32_t component, std::
         log.Trace(9, "      Real key valid ...: %s", okOrInvalid(valid));
         if (!valid)
             return false;
-        const auto sealed = SealKeyText(key, nonce, record.cipherHalf);
+        const auto sealed = security::SealKeyText(key, nonce, record.cipherHalf);
         if (!sealed)
             return false;
         message.PutBlob(1, sealed->data(), sealed->size());

@@ -67,7 +67,7 @@ KeyUse useKey(std::uint16_t port, const std::string& keyText, std::uint32_t comp
     use.domainId = client.Message().GetUInt(5);
     use.domainName = client.Message().GetString(7);
     if (use.status == 1) {
-        const auto opened = UnsealKeyText(client.Message().GetBlob(1), true, nonce, key.CipherHalf());
+        const auto opened = security::UnsealKeyText(client.Message().GetBlob(1), true, nonce, key.CipherHalf());
         EXPECT_TRUE(opened) << opened.status().message();
         if (opened)
             use.domainKey = *opened;

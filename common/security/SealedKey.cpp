@@ -4,7 +4,7 @@
 #include "SystemRandom.h"
 #include "TextCodec.h"
 
-namespace tw::authserver {
+namespace tw::security {
 namespace {
 
 constexpr std::size_t kHeadBytes = 5;
@@ -12,7 +12,7 @@ constexpr std::size_t kBlock = 8;
 
 // Encrypts or decrypts in place under the cipher half; false when the
 // length is not a multiple of 8.
-bool crypt(bool encrypt, std::vector<std::uint8_t>& record, const security::CInstallationKey::Half& half)
+bool crypt(bool encrypt, std::vector<std::uint8_t>& record, const CInstallationKey::Half& half)
 {
     net::CBlowfish cipher;
     cipher.SetKey(half.data(), half.size());
@@ -33,7 +33,7 @@ int hexValue(char c)
 } // namespace
 
 Result<std::vector<std::uint8_t>> SealKeyText(
-    std::string_view keyText, std::uint32_t nonce, const security::CInstallationKey::Half& cipherHalf)
+    std::string_view keyText, std::uint32_t nonce, const CInstallationKey::Half& cipherHalf)
 {
     const std::string bytes = codec::utf8ToWindows1252(keyText);
     const std::size_t used = kHeadBytes + bytes.size();
@@ -42,14 +42,14 @@ Result<std::vector<std::uint8_t>> SealKeyText(
     for (int i = 0; i < 4; ++i)
         record[1 + i] = static_cast<std::uint8_t>(nonce >> (24 - 8 * i));
     std::copy(bytes.begin(), bytes.end(), record.begin() + kHeadBytes);
-    if (Status random = security::FillSystemRandom(record.data() + used, record.size() - used); !random)
+    if (Status random = FillSystemRandom(record.data() + used, record.size() - used); !random)
         return random;
     crypt(true, record, cipherHalf);
     return record;
 }
 
 Result<std::string> UnsealKeyText(std::span<const std::uint8_t> sealed, bool checkNonce, std::uint32_t nonce,
-    const security::CInstallationKey::Half& cipherHalf)
+    const CInstallationKey::Half& cipherHalf)
 {
     std::vector<std::uint8_t> record(sealed.begin(), sealed.end());
     if (record.empty() || !crypt(false, record, cipherHalf))
@@ -95,4 +95,4 @@ Result<std::vector<std::uint8_t>> HexToBytes(std::string_view text)
     return bytes;
 }
 
-} // namespace tw::authserver
+} // namespace tw::security

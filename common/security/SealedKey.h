@@ -1,6 +1,7 @@
 #pragma once
 // How a domain key travels in the reply to opcode 20: sealed for one request
-// under the installation key's cipher half.
+// under the installation key's cipher half. The authorization server seals;
+// the console, the agent and a cloning server open what it sent.
 //
 // Sealed record, before encryption:
 //   0      1  n = the key text's length in characters (low 8 bits)
@@ -10,6 +11,8 @@
 // The whole is encrypted with CBlowfish (CBC from the fixed vector) keyed
 // with the 8 bytes of the cipher half (SetKey, no terminator).
 // Replies for cloning carry each record as lower-case hexadecimal text.
+//
+// Plain functions without state; safe from any thread.
 
 #include <cstdint>
 #include <span>
@@ -20,11 +23,11 @@
 #include "InstallationKey.h"
 #include "Result.h"
 
-namespace tw::authserver {
+namespace tw::security {
 
 // Fails only when no random fill can be had.
 Result<std::vector<std::uint8_t>> SealKeyText(
-    std::string_view keyText, std::uint32_t nonce, const security::CInstallationKey::Half& cipherHalf);
+    std::string_view keyText, std::uint32_t nonce, const CInstallationKey::Half& cipherHalf);
 
 // The key text of a sealed record. With `checkNonce`, bytes 1-4 must hold
 // `nonce` ("Security error - please ensure the Authorization Server is the
@@ -32,10 +35,10 @@ Result<std::vector<std::uint8_t>> SealKeyText(
 // records of servers that predate the nonce) the text starts at byte 0.
 // A record whose length is not a multiple of 8, or shorter than its text, fails.
 Result<std::string> UnsealKeyText(std::span<const std::uint8_t> sealed, bool checkNonce, std::uint32_t nonce,
-    const security::CInstallationKey::Half& cipherHalf);
+    const CInstallationKey::Half& cipherHalf);
 
 // "%02x" per byte, and back; HexToBytes fails on odd lengths or other characters.
 std::string BytesToHex(std::span<const std::uint8_t> bytes);
 Result<std::vector<std::uint8_t>> HexToBytes(std::string_view text);
 
-} // namespace tw::authserver
+} // namespace tw::security

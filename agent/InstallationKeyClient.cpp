@@ -1,0 +1,116 @@
+#include "InstallationKeyClient.h"
+
+#include "AuthSvrMessage.h"
+#include "CharClass.h"
+#include "InstallationKey.h"
+#include "ProxyRelay.h"
+#include "StopEvent.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace tw::agent {
+namespace {
+
+constexpr std::uint32_t kRequestMode = 2;
+
+std::optional<std::uint16_t> parsePort(std::string_view text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+// Closes the socket when the exchange ends, however it ends.
+class SocketCloser {
+public:
+    explicit SocketCloser(net::Socket socket)
+        : m_socket(socket)
+    {
+    }
+    ~SocketCloser() { ::close(m_socket); }
+    SocketCloser(const SocketCloser&) = delete;
+    SocketCloser& operator=(const SocketCloser&) = delete;
+
+private:
+    net::Socket m_socket;
+};
+
+} // namespace
+
+std::string ServerAddress::Target() const
+{
+    const bool v6 = host.find(':') != std::string::npos;
+    return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+std::optional<ServerAddress> ParseServerAddress(std::string_view text)
+{
+    ServerAddress address;
+    std::string_view portText;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        address.host = text.substr(1, close - 1);
+        const std::string_view rest = text.substr(close + 1);
+        if (!rest.empty() && !rest.starts_with(':'))
+            return std::nullopt;
+        portText = rest.empty() ? std::string_view() : rest.substr(1);
+        if (!rest.empty() && portText.empty())
+            return std::nullopt;
+    } else if (std::count(text.begin(), text.end(), ':') == 1) {
+        const std::size_t colon = text.find(':');
+        address.host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+        if (portText.empty())
+            return std::nullopt;
+    } else {
+        address.host = text;
+    }
+    if (address.host.empty())
+        return std::nullopt;
+    if (!portText.empty()) {
+        const auto port = parsePort(portText);
+        if (!port)
+            return std::nullopt;
+        address.port = *port;
+    }
+    return address;
+}
+
+Result<security::InstalledDomainKey> RequestAgentKey(
+    const ServerAddress& server, std::string_view installationKey, net::CommsHost& host, std::chrono::seconds timeout)
+{
+    const security::CInstallationKey key(text::TrimWhiteSpace(installationKey));
+    if (!key.IsValid())
+        return Status::error("The given installation key is not in a valid format.");
+    const auto nonce = security::DrawInstallationNonce();
+    if (!nonce)
+        return nonce.status();
+
+    const StopEvent never;
+    const auto connected = ConnectTarget(server.Target(), timeout, never);
+    if (!connected)
+        return connected.status();
+    const net::Socket socket = *connected;
+    const SocketCloser closer(socket);
+    net::CSocketOptions(socket).SetRecvTimeout(static_cast<unsigned>(timeout.count()));
+    net::CSocketOptions(socket).SetSendTimeout(static_cast<unsigned>(timeout.count()));
+
+    net::CAuthSvrMessage message(net::TransportPolicy::console(), host);
+    message.SetEncryption(kRequestMode);
+    message.Reset(security::kUseInstallationKeyOpcode);
+    security::PutInstallationKeyRequest(message, key, security::kComponentAgents, *nonce);
+    std::string error;
+    if (!message.Transact(socket, false, error))
+        return Status::error("The Authorization Server at " + server.Target()
+            + " did not answer: " + (error.empty() ? std::string("the connection was closed") : error));
+    return security::OpenInstallationKeyReply(message, key, *nonce);
+}
+
+} // namespace tw::agent
