@@ -97,9 +97,13 @@ void CNetMessage::finishImage(Socket socket)
         mode = kModeNone;  // kModeSendPlain, and modes no peer knows, go out plainly
     const bool encrypted = mode != kModeNone;
 
+    // A socket's own session strings win; without them the message keeps the
+    // strings it was given and falls back to mode 2 only when it has none.
     if (mode == kModeSessionKey && m_policy.isConsole()) {
-        m_sendSession = SocketSessionKeys::sendKey(socket).value_or("");
-        m_receiveSession = SocketSessionKeys::receiveKey(socket).value_or("");
+        if (auto send = SocketSessionKeys::sendKey(socket)) {
+            m_sendSession = *send;
+            m_receiveSession = SocketSessionKeys::receiveKey(socket).value_or("");
+        }
     }
     if (encrypted) {
         static constexpr std::uint8_t kPadding[8] = {};

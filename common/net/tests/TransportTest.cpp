@@ -217,6 +217,22 @@ TEST_F(Transport, AModeThreeMessageWithoutAReceiveStringDoesNotParse)
     EXPECT_EQ(receiver.GetUInt(1), 0u);
 }
 
+TEST_F(Transport, TheConsoleKeepsItsOwnSessionStringsWhenTheSocketHasNone)
+{
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    server.SetReceiveSessionKey("console to server");
+    CAuthSvrMessage console(quickConsole(), host);
+    console.SetSendSessionKey("console to server");
+    console.SetEncryption(kModeSessionKey);
+    console.Reset(1);
+    console.PutString(3, "kept");
+    ASSERT_TRUE(console.Send(pair.client(), holder)) << holder;
+
+    ASSERT_TRUE(server.Receive(pair.server(), holder)) << holder;
+    EXPECT_EQ(server.GetEncryption(), kModeSessionKey);
+    EXPECT_EQ(server.GetString(3), "kept");
+}
+
 TEST_F(Transport, ABodyThatDoesNotInflate)
 {
     // A valid container around a stream zlib rejects.
