@@ -1,7 +1,7 @@
 # Flags every Tarnwell target links through tw_build_flags.
 
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
@@ -17,7 +17,10 @@ add_library(tw_build_flags INTERFACE)
 target_compile_features(tw_build_flags INTERFACE cxx_std_20)
 target_compile_options(tw_build_flags INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
-  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>
+  # Line tables are enough for backtraces and profiles; full debug
+  # information would cost a third of the build time.
+  $<$<CONFIG:RelWithDebInfo>:-g1>)
 if(TARNWELL_SANITIZE)
   target_compile_options(tw_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(tw_build_flags INTERFACE -fsanitize=address,undefined)

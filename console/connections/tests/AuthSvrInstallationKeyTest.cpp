@@ -24,11 +24,11 @@ const QString kInstallationKey = QString::fromStdString(security::CInstallationK
 // length byte of the record.
 std::vector<std::uint8_t> seal(const std::string& key, std::uint32_t nonce, std::size_t length)
 {
-    std::vector<std::uint8_t> record = { static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(nonce >> 24),
-        static_cast<std::uint8_t>(nonce >> 16), static_cast<std::uint8_t>(nonce >> 8),
-        static_cast<std::uint8_t>(nonce) };
-    record.insert(record.end(), key.begin(), key.end());
-    record.resize((record.size() + 7) / 8 * 8, 0x5A);
+    std::vector<std::uint8_t> record((5 + key.size() + 7) / 8 * 8, 0x5A);
+    record[0] = static_cast<std::uint8_t>(length);
+    for (int i = 0; i < 4; ++i)
+        record[1 + i] = static_cast<std::uint8_t>(nonce >> (24 - 8 * i));
+    std::copy(key.begin(), key.end(), record.begin() + 5);
     net::CBlowfish cipher;
     cipher.SetKey(kCipherHalf.data(), kCipherHalf.size());
     cipher.Encrypt(record.data(), record.size());
