@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <zlib.h>
 
+#include "HexDigits.h"
 #include "SystemRandom.h"
 #include "TextCodec.h"
 
@@ -17,11 +18,6 @@ std::string checkText(std::string_view bytes)
     char text[9];
     std::snprintf(text, sizeof text, "%08X", KeyCheckValue(bytes));
     return text;
-}
-
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ KeyRecordText ReadKeyRecord(std::string_view plainRecord)
     const std::string_view text = plainRecord.substr(0, plainRecord.find('\0'));
     KeyRecordText result;
     const bool shaped = text.size() > 9 && text[8] == ' '
-        && std::all_of(text.begin(), text.begin() + 8, [](char c) { return isHexDigit(c); });
+        && std::all_of(text.begin(), text.begin() + 8, [](char c) { return codec::hexDigitValue(c) >= 0; });
     result.valid = shaped && text.substr(0, 8) == checkText(text.substr(9));
     result.text = codec::windows1252ToUtf8(result.valid ? text.substr(9) : text);
     return result;

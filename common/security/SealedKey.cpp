@@ -1,6 +1,7 @@
 #include "SealedKey.h"
 
 #include "Blowfish.h"
+#include "HexDigits.h"
 #include "SystemRandom.h"
 #include "TextCodec.h"
 
@@ -17,17 +18,6 @@ bool crypt(bool encrypt, std::vector<std::uint8_t>& record, const CInstallationK
     net::CBlowfish cipher;
     cipher.SetKey(half.data(), half.size());
     return encrypt ? cipher.Encrypt(record.data(), record.size()) : cipher.Decrypt(record.data(), record.size());
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -86,8 +76,8 @@ Result<std::vector<std::uint8_t>> HexToBytes(std::string_view text)
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = codec::hexDigitValue(text[i]);
+        const int low = codec::hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return Status::error("Not a hexadecimal text.");
         bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));

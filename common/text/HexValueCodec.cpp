@@ -1,6 +1,7 @@
 #include "HexValueCodec.h"
 
 #include "Blowfish.h"
+#include "HexDigits.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -10,23 +11,12 @@ namespace {
 
 constexpr std::size_t kBlock = 8;
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The leading hex digits of a one- or two-character piece, as "%x" reads them.
 unsigned char pairValue(std::string_view pair)
 {
     unsigned value = 0;
     for (const char c : pair) {
-        const int digit = hexDigit(c);
+        const int digit = codec::hexDigitValue(c);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<unsigned>(digit);

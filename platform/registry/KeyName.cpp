@@ -1,5 +1,6 @@
 #include "KeyName.h"
 
+#include "HexDigits.h"
 #include "Registry.h"
 
 namespace tw::registry {
@@ -15,17 +16,6 @@ void appendEscaped(std::string& out, unsigned char byte)
     out += kHex[byte & 0x0F];
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> percentDecode(std::string_view text)
 {
     std::string out;
@@ -37,8 +27,8 @@ std::optional<std::string> percentDecode(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = hexDigit(text[i + 1]);
-        const int low = hexDigit(text[i + 2]);
+        const int high = codec::hexDigitValue(text[i + 1]);
+        const int low = codec::hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);
