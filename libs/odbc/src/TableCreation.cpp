@@ -1,6 +1,6 @@
 #include "CODBCTables.h"
 #include "CatalogueOperations.h"
-#include "ColumnSpecification.h"
+#include "ColumnList.h"
 #include "DataSourceTypeMap.h"
 #include "OdbcConnection.h"
 #include "OdbcErrorText.h"
@@ -28,8 +28,8 @@ int createTable(const DataSource& source, std::string_view table, std::string_vi
 {
     statement.clear();
     error.clear();
-    const std::vector<ColumnSpecification> columns = parseColumnSpecification(specification);
-    for (const ColumnSpecification& column : columns) {
+    const std::vector<ColumnDefinition> columns = parseColumnList(specification);
+    for (const ColumnDefinition& column : columns) {
         if (!column.size.empty() && !isValidColumnSize(column.size)) {
             error = "Invalid size \"" + column.size + "\" for column " + column.name;
             return 0;
@@ -55,7 +55,7 @@ int createTable(const DataSource& source, std::string_view table, std::string_vi
         return 0;
     }
     std::string definitions;
-    for (const ColumnSpecification& column : columns) {
+    for (const ColumnDefinition& column : columns) {
         definitions += (definitions.empty() ? "" : ", ") + connection.quoteIdentifier(column.name) + " "
             + sizedType((*types)->typeFor(column.type), column.size);
     }

@@ -1,4 +1,4 @@
-#include "ColumnSpecification.h"
+#include "ColumnList.h"
 
 #include "OdbcText.h"
 
@@ -13,9 +13,9 @@ bool isDigits(std::string_view text)
 
 } // namespace
 
-std::vector<ColumnSpecification> parseColumnSpecification(std::string_view text)
+std::vector<ColumnDefinition> parseColumnList(std::string_view text)
 {
-    std::vector<ColumnSpecification> columns;
+    std::vector<ColumnDefinition> columns;
     constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
     for (;;) {
         const size_t start = text.find_first_not_of(kWhiteSpace);
@@ -33,7 +33,7 @@ std::vector<ColumnSpecification> parseColumnSpecification(std::string_view text)
             continue;
         }
         const size_t second = token.find('=', first + 1);
-        ColumnSpecification column;
+        ColumnDefinition column;
         column.name = std::string(token.substr(0, first));
         column.type = toLowerAscii(
             token.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));

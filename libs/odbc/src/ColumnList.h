@@ -1,5 +1,5 @@
 #pragma once
-// The column specification of table creation: blank-separated tokens
+// The column list of table creation: blank-separated tokens
 // name=type or name=type=size. Tokens without "=" are ignored.
 
 #include <string>
@@ -8,13 +8,13 @@
 
 namespace tw::odbc {
 
-struct ColumnSpecification {
+struct ColumnDefinition {
     std::string name;
     std::string type; // lower case
     std::string size; // may be empty
 };
 
-std::vector<ColumnSpecification> parseColumnSpecification(std::string_view text);
+std::vector<ColumnDefinition> parseColumnList(std::string_view text);
 
 // A size the statement may carry: digits, or digits "," digits.
 bool isValidColumnSize(std::string_view size);

@@ -1,13 +1,13 @@
-#include "ColumnSpecification.h"
+#include "ColumnList.h"
 
 #include <gtest/gtest.h>
 
 namespace tw::odbc {
 namespace {
 
-TEST(ColumnSpecificationTest, SplitsTokensAtBlanksAndEqualsSigns)
+TEST(ColumnListTest, SplitsTokensAtBlanksAndEqualsSigns)
 {
-    const auto columns = parseColumnSpecification("  Id=INTEGER   Name=varchar=40 Flag Price=numeric=10,2 X=a=b=c\t");
+    const auto columns = parseColumnList("  Id=INTEGER   Name=varchar=40 Flag Price=numeric=10,2 X=a=b=c\t");
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(columns[0].name, "Id");
     EXPECT_EQ(columns[0].type, "integer");
@@ -20,13 +20,13 @@ TEST(ColumnSpecificationTest, SplitsTokensAtBlanksAndEqualsSigns)
     EXPECT_EQ(columns[3].size, "b=c");
 }
 
-TEST(ColumnSpecificationTest, AnEmptySpecificationHasNoColumns)
+TEST(ColumnListTest, AnEmptyListHasNoColumns)
 {
-    EXPECT_TRUE(parseColumnSpecification("").empty());
-    EXPECT_TRUE(parseColumnSpecification("   Flag  ").empty());
+    EXPECT_TRUE(parseColumnList("").empty());
+    EXPECT_TRUE(parseColumnList("   Flag  ").empty());
 }
 
-TEST(ColumnSpecificationTest, AcceptsOnlyNumericSizes)
+TEST(ColumnListTest, AcceptsOnlyNumericSizes)
 {
     for (const char* size : { "40", "10,2", "0" }) {
         EXPECT_TRUE(isValidColumnSize(size)) << size;
