@@ -4,15 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <atomic>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 #include "AuthTestClient.h"
+#include "LoopbackEcho.h"
 #include "ServerProcess.h"
 
 namespace tw::authserver::testing {
@@ -77,75 +71,9 @@ void BM_Opcode11ReadFile64KiB(benchmark::State& state)
     runRequests(state, 11);
 }
 
-// A plain TCP echo on loopback: a thread per connection sends back what it reads.
-class EchoServer {
-public:
-    EchoServer()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        ::listen(m_socket, SOMAXCONN);
-        std::thread([this] {
-            for (;;) {
-                const int peer = ::accept(m_socket, nullptr, nullptr);
-                if (peer < 0)
-                    return;
-                std::thread([peer] {
-                    char buffer[65536];
-                    for (;;) {
-                        const ssize_t count = ::recv(peer, buffer, sizeof buffer, 0);
-                        if (count <= 0 || ::send(peer, buffer, static_cast<std::size_t>(count), MSG_NOSIGNAL) != count)
-                            break;
-                    }
-                    ::close(peer);
-                }).detach();
-            }
-        }).detach();
-    }
-    std::uint16_t Port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    std::uint16_t m_port = 0;
-};
-
 void BM_LoopbackEcho(benchmark::State& state)
 {
-    static EchoServer echo;
-    const auto size = static_cast<std::size_t>(state.range(0));
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(echo.Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        state.SkipWithError("connect failed");
-        return;
-    }
-    const int noDelay = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    std::vector<char> message(size, 'e');
-    std::vector<char> reply(size);
-    for (auto _ : state) {
-        ::send(fd, message.data(), size, MSG_NOSIGNAL);
-        for (std::size_t done = 0; done < size;) {
-            const ssize_t count = ::recv(fd, reply.data() + done, size - done, 0);
-            if (count <= 0) {
-                state.SkipWithError("echo failed");
-                break;
-            }
-            done += static_cast<std::size_t>(count);
-        }
-    }
-    ::close(fd);
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    net::bench::RunLoopbackEcho(state);
 }
 
 BENCHMARK(BM_Opcode1RoundTrip)->Threads(1)->Threads(16)->UseRealTime();
