@@ -1,6 +1,6 @@
-#include "AgentCommandLine.h"
+#include "agent/AgentCommandLine.h"
 
-#include "CharClass.h"
+#include "common/text/CharClass.h"
 
 namespace tw::agent {
 namespace {

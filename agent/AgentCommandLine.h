@@ -12,7 +12,7 @@
 //                                                reads the key from standard input without echo
 // Options begin with '-'; their names compare without regard to case.
 
-#include "InstallationKeyClient.h"
+#include "agent/InstallationKeyClient.h"
 
 #include <string>
 #include <vector>

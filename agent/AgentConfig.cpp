@@ -1,8 +1,8 @@
-#include "AgentConfig.h"
+#include "agent/AgentConfig.h"
 
-#include "CharClass.h"
-#include "Format.h"
-#include "SplitText.h"
+#include "common/text/CharClass.h"
+#include "common/text/Format.h"
+#include "common/text/SplitText.h"
 
 #include <unistd.h>
 

@@ -30,7 +30,7 @@
 //
 // Loaded once at start-up, then only read.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <chrono>
 #include <cstdint>

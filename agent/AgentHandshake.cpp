@@ -1,13 +1,13 @@
-#include "AgentHandshake.h"
+#include "agent/AgentHandshake.h"
 
-#include "AgentFields.h"
-#include "AgentHalf.h"
-#include "AgentKeys.h"
-#include "AgentLog.h"
-#include "AgentOpcodes.h"
-#include "AgentReply.h"
-#include "Format.h"
-#include "SecurityKeyStore.h"
+#include "common/net/AgentFields.h"
+#include "common/handshake/AgentHalf.h"
+#include "agent/AgentKeys.h"
+#include "agent/AgentLog.h"
+#include "agent/AgentOpcodes.h"
+#include "agent/AgentReply.h"
+#include "common/text/Format.h"
+#include "common/security/SecurityKeyStore.h"
 
 namespace tw::agent {
 

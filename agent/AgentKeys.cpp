@@ -1,7 +1,7 @@
-#include "AgentKeys.h"
+#include "agent/AgentKeys.h"
 
-#include "Format.h"
-#include "InstallationKeyExchange.h"
+#include "common/text/Format.h"
+#include "common/security/InstallationKeyExchange.h"
 
 namespace tw::agent {
 namespace {

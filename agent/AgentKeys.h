@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Result.h"
-#include "SecurityKeyStore.h"
+#include "base/Result.h"
+#include "common/security/SecurityKeyStore.h"
 
 namespace tw::security {
 struct InstalledDomainKey;

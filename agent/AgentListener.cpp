@@ -1,7 +1,7 @@
-#include "AgentListener.h"
+#include "agent/AgentListener.h"
 
-#include "AgentLog.h"
-#include "Format.h"
+#include "agent/AgentLog.h"
+#include "common/text/Format.h"
 
 #include <netdb.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
-#include "AgentLog.h"
+#include "agent/AgentLog.h"
 
-#include "Format.h"
+#include "common/text/Format.h"
 
 #include <ctime>
 

@@ -7,7 +7,7 @@
 //
 // Thread-safe: each entry is written whole under one lock.
 
-#include "CommsHost.h"
+#include "common/net/CommsHost.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,15 +1,15 @@
-#include "AgentMain.h"
+#include "agent/AgentMain.h"
 
-#include "AgentCommandLine.h"
-#include "AgentKeys.h"
-#include "AgentServer.h"
-#include "CommsHost.h"
-#include "InstallationKeyClient.h"
-#include "SecretInput.h"
-#include "SecurityKeyStore.h"
-#include "ServiceInstaller.h"
-#include "ServiceManager.h"
-#include "StopSignalWatcher.h"
+#include "agent/AgentCommandLine.h"
+#include "agent/AgentKeys.h"
+#include "agent/AgentServer.h"
+#include "common/net/CommsHost.h"
+#include "agent/InstallationKeyClient.h"
+#include "agent/SecretInput.h"
+#include "common/security/SecurityKeyStore.h"
+#include "platform/service/ServiceInstaller.h"
+#include "platform/service/ServiceManager.h"
+#include "platform/service/StopSignalWatcher.h"
 
 #include <unistd.h>
 

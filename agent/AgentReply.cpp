@@ -1,9 +1,9 @@
-#include "AgentReply.h"
+#include "agent/AgentReply.h"
 
-#include "AgentConfig.h"
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
-#include "CharClass.h"
+#include "agent/AgentConfig.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
+#include "common/text/CharClass.h"
 
 namespace tw::agent {
 namespace {

@@ -8,7 +8,7 @@
 // when the word has bit 29 (the transport compresses a body of 256 bytes or
 // more when that makes it smaller).
 
-#include "AgentMessage.h"
+#include "common/net/AgentMessage.h"
 
 #include <cstdint>
 #include <string>

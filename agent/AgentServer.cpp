@@ -1,6 +1,6 @@
-#include "AgentServer.h"
+#include "agent/AgentServer.h"
 
-#include "WorkFolder.h"
+#include "agent/WorkFolder.h"
 
 #include <unistd.h>
 

@@ -4,13 +4,13 @@
 // are AgentSessions. The daemon runs one; tests and benchmarks may run one
 // in their own process.
 
-#include "AgentConfig.h"
-#include "AgentKeys.h"
-#include "AgentListener.h"
-#include "AgentLog.h"
-#include "AgentSession.h"
-#include "MessageRecorder.h"
-#include "Result.h"
+#include "agent/AgentConfig.h"
+#include "agent/AgentKeys.h"
+#include "agent/AgentListener.h"
+#include "agent/AgentLog.h"
+#include "agent/AgentSession.h"
+#include "agent/MessageRecorder.h"
+#include "base/Result.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
-#include "AgentSession.h"
+#include "agent/AgentSession.h"
 
-#include "AgentFields.h"
-#include "AgentKeys.h"
-#include "AgentLog.h"
-#include "AgentOpcodes.h"
-#include "AgentReply.h"
-#include "Format.h"
-#include "MessageRecorder.h"
-#include "ProxyRelay.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentKeys.h"
+#include "agent/AgentLog.h"
+#include "agent/AgentOpcodes.h"
+#include "agent/AgentReply.h"
+#include "common/text/Format.h"
+#include "agent/MessageRecorder.h"
+#include "agent/ProxyRelay.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -16,11 +16,11 @@
 //   requests (ScriptRequests) in unix and windows mode;  37 the relay in
 //   proxy mode (ProxyRelay.h);  anything else, or a malformed message, 17.
 
-#include "AgentConfig.h"
-#include "AgentHandshake.h"
-#include "AgentListener.h"
-#include "AgentMessage.h"
-#include "ScriptRequests.h"
+#include "agent/AgentConfig.h"
+#include "agent/AgentHandshake.h"
+#include "agent/AgentListener.h"
+#include "common/net/AgentMessage.h"
+#include "agent/ScriptRequests.h"
 
 #include <cstdint>
 #include <memory>

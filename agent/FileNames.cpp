@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "agent/FileNames.h"
 
 namespace tw::agent {
 

@@ -4,7 +4,7 @@
 // a "/" or "\" separator, "..", or a control character, or is ".", is
 // refused.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "InstallationKeyClient.h"
+#include "agent/InstallationKeyClient.h"
 
-#include "AuthSvrMessage.h"
-#include "CharClass.h"
-#include "InstallationKey.h"
-#include "ProxyRelay.h"
-#include "StopEvent.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/text/CharClass.h"
+#include "common/security/InstallationKey.h"
+#include "agent/ProxyRelay.h"
+#include "agent/StopEvent.h"
 
 #include <unistd.h>
 

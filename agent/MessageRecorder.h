@@ -6,7 +6,7 @@
 // mode 0700 and the files with mode 0600. Thread-safe; with no folder
 // configured every call does nothing.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <atomic>
 #include <cstdint>

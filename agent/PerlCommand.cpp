@@ -1,7 +1,7 @@
-#include "PerlCommand.h"
+#include "agent/PerlCommand.h"
 
-#include "CharClass.h"
-#include "SplitText.h"
+#include "common/text/CharClass.h"
+#include "common/text/SplitText.h"
 
 namespace tw::agent {
 

@@ -6,7 +6,7 @@
 // script's name. The first such line counts; every other line of the file is
 // only logged. Pure functions.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <vector>

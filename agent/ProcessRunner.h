@@ -10,7 +10,7 @@
 // event is set. Processes it leaves behind in the background keep running,
 // but what they write after it ended is not read.
 
-#include "StopEvent.h"
+#include "agent/StopEvent.h"
 
 #include <chrono>
 #include <string>

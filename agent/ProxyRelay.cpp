@@ -1,8 +1,8 @@
-#include "ProxyRelay.h"
+#include "agent/ProxyRelay.h"
 
-#include "CharClass.h"
-#include "StopEvent.h"
-#include "WriteAll.h"
+#include "common/text/CharClass.h"
+#include "agent/StopEvent.h"
+#include "agent/WriteAll.h"
 
 #include <fcntl.h>
 #include <netdb.h>

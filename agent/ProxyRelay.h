@@ -6,8 +6,8 @@
 // copies bytes both ways, so the hop is transparent and chains of proxies
 // work.
 
-#include "Result.h"
-#include "SocketOptions.h"
+#include "base/Result.h"
+#include "common/net/SocketOptions.h"
 
 #include <chrono>
 #include <string>

@@ -1,14 +1,14 @@
-#include "ScriptRequests.h"
+#include "agent/ScriptRequests.h"
 
-#include "AgentFields.h"
-#include "AgentLog.h"
-#include "AgentOpcodes.h"
-#include "AgentReply.h"
-#include "FileNames.h"
-#include "Format.h"
-#include "MessageRecorder.h"
-#include "PerlCommand.h"
-#include "ProcessRunner.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentLog.h"
+#include "agent/AgentOpcodes.h"
+#include "agent/AgentReply.h"
+#include "agent/FileNames.h"
+#include "common/text/Format.h"
+#include "agent/MessageRecorder.h"
+#include "agent/PerlCommand.h"
+#include "agent/ProcessRunner.h"
 
 #include <cstdlib>
 

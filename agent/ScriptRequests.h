@@ -21,11 +21,11 @@
 //
 // One object per connection, used by the connection's thread only.
 
-#include "AgentConfig.h"
-#include "AgentMessage.h"
-#include "AgentReply.h"
-#include "ProcessRunner.h"
-#include "WorkFolder.h"
+#include "agent/AgentConfig.h"
+#include "common/net/AgentMessage.h"
+#include "agent/AgentReply.h"
+#include "agent/ProcessRunner.h"
+#include "agent/WorkFolder.h"
 
 #include <cstdint>
 #include <optional>

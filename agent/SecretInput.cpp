@@ -1,4 +1,4 @@
-#include "SecretInput.h"
+#include "agent/SecretInput.h"
 
 #include <termios.h>
 #include <unistd.h>

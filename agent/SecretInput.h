@@ -3,7 +3,7 @@
 // to standard error and the typed characters are not echoed; otherwise one
 // line is read as it comes. The line end is not part of the result.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <string>
 

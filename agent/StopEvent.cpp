@@ -1,4 +1,4 @@
-#include "StopEvent.h"
+#include "agent/StopEvent.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,8 +1,8 @@
-#include "WorkFolder.h"
+#include "agent/WorkFolder.h"
 
-#include "Format.h"
-#include "SplitText.h"
-#include "WriteAll.h"
+#include "common/text/Format.h"
+#include "common/text/SplitText.h"
+#include "agent/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

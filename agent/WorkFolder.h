@@ -9,7 +9,7 @@
 // opened relative to its folder with O_NOFOLLOW, so that a symbolic link a
 // script leaves behind is never followed.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <vector>

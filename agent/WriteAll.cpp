@@ -1,4 +1,4 @@
-#include "WriteAll.h"
+#include "agent/WriteAll.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // TarnwellAgent: the project's own agent.
-#include "AgentMain.h"
+#include "agent/AgentMain.h"
 
 int main(int argc, char** argv)
 {

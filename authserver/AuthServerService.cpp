@@ -1,9 +1,9 @@
-#include "AuthServerService.h"
+#include "authserver/AuthServerService.h"
 
-#include "Listener.h"
-#include "ServerLog.h"
-#include "ServerProduct.h"
-#include "ServerSettings.h"
+#include "authserver/Listener.h"
+#include "authserver/ServerLog.h"
+#include "authserver/ServerProduct.h"
+#include "authserver/ServerSettings.h"
 
 namespace tw::authserver {
 

@@ -4,7 +4,7 @@
 // the connections up to ten one-second rounds to end, and then destroys the
 // listener, which shuts down and joins whatever is left.
 
-#include "ServiceBase.h"
+#include "authserver/ServiceBase.h"
 
 namespace tw::authserver {
 

@@ -1,16 +1,16 @@
-#include "AuthSvrClient.h"
+#include "authserver/AuthSvrClient.h"
 
-#include "InstallationKeyRecord.h"
-#include "ServerCommsHost.h"
-#include "ServerLog.h"
+#include "authserver/InstallationKeyRecord.h"
+#include "authserver/ServerCommsHost.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
-#include "Format.h"
-#include "InstallationKey.h"
-#include "InstallationKeyExchange.h"
-#include "SealedKey.h"
-#include "SecurityKeyStore.h"
-#include "SocketError.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/text/Format.h"
+#include "common/security/InstallationKey.h"
+#include "common/security/InstallationKeyExchange.h"
+#include "common/security/SealedKey.h"
+#include "common/security/SecurityKeyStore.h"
+#include "common/net/SocketError.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 namespace tw::net {
 class CAuthSvrMessage;

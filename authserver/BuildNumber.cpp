@@ -1,4 +1,4 @@
-#include "BuildNumber.h"
+#include "authserver/BuildNumber.h"
 
 #include <chrono>
 #include <cstdio>

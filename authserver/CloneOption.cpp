@@ -1,11 +1,11 @@
-#include "CloneOption.h"
+#include "authserver/CloneOption.h"
 
-#include "AuthSvrClient.h"
+#include "authserver/AuthSvrClient.h"
 
-#include "EnhancedSecuritySettings.h"
-#include "Format.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/text/Format.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "ConfinedPath.h"
+#include "authserver/ConfinedPath.h"
 
 #include <algorithm>
 

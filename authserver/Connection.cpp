@@ -1,16 +1,16 @@
-#include "Connection.h"
+#include "authserver/Connection.h"
 
-#include "ItemLockTable.h"
-#include "Listener.h"
-#include "ReadLoopLock.h"
-#include "RequestLoop.h"
-#include "ServerLocks.h"
-#include "ServerLog.h"
-#include "StatusReportStore.h"
+#include "authserver/ItemLockTable.h"
+#include "authserver/Listener.h"
+#include "authserver/ReadLoopLock.h"
+#include "authserver/RequestLoop.h"
+#include "authserver/ServerLocks.h"
+#include "authserver/ServerLog.h"
+#include "authserver/StatusReportStore.h"
 
-#include "CharClass.h"
-#include "SocketError.h"
-#include "TextCodec.h"
+#include "common/text/CharClass.h"
+#include "common/net/SocketError.h"
+#include "platform/codec/TextCodec.h"
 
 #include <sys/socket.h>
 #include <system_error>

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 namespace tw::authserver {
 

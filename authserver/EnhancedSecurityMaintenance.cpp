@@ -1,14 +1,14 @@
-#include "EnhancedSecurityMaintenance.h"
+#include "authserver/EnhancedSecurityMaintenance.h"
 
-#include "CloneOption.h"
-#include "InstallationKeyOptions.h"
-#include "KeyGenerationDialogue.h"
-#include "ProgramPath.h"
+#include "authserver/CloneOption.h"
+#include "authserver/InstallationKeyOptions.h"
+#include "authserver/KeyGenerationDialogue.h"
+#include "authserver/ProgramPath.h"
 
-#include "EnhancedSecuritySettings.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
-#include "SystemRandom.h"
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
+#include "common/security/SystemRandom.h"
 
 #include <cctype>
 #include <cstdio>

@@ -23,7 +23,7 @@
 
 #include <string>
 
-#include "KeyMaintenance.h"
+#include "authserver/KeyMaintenance.h"
 
 namespace tw::security {
 class CSecurityKeyStore;

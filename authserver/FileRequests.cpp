@@ -2,12 +2,12 @@
 // "System" or the registered user's own area (the lower-case user name),
 // under the server's base folder.
 
-#include "Connection.h"
-#include "RequestHandlers.h"
-#include "ServerFileUtilities.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerFileUtilities.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 namespace tw::authserver {
 

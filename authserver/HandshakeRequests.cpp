@@ -2,17 +2,17 @@
 // session strings of encryption mode 3, and the requests a client may send
 // before it is authenticated.
 
-#include "Connection.h"
-#include "RequestHandlers.h"
-#include "ServerKeys.h"
-#include "ServerLog.h"
-#include "ServerSettings.h"
+#include "authserver/Connection.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerKeys.h"
+#include "authserver/ServerLog.h"
+#include "authserver/ServerSettings.h"
 
-#include "AuthSvrMessage.h"
-#include "Blowfish.h"
-#include "Md5Digest.h"
-#include "ProtocolConstants.h"
-#include "SecurityKeyStore.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/Blowfish.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/ProtocolConstants.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <algorithm>
 #include <cstring>

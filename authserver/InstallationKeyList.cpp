@@ -1,10 +1,10 @@
-#include "InstallationKeyList.h"
+#include "authserver/InstallationKeyList.h"
 
-#include "ServerLog.h"
+#include "authserver/ServerLog.h"
 
-#include "Format.h"
-#include "LastError.h"
-#include "LastErrorCode.h"
+#include "common/text/Format.h"
+#include "common/text/LastError.h"
+#include "platform/winerror/LastErrorCode.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "InstallationKeyRecord.h"
+#include "authserver/InstallationKeyRecord.h"
 
 namespace tw::authserver {
 

@@ -1,11 +1,11 @@
-#include "InstallationKeyOptions.h"
+#include "authserver/InstallationKeyOptions.h"
 
-#include "InstallationKeyList.h"
-#include "KeyGenerationDialogue.h"
+#include "authserver/InstallationKeyList.h"
+#include "authserver/KeyGenerationDialogue.h"
 
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
-#include "SystemRandom.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
+#include "common/security/SystemRandom.h"
 
 #include <cstdio>
 #include <strings.h>

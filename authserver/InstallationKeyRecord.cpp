@@ -1,6 +1,6 @@
-#include "InstallationKeyRecord.h"
+#include "authserver/InstallationKeyRecord.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <algorithm>
 #include <array>

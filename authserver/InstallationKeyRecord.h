@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "InstallationKey.h"
-#include "InstallationKeyExchange.h"
+#include "common/security/InstallationKey.h"
+#include "common/security/InstallationKeyExchange.h"
 
 namespace tw::authserver {
 

@@ -1,17 +1,17 @@
 // Opcode 20: a console, agent, proxy server or second authorization server
 // uses an installation key and receives the domain keys sealed under it.
 
-#include "Connection.h"
-#include "InstallationKeyList.h"
-#include "RequestHandlers.h"
-#include "ServerKeys.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/InstallationKeyList.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerKeys.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
-#include "Format.h"
-#include "SealedKey.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/text/Format.h"
+#include "common/security/SealedKey.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
 
 namespace tw::authserver {
 

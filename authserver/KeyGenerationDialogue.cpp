@@ -1,8 +1,8 @@
-#include "KeyGenerationDialogue.h"
+#include "authserver/KeyGenerationDialogue.h"
 
-#include "InstallationKeyRecord.h"
+#include "authserver/InstallationKeyRecord.h"
 
-#include "Format.h"
+#include "common/text/Format.h"
 
 #include <array>
 #include <cctype>

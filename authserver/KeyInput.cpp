@@ -1,4 +1,4 @@
-#include "KeyInput.h"
+#include "authserver/KeyInput.h"
 
 #include <cstdio>
 #include <termios.h>

@@ -1,8 +1,8 @@
-#include "KeyMaintenance.h"
+#include "authserver/KeyMaintenance.h"
 
-#include "EnhancedSecurityMaintenance.h"
+#include "authserver/EnhancedSecurityMaintenance.h"
 
-#include "SecurityKeyStore.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "Listener.h"
+#include "authserver/Listener.h"
 
-#include "Connection.h"
-#include "ServerLocks.h"
-#include "ServerLog.h"
-#include "ServerSettings.h"
+#include "authserver/Connection.h"
+#include "authserver/ServerLocks.h"
+#include "authserver/ServerLog.h"
+#include "authserver/ServerSettings.h"
 
-#include "SocketError.h"
+#include "common/net/SocketError.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

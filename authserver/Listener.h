@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 namespace tw::authserver {
 

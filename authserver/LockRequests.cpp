@@ -1,12 +1,12 @@
 // Locks on shared items and the library-change marks (opcodes 27 to 31).
 // An item travels as UINT 9 = type, String 8 = name, String 9 = location.
 
-#include "Connection.h"
-#include "ItemLockTable.h"
-#include "RequestHandlers.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/ItemLockTable.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 namespace tw::authserver {
 

@@ -1,19 +1,19 @@
-#include "OdbcProxy.h"
+#include "authserver/OdbcProxy.h"
 
-#include "ConfinedPath.h"
-#include "Connection.h"
-#include "OdbcSourcePolicy.h"
-#include "RawReply.h"
-#include "ReadLoopLock.h"
-#include "RequestHandlers.h"
-#include "RequestLoop.h"
-#include "ServerLocks.h"
-#include "ServerLog.h"
+#include "authserver/ConfinedPath.h"
+#include "authserver/Connection.h"
+#include "authserver/OdbcSourcePolicy.h"
+#include "authserver/RawReply.h"
+#include "authserver/ReadLoopLock.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/RequestLoop.h"
+#include "authserver/ServerLocks.h"
+#include "authserver/ServerLog.h"
 
-#include "Format.h"
-#include "OdbcRequestRecord.h"
-#include "WireFormat.h"
-#include "quenra_odbc/QuenraOdbc.h"
+#include "common/text/Format.h"
+#include "common/net/OdbcRequestRecord.h"
+#include "common/net/WireFormat.h"
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #include <poll.h>
 

@@ -1,6 +1,6 @@
-#include "OdbcSourcePolicy.h"
+#include "authserver/OdbcSourcePolicy.h"
 
-#include "quenra_odbc/QuenraOdbc.h"
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #include <odbcinst.h>
 

@@ -1,11 +1,11 @@
-#include "OptionsCache.h"
+#include "authserver/OptionsCache.h"
 
-#include "ConfinedPath.h"
-#include "ServerFileUtilities.h"
+#include "authserver/ConfinedPath.h"
+#include "authserver/ServerFileUtilities.h"
 
-#include "Format.h"
-#include "LastError.h"
-#include "LastErrorCode.h"
+#include "common/text/Format.h"
+#include "common/text/LastError.h"
+#include "platform/winerror/LastErrorCode.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "RawRequestLayout.h"
+#include "common/net/RawRequestLayout.h"
 
 namespace tw::authserver {
 

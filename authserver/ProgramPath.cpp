@@ -1,4 +1,4 @@
-#include "ProgramPath.h"
+#include "authserver/ProgramPath.h"
 
 #include <climits>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "RawReply.h"
+#include "authserver/RawReply.h"
 
-#include "CompressedBuffer.h"
-#include "RawRequestLayout.h"
-#include "SocketCalls.h"
-#include "WireFormat.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/net/RawRequestLayout.h"
+#include "common/net/SocketCalls.h"
+#include "common/net/WireFormat.h"
 
 #include <algorithm>
 #include <cstring>

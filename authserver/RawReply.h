@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 namespace tw::authserver {
 

@@ -1,18 +1,18 @@
-#include "RawRequest.h"
+#include "authserver/RawRequest.h"
 
-#include "Connection.h"
-#include "OdbcProxy.h"
-#include "OptionsCache.h"
-#include "RawReply.h"
-#include "RequestHandlers.h"
-#include "RequestLoop.h"
-#include "ServerLocks.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/OdbcProxy.h"
+#include "authserver/OptionsCache.h"
+#include "authserver/RawReply.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/RequestLoop.h"
+#include "authserver/ServerLocks.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
-#include "CompressedBuffer.h"
-#include "RawRequestLayout.h"
-#include "WireFormat.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/net/RawRequestLayout.h"
+#include "common/net/WireFormat.h"
 
 #include <cstring>
 #include <mutex>

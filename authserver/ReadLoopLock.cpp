@@ -1,4 +1,4 @@
-#include "ReadLoopLock.h"
+#include "authserver/ReadLoopLock.h"
 
 namespace tw::authserver {
 

@@ -1,14 +1,14 @@
-#include "RequestLoop.h"
+#include "authserver/RequestLoop.h"
 
-#include "Connection.h"
-#include "RawRequest.h"
-#include "RequestHandlers.h"
-#include "ServerCommsHost.h"
-#include "ServerFileUtilities.h"
-#include "ServerLocks.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/RawRequest.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerCommsHost.h"
+#include "authserver/ServerFileUtilities.h"
+#include "authserver/ServerLocks.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ServerCommsHost.h"
+#include "authserver/ServerCommsHost.h"
 
-#include "ServerLog.h"
+#include "authserver/ServerLog.h"
 
 namespace tw::authserver {
 

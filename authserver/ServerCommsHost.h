@@ -3,7 +3,7 @@
 // server log as a block ("Authorization Server", the lines indented by two
 // blanks, an empty line); traffic is not traced and has no indicators.
 
-#include "CommsHost.h"
+#include "common/net/CommsHost.h"
 
 namespace tw::authserver {
 

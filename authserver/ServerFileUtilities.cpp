@@ -1,7 +1,7 @@
-#include "ServerFileUtilities.h"
+#include "authserver/ServerFileUtilities.h"
 
-#include "ServerLog.h"
-#include "TextCodec.h"
+#include "authserver/ServerLog.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "LastError.h"
-#include "LastErrorCode.h"
+#include "common/text/LastError.h"
+#include "platform/winerror/LastErrorCode.h"
 
 namespace tw::authserver {
 

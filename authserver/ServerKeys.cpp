@@ -1,8 +1,8 @@
-#include "ServerKeys.h"
+#include "authserver/ServerKeys.h"
 
-#include "EnhancedSecuritySettings.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
 
 namespace tw::authserver {
 

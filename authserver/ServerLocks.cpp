@@ -1,4 +1,4 @@
-#include "ServerLocks.h"
+#include "authserver/ServerLocks.h"
 
 namespace tw::authserver {
 

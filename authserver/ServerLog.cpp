@@ -1,7 +1,7 @@
-#include "ServerLog.h"
+#include "authserver/ServerLog.h"
 
-#include "ServerLocks.h"
-#include "SocketError.h"
+#include "authserver/ServerLocks.h"
+#include "common/net/SocketError.h"
 
 #include <cstdarg>
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Format.h"
+#include "common/text/Format.h"
 
 namespace tw::authserver {
 

@@ -1,18 +1,18 @@
-#include "ServerMain.h"
+#include "authserver/ServerMain.h"
 
-#include "AuthServerService.h"
-#include "BuildNumber.h"
-#include "KeyInput.h"
-#include "KeyMaintenance.h"
-#include "ProgramPath.h"
-#include "ServerCommandLine.h"
-#include "ServerLog.h"
-#include "ServerProduct.h"
-#include "ServerSettings.h"
-#include "StartupReport.h"
+#include "authserver/AuthServerService.h"
+#include "authserver/BuildNumber.h"
+#include "authserver/KeyInput.h"
+#include "authserver/KeyMaintenance.h"
+#include "authserver/ProgramPath.h"
+#include "authserver/ServerCommandLine.h"
+#include "authserver/ServerLog.h"
+#include "authserver/ServerProduct.h"
+#include "authserver/ServerSettings.h"
+#include "authserver/StartupReport.h"
 
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <cstdio>
 #include <strings.h>

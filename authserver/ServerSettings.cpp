@@ -1,7 +1,7 @@
-#include "ServerSettings.h"
+#include "authserver/ServerSettings.h"
 
-#include "ProgramPath.h"
-#include "ServerLog.h"
+#include "authserver/ProgramPath.h"
+#include "authserver/ServerLog.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "ServiceBase.h"
+#include "authserver/ServiceBase.h"
 
-#include "ProgramPath.h"
-#include "ServerLog.h"
+#include "authserver/ProgramPath.h"
+#include "authserver/ServerLog.h"
 
-#include "LastError.h"
-#include "ServiceManager.h"
-#include "StopSignalWatcher.h"
-#include "WinErrorCodes.h"
+#include "common/text/LastError.h"
+#include "platform/service/ServiceManager.h"
+#include "platform/service/StopSignalWatcher.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <strings.h>
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "AutoResetEvent.h"
-#include "ServiceInstaller.h"
+#include "platform/service/AutoResetEvent.h"
+#include "platform/service/ServiceInstaller.h"
 
 namespace tw::authserver {
 

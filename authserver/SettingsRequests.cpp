@@ -2,14 +2,14 @@
 // under "Software\Dervo\Tarnwell Authorization Server\Users\<user>\Settings"
 // of the server's current-user root. A request's entry is a value name there.
 
-#include "Connection.h"
-#include "RequestHandlers.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
-#include "LastError.h"
-#include "Registry.h"
-#include "TextCodec.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/text/LastError.h"
+#include "platform/registry/Registry.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 

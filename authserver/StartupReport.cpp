@@ -1,14 +1,14 @@
-#include "StartupReport.h"
+#include "authserver/StartupReport.h"
 
-#include "BuildNumber.h"
-#include "ServerLog.h"
-#include "ServerProduct.h"
-#include "ServerSettings.h"
+#include "authserver/BuildNumber.h"
+#include "authserver/ServerLog.h"
+#include "authserver/ServerProduct.h"
+#include "authserver/ServerSettings.h"
 
-#include "HostInfo.h"
-#include "LoadedModules.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
+#include "platform/hostinfo/HostInfo.h"
+#include "platform/hostinfo/LoadedModules.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
 
 namespace tw::authserver {
 

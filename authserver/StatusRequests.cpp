@@ -1,11 +1,11 @@
 // Status-report sessions and reports (opcodes 22 to 25).
 
-#include "Connection.h"
-#include "RequestHandlers.h"
-#include "ServerLog.h"
-#include "StatusReportStore.h"
+#include "authserver/Connection.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerLog.h"
+#include "authserver/StatusReportStore.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 namespace tw::authserver {
 

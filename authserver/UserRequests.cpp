@@ -1,12 +1,12 @@
 // The registration of a connection's user and computer (opcode 9) and the
 // list of connected users (opcode 13).
 
-#include "Connection.h"
-#include "Listener.h"
-#include "RequestHandlers.h"
-#include "ServerLog.h"
+#include "authserver/Connection.h"
+#include "authserver/Listener.h"
+#include "authserver/RequestHandlers.h"
+#include "authserver/ServerLog.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 namespace tw::authserver {
 

@@ -1,6 +1,6 @@
 // TarnwellAuthServer: the authorization server program.
 
-#include "ServerMain.h"
+#include "authserver/ServerMain.h"
 
 int main(int argc, char** argv)
 {

@@ -15,6 +15,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 add_library(tw_build_flags INTERFACE)
 target_compile_features(tw_build_flags INTERFACE cxx_std_20)
+# Project headers are included from the repository root, generated ones from the build root.
+target_include_directories(tw_build_flags INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 target_compile_options(tw_build_flags INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>

@@ -3,13 +3,13 @@
 // connections at once, beside a plain TCP echo of similar sizes measured in
 // the same run.
 
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
-#include "ScriptRequestsClient.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
+#include "agent/tests/ScriptRequestsClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
-#include "LoopbackEcho.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
+#include "common/net/bench/LoopbackEcho.h"
 
 #include <benchmark/benchmark.h>
 

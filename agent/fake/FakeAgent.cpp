@@ -1,15 +1,15 @@
-#include "FakeAgent.h"
+#include "agent/fake/FakeAgent.h"
 
-#include "AgentFields.h"
-#include "AgentHandshake.h"
-#include "AgentListener.h"
-#include "AgentLog.h"
-#include "AgentOpcodes.h"
-#include "AgentReply.h"
-#include "FixedAgentKeys.h"
-#include "Format.h"
-#include "WireFormat.h"
-#include "WriteAll.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentHandshake.h"
+#include "agent/AgentListener.h"
+#include "agent/AgentLog.h"
+#include "agent/AgentOpcodes.h"
+#include "agent/AgentReply.h"
+#include "agent/fake/FixedAgentKeys.h"
+#include "common/text/Format.h"
+#include "common/net/WireFormat.h"
+#include "agent/WriteAll.h"
 
 #include <poll.h>
 

@@ -1,4 +1,4 @@
-#include "FixedAgentKeys.h"
+#include "agent/fake/FixedAgentKeys.h"
 
 namespace tw::agent::fake {
 

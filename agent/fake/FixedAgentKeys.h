@@ -2,7 +2,7 @@
 // Keys given in the code, for agents in tests: the standard keys and the
 // keys of one domain.
 
-#include "AgentKeys.h"
+#include "agent/AgentKeys.h"
 
 namespace tw::agent::fake {
 

@@ -1,4 +1,4 @@
-#include "AgentConfig.h"
+#include "agent/AgentConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // side: a table of key, domain and mode set-ups, then a repeated handshake
 // and requests before the handshake.
 
-#include "AgentKeys.h"
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
+#include "agent/AgentKeys.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
-#include "WireFormat.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
+#include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 // agent program uses it (-instkey), and a console client then proves the
 // server's domain key to the agent.
 
-#include "AgentCommandLine.h"
-#include "AgentKeys.h"
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
-#include "InstallationKeyClient.h"
-#include "ServerProcess.h"
+#include "agent/AgentCommandLine.h"
+#include "agent/AgentKeys.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
+#include "agent/InstallationKeyClient.h"
+#include "authserver/tests/ServerProcess.h"
 
-#include "EnhancedSecuritySettings.h"
-#include "InstallationKey.h"
-#include "MachineIdentity.h"
-#include "Registry.h"
-#include "SecurityKeyPaths.h"
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/security/InstallationKey.h"
+#include "common/security/MachineIdentity.h"
+#include "platform/registry/Registry.h"
+#include "common/security/SecurityKeyPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AgentProcess.h"
+#include "agent/tests/AgentProcess.h"
 
-#include "AgentTestClient.h"
-#include "Registry.h"
+#include "agent/tests/AgentTestClient.h"
+#include "platform/registry/Registry.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 // free port of 127.0.0.1 only. The key store of the same registry is at
 // hand for the test (the same machine identity rule as the program's).
 
-#include "SecurityKeyStore.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <sys/types.h>
 

@@ -1,9 +1,9 @@
 // The agent program's command line: keys, the systemd unit, the stop signal
 // and its usage errors.
 
-#include "AgentKeys.h"
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
+#include "agent/AgentKeys.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
 
 #include <gtest/gtest.h>
 

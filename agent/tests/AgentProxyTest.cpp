@@ -1,12 +1,12 @@
 // The console reaches an agent directly and through two proxy-mode agents;
 // a proxy relays only to the targets on its list.
 
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
-#include "ScriptRequestsClient.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
+#include "agent/tests/ScriptRequestsClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
 
 #include <gtest/gtest.h>
 

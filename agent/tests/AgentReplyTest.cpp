@@ -1,6 +1,6 @@
 // Lines a string array cannot carry as they stand.
 
-#include "AgentReply.h"
+#include "agent/AgentReply.h"
 
 #include <gtest/gtest.h>
 

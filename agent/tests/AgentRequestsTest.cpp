@@ -2,13 +2,13 @@
 // that get no reply, the goodbye, what the agent does not serve, malformed
 // messages, the information reply and record mode.
 
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
-#include "ScriptRequestsClient.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
+#include "agent/tests/ScriptRequestsClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
-#include "WireFormat.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
+#include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>
 

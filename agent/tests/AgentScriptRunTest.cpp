@@ -1,12 +1,12 @@
 // Script runs on the real agent program in both modes, from a table: each
 // case stores a script (16), runs it (15) and compares the reply.
 
-#include "AgentProcess.h"
-#include "AgentTestClient.h"
-#include "ScriptRequestsClient.h"
+#include "agent/tests/AgentProcess.h"
+#include "agent/tests/AgentTestClient.h"
+#include "agent/tests/ScriptRequestsClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "AgentTestClient.h"
+#include "agent/tests/AgentTestClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
-#include "CommsHost.h"
-#include "ConsoleHalf.h"
-#include "SecurityKeyStore.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
+#include "common/net/CommsHost.h"
+#include "common/handshake/ConsoleHalf.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

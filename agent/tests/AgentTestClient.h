@@ -5,7 +5,7 @@
 // half of the security handshake with the per-socket session strings, and
 // the proxy hop of opcode 37.
 
-#include "AgentMessage.h"
+#include "common/net/AgentMessage.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "PerlCommand.h"
+#include "agent/PerlCommand.h"
 
 #include <gtest/gtest.h>
 

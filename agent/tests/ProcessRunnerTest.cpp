@@ -1,6 +1,6 @@
 // Script runs on their own: the bounds and what a run inherits.
 
-#include "ProcessRunner.h"
+#include "agent/ProcessRunner.h"
 
 #include <gtest/gtest.h>
 

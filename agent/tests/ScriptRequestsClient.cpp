@@ -1,7 +1,7 @@
-#include "ScriptRequestsClient.h"
+#include "agent/tests/ScriptRequestsClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
 
 namespace tw::agent::testing {
 

@@ -2,7 +2,7 @@
 // Script requests as the console sends them (opcodes 16 and 15), with the
 // agent file names the console prepares for one connection.
 
-#include "AgentTestClient.h"
+#include "agent/tests/AgentTestClient.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 
-#include "AuthTestClient.h"
-#include "LoopbackEcho.h"
-#include "ServerProcess.h"
+#include "authserver/tests/AuthTestClient.h"
+#include "common/net/bench/LoopbackEcho.h"
+#include "authserver/tests/ServerProcess.h"
 
 namespace tw::authserver::testing {
 namespace {

@@ -1,9 +1,9 @@
 // The authentication gate and the challenge and response, against the real
 // server over loopback.
 
-#include "ServerFixture.h"
+#include "authserver/tests/ServerFixture.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 namespace tw::authserver::testing {
 namespace {

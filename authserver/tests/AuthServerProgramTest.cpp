@@ -1,7 +1,7 @@
 // The server program itself: its command line, start-up report, log files,
 // service unit, and stop on SIGTERM.
 
-#include "ServerFixture.h"
+#include "authserver/tests/ServerFixture.h"
 
 #include <fstream>
 

@@ -1,7 +1,7 @@
 // Settings, files, users, status reports, locks and library marks, served by
 // the real server to authenticated clients over loopback.
 
-#include "ServerFixture.h"
+#include "authserver/tests/ServerFixture.h"
 
 #include <thread>
 

@@ -1,10 +1,10 @@
-#include "AuthTestClient.h"
+#include "authserver/tests/AuthTestClient.h"
 
-#include "Blowfish.h"
-#include "CommsHost.h"
-#include "Md5Digest.h"
-#include "ProtocolConstants.h"
-#include "WireFormat.h"
+#include "common/net/Blowfish.h"
+#include "common/net/CommsHost.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/ProtocolConstants.h"
+#include "common/net/WireFormat.h"
 
 #include <arpa/inet.h>
 #include <cstring>

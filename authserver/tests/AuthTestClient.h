@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 namespace tw::authserver::testing {
 

@@ -1,7 +1,7 @@
 // The key-maintenance options of the server's command line, run as the real
 // program with answers piped to its standard input.
 
-#include "ServerFixture.h"
+#include "authserver/tests/ServerFixture.h"
 
 #include <filesystem>
 

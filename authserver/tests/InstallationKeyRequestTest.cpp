@@ -1,10 +1,10 @@
 // Installation keys used with opcode 20, and cloning one server's Enhanced
 // Security into another, between real server processes on loopback.
 
-#include "ServerFixture.h"
+#include "authserver/tests/ServerFixture.h"
 
-#include "InstallationKey.h"
-#include "SealedKey.h"
+#include "common/security/InstallationKey.h"
+#include "common/security/SealedKey.h"
 
 #include <filesystem>
 

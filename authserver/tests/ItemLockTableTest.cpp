@@ -1,4 +1,4 @@
-#include "ItemLockTable.h"
+#include "authserver/ItemLockTable.h"
 
 #include <gtest/gtest.h>
 

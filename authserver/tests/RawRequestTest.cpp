@@ -8,11 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AuthTestClient.h"
-#include "CompressedBuffer.h"
-#include "RawRequestLayout.h"
-#include "ServerProcess.h"
-#include "WireFormat.h"
+#include "authserver/tests/AuthTestClient.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/net/RawRequestLayout.h"
+#include "authserver/tests/ServerProcess.h"
+#include "common/net/WireFormat.h"
 
 namespace tw::authserver::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ServerCommandLine.h"
+#include "authserver/ServerCommandLine.h"
 
 #include <gtest/gtest.h>
 

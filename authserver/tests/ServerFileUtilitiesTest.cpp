@@ -1,6 +1,6 @@
-#include "ServerFileUtilities.h"
+#include "authserver/ServerFileUtilities.h"
 
-#include "TempFolder.h"
+#include "authserver/tests/TempFolder.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

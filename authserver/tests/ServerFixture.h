@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "AuthTestClient.h"
-#include "ServerProcess.h"
+#include "authserver/tests/AuthTestClient.h"
+#include "authserver/tests/ServerProcess.h"
 
 namespace tw::authserver::testing {
 

@@ -1,6 +1,6 @@
-#include "ServerLog.h"
+#include "authserver/ServerLog.h"
 
-#include "TempFolder.h"
+#include "authserver/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

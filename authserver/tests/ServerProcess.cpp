@@ -1,4 +1,4 @@
-#include "ServerProcess.h"
+#include "authserver/tests/ServerProcess.h"
 
 #include <arpa/inet.h>
 #include <chrono>

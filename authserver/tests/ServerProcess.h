@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "TempFolder.h"
+#include "authserver/tests/TempFolder.h"
 
 namespace tw::authserver::testing {
 

@@ -1,6 +1,6 @@
-#include "ServerSettings.h"
+#include "authserver/ServerSettings.h"
 
-#include "TempFolder.h"
+#include "authserver/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StatusReportStore.h"
+#include "authserver/StatusReportStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AgentHalf.h"
+#include "common/handshake/AgentHalf.h"
 
-#include "ProtocolConstants.h"
+#include "common/net/ProtocolConstants.h"
 
 namespace tw::handshake {
 

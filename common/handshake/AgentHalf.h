@@ -11,7 +11,7 @@
 //       AgentSessionTexts: the session strings that mirror the console's.
 // Pure functions; thread-safe.
 
-#include "HandshakeBlocks.h"
+#include "common/handshake/HandshakeBlocks.h"
 
 namespace tw::handshake {
 

@@ -1,6 +1,6 @@
-#include "ConsoleHalf.h"
+#include "common/handshake/ConsoleHalf.h"
 
-#include "ProtocolConstants.h"
+#include "common/net/ProtocolConstants.h"
 
 namespace tw::handshake {
 

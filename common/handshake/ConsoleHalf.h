@@ -14,7 +14,7 @@
 //       ConsoleSessionTexts: the session strings of encryption mode 3.
 // Pure functions; thread-safe.
 
-#include "HandshakeBlocks.h"
+#include "common/handshake/HandshakeBlocks.h"
 
 namespace tw::handshake {
 

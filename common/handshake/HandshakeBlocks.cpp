@@ -1,7 +1,7 @@
-#include "HandshakeBlocks.h"
+#include "common/handshake/HandshakeBlocks.h"
 
-#include "Blowfish.h"
-#include "Md5Digest.h"
+#include "common/net/Blowfish.h"
+#include "common/net/Md5Digest.h"
 
 #include <algorithm>
 #include <cstring>

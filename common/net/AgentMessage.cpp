@@ -1,7 +1,7 @@
-#include "AgentMessage.h"
+#include "common/net/AgentMessage.h"
 
-#include "AgentFields.h"
-#include "FieldNameTable.h"
+#include "common/net/AgentFields.h"
+#include "common/net/FieldNameTable.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

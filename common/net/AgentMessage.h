@@ -3,8 +3,8 @@
 // agents, and between the console and proxy servers. Field slots are named in
 // AgentFields.h; CFieldNameTable names them for dumps.
 
-#include "CommsErrorRecord.h"
-#include "NetMessage.h"
+#include "common/net/CommsErrorRecord.h"
+#include "common/net/NetMessage.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "AgentPlatformNames.h"
+#include "common/net/AgentPlatformNames.h"
 
 #include <algorithm>
 #include <array>

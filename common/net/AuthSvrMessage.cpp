@@ -1,6 +1,6 @@
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
-#include "FieldNameTable.h"
+#include "common/net/FieldNameTable.h"
 
 namespace tw::net {
 

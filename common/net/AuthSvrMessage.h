@@ -6,8 +6,8 @@
 // on failure, the server's text in String 5. Byte blocks (keys, challenges)
 // travel with PutBlob / GetBlob.
 
-#include "CommsErrorRecord.h"
-#include "NetMessage.h"
+#include "common/net/CommsErrorRecord.h"
+#include "common/net/NetMessage.h"
 
 #include <string_view>
 

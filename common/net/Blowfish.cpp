@@ -1,7 +1,7 @@
-#include "Blowfish.h"
+#include "common/net/Blowfish.h"
 
-#include "ProtocolConstants.h"
-#include "TextCodec.h"
+#include "common/net/ProtocolConstants.h"
+#include "platform/codec/TextCodec.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "CommsErrorRecord.h"
+#include "common/net/CommsErrorRecord.h"
 
-#include "CommsHost.h"
-#include "SocketError.h"
+#include "common/net/CommsHost.h"
+#include "common/net/SocketError.h"
 
 namespace tw::net {
 

@@ -1,4 +1,4 @@
-#include "CommsHost.h"
+#include "common/net/CommsHost.h"
 
 #include <poll.h>
 

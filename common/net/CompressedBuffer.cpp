@@ -1,6 +1,6 @@
-#include "CompressedBuffer.h"
+#include "common/net/CompressedBuffer.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <zlib.h>
 

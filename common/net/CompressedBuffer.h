@@ -11,7 +11,7 @@
 //
 // All functions are pure and thread-safe.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "FieldNameTable.h"
+#include "common/net/FieldNameTable.h"
 
-#include "AgentFields.h"
-#include "WireFormat.h"
+#include "common/net/AgentFields.h"
+#include "common/net/WireFormat.h"
 
 #include <algorithm>
 #include <array>

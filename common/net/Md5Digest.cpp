@@ -1,7 +1,7 @@
-#include "Md5Digest.h"
+#include "common/net/Md5Digest.h"
 
-#include "ProtocolConstants.h"
-#include "TextCodec.h"
+#include "common/net/ProtocolConstants.h"
+#include "platform/codec/TextCodec.h"
 
 #include <openssl/evp.h>
 

@@ -1,8 +1,8 @@
-#include "NetMessage.h"
+#include "common/net/NetMessage.h"
 
-#include "BlockStringArray.h"
-#include "CompressedBuffer.h"
-#include "TextCodec.h"
+#include "common/text/BlockStringArray.h"
+#include "common/net/CompressedBuffer.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>

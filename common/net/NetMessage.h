@@ -18,9 +18,9 @@
 // An object is used by one thread at a time. The per-socket session strings
 // (SetSocketSessionKeys) are process-wide and thread-safe.
 
-#include "SocketOptions.h"
-#include "TransportPolicy.h"
-#include "WireFormat.h"
+#include "common/net/SocketOptions.h"
+#include "common/net/TransportPolicy.h"
+#include "common/net/WireFormat.h"
 
 #include <cstddef>
 #include <cstdint>

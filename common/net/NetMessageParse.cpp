@@ -1,10 +1,10 @@
 // Parsing of a message image into the slot tables, and the field dump.
 
-#include "NetMessage.h"
+#include "common/net/NetMessage.h"
 
-#include "CommsHost.h"
-#include "Format.h"
-#include "TextCodec.h"
+#include "common/net/CommsHost.h"
+#include "common/text/Format.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,15 +1,15 @@
 // Receiving one message: header, body, decryption, inflation, parse.
 
-#include "NetMessage.h"
+#include "common/net/NetMessage.h"
 
-#include "CommsHost.h"
-#include "CompressedBuffer.h"
-#include "Format.h"
-#include "NumberText.h"
-#include "ProtocolConstants.h"
-#include "SocketCalls.h"
-#include "SocketError.h"
-#include "SocketSessionKeys.h"
+#include "common/net/CommsHost.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/text/Format.h"
+#include "common/text/NumberText.h"
+#include "common/net/ProtocolConstants.h"
+#include "common/net/SocketCalls.h"
+#include "common/net/SocketError.h"
+#include "common/net/SocketSessionKeys.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // Finishing an image (padding record, compression, encryption) and sending it.
 
-#include "NetMessage.h"
+#include "common/net/NetMessage.h"
 
-#include "Blowfish.h"
-#include "CommsHost.h"
-#include "CompressedBuffer.h"
-#include "Format.h"
-#include "SocketCalls.h"
-#include "SocketError.h"
-#include "SocketSessionKeys.h"
+#include "common/net/Blowfish.h"
+#include "common/net/CommsHost.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/text/Format.h"
+#include "common/net/SocketCalls.h"
+#include "common/net/SocketError.h"
+#include "common/net/SocketSessionKeys.h"
 
 #include <poll.h>
 

@@ -1,6 +1,6 @@
-#include "SocketCalls.h"
+#include "common/net/SocketCalls.h"
 
-#include "SocketError.h"
+#include "common/net/SocketError.h"
 
 #include <sys/socket.h>
 

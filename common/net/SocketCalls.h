@@ -4,8 +4,8 @@
 // failure as the thread's last socket error (SocketError.h). Sends never
 // raise SIGPIPE.
 
-#include "SocketOptions.h"
-#include "TransportPolicy.h"
+#include "common/net/SocketOptions.h"
+#include "common/net/TransportPolicy.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "SocketError.h"
+#include "common/net/SocketError.h"
 
 #include <netdb.h>
 

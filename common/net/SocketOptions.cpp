@@ -1,6 +1,6 @@
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
-#include "SocketError.h"
+#include "common/net/SocketError.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>

@@ -1,4 +1,4 @@
-#include "SocketSessionKeys.h"
+#include "common/net/SocketSessionKeys.h"
 
 #include <mutex>
 #include <unordered_map>

@@ -3,7 +3,7 @@
 // console take: one send string and one receive string per socket, recorded
 // by the agent handshake. Thread-safe.
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 #include <optional>
 #include <string>

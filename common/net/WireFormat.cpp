@@ -1,4 +1,4 @@
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ComputerSid.h"
+#include "common/security/ComputerSid.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,9 +1,9 @@
-#include "DomainList.h"
+#include "common/security/DomainList.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "SecurityKeyPaths.h"
+#include "common/security/SecurityKeyPaths.h"
 
 namespace tw::security {
 namespace {

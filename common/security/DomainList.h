@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::security {
 

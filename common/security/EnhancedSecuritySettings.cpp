@@ -1,6 +1,6 @@
-#include "EnhancedSecuritySettings.h"
+#include "common/security/EnhancedSecuritySettings.h"
 
-#include "SecurityKeyPaths.h"
+#include "common/security/SecurityKeyPaths.h"
 
 namespace tw::security {
 namespace {

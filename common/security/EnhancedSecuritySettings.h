@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "SecurityKeyStore.h"
+#include "common/security/SecurityKeyStore.h"
 
 namespace tw::security {
 

@@ -1,8 +1,8 @@
-#include "InstallationKeyExchange.h"
+#include "common/security/InstallationKeyExchange.h"
 
-#include "NetMessage.h"
-#include "SealedKey.h"
-#include "SystemRandom.h"
+#include "common/net/NetMessage.h"
+#include "common/security/SealedKey.h"
+#include "common/security/SystemRandom.h"
 
 namespace tw::security {
 namespace {

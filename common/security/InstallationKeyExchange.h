@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <string>
 
-#include "InstallationKey.h"
-#include "Result.h"
+#include "common/security/InstallationKey.h"
+#include "base/Result.h"
 
 namespace tw::net {
 class CNetMessage;

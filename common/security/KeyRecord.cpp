@@ -1,12 +1,12 @@
-#include "KeyRecord.h"
+#include "common/security/KeyRecord.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <zlib.h>
 
-#include "HexDigits.h"
-#include "SystemRandom.h"
-#include "TextCodec.h"
+#include "platform/codec/HexDigits.h"
+#include "common/security/SystemRandom.h"
+#include "platform/codec/TextCodec.h"
 
 namespace tw::security {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "Result.h"
+#include "base/Result.h"
 
 namespace tw::security {
 

@@ -1,11 +1,11 @@
-#include "MachineIdentity.h"
+#include "common/security/MachineIdentity.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Md5Digest.h"
-#include "SecurityKeyPaths.h"
-#include "TextCodec.h"
+#include "common/net/Md5Digest.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "platform/codec/TextCodec.h"
 
 namespace tw::security {
 namespace {

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "NetworkAdapters.h"
-#include "Registry.h"
-#include "SystemFacts.h"
+#include "platform/hostinfo/NetworkAdapters.h"
+#include "platform/registry/Registry.h"
+#include "platform/hostinfo/SystemFacts.h"
 
 namespace tw::security {
 

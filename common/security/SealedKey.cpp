@@ -1,9 +1,9 @@
-#include "SealedKey.h"
+#include "common/security/SealedKey.h"
 
-#include "Blowfish.h"
-#include "HexDigits.h"
-#include "SystemRandom.h"
-#include "TextCodec.h"
+#include "common/net/Blowfish.h"
+#include "platform/codec/HexDigits.h"
+#include "common/security/SystemRandom.h"
+#include "platform/codec/TextCodec.h"
 
 namespace tw::security {
 namespace {

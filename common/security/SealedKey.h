@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "InstallationKey.h"
-#include "Result.h"
+#include "common/security/InstallationKey.h"
+#include "base/Result.h"
 
 namespace tw::security {
 

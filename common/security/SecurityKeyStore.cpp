@@ -1,13 +1,13 @@
-#include "SecurityKeyStore.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <algorithm>
 
-#include "Blowfish.h"
-#include "ComputerSid.h"
-#include "KeyRecord.h"
-#include "Md5Digest.h"
-#include "SecurityKeyPaths.h"
-#include "SystemRandom.h"
+#include "common/net/Blowfish.h"
+#include "common/security/ComputerSid.h"
+#include "common/security/KeyRecord.h"
+#include "common/net/Md5Digest.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SystemRandom.h"
 
 namespace tw::security {
 namespace {

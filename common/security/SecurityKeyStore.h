@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "MachineIdentity.h"
-#include "Registry.h"
-#include "Result.h"
+#include "common/security/MachineIdentity.h"
+#include "platform/registry/Registry.h"
+#include "base/Result.h"
 
 namespace tw::security {
 

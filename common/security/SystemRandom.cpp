@@ -1,4 +1,4 @@
-#include "SystemRandom.h"
+#include "common/security/SystemRandom.h"
 
 #include <cerrno>
 #include <cstring>

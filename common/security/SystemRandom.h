@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "Result.h"
+#include "base/Result.h"
 
 namespace tw::security {
 

@@ -11,7 +11,7 @@
 // Pointers from GetChars stay valid until the object changes. One object is
 // used by one thread at a time.
 
-#include "StringArray.h"
+#include "common/text/StringArray.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "CharClass.h"
+#include "common/text/CharClass.h"
 
-#include "TextCodec.h"
+#include "platform/codec/TextCodec.h"
 
 #include <locale.h>
 #include <wctype.h>

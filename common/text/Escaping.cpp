@@ -1,9 +1,9 @@
-#include "Escaping.h"
+#include "common/text/Escaping.h"
 
-#include "CharClass.h"
-#include "Format.h"
-#include "StringUtilities.h"
-#include "TextCodec.h"
+#include "common/text/CharClass.h"
+#include "common/text/Format.h"
+#include "common/text/StringUtilities.h"
+#include "platform/codec/TextCodec.h"
 
 #include <array>
 

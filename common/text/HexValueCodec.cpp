@@ -1,8 +1,8 @@
-#include "HexValueCodec.h"
+#include "common/text/HexValueCodec.h"
 
-#include "Blowfish.h"
-#include "HexDigits.h"
-#include "TextCodec.h"
+#include "common/net/Blowfish.h"
+#include "platform/codec/HexDigits.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 

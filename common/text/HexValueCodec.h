@@ -5,7 +5,7 @@
 // terminating NUL, zero-padded to whole 8-byte blocks, so an empty value
 // gives 16 hex digits. Console only. Pure and thread-safe.
 
-#include "StringArray.h"
+#include "common/text/StringArray.h"
 
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
-#include "LastError.h"
+#include "common/text/LastError.h"
 
-#include "Format.h"
-#include "LastErrorCode.h"
-#include "MessageFormatter.h"
-#include "SocketError.h"
+#include "common/text/Format.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/MessageFormatter.h"
+#include "common/net/SocketError.h"
 
 namespace tw::text {
 namespace {

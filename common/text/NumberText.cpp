@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "common/text/NumberText.h"
 
 #include <climits>
 #include <cstdlib>

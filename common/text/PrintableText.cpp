@@ -1,6 +1,6 @@
-#include "PrintableText.h"
+#include "common/text/PrintableText.h"
 
-#include "CharClass.h"
+#include "common/text/CharClass.h"
 
 namespace tw::text {
 

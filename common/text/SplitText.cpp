@@ -1,6 +1,6 @@
-#include "SplitText.h"
+#include "common/text/SplitText.h"
 
-#include "CharClass.h"
+#include "common/text/CharClass.h"
 
 namespace tw::text {
 

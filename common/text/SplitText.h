@@ -1,7 +1,7 @@
 #pragma once
 // Splitting a UTF-8 text into a string array. Pure and thread-safe.
 
-#include "StringArray.h"
+#include "common/text/StringArray.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
-#include "StringArrayEdit.h"
+#include "common/text/StringArrayEdit.h"
 
-#include "CharClass.h"
-#include "StringUtilities.h"
-#include "TextCodec.h"
+#include "common/text/CharClass.h"
+#include "common/text/StringUtilities.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 #include <numeric>

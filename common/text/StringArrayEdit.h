@@ -2,8 +2,8 @@
 // Filling, sorting and cleaning string arrays in place. Each function
 // touches only the array it is given; thread-safe on distinct arrays.
 
-#include "Format.h"
-#include "StringArray.h"
+#include "common/text/Format.h"
+#include "common/text/StringArray.h"
 
 #include <cstddef>
 #include <span>

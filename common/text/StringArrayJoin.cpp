@@ -1,7 +1,7 @@
-#include "StringArrayJoin.h"
+#include "common/text/StringArrayJoin.h"
 
-#include "Format.h"
-#include "TextCodec.h"
+#include "common/text/Format.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Joining and laying out string arrays. Lengths that align columns count
 // UTF-16 code units, as the texts are shown. Pure and thread-safe.
 
-#include "StringArray.h"
+#include "common/text/StringArray.h"
 
 #include <cstddef>
 #include <optional>

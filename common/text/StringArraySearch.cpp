@@ -1,6 +1,6 @@
-#include "StringArraySearch.h"
+#include "common/text/StringArraySearch.h"
 
-#include "CharClass.h"
+#include "common/text/CharClass.h"
 
 #include <algorithm>
 #include <unordered_set>

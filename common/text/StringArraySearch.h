@@ -2,7 +2,7 @@
 // Comparing and searching string arrays. Equality is the exact comparison of
 // the texts unless a name says NoCase. Pure and thread-safe.
 
-#include "StringArray.h"
+#include "common/text/StringArray.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "StringListFormatter.h"
+#include "common/text/StringListFormatter.h"
 
-#include "SplitText.h"
-#include "StringArrayEdit.h"
-#include "StringArrayJoin.h"
-#include "StringArraySearch.h"
+#include "common/text/SplitText.h"
+#include "common/text/StringArrayEdit.h"
+#include "common/text/StringArrayJoin.h"
+#include "common/text/StringArraySearch.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // The caller's array must outlive the formatter. One formatter is used by one
 // thread at a time.
 
-#include "StringArray.h"
+#include "common/text/StringArray.h"
 
 #include <cstdint>
 #include <string>

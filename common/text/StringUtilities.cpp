@@ -1,7 +1,7 @@
-#include "StringUtilities.h"
+#include "common/text/StringUtilities.h"
 
-#include "CharClass.h"
-#include "TextCodec.h"
+#include "common/text/CharClass.h"
+#include "platform/codec/TextCodec.h"
 
 namespace tw::text {
 

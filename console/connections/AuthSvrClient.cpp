@@ -1,15 +1,15 @@
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
-#include "AuthSvrReconnectHandler.h"
-#include "AuthSvrSocket.h"
-#include "ConsoleCommsHost.h"
+#include "console/connections/AuthSvrOpcodes.h"
+#include "console/connections/AuthSvrReconnectHandler.h"
+#include "console/connections/AuthSvrSocket.h"
+#include "console/connections/ConsoleCommsHost.h"
 
-#include "HostInfo.h"
-#include "LogFunctions.h"
-#include "SecurityKeyStore.h"
-#include "SocketError.h"
-#include "WireFormat.h"
+#include "platform/hostinfo/HostInfo.h"
+#include "console/core/LogFunctions.h"
+#include "common/security/SecurityKeyStore.h"
+#include "common/net/SocketError.h"
+#include "common/net/WireFormat.h"
 
 #include <unistd.h>
 

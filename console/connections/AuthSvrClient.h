@@ -31,9 +31,9 @@
 // Texts are QString here and UTF-8 in the message layer. UI thread only: the
 // object holds no lock.
 
-#include "CommsPreferences.h"
+#include "console/connections/CommsPreferences.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // Files of the user and system-wide areas (opcodes 11 and 12) and the logon
 // checks built on the accounts file.
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
-#include "WireTexts.h"
+#include "console/connections/AuthSvrOpcodes.h"
+#include "console/connections/WireTexts.h"
 
-#include "BlockStringArray.h"
-#include "HostInfo.h"
+#include "common/text/BlockStringArray.h"
+#include "platform/hostinfo/HostInfo.h"
 
 #include <algorithm>
 #include <array>

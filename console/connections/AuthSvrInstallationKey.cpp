@@ -5,12 +5,12 @@
 // travels. The request and the sealed reply are the ones every installing
 // component shares (InstallationKeyExchange.h).
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
+#include "console/connections/AuthSvrOpcodes.h"
 
-#include "InstallationKey.h"
-#include "InstallationKeyExchange.h"
+#include "common/security/InstallationKey.h"
+#include "common/security/InstallationKeyExchange.h"
 
 namespace tw::connections {
 

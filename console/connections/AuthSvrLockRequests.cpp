@@ -4,9 +4,9 @@
 // the layout the authorization server reads. A library is UINT 9 = type and
 // String 9 = location.
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
+#include "console/connections/AuthSvrOpcodes.h"
 
 namespace tw::connections {
 

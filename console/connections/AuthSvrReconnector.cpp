@@ -1,8 +1,8 @@
-#include "AuthSvrReconnector.h"
+#include "console/connections/AuthSvrReconnector.h"
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "LogFunctions.h"
+#include "console/core/LogFunctions.h"
 
 namespace tw::connections {
 

@@ -7,16 +7,16 @@
 // under the digest text of client label + its key that the server matched and
 // receives under the digest text of server label + the key it matched itself.
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
+#include "console/connections/AuthSvrOpcodes.h"
 
-#include "Blowfish.h"
-#include "DomainList.h"
-#include "Md5Digest.h"
-#include "ProtocolConstants.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
+#include "common/net/Blowfish.h"
+#include "common/security/DomainList.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/ProtocolConstants.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The registered user's settings, the user registration and the list of
 // registered users (opcodes 1, 3, 5, 7, 9 and 13).
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
-#include "WireTexts.h"
+#include "console/connections/AuthSvrOpcodes.h"
+#include "console/connections/WireTexts.h"
 
 namespace tw::connections {
 

@@ -1,9 +1,9 @@
-#include "AuthSvrSocket.h"
+#include "console/connections/AuthSvrSocket.h"
 
-#include "LastError.h"
-#include "LogFunctions.h"
-#include "SocketError.h"
-#include "WireTexts.h"
+#include "common/text/LastError.h"
+#include "console/core/LogFunctions.h"
+#include "common/net/SocketError.h"
+#include "console/connections/WireTexts.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -2,7 +2,7 @@
 // The TCP connection of the authorization-server client: resolving the
 // address, creating the socket with the client's options and connecting.
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // Status reports of the console's session (opcodes 23 to 25).
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "AuthSvrOpcodes.h"
-#include "WireTexts.h"
+#include "console/connections/AuthSvrOpcodes.h"
+#include "console/connections/WireTexts.h"
 
 namespace tw::connections {
 

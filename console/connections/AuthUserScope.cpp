@@ -1,7 +1,7 @@
-#include "AuthUserScope.h"
+#include "console/connections/AuthUserScope.h"
 
-#include "AuthSvrClient.h"
-#include "SessionAccountSwitch.h"
+#include "console/connections/AuthSvrClient.h"
+#include "console/connections/SessionAccountSwitch.h"
 
 namespace tw::connections {
 

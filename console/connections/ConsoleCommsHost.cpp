@@ -1,9 +1,9 @@
-#include "ConsoleCommsHost.h"
+#include "console/connections/ConsoleCommsHost.h"
 
-#include "LogFunctions.h"
-#include "MessageRegistry.h"
-#include "ReceiverRegistry.h"
-#include "WireTexts.h"
+#include "console/core/LogFunctions.h"
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/ReceiverRegistry.h"
+#include "console/connections/WireTexts.h"
 
 #include <QMutexLocker>
 

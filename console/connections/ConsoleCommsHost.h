@@ -7,7 +7,7 @@
 // (wParam 0, lParam 0), posted, never sent, once the shell has named the
 // window. Thread-safe: every connection thread of the console shares it.
 
-#include "CommsHost.h"
+#include "common/net/CommsHost.h"
 
 #include <QMutex>
 #include <QtGlobal>

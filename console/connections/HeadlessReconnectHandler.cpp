@@ -1,4 +1,4 @@
-#include "HeadlessReconnectHandler.h"
+#include "console/connections/HeadlessReconnectHandler.h"
 
 #include <QEventLoop>
 

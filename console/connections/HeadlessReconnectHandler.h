@@ -5,8 +5,8 @@
 // thread keeps serving its timers, and retries until the link is back or
 // Cancel is called (the run is being stopped).
 
-#include "AuthSvrReconnectHandler.h"
-#include "AuthSvrReconnector.h"
+#include "console/connections/AuthSvrReconnectHandler.h"
+#include "console/connections/AuthSvrReconnector.h"
 
 #include <QPointer>
 

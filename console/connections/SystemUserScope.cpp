@@ -1,7 +1,7 @@
-#include "SystemUserScope.h"
+#include "console/connections/SystemUserScope.h"
 
-#include "AuthSvrClient.h"
-#include "SettingsStoreMode.h"
+#include "console/connections/AuthSvrClient.h"
+#include "console/connections/SettingsStoreMode.h"
 
 namespace tw::connections {
 

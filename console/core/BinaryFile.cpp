@@ -1,7 +1,7 @@
-#include "BinaryFile.h"
+#include "console/core/BinaryFile.h"
 
-#include "SystemErrorText.h"
-#include "UniqueFd.h"
+#include "console/core/SystemErrorText.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Branding.h"
+#include "console/core/Branding.h"
 
 #include <atomic>
 

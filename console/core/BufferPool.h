@@ -6,7 +6,7 @@
 // first word. Blocks are 8-byte aligned. Every operation takes the pool's
 // lock; none holds another pool's lock, so pools may be used from any thread.
 
-#include "CritSec.h"
+#include "console/core/CritSec.h"
 
 #include <cstdint>
 

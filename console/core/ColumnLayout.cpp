@@ -1,4 +1,4 @@
-#include "ColumnLayout.h"
+#include "console/core/ColumnLayout.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "DiagnosticFileName.h"
+#include "console/core/DiagnosticFileName.h"
 
-#include "EnglishDates.h"
+#include "console/core/EnglishDates.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "DiagnosticLog.h"
+#include "console/core/DiagnosticLog.h"
 
-#include "LogEntryEvent.h"
-#include "ProgramFolders.h"
-#include "ScriptTrace.h"
-#include "TextFile.h"
+#include "console/core/LogEntryEvent.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/ScriptTrace.h"
+#include "console/core/TextFile.h"
 
 #include <QCoreApplication>
 

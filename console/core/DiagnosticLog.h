@@ -15,10 +15,10 @@
 // All members are thread-safe. The receiver must outlive its registration:
 // clear it (SetLogEntryReceiver(nullptr)) before destroying it.
 
-#include "CritSec.h"
-#include "DiagnosticFileName.h"
-#include "LogEntry.h"
-#include "StartupLogFile.h"
+#include "console/core/CritSec.h"
+#include "console/core/DiagnosticFileName.h"
+#include "console/core/LogEntry.h"
+#include "console/core/StartupLogFile.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ElfNotes.h"
+#include "console/core/ElfNotes.h"
 
 #include <QFile>
 

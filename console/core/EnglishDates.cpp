@@ -1,4 +1,4 @@
-#include "EnglishDates.h"
+#include "console/core/EnglishDates.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "FavouriteNode.h"
+#include "console/core/FavouriteNode.h"
 
 namespace tw {
 

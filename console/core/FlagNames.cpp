@@ -1,4 +1,4 @@
-#include "FlagNames.h"
+#include "console/core/FlagNames.h"
 
 namespace tw {
 

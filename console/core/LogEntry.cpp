@@ -1,4 +1,4 @@
-#include "LogEntry.h"
+#include "console/core/LogEntry.h"
 
 namespace tw {
 

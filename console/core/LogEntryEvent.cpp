@@ -1,4 +1,4 @@
-#include "LogEntryEvent.h"
+#include "console/core/LogEntryEvent.h"
 
 namespace tw {
 

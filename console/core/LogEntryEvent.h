@@ -3,7 +3,7 @@
 // "RegisteredMessage::LogEntry". It owns the entry until a receiver takes it;
 // an event that is never delivered (its receiver was destroyed) deletes it.
 
-#include "LogEntry.h"
+#include "console/core/LogEntry.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
-#include "LogEntryReceiver.h"
+#include "console/core/LogEntryReceiver.h"
 
-#include "LogEntryEvent.h"
+#include "console/core/LogEntryEvent.h"
 
 namespace tw {
 

@@ -8,7 +8,7 @@
 // the log with SetLogEntryReceiver and sets the log window ready; the entries
 // queued during start-up are then handed over once, before any later entry.
 
-#include "LogEntry.h"
+#include "console/core/LogEntry.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "LogFunctions.h"
+#include "console/core/LogFunctions.h"
 
-#include "ColumnLayout.h"
-#include "DiagnosticLog.h"
-#include "SessionAccountInfo.h"
+#include "console/core/ColumnLayout.h"
+#include "console/core/DiagnosticLog.h"
+#include "console/core/SessionAccountInfo.h"
 
 namespace tw {
 

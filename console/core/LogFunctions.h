@@ -2,7 +2,7 @@
 // The console's logging calls. Each writes through the process-wide
 // diagnostic log (GetDiagnosticLog) and may be called from any thread.
 
-#include "LogEntry.h"
+#include "console/core/LogEntry.h"
 
 #include <QList>
 #include <QString>

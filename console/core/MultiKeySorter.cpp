@@ -1,6 +1,6 @@
-#include "MultiKeySorter.h"
+#include "console/core/MultiKeySorter.h"
 
-#include "RowOrder.h"
+#include "console/core/RowOrder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ParallelSort.h"
+#include "console/core/ParallelSort.h"
 
-#include "RowOrder.h"
+#include "console/core/RowOrder.h"
 
 #include <type_traits>
 

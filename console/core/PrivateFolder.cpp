@@ -1,6 +1,6 @@
-#include "PrivateFolder.h"
+#include "console/core/PrivateFolder.h"
 
-#include "SystemErrorText.h"
+#include "console/core/SystemErrorText.h"
 
 #include <QFile>
 

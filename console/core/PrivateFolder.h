@@ -1,7 +1,7 @@
 #pragma once
 // Folders only the current user may enter, for temporary files.
 
-#include <Result.h>
+#include "base/Result.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "ProgramFolders.h"
+#include "console/core/ProgramFolders.h"
 
-#include "Branding.h"
-#include "PrivateFolder.h"
-#include "VersionInfo.h"
+#include "console/core/Branding.h"
+#include "console/core/PrivateFolder.h"
+#include "console/core/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>

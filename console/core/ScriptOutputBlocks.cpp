@@ -1,6 +1,6 @@
-#include "ScriptOutputBlocks.h"
+#include "console/core/ScriptOutputBlocks.h"
 
-#include "LogFunctions.h"
+#include "console/core/LogFunctions.h"
 
 namespace tw {
 namespace {

@@ -1,6 +1,6 @@
-#include "ScriptTrace.h"
+#include "console/core/ScriptTrace.h"
 
-#include "EnglishDates.h"
+#include "console/core/EnglishDates.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "StartupLogFile.h"
+#include "console/core/StartupLogFile.h"
 
-#include "EnglishDates.h"
+#include "console/core/EnglishDates.h"
 
 #include <QDir>
 #include <QFile>

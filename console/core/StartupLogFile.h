@@ -15,7 +15,7 @@
 // Best effort: a file that cannot be created or written is skipped silently.
 // Not thread-safe; the diagnostic log calls it under its lock.
 
-#include "LogEntry.h"
+#include "console/core/LogEntry.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "StringBufferPools.h"
+#include "console/core/StringBufferPools.h"
 
-#include "BufferPool.h"
+#include "console/core/BufferPool.h"
 
 #include <malloc.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "StringPoolResource.h"
+#include "console/core/StringPoolResource.h"
 
-#include "BufferPool.h"
-#include "StringBufferPools.h"
+#include "console/core/BufferPool.h"
+#include "console/core/StringBufferPools.h"
 
 namespace tw {
 namespace {

@@ -1,4 +1,4 @@
-#include "SystemErrorText.h"
+#include "console/core/SystemErrorText.h"
 
 #include <system_error>
 

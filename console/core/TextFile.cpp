@@ -1,12 +1,12 @@
-#include "TextFile.h"
+#include "console/core/TextFile.h"
 
-#include "LogFunctions.h"
-#include "ProgramFolders.h"
-#include "SystemErrorText.h"
-#include "UniqueFd.h"
-#include "WarningBox.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/SystemErrorText.h"
+#include "platform/posix/UniqueFd.h"
+#include "console/core/WarningBox.h"
 
-#include <TextCodec.h>
+#include "platform/codec/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ValueNameTables.h"
+#include "console/core/ValueNameTables.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 // The fixed name tables of Windows printer, print-job, process and service
 // values that the display formats show.
 
-#include "FlagNames.h"
+#include "console/core/FlagNames.h"
 
 namespace tw {
 

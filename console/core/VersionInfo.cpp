@@ -1,8 +1,8 @@
-#include "VersionInfo.h"
+#include "console/core/VersionInfo.h"
 
-#include "Branding.h"
-#include "ColumnLayout.h"
-#include "ProgramFolders.h"
+#include "console/core/Branding.h"
+#include "console/core/ColumnLayout.h"
+#include "console/core/ProgramFolders.h"
 
 namespace tw {
 

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "VersionRecord.h"
+#include "console/core/VersionRecord.h"
 
 namespace tw {
 

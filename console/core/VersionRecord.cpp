@@ -1,8 +1,8 @@
-#include "VersionRecord.h"
+#include "console/core/VersionRecord.h"
 
-#include "ElfNotes.h"
-#include "EnglishDates.h"
-#include "VersionRecordData.h"
+#include "console/core/ElfNotes.h"
+#include "console/core/EnglishDates.h"
+#include "console/core/VersionRecordData.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "WarningBox.h"
+#include "console/core/WarningBox.h"
 
 namespace tw {
 namespace {

@@ -1,6 +1,6 @@
-#include "AuthSvrFileTransport.h"
+#include "console/definitions/AuthSvrFileTransport.h"
 
-#include <AuthSvrClient.h>
+#include "console/connections/AuthSvrClient.h"
 
 namespace tw::definitions {
 namespace {

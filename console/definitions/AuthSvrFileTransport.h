@@ -3,7 +3,7 @@
 // and 12) of the session's authorization-server client. A broken link is
 // handled inside the client (its reconnect handling) before a request fails.
 
-#include "DefinitionFileTransport.h"
+#include "console/definitions/DefinitionFileTransport.h"
 
 namespace tw::connections {
 class CAuthSvrClient;

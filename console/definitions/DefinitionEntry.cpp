@@ -1,8 +1,8 @@
-#include "DefinitionEntry.h"
+#include "console/definitions/DefinitionEntry.h"
 
-#include <BlockStringArray.h>
-#include <CompressedBuffer.h>
-#include <LogFunctions.h>
+#include "common/text/BlockStringArray.h"
+#include "common/net/CompressedBuffer.h"
+#include "console/core/LogFunctions.h"
 
 namespace tw::definitions {
 

@@ -1,11 +1,11 @@
-#include "DefinitionFileCheck.h"
+#include "console/definitions/DefinitionFileCheck.h"
 
-#include "DefinitionFileFormat.h"
-#include "DefinitionServices.h"
+#include "console/definitions/DefinitionFileFormat.h"
+#include "console/definitions/DefinitionServices.h"
 
-#include <BlockStringArray.h>
-#include <LogFunctions.h>
-#include <Md5Digest.h>
+#include "common/text/BlockStringArray.h"
+#include "console/core/LogFunctions.h"
+#include "common/net/Md5Digest.h"
 
 #include <cstring>
 

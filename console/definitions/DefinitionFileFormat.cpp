@@ -1,7 +1,7 @@
-#include "DefinitionFileFormat.h"
+#include "console/definitions/DefinitionFileFormat.h"
 
-#include <Md5Digest.h>
-#include <TextCodec.h>
+#include "common/net/Md5Digest.h"
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // AuthSvrFileTransport over the session's CAuthSvrClient; tests may hand in
 // another. Calls block until the server has answered; UI thread only.
 
-#include "DefinitionArea.h"
+#include "console/definitions/DefinitionArea.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "DefinitionFiles.h"
+#include "console/definitions/DefinitionFiles.h"
 
-#include <LogFunctions.h>
+#include "console/core/LogFunctions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "DefinitionList.h"
+#include "console/definitions/DefinitionList.h"
 
-#include "DefinitionFileFormat.h"
-#include "DefinitionServices.h"
+#include "console/definitions/DefinitionFileFormat.h"
+#include "console/definitions/DefinitionServices.h"
 
 #include <cassert>
 

@@ -33,7 +33,7 @@
 // whenever the index reaches its end, so callers cut it to the index at the
 // end. UI thread only; the base holds no lock.
 
-#include "DefinitionArea.h"
+#include "console/definitions/DefinitionArea.h"
 
 #include <QDateTime>
 #include <QString>

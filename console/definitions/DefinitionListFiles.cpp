@@ -2,16 +2,16 @@
 // server: loading with the check and the checksum repair, saving, and the
 // log entries of both.
 
-#include "DefinitionFileCheck.h"
-#include "DefinitionFileFormat.h"
-#include "DefinitionFileTransport.h"
-#include "DefinitionFiles.h"
-#include "DefinitionList.h"
-#include "DefinitionServices.h"
+#include "console/definitions/DefinitionFileCheck.h"
+#include "console/definitions/DefinitionFileFormat.h"
+#include "console/definitions/DefinitionFileTransport.h"
+#include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionList.h"
+#include "console/definitions/DefinitionServices.h"
 
-#include <BlockStringArray.h>
-#include <LogEntry.h>
-#include <LogFunctions.h>
+#include "common/text/BlockStringArray.h"
+#include "console/core/LogEntry.h"
+#include "console/core/LogFunctions.h"
 
 namespace tw::definitions {
 namespace {

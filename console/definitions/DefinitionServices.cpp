@@ -1,9 +1,9 @@
-#include "DefinitionServices.h"
+#include "console/definitions/DefinitionServices.h"
 
-#include "DefinitionFileTransport.h"
+#include "console/definitions/DefinitionFileTransport.h"
 
-#include <Clock.h>
-#include <VersionInfo.h>
+#include "console/ui/core/Clock.h"
+#include "console/core/VersionInfo.h"
 
 namespace tw::definitions {
 

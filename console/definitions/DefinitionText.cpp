@@ -1,6 +1,6 @@
-#include "DefinitionText.h"
+#include "console/definitions/DefinitionText.h"
 
-#include "DefinitionFileFormat.h"
+#include "console/definitions/DefinitionFileFormat.h"
 
 namespace tw::definitions {
 namespace {

@@ -1,10 +1,10 @@
-#include "IncludeFiles.h"
+#include "console/definitions/IncludeFiles.h"
 
-#include "DefinitionFiles.h"
-#include "DefinitionLoadProgress.h"
-#include "IncludeFileEditor.h"
+#include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionLoadProgress.h"
+#include "console/definitions/IncludeFileEditor.h"
 
-#include <LogFunctions.h>
+#include "console/core/LogFunctions.h"
 
 #include <QSet>
 

@@ -20,8 +20,8 @@
 // (GetIncludeFiles); library mappings and the definitions managers build
 // further ones. UI thread only; no lock.
 
-#include "DefinitionList.h"
-#include "IncludeFile.h"
+#include "console/definitions/DefinitionList.h"
+#include "console/definitions/IncludeFile.h"
 
 #include <vector>
 

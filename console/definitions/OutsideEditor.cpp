@@ -1,6 +1,6 @@
-#include "OutsideEditor.h"
+#include "console/definitions/OutsideEditor.h"
 
-#include <Registry.h>
+#include "platform/registry/Registry.h"
 
 #include <QFileInfo>
 #include <QProcess>

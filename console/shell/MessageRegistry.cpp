@@ -1,4 +1,4 @@
-#include "MessageRegistry.h"
+#include "console/shell/MessageRegistry.h"
 
 #include <QHash>
 #include <QMutex>

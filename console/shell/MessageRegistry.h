@@ -9,7 +9,7 @@
 // first time it is asked for and keeps it. The same name always gives the
 // same event type. All functions are thread-safe.
 
-#include "RegisteredMessageList.h"
+#include "console/shell/RegisteredMessageList.h"
 
 #include <QEvent>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "ReceiverRegistry.h"
+#include "console/shell/ReceiverRegistry.h"
 
-#include "RegisteredMessageEvent.h"
-#include "SendCompletion.h"
+#include "console/shell/RegisteredMessageEvent.h"
+#include "console/shell/SendCompletion.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -7,7 +7,7 @@
 // destroyed or removed. All member functions are thread-safe; the registry
 // must outlive the threads that post through it.
 
-#include "MessageRecord.h"
+#include "console/shell/MessageRecord.h"
 
 #include <QEvent>
 #include <QHash>

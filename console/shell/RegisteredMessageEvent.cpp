@@ -1,6 +1,6 @@
-#include "RegisteredMessageEvent.h"
+#include "console/shell/RegisteredMessageEvent.h"
 
-#include "SendCompletion.h"
+#include "console/shell/SendCompletion.h"
 
 namespace tw::shell {
 

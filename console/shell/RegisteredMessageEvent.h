@@ -6,7 +6,7 @@
 // that has gone therefore never leaks a record, and nothing is freed twice.
 // A receiver may set a result, which a synchronous sender gets back.
 
-#include "MessageRecord.h"
+#include "console/shell/MessageRecord.h"
 
 #include <QEvent>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "AppMainWindow.h"
+#include "console/ui/AppMainWindow.h"
 
 namespace tw::ui {
 namespace {

@@ -1,7 +1,7 @@
-#include "BlendedBitmap.h"
+#include "console/ui/BlendedBitmap.h"
 
-#include <BitmapBlend.h>
-#include <DibImage.h>
+#include "console/ui/core/BitmapBlend.h"
+#include "console/ui/core/DibImage.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "BusyState.h"
+#include "console/ui/BusyState.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "CBaseDialog.h"
+#include "console/ui/CBaseDialog.h"
 
-#include "AppMainWindow.h"
-#include "BusyState.h"
-#include "CFlatToolBar.h"
-#include "SettingsStore.h"
+#include "console/ui/AppMainWindow.h"
+#include "console/ui/BusyState.h"
+#include "console/ui/CFlatToolBar.h"
+#include "console/ui/SettingsStore.h"
 
-#include <MessageRegistry.h>
-#include <SysColors.h>
-#include <TitleKey.h>
+#include "console/shell/MessageRegistry.h"
+#include "platform/syscolors/SysColors.h"
+#include "console/ui/core/TitleKey.h"
 
 #include <QComboBox>
 #include <QCursor>

@@ -23,10 +23,10 @@
 // their constructor and finish in an override of OnInitDialog, which runs
 // once, just before the dialog is first shown. UI thread only.
 
-#include "CommandMap.h"
-#include "UiResources.h"
+#include "console/ui/CommandMap.h"
+#include "console/ui/UiResources.h"
 
-#include <ResizeTable.h>
+#include "console/ui/core/ResizeTable.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "CBaseJockDialog.h"
+#include "console/ui/CBaseJockDialog.h"
 
 #include <QMenuBar>
 

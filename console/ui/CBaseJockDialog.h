@@ -7,7 +7,7 @@
 // The command bars' buttons are brought up to date on every idle pass (at
 // most every 100 ms) from the dialog's commands. UI thread only.
 
-#include "CBaseDialog.h"
+#include "console/ui/CBaseDialog.h"
 
 #include <QImage>
 #include <QToolBar>

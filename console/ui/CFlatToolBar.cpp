@@ -1,8 +1,8 @@
-#include "CFlatToolBar.h"
+#include "console/ui/CFlatToolBar.h"
 
-#include "DrawingHelpers.h"
-#include "FlatToolButton.h"
-#include "SysColor.h"
+#include "console/ui/DrawingHelpers.h"
+#include "console/ui/FlatToolButton.h"
+#include "console/ui/SysColor.h"
 
 #include <QPainter>
 

@@ -7,11 +7,11 @@
 // action (enabled, checked, visible, tooltip). The toolbar behaves as the
 // modern toolbar library (version 6.0) does. UI thread only.
 
-#include "CommandMap.h"
-#include "UiResources.h"
+#include "console/ui/CommandMap.h"
+#include "console/ui/UiResources.h"
 
-#include <ToolbarBarLayout.h>
-#include <ToolbarLayout.h>
+#include "console/ui/core/ToolbarBarLayout.h"
+#include "console/ui/core/ToolbarLayout.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "CFontHelper.h"
+#include "console/ui/CFontHelper.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "CXThemeHelper.h"
+#include "console/ui/CXThemeHelper.h"
 
 #include <QApplication>
 #include <QPainter>

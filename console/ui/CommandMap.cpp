@@ -1,4 +1,4 @@
-#include "CommandMap.h"
+#include "console/ui/CommandMap.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -9,7 +9,7 @@
 // one, a command is enabled when it has a handler and, when asked, disabled
 // when it has none. UI thread only; the actions belong to the owner widget.
 
-#include "UiResources.h"
+#include "console/ui/UiResources.h"
 
 #include <QAction>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "DrawingHelpers.h"
+#include "console/ui/DrawingHelpers.h"
 
-#include "SysColor.h"
+#include "console/ui/SysColor.h"
 
 #include <QBrush>
 #include <QPaintEngine>

@@ -1,7 +1,7 @@
-#include "FlatToolButton.h"
+#include "console/ui/FlatToolButton.h"
 
-#include "DrawingHelpers.h"
-#include "SysColor.h"
+#include "console/ui/DrawingHelpers.h"
+#include "console/ui/SysColor.h"
 
 #include <QPainter>
 

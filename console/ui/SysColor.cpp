@@ -1,4 +1,4 @@
-#include "SysColor.h"
+#include "console/ui/SysColor.h"
 
 namespace tw::ui {
 

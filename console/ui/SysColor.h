@@ -2,7 +2,7 @@
 // The classic system colours as Qt colours, for drawing that must look the
 // same everywhere (see platform/syscolors).
 
-#include <SysColors.h>
+#include "platform/syscolors/SysColors.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "platform/codec/TextCodec.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "HostInfo.h"
+#include "platform/hostinfo/HostInfo.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netdb.h>
 #include <unistd.h>
 
-#include "StringArrayJoin.h"
+#include "common/text/StringArrayJoin.h"
 
 namespace tw::hostinfo {
 

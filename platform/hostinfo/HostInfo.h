@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "SystemFacts.h"
+#include "platform/hostinfo/SystemFacts.h"
 
 namespace tw::hostinfo {
 

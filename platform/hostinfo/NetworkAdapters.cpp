@@ -1,4 +1,4 @@
-#include "NetworkAdapters.h"
+#include "platform/hostinfo/NetworkAdapters.h"
 
 #include <ifaddrs.h>
 #include <linux/if_packet.h>

@@ -1,4 +1,4 @@
-#include "ProcessorFacts.h"
+#include "platform/hostinfo/ProcessorFacts.h"
 
 #include <charconv>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ProcessorFacts.h"
+#include "platform/hostinfo/ProcessorFacts.h"
 
 namespace tw::hostinfo {
 

@@ -1,4 +1,4 @@
-#include "KeyFile.h"
+#include "platform/registry/KeyFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "KeyName.h"
-#include "Registry.h"
+#include "platform/registry/KeyName.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::registry {
 namespace {

@@ -1,7 +1,7 @@
-#include "KeyName.h"
+#include "platform/registry/KeyName.h"
 
-#include "HexDigits.h"
-#include "Registry.h"
+#include "platform/codec/HexDigits.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::registry {
 namespace {

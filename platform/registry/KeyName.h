@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Result.h"
+#include "base/Result.h"
 
 namespace tw::registry {
 

@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "KeyFile.h"
-#include "KeyName.h"
-#include "RegistryLock.h"
+#include "platform/registry/KeyFile.h"
+#include "platform/registry/KeyName.h"
+#include "platform/registry/RegistryLock.h"
 
 namespace tw::registry {
 namespace {

@@ -50,8 +50,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RegistryValue.h"
-#include "Result.h"
+#include "platform/registry/RegistryValue.h"
+#include "base/Result.h"
 
 namespace tw::registry {
 

@@ -1,4 +1,4 @@
-#include "RegistryLock.h"
+#include "platform/registry/RegistryLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "KeyFile.h"
-#include "Registry.h"
+#include "platform/registry/KeyFile.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::registry {
 

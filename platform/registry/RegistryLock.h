@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "Result.h"
+#include "base/Result.h"
 
 namespace tw::registry {
 

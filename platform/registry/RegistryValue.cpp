@@ -1,4 +1,4 @@
-#include "RegistryValue.h"
+#include "platform/registry/RegistryValue.h"
 
 namespace tw::registry {
 

@@ -1,4 +1,4 @@
-#include "AutoResetEvent.h"
+#include "platform/service/AutoResetEvent.h"
 
 namespace tw::service {
 

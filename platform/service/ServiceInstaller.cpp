@@ -1,4 +1,4 @@
-#include "ServiceInstaller.h"
+#include "platform/service/ServiceInstaller.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "StopSignalWatcher.h"
+#include "platform/service/StopSignalWatcher.h"
 
 #include <atomic>
 #include <cerrno>

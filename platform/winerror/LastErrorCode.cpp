@@ -1,6 +1,6 @@
-#include "LastErrorCode.h"
+#include "platform/winerror/LastErrorCode.h"
 
-#include "WinErrorCodes.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "MessageFormatter.h"
+#include "platform/winerror/MessageFormatter.h"
 
-#include "MessageTable.h"
-#include "TextCodec.h"
+#include "platform/winerror/MessageTable.h"
+#include "platform/codec/TextCodec.h"
 
 namespace tw::winerror {
 namespace {

@@ -1,4 +1,4 @@
-#include "MessageTable.h"
+#include "platform/winerror/MessageTable.h"
 
 namespace tw::winerror {
 

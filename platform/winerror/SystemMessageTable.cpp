@@ -1,6 +1,6 @@
 // The system's English message texts for the Windows error codes that the
 // system's components meet, as FormatMessage gives them.
-#include "MessageTable.h"
+#include "platform/winerror/MessageTable.h"
 
 namespace tw::winerror {
 

@@ -1,12 +1,12 @@
 // The scripted fake agent, driven by the console's side of the conversation.
 
-#include "FakeAgent.h"
+#include "agent/fake/FakeAgent.h"
 
-#include "AgentTestClient.h"
-#include "ScriptRequestsClient.h"
+#include "agent/tests/AgentTestClient.h"
+#include "agent/tests/ScriptRequestsClient.h"
 
-#include "AgentFields.h"
-#include "AgentOpcodes.h"
+#include "common/net/AgentFields.h"
+#include "agent/AgentOpcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The console's and the agent's halves of the handshake run against each
 // other, as the two ends of one connection would.
 
-#include "AgentHalf.h"
-#include "ConsoleHalf.h"
+#include "common/handshake/AgentHalf.h"
+#include "common/handshake/ConsoleHalf.h"
 
-#include "Md5Digest.h"
-#include "ProtocolConstants.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/ProtocolConstants.h"
 
 #include <gtest/gtest.h>
 

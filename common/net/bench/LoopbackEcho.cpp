@@ -1,4 +1,4 @@
-#include "LoopbackEcho.h"
+#include "common/net/bench/LoopbackEcho.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

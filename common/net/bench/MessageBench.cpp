@@ -2,8 +2,8 @@
 // (receive, decryption, inflation, parse) over loopback TCP, beside the raw
 // rates of OpenSSL's Blowfish-CBC and zlib on the same bodies.
 
-#include "AuthSvrMessage.h"
-#include "CommsHost.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/CommsHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // compression, and print what travelled. Exits 0 when every exchange came
 // back intact.
 
-#include "AuthSvrMessage.h"
-#include "CommsHost.h"
-#include "Md5Digest.h"
-#include "ProtocolConstants.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/CommsHost.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/ProtocolConstants.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

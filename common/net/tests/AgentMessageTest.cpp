@@ -1,9 +1,9 @@
-#include "AgentFields.h"
-#include "AgentMessage.h"
-#include "AgentPlatformNames.h"
-#include "FieldNameTable.h"
-#include "NetTestSupport.h"
-#include "SocketError.h"
+#include "common/net/AgentFields.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AgentPlatformNames.h"
+#include "common/net/FieldNameTable.h"
+#include "common/net/tests/NetTestSupport.h"
+#include "common/net/SocketError.h"
 
 #include <gtest/gtest.h>
 

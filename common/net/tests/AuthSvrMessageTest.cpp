@@ -1,6 +1,6 @@
-#include "AuthSvrMessage.h"
-#include "NetTestSupport.h"
-#include "SocketError.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/tests/NetTestSupport.h"
+#include "common/net/SocketError.h"
 
 #include <gtest/gtest.h>
 

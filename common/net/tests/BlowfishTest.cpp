@@ -1,4 +1,4 @@
-#include "Blowfish.h"
+#include "common/net/Blowfish.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CompressedBuffer.h"
-#include "WireFormat.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Md5Digest.h"
-#include "ProtocolConstants.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/ProtocolConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Parsing received images into slots: validation, malformed records, dumps.
 
-#include "AgentMessage.h"
-#include "AuthSvrMessage.h"
-#include "BlockStringArray.h"
-#include "NetTestSupport.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/text/BlockStringArray.h"
+#include "common/net/tests/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

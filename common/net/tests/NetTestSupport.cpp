@@ -1,6 +1,6 @@
-#include "NetTestSupport.h"
+#include "common/net/tests/NetTestSupport.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

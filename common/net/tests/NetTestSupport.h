@@ -2,8 +2,8 @@
 // Test helpers of the message layer: a connected pair of loopback TCP
 // sockets, and a comms host that records what the layer logs.
 
-#include "CommsHost.h"
-#include "SocketOptions.h"
+#include "common/net/CommsHost.h"
+#include "common/net/SocketOptions.h"
 
 #include <cstdint>
 #include <mutex>

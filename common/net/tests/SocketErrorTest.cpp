@@ -1,6 +1,6 @@
-#include "NetTestSupport.h"
-#include "SocketError.h"
-#include "SocketOptions.h"
+#include "common/net/tests/NetTestSupport.h"
+#include "common/net/SocketError.h"
+#include "common/net/SocketOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Both transport revisions over real loopback TCP.
 
-#include "AgentMessage.h"
-#include "AuthSvrMessage.h"
-#include "CompressedBuffer.h"
-#include "Md5Digest.h"
-#include "NetTestSupport.h"
-#include "ProtocolConstants.h"
-#include "SocketError.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/net/Md5Digest.h"
+#include "common/net/tests/NetTestSupport.h"
+#include "common/net/ProtocolConstants.h"
+#include "common/net/SocketError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Golden bytes of messages as they are built and as they travel.
 
-#include "AgentMessage.h"
-#include "AuthSvrMessage.h"
-#include "Blowfish.h"
-#include "NetTestSupport.h"
-#include "WireFormat.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/Blowfish.h"
+#include "common/net/tests/NetTestSupport.h"
+#include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DomainList.h"
+#include "common/security/DomainList.h"
 
-#include "SecurityKeyPaths.h"
-#include "SecurityTestFolder.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/tests/SecurityTestFolder.h"
 
 namespace tw::security {
 namespace {

@@ -1,11 +1,11 @@
 // The requesting side of opcode 20 on message objects: what the request
 // carries, and how replies as a server seals them open, or fail.
 
-#include "InstallationKeyExchange.h"
+#include "common/security/InstallationKeyExchange.h"
 
-#include "AuthSvrMessage.h"
-#include "CommsHost.h"
-#include "SealedKey.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/net/CommsHost.h"
+#include "common/security/SealedKey.h"
 
 #include <gtest/gtest.h>
 

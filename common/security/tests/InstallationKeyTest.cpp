@@ -1,4 +1,4 @@
-#include "InstallationKey.h"
+#include "common/security/InstallationKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "KeyRecord.h"
+#include "common/security/KeyRecord.h"
 
 #include <gtest/gtest.h>
 
-#include "ComputerSid.h"
+#include "common/security/ComputerSid.h"
 
 namespace tw::security {
 namespace {

@@ -1,8 +1,8 @@
-#include "MachineIdentity.h"
+#include "common/security/MachineIdentity.h"
 
-#include "Md5Digest.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityTestFolder.h"
+#include "common/net/Md5Digest.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/tests/SecurityTestFolder.h"
 
 namespace tw::security {
 namespace {

@@ -1,16 +1,16 @@
-#include "SecurityKeyStore.h"
+#include "common/security/SecurityKeyStore.h"
 
-#include "Blowfish.h"
+#include "common/net/Blowfish.h"
 #include <array>
 #include <fstream>
 
-#include "ComputerSid.h"
-#include "DomainList.h"
-#include "EnhancedSecuritySettings.h"
-#include "KeyRecord.h"
-#include "Md5Digest.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityTestFolder.h"
+#include "common/security/ComputerSid.h"
+#include "common/security/DomainList.h"
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/security/KeyRecord.h"
+#include "common/net/Md5Digest.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/tests/SecurityTestFolder.h"
 
 namespace tw::security {
 namespace {

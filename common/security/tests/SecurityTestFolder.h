@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::security {
 

@@ -1,4 +1,4 @@
-#include "BlockStringArray.h"
+#include "common/text/BlockStringArray.h"
 
 #include <gtest/gtest.h>
 

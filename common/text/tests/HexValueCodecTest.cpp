@@ -1,4 +1,4 @@
-#include "HexValueCodec.h"
+#include "common/text/HexValueCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "LastError.h"
+#include "common/text/LastError.h"
 
-#include "LastErrorCode.h"
-#include "MessageTable.h"
-#include "WinErrorCodes.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/MessageTable.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PrintableText.h"
+#include "common/text/PrintableText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "StringArrayEdit.h"
-#include "StringArrayJoin.h"
-#include "StringArraySearch.h"
+#include "common/text/StringArrayEdit.h"
+#include "common/text/StringArrayJoin.h"
+#include "common/text/StringArraySearch.h"
 
 #include <gtest/gtest.h>
 

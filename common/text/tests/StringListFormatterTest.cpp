@@ -1,4 +1,4 @@
-#include "StringListFormatter.h"
+#include "common/text/StringListFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "StringUtilities.h"
-#include "Escaping.h"
-#include "NumberText.h"
-#include "SplitText.h"
+#include "common/text/StringUtilities.h"
+#include "common/text/Escaping.h"
+#include "common/text/NumberText.h"
+#include "common/text/SplitText.h"
 
 #include <gtest/gtest.h>
 

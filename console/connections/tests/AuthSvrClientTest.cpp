@@ -1,13 +1,13 @@
 // The connection of the authorization-server client: what Connect learns
 // from the real server, how it fails, and the port text.
 
-#include "AuthSvrTestBed.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "AuthSvrSocket.h"
-#include "ConsoleCommsHost.h"
+#include "console/connections/AuthSvrSocket.h"
+#include "console/connections/ConsoleCommsHost.h"
 
-#include "MessageRegistry.h"
-#include "ReceiverRegistry.h"
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/ReceiverRegistry.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

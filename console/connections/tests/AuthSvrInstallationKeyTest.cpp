@@ -2,13 +2,13 @@
 // where it can answer, and against a scripted peer for the replies the real
 // server never gives.
 
-#include "AuthSvrTestBed.h"
-#include "ScriptedAuthPeer.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/connections/tests/ScriptedAuthPeer.h"
 
-#include "Blowfish.h"
-#include "DomainList.h"
-#include "EnhancedSecuritySettings.h"
-#include "InstallationKey.h"
+#include "common/net/Blowfish.h"
+#include "common/security/DomainList.h"
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/security/InstallationKey.h"
 
 #include <gtest/gtest.h>
 

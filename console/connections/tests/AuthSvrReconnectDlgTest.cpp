@@ -2,11 +2,11 @@
 // server: what it shows, that it retries until the server is back and the
 // request is answered, and that Cancel between attempts ends the process.
 
-#include "AuthSvrTestBed.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "AuthSvrReconnectDlg.h"
-#include "DialogReconnectHandler.h"
-#include "HeadlessReconnectHandler.h"
+#include "console/connections/ui/AuthSvrReconnectDlg.h"
+#include "console/connections/ui/DialogReconnectHandler.h"
+#include "console/connections/HeadlessReconnectHandler.h"
 
 #include <QApplication>
 #include <QLabel>

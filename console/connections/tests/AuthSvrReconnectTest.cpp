@@ -2,10 +2,10 @@
 // headless reconnect of unattended runs, the repeated request and the end
 // of the process on Cancel (observed through the exit seam).
 
-#include "AuthSvrTestBed.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "AuthSvrReconnector.h"
-#include "HeadlessReconnectHandler.h"
+#include "console/connections/AuthSvrReconnector.h"
+#include "console/connections/HeadlessReconnectHandler.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -2,9 +2,9 @@
 // status reports, locks and library changes, and the logon checks that wait
 // for the accounts code.
 
-#include "AuthSvrTestBed.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "BlockStringArray.h"
+#include "common/text/BlockStringArray.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // requests reach while a scope lasts, and what the session account and the
 // settings store are told.
 
-#include "AuthSvrTestBed.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "AuthUserScope.h"
-#include "SessionAccountSwitch.h"
-#include "SettingsStoreMode.h"
-#include "SystemUserScope.h"
+#include "console/connections/AuthUserScope.h"
+#include "console/connections/SessionAccountSwitch.h"
+#include "console/connections/SettingsStoreMode.h"
+#include "console/connections/SystemUserScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AuthSvrTestBed.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "ConsoleCommsHost.h"
+#include "console/connections/ConsoleCommsHost.h"
 
 #include <gtest/gtest.h>
 

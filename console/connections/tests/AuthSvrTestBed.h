@@ -5,12 +5,12 @@
 // The server holds the standard keys kServerKeys in slots 0 and 2; the
 // console starts with the same two keys in slots 0 and 1.
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "MachineIdentity.h"
-#include "SecurityKeyPaths.h"
-#include "SecurityKeyStore.h"
-#include "ServerProcess.h"
+#include "common/security/MachineIdentity.h"
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
+#include "authserver/tests/ServerProcess.h"
 
 #include <memory>
 #include <string>

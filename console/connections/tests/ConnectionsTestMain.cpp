@@ -1,7 +1,7 @@
 // The main of the connections' tests: a private environment and a core
 // application, whose event loops the reconnect cycle runs in.
 
-#include "TestEnvironment.h"
+#include "console/connections/tests/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

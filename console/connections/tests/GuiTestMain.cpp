@@ -1,7 +1,7 @@
 // The main of the connections' dialog tests: a private environment and a
 // widget application on the offscreen platform, so no display is needed.
 
-#include "TestEnvironment.h"
+#include "console/connections/tests/TestEnvironment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "ScriptedAuthPeer.h"
+#include "console/connections/tests/ScriptedAuthPeer.h"
 
-#include "CommsHost.h"
+#include "common/net/CommsHost.h"
 
 #include <unistd.h>
 

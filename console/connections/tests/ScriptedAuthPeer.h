@@ -5,9 +5,9 @@
 // a server-side CAuthSvrMessage, the script turns it into the reply in place
 // (Clear, then the reply's fields) and the reply is sent.
 
-#include "LoopbackListener.h"
+#include "console/connections/tests/LoopbackListener.h"
 
-#include "AuthSvrMessage.h"
+#include "common/net/AuthSvrMessage.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // handshake, key sets in other orders, mismatches, the "fastest" preference
 // and the keys of an enhanced-security domain.
 
-#include "AuthSvrTestBed.h"
-#include "TrafficTap.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/connections/tests/TrafficTap.h"
 
-#include "DomainList.h"
-#include "EnhancedSecuritySettings.h"
+#include "common/security/DomainList.h"
+#include "common/security/EnhancedSecuritySettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestEnvironment.h"
+#include "console/connections/tests/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "TrafficTap.h"
+#include "console/connections/tests/TrafficTap.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

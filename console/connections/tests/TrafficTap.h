@@ -3,9 +3,9 @@
 // of every byte passing in each direction, so a test can read the message
 // headers as they travelled (headers are never encrypted).
 
-#include "LoopbackListener.h"
+#include "console/connections/tests/LoopbackListener.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <cstdint>
 #include <mutex>

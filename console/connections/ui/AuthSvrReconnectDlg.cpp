@@ -1,8 +1,8 @@
-#include "AuthSvrReconnectDlg.h"
+#include "console/connections/ui/AuthSvrReconnectDlg.h"
 
-#include "AuthSvrClient.h"
+#include "console/connections/AuthSvrClient.h"
 
-#include "EnglishDates.h"
+#include "console/core/EnglishDates.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 // Control object names: "address", "port", "context", "failed", "message",
 // "cancel". UI thread only.
 
-#include "AuthSvrReconnector.h"
+#include "console/connections/AuthSvrReconnector.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "DialogReconnectHandler.h"
+#include "console/connections/ui/DialogReconnectHandler.h"
 
-#include "AuthSvrReconnectDlg.h"
-#include "HeadlessReconnectHandler.h"
+#include "console/connections/ui/AuthSvrReconnectDlg.h"
+#include "console/connections/HeadlessReconnectHandler.h"
 
 #include <QApplication>
 

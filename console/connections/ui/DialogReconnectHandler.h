@@ -3,8 +3,8 @@
 // "Authorization Server" dialog (CAuthSvrReconnectDlg), modal over the main
 // window.
 
-#include "AuthSvrReconnectHandler.h"
-#include "AuthSvrReconnector.h"
+#include "console/connections/AuthSvrReconnectHandler.h"
+#include "console/connections/AuthSvrReconnector.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // Pooled against plain allocation for the display-cell pattern: a grid of
 // many short texts built on each refresh and freed again.
 
-#include "StringBufferPools.h"
-#include "StringPoolResource.h"
+#include "console/core/StringBufferPools.h"
+#include "console/core/StringPoolResource.h"
 
 #include <benchmark/benchmark.h>
 

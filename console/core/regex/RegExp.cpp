@@ -1,10 +1,10 @@
-#include "RegExp.h"
+#include "console/core/regex/RegExp.h"
 
-#include "RegExpFlags.h"
-#include "RegExpMatchState.h"
-#include "RegExpPattern.h"
-#include "RegExpResult.h"
-#include "TextCodec.h"
+#include "console/core/regex/RegExpFlags.h"
+#include "console/core/regex/RegExpMatchState.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "console/core/regex/RegExpResult.h"
+#include "platform/codec/TextCodec.h"
 
 namespace tw {
 

@@ -4,7 +4,7 @@
 // Not for concurrent use: each object keeps the state of its latest search
 // (use CRegExpPattern with one CRegExpMatchState per thread instead).
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <memory>
 #include <string>

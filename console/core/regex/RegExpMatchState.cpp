@@ -1,7 +1,7 @@
-#include "RegExpMatchState.h"
+#include "console/core/regex/RegExpMatchState.h"
 
-#include "RegExpResult.h"
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/RegExpResult.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <algorithm>
 #include <new>

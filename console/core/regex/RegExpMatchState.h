@@ -9,7 +9,7 @@
 // memory budget for the stacks and a depth of nested node calls. A search
 // that reaches one gives up: it reports no match and GetStatus() says why.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
-#include "RegExpPattern.h"
+#include "console/core/regex/RegExpPattern.h"
 
-#include "RegExpChars.h"
-#include "RegExpMatchState.h"
-#include "compile/RegExpParser.h"
-#include "nodes/RegExpBackrefNode.h"
-#include "nodes/RegExpClassNode.h"
-#include "nodes/RegExpConditionalNode.h"
-#include "nodes/RegExpEmptyNode.h"
-#include "nodes/RegExpGroupMarkerNode.h"
-#include "nodes/RegExpRecursionNode.h"
+#include "console/core/regex/RegExpChars.h"
+#include "console/core/regex/RegExpMatchState.h"
+#include "console/core/regex/compile/RegExpParser.h"
+#include "console/core/regex/nodes/RegExpBackrefNode.h"
+#include "console/core/regex/nodes/RegExpClassNode.h"
+#include "console/core/regex/nodes/RegExpConditionalNode.h"
+#include "console/core/regex/nodes/RegExpEmptyNode.h"
+#include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpRecursionNode.h"
 
 #include <algorithm>
 #include <limits>

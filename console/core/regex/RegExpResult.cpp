@@ -1,4 +1,4 @@
-#include "RegExpResult.h"
+#include "console/core/regex/RegExpResult.h"
 
 #include <utility>
 

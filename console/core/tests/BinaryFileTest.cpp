@@ -1,4 +1,4 @@
-#include "BinaryFile.h"
+#include "console/core/BinaryFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BufferPool.h"
+#include "console/core/BufferPool.h"
 
 #include <gtest/gtest.h>
 

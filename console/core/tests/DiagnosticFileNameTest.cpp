@@ -1,4 +1,4 @@
-#include "DiagnosticLog.h"
+#include "console/core/DiagnosticLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "DiagnosticLog.h"
+#include "console/core/DiagnosticLog.h"
 
-#include "LogCapture.h"
-#include "LogFunctions.h"
-#include "SessionAccountInfo.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/SessionAccountInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // test's thread, registered with the log, which is set ready. Posted events
 // need an application object; the first capture makes one.
 
-#include "DiagnosticLog.h"
-#include "LogEntryReceiver.h"
+#include "console/core/DiagnosticLog.h"
+#include "console/core/LogEntryReceiver.h"
 
 #include <QCoreApplication>
 

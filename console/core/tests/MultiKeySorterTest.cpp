@@ -1,4 +1,4 @@
-#include "MultiKeySorter.h"
+#include "console/core/MultiKeySorter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ParallelSort.h"
+#include "console/core/ParallelSort.h"
 
-#include "TextLists.h"
+#include "console/core/tests/TextLists.h"
 
 #include <gtest/gtest.h>
 

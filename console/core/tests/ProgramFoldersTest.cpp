@@ -1,6 +1,6 @@
-#include "ProgramFolders.h"
+#include "console/core/ProgramFolders.h"
 
-#include "Branding.h"
+#include "console/core/Branding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ScriptOutputBlocks.h"
+#include "console/core/ScriptOutputBlocks.h"
 
-#include "LogCapture.h"
-#include "TextLists.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/core/tests/TextLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ScriptTrace.h"
+#include "console/core/ScriptTrace.h"
 
-#include "DiagnosticLog.h"
-#include "LogCapture.h"
+#include "console/core/DiagnosticLog.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempHome.h"
+#include "console/core/tests/TempHome.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 // A second process holds the file with an exclusive advisory lock, as a
 // writer of the project's own programs does; the reader waits for it.
 
-#include "TextFile.h"
+#include "console/core/TextFile.h"
 
-#include "LogCapture.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TextFile.h"
+#include "console/core/TextFile.h"
 
-#include "LogCapture.h"
-#include "ProgramFolders.h"
-#include "WarningBox.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/WarningBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "VersionInfo.h"
+#include "console/core/VersionInfo.h"
 
-#include "Branding.h"
-#include "ProgramFolders.h"
+#include "console/core/Branding.h"
+#include "console/core/ProgramFolders.h"
 
 #include <gtest/gtest.h>
 

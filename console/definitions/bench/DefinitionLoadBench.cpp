@@ -3,12 +3,12 @@
 // file check with its digest, and the parse. A second benchmark parses the
 // same lines without the server, to show the share of each.
 
-#include "AuthSvrFileTransport.h"
-#include "DefinitionServices.h"
-#include "IncludeFiles.h"
+#include "console/definitions/AuthSvrFileTransport.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/definitions/IncludeFiles.h"
 
-#include "AuthSvrTestBed.h"
-#include "TestEnvironment.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/connections/tests/TestEnvironment.h"
 
 #include <benchmark/benchmark.h>
 

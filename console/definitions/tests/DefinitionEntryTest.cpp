@@ -1,6 +1,6 @@
-#include "DefinitionEntry.h"
+#include "console/definitions/DefinitionEntry.h"
 
-#include <BlockStringArray.h>
+#include "common/text/BlockStringArray.h"
 
 #include <gtest/gtest.h>
 

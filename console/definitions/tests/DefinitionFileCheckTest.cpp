@@ -1,12 +1,12 @@
-#include "DefinitionFileCheck.h"
+#include "console/definitions/DefinitionFileCheck.h"
 
-#include "DefinitionFileFormat.h"
-#include "DefinitionServices.h"
-#include "FixedClock.h"
-#include "LogCapture.h"
-#include "UserOnlyTransport.h"
+#include "console/definitions/DefinitionFileFormat.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/definitions/tests/FixedClock.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/definitions/tests/UserOnlyTransport.h"
 
-#include <BlockStringArray.h>
+#include "common/text/BlockStringArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DefinitionFileFormat.h"
+#include "console/definitions/DefinitionFileFormat.h"
 
-#include <Md5Digest.h>
+#include "common/net/Md5Digest.h"
 
 #include <gtest/gtest.h>
 

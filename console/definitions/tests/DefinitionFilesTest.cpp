@@ -1,6 +1,6 @@
-#include "DefinitionFiles.h"
+#include "console/definitions/DefinitionFiles.h"
 
-#include "LogCapture.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "DefinitionList.h"
+#include "console/definitions/DefinitionList.h"
 
-#include "DefinitionFileCheck.h"
-#include "DefinitionFileFormat.h"
-#include "DefinitionFiles.h"
-#include "DefinitionServerFixture.h"
-#include "FixedServices.h"
-#include "LogCapture.h"
+#include "console/definitions/DefinitionFileCheck.h"
+#include "console/definitions/DefinitionFileFormat.h"
+#include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/definitions/tests/FixedServices.h"
+#include "console/core/tests/LogCapture.h"
 
-#include <BlockStringArray.h>
+#include "common/text/BlockStringArray.h"
 
 #include <QDir>
 #include <QFileInfo>

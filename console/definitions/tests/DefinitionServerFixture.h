@@ -3,11 +3,11 @@
 // on as "ann", and fixed definition services whose transport is the
 // console's own (AuthSvrFileTransport over that client).
 
-#include "AuthSvrFileTransport.h"
-#include "FixedServices.h"
+#include "console/definitions/AuthSvrFileTransport.h"
+#include "console/definitions/tests/FixedServices.h"
 
-#include "AuthSvrTestBed.h"
-#include "LogCapture.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "DefinitionTextEditing.h"
+#include "console/definitions/ui/DefinitionTextEditing.h"
 
-#include "DefinitionServices.h"
-#include "FixedClock.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/definitions/tests/FixedClock.h"
 
-#include <Registry.h>
-#include <TextFile.h>
+#include "platform/registry/Registry.h"
+#include "console/core/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

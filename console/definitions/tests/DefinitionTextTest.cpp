@@ -1,8 +1,8 @@
-#include "DefinitionText.h"
+#include "console/definitions/DefinitionText.h"
 
-#include "OutsideEditor.h"
+#include "console/definitions/OutsideEditor.h"
 
-#include <Registry.h>
+#include "platform/registry/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A clock that always tells the same local time.
 
-#include <Clock.h>
+#include "console/ui/core/Clock.h"
 
 namespace tw::definitions::test {
 

@@ -2,8 +2,8 @@
 // Definition services that give the same header on every run: a fixed
 // clock, the user "ann" and fixed program texts; no transport.
 
-#include "DefinitionServices.h"
-#include "FixedClock.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/definitions/tests/FixedClock.h"
 
 namespace tw::definitions::test {
 

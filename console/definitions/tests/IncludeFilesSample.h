@@ -2,7 +2,7 @@
 // A sample include-files store; written with FixedServices its file is the
 // golden file "data/File Definitions.txt".
 
-#include "IncludeFiles.h"
+#include "console/definitions/IncludeFiles.h"
 
 #include <QFile>
 

@@ -1,13 +1,13 @@
-#include "IncludeFiles.h"
+#include "console/definitions/IncludeFiles.h"
 
-#include "DefinitionFileCheck.h"
-#include "DefinitionFiles.h"
-#include "DefinitionLoadProgress.h"
-#include "DefinitionServerFixture.h"
-#include "FixedServices.h"
-#include "IncludeFileEditor.h"
-#include "IncludeFilesSample.h"
-#include "LogCapture.h"
+#include "console/definitions/DefinitionFileCheck.h"
+#include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionLoadProgress.h"
+#include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/definitions/tests/FixedServices.h"
+#include "console/definitions/IncludeFileEditor.h"
+#include "console/definitions/tests/IncludeFilesSample.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LoadingDefinitionsDlg.h"
+#include "console/definitions/ui/LoadingDefinitionsDlg.h"
 
-#include "IncludeFiles.h"
+#include "console/definitions/IncludeFiles.h"
 
 #include <QMainWindow>
 #include <QProgressBar>

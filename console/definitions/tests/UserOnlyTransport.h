@@ -3,7 +3,7 @@
 // for tests of code that reads the registered user's name and nothing else.
 // Every read and write fails.
 
-#include "DefinitionFileTransport.h"
+#include "console/definitions/DefinitionFileTransport.h"
 
 namespace tw::definitions::test {
 

@@ -1,14 +1,14 @@
-#include "DefinitionTextEditing.h"
+#include "console/definitions/ui/DefinitionTextEditing.h"
 
-#include "DefinitionServices.h"
-#include "DefinitionText.h"
-#include "EditorWaitDialog.h"
-#include "OutsideEditor.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/definitions/DefinitionText.h"
+#include "console/definitions/ui/EditorWaitDialog.h"
+#include "console/definitions/OutsideEditor.h"
 
-#include <BusyState.h>
-#include <LogFunctions.h>
-#include <ProgramFolders.h>
-#include <TextFile.h>
+#include "console/ui/BusyState.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/TextFile.h"
 
 #include <QDir>
 #include <QFileDialog>

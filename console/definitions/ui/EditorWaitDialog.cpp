@@ -1,4 +1,4 @@
-#include "EditorWaitDialog.h"
+#include "console/definitions/ui/EditorWaitDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "LoadingDefinitionsDlg.h"
+#include "console/definitions/ui/LoadingDefinitionsDlg.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -14,7 +14,7 @@
 //
 // Its creator shows it, owns it and destroys it; UI thread only.
 
-#include "DefinitionLoadProgress.h"
+#include "console/definitions/DefinitionLoadProgress.h"
 
 #include <QDialog>
 

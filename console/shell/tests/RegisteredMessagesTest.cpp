@@ -1,8 +1,8 @@
-#include "MessageRegistry.h"
-#include "ReceiverRegistry.h"
-#include "RegisteredMessageEvent.h"
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/ReceiverRegistry.h"
+#include "console/shell/RegisteredMessageEvent.h"
 
-#include <CWorkerThread.h>
+#include "console/ui/core/CWorkerThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

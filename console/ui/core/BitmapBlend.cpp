@@ -1,4 +1,4 @@
-#include "BitmapBlend.h"
+#include "console/ui/core/BitmapBlend.h"
 
 namespace tw::ui {
 

@@ -7,10 +7,10 @@
 // bitmap and c the background's channel: alpha 255 keeps the pixel, 0 gives
 // the background. Pure and thread-safe.
 
-#include "DibImage.h"
+#include "console/ui/core/DibImage.h"
 
-#include <Result.h>
-#include <SysColors.h>
+#include "base/Result.h"
+#include "platform/syscolors/SysColors.h"
 
 namespace tw::ui {
 

@@ -1,4 +1,4 @@
-#include "CWorkerThread.h"
+#include "console/ui/core/CWorkerThread.h"
 
 #include <algorithm>
 #include <cstring>

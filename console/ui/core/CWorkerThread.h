@@ -14,9 +14,9 @@
 // A thread that cannot start, and a loop that ends by an exception, still
 // run into the stopped state, so Close never hangs on them.
 
-#include "SyncEvent.h"
+#include "console/ui/core/SyncEvent.h"
 
-#include <Result.h>
+#include "base/Result.h"
 
 #include <pthread.h>
 

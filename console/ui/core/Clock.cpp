@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "console/ui/core/Clock.h"
 
 namespace tw::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "CurrentTimeTexts.h"
+#include "console/ui/core/CurrentTimeTexts.h"
 
 namespace tw::ui {
 namespace {

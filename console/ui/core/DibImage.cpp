@@ -1,4 +1,4 @@
-#include "DibImage.h"
+#include "console/ui/core/DibImage.h"
 
 #include <cstdint>
 

@@ -13,7 +13,7 @@
 // Each row is padded to a multiple of 4 bytes; rows run bottom-up unless the
 // height is negative. Every length is checked against the file before use.
 
-#include <Result.h>
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

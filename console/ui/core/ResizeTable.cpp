@@ -1,4 +1,4 @@
-#include "ResizeTable.h"
+#include "console/ui/core/ResizeTable.h"
 
 namespace tw::ui {
 

@@ -1,4 +1,4 @@
-#include "SyncEvent.h"
+#include "console/ui/core/SyncEvent.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "TitleKey.h"
+#include "console/ui/core/TitleKey.h"
 
-#include <TextCodec.h>
+#include "platform/codec/TextCodec.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "ToolbarBarLayout.h"
+#include "console/ui/core/ToolbarBarLayout.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // LM_COMMIT the caller keeps the wrapped buttons and the bar remembers the
 // width a floating, dynamic bar was given. Pure: nothing here touches a window.
 
-#include "ToolbarLayout.h"
+#include "console/ui/core/ToolbarLayout.h"
 
 #include <cstdint>
 #include <vector>

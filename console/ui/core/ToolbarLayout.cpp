@@ -1,4 +1,4 @@
-#include "ToolbarLayout.h"
+#include "console/ui/core/ToolbarLayout.h"
 
 #include <algorithm>
 #include <optional>

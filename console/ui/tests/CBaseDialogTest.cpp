@@ -1,9 +1,9 @@
-#include "BusyState.h"
-#include "CFlatToolBar.h"
-#include "DialogTestSupport.h"
-#include "FlatToolButton.h"
+#include "console/ui/BusyState.h"
+#include "console/ui/CFlatToolBar.h"
+#include "console/ui/tests/DialogTestSupport.h"
+#include "console/ui/FlatToolButton.h"
 
-#include <MessageRegistry.h>
+#include "console/shell/MessageRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>

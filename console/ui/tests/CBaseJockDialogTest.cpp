@@ -1,5 +1,5 @@
-#include "CBaseJockDialog.h"
-#include "DialogTestSupport.h"
+#include "console/ui/CBaseJockDialog.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include <QLabel>
 #include <QMenuBar>

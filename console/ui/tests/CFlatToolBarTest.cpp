@@ -1,6 +1,6 @@
-#include "CFlatToolBar.h"
-#include "FlatToolButton.h"
-#include "SysColor.h"
+#include "console/ui/CFlatToolBar.h"
+#include "console/ui/FlatToolButton.h"
+#include "console/ui/SysColor.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // them, toolbar resources, a seam that answers the next popup menu, and a
 // fixture with a main window and an in-memory settings store.
 
-#include "AppMainWindow.h"
-#include "CBaseDialog.h"
-#include "MemorySettingsStore.h"
+#include "console/ui/AppMainWindow.h"
+#include "console/ui/CBaseDialog.h"
+#include "console/ui/tests/MemorySettingsStore.h"
 
 #include <QApplication>
 #include <QMenu>

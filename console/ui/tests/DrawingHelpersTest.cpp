@@ -1,8 +1,8 @@
-#include "BlendedBitmap.h"
-#include "CFontHelper.h"
-#include "CXThemeHelper.h"
-#include "DrawingHelpers.h"
-#include "SysColor.h"
+#include "console/ui/BlendedBitmap.h"
+#include "console/ui/CFontHelper.h"
+#include "console/ui/CXThemeHelper.h"
+#include "console/ui/DrawingHelpers.h"
+#include "console/ui/SysColor.h"
 
 #include <QFontInfo>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // An in-memory settings store for tests: keeps what is written and counts
 // the writes.
 
-#include "SettingsStore.h"
+#include "console/ui/SettingsStore.h"
 
 #include <QHash>
 

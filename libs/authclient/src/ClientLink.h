@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "SocketOptions.h"
+#include "common/net/SocketOptions.h"
 
 namespace tw::authclient {
 

@@ -2,12 +2,12 @@
 // options-cache client and the ODBC request client. Nothing throws across
 // this edge: an allocation failure becomes a failed call.
 
-#include "KORAuthSvr001.h"
+#include "libs/authclient/include/KORAuthSvr001.h"
 
-#include "ClientLink.h"
-#include "OdbcRequestClient.h"
-#include "OptionsCacheClient.h"
-#include "RawRequestLayout.h"
+#include "libs/authclient/src/ClientLink.h"
+#include "libs/authclient/src/OdbcRequestClient.h"
+#include "libs/authclient/src/OptionsCacheClient.h"
+#include "common/net/RawRequestLayout.h"
 
 #include <cstdlib>
 #include <cstring>

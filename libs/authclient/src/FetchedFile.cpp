@@ -1,7 +1,7 @@
-#include "FetchedFile.h"
+#include "libs/authclient/src/FetchedFile.h"
 
-#include "LastError.h"
-#include "LastErrorCode.h"
+#include "common/text/LastError.h"
+#include "platform/winerror/LastErrorCode.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "OdbcRequestClient.h"
+#include "libs/authclient/src/OdbcRequestClient.h"
 
-#include "ClientLink.h"
-#include "OdbcRequestRecord.h"
-#include "RawMessage.h"
-#include "WireFormat.h"
+#include "libs/authclient/src/ClientLink.h"
+#include "common/net/OdbcRequestRecord.h"
+#include "libs/authclient/src/RawMessage.h"
+#include "common/net/WireFormat.h"
 
 #include <cstring>
 

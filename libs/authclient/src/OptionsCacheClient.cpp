@@ -1,10 +1,10 @@
-#include "OptionsCacheClient.h"
+#include "libs/authclient/src/OptionsCacheClient.h"
 
-#include "ClientLink.h"
-#include "CompressedBuffer.h"
-#include "FetchedFile.h"
-#include "RawMessage.h"
-#include "WireFormat.h"
+#include "libs/authclient/src/ClientLink.h"
+#include "common/net/CompressedBuffer.h"
+#include "libs/authclient/src/FetchedFile.h"
+#include "libs/authclient/src/RawMessage.h"
+#include "common/net/WireFormat.h"
 
 #include <algorithm>
 #include <cstring>

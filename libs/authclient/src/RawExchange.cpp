@@ -2,14 +2,14 @@
 // the reply within the overall limit, read it into one buffer of its
 // announced size.
 
-#include "ClientLink.h"
+#include "libs/authclient/src/ClientLink.h"
 
-#include "Format.h"
-#include "RawRequestLayout.h"
-#include "SocketCalls.h"
-#include "SocketError.h"
-#include "SocketErrorText.h"
-#include "WireFormat.h"
+#include "common/text/Format.h"
+#include "common/net/RawRequestLayout.h"
+#include "common/net/SocketCalls.h"
+#include "common/net/SocketError.h"
+#include "libs/authclient/src/SocketErrorText.h"
+#include "common/net/WireFormat.h"
 
 #include <poll.h>
 

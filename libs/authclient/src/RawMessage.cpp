@@ -1,7 +1,7 @@
-#include "RawMessage.h"
+#include "libs/authclient/src/RawMessage.h"
 
-#include "CompressedBuffer.h"
-#include "WireFormat.h"
+#include "common/net/CompressedBuffer.h"
+#include "common/net/WireFormat.h"
 
 #include <algorithm>
 #include <cstring>

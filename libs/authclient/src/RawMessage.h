@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RawRequestLayout.h"
+#include "common/net/RawRequestLayout.h"
 
 namespace tw::authclient {
 

@@ -1,8 +1,8 @@
-#include "SocketErrorText.h"
+#include "libs/authclient/src/SocketErrorText.h"
 
-#include "Format.h"
-#include "LastError.h"
-#include "SocketError.h"
+#include "common/text/Format.h"
+#include "common/text/LastError.h"
+#include "common/net/SocketError.h"
 
 namespace tw::authclient {
 

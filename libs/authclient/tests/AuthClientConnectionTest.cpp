@@ -1,13 +1,13 @@
 // Connecting, configuration flags, lost links, reply limits and the packing
 // of ODBC requests, against the real server and scripted fake servers.
 
-#include "ClientLink.h"
-#include "ClientServerFixture.h"
-#include "FakeServer.h"
-#include "RawMessage.h"
-#include "SocketErrorText.h"
+#include "libs/authclient/src/ClientLink.h"
+#include "libs/authclient/tests/ClientServerFixture.h"
+#include "libs/authclient/tests/FakeServer.h"
+#include "libs/authclient/src/RawMessage.h"
+#include "libs/authclient/src/SocketErrorText.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <cstring>
 

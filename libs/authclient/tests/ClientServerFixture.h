@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "KORAuthSvr001.h"
-#include "LibraryText.h"
-#include "ServerProcess.h"
+#include "libs/authclient/include/KORAuthSvr001.h"
+#include "libs/authclient/tests/LibraryText.h"
+#include "authserver/tests/ServerProcess.h"
 
 namespace tw::authclient::testing {
 

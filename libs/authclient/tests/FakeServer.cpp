@@ -1,6 +1,6 @@
-#include "FakeServer.h"
+#include "libs/authclient/tests/FakeServer.h"
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "KORAuthSvr001.h"
+#include "libs/authclient/include/KORAuthSvr001.h"
 
 namespace tw::authclient::testing {
 

@@ -1,7 +1,7 @@
-#include "OdbcProxyClient.h"
+#include "libs/authclient/tests/OdbcProxyClient.h"
 
-#include "RawRequestLayout.h"
-#include "WireFormat.h"
+#include "common/net/RawRequestLayout.h"
+#include "common/net/WireFormat.h"
 
 namespace tw::authclient::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KORAuthSvr001.h"
+#include "libs/authclient/include/KORAuthSvr001.h"
 
 namespace tw::authclient::testing {
 

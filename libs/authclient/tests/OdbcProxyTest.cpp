@@ -1,8 +1,8 @@
 // The ODBC proxy of the real server, driven through the client library, on a
 // private unixODBC configuration with the SQLite driver.
 
-#include "ClientServerFixture.h"
-#include "OdbcProxyClient.h"
+#include "libs/authclient/tests/ClientServerFixture.h"
+#include "libs/authclient/tests/OdbcProxyClient.h"
 
 #include <dlfcn.h>
 

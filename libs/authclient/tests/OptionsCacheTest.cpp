@@ -1,6 +1,6 @@
 // The seven option-cache exports against the real server.
 
-#include "ClientServerFixture.h"
+#include "libs/authclient/tests/ClientServerFixture.h"
 
 #include <sys/stat.h>
 

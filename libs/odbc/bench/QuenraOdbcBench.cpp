@@ -5,9 +5,9 @@
 // call, as forwarded requests arrive. All use one private SQLite data source
 // with synchronous writes off, each on its own table.
 
-#include "OdbcTestFolder.h"
+#include "libs/odbc/tests/OdbcTestFolder.h"
 
-#include <quenra_odbc/QuenraOdbc.h>
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #include <benchmark/benchmark.h>
 

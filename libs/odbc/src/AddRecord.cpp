@@ -1,9 +1,9 @@
-#include "CODBCDynamicRecordset.h"
-#include "MultiString.h"
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
-#include "RecordList.h"
-#include "RecordOperations.h"
+#include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/MultiString.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/RecordList.h"
+#include "libs/odbc/src/RecordOperations.h"
 
 #include <cstdio>
 #include <vector>

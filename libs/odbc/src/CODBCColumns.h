@@ -4,7 +4,7 @@
 // the driver leaves NULL read as the bindings' NULL markers, except SCALE
 // and RADIX, which read as -1.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "CODBCDynamicField.h"
+#include "libs/odbc/src/CODBCDynamicField.h"
 
-#include "OdbcText.h"
-#include "Statement.h"
-#include "TimestampText.h"
-#include "ValueText.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/Statement.h"
+#include "libs/odbc/src/TimestampText.h"
+#include "libs/odbc/src/ValueText.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -18,7 +18,7 @@
 // NULL is only what the driver reports as NULL; setting from the empty text
 // stores NULL.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <sqltypes.h>
 

@@ -1,9 +1,9 @@
-#include "CODBCDynamicRecordset.h"
+#include "libs/odbc/src/CODBCDynamicRecordset.h"
 
-#include "CODBCColumns.h"
-#include "OdbcConnection.h"
-#include "OdbcText.h"
-#include "Statement.h"
+#include "libs/odbc/src/CODBCColumns.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/Statement.h"
 
 namespace tw::odbc {
 

@@ -12,10 +12,10 @@
 // Lifetime: the recordset uses the connection it was made on, which must
 // outlive it. Not thread-safe.
 
-#include "CODBCDynamicField.h"
-#include "RecordWriter.h"
-#include "Result.h"
-#include "RowLocator.h"
+#include "libs/odbc/src/CODBCDynamicField.h"
+#include "libs/odbc/src/RecordWriter.h"
+#include "base/Result.h"
+#include "libs/odbc/src/RowLocator.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "CODBCTables.h"
+#include "libs/odbc/src/CODBCTables.h"
 
-#include "CatalogueRowReader.h"
-#include "OdbcConnection.h"
+#include "libs/odbc/src/CatalogueRowReader.h"
+#include "libs/odbc/src/OdbcConnection.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -2,7 +2,7 @@
 // The tables of a data source, from the catalogue function SQLTables with
 // the table type 'TABLE'.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "CODBCTypeInfo.h"
+#include "libs/odbc/src/CODBCTypeInfo.h"
 
-#include "CatalogueRowReader.h"
-#include "OdbcConnection.h"
+#include "libs/odbc/src/CatalogueRowReader.h"
+#include "libs/odbc/src/OdbcConnection.h"
 
 namespace tw::odbc {
 

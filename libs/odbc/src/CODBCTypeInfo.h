@@ -2,7 +2,7 @@
 // The driver's data types, from SQLGetTypeInfo. Integers the driver leaves
 // NULL read as the bindings' NULL markers.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <sqltypes.h>
 

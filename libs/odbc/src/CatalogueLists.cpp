@@ -1,6 +1,6 @@
-#include "CatalogueOperations.h"
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
+#include "libs/odbc/src/CatalogueOperations.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
 
 namespace tw::odbc {
 

@@ -2,9 +2,9 @@
 // The exports that read the catalogue and create tables. Each opens its own
 // connection, returns the export's result and leaves its message in `error`.
 
-#include "CODBCColumns.h"
-#include "CODBCTables.h"
-#include "DataSource.h"
+#include "libs/odbc/src/CODBCColumns.h"
+#include "libs/odbc/src/CODBCTables.h"
+#include "libs/odbc/src/DataSource.h"
 
 #include <string>
 #include <string_view>

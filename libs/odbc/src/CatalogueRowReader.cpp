@@ -1,4 +1,4 @@
-#include "CatalogueRowReader.h"
+#include "libs/odbc/src/CatalogueRowReader.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -4,8 +4,8 @@
 // of at most 255 characters with NULL as the empty text, integers with the
 // NULL markers of their bindings. Columns must be read in increasing order.
 
-#include "Result.h"
-#include "Statement.h"
+#include "base/Result.h"
+#include "libs/odbc/src/Statement.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "ColumnList.h"
+#include "libs/odbc/src/ColumnList.h"
 
-#include "OdbcText.h"
+#include "libs/odbc/src/OdbcText.h"
 
 namespace tw::odbc {
 

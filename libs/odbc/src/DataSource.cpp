@@ -1,8 +1,8 @@
-#include "DataSource.h"
+#include "libs/odbc/src/DataSource.h"
 
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/OdbcText.h"
 
 #include <sql.h>
 

@@ -1,7 +1,7 @@
-#include "DataSourceTypeMap.h"
+#include "libs/odbc/src/DataSourceTypeMap.h"
 
-#include "CODBCTypeInfo.h"
-#include "OdbcConnection.h"
+#include "libs/odbc/src/CODBCTypeInfo.h"
+#include "libs/odbc/src/OdbcConnection.h"
 
 #include <sql.h>
 #include <sqlext.h>

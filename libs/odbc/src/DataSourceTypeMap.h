@@ -18,7 +18,7 @@
 // A type name ending in "()" takes a size between its parentheses.
 // Not thread-safe: callers serialise table creation.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <map>
 #include <string>

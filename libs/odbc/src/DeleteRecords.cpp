@@ -1,15 +1,15 @@
-#include "CODBCDynamicRecordset.h"
-#include "MultiString.h"
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
-#include "OdbcText.h"
-#include "ReadCursor.h"
-#include "RecordOperations.h"
+#include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/MultiString.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/ReadCursor.h"
+#include "libs/odbc/src/RecordOperations.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
-#include <StringUtilities.h>
+#include "common/text/StringUtilities.h"
 
 #include <algorithm>
 #include <cstdio>

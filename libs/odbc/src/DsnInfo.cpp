@@ -1,8 +1,8 @@
-#include "DataSourceFunctions.h"
-#include "OdbcConnection.h"
-#include "ValueText.h"
+#include "libs/odbc/src/DataSourceFunctions.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/ValueText.h"
 
-#include <PrintableText.h>
+#include "common/text/PrintableText.h"
 
 #include <sql.h>
 #include <sqlext.h>

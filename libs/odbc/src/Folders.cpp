@@ -1,4 +1,4 @@
-#include "Folders.h"
+#include "libs/odbc/src/Folders.h"
 
 #include <sys/stat.h>
 

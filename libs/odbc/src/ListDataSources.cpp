@@ -1,5 +1,5 @@
-#include "DataSourceFunctions.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/DataSourceFunctions.h"
+#include "libs/odbc/src/OdbcText.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,4 +1,4 @@
-#include "MultiString.h"
+#include "libs/odbc/src/MultiString.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "OdbcConnection.h"
+#include "libs/odbc/src/OdbcConnection.h"
 
-#include "OdbcDiagnostics.h"
-#include "OdbcText.h"
-#include "SqlIdentifier.h"
-#include "Statement.h"
+#include "libs/odbc/src/OdbcDiagnostics.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/SqlIdentifier.h"
+#include "libs/odbc/src/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,6 +1,6 @@
-#include "OdbcDiagnostics.h"
+#include "libs/odbc/src/OdbcDiagnostics.h"
 
-#include "OdbcText.h"
+#include "libs/odbc/src/OdbcText.h"
 
 #include <sql.h>
 #include <sqlucode.h>

@@ -4,7 +4,7 @@
 // (each ended by "\n", the leading "[vendor][component]" origins removed),
 // as callers print them into their error texts.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <sqltypes.h>
 

@@ -1,4 +1,4 @@
-#include "OdbcEnvironment.h"
+#include "libs/odbc/src/OdbcEnvironment.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,4 +1,4 @@
-#include "OdbcErrorText.h"
+#include "libs/odbc/src/OdbcErrorText.h"
 
 #include <cstring>
 

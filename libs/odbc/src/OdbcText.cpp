@@ -1,6 +1,6 @@
-#include "OdbcText.h"
+#include "libs/odbc/src/OdbcText.h"
 
-#include <TextCodec.h>
+#include "platform/codec/TextCodec.h"
 
 #include <algorithm>
 #include <cstring>

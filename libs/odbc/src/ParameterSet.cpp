@@ -1,7 +1,7 @@
-#include "ParameterSet.h"
+#include "libs/odbc/src/ParameterSet.h"
 
-#include "OdbcText.h"
-#include "Statement.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,5 +1,5 @@
-#include "DataSourceFunctions.h"
-#include "Folders.h"
+#include "libs/odbc/src/DataSourceFunctions.h"
+#include "libs/odbc/src/Folders.h"
 
 #include <cstdlib>
 

@@ -2,14 +2,14 @@
 // caller buffers and library-allocated lists, and the guard that keeps C++
 // exceptions (only memory exhaustion is expected) inside the library.
 
-#include <quenra_odbc/QuenraOdbc.h>
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
-#include "CatalogueOperations.h"
-#include "DataSourceFunctions.h"
-#include "MultiString.h"
-#include "OdbcErrorText.h"
-#include "ReadCursor.h"
-#include "RecordOperations.h"
+#include "libs/odbc/src/CatalogueOperations.h"
+#include "libs/odbc/src/DataSourceFunctions.h"
+#include "libs/odbc/src/MultiString.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/ReadCursor.h"
+#include "libs/odbc/src/RecordOperations.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,9 +1,9 @@
-#include "ReadCursor.h"
+#include "libs/odbc/src/ReadCursor.h"
 
-#include "CODBCDynamicRecordset.h"
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/OdbcText.h"
 
 namespace tw::odbc {
 

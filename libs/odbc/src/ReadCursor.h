@@ -3,7 +3,7 @@
 // recordset on it that callers read row by row or in blocks across calls.
 // Deleting exports end it. Not thread-safe: callers serialise every use.
 
-#include "DataSource.h"
+#include "libs/odbc/src/DataSource.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "RecordList.h"
+#include "libs/odbc/src/RecordList.h"
 
-#include "OdbcErrorText.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/OdbcText.h"
 
 namespace tw::odbc {
 

@@ -3,7 +3,7 @@
 // own connection, returns the export's result and leaves its message in
 // `error`. Record lists are multi-strings of "column=value" entries.
 
-#include "DataSource.h"
+#include "libs/odbc/src/DataSource.h"
 
 #include <string>
 #include <string_view>

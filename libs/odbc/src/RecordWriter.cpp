@@ -1,6 +1,6 @@
-#include "RecordWriter.h"
+#include "libs/odbc/src/RecordWriter.h"
 
-#include "OdbcConnection.h"
+#include "libs/odbc/src/OdbcConnection.h"
 
 namespace tw::odbc {
 

@@ -5,10 +5,10 @@
 // are quoted, values bound. The INSERT statement is prepared once for each
 // set of changed columns in a row.
 
-#include "CODBCDynamicField.h"
-#include "ParameterSet.h"
-#include "Result.h"
-#include "Statement.h"
+#include "libs/odbc/src/CODBCDynamicField.h"
+#include "libs/odbc/src/ParameterSet.h"
+#include "base/Result.h"
+#include "libs/odbc/src/Statement.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "RowLocator.h"
+#include "libs/odbc/src/RowLocator.h"
 
-#include "CatalogueRowReader.h"
-#include "OdbcConnection.h"
-#include "OdbcText.h"
-#include "Statement.h"
+#include "libs/odbc/src/CatalogueRowReader.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,8 +1,8 @@
-#include "Statement.h"
+#include "libs/odbc/src/Statement.h"
 
-#include "OdbcConnection.h"
-#include "OdbcDiagnostics.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcDiagnostics.h"
+#include "libs/odbc/src/OdbcText.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -4,7 +4,7 @@
 // Failures come back as Status values carrying the diagnostics (their state
 // text is also left with the connection). Not thread-safe.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <sqltypes.h>
 

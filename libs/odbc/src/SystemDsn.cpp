@@ -1,12 +1,12 @@
-#include "DataSourceFunctions.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/DataSourceFunctions.h"
+#include "libs/odbc/src/OdbcText.h"
 
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include <StringUtilities.h>
+#include "common/text/StringUtilities.h"
 
 #include <cerrno>
 #include <optional>

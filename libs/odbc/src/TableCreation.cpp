@@ -1,10 +1,10 @@
-#include "CODBCTables.h"
-#include "CatalogueOperations.h"
-#include "ColumnList.h"
-#include "DataSourceTypeMap.h"
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
-#include "OdbcText.h"
+#include "libs/odbc/src/CODBCTables.h"
+#include "libs/odbc/src/CatalogueOperations.h"
+#include "libs/odbc/src/ColumnList.h"
+#include "libs/odbc/src/DataSourceTypeMap.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
+#include "libs/odbc/src/OdbcText.h"
 
 namespace tw::odbc {
 

@@ -1,4 +1,4 @@
-#include "TimestampText.h"
+#include "libs/odbc/src/TimestampText.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "CODBCTypeInfo.h"
-#include "CatalogueOperations.h"
-#include "OdbcConnection.h"
-#include "OdbcErrorText.h"
+#include "libs/odbc/src/CODBCTypeInfo.h"
+#include "libs/odbc/src/CatalogueOperations.h"
+#include "libs/odbc/src/OdbcConnection.h"
+#include "libs/odbc/src/OdbcErrorText.h"
 
 namespace tw::odbc {
 

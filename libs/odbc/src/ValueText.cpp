@@ -1,4 +1,4 @@
-#include "ValueText.h"
+#include "libs/odbc/src/ValueText.h"
 
 #include <charconv>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "CODBCDynamicField.h"
+#include "libs/odbc/src/CODBCDynamicField.h"
 
 #include <gtest/gtest.h>
 

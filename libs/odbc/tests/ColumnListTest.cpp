@@ -1,4 +1,4 @@
-#include "ColumnList.h"
+#include "libs/odbc/src/ColumnList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OdbcTestFolder.h"
+#include "libs/odbc/tests/OdbcTestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

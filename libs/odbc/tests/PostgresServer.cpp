@@ -1,6 +1,6 @@
-#include "PostgresServer.h"
+#include "libs/odbc/tests/PostgresServer.h"
 
-#include "OdbcTestFolder.h"
+#include "libs/odbc/tests/OdbcTestFolder.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

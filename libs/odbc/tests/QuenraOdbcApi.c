@@ -1,4 +1,4 @@
-#include "QuenraOdbcApi.h"
+#include "libs/odbc/tests/QuenraOdbcApi.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

@@ -6,7 +6,7 @@
 #ifndef QUENRA_ODBC_TESTS_QUENRAODBCAPI_H
 #define QUENRA_ODBC_TESTS_QUENRAODBCAPI_H
 
-#include <quenra_odbc/QuenraOdbc.h>
+#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,7 +1,7 @@
 // Catalogue lists, type information and table creation, called through
 // dlopen against a private SQLite data source.
 
-#include "QuenraOdbcFixture.h"
+#include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 namespace tw::odbc::test {
 namespace {

@@ -1,7 +1,7 @@
 // Data-source functions of the library, called through dlopen against a
 // private SQLite data source.
 
-#include "QuenraOdbcFixture.h"
+#include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 #include <sys/stat.h>
 

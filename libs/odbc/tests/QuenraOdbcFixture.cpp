@@ -1,4 +1,4 @@
-#include "QuenraOdbcFixture.h"
+#include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,8 +3,8 @@
 // configuration with the data source "tarnwell_test" on a SQLite database
 // that every test starts empty, and helpers for the multi-string lists.
 
-#include "OdbcTestFolder.h"
-#include "QuenraOdbcApi.h"
+#include "libs/odbc/tests/OdbcTestFolder.h"
+#include "libs/odbc/tests/QuenraOdbcApi.h"
 
 #include <gtest/gtest.h>
 

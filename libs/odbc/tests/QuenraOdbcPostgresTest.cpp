@@ -2,8 +2,8 @@
 // on 127.0.0.1 through psqlODBC, the driver for data that outgrows one
 // machine. Skipped when the server programs are not installed.
 
-#include "PostgresServer.h"
-#include "QuenraOdbcFixture.h"
+#include "libs/odbc/tests/PostgresServer.h"
+#include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 namespace tw::odbc::test {
 namespace {

@@ -1,7 +1,7 @@
 // The read cursor of the library, called through dlopen against a private
 // SQLite data source.
 
-#include "QuenraOdbcFixture.h"
+#include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 namespace tw::odbc::test {
 namespace {

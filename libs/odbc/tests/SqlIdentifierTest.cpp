@@ -1,4 +1,4 @@
-#include "SqlIdentifier.h"
+#include "libs/odbc/src/SqlIdentifier.h"
 
 #include <gtest/gtest.h>
 

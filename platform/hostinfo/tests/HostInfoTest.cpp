@@ -1,4 +1,4 @@
-#include "HostInfo.h"
+#include "platform/hostinfo/HostInfo.h"
 
 #include <sys/utsname.h>
 

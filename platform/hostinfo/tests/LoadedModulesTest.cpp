@@ -1,4 +1,4 @@
-#include "LoadedModules.h"
+#include "platform/hostinfo/LoadedModules.h"
 
 #include <algorithm>
 #include <filesystem>

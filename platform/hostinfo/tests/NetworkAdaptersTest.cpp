@@ -1,4 +1,4 @@
-#include "NetworkAdapters.h"
+#include "platform/hostinfo/NetworkAdapters.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "SystemFacts.h"
+#include "platform/hostinfo/SystemFacts.h"
 
 #include <gtest/gtest.h>
 

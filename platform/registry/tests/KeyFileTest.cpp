@@ -1,8 +1,8 @@
-#include "KeyFile.h"
+#include "platform/registry/KeyFile.h"
 
 #include <gtest/gtest.h>
 
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::registry {
 namespace {

@@ -1,4 +1,4 @@
-#include "ServiceManager.h"
+#include "platform/service/ServiceManager.h"
 
 #include <cstddef>
 #include <cstdlib>

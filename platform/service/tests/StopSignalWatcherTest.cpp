@@ -1,11 +1,11 @@
-#include "StopSignalWatcher.h"
+#include "platform/service/StopSignalWatcher.h"
 
 #include <csignal>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "AutoResetEvent.h"
+#include "platform/service/AutoResetEvent.h"
 
 namespace tw::service {
 namespace {

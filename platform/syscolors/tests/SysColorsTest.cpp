@@ -1,4 +1,4 @@
-#include "SysColors.h"
+#include "platform/syscolors/SysColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LastErrorCode.h"
-#include "MessageFormatter.h"
-#include "MessageTable.h"
-#include "WinErrorCodes.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/MessageFormatter.h"
+#include "platform/winerror/MessageTable.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
-#include "RegExpMatchState.h"
-#include "RegExpPattern.h"
-#include "TextCodec.h"
+#include "console/core/regex/RegExpMatchState.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "platform/codec/TextCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "compile/RegExpNumberText.h"
+#include "console/core/regex/compile/RegExpNumberText.h"
 
-#include "RegExpChars.h"
+#include "console/core/regex/RegExpChars.h"
 
 namespace tw::rex {
 

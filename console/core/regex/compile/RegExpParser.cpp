@@ -1,16 +1,16 @@
-#include "compile/RegExpParser.h"
+#include "console/core/regex/compile/RegExpParser.h"
 
-#include "RegExpChars.h"
-#include "RegExpFlags.h"
-#include "RegExpPattern.h"
-#include "compile/RegExpNumberText.h"
-#include "nodes/RegExpAlternationNode.h"
-#include "nodes/RegExpAssertionNode.h"
-#include "nodes/RegExpBackrefNode.h"
-#include "nodes/RegExpLiteralNode.h"
-#include "nodes/RegExpRepeatNode.h"
-#include "nodes/RegExpSearchStartNode.h"
-#include "nodes/RegExpSequenceNode.h"
+#include "console/core/regex/RegExpChars.h"
+#include "console/core/regex/RegExpFlags.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "console/core/regex/compile/RegExpNumberText.h"
+#include "console/core/regex/nodes/RegExpAlternationNode.h"
+#include "console/core/regex/nodes/RegExpAssertionNode.h"
+#include "console/core/regex/nodes/RegExpBackrefNode.h"
+#include "console/core/regex/nodes/RegExpLiteralNode.h"
+#include "console/core/regex/nodes/RegExpRepeatNode.h"
+#include "console/core/regex/nodes/RegExpSearchStartNode.h"
+#include "console/core/regex/nodes/RegExpSequenceNode.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 // changes the flags of the rest of its enclosing alternation. Names and
 // numbers of groups are resolved afterwards by the pattern.
 
-#include "compile/RegExpTokenizer.h"
+#include "console/core/regex/compile/RegExpTokenizer.h"
 
 #include <cstdint>
 #include <memory>

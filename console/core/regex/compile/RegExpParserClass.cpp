@@ -1,12 +1,12 @@
 // Character classes: ".", the escapes \d \D \s \S \w \W, POSIX classes and
 // bracket classes.
-#include "compile/RegExpParser.h"
+#include "console/core/regex/compile/RegExpParser.h"
 
-#include "RegExpChars.h"
-#include "RegExpFlags.h"
-#include "RegExpPattern.h"
-#include "nodes/RegExpClassNode.h"
-#include "nodes/RegExpPosixClassNode.h"
+#include "console/core/regex/RegExpChars.h"
+#include "console/core/regex/RegExpFlags.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "console/core/regex/nodes/RegExpClassNode.h"
+#include "console/core/regex/nodes/RegExpPosixClassNode.h"
 
 #include <bitset>
 #include <string>

@@ -1,17 +1,17 @@
 // Everything that begins with "(": capture and named groups, look-arounds,
 // atomic groups, conditionals, recursions and inline modifiers.
-#include "compile/RegExpParser.h"
+#include "console/core/regex/compile/RegExpParser.h"
 
-#include "RegExpChars.h"
-#include "RegExpFlags.h"
-#include "RegExpPattern.h"
-#include "compile/RegExpNumberText.h"
-#include "nodes/RegExpAtomicNode.h"
-#include "nodes/RegExpConditionalNode.h"
-#include "nodes/RegExpGroupMarkerNode.h"
-#include "nodes/RegExpLookaroundNode.h"
-#include "nodes/RegExpRecursionNode.h"
-#include "nodes/RegExpSequenceNode.h"
+#include "console/core/regex/RegExpChars.h"
+#include "console/core/regex/RegExpFlags.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "console/core/regex/compile/RegExpNumberText.h"
+#include "console/core/regex/nodes/RegExpAtomicNode.h"
+#include "console/core/regex/nodes/RegExpConditionalNode.h"
+#include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpLookaroundNode.h"
+#include "console/core/regex/nodes/RegExpRecursionNode.h"
+#include "console/core/regex/nodes/RegExpSequenceNode.h"
 
 #include <vector>
 

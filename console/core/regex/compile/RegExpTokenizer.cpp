@@ -1,6 +1,6 @@
-#include "compile/RegExpTokenizer.h"
+#include "console/core/regex/compile/RegExpTokenizer.h"
 
-#include "RegExpChars.h"
+#include "console/core/regex/RegExpChars.h"
 
 namespace tw {
 

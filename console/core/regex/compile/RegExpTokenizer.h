@@ -5,7 +5,7 @@
 // class most operators are literals and "-" is one, "\Q...\E" quotes, and
 // with extended syntax white space and "#" comments vanish.
 
-#include "compile/RegExpToken.h"
+#include "console/core/regex/compile/RegExpToken.h"
 
 #include <cstdint>
 #include <string_view>

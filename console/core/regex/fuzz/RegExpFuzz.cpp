@@ -4,9 +4,9 @@
 //
 // Input: one byte of compile flags, one byte choosing the start position,
 // then the pattern as UTF-8, a NUL byte, and the subject as UTF-8.
-#include "RegExpMatchState.h"
-#include "RegExpPattern.h"
-#include "TextCodec.h"
+#include "console/core/regex/RegExpMatchState.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "platform/codec/TextCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "nodes/RegExpAlternationNode.h"
+#include "console/core/regex/nodes/RegExpAlternationNode.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // backtracking moves on to the next ones. Keeps the index of the
 // alternative in use on the choice stack.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "nodes/RegExpAssertionNode.h"
+#include "console/core/regex/nodes/RegExpAssertionNode.h"
 
-#include "RegExpChars.h"
+#include "console/core/regex/RegExpChars.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A zero-width test at the position; it never moves the position.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 namespace tw {
 

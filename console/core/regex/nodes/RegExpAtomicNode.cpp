@@ -1,4 +1,4 @@
-#include "nodes/RegExpAtomicNode.h"
+#include "console/core/regex/nodes/RegExpAtomicNode.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 // "(?>...)": the sub-pattern's first match is kept and never revisited;
 // backtracking into it undoes it as a whole.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
-#include "nodes/RegExpBackrefNode.h"
+#include "console/core/regex/nodes/RegExpBackrefNode.h"
 
-#include "RegExpChars.h"
+#include "console/core/regex/RegExpChars.h"
 
 #include <algorithm>
 #include <utility>

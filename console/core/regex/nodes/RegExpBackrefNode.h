@@ -4,7 +4,7 @@
 // position. A group number that is negative, above the group count or
 // without a record never matches; an empty capture always does.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "nodes/RegExpClassNode.h"
+#include "console/core/regex/nodes/RegExpClassNode.h"
 
 #include <algorithm>
 

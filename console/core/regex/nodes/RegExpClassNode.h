@@ -4,7 +4,7 @@
 // matches every character that is not a member. It consumes one character,
 // the one before the position when right to left.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "nodes/RegExpConditionalNode.h"
+#include "console/core/regex/nodes/RegExpConditionalNode.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 // without moving it. Then the yes or the no branch matches; an absent
 // branch matches the empty string.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Matches the empty string once.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 // record keeps its start. A group in a repetition gets a new record on
 // each pass.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
 #include <string>

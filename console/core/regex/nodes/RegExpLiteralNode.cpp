@@ -1,6 +1,6 @@
-#include "nodes/RegExpLiteralNode.h"
+#include "console/core/regex/nodes/RegExpLiteralNode.h"
 
-#include "RegExpChars.h"
+#include "console/core/regex/RegExpChars.h"
 
 #include <utility>
 

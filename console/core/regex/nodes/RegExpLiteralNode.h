@@ -3,7 +3,7 @@
 // converting ASCII letters to upper case. Right to left it compares the
 // characters that end at the position and moves left.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <string>
 

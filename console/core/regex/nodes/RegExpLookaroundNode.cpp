@@ -1,4 +1,4 @@
-#include "nodes/RegExpLookaroundNode.h"
+#include "console/core/regex/nodes/RegExpLookaroundNode.h"
 
 namespace tw {
 

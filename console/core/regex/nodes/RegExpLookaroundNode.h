@@ -4,7 +4,7 @@
 // position is restored. It is atomic: its choices are dropped. Captures
 // made inside a positive look-around stay visible until it is backtracked.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 namespace tw {
 

@@ -9,7 +9,7 @@
 // Nodes are immutable once compiled (the compiler sets their numbers and
 // targets before the first search) and are owned by their CRegExpPattern.
 
-#include "RegExpMatchState.h"
+#include "console/core/regex/RegExpMatchState.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "nodes/RegExpPosixClassNode.h"
+#include "console/core/regex/nodes/RegExpPosixClassNode.h"
 
 namespace tw {
 

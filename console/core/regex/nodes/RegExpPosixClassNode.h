@@ -2,7 +2,7 @@
 // A POSIX class such as "[:digit:]": a test on one character (ASCII only),
 // inverted when negated. Without a test (an unknown name) it never matches.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "nodes/RegExpRecursionNode.h"
+#include "console/core/regex/nodes/RegExpRecursionNode.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 // as "(?R)" at the start) would recurse without end: that path fails.
 // Nesting is bounded by the search's depth limit.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "nodes/RegExpRepeatNode.h"
+#include "console/core/regex/nodes/RegExpRepeatNode.h"
 
 namespace tw {
 

@@ -8,7 +8,7 @@
 // before it, then the number of further repetitions on top; possessive
 // keeps the position and capture depth it started with.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
 

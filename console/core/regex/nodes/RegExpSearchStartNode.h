@@ -1,7 +1,7 @@
 #pragma once
 // "\G": matches where the search began.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 namespace tw {
 

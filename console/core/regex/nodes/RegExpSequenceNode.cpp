@@ -1,4 +1,4 @@
-#include "nodes/RegExpSequenceNode.h"
+#include "console/core/regex/nodes/RegExpSequenceNode.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 // new way. Also the container of a capture group: opening marker, body,
 // closing marker.
 
-#include "nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstddef>
 #include <vector>

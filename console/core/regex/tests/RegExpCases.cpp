@@ -1,7 +1,7 @@
-#include "RegExpCases.h"
+#include "console/core/regex/tests/RegExpCases.h"
 
-#include "RegExpPattern.h"
-#include "TextCodec.h"
+#include "console/core/regex/RegExpPattern.h"
+#include "platform/codec/TextCodec.h"
 
 #include <string>
 

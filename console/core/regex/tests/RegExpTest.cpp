@@ -1,6 +1,6 @@
-#include "RegExp.h"
+#include "console/core/regex/RegExp.h"
 
-#include "RegExpPattern.h"
+#include "console/core/regex/RegExpPattern.h"
 
 #include <gtest/gtest.h>
 

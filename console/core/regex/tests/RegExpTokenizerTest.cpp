@@ -1,4 +1,4 @@
-#include "compile/RegExpTokenizer.h"
+#include "console/core/regex/compile/RegExpTokenizer.h"
 
 #include <gtest/gtest.h>
 

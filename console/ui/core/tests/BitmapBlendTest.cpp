@@ -1,4 +1,4 @@
-#include "BitmapBlend.h"
+#include "console/ui/core/BitmapBlend.h"
 
 #include <gtest/gtest.h>
 

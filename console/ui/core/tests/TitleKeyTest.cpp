@@ -1,4 +1,4 @@
-#include "TitleKey.h"
+#include "console/ui/core/TitleKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ToolbarBarLayout.h"
-#include "ToolbarLayout.h"
+#include "console/ui/core/ToolbarBarLayout.h"
+#include "console/ui/core/ToolbarLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RawRequestLayout.h"
-#include "Result.h"
+#include "common/net/RawRequestLayout.h"
+#include "base/Result.h"
 
 namespace tw::rawrequest {
 

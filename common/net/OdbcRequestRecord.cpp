@@ -1,9 +1,9 @@
-#include "OdbcRequestRecord.h"
+#include "common/net/OdbcRequestRecord.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 namespace tw::rawrequest {
 namespace {

@@ -1,8 +1,8 @@
-#include "OdbcRequestRecord.h"
+#include "common/net/OdbcRequestRecord.h"
 
 #include <gtest/gtest.h>
 
-#include "WireFormat.h"
+#include "common/net/WireFormat.h"
 
 namespace tw::rawrequest {
 namespace {
