@@ -18,11 +18,16 @@ target_compile_features(tw_build_flags INTERFACE cxx_std_20)
 # Project headers are included from the repository root, generated ones from the build root.
 target_include_directories(tw_build_flags INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 target_compile_options(tw_build_flags INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Winvalid-pch>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>
   # Line tables are enough for backtraces and profiles; full debug
   # information would cost a third of the build time.
   $<$<CONFIG:RelWithDebInfo>:-g1>)
+# mold links the test programs in a fraction of ld's time.
+find_program(MOLD_PROGRAM mold)
+if(MOLD_PROGRAM)
+  target_link_options(tw_build_flags INTERFACE -fuse-ld=mold)
+endif()
 if(TARNWELL_SANITIZE)
   target_compile_options(tw_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(tw_build_flags INTERFACE -fsanitize=address,undefined)

@@ -4,15 +4,33 @@ enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# tw_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
-# Builds one GoogleTest program and registers each of its tests with ctest.
+# tw_add_gtest(<name> SOURCES ... [LIBS ...] [QT] [MAIN <object library>] [LABELS ...] [TIMEOUT s])
+# Builds the one GoogleTest program of a folder from all its test sources and
+# registers each of its tests with ctest. QT programs link Qt Widgets and
+# QTest and reuse the Qt test header; MAIN names an object library with the
+# program's own main(), otherwise GoogleTest's main is used. Sources are
+# compiled in unity batches, so each test file keeps its helpers in a
+# namespace named after the file.
 function(tw_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE tw_build_flags GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE tw_build_flags GTest::gtest GTest::gmock ${ARG_LIBS})
+  if(ARG_MAIN)
+    target_link_libraries(${name} PRIVATE ${ARG_MAIN})
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE tw_qt_flags Qt6::Widgets Qt6::Test)
+    target_precompile_headers(${name} REUSE_FROM tw_pch_qt_test)
+    target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  else()
+    target_precompile_headers(${name} REUSE_FROM tw_pch_test)
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # The environment is pinned through an `env` launcher: list-valued test
   # properties do not survive test discovery.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;LC_ALL=C;TZ=UTC;QT_QPA_PLATFORM=offscreen")
@@ -26,15 +44,22 @@ function(tw_add_gtest name)
     PROPERTIES ${properties})
 endfunction()
 
+# Benchmarks are run by hand, never by ctest, and built by their own command:
+# `cmake --build build --target benchmarks` (scripts/bench.sh). The test build
+# does not build them.
+if(TARNWELL_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  add_custom_target(benchmarks)
+endif()
+
 # tw_add_benchmark(<name> SOURCES ... [LIBS ...])
-# Benchmarks are built with everything else and run by hand, never by ctest.
 function(tw_add_benchmark name)
   if(NOT TARNWELL_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tw_build_flags benchmark::benchmark_main ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(benchmarks ${name})
 endfunction()

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent {
-namespace {
+namespace agent_config_test {
 
 TEST(AgentConfigTest, DefaultsListenOnLoopbackWithTheTruthfulUnixWord)
 {
@@ -72,5 +72,5 @@ TEST(AgentConfigTest, BadLinesAreRefusedWithTheirNumber)
     }
 }
 
-} // namespace
+} // namespace agent_config_test
 } // namespace tw::agent

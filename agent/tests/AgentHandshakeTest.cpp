@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent::testing {
-namespace {
+namespace agent_handshake_test {
 
 using namespace net::agent;
 
@@ -171,5 +171,5 @@ TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)
     EXPECT_TRUE(client.PeerClosed());
 }
 
-} // namespace
+} // namespace agent_handshake_test
 } // namespace tw::agent::testing

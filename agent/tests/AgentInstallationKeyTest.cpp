@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent::testing {
-namespace {
+namespace agent_installation_key_test {
 
 using authserver::testing::ServerProcess;
 
@@ -212,5 +212,5 @@ TEST(AgentInstallationKeyOptionTest, ServerAddressesAndUsage)
     EXPECT_EQ(agent.Run({ "-instkey", "authsvr", "-", "-K1", "key" }), 2);
 }
 
-} // namespace
+} // namespace agent_installation_key_test
 } // namespace tw::agent::testing

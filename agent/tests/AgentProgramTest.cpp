@@ -10,7 +10,7 @@
 #include <filesystem>
 
 namespace tw::agent::testing {
-namespace {
+namespace agent_program_test {
 
 TEST(AgentProgramTest, AKeyReadFromStandardInputIsStoredAndNeverShown)
 {
@@ -65,5 +65,5 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().File("missing.cfg") }), 1);
 }
 
-} // namespace
+} // namespace agent_program_test
 } // namespace tw::agent::testing

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent::testing {
-namespace {
+namespace agent_proxy_test {
 
 using namespace net::agent;
 
@@ -107,5 +107,5 @@ TEST(ProxyTest, AnEmptyRelayListRefusesEveryTarget)
     EXPECT_NE(error.find("is not on this proxy's relay list"), std::string::npos);
 }
 
-} // namespace
+} // namespace agent_proxy_test
 } // namespace tw::agent::testing

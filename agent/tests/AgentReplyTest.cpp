@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent {
-namespace {
+namespace agent_reply_test {
 
 struct LineCase {
     const char* name;
@@ -32,5 +32,5 @@ INSTANTIATE_TEST_SUITE_P(Lines, CarriableLinesTest,
         LineCase { "U4E00Latin1Stays", "\u4E00", false, "\u4E00" }),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace agent_reply_test
 } // namespace tw::agent

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 namespace tw::agent::testing {
-namespace {
+namespace agent_requests_test {
 
 using namespace net::agent;
 
@@ -154,5 +154,5 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
     EXPECT_NE(dump.find("Script input .........: 1 entries"), std::string::npos) << dump;
 }
 
-} // namespace
+} // namespace agent_requests_test
 } // namespace tw::agent::testing

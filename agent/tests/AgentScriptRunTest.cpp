@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent::testing {
-namespace {
+namespace agent_script_run_test {
 
 using namespace net::agent;
 using Lines = std::vector<std::string>;
@@ -216,5 +216,5 @@ TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
     EXPECT_TRUE(client.Message().GetStringArray(kScriptOutput).empty());
 }
 
-} // namespace
+} // namespace agent_script_run_test
 } // namespace tw::agent::testing

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent {
-namespace {
+namespace perl_command_test {
 
 TEST(PerlCommandTest, TheFirstQuenraPerlLineIsTakenApart)
 {
@@ -52,5 +52,5 @@ INSTANTIATE_TEST_SUITE_P(Flags, PerlFlagsTest,
         FlagCase { { "-wIlib" }, false }, FlagCase { { "-lMPOSIX" }, false }, FlagCase { { "other.pl" }, false },
         FlagCase { { "-" }, false }, FlagCase { { "--" }, false }));
 
-} // namespace
+} // namespace perl_command_test
 } // namespace tw::agent

@@ -10,7 +10,7 @@
 #include <thread>
 
 namespace tw::agent {
-namespace {
+namespace process_runner_test {
 
 ProcessSpec Shell(const std::string& command)
 {
@@ -80,5 +80,5 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
     EXPECT_EQ(outcome.startError, "No such file or directory");
 }
 
-} // namespace
+} // namespace process_runner_test
 } // namespace tw::agent

@@ -6,7 +6,7 @@
 #include "common/net/WireFormat.h"
 
 namespace tw::authserver::testing {
-namespace {
+namespace auth_server_gate_test {
 
 const std::string kShortError = "Security error - please upgrade client.";
 const std::string kEncryptionError
@@ -204,5 +204,5 @@ TEST_F(GateTest, RawRequestOfAnUnknownKindIsUnsupported)
     EXPECT_STREQ(reinterpret_cast<const char*>(reply.data() + 36), "Unsupported operation.");
 }
 
-} // namespace
+} // namespace auth_server_gate_test
 } // namespace tw::authserver::testing

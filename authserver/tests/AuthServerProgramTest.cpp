@@ -6,7 +6,7 @@
 #include <fstream>
 
 namespace tw::authserver::testing {
-namespace {
+namespace auth_server_program_test {
 
 const std::string kUsageFirstLine = "A   - Append to same logfile for each session.";
 
@@ -201,5 +201,5 @@ TEST_F(AcceptHostTest, OtherPeersAreClosed)
     EXPECT_TRUE(contains(m_server.Output(), "Connection Refused\n"));
 }
 
-} // namespace
+} // namespace auth_server_program_test
 } // namespace tw::authserver::testing

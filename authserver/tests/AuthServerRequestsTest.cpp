@@ -6,7 +6,7 @@
 #include <thread>
 
 namespace tw::authserver::testing {
-namespace {
+namespace auth_server_requests_test {
 
 using Lines = std::vector<std::string>;
 
@@ -280,5 +280,5 @@ TEST_F(RequestsTest, SeveralClientsAtOnce)
     EXPECT_EQ(failures, std::vector<int>(kClients, 0));
 }
 
-} // namespace
+} // namespace auth_server_requests_test
 } // namespace tw::authserver::testing

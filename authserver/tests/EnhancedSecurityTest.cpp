@@ -6,7 +6,7 @@
 #include <filesystem>
 
 namespace tw::authserver::testing {
-namespace {
+namespace enhanced_security_test {
 
 const std::string kUsageFirstLine = "A   - Append to same logfile for each session.";
 const std::string kNotCloned = "Enhanced security keys have NOT been cloned.\n";
@@ -183,5 +183,5 @@ TEST(EnhancedSecurityTest, KeysCanBeReadFromStandardInput)
     EXPECT_FALSE(contains(server.Output(), "alpha key"));
 }
 
-} // namespace
+} // namespace enhanced_security_test
 } // namespace tw::authserver::testing

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 namespace tw::authserver::testing {
-namespace {
+namespace installation_key_request_test {
 
 constexpr std::uint32_t kConsole = 1;
 constexpr std::uint32_t kAgent = 2;
@@ -210,5 +210,5 @@ TEST(InstallationKeyRequestTest, CloningCopiesTheDomainAndItsKeys)
     EXPECT_EQ(targetUse.domainName, "Finance");
 }
 
-} // namespace
+} // namespace installation_key_request_test
 } // namespace tw::authserver::testing

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::authserver {
-namespace {
+namespace item_lock_table_test {
 
 const LockHolder kFirst { 1, "alice", "PC-A" };
 const LockHolder kSecond { 2, "bob", "PC-B" };
@@ -112,5 +112,5 @@ TEST(ItemLockTableTest, TypesOutsideTheTableAreIgnored)
     EXPECT_TRUE(table.HasLibraryChanged(20, "Lib", 1));
 }
 
-} // namespace
+} // namespace item_lock_table_test
 } // namespace tw::authserver

@@ -15,7 +15,7 @@
 #include "common/net/WireFormat.h"
 
 namespace tw::authserver::testing {
-namespace {
+namespace raw_request_test {
 
 using namespace rawrequest;
 using Bytes = std::vector<std::uint8_t>;
@@ -212,5 +212,5 @@ TEST_F(RawRequestTest, ReadingAnEmptyFileGivesACompressed280ByteRecord)
     EXPECT_EQ(net::loadLe32(record->data() + kCacheCountOffset), 0u);
 }
 
-} // namespace
+} // namespace raw_request_test
 } // namespace tw::authserver::testing

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::authserver {
-namespace {
+namespace server_command_line_test {
 
 ServerOptions parse(const std::vector<std::string>& arguments)
 {
@@ -92,5 +92,5 @@ TEST(ServerCommandLineTest, ServiceWordsAreLeftToTheFramework)
     EXPECT_TRUE(parse({ "-install", "Auto", "user", "password", "extra" }).usageError);
 }
 
-} // namespace
+} // namespace server_command_line_test
 } // namespace tw::authserver

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 
 namespace tw::authserver {
-namespace {
+namespace server_file_utilities_test {
 
 using testing::TempFolder;
 using Lines = std::vector<std::string>;
@@ -113,5 +113,5 @@ TEST_F(ServerFileUtilitiesTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path() / "area"), {}), 1);
 }
 
-} // namespace
+} // namespace server_file_utilities_test
 } // namespace tw::authserver

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::authserver {
-namespace {
+namespace server_log_test {
 
 using testing::TempFolder;
 
@@ -91,5 +91,5 @@ TEST_F(ServerLogTest, LongLinesAreCut)
     EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt").size(), ServerLog::kMaxLineBytes + 1);
 }
 
-} // namespace
+} // namespace server_log_test
 } // namespace tw::authserver

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::authserver {
-namespace {
+namespace server_settings_test {
 
 using testing::TempFolder;
 
@@ -96,5 +96,5 @@ TEST_F(ServerSettingsTest, LongLineContinuesAsALineOfItsOwn)
     EXPECT_EQ(settings.Port(), 6000);
 }
 
-} // namespace
+} // namespace server_settings_test
 } // namespace tw::authserver

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::authserver {
-namespace {
+namespace status_report_store_test {
 
 // 2013-02-07 17:53:23 UTC; ctest runs with TZ=UTC.
 constexpr std::time_t kTime = 1360259603;
@@ -85,5 +85,5 @@ TEST_F(StatusReportStoreTest, NeverSavedSessionHasNoReport)
     EXPECT_TRUE(m_store.GetReport(99).empty());
 }
 
-} // namespace
+} // namespace status_report_store_test
 } // namespace tw::authserver

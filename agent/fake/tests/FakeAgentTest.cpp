@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::agent::fake {
-namespace {
+namespace fake_agent_test {
 
 using namespace net::agent;
 using testing::AgentTestClient;
@@ -112,5 +112,5 @@ TEST(FakeAgentTest, ACloseRuleEndsTheConnection)
     EXPECT_TRUE(client.PeerClosed());
 }
 
-} // namespace
+} // namespace fake_agent_test
 } // namespace tw::agent::fake

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::handshake {
-namespace {
+namespace agent_handshake_halves_test {
 
 Bytes Challenge(std::uint8_t seed, std::size_t size = kChallengeBytes)
 {
@@ -109,5 +109,5 @@ TEST(HandshakeBlocksTest, AChoiceThatNamesNoKeyGivesNoSessionTexts)
     EXPECT_TRUE(AgentSessionTexts(keys, match, 2));
 }
 
-} // namespace
+} // namespace agent_handshake_halves_test
 } // namespace tw::handshake

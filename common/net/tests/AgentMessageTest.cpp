@@ -10,7 +10,7 @@
 #include <regex>
 
 namespace tw::net {
-namespace {
+namespace agent_message_test {
 
 TEST(AgentMessage, FieldNames)
 {
@@ -108,5 +108,5 @@ TEST_F(AgentExchange, TheConsoleIdentifiesItself)
     EXPECT_EQ(agent.GetString(agent::kTitle), "Disk space");
 }
 
-}  // namespace
+}  // namespace agent_message_test
 }  // namespace tw::net

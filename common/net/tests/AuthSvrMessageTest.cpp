@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::net {
-namespace {
+namespace auth_svr_message_test {
 
 using testing::RawImage;
 
@@ -62,5 +62,5 @@ TEST_F(AuthSvrMessageTest, ReportErrorUsesTheServersTitle)
     EXPECT_TRUE(host.hasError("Authorization Server", "Error text = Connection timed out."));
 }
 
-}  // namespace
+}  // namespace auth_svr_message_test
 }  // namespace tw::net

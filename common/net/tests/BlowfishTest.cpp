@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tw::net {
-namespace {
+namespace blowfish_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -166,5 +166,5 @@ TEST(Blowfish, AnUnkeyedObjectRefusesToWork)
     EXPECT_EQ(buffer, Bytes(8, 1));
 }
 
-}  // namespace
+}  // namespace blowfish_test
 }  // namespace tw::net

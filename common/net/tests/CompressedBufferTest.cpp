@@ -6,7 +6,7 @@
 #include <random>
 
 namespace tw::net {
-namespace {
+namespace compressed_buffer_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -105,5 +105,5 @@ TEST(CompressedBuffer, ADeclaredLengthAboveTheLimitIsRefusedBeforeInflating)
     EXPECT_NE(inflated.status().message().find("above the limit"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace compressed_buffer_test
 }  // namespace tw::net

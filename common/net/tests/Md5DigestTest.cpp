@@ -6,7 +6,7 @@
 #include <regex>
 
 namespace tw::net {
-namespace {
+namespace md5_digest_test {
 
 // Expected texts computed with `openssl dgst -md5` over both phrases followed
 // by the text in UTF-16LE (iconv -t UTF-16LE).
@@ -54,5 +54,5 @@ TEST(Md5Digest, PlainStepsAreRfc1321)
     EXPECT_EQ(CMd5Digest::FormatText(md5.Final()), CMd5Digest::DigestText("abc"));
 }
 
-}  // namespace
+}  // namespace md5_digest_test
 }  // namespace tw::net

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::net {
-namespace {
+namespace net_message_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::RawImage;
@@ -184,5 +184,5 @@ TEST_F(Parsing, UnparsedOrOutOfRangeSlotsAreEmpty)
     EXPECT_TRUE(agent.GetBinary().empty());
 }
 
-}  // namespace
+}  // namespace net_message_test
 }  // namespace tw::net

@@ -5,7 +5,7 @@
 #include "common/net/WireFormat.h"
 
 namespace tw::rawrequest {
-namespace {
+namespace odbc_request_record_test {
 
 TEST(OdbcRequestRecordTest, PackedItemsReadBack)
 {
@@ -61,5 +61,5 @@ TEST(OdbcRequestRecordTest, ItemsOutsideTheRecordAreRefused)
         EXPECT_FALSE(ReadOdbcItems(record));
 }
 
-} // namespace
+} // namespace odbc_request_record_test
 } // namespace tw::rawrequest

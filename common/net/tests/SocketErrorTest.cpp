@@ -10,7 +10,7 @@
 #include <thread>
 
 namespace tw::net {
-namespace {
+namespace socket_error_test {
 
 TEST(SocketError, KnownAndUnknownCodes)
 {
@@ -88,5 +88,5 @@ TEST(SocketOptions, BufferSizesAndNamedOptions)
     EXPECT_EQ(GetLastSocketError(), WSAEBADF);
 }
 
-}  // namespace
+}  // namespace socket_error_test
 }  // namespace tw::net

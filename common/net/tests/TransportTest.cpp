@@ -16,7 +16,7 @@
 #include <thread>
 
 namespace tw::net {
-namespace {
+namespace transport_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::RawImage;
@@ -345,5 +345,5 @@ TEST_F(Transport, TracesAndTrafficNotices)
     EXPECT_EQ(host.receivingNotices(), 2);
 }
 
-}  // namespace
+}  // namespace transport_test
 }  // namespace tw::net

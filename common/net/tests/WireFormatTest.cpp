@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::net {
-namespace {
+namespace wire_format_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -233,5 +233,5 @@ TEST_F(SentImage, RequestedModesAndTheModesThatTravel)
     }
 }
 
-}  // namespace
+}  // namespace wire_format_test
 }  // namespace tw::net

@@ -4,7 +4,7 @@
 #include "common/security/tests/SecurityTestFolder.h"
 
 namespace tw::security {
-namespace {
+namespace domain_list_test {
 
 constexpr const char* kIdentity = "00-1A-2B-3C-4D-5E";
 
@@ -56,5 +56,5 @@ TEST(DomainSubKeyTest, FormatsTheDomainsKeyPath)
     EXPECT_EQ(CDomainList::FormatSubKey(kConsoleDomainKeysPattern, 0xDEADBEEF), "KOR\\Management Console\\Domain DEADBEEF");
 }
 
-}  // namespace
+}  // namespace domain_list_test
 }  // namespace tw::security

@@ -12,7 +12,7 @@
 #include <functional>
 
 namespace tw::security {
-namespace {
+namespace installation_key_exchange_test {
 
 const CInstallationKey kKey(CInstallationKey::Half { 1, 2, 3, 4, 5, 6, 7, 8 }, CInstallationKey::Half { 9, 8, 7, 6 });
 constexpr std::uint32_t kNonce = 0xC0FFEE01;
@@ -97,5 +97,5 @@ TEST(InstallationKeyExchangeTest, RepliesOpenOnlyForTheirRequest)
     }
 }
 
-} // namespace
+} // namespace installation_key_exchange_test
 } // namespace tw::security

@@ -5,7 +5,7 @@
 #include <random>
 
 namespace tw::security {
-namespace {
+namespace installation_key_test {
 
 using Half = CInstallationKey::Half;
 
@@ -80,5 +80,5 @@ TEST(InstallationKeyTest, AllZeroBytesAreAllLetterA)
     EXPECT_TRUE(CInstallationKey(key.GetText()).IsValid());
 }
 
-} // namespace
+} // namespace installation_key_test
 } // namespace tw::security

@@ -5,7 +5,7 @@
 #include "common/security/ComputerSid.h"
 
 namespace tw::security {
-namespace {
+namespace key_record_test {
 
 TEST(KeyRecordTest, CheckValueIsTheComplementOfTheUsualCrc)
 {
@@ -81,5 +81,5 @@ TEST(ComputerSidTest, MachineIdGivesADomainStyleIdentifier)
     EXPECT_EQ(&held, &HeldComputerSidText());
 }
 
-}  // namespace
+}  // namespace key_record_test
 }  // namespace tw::security

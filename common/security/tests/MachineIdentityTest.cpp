@@ -5,7 +5,7 @@
 #include "common/security/tests/SecurityTestFolder.h"
 
 namespace tw::security {
-namespace {
+namespace machine_identity_test {
 
 using hostinfo::NetworkAdapter;
 using Adapters = std::optional<std::vector<NetworkAdapter>>;
@@ -94,5 +94,5 @@ TEST_F(MachineIdentityTest, ComputedOncePerObject)
     EXPECT_EQ(calls, 1);
 }
 
-}  // namespace
+}  // namespace machine_identity_test
 }  // namespace tw::security

@@ -13,7 +13,7 @@
 #include "common/security/tests/SecurityTestFolder.h"
 
 namespace tw::security {
-namespace {
+namespace security_key_store_test {
 
 constexpr const char* kIdentity = "00-1A-2B-3C-4D-5E";
 
@@ -167,5 +167,5 @@ TEST(SecurityRandomTest, FillsFromTheSystemGenerator)
     EXPECT_TRUE(CSecurityKeyStore::FillRandom(nullptr, 0));
 }
 
-}  // namespace
+}  // namespace security_key_store_test
 }  // namespace tw::security

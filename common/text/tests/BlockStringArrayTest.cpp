@@ -5,7 +5,7 @@
 #include <string>
 
 namespace tw::text {
-namespace {
+namespace block_string_array_test {
 
 CStringArrayEx contents(const CBlockStringArray& block)
 {
@@ -98,5 +98,5 @@ TEST(BlockStringArrayTest, AllocateLeavesArrayMode)
     EXPECT_EQ(contents(block), (CStringArrayEx { "z" }));
 }
 
-} // namespace
+} // namespace block_string_array_test
 } // namespace tw::text

@@ -5,7 +5,7 @@
 #include <clocale>
 
 namespace tw::text {
-namespace {
+namespace char_class_test {
 
 TEST(CharClassTest, ClassesFollowUnicodeWhateverTheProcessLocale)
 {
@@ -45,5 +45,5 @@ TEST(CharClassTest, CodePointsAndTrimming)
     EXPECT_EQ(TrimWhiteSpace("\xC3\xA9"), "\xC3\xA9");
 }
 
-} // namespace
+} // namespace char_class_test
 } // namespace tw::text

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::text {
-namespace {
+namespace hex_value_codec_test {
 
 // Known answers from `openssl enc -bf-cbc -nopad -iv 3A71C40E9B52E86D` with the
 // key "key" and its terminating zero byte (given as "key\0" four times, which
@@ -59,5 +59,5 @@ TEST(HexValueCodecTest, LinesCodecEveryElement)
     EXPECT_EQ(lines, (CStringArrayEx { "one", "", "three" }));
 }
 
-} // namespace
+} // namespace hex_value_codec_test
 } // namespace tw::text

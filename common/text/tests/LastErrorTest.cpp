@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tw::text {
-namespace {
+namespace last_error_test {
 
 using winerror::MessageTable;
 
@@ -138,5 +138,5 @@ TEST(LastErrorTest, TracedFormWritesFiveLines)
     winerror::SetLastError(0);
 }
 
-} // namespace
+} // namespace last_error_test
 } // namespace tw::text

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::text {
-namespace {
+namespace printable_text_test {
 
 TEST(PrintableTextTest, DropsControlCharacters)
 {
@@ -12,5 +12,5 @@ TEST(PrintableTextTest, DropsControlCharacters)
     EXPECT_EQ(text.GetText(), "a\tb\r\n\xC3\xA9 c\x7F");
 }
 
-} // namespace
+} // namespace printable_text_test
 } // namespace tw::text

@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace tw::text {
-namespace {
+namespace string_array_test {
 
 CStringArrayEx numbered(std::size_t count)
 {
@@ -165,5 +165,5 @@ TEST(StringArrayTest, Edits)
     }
 }
 
-} // namespace
+} // namespace string_array_test
 } // namespace tw::text

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::text {
-namespace {
+namespace string_list_formatter_test {
 
 TEST(StringListFormatterTest, CommaTextSplitsAtCommaBlank)
 {
@@ -65,5 +65,5 @@ TEST(StringListFormatterTest, Columns)
         (CStringArrayEx { "Name .....: 1", "Comment ..: 22", "Extra ....: 333" }));
 }
 
-} // namespace
+} // namespace string_list_formatter_test
 } // namespace tw::text

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace tw::text {
-namespace {
+namespace string_utilities_test {
 
 struct EditCase {
     const char* name;
@@ -189,5 +189,5 @@ TEST(StringUtilitiesTest, Splits)
         EXPECT_EQ(c.split(c.input), c.expected) << c.name;
 }
 
-} // namespace
+} // namespace string_utilities_test
 } // namespace tw::text

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace auth_svr_client_test {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
@@ -146,5 +146,5 @@ TEST(AuthSvrClientTest, TheConsoleHostSignalsTrafficToTheMainWindow)
     EXPECT_GE(window.received, 4);
 }
 
-} // namespace
+} // namespace auth_svr_client_test
 } // namespace tw::connections::testing

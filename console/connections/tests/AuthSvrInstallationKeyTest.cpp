@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace auth_svr_installation_key_test {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 const security::CInstallationKey::Half kKeyId = { 1, 2, 3, 4, 5, 6, 7, 8 };
@@ -207,5 +207,5 @@ TEST(AuthSvrInstallationKeyTest, AServerWithoutEnhancedSecurityRefusesWithItsTex
         outcome.error, QStringLiteral("This Authorization Server is not configured with Installation Key support."));
 }
 
-} // namespace
+} // namespace auth_svr_installation_key_test
 } // namespace tw::connections::testing

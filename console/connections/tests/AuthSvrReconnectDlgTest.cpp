@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace auth_svr_reconnect_dlg_test {
 
 using namespace std::chrono_literals;
 
@@ -138,5 +138,5 @@ TEST(AuthSvrReconnectHandlerTest, TheDialogOnlyWhereAUserCanAnswerIt)
     EXPECT_NE(dynamic_cast<CHeadlessReconnectHandler*>(MakeAuthSvrReconnectHandler(nullptr, false).get()), nullptr);
 }
 
-} // namespace
+} // namespace auth_svr_reconnect_dlg_test
 } // namespace tw::connections::testing

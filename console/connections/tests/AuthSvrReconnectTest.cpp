@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace auth_svr_reconnect_test {
 
 using namespace std::chrono_literals;
 
@@ -155,5 +155,5 @@ TEST_F(AuthSvrReconnectTest, AFailedSecureLinkIsShownAsSuch)
         steps[2].message, QStringLiteral("Securing link: Console <-> Authorization Server security key mismatch."));
 }
 
-} // namespace
+} // namespace auth_svr_reconnect_test
 } // namespace tw::connections::testing

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace auth_svr_requests_test {
 
 class AuthSvrRequestsTest : public ::testing::Test {
 protected:
@@ -161,5 +161,5 @@ TEST_F(AuthSvrRequestsTest, WithoutLockSupportLocksAreGrantedWithoutAsking)
     EXPECT_TRUE(offline->SaveStatusReport({ QStringLiteral("line") }, error)) << "no status session: nothing to send";
 }
 
-} // namespace
+} // namespace auth_svr_requests_test
 } // namespace tw::connections::testing

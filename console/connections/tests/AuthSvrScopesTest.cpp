@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace auth_svr_scopes_test {
 
 // Records what the scope asks of the session account.
 class RecordingAccount final : public SessionAccountSwitch {
@@ -156,5 +156,5 @@ TEST_F(AuthSvrScopesTest, TheSystemScopeWorksCentrallyInTheSystemArea)
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("System"));
 }
 
-} // namespace
+} // namespace auth_svr_scopes_test
 } // namespace tw::connections::testing

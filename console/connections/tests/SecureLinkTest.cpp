@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::connections::testing {
-namespace {
+namespace secure_link_test {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
@@ -142,5 +142,5 @@ TEST_F(DomainSecureLinkTest, WithoutTheDomainKeysTheStandardKeysAreUsedAndTheDom
     ExpectSettingRoundTrip(*client);
 }
 
-} // namespace
+} // namespace secure_link_test
 } // namespace tw::connections::testing

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 namespace tw {
-namespace {
+namespace binary_file_test {
 
 class BinaryFileTest : public testing::Test {
 protected:
@@ -58,5 +58,5 @@ TEST_F(BinaryFileTest, FailuresGiveTheSystemsMessage)
     EXPECT_EQ(m_error, QStringLiteral("Invalid argument"));
 }
 
-} // namespace
+} // namespace binary_file_test
 } // namespace tw

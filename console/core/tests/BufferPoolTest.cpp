@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace tw {
-namespace {
+namespace buffer_pool_test {
 
 TEST(BufferPoolTest, HandsOutAChunkFromItsFirstBlockOn)
 {
@@ -96,5 +96,5 @@ TEST(BufferPoolTest, CountsStayExactUnderConcurrentUse)
     EXPECT_EQ(pool.GetAllocatedCount(), 0u);
 }
 
-} // namespace
+} // namespace buffer_pool_test
 } // namespace tw

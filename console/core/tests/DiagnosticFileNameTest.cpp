@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 namespace tw {
-namespace {
+namespace diagnostic_file_name_test {
 
 class DiagnosticFileNameTest : public testing::Test {
 protected:
@@ -58,5 +58,5 @@ TEST_F(DiagnosticFileNameTest, TheFirstRequestOfADayDeletesFilesOlderThanSevenDa
             QStringLiteral("Diagnostic Logfile old.txt"), QStringLiteral("Other 01-Jan-2020.txt") }));
 }
 
-} // namespace
+} // namespace diagnostic_file_name_test
 } // namespace tw

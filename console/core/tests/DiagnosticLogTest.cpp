@@ -12,7 +12,7 @@
 #include <thread>
 
 namespace tw {
-namespace {
+namespace diagnostic_log_test {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 3, 9));
 
@@ -194,5 +194,5 @@ TEST(LogFunctionsTest, WrappersFillTheEntriesAsTheirNamesSay)
         entries[3]->GetLines(), (QStringList { QStringLiteral("Name .....: x"), QStringLiteral("Comment ..: y") }));
 }
 
-} // namespace
+} // namespace diagnostic_log_test
 } // namespace tw

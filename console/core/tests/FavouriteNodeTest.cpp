@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw {
-namespace {
+namespace favourite_node_test {
 
 CFavouriteNode folderWithGrandchildren()
 {
@@ -70,5 +70,5 @@ TEST(FavouriteNodeTest, DeepTreesAreDestroyedWhole)
     EXPECT_EQ(root.GetChildCount(), 1);
 }
 
-} // namespace
+} // namespace favourite_node_test
 } // namespace tw

@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace tw {
-namespace {
+namespace flag_names_test {
 
 struct FormatCase {
     const char* table;
@@ -64,5 +64,5 @@ TEST(FlagNamesTest, LookupFindsOnlyNamedValues)
     EXPECT_FALSE(g_printerStatus.Lookup(24, text));
 }
 
-} // namespace
+} // namespace flag_names_test
 } // namespace tw

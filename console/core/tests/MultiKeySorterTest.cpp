@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw {
-namespace {
+namespace multi_key_sorter_test {
 
 TEST(MultiKeySorterTest, SortsByADescendingNumberKey)
 {
@@ -50,5 +50,5 @@ TEST(MultiKeySorterTest, TakesAtMostTenKeysAndLeavesOneRowAlone)
     EXPECT_EQ(one, QList<std::uint32_t> { 42 });
 }
 
-} // namespace
+} // namespace multi_key_sorter_test
 } // namespace tw

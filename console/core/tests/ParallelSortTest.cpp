@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw {
-namespace {
+namespace parallel_sort_test {
 
 using test::Texts;
 
@@ -75,5 +75,5 @@ TEST(ParallelSortTest, SortsPointersWithTheirNumbersAndTexts)
     EXPECT_FALSE(SortStringsWithPointers(names, tooFew));
 }
 
-} // namespace
+} // namespace parallel_sort_test
 } // namespace tw

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 namespace tw {
-namespace {
+namespace program_folders_test {
 
 class ResellerBranding final : public BrandingNames {
 public:
@@ -164,5 +164,5 @@ TEST(ProgramFoldersInstanceTest, TheConsoleHasOneInstance)
     EXPECT_EQ(&GetProgramFolders(), &GetProgramFolders());
 }
 
-} // namespace
+} // namespace program_folders_test
 } // namespace tw

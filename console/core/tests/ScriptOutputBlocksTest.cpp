@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace tw {
-namespace {
+namespace script_output_blocks_test {
 
 using test::Texts;
 
@@ -67,5 +67,5 @@ TEST_F(ScriptOutputBlocksTest, TheLinesFormLeavesTheCallersLines)
     EXPECT_EQ(m_capture.Entries().size(), 1u);
 }
 
-} // namespace
+} // namespace script_output_blocks_test
 } // namespace tw

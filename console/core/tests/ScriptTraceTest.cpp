@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 namespace tw {
-namespace {
+namespace script_trace_test {
 
 QStringList script(qsizetype count)
 {
@@ -95,5 +95,5 @@ TEST_F(ScriptTraceLogTest, ReceivedTracesFollowTheirOwnSwitches)
     EXPECT_EQ(m_capture.Entries()[0]->GetStatusCode(), kStatusScriptReceived);
 }
 
-} // namespace
+} // namespace script_trace_test
 } // namespace tw

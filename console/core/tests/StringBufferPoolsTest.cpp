@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 namespace tw {
-namespace {
+namespace string_buffer_pools_test {
 
 struct LengthCase {
     std::int32_t length;
@@ -116,5 +116,5 @@ TEST(StringBufferPoolsTest, WorkingSetIsInKilobytesRoundedUp)
     EXPECT_GT(GetWorkingSetKB(), 0u);
 }
 
-} // namespace
+} // namespace string_buffer_pools_test
 } // namespace tw

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tw {
-namespace {
+namespace string_pool_resource_test {
 
 std::uint32_t blocksInUse()
 {
@@ -66,5 +66,5 @@ TEST(StringPoolResourceTest, IsEqualOnlyToItself)
     EXPECT_FALSE(GetStringPoolResource()->is_equal(*std::pmr::new_delete_resource()));
 }
 
-} // namespace
+} // namespace string_pool_resource_test
 } // namespace tw

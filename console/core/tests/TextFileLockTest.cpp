@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 namespace tw {
-namespace {
+namespace text_file_lock_test {
 
 // A child process that locks a file exclusively until told to let go.
 class LockHolder {
@@ -156,5 +156,5 @@ TEST_F(TextFileLockTest, AppendingToALockedFileFails)
     EXPECT_TRUE(file.WriteEx({ QStringLiteral("more") }, kUtf8, false, true));
 }
 
-} // namespace
+} // namespace text_file_lock_test
 } // namespace tw

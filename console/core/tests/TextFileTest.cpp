@@ -17,7 +17,7 @@
 #include <csignal>
 
 namespace tw {
-namespace {
+namespace text_file_test {
 
 class TextFileTest : public testing::Test {
 protected:
@@ -263,5 +263,5 @@ TEST_F(TextFileTest, OpensThePreferredEditorAndWaitsForIt)
     EXPECT_EQ(bytesOf(file + QStringLiteral(".opened")), QFile::encodeName(file));
 }
 
-} // namespace
+} // namespace text_file_test
 } // namespace tw

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 namespace tw {
-namespace {
+namespace version_info_test {
 
 class ProductBranding final : public BrandingNames {
 public:
@@ -110,5 +110,5 @@ TEST(VersionInfoTest, BuildNumbersCountDaysFrom1998)
     EXPECT_EQ(GetBuildNumber(), *BuildNumberFromDate(GetCompileDate()));
 }
 
-} // namespace
+} // namespace version_info_test
 } // namespace tw

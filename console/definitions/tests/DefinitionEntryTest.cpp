@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace definition_entry_test {
 
 class TextEntry final : public CDefinitionEntry {
 public:
@@ -111,5 +111,5 @@ TEST(DefinitionEntryTest, CopiesTakeFlagsSizesAndText)
     EXPECT_TRUE(source.GetLines().isEmpty());
 }
 
-} // namespace
+} // namespace definition_entry_test
 } // namespace tw::definitions

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace definition_file_check_test {
 
 const QString kFile = QStringLiteral("File Definitions.txt");
 
@@ -149,5 +149,5 @@ TEST_F(DefinitionFileCheckTest, WithoutAChecksumTheLowestProductLineCounts)
     }
 }
 
-} // namespace
+} // namespace definition_file_check_test
 } // namespace tw::definitions

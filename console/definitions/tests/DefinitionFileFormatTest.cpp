@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace definition_file_format_test {
 
 const QDateTime kWhen(QDate(2024, 3, 5), QTime(14, 3, 9));
 
@@ -60,5 +60,5 @@ TEST(DefinitionFileFormatTest, OleDatesCountDaysFromTheEndOf1899)
     EXPECT_DOUBLE_EQ(ToOleDate(QDateTime(QDate(2024, 3, 5), QTime(12, 0))), 45356.5);
 }
 
-} // namespace
+} // namespace definition_file_format_test
 } // namespace tw::definitions

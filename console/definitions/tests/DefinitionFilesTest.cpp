@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace definition_files_test {
 
 class DefinitionFilesTest : public ::testing::Test {
 protected:
@@ -87,5 +87,5 @@ TEST(GetDefinitionFilesTest, OneTableForTheProcessWithTheCacheModeOff)
     EXPECT_FALSE(GetDefinitionFiles().GetCacheMode());
 }
 
-} // namespace
+} // namespace definition_files_test
 } // namespace tw::definitions

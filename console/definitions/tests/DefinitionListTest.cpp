@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace definition_list_test {
 
 // A list of no entries whose product header can be switched.
 class PlainList final : public CDefinitionList {
@@ -316,5 +316,5 @@ TEST_F(DefinitionListServerTest, SavesOfSecretKindsLogOnlyTheLineCount)
     }
 }
 
-} // namespace
+} // namespace definition_list_test
 } // namespace tw::definitions

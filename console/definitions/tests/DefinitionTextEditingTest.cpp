@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace definition_text_editing_test {
 
 QByteArray readAll(const QString& path)
 {
@@ -222,5 +222,5 @@ TEST_F(DefinitionTextEditingTest, StoppingTheWaitLeavesTheTextAsItWas)
     EXPECT_EQ(written, QStringList { QStringLiteral("kept") });
 }
 
-} // namespace
+} // namespace definition_text_editing_test
 } // namespace tw::definitions

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 namespace tw::definitions {
-namespace {
+namespace definition_text_test {
 
 const QDateTime kWhen(QDate(2024, 3, 5), QTime(14, 3, 9));
 
@@ -128,5 +128,5 @@ TEST_F(OutsideEditorTest, TheRegisteredHtmlEditorIsTheCommandsFirstWord)
     EXPECT_TRUE(RegisteredHtmlEditor().isEmpty());
 }
 
-} // namespace
+} // namespace definition_text_test
 } // namespace tw::definitions

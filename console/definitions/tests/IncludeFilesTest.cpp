@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace tw::definitions {
-namespace {
+namespace include_files_test {
 
 QStringList parseable(const QStringList& body)
 {
@@ -222,5 +222,5 @@ TEST(GetIncludeFilesTest, TheConsolesStoreIsOneObjectThatStartsEmpty)
     EXPECT_FALSE(GetIncludeFiles()->IsLoaded());
 }
 
-} // namespace
+} // namespace include_files_test
 } // namespace tw::definitions

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
-namespace {
+namespace loading_definitions_dlg_test {
 
 class LoadingDefinitionsDlgTest : public ::testing::Test {
 protected:
@@ -133,5 +133,5 @@ TEST(LoadingDefinitionsDlgPlacementTest, OpensWhereItsCallerSays)
     EXPECT_LE(std::abs(offset.y()), 4);
 }
 
-} // namespace
+} // namespace loading_definitions_dlg_test
 } // namespace tw::definitions

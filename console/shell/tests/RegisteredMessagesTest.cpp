@@ -13,9 +13,10 @@
 #include <functional>
 #include <set>
 
+namespace registered_messages_test {
+
 using namespace tw::shell;
 
-namespace {
 
 // Counts destructions, so that a test sees a record freed exactly once.
 class CountedRecord final : public MessageRecord {
@@ -95,7 +96,6 @@ protected:
     const QEvent::Type start = MessageRegistry::type(RegisteredMessage::Start);
 };
 
-}  // namespace
 
 TEST(MessageRegistry, NamesAndTypesOfTheTable)
 {
@@ -236,6 +236,10 @@ TEST_F(RegisteredMessagesTest, UntakenRecordIsFreedWithTheEvent)
     EXPECT_EQ(CountedRecord::destroyed, 1);
 }
 
+
+} // namespace registered_messages_test
+
+// The registry delivers through the application's event loop.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -15,10 +15,11 @@
 #include <functional>
 #include <memory>
 
+namespace cbase_dialog_test {
+
 using namespace tw::ui;
 using namespace tw::ui::test;
 
-namespace {
 
 enum { IDOK = 1, IDC_LIST = 1000, IDC_NAME = 1001, IDC_STATUS = 1002 };
 enum { ID_OPEN = 2001, ID_SAVE = 2002, ID_BOLD = 2003 };
@@ -102,7 +103,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(CBaseDialogTest, ResizeByTable)
 {
@@ -375,3 +375,5 @@ TEST_F(CBaseDialogTest, ComboHelpers)
     CBaseDialog::SetQuarterScreenHeight(&combo);
     EXPECT_GT(combo.maxVisibleItems(), 1);
 }
+
+} // namespace cbase_dialog_test

@@ -8,10 +8,11 @@
 
 #include <memory>
 
+namespace cbase_jock_dialog_test {
+
 using namespace tw::ui;
 using namespace tw::ui::test;
 
-namespace {
 
 enum { IDOK = 1, IDC_GRID = 1072, IDC_NOTE = 1500 };
 enum { ID_NEW = 3001, ID_EXIT = 3002, ID_DELETE = 3003, ID_REFRESH = 3004 };
@@ -87,7 +88,6 @@ protected:
     std::unique_ptr<SampleJockDialog> dialog;
 };
 
-}  // namespace
 
 TEST_F(CBaseJockDialogTest, MenuBarAndStandardToolbarSitAboveTheGrid)
 {
@@ -182,3 +182,5 @@ TEST_F(CBaseJockDialogTest, CornerMenu)
     EXPECT_EQ(dialog->pos(), QPoint(owner.right() + 1 - dialog->frameGeometry().width(), owner.top()));
     EXPECT_EQ(dialog->GetCorner(), -1);  // not remembered without RememberCorner
 }
+
+} // namespace cbase_jock_dialog_test

@@ -5,10 +5,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace cflat_tool_bar_test {
+
 using namespace tw::ui;
 using namespace tw::syscolors;
 
-namespace {
 
 enum { ID_OPEN = 2001, ID_SAVE = 2002, ID_BOLD = 2003, ID_PRINT = 2004 };
 
@@ -48,7 +49,6 @@ protected:
     CFlatToolBar toolbar {&owner};
 };
 
-}  // namespace
 
 TEST_F(CFlatToolBarTest, DockedBarWithGripper)
 {
@@ -134,3 +134,5 @@ TEST_F(CFlatToolBarTest, MissingImagesRefuseTheResource)
     EXPECT_EQ(toolbar.Buttons().size(), 5u);
     EXPECT_NE(toolbar.ButtonOf(ID_PRINT), nullptr);
 }
+
+} // namespace cflat_tool_bar_test

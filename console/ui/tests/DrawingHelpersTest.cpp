@@ -9,10 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace drawing_helpers_test {
+
 using namespace tw::ui;
 using namespace tw::syscolors;
 
-namespace {
 
 QImage canvas(int width, int height, QColor fill = Qt::white)
 {
@@ -26,7 +27,6 @@ QColor at(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
-}  // namespace
 
 TEST(DrawingHelpers, DitheredFillFollowsTheBrushOrigin)
 {
@@ -195,3 +195,5 @@ TEST(LoadBlendedBitmap, BlendsAgainstTheSystemColour)
     EXPECT_FALSE(LoadBlendedBitmap(result, dir.filePath(QStringLiteral("none.bmp")), alphaFile, BtnFace));
     EXPECT_EQ(result, kept);
 }
+
+} // namespace drawing_helpers_test

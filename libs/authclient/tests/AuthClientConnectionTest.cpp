@@ -12,7 +12,7 @@
 #include <cstring>
 
 namespace tw::authclient::testing {
-namespace {
+namespace auth_client_connection_test {
 
 using authserver::testing::FreeLoopbackPort;
 using authserver::testing::ServerProcess;
@@ -218,5 +218,5 @@ TEST(AuthClientConnectionTest, SocketErrorTexts)
     EXPECT_EQ(SocketErrorText(2), "The system cannot find the file specified. ");
 }
 
-} // namespace
+} // namespace auth_client_connection_test
 } // namespace tw::authclient::testing

@@ -12,7 +12,7 @@
 #include <thread>
 
 namespace tw::authclient::testing {
-namespace {
+namespace odbc_proxy_test {
 
 namespace fs = std::filesystem;
 
@@ -285,5 +285,5 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
     EXPECT_EQ(CallOdbc(0, { "12345" }).text, "OK");
 }
 
-} // namespace
+} // namespace odbc_proxy_test
 } // namespace tw::authclient::testing

@@ -8,7 +8,7 @@
 #include <sstream>
 
 namespace tw::authclient::testing {
-namespace {
+namespace options_cache_test {
 
 namespace fs = std::filesystem;
 
@@ -237,5 +237,5 @@ TEST(OptionsCacheWithoutServerTest, EveryOperationReportsTheConnectFailure)
     EXPECT_EQ(listMessage.str(), message.str());
 }
 
-} // namespace
+} // namespace options_cache_test
 } // namespace tw::authclient::testing

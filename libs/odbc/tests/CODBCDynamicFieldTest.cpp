@@ -7,7 +7,7 @@
 #include <sqlucode.h>
 
 namespace tw::odbc {
-namespace {
+namespace codbc_dynamic_field_test {
 
 std::string roundTrip(CODBCDynamicField& field, std::string_view text)
 {
@@ -116,5 +116,5 @@ TEST(CODBCDynamicFieldTest, LongBinaryHasATextFormOnlyWhenAskedFor)
     EXPECT_EQ(text, "abc");
 }
 
-} // namespace
+} // namespace codbc_dynamic_field_test
 } // namespace tw::odbc

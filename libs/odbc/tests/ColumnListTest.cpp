@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::odbc {
-namespace {
+namespace column_list_test {
 
 TEST(ColumnListTest, SplitsTokensAtBlanksAndEqualsSigns)
 {
@@ -36,5 +36,5 @@ TEST(ColumnListTest, AcceptsOnlyNumericSizes)
     }
 }
 
-} // namespace
+} // namespace column_list_test
 } // namespace tw::odbc

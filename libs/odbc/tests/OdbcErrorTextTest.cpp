@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace tw::odbc {
-namespace {
+namespace odbc_error_text_test {
 
 TEST(OdbcErrorTextTest, FlattensDatabaseMessages)
 {
@@ -38,5 +38,5 @@ TEST(OdbcErrorTextTest, FillsAtMostTheErrorBuffer)
     writeErrorText(nullptr, "ignored");
 }
 
-} // namespace
+} // namespace odbc_error_text_test
 } // namespace tw::odbc

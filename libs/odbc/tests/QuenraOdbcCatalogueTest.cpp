@@ -4,7 +4,7 @@
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 namespace tw::odbc::test {
-namespace {
+namespace quenra_odbc_catalogue_test {
 
 using Texts = std::vector<std::string>;
 
@@ -145,5 +145,5 @@ TEST_F(QuenraOdbcCatalogueTest, RefusesASizeThatIsNotANumber)
     EXPECT_EQ(statement.get(), nullptr);
 }
 
-} // namespace
+} // namespace quenra_odbc_catalogue_test
 } // namespace tw::odbc::test

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 namespace tw::odbc::test {
-namespace {
+namespace quenra_odbc_data_source_test {
 
 namespace fs = std::filesystem;
 
@@ -236,5 +236,5 @@ TEST_F(QuenraOdbcDataSourceTest, RefusesPersonalFolderNamesThatLeaveTheDataFolde
     EXPECT_FALSE(fs::exists(folder().path() + "/escape"));
 }
 
-} // namespace
+} // namespace quenra_odbc_data_source_test
 } // namespace tw::odbc::test

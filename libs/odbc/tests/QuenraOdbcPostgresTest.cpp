@@ -6,7 +6,7 @@
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 namespace tw::odbc::test {
-namespace {
+namespace quenra_odbc_postgres_test {
 
 using Rows = std::vector<std::vector<std::string>>;
 using Texts = std::vector<std::string>;
@@ -167,5 +167,5 @@ TEST_F(QuenraOdbcPostgresTest, CreatesTablesWithEachDataSourcesOwnTypeNames)
         "\"price\" numeric(10,2), \"born\" timestamptz)");
 }
 
-} // namespace
+} // namespace quenra_odbc_postgres_test
 } // namespace tw::odbc::test

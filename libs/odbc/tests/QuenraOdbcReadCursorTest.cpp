@@ -4,7 +4,7 @@
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 namespace tw::odbc::test {
-namespace {
+namespace quenra_odbc_read_cursor_test {
 
 using Texts = std::vector<std::string>;
 
@@ -162,5 +162,5 @@ TEST_F(QuenraOdbcReadCursorTest, DeletingRecordsEndsTheCursor)
     EXPECT_EQ(readAll("People", 3), (std::vector<Texts> { { "3", "P2", "2" } }));
 }
 
-} // namespace
+} // namespace quenra_odbc_read_cursor_test
 } // namespace tw::odbc::test

@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace tw::odbc::test {
-namespace {
+namespace quenra_odbc_record_test {
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -286,5 +286,5 @@ TEST_F(QuenraOdbcRecordTest, LimitsErrorTextsToTheCallerBuffer)
     EXPECT_EQ(buffer[512], 'z');
 }
 
-} // namespace
+} // namespace quenra_odbc_record_test
 } // namespace tw::odbc::test

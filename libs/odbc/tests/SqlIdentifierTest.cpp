@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::odbc {
-namespace {
+namespace sql_identifier_test {
 
 TEST(SqlIdentifierTest, QuotesEachPartOfAName)
 {
@@ -39,5 +39,5 @@ TEST(SqlIdentifierTest, EscapesPatternCharacters)
     EXPECT_EQ(escapePattern("my_tab", ""), "my_tab");
 }
 
-} // namespace
+} // namespace sql_identifier_test
 } // namespace tw::odbc

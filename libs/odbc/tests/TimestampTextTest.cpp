@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::odbc {
-namespace {
+namespace timestamp_text_test {
 
 TEST(TimestampTextTest, ReadsTheAcceptedForms)
 {
@@ -38,5 +38,5 @@ TEST(TimestampTextTest, RefusesTextsThatAreNoDates)
     }
 }
 
-} // namespace
+} // namespace timestamp_text_test
 } // namespace tw::odbc

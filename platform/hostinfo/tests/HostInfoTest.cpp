@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::hostinfo {
-namespace {
+namespace host_info_test {
 
 SystemFacts serverFacts()
 {
@@ -89,5 +89,5 @@ TEST(HostInfoTest, TheLiveInstanceNamesThisComputer)
     EXPECT_EQ(info.ReportLines().size(), 6u);
 }
 
-}  // namespace
+}  // namespace host_info_test
 }  // namespace tw::hostinfo

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::hostinfo {
-namespace {
+namespace loaded_modules_test {
 
 TEST(LoadedModulesTest, ListsTheProgramAndItsLibrariesOnceInOrder)
 {
@@ -27,5 +27,5 @@ TEST(LoadedModulesTest, ReportHasTitleUnderlineFilesAndAnEmptyLine)
     EXPECT_TRUE(loadedModuleReport({}).empty());
 }
 
-}  // namespace
+}  // namespace loaded_modules_test
 }  // namespace tw::hostinfo

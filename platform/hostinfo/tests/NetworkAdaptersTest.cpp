@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::hostinfo {
-namespace {
+namespace network_adapters_test {
 
 TEST(NetworkAdaptersTest, DescriptionIsTheDriverElseTheInterfaceName)
 {
@@ -34,5 +34,5 @@ TEST(NetworkAdaptersTest, ListsLinksWithoutLoopback)
     }
 }
 
-}  // namespace
+}  // namespace network_adapters_test
 }  // namespace tw::hostinfo

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::hostinfo {
-namespace {
+namespace system_facts_test {
 
 constexpr std::string_view kCpuInfo =
     "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 85\nmodel name\t: Intel(R) Xeon(R)\nstepping\t: 7\n\n"
@@ -71,5 +71,5 @@ TEST(SystemFactsTest, LocalFactsAreFilledIn)
     EXPECT_GE(facts.processor.count, 1u);
 }
 
-}  // namespace
+}  // namespace system_facts_test
 }  // namespace tw::hostinfo

@@ -5,7 +5,7 @@
 #include "platform/registry/Registry.h"
 
 namespace tw::registry {
-namespace {
+namespace key_file_test {
 
 TEST(KeyFileTest, WritesTheDocumentedLayout)
 {
@@ -67,5 +67,5 @@ TEST(KeyFileTest, RejectsDamagedFiles)
     }
 }
 
-}  // namespace
+}  // namespace key_file_test
 }  // namespace tw::registry

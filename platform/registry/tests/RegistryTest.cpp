@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::registry {
-namespace {
+namespace registry_test {
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -180,5 +180,5 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
     EXPECT_EQ(values->size(), static_cast<std::size_t>(kWriters * kValuesEach));
 }
 
-}  // namespace
+}  // namespace registry_test
 }  // namespace tw::registry

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::service {
-namespace {
+namespace service_installer_test {
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -157,5 +157,5 @@ TEST_F(ServiceInstallerTest, ControlComesFromTheEnvironment)
     EXPECT_EQ(UnitControl::fromEnvironment().unitFolder, "/etc/systemd/system");
 }
 
-}  // namespace
+}  // namespace service_installer_test
 }  // namespace tw::service

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace tw::service {
-namespace {
+namespace service_manager_test {
 
 // A datagram socket standing where systemd's notification socket would.
 class NotifySocket {
@@ -71,5 +71,5 @@ TEST(ServiceManagerTest, ATestProcessIsNotAService)
     EXPECT_FALSE(startedByServiceManager());
 }
 
-}  // namespace
+}  // namespace service_manager_test
 }  // namespace tw::service

@@ -8,7 +8,7 @@
 #include "platform/service/AutoResetEvent.h"
 
 namespace tw::service {
-namespace {
+namespace stop_signal_watcher_test {
 
 using namespace std::chrono_literals;
 
@@ -72,5 +72,5 @@ TEST(StopSignalWatcherTest, OnlyOneAtATimeAndTheOldHandlerComesBack)
     ::sigaction(SIGTERM, &original, nullptr);
 }
 
-}  // namespace
+}  // namespace stop_signal_watcher_test
 }  // namespace tw::service

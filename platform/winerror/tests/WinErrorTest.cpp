@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tw::winerror {
-namespace {
+namespace win_error_test {
 
 std::optional<std::string> systemText(std::uint32_t code, const MessageInserts& inserts = {}, std::size_t buffer = 511)
 {
@@ -111,5 +111,5 @@ TEST(WinErrorTest, LastErrorBelongsToTheThread)
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
-} // namespace
+} // namespace win_error_test
 } // namespace tw::winerror

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace tw::test {
-namespace {
+namespace reg_exp_pattern_test {
 
 const Span kNone { -1, -1 };
 
@@ -226,5 +226,5 @@ TEST(RegExpPattern, GroupsNestUpToTheLimit)
     EXPECT_FALSE(refused.Search(u"a").IsMatched());
 }
 
-} // namespace
+} // namespace reg_exp_pattern_test
 } // namespace tw::test

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace tw::test {
-namespace {
+namespace reg_exp_search_test {
 
 const Span kNone { -1, -1 };
 
@@ -204,5 +204,5 @@ TEST(RegExpSearch, OnePatternServesThreadsAtOnce)
     EXPECT_EQ(found, (std::vector<int> { 200, 200, 200, 200 }));
 }
 
-} // namespace
+} // namespace reg_exp_search_test
 } // namespace tw::test

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tw {
-namespace {
+namespace reg_exp_test {
 
 TEST(RegExp, CaseInsensitiveFilterKeepsNamesContainingAMatch)
 {
@@ -59,5 +59,5 @@ TEST(RegExp, StatusSaysWhyNothingCanMatch)
     EXPECT_TRUE(runaway.GetStatus().isOk());
 }
 
-} // namespace
+} // namespace reg_exp_test
 } // namespace tw

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tw {
-namespace {
+namespace reg_exp_tokenizer_test {
 
 struct Lexeme {
     char16_t ch;
@@ -72,5 +72,5 @@ TEST(RegExpTokenizer, QuotesCommentsAndSpaceProduceNoTokens)
         (std::vector<Lexeme> { { u'a', false, 0, 1 }, { u' ', false, 1, 1 }, { u'#', false, 2, 1 } }));
 }
 
-} // namespace
+} // namespace reg_exp_tokenizer_test
 } // namespace tw

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+namespace bitmap_blend_test {
+
 using namespace tw::ui;
 
-namespace {
 
 void put32(QByteArray& data, int offset, quint32 value)
 {
@@ -50,7 +51,6 @@ QByteArray bytes(std::initializer_list<int> values)
     return row;
 }
 
-}  // namespace
 
 TEST(BitmapBlend, ChannelArithmetic)
 {
@@ -138,3 +138,5 @@ TEST(DibImage, TopDownRowsAreAddressedFromTheTop)
     EXPECT_EQ(image->scanLine(0)[0], 2);
     EXPECT_EQ(image->scanLine(1)[0], 1);
 }
+
+} // namespace bitmap_blend_test

@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace cworker_thread_test {
+
 using namespace tw::ui;
 
-namespace {
 
 // Generous bound for waits on another thread; a test never asserts a duration.
 constexpr std::uint32_t kPatience = 10000;
@@ -48,7 +49,6 @@ private:
     int m_throwOnWork;
 };
 
-}  // namespace
 
 TEST(CWorkerThread, WakeRunsWorkOnceAndStopEndsTheLoop)
 {
@@ -158,3 +158,5 @@ TEST(CWorkerThread, TwoHundredThreadsStartAndStop)
         EXPECT_EQ(thread->ends, 1);
     }
 }
+
+} // namespace cworker_thread_test

@@ -5,9 +5,10 @@
 #include <thread>
 #include <vector>
 
+namespace current_time_texts_test {
+
 using namespace tw::ui;
 
-namespace {
 
 class FixedClock final : public Clock {
 public:
@@ -26,7 +27,6 @@ FixedClock at(int year, int month, int day, int hour, int minute, int second)
     return FixedClock(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
 }
 
-}  // namespace
 
 TEST(CurrentTimeTexts, ExactFormats)
 {
@@ -88,3 +88,5 @@ TEST(CurrentTimeTexts, SystemClockGivesWellFormedTexts)
     EXPECT_EQ(text.at(2), QLatin1Char('-'));
     EXPECT_EQ(text.at(14), QLatin1Char(':'));
 }
+
+} // namespace current_time_texts_test

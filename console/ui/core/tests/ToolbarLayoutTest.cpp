@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+namespace toolbar_layout_test {
+
 using namespace tw::ui;
 
-namespace {
 
 ToolbarButton button(int command)
 {
@@ -40,7 +41,6 @@ protected:
     std::vector<ToolbarButton> twoGroups {button(1), button(2), separator(), button(3), button(4)};
 };
 
-}  // namespace
 
 TEST(ToolbarLayoutVersions, WrappedSeparatorMeasuresByLibraryVersion)
 {
@@ -201,3 +201,5 @@ TEST(ToolbarBarLayout, RelayoutModeAfterAStyleChange)
     EXPECT_EQ(ToolbarBarLayout::RelayoutMode(CBRS_TOP), LM_HORZDOCK | LM_HORZ | LM_COMMIT);
     EXPECT_EQ(ToolbarBarLayout::RelayoutMode(CBRS_ORIENT_VERT), LM_VERTDOCK | LM_COMMIT);
 }
+
+} // namespace toolbar_layout_test

@@ -1,0 +1,42 @@
+# Shared precompiled headers. Each target reuses the one that fits its code
+# (target_precompile_headers REUSE_FROM) instead of parsing Qt or GoogleTest
+# again in every source. A header is only used when the user's flags match
+# the ones it was built with, so each links the same flag targets as its users;
+# -Winvalid-pch (in tw_build_flags) reports a header that a target cannot use.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+
+set(TW_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <utility> <vector>)
+set(TW_PCH_QTCORE <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QString> <QStringList> <QVariant>)
+set(TW_PCH_WIDGETS <QAction> <QDialog> <QImage> <QLabel> <QLayout> <QPainter> <QPushButton> <QWidget>)
+
+# tw_add_pch(<name> HEADERS ... LIBS ...): an object library that only builds the header.
+function(tw_add_pch name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch/PchAnchor.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+tw_add_pch(tw_pch_qtcore HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} LIBS tw_qt_flags Qt6::Core)
+tw_add_pch(tw_pch_widgets HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} ${TW_PCH_WIDGETS} LIBS tw_qt_flags Qt6::Widgets)
+tw_add_pch(tw_pch_test HEADERS ${TW_PCH_STD} <gmock/gmock.h> <gtest/gtest.h> LIBS tw_build_flags GTest::gtest GTest::gmock)
+# Test programs without Qt are position-independent executables, not shared code.
+set_target_properties(tw_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+target_compile_options(tw_pch_test PRIVATE -fPIE)
+tw_add_pch(tw_pch_qt_test
+  HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} ${TW_PCH_WIDGETS} <QSignalSpy> <QTest> <gmock/gmock.h> <gtest/gtest.h>
+  LIBS tw_qt_flags Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+# QTest names each program's build and source folders in macros; no test here looks
+# files up through them, and one value for all lets every program share the header.
+target_compile_options(tw_pch_qt_test PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+
+# tw_use_pch(<target> QTCORE|WIDGETS): a library of console code reuses the shared header.
+function(tw_use_pch target kind)
+  if(kind STREQUAL "QTCORE")
+    target_precompile_headers(${target} REUSE_FROM tw_pch_qtcore)
+  elseif(kind STREQUAL "WIDGETS")
+    target_precompile_headers(${target} REUSE_FROM tw_pch_widgets)
+  else()
+    message(FATAL_ERROR "tw_use_pch: unknown kind ${kind}")
+  endif()
+endfunction()
