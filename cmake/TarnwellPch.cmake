@@ -5,7 +5,8 @@
 # -Winvalid-pch (in tw_build_flags) reports a header that a target cannot use.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 
-set(TW_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <utility> <vector>)
+set(TW_PCH_STD <algorithm> <array> <chrono> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <mutex>
+  <optional> <string> <string_view> <thread> <utility> <vector>)
 set(TW_PCH_QTCORE <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QString> <QStringList> <QVariant>)
 set(TW_PCH_WIDGETS <QAction> <QDialog> <QImage> <QLabel> <QLayout> <QPainter> <QPushButton> <QWidget>)
 
@@ -17,6 +18,7 @@ function(tw_add_pch name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
+tw_add_pch(tw_pch_std HEADERS ${TW_PCH_STD} LIBS tw_build_flags)
 tw_add_pch(tw_pch_qtcore HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} LIBS tw_qt_flags Qt6::Core)
 tw_add_pch(tw_pch_widgets HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} ${TW_PCH_WIDGETS} LIBS tw_qt_flags Qt6::Widgets)
 tw_add_pch(tw_pch_test HEADERS ${TW_PCH_STD} <gmock/gmock.h> <gtest/gtest.h> LIBS tw_build_flags GTest::gtest GTest::gmock)
@@ -30,9 +32,12 @@ tw_add_pch(tw_pch_qt_test
 # files up through them, and one value for all lets every program share the header.
 target_compile_options(tw_pch_qt_test PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 
-# tw_use_pch(<target> QTCORE|WIDGETS): a library of console code reuses the shared header.
+# tw_use_pch(<target> STD|QTCORE|WIDGETS): a library reuses the shared header
+# of its kind: plain C++, QtCore, or Widgets code.
 function(tw_use_pch target kind)
-  if(kind STREQUAL "QTCORE")
+  if(kind STREQUAL "STD")
+    target_precompile_headers(${target} REUSE_FROM tw_pch_std)
+  elseif(kind STREQUAL "QTCORE")
     target_precompile_headers(${target} REUSE_FROM tw_pch_qtcore)
   elseif(kind STREQUAL "WIDGETS")
     target_precompile_headers(${target} REUSE_FROM tw_pch_widgets)

@@ -59,14 +59,14 @@ Bytes zeroBomb(std::size_t size)
     stream.resize(z.total_out);
     deflateEnd(&z);
 
-    Bytes buffer(net::kCompressedHeaderSize, 0);
+    Bytes buffer(net::kCompressedHeaderSize + stream.size(), 0);
     net::storeLe32(buffer.data(), static_cast<std::uint32_t>(size));
     std::memcpy(buffer.data() + 4, "*Zip", 4);
     std::uint32_t sum = 1957;
     for (std::uint8_t byte : stream)
         sum += byte;
     net::storeLe32(buffer.data() + 8, sum);
-    buffer.insert(buffer.end(), stream.begin(), stream.end());
+    std::copy(stream.begin(), stream.end(), buffer.begin() + net::kCompressedHeaderSize);
     return buffer;
 }
 

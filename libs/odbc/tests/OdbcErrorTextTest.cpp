@@ -32,7 +32,9 @@ TEST(OdbcErrorTextTest, FillsAtMostTheErrorBuffer)
 {
     char buffer[kErrorBufferSize + 8];
     std::memset(buffer, 'z', sizeof(buffer));
-    writeErrorText(buffer, std::string(510, 'a') + "\xC3\xA9" + "tail");
+    std::string text(510, 'a');
+    text += "\xC3\xA9tail";
+    writeErrorText(buffer, text);
     EXPECT_EQ(std::strlen(buffer), 510u) << "the two-byte character would pass byte 511";
     EXPECT_EQ(buffer[kErrorBufferSize], 'z');
     writeErrorText(nullptr, "ignored");

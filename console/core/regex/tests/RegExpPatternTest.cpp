@@ -211,7 +211,10 @@ TEST(RegExpPattern, CompilingAgainReplacesEverything)
 TEST(RegExpPattern, GroupsNestUpToTheLimit)
 {
     const auto nested = [](int depth) {
-        return std::u16string(std::size_t(depth), u'(') + u"a" + std::u16string(std::size_t(depth), u')');
+        std::u16string pattern(std::size_t(depth), u'(');
+        pattern += u'a';
+        pattern.append(std::size_t(depth), u')');
+        return pattern;
     };
     const std::u16string deepest = nested(CRegExpPattern::kMaxGroupDepth);
     const CRegExpPattern fits(deepest.c_str(), 0);

@@ -48,7 +48,9 @@ TEST(RegExp, Utf8TextIsMatchedAsUtf16)
 
 TEST(RegExp, StatusSaysWhyNothingCanMatch)
 {
-    CRegExp deep(std::u16string(300, u'(') + u"a", true);
+    std::u16string deepPattern(300, u'(');
+    deepPattern += u'a';
+    CRegExp deep(deepPattern, true);
     EXPECT_FALSE(deep.Match(u"a"));
     EXPECT_EQ(deep.GetStatus().message(), "regular expression nests groups deeper than 250 levels");
 
