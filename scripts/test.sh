@@ -1,8 +1,42 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test.
+# Fails when a process started by the tests is still running after them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 build_dir=${TARNWELL_BUILD_DIR:-build}
-ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWELL_JOBS:-$(nproc)}" -LE 'fuzz'
+
+# Every process the tests start inherits this marker (test helpers pass the
+# environment on), so whatever is left afterwards can be found by it.
+run_marker="TW_TEST_RUN=$$-$(date +%s%N)-$RANDOM"
+
+# The processes whose environment holds the marker.
+marked_processes() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$run_marker"; then
+      echo "$pid"
+    fi
+  done
+}
+
+status=0
+env "$run_marker" ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWELL_JOBS:-$(nproc)}" -LE 'fuzz' || status=$?
+
+# A process that is ending as ctest returns gets a moment to go.
+leftovers=$(marked_processes)
+[ -z "$leftovers" ] || { sleep 2; leftovers=$(marked_processes); }
+if [ -n "$leftovers" ]; then
+  echo "Processes started by the tests are still running after them:" >&2
+  for pid in $leftovers; do
+    ps -o pid=,ppid=,args= -p "$pid" >&2 || true
+  done
+  for pid in $leftovers; do
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

@@ -58,7 +58,7 @@ struct ServerDomain {
 
 ServerDomain serverDomain(const ServerProcess& server)
 {
-    const registry::Registry machine(server.Folder().file("registry/machine"));
+    const registry::Registry machine(server.Folder().File("registry/machine"));
     security::MachineIdentitySources sources;
     sources.registry = machine;
     security::CMachineIdentity identity(sources);

@@ -6,51 +6,37 @@
 // hand for the test (the same machine identity rule as the program's).
 
 #include "common/security/SecurityKeyStore.h"
-
-#include <sys/types.h>
+#include "testing/ChildProcess.h"
+#include "testing/Loopback.h"
+#include "testing/TempFolder.h"
 
 #include <csignal>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tw::agent::testing {
 
-// A private folder for one test, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-    void Write(const std::string& name, const std::string& content) const;
-    std::string Read(const std::string& name) const;
-
-private:
-    std::filesystem::path m_path;
-};
+using testsupport::FreeLoopbackPort;
 
 class AgentProcess {
 public:
     // Configuration lines besides "port", "work_folder" and "log_file".
     explicit AgentProcess(std::vector<std::string> configLines = {});
-    // Stops a running program (SIGKILL when SIGTERM does not end it).
-    ~AgentProcess();
+    // A started program is stopped with the object (SIGKILL when SIGTERM
+    // does not end it).
     AgentProcess(const AgentProcess&) = delete;
     AgentProcess& operator=(const AgentProcess&) = delete;
 
-    // Starts the program and waits until it accepts connections; false when
-    // it ended or did not listen within 20 seconds.
+    // Starts the program (stopping one started before) and waits until it
+    // accepts connections; false when it ended or did not listen within 20
+    // seconds.
     bool Start();
     // Sends the signal and returns the exit code (-1 for an end by a signal).
     int Stop(int signal = SIGTERM);
     // Runs the program with the arguments to its end, with `input` on its
-    // standard input; returns its exit code.
+    // standard input; returns its exit code. A started program keeps running.
     int Run(const std::vector<std::string>& arguments, const std::string& input = {});
     // Stores a key as the administrator would: -K<slot> - with the key on
     // standard input.
@@ -60,7 +46,7 @@ public:
     std::string Log() const { return m_folder.Read("agent.log"); }
     // What the program wrote to standard output and error.
     std::string Output() const { return m_folder.Read("output.txt"); }
-    const TempFolder& Folder() const { return m_folder; }
+    const testsupport::TempFolder& Folder() const { return m_folder; }
     std::string ConfigFile() const { return m_folder.File("agent.cfg"); }
     security::CSecurityKeyStore& KeyStore();
 
@@ -69,17 +55,13 @@ public:
     static std::string TestData();
 
 private:
-    pid_t spawn(const std::vector<std::string>& arguments, const std::string& inputFile);
-    int waitForExit();
+    testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
 
-    TempFolder m_folder;
+    testsupport::TempFolder m_folder { "tw-agent" };
     std::uint16_t m_port = 0;
-    pid_t m_pid = -1;
+    testsupport::ChildProcess m_agent;
     std::unique_ptr<security::CMachineIdentity> m_identity;
     std::unique_ptr<security::CSecurityKeyStore> m_store;
 };
-
-// A port of 127.0.0.1 that no one listens on right now.
-std::uint16_t FreeLoopbackPort();
 
 } // namespace tw::agent::testing

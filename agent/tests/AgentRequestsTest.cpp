@@ -3,6 +3,7 @@
 // messages, the information reply and record mode.
 
 #include "agent/tests/AgentProcess.h"
+#include "testing/TempFolder.h"
 #include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
 
@@ -126,7 +127,7 @@ TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
 
 TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
 {
-    TempFolder records;
+    testsupport::TempFolder records;
     SecuredConnection c({ "record_folder " + records.File("messages") });
     ASSERT_TRUE(c.ready) << c.agent.Output();
     const ScriptFileNames names = ScriptFileNames::Unix();

@@ -5,10 +5,8 @@
 #include "common/net/CommsHost.h"
 #include "common/handshake/ConsoleHalf.h"
 #include "common/security/SecurityKeyStore.h"
+#include "testing/Loopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,20 +36,11 @@ QuietHost& quietHost()
 } // namespace
 
 AgentTestClient::AgentTestClient(std::uint16_t port)
-    : m_message(std::make_unique<net::CAgentMessage>(net::TransportPolicy::console(), quietHost()))
+    : m_socket(testsupport::ConnectLoopback(port))
+    , m_message(std::make_unique<net::CAgentMessage>(net::TransportPolicy::console(), quietHost()))
 {
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (m_socket < 0 || ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        Close();
-        return;
-    }
-    const int on = 1;
-    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    net::CSocketOptions(m_socket).SetRecvTimeout(30);
+    if (IsConnected())
+        net::CSocketOptions(m_socket.get()).SetRecvTimeout(30);
 }
 
 AgentTestClient::~AgentTestClient()
@@ -61,11 +50,10 @@ AgentTestClient::~AgentTestClient()
 
 void AgentTestClient::Close()
 {
-    if (m_socket < 0)
+    if (!IsConnected())
         return;
-    net::CNetMessage::RemoveSocketSessionKeys(m_socket);
-    ::close(m_socket);
-    m_socket = -1;
+    net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
+    m_socket.reset();
 }
 
 net::CAgentMessage& AgentTestClient::Request(std::uint32_t opcode)
@@ -80,30 +68,30 @@ net::CAgentMessage& AgentTestClient::Request(std::uint32_t opcode)
 bool AgentTestClient::Transact()
 {
     std::string error;
-    return m_message->SendReceive(m_socket, error);
+    return m_message->SendReceive(m_socket.get(), error);
 }
 
 bool AgentTestClient::SendOnly()
 {
-    return m_message->SendOnly(m_socket);
+    return m_message->SendOnly(m_socket.get());
 }
 
 bool AgentTestClient::Receive()
 {
     std::string error;
-    return m_message->Receive(m_socket, error);
+    return m_message->Receive(m_socket.get(), error);
 }
 
 bool AgentTestClient::SendBytes(const std::vector<std::uint8_t>& bytes)
 {
-    return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return ::send(m_socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 bool AgentTestClient::PeerClosed()
 {
     char byte;
     while (true) {
-        const ssize_t got = ::recv(m_socket, &byte, 1, 0);
+        const ssize_t got = ::recv(m_socket.get(), &byte, 1, 0);
         if (got == 0 || (got < 0 && errno == ECONNRESET))
             return true;
         if (got < 0)
@@ -191,10 +179,10 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
     result.agentChoice = m_message->GetUInt(kCount2);
     const auto texts = options.mode3 ? handshake::ConsoleSessionTexts(keys, *common, result.agentChoice) : std::nullopt;
     if (texts) {
-        net::CNetMessage::SetSocketSessionKeys(m_socket, texts->send, texts->receive);
+        net::CNetMessage::SetSocketSessionKeys(m_socket.get(), texts->send, texts->receive);
         m_mode = 3;
     } else {
-        net::CNetMessage::RemoveSocketSessionKeys(m_socket);
+        net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
         result.compatibility = true;
     }
     return result;

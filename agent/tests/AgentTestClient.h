@@ -7,6 +7,8 @@
 
 #include "common/net/AgentMessage.h"
 
+#include "platform/posix/UniqueFd.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,9 +42,9 @@ public:
     AgentTestClient(const AgentTestClient&) = delete;
     AgentTestClient& operator=(const AgentTestClient&) = delete;
 
-    bool IsConnected() const { return m_socket >= 0; }
+    bool IsConnected() const { return m_socket.isValid(); }
     void Close();
-    int Socket() const { return m_socket; }
+    int Socket() const { return m_socket.get(); }
 
     net::CAgentMessage& Message() { return *m_message; }
     // Resets the message for a request: the client's mode (2, or 3 once
@@ -69,7 +71,7 @@ public:
     std::string Error() const;
 
 private:
-    int m_socket = -1;
+    UniqueFd m_socket;
     std::uint32_t m_mode = 2;
     bool m_unicode = false;
     std::unique_ptr<net::CAgentMessage> m_message;

@@ -25,7 +25,7 @@ ServerProcess& server()
         for (int line = 0; content.size() < kFileBytes; ++line)
             content += "line " + std::to_string(line) + std::string(56, 'x') + "\r\n";
         content.resize(kFileBytes);
-        process->Folder().write("program/System/Bench.txt", content);
+        process->Folder().Write("program/System/Bench.txt", content);
         if (!process->Start())
             std::abort();
         std::atexit([] { delete instance; });

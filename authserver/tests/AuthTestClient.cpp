@@ -5,11 +5,9 @@
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
+#include "testing/Loopback.h"
 
-#include <arpa/inet.h>
 #include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,19 +34,9 @@ std::vector<std::uint8_t> patternBytes(std::size_t count)
 } // namespace
 
 AuthTestClient::AuthTestClient(std::uint16_t port)
-    : m_message(std::make_unique<net::CAuthSvrMessage>(net::TransportPolicy::server(), net::stderrCommsHost()))
+    : m_socket(testsupport::ConnectLoopback(port))
+    , m_message(std::make_unique<net::CAuthSvrMessage>(net::TransportPolicy::server(), net::stderrCommsHost()))
 {
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        Close();
-        return;
-    }
-    const int noDelay = 1;
-    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 }
 
 AuthTestClient::~AuthTestClient()
@@ -58,9 +46,7 @@ AuthTestClient::~AuthTestClient()
 
 void AuthTestClient::Close()
 {
-    if (m_socket >= 0)
-        ::close(m_socket);
-    m_socket = -1;
+    m_socket.reset();
 }
 
 net::CAuthSvrMessage& AuthTestClient::Request(std::uint32_t opcode)
@@ -73,18 +59,18 @@ net::CAuthSvrMessage& AuthTestClient::Request(std::uint32_t opcode)
 bool AuthTestClient::Transact()
 {
     std::string holder;
-    return m_message->SendReceive(m_socket, holder);
+    return m_message->SendReceive(m_socket.get(), holder);
 }
 
 bool AuthTestClient::SendOnly()
 {
-    return m_message->SendOnly(m_socket);
+    return m_message->SendOnly(m_socket.get());
 }
 
 bool AuthTestClient::Receive()
 {
     std::string holder;
-    return m_message->Receive(m_socket, holder);
+    return m_message->Receive(m_socket.get(), holder);
 }
 
 bool AuthTestClient::SendRaw(std::uint32_t mode)
@@ -101,7 +87,7 @@ bool AuthTestClient::SendRaw(std::uint32_t mode)
 
 bool AuthTestClient::SendBytes(const std::vector<std::uint8_t>& bytes)
 {
-    return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return ::send(m_socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 std::vector<std::uint8_t> AuthTestClient::ReceiveBytes(std::size_t count)
@@ -109,7 +95,7 @@ std::vector<std::uint8_t> AuthTestClient::ReceiveBytes(std::size_t count)
     std::vector<std::uint8_t> bytes(count);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t read = ::recv(m_socket, bytes.data() + done, count - done, 0);
+        const ssize_t read = ::recv(m_socket.get(), bytes.data() + done, count - done, 0);
         if (read <= 0)
             break;
         done += static_cast<std::size_t>(read);
@@ -121,7 +107,7 @@ std::vector<std::uint8_t> AuthTestClient::ReceiveBytes(std::size_t count)
 bool AuthTestClient::PeerClosed()
 {
     std::uint8_t byte = 0;
-    return ::recv(m_socket, &byte, 1, 0) <= 0;
+    return ::recv(m_socket.get(), &byte, 1, 0) <= 0;
 }
 
 bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3, std::string* error)

@@ -8,6 +8,8 @@
 // The message uses the server revision of the transport, so that session
 // strings set on it are used as they are (no per-socket maps).
 
+#include "platform/posix/UniqueFd.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@ public:
     AuthTestClient(const AuthTestClient&) = delete;
     AuthTestClient& operator=(const AuthTestClient&) = delete;
 
-    bool IsConnected() const { return m_socket >= 0; }
+    bool IsConnected() const { return m_socket.isValid(); }
     void Close();
 
     net::CAuthSvrMessage& Message() { return *m_message; }
@@ -56,7 +58,7 @@ public:
     std::string Text() const;
 
 private:
-    int m_socket = -1;
+    UniqueFd m_socket;
     std::uint32_t m_mode = 2;
     std::unique_ptr<net::CAuthSvrMessage> m_message;
 };

@@ -4,59 +4,59 @@
 // executable), with its configuration file, and the machine and user
 // registries and the systemd unit folder point into the same temporary
 // folder. The server listens on a free port of 127.0.0.1 only.
+//
+// One started server at a time; Run executes a command-line invocation to
+// its end beside it. Whatever was started is stopped with the object.
 
 #include <csignal>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-#include "authserver/tests/TempFolder.h"
+#include "testing/ChildProcess.h"
+#include "testing/Loopback.h"
+#include "testing/TempFolder.h"
 
 namespace tw::authserver::testing {
+
+using testsupport::FreeLoopbackPort;
 
 class ServerProcess {
 public:
     // Lines of the configuration file besides "port" and "local_bind 1".
     explicit ServerProcess(std::vector<std::string> configLines = {});
-    // Stops a running server (SIGKILL when it does not stop on SIGTERM).
-    ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     // Runs the program with the arguments to its end, `input` on its
-    // standard input (a pipe); returns its exit code.
+    // standard input; returns its exit code. A started server keeps running.
     int Run(const std::vector<std::string>& arguments, const std::string& input = {});
-    // Starts the program with the arguments and waits until it accepts
-    // connections; false when it ended or did not listen within 20 seconds.
+    // Starts the program with the arguments (stopping one started before)
+    // and waits until it accepts connections; false when it ended or did
+    // not listen within 20 seconds.
     bool Start(const std::vector<std::string>& arguments = { "-debug" });
     // Sends `signal`, waits for the end and returns the exit code (-1 when
-    // it ended by a signal).
+    // it ended by a signal or had to be killed).
     int Stop(int signal = SIGTERM);
     // Waits for a started program that ends by itself; returns its exit code.
     int Wait();
 
     std::uint16_t Port() const { return m_port; }
     // Everything the program wrote to its standard output and error so far.
-    std::string Output() const { return m_folder.read("output.txt"); }
-    const TempFolder& Folder() const { return m_folder; }
-    std::string ProgramFolder() const { return m_folder.file("program"); }
-    std::string UnitFolder() const { return m_folder.file("units"); }
+    std::string Output() const { return m_folder.Read("output.txt"); }
+    const testsupport::TempFolder& Folder() const { return m_folder; }
+    std::string ProgramFolder() const { return m_folder.File("program"); }
+    std::string UnitFolder() const { return m_folder.File("units"); }
 
     // The binary under test.
     static std::string Binary();
 
 private:
-    // `input`: the read end of a pipe for the standard input, or -1.
-    pid_t spawn(const std::vector<std::string>& arguments, int input = -1);
-    int waitForExit();
+    testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
 
-    TempFolder m_folder;
+    testsupport::TempFolder m_folder { "tw-authserver" };
     std::uint16_t m_port = 0;
-    pid_t m_pid = -1;
+    testsupport::ChildProcess m_server;
 };
-
-// A port of 127.0.0.1 that no one listens on right now.
-std::uint16_t FreeLoopbackPort();
 
 } // namespace tw::authserver::testing

@@ -1,8 +1,7 @@
 #include "common/net/bench/LoopbackEcho.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include "testing/Loopback.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,27 +14,14 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-sockaddr_in loopback(std::uint16_t port)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 class EchoServer {
 public:
     EchoServer()
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = loopback(0);
-        ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        ::listen(m_socket, SOMAXCONN);
-        std::thread([socket = m_socket] {
+        testsupport::ListeningSocket listener = testsupport::ListenLoopback(SOMAXCONN);
+        m_port = listener.port;
+        // The server lives as long as the benchmark program; so does its socket.
+        std::thread([socket = listener.socket.release()] {
             for (int peer; (peer = ::accept(socket, nullptr, nullptr)) >= 0;) {
                 std::thread([peer] {
                     std::vector<char> buffer(kChunk);
@@ -51,7 +37,6 @@ public:
     std::uint16_t Port() const { return m_port; }
 
 private:
-    int m_socket = -1;
     std::uint16_t m_port = 0;
 };
 
@@ -61,15 +46,12 @@ void RunLoopbackEcho(benchmark::State& state)
 {
     static EchoServer echo;
     const auto size = static_cast<std::size_t>(state.range(0));
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = loopback(echo.Port());
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
+    const UniqueFd connection = testsupport::ConnectLoopback(echo.Port());
+    if (!connection.isValid()) {
         state.SkipWithError("connect failed");
         return;
     }
-    const int noDelay = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    const int fd = connection.get();
     const std::vector<char> message(size, 'e');
     std::vector<char> reply(size);
     const bool large = size > kChunk;
@@ -95,7 +77,6 @@ void RunLoopbackEcho(benchmark::State& state)
             break;
         }
     }
-    ::close(fd);
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }

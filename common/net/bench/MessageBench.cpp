@@ -4,6 +4,7 @@
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CommsHost.h"
+#include "testing/Loopback.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,6 @@
 #include <openssl/blowfish.h>
 #include <zlib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,33 +45,6 @@ std::vector<std::uint8_t> bodyBytes(std::size_t bytes)
     return body;
 }
 
-// Two ends of a loopback TCP connection.
-struct Connection {
-    int client = -1;
-    int server = -1;
-
-    Connection()
-    {
-        const int listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 1);
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        client = socket(AF_INET, SOCK_STREAM, 0);
-        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        server = accept(listener, nullptr, nullptr);
-        close(listener);
-    }
-    ~Connection()
-    {
-        close(client);
-        close(server);
-    }
-};
-
 void fillRequest(CNetMessage& message, const std::vector<std::string>& lines, std::uint32_t mode, bool compression)
 {
     message.SetEncryption(mode);
@@ -86,22 +58,22 @@ void fillRequest(CNetMessage& message, const std::vector<std::string>& lines, st
 void encode(benchmark::State& state, std::uint32_t mode, bool compression)
 {
     const std::vector<std::string> lines = bodyLines(static_cast<std::size_t>(state.range(0)));
-    Connection connection;
+    const tw::testsupport::LoopbackConnection connection = tw::testsupport::ConnectLoopbackPair();
     std::thread reader([&] {
         std::vector<char> sink(1 << 16);
-        while (recv(connection.server, sink.data(), sink.size(), 0) > 0) {
+        while (recv(connection.server.get(), sink.data(), sink.size(), 0) > 0) {
         }
     });
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
     std::string holder;
     for (auto _ : state) {
         fillRequest(message, lines, mode, compression);
-        if (!message.Send(connection.client, holder)) {
+        if (!message.Send(connection.client.get(), holder)) {
             state.SkipWithError(holder.c_str());
             break;
         }
     }
-    shutdown(connection.client, SHUT_WR);
+    shutdown(connection.client.get(), SHUT_WR);
     reader.join();
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -109,29 +81,29 @@ void encode(benchmark::State& state, std::uint32_t mode, bool compression)
 void decode(benchmark::State& state, std::uint32_t mode, bool compression)
 {
     const std::vector<std::string> lines = bodyLines(static_cast<std::size_t>(state.range(0)));
-    Connection connection;
+    const tw::testsupport::LoopbackConnection connection = tw::testsupport::ConnectLoopbackPair();
     // One finished image, captured once and then fed again and again.
     std::vector<std::uint8_t> image;
     {
         CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
         fillRequest(message, lines, mode, compression);
         std::string holder;
-        message.Send(connection.client, holder);
+        message.Send(connection.client.get(), holder);
         image.assign(message.GetImage().begin(), message.GetImage().end());
         std::vector<std::uint8_t> discard(image.size());
-        recv(connection.server, discard.data(), discard.size(), MSG_WAITALL);
+        recv(connection.server.get(), discard.data(), discard.size(), MSG_WAITALL);
     }
     std::atomic<bool> stop = false;
     std::atomic<bool> stopped = false;
     std::thread writer([&] {
-        while (!stop && send(connection.client, image.data(), image.size(), MSG_NOSIGNAL) > 0) {
+        while (!stop && send(connection.client.get(), image.data(), image.size(), MSG_NOSIGNAL) > 0) {
         }
         stopped = true;
     });
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
     std::string holder;
     for (auto _ : state) {
-        if (!message.Receive(connection.server, holder) || message.GetStringArray(0).size() != lines.size()) {
+        if (!message.Receive(connection.server.get(), holder) || message.GetStringArray(0).size() != lines.size()) {
             state.SkipWithError("receive failed");
             break;
         }
@@ -140,7 +112,7 @@ void decode(benchmark::State& state, std::uint32_t mode, bool compression)
     stop = true;
     std::vector<char> sink(1 << 16);
     while (!stopped)
-        recv(connection.server, sink.data(), sink.size(), MSG_DONTWAIT);
+        recv(connection.server.get(), sink.data(), sink.size(), MSG_DONTWAIT);
     writer.join();
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -1,9 +1,8 @@
 #include "common/net/tests/NetTestSupport.h"
 
 #include "common/net/WireFormat.h"
+#include "testing/Loopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,21 +12,11 @@ namespace tw::net::testing {
 
 LoopbackPair::LoopbackPair()
 {
-    const Socket listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_client = socket(AF_INET, SOCK_STREAM, 0);
-    if (connect(m_client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("cannot connect to 127.0.0.1");
-    m_server = accept(listener, nullptr, nullptr);
-    close(listener);
-    if (m_server < 0)
-        throw std::runtime_error("cannot accept on 127.0.0.1");
+    testsupport::LoopbackConnection connection = testsupport::ConnectLoopbackPair();
+    if (!connection.server.isValid())
+        throw std::runtime_error("cannot connect on 127.0.0.1");
+    m_client = connection.client.release();
+    m_server = connection.server.release();
 }
 
 LoopbackPair::~LoopbackPair()

@@ -55,7 +55,7 @@ public:
     bool LogOn(CAuthSvrClient& client, const QString& user, const QString& computer = kComputer) const;
 
 private:
-    authserver::testing::TempFolder m_folder;
+    testsupport::TempFolder m_folder;
     authserver::testing::ServerProcess m_server;
     PrivateKeyStore m_serverKeys;
     PrivateKeyStore m_consoleKeys;

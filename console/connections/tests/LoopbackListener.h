@@ -2,6 +2,8 @@
 // A listening socket on 127.0.0.1 (a port the system picks) for the test
 // peers' threads, with a stop signal that wakes any of its waits.
 
+#include "platform/posix/UniqueFd.h"
+
 #include <cstdint>
 
 namespace tw::connections::testing {
@@ -24,12 +26,9 @@ public:
     void Stop();
 
 private:
-    int m_socket = -1;
+    UniqueFd m_socket;
     int m_stopPipe[2] = { -1, -1 };
     std::uint16_t m_port = 0;
 };
-
-// A connected socket to 127.0.0.1 and the port, or -1.
-int ConnectLoopback(std::uint16_t port);
 
 } // namespace tw::connections::testing

@@ -1,5 +1,7 @@
 #include "console/connections/tests/TrafficTap.h"
 
+#include "testing/Loopback.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,7 +27,7 @@ void TrafficTap::Stop()
 void TrafficTap::Relay(std::uint16_t serverPort)
 {
     const int client = m_listener.Accept();
-    const int server = client < 0 ? -1 : ConnectLoopback(serverPort);
+    const int server = client < 0 ? -1 : testsupport::ConnectLoopback(serverPort).release();
     std::uint8_t buffer[65536];
     for (bool open = server >= 0; open;) {
         const int from = m_listener.WaitReadable(client, server);

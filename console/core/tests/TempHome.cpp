@@ -1,43 +1,14 @@
-#include "console/core/tests/TempHome.h"
+// Every test program of the console core runs with HOME, the XDG folders and
+// TMPDIR in a temporary folder of its own, removed at exit, so that no test
+// writes into the real home folder. Built before any test runs, including
+// the start-up of the log and folders.
 
-#include <QDir>
-
-#include <cstdlib>
-#include <string>
+#include "testing/TempHome.h"
 
 namespace tw::test {
-namespace {
+namespace temp_home {
 
-class Home {
-public:
-    Home()
-    {
-        char pattern[] = "/tmp/tw-core-test.XXXXXX";
-        m_path = ::mkdtemp(pattern);
-        ::setenv("HOME", m_path.c_str(), 1);
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("XDG_RUNTIME_DIR");
-        const std::string tmp = m_path + "/tmp";
-        QDir().mkpath(QString::fromStdString(tmp));
-        ::setenv("TMPDIR", tmp.c_str(), 1);
-    }
-    ~Home() { QDir(QString::fromStdString(m_path)).removeRecursively(); }
+const testsupport::TempHome g_home;
 
-    QString path() const { return QString::fromStdString(m_path); }
-
-private:
-    std::string m_path;
-};
-
-// Built before any test runs, including the start-up of the log and folders.
-const Home g_home;
-
-} // namespace
-
-QString TempHome()
-{
-    return g_home.path();
-}
-
+} // namespace temp_home
 } // namespace tw::test

@@ -8,7 +8,8 @@
 #include "console/definitions/IncludeFiles.h"
 
 #include "console/connections/tests/AuthSvrTestBed.h"
-#include "console/connections/tests/TestEnvironment.h"
+#include "testing/PrivateRegistry.h"
+#include "testing/TempHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,8 @@ namespace {
 constexpr int kEntries = 10000;
 
 // Home, XDG folders, TMPDIR and registries in a private folder, before anything runs.
-const connections::testing::TestEnvironment g_environment;
+const testsupport::TempHome g_home;
+const testsupport::PrivateRegistry g_registry;
 
 CIncludeFiles makeStore(CDefinitionServices& services)
 {

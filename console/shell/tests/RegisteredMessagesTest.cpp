@@ -238,11 +238,3 @@ TEST_F(RegisteredMessagesTest, UntakenRecordIsFreedWithTheEvent)
 
 
 } // namespace registered_messages_test
-
-// The registry delivers through the application's event loop.
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "libs/authclient/include/KORAuthSvr001.h"
 #include "libs/authclient/tests/LibraryText.h"
 #include "authserver/tests/ServerProcess.h"
+#include "testing/EnvironmentOverride.h"
 
 namespace tw::authclient::testing {
 
@@ -25,10 +24,8 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(CacheFolder());
-        std::filesystem::create_directories(m_server.Folder().path() / "tmp");
-        if (const char* previous = std::getenv("TMPDIR"))
-            m_previousTmpDir = previous;
-        ::setenv("TMPDIR", m_server.Folder().file("tmp").c_str(), 1);
+        std::filesystem::create_directories(m_server.Folder().Path() / "tmp");
+        m_environment.Set("TMPDIR", m_server.Folder().File("tmp"));
         ASSERT_TRUE(m_server.Start()) << m_server.Output();
         KORAuthSvrDisconnect();
         KORAuthSvrAddrPort("127.0.0.1", m_server.Port());
@@ -37,24 +34,21 @@ protected:
     void TearDown() override
     {
         KORAuthSvrDisconnect();
-        if (m_previousTmpDir)
-            ::setenv("TMPDIR", m_previousTmpDir->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
     }
 
-    std::filesystem::path CacheFolder() const { return m_server.Folder().path() / "Tarnwell OptionsCache"; }
+    std::filesystem::path CacheFolder() const { return m_server.Folder().Path() / "Tarnwell OptionsCache"; }
     std::string CacheFile(const std::string& name) const
     {
-        return m_server.Folder().read("Tarnwell OptionsCache/" + name);
+        return m_server.Folder().Read("Tarnwell OptionsCache/" + name);
     }
     void PutCacheFile(const std::string& name, const std::string& content) const
     {
-        m_server.Folder().write("Tarnwell OptionsCache/" + name, content);
+        m_server.Folder().Write("Tarnwell OptionsCache/" + name, content);
     }
 
     authserver::testing::ServerProcess m_server;
-    std::optional<std::string> m_previousTmpDir;
+    // Environment changes of the test, undone with the fixture.
+    testsupport::EnvironmentOverride m_environment;
 };
 
 } // namespace tw::authclient::testing

@@ -1,9 +1,8 @@
 #include "libs/authclient/tests/FakeServer.h"
 
 #include "common/net/WireFormat.h"
+#include "testing/Loopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,17 +10,11 @@ namespace tw::authclient::testing {
 
 FakeServer::FakeServer(Script script, bool answerFlags)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::listen(m_listener, 1);
-    socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    testsupport::ListeningSocket listener = testsupport::ListenLoopback(1);
+    m_listener = std::move(listener.socket);
+    m_port = listener.port;
     m_thread = std::thread([this, script = std::move(script), answerFlags] {
-        const int socket = ::accept(m_listener, nullptr, nullptr);
+        const int socket = ::accept(m_listener.get(), nullptr, nullptr);
         if (socket < 0)
             return;
         if (answerFlags && ReadBytes(socket, net::kHeaderSize).size() == net::kHeaderSize) {
@@ -37,8 +30,8 @@ FakeServer::FakeServer(Script script, bool answerFlags)
 
 FakeServer::~FakeServer()
 {
-    ::shutdown(m_listener, SHUT_RDWR);
-    ::close(m_listener);
+    // Wakes the accept; the socket is closed after the thread is gone.
+    ::shutdown(m_listener.get(), SHUT_RDWR);
     m_thread.join();
 }
 

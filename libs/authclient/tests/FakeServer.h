@@ -4,6 +4,8 @@
 // own thread. It first answers the library's configuration-flags request
 // (a bare 16-byte header) with an empty 16-byte reply unless told not to.
 
+#include "platform/posix/UniqueFd.h"
+
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -30,7 +32,7 @@ public:
     static void SendBytes(int socket, const std::vector<std::uint8_t>& bytes);
 
 private:
-    int m_listener = -1;
+    UniqueFd m_listener;
     std::uint16_t m_port = 0;
     std::thread m_thread;
 };

@@ -55,34 +55,19 @@ class OdbcProxyTest : public ClientServerFixture {
 protected:
     void SetUp() override
     {
-        const fs::path folder = m_server.Folder().path();
-        m_server.Folder().write("odbc/odbcinst.ini",
+        const fs::path folder = m_server.Folder().Path();
+        m_server.Folder().Write("odbc/odbcinst.ini",
             "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
             "Setup=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n");
-        m_server.Folder().write("odbc/odbc.ini",
+        m_server.Folder().Write("odbc/odbc.ini",
             std::string("[") + kDsn
                 + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string() + "\n");
-        m_server.Folder().write("home/.keep", "");
-        for (const auto& [name, value] :
-            { std::pair<std::string, std::string> { "ODBCSYSINI", (folder / "odbc").string() },
-                { "HOME", (folder / "home").string() }, { "XDG_DATA_HOME", (folder / "data").string() } }) {
-            const char* previous = std::getenv(name.c_str());
-            m_saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
+        m_server.Folder().Write("home/.keep", "");
+        m_environment.Set("ODBCSYSINI", (folder / "odbc").string());
+        m_environment.Set("HOME", (folder / "home").string());
+        m_environment.Set("XDG_DATA_HOME", (folder / "data").string());
         ClientServerFixture::SetUp();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
-    }
-
-    void TearDown() override
-    {
-        ClientServerFixture::TearDown();
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
     }
 
     // A table "people" (name, age) with Ann (31) and Bob (no age).
@@ -95,8 +80,6 @@ protected:
             = CallOdbc(1, { kDsn, "", "people", List({ "name=Ann", "age=31", "@", "name=Bob", "age=" }) });
         ASSERT_EQ(added.result, 1) << added.text;
     }
-
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 TEST_F(OdbcProxyTest, ListsTheServersDataSources)
@@ -185,7 +168,7 @@ TEST_F(OdbcProxyTest, ReadLoop)
 TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
 {
     CreatePeople();
-    SecondLibrary second(m_server.Folder().path());
+    SecondLibrary second(m_server.Folder().Path());
     ASSERT_TRUE(second.Loaded()) << ::dlerror();
     ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
 
@@ -217,7 +200,7 @@ TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
 TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
 {
     const std::string driverFile = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-    const std::string elsewhere = (m_server.Folder().path() / "other.db").string();
+    const std::string elsewhere = (m_server.Folder().Path() / "other.db").string();
     const std::vector<std::pair<std::string, std::string>> sources = {
         { "unknown_dsn", "" },
         { "tarnwell_test;DRIVER=" + driverFile, "" },
@@ -240,7 +223,7 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
 TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
 {
     CreatePeople();
-    const fs::path base = m_server.Folder().path();
+    const fs::path base = m_server.Folder().Path();
     const OdbcAnswer copied = CallOdbc(2, { (base / "test.db").string(), "copy.db", "0" });
     EXPECT_EQ(copied.result, 1) << copied.text;
     EXPECT_TRUE(fs::exists(base / "copy.db"));
@@ -270,7 +253,7 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
     const OdbcAnswer folder = CallOdbc(10, { "Quenra", "Tools" });
     EXPECT_EQ(folder.result, 1) << folder.text;
     EXPECT_EQ(
-        folder.Entries(0), std::vector<std::string> { (m_server.Folder().path() / "data/Quenra/Tools").string() });
+        folder.Entries(0), std::vector<std::string> { (m_server.Folder().Path() / "data/Quenra/Tools").string() });
     for (const auto& [company, product] :
         { std::pair<std::string, std::string> { "a/b", "c" }, { "a", "..\\c" }, { "..", "x" } }) {
         const OdbcAnswer refused = CallOdbc(10, { company, product });

@@ -1,10 +1,7 @@
 #include "libs/odbc/tests/OdbcTestFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace tw::odbc::test {
 
@@ -23,37 +20,21 @@ constexpr const char* kDrivers = "[SQLite3]\n"
 } // namespace
 
 OdbcTestFolder::OdbcTestFolder()
+    : m_configuration(kDrivers)
+    , m_path(m_configuration.Folder().Path().string())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quenra-odbc.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    m_path = pattern;
-    std::filesystem::create_directory(m_path + "/home");
-    writeFile(m_path + "/odbcinst.ini", kDrivers);
-    writeFile(m_path + "/odbc.ini", "");
-    setenv("ODBCSYSINI", m_path.c_str(), 1);
-    setenv("HOME", (m_path + "/home").c_str(), 1);
-    setenv("XDG_DATA_HOME", (m_path + "/data").c_str(), 1);
-    unsetenv("ODBCINI");
-}
-
-OdbcTestFolder::~OdbcTestFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 void OdbcTestFolder::addSqliteDataSource(const std::string& name, const std::string& file)
 {
-    std::ofstream(m_path + "/odbc.ini", std::ios::app)
+    std::ofstream(m_configuration.SystemDataSources(), std::ios::app)
         << "[" << name << "]\nDriver=SQLite3\nDescription=Test data source " << name << "\nDatabase=" << file
         << "\nSyncPragma=OFF\n\n";
 }
 
 std::string OdbcTestFolder::dataSourceFile() const
 {
-    return readFile(m_path + "/odbc.ini");
+    return readFile(m_configuration.SystemDataSources());
 }
 
 std::string readFile(const std::string& path)

@@ -1,8 +1,10 @@
 #pragma once
-// A private ODBC configuration for tests: a temporary folder with its own
-// odbcinst.ini (the SQLite 3 and PostgreSQL drivers) and odbc.ini, and
-// ODBCSYSINI, HOME and XDG_DATA_HOME pointing into it, so nothing outside
-// the folder is read or written. The folder is removed on destruction.
+// The private ODBC configuration of the library's tests (see
+// testing/OdbcConfiguration.h) with the SQLite 3 and PostgreSQL drivers:
+// nothing outside its folder is read or written, the folder is removed and
+// the environment restored on destruction.
+
+#include "testing/OdbcConfiguration.h"
 
 #include <string>
 #include <utility>
@@ -13,10 +15,10 @@ namespace tw::odbc::test {
 class OdbcTestFolder {
 public:
     OdbcTestFolder();
-    ~OdbcTestFolder();
     OdbcTestFolder(const OdbcTestFolder&) = delete;
     OdbcTestFolder& operator=(const OdbcTestFolder&) = delete;
 
+    // The configuration's folder; the home is its "home" folder.
     const std::string& path() const { return m_path; }
     // Adds a system data source on the SQLite 3 driver for database `file`.
     void addSqliteDataSource(const std::string& name, const std::string& file);
@@ -24,6 +26,7 @@ public:
     std::string dataSourceFile() const;
 
 private:
+    testsupport::OdbcConfiguration m_configuration;
     std::string m_path;
 };
 

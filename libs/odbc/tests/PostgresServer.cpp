@@ -1,46 +1,19 @@
 #include "libs/odbc/tests/PostgresServer.h"
 
 #include "libs/odbc/tests/OdbcTestFolder.h"
+#include "testing/ChildProcess.h"
+#include "testing/Loopback.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
-extern char** environ;
-
 namespace tw::odbc::test {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A port on 127.0.0.1 that was free a moment ago.
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
-}
-
-} // namespace
 
 PostgresServer::~PostgresServer()
 {
@@ -75,23 +48,13 @@ bool PostgresServer::run(const std::string& program, std::vector<std::string> ar
     }
     words.push_back(m_programs + "/" + program);
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = m_folder + "/" + program + ".out";
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    testsupport::ChildSpec spec;
+    spec.arguments = std::move(words);
+    spec.outputFile = m_folder + "/" + program + ".out";
+    testsupport::ChildProcess child;
+    if (!child.Start(spec) || child.Wait() != 0) {
         // The folder goes with the server, so the program's own words travel in the reason.
-        error = program + " failed: " + readFile(log);
+        error = program + " failed: " + readFile(spec.outputFile);
         return false;
     }
     return true;
@@ -117,7 +80,7 @@ bool PostgresServer::start(std::string& error)
             return false;
         }
     }
-    m_port = freePort();
+    m_port = testsupport::FreeLoopbackPort();
     const std::string data = m_folder + "/data";
     if (!run("initdb", { "-D", data, "-U", "tarnwell", "--auth=trust", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync" },
             error)) {

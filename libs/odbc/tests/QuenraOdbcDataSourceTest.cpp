@@ -218,7 +218,7 @@ TEST_F(QuenraOdbcDataSourceTest, CreatesThePersonalFolder)
 {
     char path[1024] = {};
     ASSERT_EQ(api().getPersonalFolder("Dervo", "Tarnwell \xC3\xA9", path), 1);
-    const std::string expected = folder().path() + "/data/Dervo/Tarnwell \xC3\xA9";
+    const std::string expected = folder().path() + "/home/.local/share/Dervo/Tarnwell \xC3\xA9";
     EXPECT_EQ(std::string(path), expected);
     struct stat info { };
     ASSERT_EQ(stat(expected.c_str(), &info), 0);

@@ -1,0 +1,161 @@
+#include "testing/ChildProcess.h"
+
+#include "platform/posix/UniqueFd.h"
+#include "testing/Loopback.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace tw::testsupport {
+
+namespace {
+
+constexpr auto kPollStep = std::chrono::milliseconds(10);
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> result;
+    for (std::string& text : texts)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+// Runs in the forked child: only async-signal-safe calls until exec. On a
+// failure the errno goes to the parent through `report`.
+[[noreturn]] void execChild(const ChildSpec& spec, char* const* argv, char* const* envp, pid_t parent, int report)
+{
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have died before the line above took effect.
+    if (::getppid() != parent)
+        ::_exit(127);
+    bool ok = spec.workingFolder.empty() || ::chdir(spec.workingFolder.c_str()) == 0;
+    if (ok) {
+        const int input = ::open(spec.inputFile.empty() ? "/dev/null" : spec.inputFile.c_str(), O_RDONLY);
+        ok = input >= 0 && ::dup2(input, STDIN_FILENO) >= 0;
+    }
+    if (ok && !spec.outputFile.empty()) {
+        const int output = ::open(spec.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        ok = output >= 0 && ::dup2(output, STDOUT_FILENO) >= 0 && ::dup2(output, STDERR_FILENO) >= 0;
+    }
+    if (ok)
+        ::execve(argv[0], argv, envp);
+    const int error = errno;
+    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) { }
+    ::_exit(127);
+}
+
+int exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ChildProcess::~ChildProcess()
+{
+    Stop();
+}
+
+bool ChildProcess::Start(const ChildSpec& spec)
+{
+    Stop();
+    if (spec.arguments.empty())
+        return false;
+    // Everything the child needs is built before fork: after it only
+    // async-signal-safe calls are allowed.
+    std::vector<std::string> words = spec.arguments;
+    std::vector<std::string> variables = spec.environment.value_or(std::vector<std::string> {});
+    const std::vector<char*> argv = pointers(words);
+    const std::vector<char*> envp = pointers(variables);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const UniqueFd reader(report[0]);
+    UniqueFd writer(report[1]);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+        execChild(spec, argv.data(), spec.environment ? envp.data() : environ, parent, writer.get());
+    // Also here, so that a group kill right after Start cannot miss the child.
+    ::setpgid(pid, pid);
+    m_pid = pid;
+    writer.reset();
+    int error = 0;
+    ssize_t got = -1;
+    while ((got = ::read(reader.get(), &error, sizeof error)) < 0 && errno == EINTR) { }
+    if (got > 0) {
+        reap();
+        return false;
+    }
+    return true;
+}
+
+bool ChildProcess::hasEnded() const
+{
+    siginfo_t info {};
+    return ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == m_pid;
+}
+
+int ChildProcess::reap()
+{
+    // The child is a zombie until waitpid below, so its pid, which names the
+    // group, cannot have been reused yet.
+    ::kill(-m_pid, SIGKILL);
+    int status = 0;
+    pid_t done = -1;
+    while ((done = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) { }
+    m_pid = -1;
+    return done > 0 ? exitCodeOf(status) : -1;
+}
+
+bool ChildProcess::WaitForPort(std::uint16_t port, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsRunning() && std::chrono::steady_clock::now() < deadline) {
+        if (hasEnded())
+            return false;
+        if (ConnectLoopback(port).isValid())
+            return true;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return false;
+}
+
+int ChildProcess::Wait()
+{
+    if (!IsRunning())
+        return -1;
+    siginfo_t info {};
+    while (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) { }
+    return reap();
+}
+
+int ChildProcess::Stop(int signal, std::chrono::milliseconds limit)
+{
+    if (!IsRunning())
+        return -1;
+    ::kill(m_pid, signal);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!hasEnded()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(m_pid, SIGKILL);
+            Wait();
+            return -1;
+        }
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return reap();
+}
+
+} // namespace tw::testsupport

@@ -1,0 +1,72 @@
+#pragma once
+// A program started by a test, owned by the object that started it.
+//
+// The child runs in a process group of its own and is killed (SIGKILL) when
+// the thread that started it ends, so a crashed or killed test never leaves
+// it behind. Start only from a thread that outlives the child (the test's
+// own thread). Destroying the object stops the child; starting again while
+// one runs stops the old one first. Not thread-safe: one thread drives it.
+//
+// Exit codes: the program's exit status, or -1 when it ended by a signal,
+// could not be started or did not end in time.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw::testsupport {
+
+struct ChildSpec {
+    // The program's path, then its arguments; run as given, never by a shell.
+    std::vector<std::string> arguments;
+    // "NAME=value" entries; the test's own environment when empty.
+    std::optional<std::vector<std::string>> environment;
+    // The child's current folder; the test's when empty.
+    std::string workingFolder;
+    // A file for standard input; /dev/null when empty.
+    std::string inputFile;
+    // Standard output and error are appended to this file; the test's own
+    // when empty.
+    std::string outputFile;
+};
+
+class ChildProcess {
+public:
+    static constexpr std::chrono::milliseconds kStopLimit { 20000 };
+
+    ChildProcess() = default;
+    // Stops a running child (Stop()).
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Stops a running child, then starts the program; false when it could
+    // not be executed.
+    bool Start(const ChildSpec& spec);
+    bool IsRunning() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+
+    // Waits until something accepts connections on 127.0.0.1:`port`; false
+    // when the child ended first or `limit` passed (the child keeps running).
+    bool WaitForPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Waits for the child to end by itself and returns its exit code.
+    int Wait();
+    // Sends `signal` to the child, waits up to `limit` and sends SIGKILL
+    // when it is still there; then kills what is left of its process group
+    // and reaps it. -1 when nothing runs.
+    int Stop(int signal = SIGTERM, std::chrono::milliseconds limit = kStopLimit);
+
+private:
+    // The child has ended (not yet reaped); ends its group and reaps it.
+    int reap();
+    bool hasEnded() const;
+
+    pid_t m_pid = -1;
+};
+
+} // namespace tw::testsupport

@@ -1,0 +1,18 @@
+// The main of widget tests: a private home and registry, then a widget
+// application on the offscreen platform, so no display is needed.
+
+#include "testing/PrivateRegistry.h"
+#include "testing/TempHome.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    const tw::testsupport::TempHome home;
+    const tw::testsupport::PrivateRegistry registry;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

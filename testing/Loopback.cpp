@@ -1,0 +1,70 @@
+#include "testing/Loopback.h"
+
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace tw::testsupport {
+
+namespace {
+
+// Bound to 127.0.0.1 at a port the system picks, with that port.
+ListeningSocket bindLoopback()
+{
+    ListeningSocket bound { UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), 0 };
+    sockaddr_in address = LoopbackAddress(0);
+    socklen_t length = sizeof address;
+    if (!bound.socket.isValid() || ::bind(bound.socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0
+        || ::getsockname(bound.socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    bound.port = ntohs(address.sin_port);
+    return bound;
+}
+
+} // namespace
+
+sockaddr_in LoopbackAddress(std::uint16_t port)
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+ListeningSocket ListenLoopback(int backlog)
+{
+    ListeningSocket listener = bindLoopback();
+    if (listener.socket.isValid() && ::listen(listener.socket.get(), backlog) != 0)
+        return {};
+    return listener;
+}
+
+std::uint16_t FreeLoopbackPort()
+{
+    return bindLoopback().port;
+}
+
+UniqueFd ConnectLoopback(std::uint16_t port)
+{
+    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address = LoopbackAddress(port);
+    if (!socket.isValid() || ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    const int on = 1;
+    ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return socket;
+}
+
+LoopbackConnection ConnectLoopbackPair()
+{
+    const ListeningSocket listener = ListenLoopback(1);
+    LoopbackConnection connection { ConnectLoopback(listener.port), {} };
+    if (listener.socket.isValid() && connection.client.isValid())
+        connection.server.reset(::accept4(listener.socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!connection.server.isValid())
+        return {};
+    return connection;
+}
+
+} // namespace tw::testsupport

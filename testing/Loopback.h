@@ -1,0 +1,42 @@
+#pragma once
+// TCP on 127.0.0.1 for tests and benchmarks: listeners on a port the system
+// picks, free ports for programs that open their own listener, and client
+// connections. Every socket is close-on-exec and owned by the caller.
+
+#include "platform/posix/UniqueFd.h"
+
+#include <netinet/in.h>
+
+#include <cstdint>
+
+namespace tw::testsupport {
+
+// 127.0.0.1:`port`, ready for bind or connect.
+sockaddr_in LoopbackAddress(std::uint16_t port);
+
+struct ListeningSocket {
+    UniqueFd socket;
+    std::uint16_t port = 0;
+};
+
+// A socket listening on 127.0.0.1 at a port the system picks; an invalid
+// socket and port 0 when none could be opened.
+ListeningSocket ListenLoopback(int backlog = 16);
+
+// A port of 127.0.0.1 that no one listened on a moment ago; 0 when none.
+std::uint16_t FreeLoopbackPort();
+
+// A socket connected to 127.0.0.1:`port` (TCP_NODELAY set); invalid when
+// nothing accepts there.
+UniqueFd ConnectLoopback(std::uint16_t port);
+
+// Both ends of one TCP connection on 127.0.0.1.
+struct LoopbackConnection {
+    UniqueFd client;
+    UniqueFd server;
+};
+
+// A fresh connection; both ends invalid when none could be made.
+LoopbackConnection ConnectLoopbackPair();
+
+} // namespace tw::testsupport

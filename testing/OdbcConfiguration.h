@@ -1,0 +1,33 @@
+#pragma once
+// A private ODBC configuration: a temporary folder with its own
+// odbcinst.ini (the drivers given) and odbc.ini (system data sources), and
+// a private home (see TempHome) whose .odbc.ini holds the user data
+// sources. ODBCSYSINI and ODBCINI point at them, so the driver manager
+// reads and writes nothing outside the folder. The variables get back
+// their old values and the folder is removed when the object goes away.
+// Build it on the main thread before threads start.
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempHome.h"
+
+#include <string>
+
+namespace tw::testsupport {
+
+class OdbcConfiguration {
+public:
+    // `drivers`: the text of odbcinst.ini.
+    explicit OdbcConfiguration(const std::string& drivers);
+
+    const TempFolder& Folder() const { return m_home.Root(); }
+    // The file of the system data sources (odbc.ini).
+    std::string SystemDataSources() const { return Folder().File("odbc.ini"); }
+    // The file of the user data sources ($HOME/.odbc.ini).
+    std::string UserDataSources() const { return m_home.Home() + "/.odbc.ini"; }
+
+private:
+    TempHome m_home;
+    EnvironmentOverride m_environment;
+};
+
+} // namespace tw::testsupport

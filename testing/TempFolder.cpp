@@ -1,0 +1,44 @@
+#include "testing/TempFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tw::testsupport {
+
+TempFolder::TempFolder(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder for " + prefix);
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& content) const
+{
+    std::filesystem::create_directories((m_path / name).parent_path());
+    std::ofstream(m_path / name, std::ios::binary) << content;
+}
+
+std::string TempFolder::Read(const std::string& name) const
+{
+    std::ifstream in(m_path / name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string TempFolder::MakeFolder(const std::string& name) const
+{
+    std::filesystem::create_directories(m_path / name);
+    return File(name);
+}
+
+} // namespace tw::testsupport

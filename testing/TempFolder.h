@@ -1,0 +1,32 @@
+#pragma once
+// A private folder (0700) under the temporary folder, removed with
+// everything in it when the object goes away.
+
+#include <filesystem>
+#include <string>
+
+namespace tw::testsupport {
+
+class TempFolder {
+public:
+    // `prefix` starts the folder's name ("tw-agent" gives tw-agent-XXXXXX).
+    explicit TempFolder(const std::string& prefix = "tw-test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // The path of `name` inside the folder.
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    // Writes a file (and the folders above it) inside the folder.
+    void Write(const std::string& name, const std::string& content) const;
+    // A file inside the folder; empty when it cannot be read.
+    std::string Read(const std::string& name) const;
+    // `name` and the folders above it, created inside the folder; its path.
+    std::string MakeFolder(const std::string& name) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace tw::testsupport

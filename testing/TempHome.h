@@ -1,0 +1,28 @@
+#pragma once
+// A private home for a test program: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME,
+// XDG_CACHE_HOME, XDG_RUNTIME_DIR (0700) and TMPDIR point into a temporary
+// folder, so nothing is written into the real home. The variables get back
+// their old values and the folder is removed when the object goes away.
+// Build it on the main thread before threads start (see EnvironmentOverride).
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
+
+#include <string>
+
+namespace tw::testsupport {
+
+class TempHome {
+public:
+    TempHome();
+
+    // The folder that holds the home and the other folders.
+    const TempFolder& Root() const { return m_root; }
+    std::string Home() const { return m_root.File("home"); }
+
+private:
+    TempFolder m_root { "tw-home" };
+    EnvironmentOverride m_environment;
+};
+
+} // namespace tw::testsupport

@@ -1,0 +1,46 @@
+#include "testing/Loopback.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+namespace tw::testsupport {
+namespace loopback_test {
+
+TEST(LoopbackTest, AListenerAcceptsAConnectionOn127001)
+{
+    const ListeningSocket listener = ListenLoopback();
+    ASSERT_TRUE(listener.socket.isValid());
+    ASSERT_NE(listener.port, 0);
+    const UniqueFd client = ConnectLoopback(listener.port);
+    ASSERT_TRUE(client.isValid());
+    const UniqueFd server(::accept(listener.socket.get(), nullptr, nullptr));
+    ASSERT_TRUE(server.isValid());
+    sockaddr_in peer {};
+    socklen_t length = sizeof peer;
+    ASSERT_EQ(::getpeername(server.get(), reinterpret_cast<sockaddr*>(&peer), &length), 0);
+    EXPECT_EQ(ntohl(peer.sin_addr.s_addr), INADDR_LOOPBACK);
+    EXPECT_EQ(::send(client.get(), "x", 1, MSG_NOSIGNAL), 1);
+    char byte = 0;
+    EXPECT_EQ(::recv(server.get(), &byte, 1, 0), 1);
+    EXPECT_EQ(byte, 'x');
+}
+
+TEST(LoopbackTest, AFreePortRefusesConnections)
+{
+    const std::uint16_t port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    EXPECT_FALSE(ConnectLoopback(port).isValid());
+}
+
+TEST(LoopbackTest, TheAddressIs127001AtThePort)
+{
+    const sockaddr_in address = LoopbackAddress(4321);
+    EXPECT_EQ(address.sin_family, AF_INET);
+    EXPECT_EQ(ntohs(address.sin_port), 4321);
+    EXPECT_EQ(ntohl(address.sin_addr.s_addr), INADDR_LOOPBACK);
+}
+
+} // namespace loopback_test
+} // namespace tw::testsupport
