@@ -22,7 +22,7 @@ bool isSetIn(const std::string& variable, const std::vector<std::string>& settin
 
 } // namespace
 
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& settings)
+std::vector<std::string> childEnvironment(const std::vector<std::string>& settings)
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {

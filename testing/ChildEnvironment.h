@@ -10,6 +10,6 @@
 
 namespace tw::testsupport {
 
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& settings);
+std::vector<std::string> childEnvironment(const std::vector<std::string>& settings);
 
 } // namespace tw::testsupport

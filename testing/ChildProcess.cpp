@@ -62,12 +62,12 @@ int exitCodeOf(int status)
 
 ChildProcess::~ChildProcess()
 {
-    Stop();
+    stop();
 }
 
-bool ChildProcess::Start(const ChildSpec& spec)
+bool ChildProcess::start(const ChildSpec& spec)
 {
-    Stop();
+    stop();
     if (spec.arguments.empty())
         return false;
     // Everything the child needs is built before fork: after it only
@@ -119,38 +119,38 @@ int ChildProcess::reap()
     return done > 0 ? exitCodeOf(status) : -1;
 }
 
-bool ChildProcess::WaitForPort(std::uint16_t port, std::chrono::milliseconds limit)
+bool ChildProcess::waitForPort(std::uint16_t port, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (IsRunning() && std::chrono::steady_clock::now() < deadline) {
+    while (isRunning() && std::chrono::steady_clock::now() < deadline) {
         if (hasEnded())
             return false;
-        if (ConnectLoopback(port).isValid())
+        if (connectLoopback(port).isValid())
             return true;
         std::this_thread::sleep_for(kPollStep);
     }
     return false;
 }
 
-int ChildProcess::Wait()
+int ChildProcess::wait()
 {
-    if (!IsRunning())
+    if (!isRunning())
         return -1;
     siginfo_t info {};
     while (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) { }
     return reap();
 }
 
-int ChildProcess::Stop(int signal, std::chrono::milliseconds limit)
+int ChildProcess::stop(int signal, std::chrono::milliseconds limit)
 {
-    if (!IsRunning())
+    if (!isRunning())
         return -1;
     ::kill(m_pid, signal);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!hasEnded()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(m_pid, SIGKILL);
-            Wait();
+            wait();
             return -1;
         }
         std::this_thread::sleep_for(kPollStep);

@@ -40,26 +40,26 @@ public:
     static constexpr std::chrono::milliseconds kStopLimit { 20000 };
 
     ChildProcess() = default;
-    // Stops a running child (Stop()).
+    // Stops a running child (stop()).
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Stops a running child, then starts the program; false when it could
     // not be executed.
-    bool Start(const ChildSpec& spec);
-    bool IsRunning() const { return m_pid > 0; }
-    pid_t Pid() const { return m_pid; }
+    bool start(const ChildSpec& spec);
+    bool isRunning() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
 
     // Waits until something accepts connections on 127.0.0.1:`port`; false
     // when the child ended first or `limit` passed (the child keeps running).
-    bool WaitForPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool waitForPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits for the child to end by itself and returns its exit code.
-    int Wait();
+    int wait();
     // Sends `signal` to the child, waits up to `limit` and sends SIGKILL
     // when it is still there; then kills what is left of its process group
     // and reaps it. -1 when nothing runs.
-    int Stop(int signal = SIGTERM, std::chrono::milliseconds limit = kStopLimit);
+    int stop(int signal = SIGTERM, std::chrono::milliseconds limit = kStopLimit);
 
 private:
     // The child has ended (not yet reaped); ends its group and reaps it.

@@ -5,7 +5,7 @@
 
 namespace tw::testsupport {
 
-std::optional<std::string> EnvironmentValue(const std::string& name)
+std::optional<std::string> environmentValue(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());
     return value ? std::optional<std::string>(value) : std::nullopt;
@@ -27,16 +27,16 @@ void EnvironmentOverride::remember(const std::string& name)
         = std::any_of(m_saved.begin(), m_saved.end(), [&name](const auto& entry) { return entry.first == name; });
     if (known)
         return;
-    m_saved.emplace_back(name, EnvironmentValue(name));
+    m_saved.emplace_back(name, environmentValue(name));
 }
 
-void EnvironmentOverride::Set(const std::string& name, const std::string& value)
+void EnvironmentOverride::set(const std::string& name, const std::string& value)
 {
     remember(name);
     ::setenv(name.c_str(), value.c_str(), 1);
 }
 
-void EnvironmentOverride::Unset(const std::string& name)
+void EnvironmentOverride::unset(const std::string& name)
 {
     remember(name);
     ::unsetenv(name.c_str());

@@ -15,7 +15,7 @@
 namespace tw::testsupport {
 
 // The variable's value; nothing when it is not set.
-std::optional<std::string> EnvironmentValue(const std::string& name);
+std::optional<std::string> environmentValue(const std::string& name);
 
 class EnvironmentOverride {
 public:
@@ -24,8 +24,8 @@ public:
     EnvironmentOverride(const EnvironmentOverride&) = delete;
     EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
 
-    void Set(const std::string& name, const std::string& value);
-    void Unset(const std::string& name);
+    void set(const std::string& name, const std::string& value);
+    void unset(const std::string& name);
 
 private:
     void remember(const std::string& name);

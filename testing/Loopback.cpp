@@ -12,7 +12,7 @@ namespace {
 ListeningSocket bindLoopback()
 {
     ListeningSocket bound { UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), 0 };
-    sockaddr_in address = LoopbackAddress(0);
+    sockaddr_in address = loopbackAddress(0);
     socklen_t length = sizeof address;
     if (!bound.socket.isValid() || ::bind(bound.socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0
         || ::getsockname(bound.socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -23,7 +23,7 @@ ListeningSocket bindLoopback()
 
 } // namespace
 
-sockaddr_in LoopbackAddress(std::uint16_t port)
+sockaddr_in loopbackAddress(std::uint16_t port)
 {
     sockaddr_in address {};
     address.sin_family = AF_INET;
@@ -32,7 +32,7 @@ sockaddr_in LoopbackAddress(std::uint16_t port)
     return address;
 }
 
-ListeningSocket ListenLoopback(int backlog)
+ListeningSocket listenLoopback(int backlog)
 {
     ListeningSocket listener = bindLoopback();
     if (listener.socket.isValid() && ::listen(listener.socket.get(), backlog) != 0)
@@ -40,15 +40,15 @@ ListeningSocket ListenLoopback(int backlog)
     return listener;
 }
 
-std::uint16_t FreeLoopbackPort()
+std::uint16_t freeLoopbackPort()
 {
     return bindLoopback().port;
 }
 
-UniqueFd ConnectLoopback(std::uint16_t port)
+UniqueFd connectLoopback(std::uint16_t port)
 {
     UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const sockaddr_in address = LoopbackAddress(port);
+    const sockaddr_in address = loopbackAddress(port);
     if (!socket.isValid() || ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return {};
     const int on = 1;
@@ -56,10 +56,10 @@ UniqueFd ConnectLoopback(std::uint16_t port)
     return socket;
 }
 
-LoopbackConnection ConnectLoopbackPair()
+LoopbackConnection connectLoopbackPair()
 {
-    const ListeningSocket listener = ListenLoopback(1);
-    LoopbackConnection connection { ConnectLoopback(listener.port), {} };
+    const ListeningSocket listener = listenLoopback(1);
+    LoopbackConnection connection { connectLoopback(listener.port), {} };
     if (listener.socket.isValid() && connection.client.isValid())
         connection.server.reset(::accept4(listener.socket.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!connection.server.isValid())

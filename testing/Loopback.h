@@ -12,7 +12,7 @@
 namespace tw::testsupport {
 
 // 127.0.0.1:`port`, ready for bind or connect.
-sockaddr_in LoopbackAddress(std::uint16_t port);
+sockaddr_in loopbackAddress(std::uint16_t port);
 
 struct ListeningSocket {
     UniqueFd socket;
@@ -21,14 +21,14 @@ struct ListeningSocket {
 
 // A socket listening on 127.0.0.1 at a port the system picks; an invalid
 // socket and port 0 when none could be opened.
-ListeningSocket ListenLoopback(int backlog = 16);
+ListeningSocket listenLoopback(int backlog = 16);
 
 // A port of 127.0.0.1 that no one listened on a moment ago; 0 when none.
-std::uint16_t FreeLoopbackPort();
+std::uint16_t freeLoopbackPort();
 
 // A socket connected to 127.0.0.1:`port` (TCP_NODELAY set); invalid when
 // nothing accepts there.
-UniqueFd ConnectLoopback(std::uint16_t port);
+UniqueFd connectLoopback(std::uint16_t port);
 
 // Both ends of one TCP connection on 127.0.0.1.
 struct LoopbackConnection {
@@ -37,6 +37,6 @@ struct LoopbackConnection {
 };
 
 // A fresh connection; both ends invalid when none could be made.
-LoopbackConnection ConnectLoopbackPair();
+LoopbackConnection connectLoopbackPair();
 
 } // namespace tw::testsupport

@@ -4,10 +4,10 @@ namespace tw::testsupport {
 
 OdbcConfiguration::OdbcConfiguration(const std::string& drivers)
 {
-    Folder().Write("odbcinst.ini", drivers);
-    Folder().Write("odbc.ini", "");
-    m_environment.Set("ODBCSYSINI", Folder().Path().string());
-    m_environment.Set("ODBCINI", UserDataSources());
+    folder().write("odbcinst.ini", drivers);
+    folder().write("odbc.ini", "");
+    m_environment.set("ODBCSYSINI", folder().path().string());
+    m_environment.set("ODBCINI", userDataSources());
 }
 
 } // namespace tw::testsupport

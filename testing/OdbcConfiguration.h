@@ -19,11 +19,11 @@ public:
     // `drivers`: the text of odbcinst.ini.
     explicit OdbcConfiguration(const std::string& drivers);
 
-    const TempFolder& Folder() const { return m_home.Root(); }
+    const TempFolder& folder() const { return m_home.root(); }
     // The file of the system data sources (odbc.ini).
-    std::string SystemDataSources() const { return Folder().File("odbc.ini"); }
+    std::string systemDataSources() const { return folder().file("odbc.ini"); }
     // The file of the user data sources ($HOME/.odbc.ini).
-    std::string UserDataSources() const { return m_home.Home() + "/.odbc.ini"; }
+    std::string userDataSources() const { return m_home.home() + "/.odbc.ini"; }
 
 private:
     TempHome m_home;

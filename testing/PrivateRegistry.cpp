@@ -4,8 +4,8 @@ namespace tw::testsupport {
 
 PrivateRegistry::PrivateRegistry()
 {
-    m_environment.Set("TARNWELL_REGISTRY_MACHINE", m_root.MakeFolder("machine"));
-    m_environment.Set("TARNWELL_REGISTRY_USER", m_root.MakeFolder("user"));
+    m_environment.set("TARNWELL_REGISTRY_MACHINE", m_root.makeFolder("machine"));
+    m_environment.set("TARNWELL_REGISTRY_USER", m_root.makeFolder("user"));
 }
 
 } // namespace tw::testsupport

@@ -16,8 +16,8 @@ class PrivateRegistry {
 public:
     PrivateRegistry();
 
-    std::string MachineRoot() const { return m_root.File("machine"); }
-    std::string UserRoot() const { return m_root.File("user"); }
+    std::string machineRoot() const { return m_root.file("machine"); }
+    std::string userRoot() const { return m_root.file("user"); }
 
 private:
     TempFolder m_root { "tw-registry" };

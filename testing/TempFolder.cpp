@@ -21,13 +21,13 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-void TempFolder::Write(const std::string& name, const std::string& content) const
+void TempFolder::write(const std::string& name, const std::string& content) const
 {
     std::filesystem::create_directories((m_path / name).parent_path());
     std::ofstream(m_path / name, std::ios::binary) << content;
 }
 
-std::string TempFolder::Read(const std::string& name) const
+std::string TempFolder::read(const std::string& name) const
 {
     std::ifstream in(m_path / name, std::ios::binary);
     std::ostringstream content;
@@ -35,10 +35,10 @@ std::string TempFolder::Read(const std::string& name) const
     return content.str();
 }
 
-std::string TempFolder::MakeFolder(const std::string& name) const
+std::string TempFolder::makeFolder(const std::string& name) const
 {
     std::filesystem::create_directories(m_path / name);
-    return File(name);
+    return file(name);
 }
 
 } // namespace tw::testsupport

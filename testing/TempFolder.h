@@ -15,15 +15,15 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_path; }
     // The path of `name` inside the folder.
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
     // Writes a file (and the folders above it) inside the folder.
-    void Write(const std::string& name, const std::string& content) const;
+    void write(const std::string& name, const std::string& content) const;
     // A file inside the folder; empty when it cannot be read.
-    std::string Read(const std::string& name) const;
+    std::string read(const std::string& name) const;
     // `name` and the folders above it, created inside the folder; its path.
-    std::string MakeFolder(const std::string& name) const;
+    std::string makeFolder(const std::string& name) const;
 
 private:
     std::filesystem::path m_path;

@@ -17,8 +17,8 @@ public:
     TempHome();
 
     // The folder that holds the home and the other folders.
-    const TempFolder& Root() const { return m_root; }
-    std::string Home() const { return m_root.File("home"); }
+    const TempFolder& root() const { return m_root; }
+    std::string home() const { return m_root.file("home"); }
 
 private:
     TempFolder m_root { "tw-home" };

@@ -5,16 +5,16 @@
 
 #include "agent/AgentCommandLine.h"
 #include "agent/AgentKeys.h"
+#include "agent/InstallationKeyClient.h"
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
-#include "agent/InstallationKeyClient.h"
 #include "authserver/tests/ServerProcess.h"
 
 #include "common/security/EnhancedSecuritySettings.h"
 #include "common/security/InstallationKey.h"
 #include "common/security/MachineIdentity.h"
-#include "platform/registry/Registry.h"
 #include "common/security/SecurityKeyPaths.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct ServerDomain {
 
 ServerDomain serverDomain(const ServerProcess& server)
 {
-    const registry::Registry machine(server.Folder().File("registry/machine"));
+    const registry::Registry machine(server.Folder().file("registry/machine"));
     security::MachineIdentitySources sources;
     sources.registry = machine;
     security::CMachineIdentity identity(sources);
@@ -142,7 +142,7 @@ TEST_F(AgentInstallationKeyTest, KeysThatOpenNothingStoreNothing)
         security::CInstallationKey::Half { 1, 2, 3, 4, 5, 6, 7, 8 }, security::CInstallationKey::Half { 8, 7, 6, 5 });
     std::string mistyped = agentKey;
     mistyped[0] = mistyped[0] == 'A' ? 'B' : 'A';
-    const std::string unreachable = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    const std::string unreachable = "127.0.0.1:" + std::to_string(freeLoopbackPort());
     const struct {
         const char* name;
         std::string address;

@@ -18,21 +18,21 @@ std::string AgentProcess::TestData()
 }
 
 AgentProcess::AgentProcess(std::vector<std::string> configLines)
-    : m_port(FreeLoopbackPort())
+    : m_port(freeLoopbackPort())
 {
-    std::filesystem::create_directories(m_folder.Path() / "home");
-    std::filesystem::create_directories(m_folder.Path() / "tmp");
-    std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.File("work") + "\nlog_file "
-        + m_folder.File("agent.log") + "\n";
+    std::filesystem::create_directories(m_folder.path() / "home");
+    std::filesystem::create_directories(m_folder.path() / "tmp");
+    std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.file("work") + "\nlog_file "
+        + m_folder.file("agent.log") + "\n";
     for (const std::string& line : configLines)
         config += line + "\n";
-    m_folder.Write("agent.cfg", config);
+    m_folder.write("agent.cfg", config);
 }
 
 security::CSecurityKeyStore& AgentProcess::KeyStore()
 {
     if (!m_store) {
-        const registry::Registry machine(m_folder.File("machine"));
+        const registry::Registry machine(m_folder.file("machine"));
         security::MachineIdentitySources sources;
         sources.registry = machine;
         m_identity = std::make_unique<security::CMachineIdentity>(sources);
@@ -46,37 +46,37 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
     testsupport::ChildSpec spec;
     spec.arguments = { Binary() };
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
-    spec.environment = testsupport::ChildEnvironment({
-        "TARNWELL_REGISTRY_MACHINE=" + m_folder.File("machine"),
-        "TARNWELL_REGISTRY_USER=" + m_folder.File("user"),
-        "TARNWELL_SYSTEMD_UNIT_DIR=" + m_folder.File("units"),
-        "HOME=" + m_folder.File("home"),
-        "TMPDIR=" + m_folder.File("tmp"),
+    spec.environment = testsupport::childEnvironment({
+        "TARNWELL_REGISTRY_MACHINE=" + m_folder.file("machine"),
+        "TARNWELL_REGISTRY_USER=" + m_folder.file("user"),
+        "TARNWELL_SYSTEMD_UNIT_DIR=" + m_folder.file("units"),
+        "HOME=" + m_folder.file("home"),
+        "TMPDIR=" + m_folder.file("tmp"),
         "LC_ALL=C",
         "TZ=UTC",
     });
-    spec.outputFile = m_folder.File("output.txt");
+    spec.outputFile = m_folder.file("output.txt");
     return spec;
 }
 
 bool AgentProcess::Start()
 {
-    return m_agent.Start(spec({ "-cfg=" + ConfigFile() })) && m_agent.WaitForPort(m_port);
+    return m_agent.start(spec({ "-cfg=" + ConfigFile() })) && m_agent.waitForPort(m_port);
 }
 
 int AgentProcess::Stop(int signal)
 {
-    return m_agent.Stop(signal);
+    return m_agent.stop(signal);
 }
 
 int AgentProcess::Run(const std::vector<std::string>& arguments, const std::string& input)
 {
     // A child of its own: a started agent, if any, stays owned by m_agent.
-    m_folder.Write("input.txt", input);
+    m_folder.write("input.txt", input);
     testsupport::ChildSpec command = spec(arguments);
-    command.inputFile = m_folder.File("input.txt");
+    command.inputFile = m_folder.file("input.txt");
     testsupport::ChildProcess child;
-    return child.Start(command) ? child.Wait() : -1;
+    return child.start(command) ? child.wait() : -1;
 }
 
 bool AgentProcess::SetKey(unsigned slot, const std::string& key)

@@ -18,7 +18,7 @@
 
 namespace tw::agent::testing {
 
-using testsupport::FreeLoopbackPort;
+using testsupport::freeLoopbackPort;
 
 class AgentProcess {
 public:
@@ -43,11 +43,11 @@ public:
     bool SetKey(unsigned slot, const std::string& key);
 
     std::uint16_t Port() const { return m_port; }
-    std::string Log() const { return m_folder.Read("agent.log"); }
+    std::string Log() const { return m_folder.read("agent.log"); }
     // What the program wrote to standard output and error.
-    std::string Output() const { return m_folder.Read("output.txt"); }
+    std::string Output() const { return m_folder.read("output.txt"); }
     const testsupport::TempFolder& Folder() const { return m_folder; }
-    std::string ConfigFile() const { return m_folder.File("agent.cfg"); }
+    std::string ConfigFile() const { return m_folder.file("agent.cfg"); }
     security::CSecurityKeyStore& KeyStore();
 
     static std::string Binary();

@@ -33,13 +33,13 @@ TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
 {
     AgentProcess agent;
     ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
-    const std::string unit = agent.Folder().Read("units/kor-agent-for-windows.service");
+    const std::string unit = agent.Folder().read("units/kor-agent-for-windows.service");
     EXPECT_NE(unit.find("Description=KOR Agent for Windows"), std::string::npos) << unit;
     EXPECT_NE(unit.find("ExecStart=\"" + AgentProcess::Binary() + "\" \"-cfg=" + agent.ConfigFile() + "\""),
         std::string::npos)
         << unit;
     ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
-    EXPECT_FALSE(std::filesystem::exists(agent.Folder().File("units/kor-agent-for-windows.service")));
+    EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
 }
 
 TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
@@ -62,7 +62,7 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
     EXPECT_EQ(agent.Run({ "-install", "-remove" }), 2);
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1);
     EXPECT_NE(agent.Output().find("Invalid configuration line 4: colour blue"), std::string::npos) << agent.Output();
-    EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().File("missing.cfg") }), 1);
+    EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().file("missing.cfg") }), 1);
 }
 
 } // namespace agent_program_test

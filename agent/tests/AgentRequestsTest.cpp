@@ -3,12 +3,12 @@
 // messages, the information reply and record mode.
 
 #include "agent/tests/AgentProcess.h"
-#include "testing/TempFolder.h"
 #include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
+#include "testing/TempFolder.h"
 
-#include "common/net/AgentFields.h"
 #include "agent/AgentOpcodes.h"
+#include "common/net/AgentFields.h"
 #include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
 TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
 {
     testsupport::TempFolder records;
-    SecuredConnection c({ "record_folder " + records.File("messages") });
+    SecuredConnection c({ "record_folder " + records.file("messages") });
     ASSERT_TRUE(c.ready) << c.agent.Output();
     const ScriptFileNames names = ScriptFileNames::Unix();
     PutScript(*c.client, names, { "echo recorded" }, {}, true);
@@ -138,7 +138,7 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
     ASSERT_TRUE(c.client->PeerClosed());
 
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(records.File("messages")))
+    for (const auto& entry : std::filesystem::directory_iterator(records.file("messages")))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     // 24, 25 and 16 in, their replies out, the stored script, and 23 in; the
@@ -149,8 +149,8 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
     ASSERT_EQ(files.size(), expected.size());
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(files[i].substr(6), expected[i]);
-    EXPECT_EQ(records.Read("messages/" + files[5]), "echo recorded\n");
-    const std::string dump = records.Read("messages/" + files[4]);
+    EXPECT_EQ(records.read("messages/" + files[5]), "echo recorded\n");
+    const std::string dump = records.read("messages/" + files[4]);
     EXPECT_NE(dump.find("Script file input ....: " + names.scriptInput), std::string::npos) << dump;
     EXPECT_NE(dump.find("Script input .........: 1 entries"), std::string::npos) << dump;
 }

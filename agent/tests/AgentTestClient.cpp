@@ -1,9 +1,9 @@
 #include "agent/tests/AgentTestClient.h"
 
-#include "common/net/AgentFields.h"
 #include "agent/AgentOpcodes.h"
-#include "common/net/CommsHost.h"
 #include "common/handshake/ConsoleHalf.h"
+#include "common/net/AgentFields.h"
+#include "common/net/CommsHost.h"
 #include "common/security/SecurityKeyStore.h"
 #include "testing/Loopback.h"
 
@@ -36,7 +36,7 @@ QuietHost& quietHost()
 } // namespace
 
 AgentTestClient::AgentTestClient(std::uint16_t port)
-    : m_socket(testsupport::ConnectLoopback(port))
+    : m_socket(testsupport::connectLoopback(port))
     , m_message(std::make_unique<net::CAgentMessage>(net::TransportPolicy::console(), quietHost()))
 {
     if (IsConnected())

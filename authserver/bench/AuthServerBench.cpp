@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "authserver/tests/AuthTestClient.h"
-#include "common/net/bench/LoopbackEcho.h"
 #include "authserver/tests/ServerProcess.h"
+#include "common/net/bench/LoopbackEcho.h"
 
 namespace tw::authserver::testing {
 namespace {
@@ -25,7 +24,7 @@ ServerProcess& server()
         for (int line = 0; content.size() < kFileBytes; ++line)
             content += "line " + std::to_string(line) + std::string(56, 'x') + "\r\n";
         content.resize(kFileBytes);
-        process->Folder().Write("program/System/Bench.txt", content);
+        process->Folder().write("program/System/Bench.txt", content);
         if (!process->Start())
             std::abort();
         std::atexit([] { delete instance; });

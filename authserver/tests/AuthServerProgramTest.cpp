@@ -82,7 +82,7 @@ TEST(ProgramCommandLineTest, StartUpReport)
     EXPECT_TRUE(contains(output, "Configuration\n=============\nAppend entries to logfile .....: Yes\n"));
     EXPECT_TRUE(contains(output, "Port number ...................: " + std::to_string(server.Port()) + "\n"));
     EXPECT_FALSE(contains(output, "TRACE"));
-    EXPECT_EQ(server.Folder().Read("program/KOR Authorization Logfile.txt"), output);
+    EXPECT_EQ(server.Folder().read("program/KOR Authorization Logfile.txt"), output);
 }
 
 TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
@@ -91,7 +91,7 @@ TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
     const std::string output = runAndStop(server, { "-debug", "-C0" });
     EXPECT_EQ(output, "");
     EXPECT_TRUE(contains(
-        server.Folder().Read("program/KOR Authorization Logfile.txt"), "Display messages on console ...: Yes"));
+        server.Folder().read("program/KOR Authorization Logfile.txt"), "Display messages on console ...: Yes"));
 }
 
 TEST(ProgramCommandLineTest, LogFileOffAndNewLogFile)

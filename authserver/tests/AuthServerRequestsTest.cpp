@@ -109,8 +109,8 @@ TEST_F(RequestsTest, UserAndSystemFiles)
     auto admin = LogOn("Admin");
     ASSERT_TRUE(write(*admin, false, "Displays.txt", { "a", "b", "" }));
     ASSERT_TRUE(write(*admin, true, "User Accounts.txt", { "root" }));
-    EXPECT_EQ(m_server.Folder().Read("program/admin/Displays.txt"), "a\r\nb\r\n");
-    EXPECT_EQ(m_server.Folder().Read("program/System/User Accounts.txt"), "root");
+    EXPECT_EQ(m_server.Folder().read("program/admin/Displays.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(m_server.Folder().read("program/System/User Accounts.txt"), "root");
 
     Lines lines;
     ASSERT_TRUE(read(*admin, false, "Displays.txt", lines));
@@ -134,7 +134,7 @@ TEST_F(RequestsTest, FileNamesStayInTheirArea)
         Lines lines;
         EXPECT_FALSE(read(*admin, false, name, lines)) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(m_server.Folder().Path() / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_server.Folder().path() / "escape.txt"));
 }
 
 TEST_F(RequestsTest, UserAreaNeedsARegisteredUser)
@@ -148,7 +148,7 @@ TEST_F(RequestsTest, UserAreaNeedsARegisteredUser)
 
 TEST_F(RequestsTest, AdminEditedFileWithLineFeeds)
 {
-    m_server.Folder().Write("program/System/Edited.txt", "one\ntwo\n");
+    m_server.Folder().write("program/System/Edited.txt", "one\ntwo\n");
     auto client = LogOn("Admin");
     Lines lines;
     ASSERT_TRUE(read(*client, true, "Edited.txt", lines));

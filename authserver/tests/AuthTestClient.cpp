@@ -34,7 +34,7 @@ std::vector<std::uint8_t> patternBytes(std::size_t count)
 } // namespace
 
 AuthTestClient::AuthTestClient(std::uint16_t port)
-    : m_socket(testsupport::ConnectLoopback(port))
+    : m_socket(testsupport::connectLoopback(port))
     , m_message(std::make_unique<net::CAuthSvrMessage>(net::TransportPolicy::server(), net::stderrCommsHost()))
 {
 }

@@ -74,7 +74,7 @@ TEST(EnhancedSecurityTest, MaintenanceOptions)
                 kNotCloned },
             { kUsageFirstLine } },
         { "clone from nowhere", {},
-            { { "-SC", "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 2,
+            { { "-SC", "127.0.0.1:" + std::to_string(freeLoopbackPort()) + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 2,
             { "Cannot connect to Authorization Server '127.0.0.1': Connection refused.", kNotCloned }, {} },
         { "clone with an unknown modifier", {},
             { { "-SC", "127.0.0.1:1:AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA/MIGRATE/x" } }, 2,

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "authserver/tests/AuthTestClient.h"
+#include "authserver/tests/ServerProcess.h"
 #include "common/net/CompressedBuffer.h"
 #include "common/net/RawRequestLayout.h"
-#include "authserver/tests/ServerProcess.h"
 #include "common/net/WireFormat.h"
 
 namespace tw::authserver::testing {
@@ -74,7 +74,7 @@ class RawRequestTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(m_server.Folder().Path() / "Tarnwell OptionsCache");
+        std::filesystem::create_directories(m_server.Folder().path() / "Tarnwell OptionsCache");
         ASSERT_TRUE(m_server.Start()) << m_server.Output();
     }
 
@@ -163,7 +163,7 @@ TEST_F(RawRequestTest, RecordsThatDoNotFitTheirBytesGetStatusZero)
         EXPECT_EQ(status(reply), 0u);
         EXPECT_EQ(text(reply), kMalformedText);
     }
-    EXPECT_FALSE(std::filesystem::exists(m_server.Folder().Path() / "Tarnwell OptionsCache" / "w.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_server.Folder().path() / "Tarnwell OptionsCache" / "w.txt"));
     expectServing();
 }
 
@@ -193,12 +193,12 @@ TEST_F(RawRequestTest, ShortRepliesKeepTheCompressionFieldsOfTheRequest)
     EXPECT_EQ(status(reply), 1u);
     EXPECT_EQ(net::loadLe32(reply.data() + kCompressedOffset), 1u);
     EXPECT_EQ(net::loadLe32(reply.data() + kRecordLengthOffset), length);
-    EXPECT_TRUE(std::filesystem::is_directory(m_server.Folder().Path() / "Tarnwell OptionsCache" / "made"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_server.Folder().path() / "Tarnwell OptionsCache" / "made"));
 }
 
 TEST_F(RawRequestTest, ReadingAnEmptyFileGivesACompressed280ByteRecord)
 {
-    m_server.Folder().Write("Tarnwell OptionsCache/empty.txt", "");
+    m_server.Folder().write("Tarnwell OptionsCache/empty.txt", "");
     AuthTestClient client(m_server.Port());
     const Bytes reply = transact(client, rawMessage(kOptionsCache, cacheRecord(CacheOp::Read, "empty.txt")));
     ASSERT_GE(reply.size(), kFrameSize);

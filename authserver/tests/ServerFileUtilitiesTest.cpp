@@ -16,7 +16,7 @@ class ServerFileUtilitiesTest : public ::testing::Test {
 protected:
     Lines read(const std::string& content)
     {
-        m_folder.Write("area/file.txt", content);
+        m_folder.write("area/file.txt", content);
         Lines lines;
         std::string error;
         std::uint32_t cause = 99;
@@ -26,7 +26,7 @@ protected:
     }
 
     TempFolder m_folder;
-    ServerFileUtilities m_files { m_folder.Path().string() + "/" };
+    ServerFileUtilities m_files { m_folder.path().string() + "/" };
 };
 
 TEST(PlainPathPartTest, RefusesNamesThatLeaveTheirFolder)
@@ -42,9 +42,9 @@ TEST_F(ServerFileUtilitiesTest, WritesLinesJoinedByCrLf)
 {
     std::string error;
     ASSERT_TRUE(m_files.CreateAsciiFile("f.txt", "System", { "a", "b", "" }, error)) << error;
-    EXPECT_EQ(m_folder.Read("System/f.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(m_folder.read("System/f.txt"), "a\r\nb\r\n");
     ASSERT_TRUE(m_files.CreateAsciiFile("empty.txt", "System", {}, error));
-    EXPECT_EQ(m_folder.Read("System/empty.txt"), "");
+    EXPECT_EQ(m_folder.read("System/empty.txt"), "");
 }
 
 TEST_F(ServerFileUtilitiesTest, ReadsWhatItWrote)
@@ -109,8 +109,8 @@ TEST_F(ServerFileUtilitiesTest, FailedWriteKeepsTheOldFile)
     std::signal(SIGXFSZ, savedHandler);
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(m_folder.Read("area/keep.txt"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path() / "area"), {}), 1);
+    EXPECT_EQ(m_folder.read("area/keep.txt"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path() / "area"), {}), 1);
 }
 
 } // namespace server_file_utilities_test

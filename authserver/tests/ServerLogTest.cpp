@@ -15,7 +15,7 @@ class ServerLogTest : public ::testing::Test {
 protected:
     void open(bool console, bool logFile, bool append)
     {
-        m_log.Open(console, logFile, append, m_folder.Path().string(), "KOR Authorization Logfile.txt",
+        m_log.Open(console, logFile, append, m_folder.path().string(), "KOR Authorization Logfile.txt",
             "KOR Authorization Logfile", "txt", kTime);
     }
 
@@ -27,15 +27,15 @@ TEST_F(ServerLogTest, AppendWritesTheOneFile)
 {
     open(false, true, true);
     m_log.Print("%s %d", "line", 1);
-    EXPECT_EQ(m_log.FilePath(), m_folder.File("KOR Authorization Logfile.txt"));
-    EXPECT_EQ(m_folder.Read("KOR Authorization Logfile.txt"), "line 1\n");
+    EXPECT_EQ(m_log.FilePath(), m_folder.file("KOR Authorization Logfile.txt"));
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt"), "line 1\n");
 }
 
 TEST_F(ServerLogTest, NewFileIsNamedAfterTheTime)
 {
     open(false, true, false);
     m_log.PrintText("x");
-    EXPECT_EQ(m_folder.Read("KOR Authorization Logfile 2013-02-07 17-53-23.txt"), "x\n");
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile 2013-02-07 17-53-23.txt"), "x\n");
 }
 
 TEST_F(ServerLogTest, ConsoleOffStillWritesTheFile)
@@ -44,7 +44,7 @@ TEST_F(ServerLogTest, ConsoleOffStillWritesTheFile)
     ::testing::internal::CaptureStdout();
     m_log.PrintText("only in the file");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(m_folder.Read("KOR Authorization Logfile.txt"), "only in the file\n");
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt"), "only in the file\n");
 }
 
 TEST_F(ServerLogTest, LogFileOffWritesNothingToDisk)
@@ -53,12 +53,12 @@ TEST_F(ServerLogTest, LogFileOffWritesNothingToDisk)
     ::testing::internal::CaptureStdout();
     m_log.PrintText("on the console");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "on the console\n");
-    EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
 }
 
 TEST_F(ServerLogTest, UnopenableFileFallsBackToTheConsole)
 {
-    m_log.Open(false, true, true, m_folder.File("missing/folder"), "log.txt", "log", "txt", kTime);
+    m_log.Open(false, true, true, m_folder.file("missing/folder"), "log.txt", "log", "txt", kTime);
     EXPECT_TRUE(m_log.ConsoleEnabled());
     EXPECT_FALSE(m_log.LogFileEnabled());
 }
@@ -72,7 +72,7 @@ TEST_F(ServerLogTest, TraceLinesFollowTheLevel)
     m_log.Trace(9, "hidden at level 4");
     m_log.SetTraceLevel(9);
     m_log.TraceText(9, "100% of %s");
-    EXPECT_EQ(m_folder.Read("KOR Authorization Logfile.txt"), "TRACE (4) : shown 4\nTRACE (9) : 100% of %s\n");
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt"), "TRACE (4) : shown 4\nTRACE (9) : 100% of %s\n");
 }
 
 TEST_F(ServerLogTest, BlocksAndErrors)
@@ -80,7 +80,7 @@ TEST_F(ServerLogTest, BlocksAndErrors)
     open(false, true, true);
     m_log.PrintBlock("Connection", { "From ...: 127.0.0.1" });
     m_log.PrintError("Title", { "first", "second" });
-    EXPECT_EQ(m_folder.Read("KOR Authorization Logfile.txt"),
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt"),
         "Connection\n==========\nFrom ...: 127.0.0.1\n\nError: Title\n  first\n  second\n");
 }
 
@@ -88,7 +88,7 @@ TEST_F(ServerLogTest, LongLinesAreCut)
 {
     open(false, true, true);
     m_log.PrintText(std::string(ServerLog::kMaxLineBytes + 10, 'a'));
-    EXPECT_EQ(m_folder.Read("KOR Authorization Logfile.txt").size(), ServerLog::kMaxLineBytes + 1);
+    EXPECT_EQ(m_folder.read("KOR Authorization Logfile.txt").size(), ServerLog::kMaxLineBytes + 1);
 }
 
 } // namespace server_log_test

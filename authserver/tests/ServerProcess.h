@@ -19,7 +19,7 @@
 
 namespace tw::authserver::testing {
 
-using testsupport::FreeLoopbackPort;
+using testsupport::freeLoopbackPort;
 
 class ServerProcess {
 public:
@@ -43,10 +43,10 @@ public:
 
     std::uint16_t Port() const { return m_port; }
     // Everything the program wrote to its standard output and error so far.
-    std::string Output() const { return m_folder.Read("output.txt"); }
+    std::string Output() const { return m_folder.read("output.txt"); }
     const testsupport::TempFolder& Folder() const { return m_folder; }
-    std::string ProgramFolder() const { return m_folder.File("program"); }
-    std::string UnitFolder() const { return m_folder.File("units"); }
+    std::string ProgramFolder() const { return m_folder.file("program"); }
+    std::string UnitFolder() const { return m_folder.file("units"); }
 
     // The binary under test.
     static std::string Binary();

@@ -15,9 +15,9 @@ protected:
     // configuration file holds `content`.
     ServerSettings load(const std::string& content)
     {
-        m_folder.Write("TarnwellAuthServer.cfg", content);
+        m_folder.write("TarnwellAuthServer.cfg", content);
         ServerSettings settings;
-        EXPECT_TRUE(settings.Load({}, m_folder.File("TarnwellAuthServer")));
+        EXPECT_TRUE(settings.Load({}, m_folder.file("TarnwellAuthServer")));
         return settings;
     }
 
@@ -34,7 +34,7 @@ TEST(ServerSettingsFileNameTest, ReplacesOrAddsTheExtension)
 TEST_F(ServerSettingsTest, MissingFileKeepsTheDefaults)
 {
     ServerSettings settings;
-    EXPECT_FALSE(settings.Load({}, m_folder.File("TarnwellAuthServer")));
+    EXPECT_FALSE(settings.Load({}, m_folder.file("TarnwellAuthServer")));
     EXPECT_EQ(settings.Port(), 7250);
     EXPECT_TRUE(settings.Proxy());
     EXPECT_TRUE(settings.Console());
@@ -42,7 +42,7 @@ TEST_F(ServerSettingsTest, MissingFileKeepsTheDefaults)
     EXPECT_TRUE(settings.Append());
     EXPECT_FALSE(settings.LocalBind());
     EXPECT_EQ(settings.ServiceName(), "Tarnwell Authorization Server");
-    EXPECT_EQ(settings.DumpFolder(), m_folder.Path().string());
+    EXPECT_EQ(settings.DumpFolder(), m_folder.path().string());
 }
 
 TEST_F(ServerSettingsTest, ReadsKeysWithoutRegardToCase)

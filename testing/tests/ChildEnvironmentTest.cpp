@@ -17,12 +17,12 @@ bool contains(const std::vector<std::string>& environment, const std::string& va
 TEST(ChildEnvironmentTest, PassesTheTestsEnvironmentWithoutTheProductsSettings)
 {
     EnvironmentOverride override;
-    override.Set("TW_CHILD_PASSED", "yes");
-    override.Set("TW_CHILD_REPLACED", "old");
-    override.Set("TARNWELL_REGISTRY_USER", "/the/tests/own");
-    override.Set("NOTIFY_SOCKET", "/run/systemd/notify");
+    override.set("TW_CHILD_PASSED", "yes");
+    override.set("TW_CHILD_REPLACED", "old");
+    override.set("TARNWELL_REGISTRY_USER", "/the/tests/own");
+    override.set("NOTIFY_SOCKET", "/run/systemd/notify");
     const std::vector<std::string> environment
-        = ChildEnvironment({ "TW_CHILD_REPLACED=new", "TARNWELL_SYSTEMD_UNIT_DIR=/units" });
+        = childEnvironment({ "TW_CHILD_REPLACED=new", "TARNWELL_SYSTEMD_UNIT_DIR=/units" });
     EXPECT_TRUE(contains(environment, "TW_CHILD_PASSED=yes"));
     EXPECT_TRUE(contains(environment, "TW_CHILD_REPLACED=new"));
     EXPECT_FALSE(contains(environment, "TW_CHILD_REPLACED=old"));

@@ -28,28 +28,28 @@ ChildSpec shell(const std::string& script)
 TEST(ChildProcessTest, RunsTheProgramWithItsArgumentsEnvironmentFolderAndFiles)
 {
     const TempFolder folder;
-    folder.Write("input.txt", "from the file\n");
+    folder.write("input.txt", "from the file\n");
     ChildSpec spec = shell("read line; printf '%s|%s|%s|%s\\n' \"$line\" \"$1\" \"$GREETING\" \"$(pwd)\"");
     spec.arguments.push_back("name");
     spec.arguments.push_back("one word with $blanks");
     spec.environment = std::vector<std::string> { "GREETING=hello", "PATH=/usr/bin:/bin" };
-    spec.workingFolder = folder.Path().string();
-    spec.inputFile = folder.File("input.txt");
-    spec.outputFile = folder.File("output.txt");
+    spec.workingFolder = folder.path().string();
+    spec.inputFile = folder.file("input.txt");
+    spec.outputFile = folder.file("output.txt");
     ChildProcess child;
-    ASSERT_TRUE(child.Start(spec));
-    EXPECT_EQ(child.Wait(), 0);
-    EXPECT_EQ(folder.Read("output.txt"), "from the file|one word with $blanks|hello|" + folder.Path().string() + "\n");
-    EXPECT_FALSE(child.IsRunning());
+    ASSERT_TRUE(child.start(spec));
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(folder.read("output.txt"), "from the file|one word with $blanks|hello|" + folder.path().string() + "\n");
+    EXPECT_FALSE(child.isRunning());
 }
 
 TEST(ChildProcessTest, ReportsTheExitCodeAndAnEndBySignal)
 {
     ChildProcess child;
-    ASSERT_TRUE(child.Start(shell("exit 3")));
-    EXPECT_EQ(child.Wait(), 3);
-    ASSERT_TRUE(child.Start(shell("kill -KILL $$")));
-    EXPECT_EQ(child.Wait(), -1);
+    ASSERT_TRUE(child.start(shell("exit 3")));
+    EXPECT_EQ(child.wait(), 3);
+    ASSERT_TRUE(child.start(shell("kill -KILL $$")));
+    EXPECT_EQ(child.wait(), -1);
 }
 
 TEST(ChildProcessTest, AProgramThatCannotBeExecutedIsNotStarted)
@@ -57,22 +57,22 @@ TEST(ChildProcessTest, AProgramThatCannotBeExecutedIsNotStarted)
     ChildProcess child;
     ChildSpec spec;
     spec.arguments = { "/nonexistent/program" };
-    EXPECT_FALSE(child.Start(spec));
-    EXPECT_FALSE(child.IsRunning());
-    EXPECT_EQ(child.Stop(), -1);
+    EXPECT_FALSE(child.start(spec));
+    EXPECT_FALSE(child.isRunning());
+    EXPECT_EQ(child.stop(), -1);
 }
 
 TEST(ChildProcessTest, StopEndsAProgramThatIgnoresSigtermAndItsWholeGroup)
 {
     const TempFolder folder;
     ChildProcess child;
-    ASSERT_TRUE(child.Start(shell("trap '' TERM; sleep 600 & echo $! > " + folder.File("pid") + "; wait")));
-    while (folder.Read("pid").empty())
+    ASSERT_TRUE(child.start(shell("trap '' TERM; sleep 600 & echo $! > " + folder.file("pid") + "; wait")));
+    while (folder.read("pid").empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const pid_t grandchild = std::stoi(folder.Read("pid"));
-    EXPECT_EQ(::getpgid(grandchild), child.Pid());
-    EXPECT_EQ(child.Stop(SIGTERM, std::chrono::milliseconds(200)), -1);
-    EXPECT_FALSE(child.IsRunning());
+    const pid_t grandchild = std::stoi(folder.read("pid"));
+    EXPECT_EQ(::getpgid(grandchild), child.pid());
+    EXPECT_EQ(child.stop(SIGTERM, std::chrono::milliseconds(200)), -1);
+    EXPECT_FALSE(child.isRunning());
     for (int i = 0; i < 500 && isAlive(grandchild); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(isAlive(grandchild));
@@ -81,12 +81,12 @@ TEST(ChildProcessTest, StopEndsAProgramThatIgnoresSigtermAndItsWholeGroup)
 TEST(ChildProcessTest, StartingAgainStopsTheRunningChildFirst)
 {
     ChildProcess child;
-    ASSERT_TRUE(child.Start(shell("exec sleep 600")));
-    const pid_t first = child.Pid();
-    ASSERT_TRUE(child.Start(shell("exit 0")));
-    EXPECT_NE(child.Pid(), first);
+    ASSERT_TRUE(child.start(shell("exec sleep 600")));
+    const pid_t first = child.pid();
+    ASSERT_TRUE(child.start(shell("exit 0")));
+    EXPECT_NE(child.pid(), first);
     EXPECT_FALSE(isAlive(first));
-    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(child.wait(), 0);
 }
 
 TEST(ChildProcessTest, DestroyingTheObjectStopsTheChild)
@@ -94,8 +94,8 @@ TEST(ChildProcessTest, DestroyingTheObjectStopsTheChild)
     pid_t pid = -1;
     {
         ChildProcess child;
-        ASSERT_TRUE(child.Start(shell("exec sleep 600")));
-        pid = child.Pid();
+        ASSERT_TRUE(child.start(shell("exec sleep 600")));
+        pid = child.pid();
     }
     EXPECT_FALSE(isAlive(pid));
 }
@@ -103,23 +103,23 @@ TEST(ChildProcessTest, DestroyingTheObjectStopsTheChild)
 TEST(ChildProcessTest, TheChildIsKilledWhenTheThreadThatStartedItEnds)
 {
     ChildProcess child;
-    std::thread([&child] { ASSERT_TRUE(child.Start(shell("exec sleep 60"))); }).join();
+    std::thread([&child] { ASSERT_TRUE(child.start(shell("exec sleep 60"))); }).join();
     // Killed by the death signal at once; a normal end only after a minute.
-    EXPECT_EQ(child.Wait(), -1);
+    EXPECT_EQ(child.wait(), -1);
 }
 
 TEST(ChildProcessTest, WaitForPortSeesAListenerAndAChildThatEnded)
 {
-    const ListeningSocket listener = ListenLoopback();
+    const ListeningSocket listener = listenLoopback();
     ASSERT_TRUE(listener.socket.isValid());
     ChildProcess child;
-    ASSERT_TRUE(child.Start(shell("exec sleep 600")));
-    EXPECT_TRUE(child.WaitForPort(listener.port, std::chrono::seconds(5)));
-    EXPECT_FALSE(child.WaitForPort(FreeLoopbackPort(), std::chrono::milliseconds(100)));
-    EXPECT_TRUE(child.IsRunning());
+    ASSERT_TRUE(child.start(shell("exec sleep 600")));
+    EXPECT_TRUE(child.waitForPort(listener.port, std::chrono::seconds(5)));
+    EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::milliseconds(100)));
+    EXPECT_TRUE(child.isRunning());
 
-    ASSERT_TRUE(child.Start(shell("exit 0")));
-    EXPECT_FALSE(child.WaitForPort(FreeLoopbackPort(), std::chrono::seconds(20)));
+    ASSERT_TRUE(child.start(shell("exit 0")));
+    EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::seconds(20)));
 }
 
 } // namespace child_process_test

@@ -13,14 +13,14 @@ TEST(EnvironmentOverrideTest, RestoresValuesAndRemovesNewVariables)
     ::unsetenv("TW_OVERRIDE_NEW");
     {
         EnvironmentOverride override;
-        override.Set("TW_OVERRIDE_OLD", "first");
-        override.Set("TW_OVERRIDE_OLD", "second");
-        override.Set("TW_OVERRIDE_NEW", "new");
-        EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_OLD"), "second");
-        EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_NEW"), "new");
+        override.set("TW_OVERRIDE_OLD", "first");
+        override.set("TW_OVERRIDE_OLD", "second");
+        override.set("TW_OVERRIDE_NEW", "new");
+        EXPECT_EQ(environmentValue("TW_OVERRIDE_OLD"), "second");
+        EXPECT_EQ(environmentValue("TW_OVERRIDE_NEW"), "new");
     }
-    EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_OLD"), "old");
-    EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_NEW"), std::nullopt);
+    EXPECT_EQ(environmentValue("TW_OVERRIDE_OLD"), "old");
+    EXPECT_EQ(environmentValue("TW_OVERRIDE_NEW"), std::nullopt);
     ::unsetenv("TW_OVERRIDE_OLD");
 }
 
@@ -29,10 +29,10 @@ TEST(EnvironmentOverrideTest, AnUnsetVariableComesBack)
     ::setenv("TW_OVERRIDE_GONE", "kept", 1);
     {
         EnvironmentOverride override;
-        override.Unset("TW_OVERRIDE_GONE");
-        EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_GONE"), std::nullopt);
+        override.unset("TW_OVERRIDE_GONE");
+        EXPECT_EQ(environmentValue("TW_OVERRIDE_GONE"), std::nullopt);
     }
-    EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_GONE"), "kept");
+    EXPECT_EQ(environmentValue("TW_OVERRIDE_GONE"), "kept");
     ::unsetenv("TW_OVERRIDE_GONE");
 }
 
@@ -41,14 +41,14 @@ TEST(EnvironmentOverrideTest, NestedOverridesUnwindInOrder)
     ::unsetenv("TW_OVERRIDE_NESTED");
     {
         EnvironmentOverride outer;
-        outer.Set("TW_OVERRIDE_NESTED", "outer");
+        outer.set("TW_OVERRIDE_NESTED", "outer");
         {
             EnvironmentOverride inner;
-            inner.Set("TW_OVERRIDE_NESTED", "inner");
+            inner.set("TW_OVERRIDE_NESTED", "inner");
         }
-        EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_NESTED"), "outer");
+        EXPECT_EQ(environmentValue("TW_OVERRIDE_NESTED"), "outer");
     }
-    EXPECT_EQ(EnvironmentValue("TW_OVERRIDE_NESTED"), std::nullopt);
+    EXPECT_EQ(environmentValue("TW_OVERRIDE_NESTED"), std::nullopt);
 }
 
 } // namespace environment_override_test

@@ -10,10 +10,10 @@ namespace loopback_test {
 
 TEST(LoopbackTest, AListenerAcceptsAConnectionOn127001)
 {
-    const ListeningSocket listener = ListenLoopback();
+    const ListeningSocket listener = listenLoopback();
     ASSERT_TRUE(listener.socket.isValid());
     ASSERT_NE(listener.port, 0);
-    const UniqueFd client = ConnectLoopback(listener.port);
+    const UniqueFd client = connectLoopback(listener.port);
     ASSERT_TRUE(client.isValid());
     const UniqueFd server(::accept(listener.socket.get(), nullptr, nullptr));
     ASSERT_TRUE(server.isValid());
@@ -29,14 +29,14 @@ TEST(LoopbackTest, AListenerAcceptsAConnectionOn127001)
 
 TEST(LoopbackTest, AFreePortRefusesConnections)
 {
-    const std::uint16_t port = FreeLoopbackPort();
+    const std::uint16_t port = freeLoopbackPort();
     ASSERT_NE(port, 0);
-    EXPECT_FALSE(ConnectLoopback(port).isValid());
+    EXPECT_FALSE(connectLoopback(port).isValid());
 }
 
 TEST(LoopbackTest, TheAddressIs127001AtThePort)
 {
-    const sockaddr_in address = LoopbackAddress(4321);
+    const sockaddr_in address = loopbackAddress(4321);
     EXPECT_EQ(address.sin_family, AF_INET);
     EXPECT_EQ(ntohs(address.sin_port), 4321);
     EXPECT_EQ(ntohl(address.sin_addr.s_addr), INADDR_LOOPBACK);

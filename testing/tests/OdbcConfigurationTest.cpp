@@ -9,19 +9,19 @@ namespace odbc_configuration_test {
 
 TEST(OdbcConfigurationTest, PointsTheDriverManagerAtPrivateFilesAndRestoresIt)
 {
-    const auto systemFolder = EnvironmentValue("ODBCSYSINI");
-    const auto userFile = EnvironmentValue("ODBCINI");
+    const auto systemFolder = environmentValue("ODBCSYSINI");
+    const auto userFile = environmentValue("ODBCINI");
     {
         const OdbcConfiguration configuration("[Driver]\nDriver=/lib/driver.so\n");
-        EXPECT_EQ(EnvironmentValue("ODBCSYSINI"), configuration.Folder().Path().string());
-        EXPECT_EQ(EnvironmentValue("ODBCINI"), configuration.UserDataSources());
-        EXPECT_EQ(configuration.UserDataSources(), EnvironmentValue("HOME").value_or("") + "/.odbc.ini");
-        EXPECT_EQ(configuration.Folder().Read("odbcinst.ini"), "[Driver]\nDriver=/lib/driver.so\n");
-        EXPECT_EQ(configuration.SystemDataSources(), configuration.Folder().File("odbc.ini"));
-        EXPECT_EQ(configuration.Folder().Read("odbc.ini"), "");
+        EXPECT_EQ(environmentValue("ODBCSYSINI"), configuration.folder().path().string());
+        EXPECT_EQ(environmentValue("ODBCINI"), configuration.userDataSources());
+        EXPECT_EQ(configuration.userDataSources(), environmentValue("HOME").value_or("") + "/.odbc.ini");
+        EXPECT_EQ(configuration.folder().read("odbcinst.ini"), "[Driver]\nDriver=/lib/driver.so\n");
+        EXPECT_EQ(configuration.systemDataSources(), configuration.folder().file("odbc.ini"));
+        EXPECT_EQ(configuration.folder().read("odbc.ini"), "");
     }
-    EXPECT_EQ(EnvironmentValue("ODBCSYSINI"), systemFolder);
-    EXPECT_EQ(EnvironmentValue("ODBCINI"), userFile);
+    EXPECT_EQ(environmentValue("ODBCSYSINI"), systemFolder);
+    EXPECT_EQ(environmentValue("ODBCINI"), userFile);
 }
 
 } // namespace odbc_configuration_test

@@ -18,7 +18,7 @@ class EchoServer {
 public:
     EchoServer()
     {
-        testsupport::ListeningSocket listener = testsupport::ListenLoopback(SOMAXCONN);
+        testsupport::ListeningSocket listener = testsupport::listenLoopback(SOMAXCONN);
         m_port = listener.port;
         // The server lives as long as the benchmark program; so does its socket.
         std::thread([socket = listener.socket.release()] {
@@ -40,13 +40,13 @@ private:
     std::uint16_t m_port = 0;
 };
 
-}  // namespace
+} // namespace
 
 void RunLoopbackEcho(benchmark::State& state)
 {
     static EchoServer echo;
     const auto size = static_cast<std::size_t>(state.range(0));
-    const UniqueFd connection = testsupport::ConnectLoopback(echo.Port());
+    const UniqueFd connection = testsupport::connectLoopback(echo.Port());
     if (!connection.isValid()) {
         state.SkipWithError("connect failed");
         return;
@@ -81,4 +81,4 @@ void RunLoopbackEcho(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
-}  // namespace tw::net::bench
+} // namespace tw::net::bench

@@ -58,11 +58,10 @@ void fillRequest(CNetMessage& message, const std::vector<std::string>& lines, st
 void encode(benchmark::State& state, std::uint32_t mode, bool compression)
 {
     const std::vector<std::string> lines = bodyLines(static_cast<std::size_t>(state.range(0)));
-    const tw::testsupport::LoopbackConnection connection = tw::testsupport::ConnectLoopbackPair();
+    const tw::testsupport::LoopbackConnection connection = tw::testsupport::connectLoopbackPair();
     std::thread reader([&] {
         std::vector<char> sink(1 << 16);
-        while (recv(connection.server.get(), sink.data(), sink.size(), 0) > 0) {
-        }
+        while (recv(connection.server.get(), sink.data(), sink.size(), 0) > 0) { }
     });
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
     std::string holder;
@@ -81,7 +80,7 @@ void encode(benchmark::State& state, std::uint32_t mode, bool compression)
 void decode(benchmark::State& state, std::uint32_t mode, bool compression)
 {
     const std::vector<std::string> lines = bodyLines(static_cast<std::size_t>(state.range(0)));
-    const tw::testsupport::LoopbackConnection connection = tw::testsupport::ConnectLoopbackPair();
+    const tw::testsupport::LoopbackConnection connection = tw::testsupport::connectLoopbackPair();
     // One finished image, captured once and then fed again and again.
     std::vector<std::uint8_t> image;
     {
@@ -96,8 +95,7 @@ void decode(benchmark::State& state, std::uint32_t mode, bool compression)
     std::atomic<bool> stop = false;
     std::atomic<bool> stopped = false;
     std::thread writer([&] {
-        while (!stop && send(connection.client.get(), image.data(), image.size(), MSG_NOSIGNAL) > 0) {
-        }
+        while (!stop && send(connection.client.get(), image.data(), image.size(), MSG_NOSIGNAL) > 0) { }
         stopped = true;
     });
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
@@ -144,7 +142,7 @@ void BM_RawBlowfishCbc(benchmark::State& state)
     const char text[] = "00010040-0000000C";
     BF_set_key(&key, 17, reinterpret_cast<const unsigned char*>(text));
     for (auto _ : state) {
-        unsigned char iv[8] = {0x3A, 0x71, 0xC4, 0x0E, 0x9B, 0x52, 0xE8, 0x6D};
+        unsigned char iv[8] = { 0x3A, 0x71, 0xC4, 0x0E, 0x9B, 0x52, 0xE8, 0x6D };
         BF_cbc_encrypt(body.data(), body.data(), static_cast<long>(body.size()), &key, iv, BF_ENCRYPT);
         benchmark::DoNotOptimize(body.data());
     }
@@ -188,7 +186,7 @@ void BM_RawInflate(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_EncodeEncryptCompress)->Arg(1 << 10)->Arg(64 << 10);
 BENCHMARK(BM_EncodeEncrypt)->Arg(1 << 10)->Arg(64 << 10);

@@ -12,7 +12,7 @@ namespace tw::net::testing {
 
 LoopbackPair::LoopbackPair()
 {
-    testsupport::LoopbackConnection connection = testsupport::ConnectLoopbackPair();
+    testsupport::LoopbackConnection connection = testsupport::connectLoopbackPair();
     if (!connection.server.isValid())
         throw std::runtime_error("cannot connect on 127.0.0.1");
     m_client = connection.client.release();
@@ -93,12 +93,12 @@ RawImage& RawImage::word(std::uint32_t index, std::uint32_t type, std::uint32_t 
     return record(index, type, data);
 }
 
-std::vector<std::uint8_t> RawImage::bytes(std::uint32_t opcode, std::uint32_t mode, std::uint32_t flags,
-                                          std::uint32_t total) const
+std::vector<std::uint8_t> RawImage::bytes(
+    std::uint32_t opcode, std::uint32_t mode, std::uint32_t flags, std::uint32_t total) const
 {
     std::vector<std::uint8_t> image(kHeaderSize);
     const auto size = static_cast<std::uint32_t>(kHeaderSize + m_records.size());
-    MessageHeader{total ? total : size, mode, flags, opcode}.write(image.data());
+    MessageHeader { total ? total : size, mode, flags, opcode }.write(image.data());
     image.insert(image.end(), m_records.begin(), m_records.end());
     return image;
 }
@@ -106,13 +106,13 @@ std::vector<std::uint8_t> RawImage::bytes(std::uint32_t opcode, std::uint32_t mo
 void RecordingCommsHost::logError(const std::string& title, const std::vector<std::string>& lines)
 {
     const std::lock_guard guard(m_lock);
-    m_entries.push_back({true, title, lines});
+    m_entries.push_back({ true, title, lines });
 }
 
 void RecordingCommsHost::logTrace(const std::string& title, const std::vector<std::string>& lines)
 {
     const std::lock_guard guard(m_lock);
-    m_entries.push_back({false, title, lines});
+    m_entries.push_back({ false, title, lines });
 }
 
 void RecordingCommsHost::notifyReceiving()
@@ -164,4 +164,4 @@ int RecordingCommsHost::sentNotices() const
     return m_sent;
 }
 
-}  // namespace tw::net::testing
+} // namespace tw::net::testing

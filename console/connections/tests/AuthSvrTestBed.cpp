@@ -28,8 +28,8 @@ PrivateKeyStore::PrivateKeyStore(const std::string& registryFolder)
 
 AuthSvrTestBed::AuthSvrTestBed(std::vector<std::string> configLines)
     : m_server(std::move(configLines))
-    , m_serverKeys(m_server.Folder().File("registry/machine"))
-    , m_consoleKeys(m_folder.File("console-registry"))
+    , m_serverKeys(m_server.Folder().file("registry/machine"))
+    , m_consoleKeys(m_folder.file("console-registry"))
 {
     SetConsoleKeys(kServerKeys);
 }

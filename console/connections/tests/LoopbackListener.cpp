@@ -12,7 +12,7 @@ LoopbackListener::LoopbackListener()
 {
     if (::pipe(m_stopPipe) != 0)
         return;
-    testsupport::ListeningSocket listener = testsupport::ListenLoopback(4);
+    testsupport::ListeningSocket listener = testsupport::listenLoopback(4);
     m_socket = std::move(listener.socket);
     m_port = listener.port;
 }

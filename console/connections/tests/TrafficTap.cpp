@@ -27,7 +27,7 @@ void TrafficTap::Stop()
 void TrafficTap::Relay(std::uint16_t serverPort)
 {
     const int client = m_listener.Accept();
-    const int server = client < 0 ? -1 : testsupport::ConnectLoopback(serverPort).release();
+    const int server = client < 0 ? -1 : testsupport::connectLoopback(serverPort).release();
     std::uint8_t buffer[65536];
     for (bool open = server >= 0; open;) {
         const int from = m_listener.WaitReadable(client, server);

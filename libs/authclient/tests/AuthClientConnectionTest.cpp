@@ -2,10 +2,10 @@
 // of ODBC requests, against the real server and scripted fake servers.
 
 #include "libs/authclient/src/ClientLink.h"
-#include "libs/authclient/tests/ClientServerFixture.h"
-#include "libs/authclient/tests/FakeServer.h"
 #include "libs/authclient/src/RawMessage.h"
 #include "libs/authclient/src/SocketErrorText.h"
+#include "libs/authclient/tests/ClientServerFixture.h"
+#include "libs/authclient/tests/FakeServer.h"
 
 #include "common/net/WireFormat.h"
 
@@ -14,7 +14,7 @@
 namespace tw::authclient::testing {
 namespace auth_client_connection_test {
 
-using authserver::testing::FreeLoopbackPort;
+using authserver::testing::freeLoopbackPort;
 using authserver::testing::ServerProcess;
 
 constexpr std::string_view kAdvice
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> optionsCacheRequest()
 
 TEST(AuthClientConnectionTest, ConnectingWhereNothingListensFails)
 {
-    const std::uint16_t port = FreeLoopbackPort();
+    const std::uint16_t port = freeLoopbackPort();
     EXPECT_EQ(KORAuthSvrConnect("127.0.0.1", port), 0);
     EXPECT_EQ(KORAuthSvrIsConnected(), 0);
     const std::string error = KORAuthSvrGetLastError();

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
+#include "authserver/tests/ServerProcess.h"
 #include "libs/authclient/include/KORAuthSvr001.h"
 #include "libs/authclient/tests/LibraryText.h"
-#include "authserver/tests/ServerProcess.h"
 #include "testing/EnvironmentOverride.h"
 
 namespace tw::authclient::testing {
@@ -24,26 +24,23 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(CacheFolder());
-        std::filesystem::create_directories(m_server.Folder().Path() / "tmp");
-        m_environment.Set("TMPDIR", m_server.Folder().File("tmp"));
+        std::filesystem::create_directories(m_server.Folder().path() / "tmp");
+        m_environment.set("TMPDIR", m_server.Folder().file("tmp"));
         ASSERT_TRUE(m_server.Start()) << m_server.Output();
         KORAuthSvrDisconnect();
         KORAuthSvrAddrPort("127.0.0.1", m_server.Port());
     }
 
-    void TearDown() override
-    {
-        KORAuthSvrDisconnect();
-    }
+    void TearDown() override { KORAuthSvrDisconnect(); }
 
-    std::filesystem::path CacheFolder() const { return m_server.Folder().Path() / "Tarnwell OptionsCache"; }
+    std::filesystem::path CacheFolder() const { return m_server.Folder().path() / "Tarnwell OptionsCache"; }
     std::string CacheFile(const std::string& name) const
     {
-        return m_server.Folder().Read("Tarnwell OptionsCache/" + name);
+        return m_server.Folder().read("Tarnwell OptionsCache/" + name);
     }
     void PutCacheFile(const std::string& name, const std::string& content) const
     {
-        m_server.Folder().Write("Tarnwell OptionsCache/" + name, content);
+        m_server.Folder().write("Tarnwell OptionsCache/" + name, content);
     }
 
     authserver::testing::ServerProcess m_server;

@@ -10,7 +10,7 @@ namespace tw::authclient::testing {
 
 FakeServer::FakeServer(Script script, bool answerFlags)
 {
-    testsupport::ListeningSocket listener = testsupport::ListenLoopback(1);
+    testsupport::ListeningSocket listener = testsupport::listenLoopback(1);
     m_listener = std::move(listener.socket);
     m_port = listener.port;
     m_thread = std::thread([this, script = std::move(script), answerFlags] {

@@ -55,17 +55,17 @@ class OdbcProxyTest : public ClientServerFixture {
 protected:
     void SetUp() override
     {
-        const fs::path folder = m_server.Folder().Path();
-        m_server.Folder().Write("odbc/odbcinst.ini",
+        const fs::path folder = m_server.Folder().path();
+        m_server.Folder().write("odbc/odbcinst.ini",
             "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
             "Setup=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n");
-        m_server.Folder().Write("odbc/odbc.ini",
+        m_server.Folder().write("odbc/odbc.ini",
             std::string("[") + kDsn
                 + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string() + "\n");
-        m_server.Folder().Write("home/.keep", "");
-        m_environment.Set("ODBCSYSINI", (folder / "odbc").string());
-        m_environment.Set("HOME", (folder / "home").string());
-        m_environment.Set("XDG_DATA_HOME", (folder / "data").string());
+        m_server.Folder().write("home/.keep", "");
+        m_environment.set("ODBCSYSINI", (folder / "odbc").string());
+        m_environment.set("HOME", (folder / "home").string());
+        m_environment.set("XDG_DATA_HOME", (folder / "data").string());
         ClientServerFixture::SetUp();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
     }
@@ -168,7 +168,7 @@ TEST_F(OdbcProxyTest, ReadLoop)
 TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
 {
     CreatePeople();
-    SecondLibrary second(m_server.Folder().Path());
+    SecondLibrary second(m_server.Folder().path());
     ASSERT_TRUE(second.Loaded()) << ::dlerror();
     ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
 
@@ -200,7 +200,7 @@ TEST_F(OdbcProxyTest, TwoConnectionsTakeTurnsWithTheReadLoop)
 TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
 {
     const std::string driverFile = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-    const std::string elsewhere = (m_server.Folder().Path() / "other.db").string();
+    const std::string elsewhere = (m_server.Folder().path() / "other.db").string();
     const std::vector<std::pair<std::string, std::string>> sources = {
         { "unknown_dsn", "" },
         { "tarnwell_test;DRIVER=" + driverFile, "" },
@@ -223,7 +223,7 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
 TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
 {
     CreatePeople();
-    const fs::path base = m_server.Folder().Path();
+    const fs::path base = m_server.Folder().path();
     const OdbcAnswer copied = CallOdbc(2, { (base / "test.db").string(), "copy.db", "0" });
     EXPECT_EQ(copied.result, 1) << copied.text;
     EXPECT_TRUE(fs::exists(base / "copy.db"));
@@ -253,7 +253,7 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
     const OdbcAnswer folder = CallOdbc(10, { "Quenra", "Tools" });
     EXPECT_EQ(folder.result, 1) << folder.text;
     EXPECT_EQ(
-        folder.Entries(0), std::vector<std::string> { (m_server.Folder().Path() / "data/Quenra/Tools").string() });
+        folder.Entries(0), std::vector<std::string> { (m_server.Folder().path() / "data/Quenra/Tools").string() });
     for (const auto& [company, product] :
         { std::pair<std::string, std::string> { "a/b", "c" }, { "a", "..\\c" }, { "..", "x" } }) {
         const OdbcAnswer refused = CallOdbc(10, { company, product });

@@ -161,7 +161,7 @@ TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)
         LibraryText localFile, message;
         ASSERT_EQ(KORAuthSvrOptionsCacheFetch(name.c_str(), localFile.out(), message.out()), 1) << message.str();
         const fs::path local = localFile.str();
-        EXPECT_EQ(local.parent_path(), m_server.Folder().Path() / "tmp");
+        EXPECT_EQ(local.parent_path(), m_server.Folder().path() / "tmp");
         EXPECT_EQ(local.filename().string().rfind("KOR", 0), 0u);
         EXPECT_EQ(fs::status(local).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(readLocalFile(local), content) << name;
@@ -177,11 +177,11 @@ TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)
 // outside the cache is read, written or deleted.
 TEST_F(OptionsCacheTest, PathsOutsideTheCacheAreRefused)
 {
-    const fs::path outside = m_server.Folder().Path() / "outside.txt";
-    m_server.Folder().Write("outside.txt", "secret");
+    const fs::path outside = m_server.Folder().path() / "outside.txt";
+    m_server.Folder().write("outside.txt", "secret");
     fs::create_directories(CacheFolder());
     fs::create_symlink(outside, CacheFolder() / "link.txt");
-    fs::create_symlink(m_server.Folder().Path(), CacheFolder() / "linkdir");
+    fs::create_symlink(m_server.Folder().path(), CacheFolder() / "linkdir");
 
     const std::string paths[] = { "../outside.txt", "..\\outside.txt", "sub/../../outside.txt", "/etc/passwd",
         "\\etc\\passwd", outside.string(), "link.txt", "linkdir/outside.txt",
@@ -207,9 +207,9 @@ TEST_F(OptionsCacheTest, PathsOutsideTheCacheAreRefused)
             EXPECT_EQ(folderMessage.str(), kOutsideText);
         }
     }
-    EXPECT_EQ(m_server.Folder().Read("outside.txt"), "secret");
+    EXPECT_EQ(m_server.Folder().read("outside.txt"), "secret");
     EXPECT_TRUE(fs::is_symlink(CacheFolder() / "link.txt"));
-    EXPECT_FALSE(fs::exists(m_server.Folder().Path() / "new"));
+    EXPECT_FALSE(fs::exists(m_server.Folder().path() / "new"));
 
     // The symbolic links are not followed by the listing either.
     LibraryText listing, message;

@@ -21,20 +21,20 @@ constexpr const char* kDrivers = "[SQLite3]\n"
 
 OdbcTestFolder::OdbcTestFolder()
     : m_configuration(kDrivers)
-    , m_path(m_configuration.Folder().Path().string())
+    , m_path(m_configuration.folder().path().string())
 {
 }
 
 void OdbcTestFolder::addSqliteDataSource(const std::string& name, const std::string& file)
 {
-    std::ofstream(m_configuration.SystemDataSources(), std::ios::app)
+    std::ofstream(m_configuration.systemDataSources(), std::ios::app)
         << "[" << name << "]\nDriver=SQLite3\nDescription=Test data source " << name << "\nDatabase=" << file
         << "\nSyncPragma=OFF\n\n";
 }
 
 std::string OdbcTestFolder::dataSourceFile() const
 {
-    return readFile(m_configuration.SystemDataSources());
+    return readFile(m_configuration.systemDataSources());
 }
 
 std::string readFile(const std::string& path)

@@ -52,7 +52,7 @@ bool PostgresServer::run(const std::string& program, std::vector<std::string> ar
     spec.arguments = std::move(words);
     spec.outputFile = m_folder + "/" + program + ".out";
     testsupport::ChildProcess child;
-    if (!child.Start(spec) || child.Wait() != 0) {
+    if (!child.start(spec) || child.wait() != 0) {
         // The folder goes with the server, so the program's own words travel in the reason.
         error = program + " failed: " + readFile(spec.outputFile);
         return false;
@@ -80,7 +80,7 @@ bool PostgresServer::start(std::string& error)
             return false;
         }
     }
-    m_port = testsupport::FreeLoopbackPort();
+    m_port = testsupport::freeLoopbackPort();
     const std::string data = m_folder + "/data";
     if (!run("initdb", { "-D", data, "-U", "tarnwell", "--auth=trust", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync" },
             error)) {
