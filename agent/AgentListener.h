@@ -8,9 +8,9 @@
 // for every session thread. Handlers watch the stop event while they wait
 // for anything else (child processes, relayed sockets).
 
+#include "agent/StopEvent.h"
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
-#include "agent/StopEvent.h"
 
 #include <atomic>
 #include <cstdint>

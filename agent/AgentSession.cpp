@@ -1,13 +1,13 @@
 #include "agent/AgentSession.h"
 
-#include "common/net/AgentFields.h"
 #include "agent/AgentKeys.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
-#include "common/text/Format.h"
 #include "agent/MessageRecorder.h"
 #include "agent/ProxyRelay.h"
+#include "common/net/AgentFields.h"
+#include "common/text/Format.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 #include "agent/InstallationKeyClient.h"
 
-#include "common/net/AuthSvrMessage.h"
-#include "common/text/CharClass.h"
-#include "common/security/InstallationKey.h"
 #include "agent/ProxyRelay.h"
 #include "agent/StopEvent.h"
+#include "common/net/AuthSvrMessage.h"
+#include "common/security/InstallationKey.h"
+#include "common/text/CharClass.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "agent/MessageRecorder.h"
 
+#include "agent/WriteAll.h"
 #include "common/net/AgentMessage.h"
 #include "common/text/Format.h"
-#include "agent/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "agent/ProxyRelay.h"
 
-#include "common/text/CharClass.h"
 #include "agent/StopEvent.h"
 #include "agent/WriteAll.h"
+#include "common/text/CharClass.h"
 
 #include <fcntl.h>
 #include <netdb.h>

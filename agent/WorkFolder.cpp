@@ -1,8 +1,8 @@
 #include "agent/WorkFolder.h"
 
+#include "agent/WriteAll.h"
 #include "common/text/Format.h"
 #include "common/text/SplitText.h"
-#include "agent/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,12 +5,12 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
-#include "common/text/Format.h"
+#include "common/net/SocketError.h"
 #include "common/security/InstallationKey.h"
 #include "common/security/InstallationKeyExchange.h"
 #include "common/security/SealedKey.h"
 #include "common/security/SecurityKeyStore.h"
-#include "common/net/SocketError.h"
+#include "common/text/Format.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -8,8 +8,8 @@
 #include "authserver/ServerLog.h"
 #include "authserver/StatusReportStore.h"
 
-#include "common/text/CharClass.h"
 #include "common/net/SocketError.h"
+#include "common/text/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
 #include <sys/socket.h>

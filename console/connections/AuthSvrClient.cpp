@@ -5,11 +5,11 @@
 #include "console/connections/AuthSvrSocket.h"
 #include "console/connections/ConsoleCommsHost.h"
 
-#include "platform/hostinfo/HostInfo.h"
-#include "console/core/LogFunctions.h"
-#include "common/security/SecurityKeyStore.h"
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
+#include "common/security/SecurityKeyStore.h"
+#include "console/core/LogFunctions.h"
+#include "platform/hostinfo/HostInfo.h"
 
 #include <unistd.h>
 

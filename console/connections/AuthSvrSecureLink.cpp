@@ -12,9 +12,9 @@
 #include "console/connections/AuthSvrOpcodes.h"
 
 #include "common/net/Blowfish.h"
-#include "common/security/DomainList.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 

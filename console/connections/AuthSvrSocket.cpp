@@ -1,9 +1,9 @@
 #include "console/connections/AuthSvrSocket.h"
 
-#include "common/text/LastError.h"
-#include "console/core/LogFunctions.h"
 #include "common/net/SocketError.h"
+#include "common/text/LastError.h"
 #include "console/connections/WireTexts.h"
+#include "console/core/LogFunctions.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

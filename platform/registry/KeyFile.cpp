@@ -112,7 +112,7 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
     return damaged("unknown value type");
 }
 
-}  // namespace
+} // namespace
 
 Status fileError(const std::string& what, int errorNumber)
 {
@@ -198,7 +198,7 @@ Result<KeyRecord> readKeyFile(const std::filesystem::path& folder, std::string_v
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT)
-            return KeyRecord{std::string(fallbackName), {}};
+            return KeyRecord { std::string(fallbackName), {} };
         return fileError("cannot read " + file.string(), errno);
     }
     std::string text;
@@ -257,4 +257,4 @@ Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record
     return Status::ok();
 }
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -62,4 +62,4 @@ RegistryLock::~RegistryLock()
         ::close(m_fd);
 }
 
-}  // namespace tw::registry
+} // namespace tw::registry

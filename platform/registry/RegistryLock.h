@@ -35,4 +35,4 @@ private:
 // Creates a folder with mode 0700; an existing folder is fine.
 Status makePrivateFolder(const std::filesystem::path& folder);
 
-}  // namespace tw::registry
+} // namespace tw::registry

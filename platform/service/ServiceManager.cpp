@@ -34,9 +34,10 @@ bool notifyServiceManager(std::string_view state)
     if (fd < 0)
         return false;
     const auto addressLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
-    const ssize_t sent = ::sendto(fd, state.data(), state.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), addressLength);
+    const ssize_t sent = ::sendto(
+        fd, state.data(), state.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), addressLength);
     ::close(fd);
     return sent == static_cast<ssize_t>(state.size());
 }
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -11,10 +11,10 @@
 namespace tw::service {
 namespace {
 
-constexpr int kWatched[] = {SIGTERM, SIGINT};
+constexpr int kWatched[] = { SIGTERM, SIGINT };
 
 // The write end the handler uses; -1 while no watcher exists.
-std::atomic<int> g_signalPipe{-1};
+std::atomic<int> g_signalPipe { -1 };
 int g_readEnd = -1;
 struct sigaction g_previous[2];
 
@@ -29,7 +29,7 @@ extern "C" void onStopSignal(int signalNumber)
     errno = savedErrno;
 }
 
-}  // namespace
+} // namespace
 
 StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     : m_onSignal(std::move(onSignal))
@@ -45,7 +45,7 @@ StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     }
     g_readEnd = fds[0];
     g_signalPipe.store(fds[1]);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -75,7 +75,7 @@ StopSignalWatcher::~StopSignalWatcher()
 
 void StopSignalWatcher::watch()
 {
-    pollfd fds[2] = {{g_readEnd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+    pollfd fds[2] = { { g_readEnd, POLLIN, 0 }, { m_stopFd, POLLIN, 0 } };
     for (;;) {
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
@@ -90,4 +90,4 @@ void StopSignalWatcher::watch()
     }
 }
 
-}  // namespace tw::service
+} // namespace tw::service

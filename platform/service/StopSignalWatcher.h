@@ -30,8 +30,8 @@ private:
     void watch();
 
     std::function<void(int)> m_onSignal;
-    int m_stopFd = -1;  // eventfd that ends the watching thread
+    int m_stopFd = -1; // eventfd that ends the watching thread
     std::thread m_thread;
 };
 
-}  // namespace tw::service
+} // namespace tw::service

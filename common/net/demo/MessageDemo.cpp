@@ -27,7 +27,7 @@ const std::string kDomainKey = "demo domain key";
 
 struct Round {
     const char* name;
-    std::uint32_t mode;  // as requested by the console
+    std::uint32_t mode; // as requested by the console
     bool compression;
 };
 
@@ -59,9 +59,9 @@ void serve(int listener, int rounds)
     message.SetReceiveSessionKey(clientSession());
     std::string holder;
     for (int i = 0; i < rounds && message.Receive(connection, holder); ++i) {
-        std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n",
-                    message.GetOpcode(), message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
-                    message.GetString(4).c_str());
+        std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n", message.GetOpcode(),
+            message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
+            message.GetString(4).c_str());
         const std::vector<std::string> lines = fileLines();
         message.Clear();
         message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
@@ -88,33 +88,32 @@ bool runRound(int socket, const Round& round)
     const MessageSizes& sizes = request.GetSizes();
     const bool intact = request.GetUInt(CAuthSvrMessage::kStatusSlot) == 1 && request.GetStringArray(0) == fileLines();
     std::printf("  console: request %u bytes, sent as %u; reply in mode %u, %u bytes on the wire%s, %zu lines %s\n",
-                sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
-                request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(),
-                intact ? "intact" : "DAMAGED");
+        sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
+        request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(), intact ? "intact" : "DAMAGED");
     return intact;
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
     const Round rounds[] = {
-        {"mode 0 (sent plainly)", kModeSendPlain, false},
-        {"mode 0 (sent plainly), compression requested", kModeSendPlain, true},
-        {"mode 2", kModeMessageKey, false},
-        {"mode 2, compression requested", kModeMessageKey, true},
-        {"mode 3", kModeSessionKey, false},
-        {"mode 3, compression requested", kModeSessionKey, true},
+        { "mode 0 (sent plainly)", kModeSendPlain, false },
+        { "mode 0 (sent plainly), compression requested", kModeSendPlain, true },
+        { "mode 2", kModeMessageKey, false },
+        { "mode 2, compression requested", kModeMessageKey, true },
+        { "mode 3", kModeSessionKey, false },
+        { "mode 3, compression requested", kModeSessionKey, true },
     };
     const int roundCount = static_cast<int>(std::size(rounds));
 
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         std::perror("listen on 127.0.0.1");
         return 1;
     }

@@ -1,11 +1,11 @@
 #include "libs/authclient/src/ClientLink.h"
 
-#include "common/text/Format.h"
-#include "common/text/LastError.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
-#include "libs/authclient/src/SocketErrorText.h"
 #include "common/net/WireFormat.h"
+#include "common/text/Format.h"
+#include "common/text/LastError.h"
+#include "libs/authclient/src/SocketErrorText.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
