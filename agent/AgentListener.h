@@ -11,6 +11,7 @@
 #include "agent/StopEvent.h"
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -73,7 +74,7 @@ private:
     AgentLog& m_log;
     SessionFactory m_factory;
     StopEvent m_stop;
-    net::Socket m_listenSocket = net::kInvalidSocket;
+    UniqueFd m_listenSocket;
     std::uint16_t m_port = 0;
     std::thread m_acceptThread;
     std::uint32_t m_connectionCount = 0; // accept thread only

@@ -1,5 +1,7 @@
 #include "platform/service/ServiceInstaller.h"
 
+#include "platform/posix/UniqueFd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -91,17 +93,16 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
 Status writeFileAtomically(const std::filesystem::path& file, const std::string& text)
 {
     std::string temporary = file.string() + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isValid())
         return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
     int error = 0;
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         error = errno ? errno : EIO;
-    if (error == 0 && ::fchmod(fd, 0644) != 0)
+    if (error == 0 && ::fchmod(fd.get(), 0644) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
-    ::close(fd);
     if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
         error = errno;
     if (error != 0) {
