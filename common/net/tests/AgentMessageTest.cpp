@@ -5,9 +5,8 @@
 #include "common/net/tests/NetTestSupport.h"
 #include "common/net/SocketError.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace tw::net {
 namespace {
@@ -102,8 +101,8 @@ TEST_F(AgentExchange, TheConsoleIdentifiesItself)
     ASSERT_TRUE(console.SendConsoleInfo("Disk space", pair.client(), "operator"));
     ASSERT_TRUE(agent.Receive(pair.server(), holder));
     EXPECT_EQ(agent.GetOpcode(), CAgentMessage::kConsoleInfoOpcode);
-    EXPECT_TRUE(std::regex_match(agent.GetString(agent::kAddress), std::regex(R"(\d+\.\d+\.\d+\.\d+)")));
-    EXPECT_TRUE(std::regex_match(agent.GetString(agent::kComputer), std::regex(R"(.+ \(.+\))")));
+    EXPECT_THAT(agent.GetString(agent::kAddress), ::testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)"));
+    EXPECT_THAT(agent.GetString(agent::kComputer), ::testing::MatchesRegex(R"(.+ \(.+\))"));
     EXPECT_EQ(agent.GetString(agent::kUsername), "operator");
     EXPECT_EQ(agent.GetString(agent::kTitle), "Disk space");
 }

@@ -1,9 +1,8 @@
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 namespace tw::net {
 namespace {
@@ -29,7 +28,7 @@ TEST(Md5Digest, TextIsEightLittleEndianWordsInUpperCaseHex)
     const std::string text = CMd5Digest::FormatText(digest);
     EXPECT_EQ(text, "2301-CDAB-0000-0000-0000-0000-0000-0000");
     EXPECT_EQ(text.size(), CMd5Digest::kTextLength);
-    EXPECT_TRUE(std::regex_match(CMd5Digest::DigestText("any text"), std::regex("[0-9A-F]{4}(-[0-9A-F]{4}){7}")));
+    EXPECT_THAT(CMd5Digest::DigestText("any text"), ::testing::MatchesRegex("[0-9A-F]{4}(-[0-9A-F]{4}){7}"));
 }
 
 TEST(Md5Digest, EntriesAreJoinedWithoutSeparators)
