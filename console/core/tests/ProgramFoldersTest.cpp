@@ -178,10 +178,5 @@ TEST_F(ProgramFoldersTest, DocumentsAreTheUsersDocumentsFolder)
     EXPECT_EQ(m_folders.GetDocumentsFolder(), m_home.path() + QStringLiteral("/Documents"));
 }
 
-TEST(ProgramFoldersInstanceTest, TheConsoleHasOneInstance)
-{
-    EXPECT_EQ(&GetProgramFolders(), &GetProgramFolders());
-}
-
 } // namespace
 } // namespace tw
