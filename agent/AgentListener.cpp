@@ -8,7 +8,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -33,8 +32,6 @@ AgentListener::AgentListener(AgentLog& log, SessionFactory factory)
 AgentListener::~AgentListener()
 {
     Stop();
-    if (m_listenSocket >= 0)
-        ::close(m_listenSocket);
 }
 
 Status AgentListener::Listen(const std::string& address, std::uint16_t port)
@@ -49,26 +46,23 @@ Status AgentListener::Listen(const std::string& address, std::uint16_t port)
         return Status::error(
             text::FormatText("Invalid listening address %s: %s", address.c_str(), gai_strerror(resolved)));
 
-    const net::Socket socket = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int error = socket < 0 ? errno : 0;
-    if (socket >= 0) {
-        setIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
-        if (::bind(socket, found->ai_addr, found->ai_addrlen) != 0 || ::listen(socket, SOMAXCONN) != 0)
+    UniqueFd socket(::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    int error = socket.isValid() ? 0 : errno;
+    if (socket.isValid()) {
+        setIntOption(socket.get(), SOL_SOCKET, SO_REUSEADDR, 1);
+        if (::bind(socket.get(), found->ai_addr, found->ai_addrlen) != 0 || ::listen(socket.get(), SOMAXCONN) != 0)
             error = errno;
     }
     ::freeaddrinfo(found);
-    if (error != 0) {
-        if (socket >= 0)
-            ::close(socket);
+    if (error != 0)
         return Status::error(
             text::FormatText("Cannot listen on %s port %u: %s", address.c_str(), port, std::strerror(error)), error);
-    }
     sockaddr_storage bound {};
     socklen_t length = sizeof bound;
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length);
+    ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&bound), &length);
     m_port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
                                                : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    m_listenSocket = socket;
+    m_listenSocket = std::move(socket);
     m_log.Info(text::FormatText("Listening on %s port %u", address.c_str(), m_port));
     return Status::ok();
 }
@@ -80,8 +74,8 @@ void AgentListener::Start()
 
 void AgentListener::Run()
 {
-    pollfd waits[2] = { { m_listenSocket, POLLIN, 0 }, { m_stop.Fd(), POLLIN, 0 } };
-    while (m_listenSocket >= 0) {
+    pollfd waits[2] = { { m_listenSocket.get(), POLLIN, 0 }, { m_stop.Fd(), POLLIN, 0 } };
+    while (m_listenSocket.isValid()) {
         if (::poll(waits, 2, -1) < 0 && errno != EINTR)
             break;
         if (waits[1].revents != 0)
@@ -93,9 +87,10 @@ void AgentListener::Run()
 
 void AgentListener::accept()
 {
-    const net::Socket socket = ::accept4(m_listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-    if (socket < 0)
+    UniqueFd connection(::accept4(m_listenSocket.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!connection.isValid())
         return;
+    const net::Socket socket = connection.get();
     setIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
     setIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
     const std::uint32_t number = ++m_connectionCount;
@@ -104,14 +99,17 @@ void AgentListener::accept()
     const std::lock_guard guard(m_lock);
     m_openSockets.insert(socket);
     Worker& worker = m_workers.emplace_back();
-    worker.thread = std::thread([this, socket, number, &worker] {
+    worker.thread = std::thread([this, connection = std::move(connection), number, &worker]() mutable {
+        const net::Socket socket = connection.get();
         {
             const std::unique_ptr<SessionHandler> session = m_factory(number);
             session->Run(socket, m_stop);
         }
+        // Closed under the lock, so Stop never shuts down a number the
+        // system has handed out again.
         const std::lock_guard done(m_lock);
         m_openSockets.erase(socket);
-        ::close(socket);
+        connection.reset();
         worker.done = true;
     });
 }

@@ -8,9 +8,10 @@
 // for every session thread. Handlers watch the stop event while they wait
 // for anything else (child processes, relayed sockets).
 
+#include "agent/StopEvent.h"
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
-#include "agent/StopEvent.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -73,7 +74,7 @@ private:
     AgentLog& m_log;
     SessionFactory m_factory;
     StopEvent m_stop;
-    net::Socket m_listenSocket = net::kInvalidSocket;
+    UniqueFd m_listenSocket;
     std::uint16_t m_port = 0;
     std::thread m_acceptThread;
     std::uint32_t m_connectionCount = 0; // accept thread only

@@ -1,16 +1,15 @@
 #include "agent/AgentSession.h"
 
-#include "common/net/AgentFields.h"
 #include "agent/AgentKeys.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
-#include "common/text/Format.h"
 #include "agent/MessageRecorder.h"
 #include "agent/ProxyRelay.h"
+#include "common/net/AgentFields.h"
+#include "common/text/Format.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace tw::agent {
 
@@ -136,9 +135,9 @@ AgentSession::Next AgentSession::relay(net::Socket socket, const StopEvent& stop
     m_context.log.Info(text::FormatText("%s: relay to %s asked by %s, user %s, authorization server %s", m_name.c_str(),
         target.c_str(), m_message.GetString(kComputer).c_str(), m_message.GetString(kUsername).c_str(),
         m_message.GetString(kAuthSvrAddress).c_str()));
-    Result<net::Socket> connected = IsListedTarget(m_context.config.relayTargets, target)
+    const Result<UniqueFd> connected = IsListedTarget(m_context.config.relayTargets, target)
         ? ConnectTarget(target, kRelayConnectTimeout, stop)
-        : Result<net::Socket>(Status::error("The target " + target + " is not on this proxy's relay list."));
+        : Result<UniqueFd>(Status::error("The target " + target + " is not on this proxy's relay list."));
     BeginReply(m_message, opcode::kRelay, ReplyEcho::From(m_message), m_typeWord);
     m_message.PutUInt(kStatus, connected ? 1 : 0);
     m_message.PutString(kError, connected ? std::string() : connected.status().message());
@@ -148,9 +147,8 @@ AgentSession::Next AgentSession::relay(net::Socket socket, const StopEvent& stop
     }
     if (send(socket)) {
         m_context.log.Info(m_name + ": relaying to " + target);
-        RelayBytes(socket, connected.value(), stop);
+        RelayBytes(socket, connected->get(), stop);
     }
-    ::close(connected.value());
     return Next::Close;
 }
 

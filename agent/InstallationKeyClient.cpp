@@ -1,12 +1,10 @@
 #include "agent/InstallationKeyClient.h"
 
-#include "common/net/AuthSvrMessage.h"
-#include "common/text/CharClass.h"
-#include "common/security/InstallationKey.h"
 #include "agent/ProxyRelay.h"
 #include "agent/StopEvent.h"
-
-#include <unistd.h>
+#include "common/net/AuthSvrMessage.h"
+#include "common/security/InstallationKey.h"
+#include "common/text/CharClass.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,21 +22,6 @@ std::optional<std::uint16_t> parsePort(std::string_view text)
         return std::nullopt;
     return static_cast<std::uint16_t>(value);
 }
-
-// Closes the socket when the exchange ends, however it ends.
-class SocketCloser {
-public:
-    explicit SocketCloser(net::Socket socket)
-        : m_socket(socket)
-    {
-    }
-    ~SocketCloser() { ::close(m_socket); }
-    SocketCloser(const SocketCloser&) = delete;
-    SocketCloser& operator=(const SocketCloser&) = delete;
-
-private:
-    net::Socket m_socket;
-};
 
 } // namespace
 
@@ -97,8 +80,7 @@ Result<security::InstalledDomainKey> RequestAgentKey(
     const auto connected = ConnectTarget(server.Target(), timeout, never);
     if (!connected)
         return connected.status();
-    const net::Socket socket = *connected;
-    const SocketCloser closer(socket);
+    const net::Socket socket = connected->get();
     net::CSocketOptions(socket).SetRecvTimeout(static_cast<unsigned>(timeout.count()));
     net::CSocketOptions(socket).SetSendTimeout(static_cast<unsigned>(timeout.count()));
 

@@ -1,12 +1,12 @@
 #include "agent/MessageRecorder.h"
 
+#include "agent/WriteAll.h"
 #include "common/net/AgentMessage.h"
 #include "common/text/Format.h"
-#include "agent/WriteAll.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -44,16 +44,15 @@ void MessageRecorder::RecordFile(
 void MessageRecorder::write(const std::string& name, const std::vector<std::string>& lines)
 {
     const std::string path = m_folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.isValid())
         return;
     std::string content;
     for (const std::string& line : lines) {
         content += line;
         content += '\n';
     }
-    WriteAll(fd, content.data(), content.size());
-    ::close(fd);
+    WriteAll(fd.get(), content.data(), content.size());
 }
 
 } // namespace tw::agent

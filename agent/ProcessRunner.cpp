@@ -1,5 +1,7 @@
 #include "agent/ProcessRunner.h"
 
+#include "platform/posix/UniqueFd.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,10 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Pipes whose read ends the agent keeps; closed by the destructor.
+// A pipe whose read end the agent keeps; both ends close with the object.
 struct OutputPipe {
-    int read = -1;
-    int write = -1;
+    UniqueFd read;
+    UniqueFd write;
     std::string* text = nullptr;
 
     bool open(std::string& target)
@@ -28,40 +30,23 @@ struct OutputPipe {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return false;
-        read = fds[0];
-        write = fds[1];
+        read.reset(fds[0]);
+        write.reset(fds[1]);
         text = &target;
-        ::fcntl(read, F_SETFL, O_NONBLOCK);
+        ::fcntl(read.get(), F_SETFL, O_NONBLOCK);
         return true;
-    }
-    void closeWrite()
-    {
-        if (write >= 0)
-            ::close(write);
-        write = -1;
-    }
-    void closeRead()
-    {
-        if (read >= 0)
-            ::close(read);
-        read = -1;
-    }
-    ~OutputPipe()
-    {
-        closeWrite();
-        closeRead();
     }
 
     // Reads what is there; false once the stream passed the bound.
     bool drain(std::size_t limit)
     {
         char chunk[65536];
-        while (read >= 0) {
-            const ssize_t got = ::read(read, chunk, sizeof chunk);
+        while (read.isValid()) {
+            const ssize_t got = ::read(read.get(), chunk, sizeof chunk);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got == 0 || (got < 0 && errno != EAGAIN)) {
-                closeRead();
+                read.reset();
                 break;
             }
             if (got < 0)
@@ -89,8 +74,8 @@ int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    posix_spawn_file_actions_adddup2(&actions, out.write.get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write.get(), 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawn_file_actions_addchdir_np(&actions, spec.folder.c_str());
 
@@ -128,8 +113,8 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     }
     pid_t pid = -1;
     const int spawned = spawn(spec, out, err, pid);
-    out.closeWrite();
-    err.closeWrite();
+    out.write.reset();
+    err.write.reset();
     if (spawned != 0) {
         outcome.startError = std::strerror(spawned);
         return outcome;
@@ -137,20 +122,20 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     outcome.started = true;
 
     // A pidfd makes the exit pollable; without one the wait looks every 50 ms.
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     const auto deadline = Clock::now() + spec.timeLimit;
     const auto killGroup = [&] { ::kill(-pid, SIGKILL); };
     bool exited = false;
     int status = 0;
     while (!exited) {
-        pollfd waits[4]
-            = { { out.read, POLLIN, 0 }, { err.read, POLLIN, 0 }, { stop.Fd(), POLLIN, 0 }, { pidfd, POLLIN, 0 } };
+        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 }, { stop.Fd(), POLLIN, 0 },
+            { pidfd.get(), POLLIN, 0 } };
         const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
         long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (killed || pidfd < 0)
+        if (killed || !pidfd.isValid())
             left = std::min<long long>(left, 50);
         const int timeout = static_cast<int>(std::max<long long>(killed ? 50 : 0, left));
-        if (::poll(waits, pidfd >= 0 ? 4 : 3, timeout) < 0 && errno != EINTR)
+        if (::poll(waits, pidfd.isValid() ? 4 : 3, timeout) < 0 && errno != EINTR)
             break;
         if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
             outcome.outputLimited = true;
@@ -170,8 +155,6 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     }
     if (!exited)
         ::waitpid(pid, &status, 0);
-    if (pidfd >= 0)
-        ::close(pidfd);
     // What the run wrote before it ended is still in the pipes.
     if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit))
         outcome.outputLimited = true;

@@ -1,8 +1,8 @@
 #include "agent/ProxyRelay.h"
 
-#include "common/text/CharClass.h"
 #include "agent/StopEvent.h"
 #include "agent/WriteAll.h"
+#include "common/text/CharClass.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -10,7 +10,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,33 +29,34 @@ bool splitTarget(const std::string& target, std::string& host, std::string& port
     return true;
 }
 
-// Connects one address without blocking past the time-out or the stop event.
-int connectAddress(const addrinfo& address, std::chrono::seconds timeout, const StopEvent& stop)
+// Connects one address without blocking past the time-out or the stop event;
+// on failure the socket is empty and `error` holds the errno.
+UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, const StopEvent& stop, int& error)
 {
-    const int socket = ::socket(address.ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0)
-        return errno;
-    int error = 0;
-    if (::connect(socket, address.ai_addr, address.ai_addrlen) != 0) {
+    UniqueFd socket(::socket(address.ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.isValid()) {
+        error = errno;
+        return socket;
+    }
+    error = 0;
+    if (::connect(socket.get(), address.ai_addr, address.ai_addrlen) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
-            pollfd waits[2] = { { socket, POLLOUT, 0 }, { stop.Fd(), POLLIN, 0 } };
+            pollfd waits[2] = { { socket.get(), POLLOUT, 0 }, { stop.Fd(), POLLIN, 0 } };
             const int ready = ::poll(waits, 2, static_cast<int>(timeout.count() * 1000));
             socklen_t length = sizeof error;
             if (ready <= 0 || waits[1].revents != 0)
                 error = ETIMEDOUT;
             else
-                ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
+                ::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length);
         }
     }
-    if (error != 0) {
-        ::close(socket);
-        return error;
-    }
-    ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) & ~O_NONBLOCK);
+    if (error != 0)
+        return UniqueFd();
+    ::fcntl(socket.get(), F_SETFL, ::fcntl(socket.get(), F_GETFL) & ~O_NONBLOCK);
     const int on = 1;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return -socket - 1; // a socket, told apart from an error number
+    ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return socket;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_vi
     return false;
 }
 
-Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop)
+Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop)
 {
     std::string host;
     std::string port;
@@ -85,12 +85,11 @@ Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::second
         return Status::error("Cannot resolve " + target + ": " + gai_strerror(resolved));
     int error = ECONNREFUSED;
     for (const addrinfo* address = found; address; address = address->ai_next) {
-        const int result = connectAddress(*address, timeout, stop);
-        if (result < 0) {
+        UniqueFd socket = connectAddress(*address, timeout, stop, error);
+        if (socket.isValid()) {
             ::freeaddrinfo(found);
-            return -result - 1;
+            return socket;
         }
-        error = result;
     }
     ::freeaddrinfo(found);
     return Status::error("Cannot connect to " + target + ": " + std::strerror(error), error);

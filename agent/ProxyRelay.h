@@ -8,6 +8,7 @@
 
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <chrono>
 #include <string>
@@ -20,9 +21,9 @@ class StopEvent;
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target);
 
-// A TCP connection to the target; the attempt gives up after `timeout` or
-// when the stop event is set.
-Result<net::Socket> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop);
+// A TCP connection to the target, owned by the caller; the attempt gives up
+// after `timeout` or when the stop event is set.
+Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop);
 
 // Copies bytes between the two sockets until either side ends the
 // connection (or fails) or the stop event is set; what was read is written

@@ -1,14 +1,14 @@
 #include "agent/ScriptRequests.h"
 
-#include "common/net/AgentFields.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
 #include "agent/FileNames.h"
-#include "common/text/Format.h"
 #include "agent/MessageRecorder.h"
 #include "agent/PerlCommand.h"
 #include "agent/ProcessRunner.h"
+#include "common/net/AgentFields.h"
+#include "common/text/Format.h"
 
 #include <cstdlib>
 
@@ -65,6 +65,14 @@ const ConnectionFolder* ScriptRequests::folder(std::string& error)
         m_folder.emplace(std::move(created.value()));
     }
     return &*m_folder;
+}
+
+// The reply carries the output whatever becomes of the files, so a file that
+// cannot be written costs only the copy: it is logged, not answered.
+void ScriptRequests::logUnwritten(const Status& written)
+{
+    if (!written)
+        m_context.log.Info(m_connectionName + ": output file not written: " + written.message());
 }
 
 void ScriptRequests::agentError(net::CAgentMessage& message, const std::string& what, const std::string& why)
@@ -184,8 +192,8 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
     if (!outcome.started)
         return agentError(message, "The script could not start", names.scriptInput + ": " + outcome.startError);
 
-    files->WriteBytes(names.scriptOutput, outcome.output);
-    files->WriteBytes(names.scriptErrors, outcome.errors);
+    logUnwritten(files->WriteBytes(names.scriptOutput, outcome.output));
+    logUnwritten(files->WriteBytes(names.scriptErrors, outcome.errors));
     BeginReply(message, opcode::kResults, echo, m_context.typeWord);
     PutLines(message, kScriptOutput, SplitLines(outcome.output));
     PutLines(message, kScriptErrors, errorLines(outcome));
@@ -260,10 +268,10 @@ void ScriptRequests::runWindows(net::CAgentMessage& message, const FileNames& na
     const std::string output = outcome ? outcome->output : std::string();
     const std::vector<std::string> errors = outcome ? errorLines(*outcome) : std::vector<std::string>();
     if (files) {
-        files->WriteLines(names.dosErrors, dosErrors);
-        files->WriteLines(names.dosOutput, dosOutput);
-        files->WriteBytes(names.scriptOutput, output);
-        files->WriteBytes(names.scriptErrors, outcome ? outcome->errors : std::string());
+        logUnwritten(files->WriteLines(names.dosErrors, dosErrors));
+        logUnwritten(files->WriteLines(names.dosOutput, dosOutput));
+        logUnwritten(files->WriteBytes(names.scriptOutput, output));
+        logUnwritten(files->WriteBytes(names.scriptErrors, outcome ? outcome->errors : std::string()));
     }
     BeginReply(message, opcode::kResults, echo, m_context.typeWord);
     PutLines(message, kDosErrors, dosErrors);

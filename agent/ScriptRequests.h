@@ -22,10 +22,10 @@
 // One object per connection, used by the connection's thread only.
 
 #include "agent/AgentConfig.h"
-#include "common/net/AgentMessage.h"
 #include "agent/AgentReply.h"
 #include "agent/ProcessRunner.h"
 #include "agent/WorkFolder.h"
+#include "common/net/AgentMessage.h"
 
 #include <cstdint>
 #include <optional>
@@ -70,6 +70,8 @@ private:
     std::vector<std::string> environment(bool perl) const;
     std::vector<std::string> errorLines(const ProcessOutcome& outcome) const;
     void agentError(net::CAgentMessage& message, const std::string& what, const std::string& why);
+    // Logs an output file that could not be written.
+    void logUnwritten(const Status& written);
 
     const ScriptContext& m_context;
     std::uint32_t m_connectionNumber;

@@ -1,8 +1,9 @@
 #include "agent/WorkFolder.h"
 
+#include "agent/WriteAll.h"
 #include "common/text/Format.h"
 #include "common/text/SplitText.h"
-#include "agent/WriteAll.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,12 +86,11 @@ Status ConnectionFolder::writeFile(const std::string& name, const std::string& c
     // A new file under a temporary name, renamed over the old one: the rename
     // replaces whatever the name was (a link included) and never follows it.
     std::string temporary = m_path + "/.write-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isValid())
         return errnoStatus("Cannot write " + name, errno);
-    const bool written = WriteAll(fd, content.data(), content.size()) && ::fchmod(fd, mode) == 0;
+    const bool written = WriteAll(fd.get(), content.data(), content.size()) && ::fchmod(fd.get(), mode) == 0;
     const int error = errno;
-    ::close(fd);
     if (!written || ::rename(temporary.c_str(), FilePath(name).c_str()) != 0) {
         const int failure = written ? errno : error;
         ::unlink(temporary.c_str());
@@ -102,15 +102,15 @@ Status ConnectionFolder::writeFile(const std::string& name, const std::string& c
 Result<std::string> ConnectionFolder::ReadBytes(const std::string& name, std::size_t limit, bool& truncated) const
 {
     truncated = false;
-    const int fd = ::open(FilePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
+    const UniqueFd fd(::open(FilePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.isValid() && errno == ENOENT)
         return std::string();
-    if (fd < 0)
+    if (!fd.isValid())
         return errnoStatus("Cannot read " + name, errno);
     std::string content;
     char chunk[65536];
     while (true) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -122,17 +122,14 @@ Result<std::string> ConnectionFolder::ReadBytes(const std::string& name, std::si
             break;
         }
     }
-    ::close(fd);
     return content;
 }
 
 Status ConnectionFolder::MakeExecutable(const std::string& name) const
 {
-    const int fd = ::open(FilePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    const bool made = fd >= 0 && ::fchmod(fd, 0700) == 0;
+    const UniqueFd fd(::open(FilePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const bool made = fd.isValid() && ::fchmod(fd.get(), 0700) == 0;
     const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
     return made ? Status::ok() : errnoStatus("Cannot make " + name + " executable", error);
 }
 

@@ -5,19 +5,18 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
-#include "common/text/Format.h"
+#include "common/net/SocketError.h"
 #include "common/security/InstallationKey.h"
 #include "common/security/InstallationKeyExchange.h"
 #include "common/security/SealedKey.h"
 #include "common/security/SecurityKeyStore.h"
-#include "common/net/SocketError.h"
+#include "common/text/Format.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <strings.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -56,21 +55,11 @@ CAuthSvrClient::CAuthSvrClient()
 {
 }
 
-CAuthSvrClient::~CAuthSvrClient()
-{
-    close();
-}
-
-void CAuthSvrClient::close()
-{
-    if (m_socket != net::kInvalidSocket)
-        ::close(m_socket);
-    m_socket = net::kInvalidSocket;
-}
+CAuthSvrClient::~CAuthSvrClient() = default;
 
 bool CAuthSvrClient::Connect(const std::string& address, const std::string& port, std::string& errorText)
 {
-    close();
+    m_socket.reset();
     errorText.clear();
     sockaddr_in peer {};
     peer.sin_family = AF_INET;
@@ -88,20 +77,19 @@ bool CAuthSvrClient::Connect(const std::string& address, const std::string& port
         peer.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
         ::freeaddrinfo(found);
     }
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0) {
+    m_socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!m_socket.isValid()) {
         net::SetLastSocketErrorFromErrno();
-        m_socket = net::kInvalidSocket;
         return fail("Creating a socket", errorText);
     }
-    const net::CSocketOptions options(m_socket);
+    const net::CSocketOptions options(m_socket.get());
     options.SetRecvTimeout(kReceiveTimeoutSeconds);
     options.SetSendTimeout(kSendTimeoutSeconds);
     options.SetOptionNamed(SO_RCVLOWAT, "Recv low water", kLowWaterMark);
     options.SetOptionNamed(SO_SNDLOWAT, "Send low water", kLowWaterMark);
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    if (::connect(m_socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
         net::SetLastSocketErrorFromErrno();
-        close();
+        m_socket.reset();
         return fail("Connecting to socket", errorText);
     }
 
@@ -120,11 +108,11 @@ bool CAuthSvrClient::Connect(const std::string& address, const std::string& port
 
 bool CAuthSvrClient::transact(std::string& errorText)
 {
-    if (m_socket == net::kInvalidSocket) {
+    if (!m_socket.isValid()) {
         errorText = "Not connected to an Authorization Server.";
         return false;
     }
-    if (m_message->Transact(m_socket, false, errorText))
+    if (m_message->Transact(m_socket.get(), false, errorText))
         return true;
     if (errorText.empty())
         errorText = "The Authorization Server closed the connection without a reply.";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/net/SocketOptions.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::net {
 class CAuthSvrMessage;
@@ -52,9 +53,8 @@ private:
     // Sends the prepared request and reads the reply; false with the
     // transport's error text when no reply arrived.
     bool transact(std::string& errorText);
-    void close();
 
-    net::Socket m_socket = net::kInvalidSocket;
+    UniqueFd m_socket;
     std::unique_ptr<net::CAuthSvrMessage> m_message;
     std::uint32_t m_version = 0;
     bool m_domainEnabled = false;

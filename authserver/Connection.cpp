@@ -8,13 +8,13 @@
 #include "authserver/ServerLog.h"
 #include "authserver/StatusReportStore.h"
 
-#include "common/text/CharClass.h"
 #include "common/net/SocketError.h"
+#include "common/text/CharClass.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <sys/socket.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace tw::authserver {
 
@@ -40,9 +40,8 @@ Connection::Connection(
 Connection::~Connection()
 {
     Join();
-    const net::Socket socket = m_socket.exchange(net::kInvalidSocket);
-    if (socket != net::kInvalidSocket)
-        ::close(socket);
+    // Open still when the thread never ran.
+    const UniqueFd socket(m_socket.exchange(net::kInvalidSocket));
 }
 
 bool Connection::Start()
@@ -101,12 +100,12 @@ void Connection::disconnect()
                 "Time .......: " + time });
     else
         GetServerLog().PrintBlock("Disconnection", { "Host ...: " + m_peerAddress, "Time ...: " + time });
-    net::Socket socket;
+    UniqueFd socket;
     {
         std::lock_guard lock(GetServerLocks().connections);
-        socket = m_socket.exchange(net::kInvalidSocket);
+        socket.reset(m_socket.exchange(net::kInvalidSocket));
     }
-    if (::close(socket) != 0) {
+    if (socket.close() != 0) {
         net::SetLastSocketErrorFromErrno();
         GetServerLog().PrintWsaError("Error closing socket.");
     }

@@ -4,6 +4,7 @@
 
 #include "common/text/Format.h"
 #include "common/text/LastError.h"
+#include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 
 #include <cerrno>
@@ -20,20 +21,13 @@ public:
     explicit SlotLock(const std::string& path)
         : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
     {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
+        while (m_fd.isValid() && ::flock(m_fd.get(), LOCK_EX) != 0 && errno == EINTR) { }
     }
-    ~SlotLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // closing releases the lock
-    }
-    SlotLock(const SlotLock&) = delete;
-    SlotLock& operator=(const SlotLock&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_fd.isValid(); }
 
 private:
-    int m_fd;
+    UniqueFd m_fd; // closing releases the lock
 };
 
 bool writeAll(int fd, const std::vector<std::uint8_t>& bytes)
@@ -71,8 +65,8 @@ bool CInstallationKeyList::Exists() const
 void CInstallationKeyList::Load()
 {
     m_records.clear();
-    const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isValid()) {
         const std::string reason = text::CServerLastError(winerror::SetLastErrorFromErrno(errno)).GetText();
         GetServerLog().Trace(9, "      Failed ...: %s", reason.c_str());
         return;
@@ -81,7 +75,7 @@ void CInstallationKeyList::Load()
     for (;;) {
         std::size_t filled = 0;
         while (filled < sizeof record) {
-            const ssize_t count = ::read(fd, record + filled, sizeof record - filled);
+            const ssize_t count = ::read(fd.get(), record + filled, sizeof record - filled);
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0)
@@ -92,7 +86,6 @@ void CInstallationKeyList::Load()
             break;
         m_records.push_back(CInstallationKeyRecord::Read(record, m_keyNumber));
     }
-    ::close(fd);
 }
 
 bool CInstallationKeyList::Save() const
@@ -103,11 +96,11 @@ bool CInstallationKeyList::Save() const
 
     const std::string path = FilePath();
     std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
+    if (!fd.isValid())
         return false;
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    if (fd.close() != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -13,7 +13,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace tw::authserver {
 
@@ -88,45 +87,39 @@ Listener::~Listener()
         connection->ShutDown();
     m_changed.wait(lock, [this] { return m_active.empty(); });
     deleteFinished();
-    lock.unlock();
-    if (m_socket != net::kInvalidSocket)
-        ::close(m_socket);
 }
 
 bool Listener::bind()
 {
     ServerLog& log = GetServerLog();
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0) {
+    m_socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!m_socket.isValid()) {
         net::SetLastSocketErrorFromErrno();
         log.PrintWsaError("Socket creation failure.");
-        m_socket = net::kInvalidSocket;
         return false;
     }
-    log.Trace(4, "Socket %d created", m_socket);
+    log.Trace(4, "Socket %d created", m_socket.get());
     const int reuse = 1;
-    ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    ::setsockopt(m_socket.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(m_port));
     address.sin_addr.s_addr = htonl(m_localBind ? INADDR_LOOPBACK : INADDR_ANY);
     const bool validPort = m_port >= 0 && m_port <= 65535;
-    if (!validPort || ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (!validPort || ::bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         net::SetLastSocketError(validPort ? net::wsaErrorFromErrno(errno) : net::WSAEINVAL);
-        ::close(m_socket);
-        m_socket = net::kInvalidSocket;
+        m_socket.reset();
         log.PrintWsaError("Socket Bind failure.");
         return false;
     }
-    log.Trace(4, "Socket %d bound to port %d", m_socket, m_port);
+    log.Trace(4, "Socket %d bound to port %d", m_socket.get(), m_port);
     socklen_t length = sizeof address;
-    const int status = ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    const int status = ::getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &length);
     log.Trace(4, "Get local socket name status %d", status);
     if (status != 0) {
         net::SetLastSocketErrorFromErrno();
-        ::close(m_socket);
+        m_socket.reset();
         log.PrintWsaError("Failed to get Socket name.");
-        m_socket = net::kInvalidSocket;
         return false;
     }
     return true;
@@ -149,15 +142,15 @@ bool Listener::Start()
 void Listener::Stop()
 {
     m_stopping = true;
-    if (m_socket != net::kInvalidSocket)
-        ::shutdown(m_socket, SHUT_RDWR);
+    if (m_socket.isValid())
+        ::shutdown(m_socket.get(), SHUT_RDWR);
 }
 
 void Listener::threadMain(std::promise<bool>& listening)
 {
     ServerLog& log = GetServerLog();
-    const int status = ::listen(m_socket, SOMAXCONN);
-    log.Trace(4, "Listening on Socket %d : Status %d", m_socket, status);
+    const int status = ::listen(m_socket.get(), SOMAXCONN);
+    log.Trace(4, "Listening on Socket %d : Status %d", m_socket.get(), status);
     log.TraceText(4, "");
     if (status != 0) {
         net::SetLastSocketErrorFromErrno();
@@ -170,8 +163,8 @@ void Listener::threadMain(std::promise<bool>& listening)
     while (!m_stopping) {
         sockaddr_in peer {};
         socklen_t length = sizeof peer;
-        const net::Socket socket = ::accept4(m_socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-        if (socket < 0) {
+        UniqueFd socket(::accept4(m_socket.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC));
+        if (!socket.isValid()) {
             const int error = errno;
             if (m_stopping)
                 break;
@@ -184,7 +177,7 @@ void Listener::threadMain(std::promise<bool>& listening)
             log.PrintWsaError("::accept() failure");
             break;
         }
-        acceptOne(socket, addressText(peer.sin_addr));
+        acceptOne(std::move(socket), addressText(peer.sin_addr));
         std::lock_guard lock(GetServerLocks().connections);
         deleteFinished();
     }
@@ -200,23 +193,23 @@ bool Listener::isAcceptedHost(const std::string& peerAddress) const
     return m_acceptedAddresses.empty() || m_acceptedAddresses.contains(peerAddress);
 }
 
-void Listener::acceptOne(net::Socket socket, const std::string& peerAddress)
+void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
 {
     ServerLog& log = GetServerLog();
     const std::string time = TimeText(std::time(nullptr));
     if (!isAcceptedHost(peerAddress)) {
         log.PrintBlock("Connection Refused",
             { "From ...: " + peerAddress, "Time ...: " + time, "Reason .: not an accepted host (accept_host)" });
-        ::close(socket);
         return;
     }
     log.PrintBlock("Connection", { "From ...: " + peerAddress, "Time ...: " + time });
     // Replies go out in several sends; without this the last piece of a large
     // reply waits for the client's delayed acknowledgement.
     const int noDelay = 1;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
-    auto connection = std::make_unique<Connection>(*this, ++m_lastConnectionNumber, socket, peerAddress, m_baseFolder);
+    auto connection
+        = std::make_unique<Connection>(*this, ++m_lastConnectionNumber, socket.release(), peerAddress, m_baseFolder);
     Connection& record = *connection;
     {
         std::lock_guard lock(GetServerLocks().connections);

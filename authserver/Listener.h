@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/net/SocketOptions.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::authserver {
 
@@ -62,7 +63,7 @@ public:
 private:
     bool bind();
     void threadMain(std::promise<bool>& listening);
-    void acceptOne(net::Socket socket, const std::string& peerAddress);
+    void acceptOne(UniqueFd socket, const std::string& peerAddress);
     bool isAcceptedHost(const std::string& peerAddress) const;
     void deleteFinished(); // caller holds the connections lock
 
@@ -71,7 +72,7 @@ private:
     std::set<std::string> m_acceptedAddresses; // empty: every peer is accepted
     const std::string m_baseFolder;
 
-    net::Socket m_socket = net::kInvalidSocket;
+    UniqueFd m_socket;
     std::thread m_thread;
     std::atomic<bool> m_stopping { false };
     std::uint32_t m_lastConnectionNumber = 0; // accept thread only

@@ -5,6 +5,7 @@
 
 #include "common/text/Format.h"
 #include "common/text/LastError.h"
+#include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 
 #include <cerrno>
@@ -54,23 +55,20 @@ void printOut(const std::string& text)
 // The whole file, refused when it is larger than `limit`.
 bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& bytes, std::string& errorText)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info { };
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
+    if (!fd.isValid() || ::fstat(fd.get(), &info) != 0) {
         errorText = systemErrorText(errno);
-        if (fd >= 0)
-            ::close(fd);
         return false;
     }
     if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > limit) {
-        ::close(fd);
         errorText = S_ISREG(info.st_mode) ? "The file is too large to fetch." : systemErrorText(EISDIR);
         return false;
     }
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t count = ::read(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t count = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -78,7 +76,6 @@ bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& byte
         done += static_cast<std::size_t>(count);
     }
     const int readError = errno;
-    ::close(fd);
     if (done < bytes.size()) {
         errorText = systemErrorText(readError);
         return false;

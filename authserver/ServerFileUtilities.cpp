@@ -2,6 +2,7 @@
 
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,8 +106,8 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
 
     const std::string path = pathOf(name, subFolder);
     std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isValid()) {
         takeErrno(errorText);
         log.PrintLines({ "CreateAsciiFile()", "  Error creating " + path + " -", "  " + errorText, "" });
         return false;
@@ -119,19 +120,18 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
         if (i + 1 < lines.size())
             portion += "\r\n";
         if (portion.size() >= kWritePortion || i + 1 == lines.size()) {
-            written = writeAll(fd, portion);
+            written = writeAll(fd.get(), portion);
             portion.clear();
         }
     }
-    written = written && ::fsync(fd) == 0;
+    written = written && ::fsync(fd.get()) == 0;
     if (!written) {
         takeErrno(errorText);
-        ::close(fd);
         ::unlink(temporary.c_str());
         log.PrintLines({ "CreateAsciiFile()", "  Error writing to " + path + " -", "  " + errorText, "" });
         return false;
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (fd.close() != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
         takeErrno(errorText);
         ::unlink(temporary.c_str());
         log.PrintLines({ "CreateAsciiFile()", "  Error replacing " + path + " -", "  " + errorText, "" });
@@ -154,8 +154,8 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
     log.TraceText(9, "");
 
     const std::string path = pathOf(name, subFolder);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isValid()) {
         cause = takeErrno(errorText);
         log.TraceText(1, "ReadAsciiFile()");
         log.Trace(1, "  Error opening %s -", path.c_str());
@@ -168,7 +168,7 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
     std::string current;
     bool afterCr = false;
     for (;;) {
-        const ssize_t count = ::read(fd, block.data(), block.size());
+        const ssize_t count = ::read(fd.get(), block.data(), block.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -198,7 +198,6 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
         }
         current.append(block, start, static_cast<std::size_t>(count) - start);
     }
-    ::close(fd);
     if (!current.empty())
         lines.push_back(validUtf8(std::move(current)));
     return true;

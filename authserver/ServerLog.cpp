@@ -22,6 +22,15 @@ std::string_view cutLine(std::string_view line)
     return line.substr(0, end);
 }
 
+void putLine(std::FILE* file, std::string_view line)
+{
+    // An empty view may have no data at all, which fwrite must not be given.
+    if (!line.empty())
+        std::fwrite(line.data(), 1, line.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}
+
 std::string logFileName(bool append, const std::string& fileName, const std::string& baseName,
     const std::string& extension, std::time_t now)
 {
@@ -71,16 +80,10 @@ void ServerLog::OpenConsoleOnly()
 void ServerLog::writeLine(std::string_view line)
 {
     line = cutLine(line);
-    if (m_console) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    }
-    if (m_logFile && m_file) {
-        std::fwrite(line.data(), 1, line.size(), m_file);
-        std::fputc('\n', m_file);
-        std::fflush(m_file);
-    }
+    if (m_console)
+        putLine(stdout, line);
+    if (m_logFile && m_file)
+        putLine(m_file, line);
 }
 
 void ServerLog::Print(const char* format, ...)

@@ -9,7 +9,7 @@
 
 namespace tw {
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status ok() { return {}; }
@@ -32,8 +32,7 @@ private:
     std::string m_message;
 };
 
-template <typename T>
-class Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_state(std::move(value))
@@ -63,4 +62,4 @@ private:
     std::variant<T, Status> m_state;
 };
 
-}  // namespace tw
+} // namespace tw

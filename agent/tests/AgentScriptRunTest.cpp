@@ -185,6 +185,23 @@ TEST_F(UnixAgentTest, ARunThatCannotStartIsAnsweredWith17)
     ExpectAgentError("The script could not start");
 }
 
+TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAnswered)
+{
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    // A folder with something in it cannot be replaced by the output file.
+    PutScript(client, names,
+        { "mkdir " + names.scriptOutput, "touch " + names.scriptOutput + "/kept", "echo answered" }, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "answered" });
+    const std::string log = agent.Log();
+    EXPECT_NE(log.find(": output file not written: Cannot write " + names.scriptOutput), std::string::npos) << log;
+    EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
+}
+
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
 {
     AgentProcess agent({ "mode windows" });

@@ -152,8 +152,11 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
 
     handshake::Bytes challenge(handshake::kChallengeBytes);
     handshake::Bytes keyBlock(handshake::kConsoleKeyBlockBytes);
-    security::CSecurityKeyStore::FillRandom(challenge.data(), challenge.size());
-    security::CSecurityKeyStore::FillRandom(keyBlock.data(), keyBlock.size());
+    if (!security::CSecurityKeyStore::FillRandom(challenge.data(), challenge.size())
+        || !security::CSecurityKeyStore::FillRandom(keyBlock.data(), keyBlock.size())) {
+        result.error = "No random bytes for the challenge";
+        return result;
+    }
     Request(opcode::kChallenge);
     m_message->PutBlob(kChallenge, challenge.data(), challenge.size());
     m_message->PutBlob(kKey, keyBlock.data(), keyBlock.size());

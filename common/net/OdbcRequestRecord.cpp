@@ -30,10 +30,10 @@ std::vector<std::uint8_t> PackOdbcRecord(
             itemBytes += item->size() + 1;
 
     std::vector<std::uint8_t> record(kOdbcEmptyRecordSize + itemBytes, 0);
-    std::memcpy(record.data(), fixed.data(), std::min(fixed.size(), kOdbcLengthsOffset));
+    std::copy_n(fixed.begin(), std::min(fixed.size(), kOdbcLengthsOffset), record.data());
     std::size_t offset = 1;
     const auto place = [&](const std::string_view& bytes, std::size_t tableOffset, std::size_t slot) {
-        std::memcpy(record.data() + kOdbcItemAreaOffset + offset, bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), record.data() + kOdbcItemAreaOffset + offset);
         net::storeLe32(record.data() + tableOffset + 4 * slot, static_cast<std::uint32_t>(offset));
         offset += bytes.size() + 1;
     };

@@ -5,13 +5,11 @@
 #include "console/connections/AuthSvrSocket.h"
 #include "console/connections/ConsoleCommsHost.h"
 
-#include "platform/hostinfo/HostInfo.h"
-#include "console/core/LogFunctions.h"
-#include "common/security/SecurityKeyStore.h"
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
-
-#include <unistd.h>
+#include "common/security/SecurityKeyStore.h"
+#include "console/core/LogFunctions.h"
+#include "platform/hostinfo/HostInfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +62,7 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_locksSupported = false;
 
     m_socket = OpenAuthSvrSocket(address, port, error);
-    if (m_socket == net::kInvalidSocket)
+    if (!m_socket.isValid())
         return false;
 
     // Mode 3 needs the session strings of a secure link; until then "most
@@ -97,11 +95,10 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
 
 void CAuthSvrClient::CloseSocket()
 {
-    if (m_socket == net::kInvalidSocket)
+    if (!m_socket.isValid())
         return;
-    net::CNetMessage::RemoveSocketSessionKeys(m_socket);
-    ::close(m_socket);
-    m_socket = net::kInvalidSocket;
+    net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
+    m_socket.reset();
     m_message.SetSendSessionKey({});
     m_message.SetReceiveSessionKey({});
 }
@@ -146,10 +143,10 @@ bool CAuthSvrClient::Exchange(QString& error)
 {
     std::string holder;
     bool exchanged = false;
-    if (m_socket == net::kInvalidSocket)
+    if (!m_socket.isValid())
         holder = net::CSocketError(kNotConnected).text();
     else
-        exchanged = m_message.SendReceive(m_socket, holder);
+        exchanged = m_message.SendReceive(m_socket.get(), holder);
     error = QString::fromStdString(holder);
     return exchanged;
 }

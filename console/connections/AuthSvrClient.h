@@ -34,6 +34,7 @@
 #include "console/connections/CommsPreferences.h"
 
 #include "common/net/AuthSvrMessage.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QString>
 #include <QStringList>
@@ -184,7 +185,7 @@ public:
     bool IsServerProxy() const { return m_serverProxy; }
     bool AreLocksSupported() const { return m_locksSupported; }
     bool IsReconnecting() const { return m_reconnecting; }
-    net::Socket GetSocket() const { return m_socket; }
+    net::Socket GetSocket() const { return m_socket.get(); }
     // The encryption mode of the following requests.
     std::uint32_t GetEncryption() const { return m_mode; }
 
@@ -223,7 +224,7 @@ private:
     AuthSvrReconnectHandler* m_reconnectHandler = nullptr;
     ExitHandler m_exit;
 
-    net::Socket m_socket = net::kInvalidSocket;
+    UniqueFd m_socket;
     std::uint32_t m_mode = net::kModeMessageKey;
     bool m_reconnecting = false;
     QString m_address;

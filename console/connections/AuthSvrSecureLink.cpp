@@ -12,9 +12,9 @@
 #include "console/connections/AuthSvrOpcodes.h"
 
 #include "common/net/Blowfish.h"
-#include "common/security/DomainList.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/security/DomainList.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 
@@ -145,7 +145,7 @@ void CAuthSvrClient::UseSessionStrings(const std::string& send, const std::strin
     m_message.SetSendSessionKey(send);
     m_message.SetReceiveSessionKey(receive);
     // The console's transport takes mode-3 strings from the socket's entry.
-    net::CNetMessage::SetSocketSessionKeys(m_socket, send, receive);
+    net::CNetMessage::SetSocketSessionKeys(m_socket.get(), send, receive);
     m_mode = net::kModeSessionKey;
 }
 

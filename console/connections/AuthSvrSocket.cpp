@@ -1,15 +1,15 @@
 #include "console/connections/AuthSvrSocket.h"
 
-#include "common/text/LastError.h"
-#include "console/core/LogFunctions.h"
 #include "common/net/SocketError.h"
+#include "common/net/SocketOptions.h"
+#include "common/text/LastError.h"
 #include "console/connections/WireTexts.h"
+#include "console/core/LogFunctions.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace tw::connections {
 
@@ -33,15 +33,13 @@ public:
     }
 };
 
-net::Socket fail(int socketError, const QString& operation, QString& error, net::Socket socket = net::kInvalidSocket)
+UniqueFd fail(int socketError, const QString& operation, QString& error)
 {
-    if (socket != net::kInvalidSocket)
-        ::close(socket);
     const text::CLastError lastError(static_cast<std::uint32_t>(socketError));
     ConsoleErrorLog log;
     lastError.Log("Connecting to Authorization Server", operation.toStdString(), kTraceTab, log);
     error = QString::fromStdString(lastError.GetText());
-    return net::kInvalidSocket;
+    return UniqueFd();
 }
 
 // The IPv4 address of a dotted address or a host name; 0 when the lookup
@@ -80,7 +78,7 @@ std::uint16_t ParsePortText(const QString& text)
     return static_cast<std::uint16_t>(port);
 }
 
-net::Socket OpenAuthSvrSocket(const QString& address, const QString& port, QString& error)
+UniqueFd OpenAuthSvrSocket(const QString& address, const QString& port, QString& error)
 {
     sockaddr_in target {};
     target.sin_family = AF_INET;
@@ -89,20 +87,20 @@ net::Socket OpenAuthSvrSocket(const QString& address, const QString& port, QStri
     if (!resolve(address, target.sin_addr, socketError))
         return fail(socketError, QStringLiteral("Getting host information for \"%1\"").arg(address), error);
 
-    const net::Socket socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
+    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.isValid())
         return fail(net::SetLastSocketErrorFromErrno(), QStringLiteral("Creating a socket"), error);
 
     // The send low-water mark cannot be changed on Linux; like the other
     // options it is best effort.
-    const net::CSocketOptions options(socket);
+    const net::CSocketOptions options(socket.get());
     options.SetRecvTimeout(kReceiveTimeoutSeconds);
     options.SetSendTimeout(kSendTimeoutSeconds);
     options.SetOptionNamed(SO_RCVLOWAT, "Recv low water", kLowWaterMark);
     options.SetOptionNamed(SO_SNDLOWAT, "Send low water", kLowWaterMark);
 
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0)
-        return fail(net::SetLastSocketErrorFromErrno(), QStringLiteral("Connecting to socket."), error, socket);
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0)
+        return fail(net::SetLastSocketErrorFromErrno(), QStringLiteral("Connecting to socket."), error);
     return socket;
 }
 

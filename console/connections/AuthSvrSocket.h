@@ -2,7 +2,7 @@
 // The TCP connection of the authorization-server client: resolving the
 // address, creating the socket with the client's options and connecting.
 
-#include "common/net/SocketOptions.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ std::uint16_t ParsePortText(const QString& text);
 // diagnostic log gets a trace line "Connecting to Authorization Server" and
 // an Errors entry with the step ("Getting host information for "<address>"",
 // "Creating a socket" or "Connecting to socket.") and the system's message,
-// `error` gets that message alone, and the result is kInvalidSocket.
-net::Socket OpenAuthSvrSocket(const QString& address, const QString& port, QString& error);
+// `error` gets that message alone, and the result is empty.
+UniqueFd OpenAuthSvrSocket(const QString& address, const QString& port, QString& error);
 
 } // namespace tw::connections

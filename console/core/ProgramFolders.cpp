@@ -1,6 +1,7 @@
 #include "console/core/ProgramFolders.h"
 
 #include "console/core/Branding.h"
+#include "console/core/LogFunctions.h"
 #include "console/core/PrivateFolder.h"
 #include "console/core/VersionInfo.h"
 
@@ -165,18 +166,32 @@ const QString& CProgramFolders::GetTempFolder()
 
 const QString& CProgramFolders::GetProgramTempFolder()
 {
-    Lock lock(m_lock);
-    if (m_programTempFolder.isEmpty()) {
-        // The reseller name comes from a file: only a plain folder name is used.
-        const QString reseller = GetBrandingNames().GetReseller();
-        const bool plainName = !reseller.isEmpty() && !reseller.contains(QLatin1Char('/'))
-            && reseller != QStringLiteral(".") && reseller != QStringLiteral("..");
-        if (plainName && !GetTempFolder().isEmpty())
-            m_programTempFolder = GetTempFolder() + QLatin1Char('/') + reseller;
+    QStringList unprepared; // the folder that could not be made private, and why
+    {
+        Lock lock(m_lock);
+        if (m_programTempFolder.isEmpty()) {
+            // The reseller name comes from a file: only a plain folder name is used.
+            const QString reseller = GetBrandingNames().GetReseller();
+            const bool plainName = !reseller.isEmpty() && !reseller.contains(QLatin1Char('/'))
+                && reseller != QStringLiteral(".") && reseller != QStringLiteral("..");
+            if (plainName && !GetTempFolder().isEmpty())
+                m_programTempFolder = GetTempFolder() + QLatin1Char('/') + reseller;
+        }
+        // Both levels again: a cleaner may have removed the temporary folder meanwhile.
+        if (!m_programTempFolder.isEmpty()) {
+            for (const QString* folder : { &m_tempFolder, &m_programTempFolder }) {
+                if (const Status made = EnsurePrivateFolder(*folder); !made) {
+                    unprepared = { *folder, QString::fromStdString(made.message()) };
+                    break;
+                }
+            }
+        }
     }
-    // Both levels again: a cleaner may have removed the temporary folder meanwhile.
-    if (!m_programTempFolder.isEmpty() && EnsurePrivateFolder(m_tempFolder))
-        EnsurePrivateFolder(m_programTempFolder);
+    // Only logged: writing a file into the folder fails later and is reported
+    // there. Logged outside the lock, as the log's first use asks for the
+    // data folder.
+    if (!unprepared.isEmpty())
+        LogErrorAlt(QStringLiteral("The temporary folder could not be prepared"), unprepared);
     return m_programTempFolder;
 }
 

@@ -29,6 +29,9 @@ public:
     bool isValid() const { return m_fd >= 0; }
     // Gives up ownership without closing.
     int release() { return std::exchange(m_fd, -1); }
+    // Closes now, for callers that report a failed close: ::close's result
+    // (0, or -1 with errno set). The descriptor is given up either way.
+    int close() { return ::close(release()); }
     void reset(int fd = -1)
     {
         if (m_fd >= 0)

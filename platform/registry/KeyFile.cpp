@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/posix/UniqueFd.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/Registry.h"
 
@@ -112,7 +113,7 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
     return damaged("unknown value type");
 }
 
-}  // namespace
+} // namespace
 
 Status fileError(const std::string& what, int errorNumber)
 {
@@ -195,46 +196,42 @@ Result<KeyRecord> parseKeyFile(std::string_view text)
 Result<KeyRecord> readKeyFile(const std::filesystem::path& folder, std::string_view fallbackName)
 {
     const std::filesystem::path file = folder / kKeyFileName;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.isValid()) {
         if (errno == ENOENT)
-            return KeyRecord{std::string(fallbackName), {}};
+            return KeyRecord { std::string(fallbackName), {} };
         return fileError("cannot read " + file.string(), errno);
     }
     std::string text;
     char buffer[8192];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             const int error = errno;
-            ::close(fd);
             return fileError("cannot read " + file.string(), error);
         }
         if (got == 0)
             break;
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kMaxKeyFileSize) {
-            ::close(fd);
+        if (text.size() > kMaxKeyFileSize)
             return damaged("file too large");
-        }
     }
-    ::close(fd);
     return parseKeyFile(text);
 }
 
 Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record)
 {
     std::string pattern = (folder / ".key.tmpXXXXXX").string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd.isValid())
         return fileError("cannot write in " + folder.string(), errno);
     const std::string text = formatKeyFile(record);
     std::size_t written = 0;
     int error = 0;
     while (written < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + written, text.size() - written);
+        const ssize_t put = ::write(fd.get(), text.data() + written, text.size() - written);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0) {
@@ -244,9 +241,9 @@ Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record
         written += static_cast<std::size_t>(put);
     }
     // The data must be on disk before the rename makes it the key's file.
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
+    if (fd.close() != 0 && error == 0)
         error = errno;
     if (error == 0 && ::rename(pattern.c_str(), (folder / kKeyFileName).c_str()) != 0)
         error = errno;
@@ -257,4 +254,4 @@ Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record
     return Status::ok();
 }
 
-}  // namespace tw::registry
+} // namespace tw::registry

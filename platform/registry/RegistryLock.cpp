@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/registry/KeyFile.h"
 #include "platform/registry/Registry.h"
@@ -32,34 +31,21 @@ Result<RegistryLock> RegistryLock::acquire(const std::filesystem::path& root, Mo
         }
     }
     const std::filesystem::path lockFile = root / ".lock";
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     // A root this account may only read can still be read under a shared lock.
-    if (fd < 0 && errno == EACCES && mode == Mode::Shared)
-        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    if (!fd.isValid() && errno == EACCES && mode == Mode::Shared)
+        fd.reset(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.isValid())
         return fileError("cannot open registry " + root.string(), errno);
     int rc;
     do {
-        rc = ::flock(fd, mode == Mode::Exclusive ? LOCK_EX : LOCK_SH);
+        rc = ::flock(fd.get(), mode == Mode::Exclusive ? LOCK_EX : LOCK_SH);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         const int error = errno;
-        ::close(fd);
         return fileError("cannot lock registry " + root.string(), error);
     }
-    return RegistryLock(fd);
+    return RegistryLock(std::move(fd));
 }
 
-RegistryLock::RegistryLock(RegistryLock&& other) noexcept
-    : m_fd(other.m_fd)
-{
-    other.m_fd = -1;
-}
-
-RegistryLock::~RegistryLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/Result.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::registry {
 
@@ -18,21 +19,19 @@ public:
     // reads a missing root fails with kNotFound.
     static Result<RegistryLock> acquire(const std::filesystem::path& root, Mode mode);
 
-    RegistryLock(RegistryLock&& other) noexcept;
+    RegistryLock(RegistryLock&& other) noexcept = default;
     RegistryLock& operator=(RegistryLock&&) = delete;
-    RegistryLock(const RegistryLock&) = delete;
-    ~RegistryLock();
 
 private:
-    explicit RegistryLock(int fd)
-        : m_fd(fd)
+    explicit RegistryLock(UniqueFd fd)
+        : m_fd(std::move(fd))
     {
     }
 
-    int m_fd = -1;
+    UniqueFd m_fd;
 };
 
 // Creates a folder with mode 0700; an existing folder is fine.
 Status makePrivateFolder(const std::filesystem::path& folder);
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -1,5 +1,7 @@
 #include "platform/service/ServiceInstaller.h"
 
+#include "platform/posix/UniqueFd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -19,7 +21,8 @@ constexpr const char* kDefaultUnitFolder = "/etc/systemd/system";
 
 bool hasControlCharacter(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return std::any_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 // A plain user name: what useradd accepts, so nothing else can reach the unit's other lines.
@@ -28,7 +31,8 @@ bool isPlainUserName(std::string_view name)
     if (name.empty() || name.size() > 32 || name.front() == '-')
         return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+            || c == '.';
     });
 }
 
@@ -80,7 +84,8 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
     if (!unit.account.empty() && !isPlainUserName(unit.account))
         return Status::error("the account must be a plain user name: " + unit.account);
     if (hasControlCharacter(unit.displayName)
-        || std::any_of(unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return hasControlCharacter(a); }))
+        || std::any_of(
+            unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return hasControlCharacter(a); }))
         return Status::error("control characters cannot stand in a unit file");
     return Status::ok();
 }
@@ -88,17 +93,16 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
 Status writeFileAtomically(const std::filesystem::path& file, const std::string& text)
 {
     std::string temporary = file.string() + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isValid())
         return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
     int error = 0;
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         error = errno ? errno : EIO;
-    if (error == 0 && ::fchmod(fd, 0644) != 0)
+    if (error == 0 && ::fchmod(fd.get(), 0644) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
-    ::close(fd);
     if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
         error = errno;
     if (error != 0) {
@@ -108,7 +112,7 @@ Status writeFileAtomically(const std::filesystem::path& file, const std::string&
     return Status::ok();
 }
 
-}  // namespace
+} // namespace
 
 std::string unitNameFor(std::string_view serviceName)
 {
@@ -155,7 +159,7 @@ ServiceInstaller::ServiceInstaller(UnitControl control)
 
 Status ServiceInstaller::runSystemctl(const std::vector<std::string>& words) const
 {
-    std::vector<std::string> argv{m_control.systemctl};
+    std::vector<std::string> argv { m_control.systemctl };
     argv.insert(argv.end(), words.begin(), words.end());
     std::vector<char*> pointers;
     for (std::string& word : argv)
@@ -166,12 +170,12 @@ Status ServiceInstaller::runSystemctl(const std::vector<std::string>& words) con
     if (spawned != 0)
         return Status::error("cannot run " + m_control.systemctl + ": " + std::strerror(spawned), spawned);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return Status::ok();
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return Status::error(m_control.systemctl + " " + words.front() + " failed with exit code " + std::to_string(code), code);
+    return Status::error(
+        m_control.systemctl + " " + words.front() + " failed with exit code " + std::to_string(code), code);
 }
 
 InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
@@ -187,13 +191,13 @@ InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
         return result;
     if (!m_control.callSystemctl) {
         result.notes.push_back("systemctl was not called (" + m_control.whyNotCalled + "): the unit is written but not "
-                               + std::string(unit.automaticStart ? "enabled" : "loaded"));
+            + std::string(unit.automaticStart ? "enabled" : "loaded"));
         return result;
     }
-    if (Status reloaded = runSystemctl({"daemon-reload"}); !reloaded)
+    if (Status reloaded = runSystemctl({ "daemon-reload" }); !reloaded)
         result.notes.push_back(reloaded.message());
     if (unit.automaticStart) {
-        if (Status enabled = runSystemctl({"enable", unitName}); !enabled)
+        if (Status enabled = runSystemctl({ "enable", unitName }); !enabled)
             result.notes.push_back(enabled.message());
     }
     return result;
@@ -204,20 +208,21 @@ RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
     RemoveResult result;
     const std::string unitName = unitNameFor(serviceName);
     const std::filesystem::path unitFile = m_control.unitFolder / unitName;
-    struct stat info {};
+    struct stat info { };
     if (unitName.empty() || ::lstat(unitFile.c_str(), &info) != 0) {
         result.status = Status::error("no such service unit: " + unitFile.string(), ENOENT);
         return result;
     }
     if (m_control.callSystemctl) {
-        Status stopped = runSystemctl({"stop", unitName});
+        Status stopped = runSystemctl({ "stop", unitName });
         result.stopped = stopped.isOk();
         if (!stopped)
             result.notes.push_back(stopped.message());
-        if (Status disabled = runSystemctl({"disable", unitName}); !disabled)
+        if (Status disabled = runSystemctl({ "disable", unitName }); !disabled)
             result.notes.push_back(disabled.message());
     } else {
-        result.notes.push_back("systemctl was not called (" + m_control.whyNotCalled + "): the service was not stopped");
+        result.notes.push_back(
+            "systemctl was not called (" + m_control.whyNotCalled + "): the service was not stopped");
     }
     if (::unlink(unitFile.c_str()) != 0) {
         result.status = Status::error("cannot delete " + unitFile.string() + ": " + std::strerror(errno), errno);
@@ -225,10 +230,10 @@ RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
     }
     result.removed = true;
     if (m_control.callSystemctl) {
-        if (Status reloaded = runSystemctl({"daemon-reload"}); !reloaded)
+        if (Status reloaded = runSystemctl({ "daemon-reload" }); !reloaded)
             result.notes.push_back(reloaded.message());
     }
     return result;
 }
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -1,5 +1,7 @@
 #include "platform/service/ServiceManager.h"
 
+#include "platform/posix/UniqueFd.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -30,13 +32,13 @@ bool notifyServiceManager(std::string_view state)
     // A leading "@" names a socket in the abstract namespace.
     if (path[0] == '@')
         address.sun_path[0] = '\0';
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    const UniqueFd fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd.isValid())
         return false;
     const auto addressLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
-    const ssize_t sent = ::sendto(fd, state.data(), state.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), addressLength);
-    ::close(fd);
+    const ssize_t sent = ::sendto(
+        fd.get(), state.data(), state.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), addressLength);
     return sent == static_cast<ssize_t>(state.size());
 }
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -8,13 +8,15 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace tw::service {
 namespace {
 
-constexpr int kWatched[] = {SIGTERM, SIGINT};
+constexpr int kWatched[] = { SIGTERM, SIGINT };
 
 // The write end the handler uses; -1 while no watcher exists.
-std::atomic<int> g_signalPipe{-1};
+std::atomic<int> g_signalPipe { -1 };
 int g_readEnd = -1;
 struct sigaction g_previous[2];
 
@@ -29,7 +31,7 @@ extern "C" void onStopSignal(int signalNumber)
     errno = savedErrno;
 }
 
-}  // namespace
+} // namespace
 
 StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     : m_onSignal(std::move(onSignal))
@@ -37,15 +39,14 @@ StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
     int fds[2];
     if (g_signalPipe.load() >= 0 || ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    m_stopFd = ::eventfd(0, EFD_CLOEXEC);
-    if (m_stopFd < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
+    UniqueFd readEnd(fds[0]);
+    UniqueFd writeEnd(fds[1]);
+    m_stopFd.reset(::eventfd(0, EFD_CLOEXEC));
+    if (!m_stopFd.isValid())
         return;
-    }
-    g_readEnd = fds[0];
-    g_signalPipe.store(fds[1]);
-    struct sigaction action {};
+    g_readEnd = readEnd.release();
+    g_signalPipe.store(writeEnd.release());
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -56,26 +57,23 @@ StopSignalWatcher::StopSignalWatcher(std::function<void(int)> onSignal)
 
 StopSignalWatcher::~StopSignalWatcher()
 {
-    if (!m_thread.joinable()) {
-        if (m_stopFd >= 0)
-            ::close(m_stopFd);
+    if (!m_thread.joinable())
         return;
-    }
     for (int i = 0; i < 2; ++i)
         ::sigaction(kWatched[i], &g_previous[i], nullptr);
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(m_stopFd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t ignored = ::write(m_stopFd.get(), &one, sizeof one);
     m_thread.join();
-    const int writeEnd = g_signalPipe.exchange(-1);
-    ::close(writeEnd);
-    ::close(g_readEnd);
-    g_readEnd = -1;
-    ::close(m_stopFd);
+    UniqueFd writeEnd(g_signalPipe.exchange(-1));
+    const UniqueFd readEnd(std::exchange(g_readEnd, -1));
+    // The write end first: a handler still running would raise SIGPIPE
+    // writing into a pipe whose read end is gone.
+    writeEnd.reset();
 }
 
 void StopSignalWatcher::watch()
 {
-    pollfd fds[2] = {{g_readEnd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+    pollfd fds[2] = { { g_readEnd, POLLIN, 0 }, { m_stopFd.get(), POLLIN, 0 } };
     for (;;) {
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
@@ -90,4 +88,4 @@ void StopSignalWatcher::watch()
     }
 }
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -11,6 +11,8 @@
 // second one fails (isActive() is false and no handler is installed).
 // Pause and continue have no signal on Linux and are not watched.
 
+#include "platform/posix/UniqueFd.h"
+
 #include <functional>
 #include <thread>
 
@@ -30,8 +32,8 @@ private:
     void watch();
 
     std::function<void(int)> m_onSignal;
-    int m_stopFd = -1;  // eventfd that ends the watching thread
+    UniqueFd m_stopFd; // eventfd that ends the watching thread
     std::thread m_thread;
 };
 
-}  // namespace tw::service
+} // namespace tw::service

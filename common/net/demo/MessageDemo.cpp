@@ -7,11 +7,11 @@
 #include "common/net/CommsHost.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -27,7 +27,7 @@ const std::string kDomainKey = "demo domain key";
 
 struct Round {
     const char* name;
-    std::uint32_t mode;  // as requested by the console
+    std::uint32_t mode; // as requested by the console
     bool compression;
 };
 
@@ -53,23 +53,22 @@ std::vector<std::string> fileLines()
 // The server: answers each request on the same object, in the request's mode.
 void serve(int listener, int rounds)
 {
-    const int connection = accept(listener, nullptr, nullptr);
+    const tw::UniqueFd connection(accept(listener, nullptr, nullptr));
     CAuthSvrMessage message(TransportPolicy::server(), stderrCommsHost());
     message.SetSendSessionKey(serverSession());
     message.SetReceiveSessionKey(clientSession());
     std::string holder;
-    for (int i = 0; i < rounds && message.Receive(connection, holder); ++i) {
-        std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n",
-                    message.GetOpcode(), message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
-                    message.GetString(4).c_str());
+    for (int i = 0; i < rounds && message.Receive(connection.get(), holder); ++i) {
+        std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n", message.GetOpcode(),
+            message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
+            message.GetString(4).c_str());
         const std::vector<std::string> lines = fileLines();
         message.Clear();
         message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
         message.PutStringArray(0, lines);
-        if (!message.Send(connection, holder))
+        if (!message.Send(connection.get(), holder))
             std::printf("  server: reply failed: %s\n", holder.c_str());
     }
-    close(connection);
 }
 
 bool runRound(int socket, const Round& round)
@@ -88,56 +87,56 @@ bool runRound(int socket, const Round& round)
     const MessageSizes& sizes = request.GetSizes();
     const bool intact = request.GetUInt(CAuthSvrMessage::kStatusSlot) == 1 && request.GetStringArray(0) == fileLines();
     std::printf("  console: request %u bytes, sent as %u; reply in mode %u, %u bytes on the wire%s, %zu lines %s\n",
-                sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
-                request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(),
-                intact ? "intact" : "DAMAGED");
+        sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
+        request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(), intact ? "intact" : "DAMAGED");
     return intact;
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
     const Round rounds[] = {
-        {"mode 0 (sent plainly)", kModeSendPlain, false},
-        {"mode 0 (sent plainly), compression requested", kModeSendPlain, true},
-        {"mode 2", kModeMessageKey, false},
-        {"mode 2, compression requested", kModeMessageKey, true},
-        {"mode 3", kModeSessionKey, false},
-        {"mode 3, compression requested", kModeSessionKey, true},
+        { "mode 0 (sent plainly)", kModeSendPlain, false },
+        { "mode 0 (sent plainly), compression requested", kModeSendPlain, true },
+        { "mode 2", kModeMessageKey, false },
+        { "mode 2, compression requested", kModeMessageKey, true },
+        { "mode 3", kModeSessionKey, false },
+        { "mode 3, compression requested", kModeSessionKey, true },
     };
     const int roundCount = static_cast<int>(std::size(rounds));
 
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    const tw::UniqueFd listener(socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (!listener.isValid() || bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || listen(listener.get(), 1) != 0
+        || getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         std::perror("listen on 127.0.0.1");
         return 1;
     }
     std::printf("Authorization server listening on 127.0.0.1:%u\n", ntohs(address.sin_port));
-    std::thread server(serve, listener, roundCount);
+    std::thread server(serve, listener.get(), roundCount);
 
-    const int client = socket(AF_INET, SOCK_STREAM, 0);
-    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    tw::UniqueFd client(socket(AF_INET, SOCK_STREAM, 0));
+    if (connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::perror("connect to 127.0.0.1");
         return 1;
     }
     // Mode 3 takes the console's session strings from the socket's entry.
-    CNetMessage::SetSocketSessionKeys(client, clientSession(), serverSession());
+    CNetMessage::SetSocketSessionKeys(client.get(), clientSession(), serverSession());
 
     bool allIntact = true;
     for (const Round& round : rounds) {
         std::printf("%s\n", round.name);
-        allIntact = runRound(client, round) && allIntact;
+        allIntact = runRound(client.get(), round) && allIntact;
     }
-    CNetMessage::RemoveSocketSessionKeys(client);
-    close(client);
+    CNetMessage::RemoveSocketSessionKeys(client.get());
+    // Closed before the join: a server still waiting for a round then stops.
+    client.reset();
     server.join();
-    close(listener);
     std::printf(allIntact ? "All exchanges intact.\n" : "Some exchanges failed.\n");
     return allIntact ? 0 : 1;
 }

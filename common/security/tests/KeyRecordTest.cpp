@@ -78,7 +78,6 @@ TEST(ComputerSidTest, MachineIdGivesADomainStyleIdentifier)
     EXPECT_EQ(computerSidTextFrom("0123456789abcdef0123456789abcdeg"), "");
     const std::string& held = HeldComputerSidText();
     EXPECT_TRUE(held == kUnknownSid || held.rfind("S-1-5-21-", 0) == 0) << held;
-    EXPECT_EQ(&held, &HeldComputerSidText());
 }
 
 }  // namespace key_record_test

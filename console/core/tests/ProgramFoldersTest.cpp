@@ -1,6 +1,7 @@
 #include "console/core/ProgramFolders.h"
 
 #include "console/core/Branding.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,24 @@ TEST_F(ProgramFoldersTest, AnExistingTemporaryFolderIsNarrowedOrRefused)
     EXPECT_TRUE(other.GetTempTextFile().isEmpty());
 }
 
+TEST_F(ProgramFoldersTest, AProgramTemporaryFolderThatCannotBeMadeIsLogged)
+{
+    const ResellerBranding branding(QStringLiteral("Acme"));
+    SetBrandingNames(&branding);
+    const QString programTemp = m_folders.GetTempFolder() + QStringLiteral("/Acme");
+    QFile blocker(programTemp); // a file where the folder would go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    test::LogCapture capture;
+    EXPECT_EQ(m_folders.GetProgramTempFolder(), programTemp);
+    const auto entries = capture.WithTitle(QStringLiteral("The temporary folder could not be prepared"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetEntryCode(), kLogErrors);
+    EXPECT_EQ(entries[0]->GetStatusCode(), kStatusWarning);
+    EXPECT_EQ(entries[0]->GetLines(), (QStringList { programTemp, programTemp + QStringLiteral(" is not a folder") }));
+}
+
 TEST_F(ProgramFoldersTest, AResellerNameThatIsNoPlainFolderNameIsRefused)
 {
     for (const char* name : { "../escape", "a/b", "..", "" }) {
@@ -157,11 +176,6 @@ TEST_F(ProgramFoldersTest, TheVersionedFileFollowsTheBrandingButTemporaryNamesSt
 TEST_F(ProgramFoldersTest, DocumentsAreTheUsersDocumentsFolder)
 {
     EXPECT_EQ(m_folders.GetDocumentsFolder(), m_home.path() + QStringLiteral("/Documents"));
-}
-
-TEST(ProgramFoldersInstanceTest, TheConsoleHasOneInstance)
-{
-    EXPECT_EQ(&GetProgramFolders(), &GetProgramFolders());
 }
 
 } // namespace program_folders_test

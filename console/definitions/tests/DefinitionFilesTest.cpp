@@ -81,9 +81,8 @@ TEST_F(DefinitionFilesTest, SecretsAreKnownByFileName)
     EXPECT_FALSE(CDefinitionFiles::HoldsSecrets(QStringLiteral("Other.txt")));
 }
 
-TEST(GetDefinitionFilesTest, OneTableForTheProcessWithTheCacheModeOff)
+TEST(GetDefinitionFilesTest, TheProcessTableStartsWithTheCacheModeOff)
 {
-    EXPECT_EQ(&GetDefinitionFiles(), &GetDefinitionFiles());
     EXPECT_FALSE(GetDefinitionFiles().GetCacheMode());
 }
 

@@ -47,7 +47,6 @@ class DefinitionListTest : public ::testing::Test {
 protected:
     test::FixedServices m_fixed;
     CDefinitionServices& m_services = m_fixed.Services();
-    const test::FixedClock& m_clock = m_fixed.Clock();
 };
 
 TEST_F(DefinitionListTest, AppendLineOverwritesInsideAndGrowsBeyondTheEnd)
@@ -88,8 +87,34 @@ TEST_F(DefinitionListTest, FieldWritersUseTheFileFormsOfTheirValues)
 
 TEST_F(DefinitionListTest, AnEmptyFileIsHeaderClosingLinesAndTrailerAndIsValid)
 {
-    for (const bool productHeader : { true, false }) {
-        const PlainList list(m_services, productHeader);
+    const QStringList header {
+        QStringLiteral("########################################"),
+        QStringLiteral("#                                      #"),
+        QStringLiteral("#   Tarnwell 1.0.0 build 7             #"),
+        QStringLiteral("#   Copyright (C) QUENRA               #"),
+        QStringLiteral("#                                      #"),
+        QStringLiteral("#   Contents   : Plain                 #"),
+        QStringLiteral("#                                      #"),
+        QStringLiteral("#   Created by : ann                   #"),
+        QStringLiteral("#   Timestamp  : 2024-03-05 14:03:09   #"),
+        QStringLiteral("#                                      #"),
+        QStringLiteral("########################################"),
+        QStringLiteral("#"),
+    };
+    const struct {
+        bool productHeader;
+        QStringList rest; // the separator, the trailer and the checksum
+    } cases[] = {
+        { true,
+            { QStringLiteral("#"), QStringLiteral("#{{PRODUCT:Plain Product"), QStringLiteral("#"),
+                QStringLiteral("#   Checksum."), QStringLiteral("#"),
+                QStringLiteral("#{{CHECKSUM:8840-9C41-2464-FFBE-B02A-D528-9D26-055A") } },
+        { false,
+            { QStringLiteral("#"), QStringLiteral("#"), QStringLiteral("#   Checksum."), QStringLiteral("#"),
+                QStringLiteral("#{{CHECKSUM:CA2A-9C50-7508-9AB1-90B2-698E-B7B5-2C05") } },
+    };
+    for (const auto& c : cases) {
+        const PlainList list(m_services, c.productHeader);
         QStringList lines(CDefinitionList::kGrowBy);
         qsizetype index = 0;
         list.WriteFileHeader(lines, index, QStringLiteral("Plain"));
@@ -97,19 +122,11 @@ TEST_F(DefinitionListTest, AnEmptyFileIsHeaderClosingLinesAndTrailerAndIsValid)
         CDefinitionList::WriteSeparator(lines, index);
         list.WriteFileTrailer(lines, index, QStringLiteral("Plain Product"));
         lines.resize(index);
-
-        QStringList expected = FormatHeaderBox(m_services.GetProductLine(), m_services.GetLegalCopyright(),
-            QStringLiteral("Plain"), QStringLiteral("ann"), m_clock.now());
-        expected.append(QStringLiteral("#"));
-        if (productHeader)
-            expected.append(QStringLiteral("#{{PRODUCT:Plain Product"));
-        expected += { QStringLiteral("#"), QStringLiteral("#   Checksum."), QStringLiteral("#") };
-        expected.append(QStringLiteral("#{{CHECKSUM:") + DigestDefinitionLines(expected, expected.size()));
-        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(lines, header + c.rest) << c.productHeader;
 
         const CDefinitionFileCheck check(QStringLiteral("Plain.txt"), lines, true, m_services);
         EXPECT_TRUE(check.IsChecked());
-        EXPECT_EQ(check.GetProduct(), productHeader ? QStringLiteral("Plain Product") : QString());
+        EXPECT_EQ(check.GetProduct(), c.productHeader ? QStringLiteral("Plain Product") : QString());
     }
 }
 

@@ -1,11 +1,12 @@
 #include "libs/authclient/src/ClientLink.h"
 
-#include "common/text/Format.h"
-#include "common/text/LastError.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
-#include "libs/authclient/src/SocketErrorText.h"
 #include "common/net/WireFormat.h"
+#include "common/text/Format.h"
+#include "common/text/LastError.h"
+#include "libs/authclient/src/SocketErrorText.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -86,9 +87,7 @@ ClientLink::ClientLink(std::chrono::seconds replyLimit)
 
 ClientLink::~ClientLink()
 {
-    const net::Socket socket = m_socket.exchange(net::kInvalidSocket);
-    if (socket != net::kInvalidSocket)
-        ::close(socket);
+    closeSocket();
 }
 
 void ClientLink::SetAddress(std::string host, int port)
@@ -141,27 +140,27 @@ bool ClientLink::Connect(const std::string& host, std::uint16_t port)
         SetLastError(text::FormatText("Error getting host info for %s - %s", host.c_str(), lastSystemText().c_str()));
         return false;
     }
-    const net::Socket socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
+    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.isValid()) {
         net::SetLastSocketErrorFromErrno();
         SetLastError("Error creating socket - " + lastSystemText());
         return false;
     }
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         net::SetLastSocketErrorFromErrno();
         SetLastError(text::FormatText("Error connecting to '%s' port %d - %s", host.c_str(), static_cast<int>(port),
                          lastSystemText().c_str())
             + "\n\nCheck that '" + host
             + "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.");
-        ::close(socket);
         return false;
     }
 
-    const net::CSocketOptions options(socket);
+    const net::CSocketOptions options(socket.get());
     options.SetRecvTimeoutMs(static_cast<std::uint32_t>(kSocketTimeout.count()));
     options.SetSendTimeout(static_cast<unsigned>(kSocketTimeout.count() / 1000));
-    m_socket = socket;
-    const std::uint32_t flags = readConfigFlags(socket);
+    const net::Socket connected = socket.release();
+    m_socket = connected;
+    const std::uint32_t flags = readConfigFlags(connected);
     std::lock_guard state(m_stateLock);
     m_configFlags = flags;
     return true;
@@ -187,9 +186,7 @@ void ClientLink::Disconnect()
 
 void ClientLink::closeSocket()
 {
-    const net::Socket socket = m_socket.exchange(net::kInvalidSocket);
-    if (socket != net::kInvalidSocket)
-        ::close(socket);
+    const UniqueFd closing(m_socket.exchange(net::kInvalidSocket));
 }
 
 std::uint32_t ClientLink::ConfigFlags(std::uint32_t mask)

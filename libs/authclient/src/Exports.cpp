@@ -4,11 +4,12 @@
 
 #include "libs/authclient/include/KORAuthSvr001.h"
 
+#include "common/net/RawRequestLayout.h"
 #include "libs/authclient/src/ClientLink.h"
 #include "libs/authclient/src/OdbcRequestClient.h"
 #include "libs/authclient/src/OptionsCacheClient.h"
-#include "common/net/RawRequestLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,7 +35,7 @@ char* copyOut(std::string_view bytes)
 {
     auto* copy = static_cast<char*>(std::malloc(bytes.size() + 1));
     if (copy) {
-        std::memcpy(copy, bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), copy);
         copy[bytes.size()] = '\0';
     }
     return copy;
@@ -148,7 +149,7 @@ int KORAuthSvrSendODBCRequest(const KORAuthSvrODBCRequest* request, char** reply
             // The record and zero bytes up to the reply's whole length.
             auto* buffer = static_cast<char*>(std::calloc(answer.record->size() + tw::rawrequest::kFrameSize, 1));
             if (buffer)
-                std::memcpy(buffer, answer.record->data(), answer.record->size());
+                std::copy(answer.record->begin(), answer.record->end(), buffer);
             *reply = buffer;
         }
         if (text) {

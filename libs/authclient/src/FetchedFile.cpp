@@ -1,6 +1,7 @@
 #include "libs/authclient/src/FetchedFile.h"
 
 #include "common/text/LastError.h"
+#include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 
 #include <cerrno>
@@ -21,14 +22,14 @@ bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string
 {
     const char* folder = std::getenv("TMPDIR");
     std::string name = std::string(folder && *folder ? folder : "/tmp") + "/KORXXXXXX";
-    const int file = ::mkstemp(name.data());
-    if (file < 0) {
+    UniqueFd file(::mkstemp(name.data()));
+    if (!file.isValid()) {
         errorText = "Cannot create a temporary file - " + systemErrorText(errno);
         return false;
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t count = ::write(file, bytes.data() + written, bytes.size() - written);
+        const ssize_t count = ::write(file.get(), bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -36,7 +37,7 @@ bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string
         written += static_cast<std::size_t>(count);
     }
     const int writeError = errno;
-    const bool closed = ::close(file) == 0;
+    const bool closed = file.close() == 0;
     if (written < bytes.size() || !closed) {
         errorText = "Cannot write the temporary file " + name + " - " + systemErrorText(writeError);
         ::unlink(name.c_str());

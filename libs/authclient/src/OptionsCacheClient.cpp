@@ -1,13 +1,12 @@
 #include "libs/authclient/src/OptionsCacheClient.h"
 
-#include "libs/authclient/src/ClientLink.h"
 #include "common/net/CompressedBuffer.h"
+#include "common/net/WireFormat.h"
+#include "libs/authclient/src/ClientLink.h"
 #include "libs/authclient/src/FetchedFile.h"
 #include "libs/authclient/src/RawMessage.h"
-#include "common/net/WireFormat.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tw::authclient {
 namespace {
@@ -44,9 +43,9 @@ CacheResult OptionsCacheClient::Exchange(CacheOp op, std::string_view path, std:
     if (write)
         net::storeLe32(
             record.data() + kCacheCountOffset, static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n')));
-    std::memcpy(record.data() + kCachePathOffset, path.data(), path.size());
+    std::copy(path.begin(), path.end(), record.data() + kCachePathOffset);
     if (write)
-        std::memcpy(record.data() + kCacheDataOffset, text.data(), text.size());
+        std::copy(text.begin(), text.end(), record.data() + kCacheDataOffset);
     std::size_t length = record.size();
     const bool compressed = compressedOp(op) && net::CompressBuffer(record.data(), length);
     record.resize(length);

@@ -1,5 +1,6 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/Folders.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -28,17 +29,17 @@ std::string programFolder()
 }
 
 // Opens a new file beside `destination` under a name no one else holds.
-int createTemporary(const std::string& destination, std::string& name)
+UniqueFd createTemporary(const std::string& destination, std::string& name)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = destination + ".tmp" + std::to_string(random());
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
+        UniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.isValid() || errno != EEXIST) {
             return fd;
         }
     }
-    return -1;
+    return UniqueFd();
 }
 
 bool writeAll(int fd, const char* data, size_t size)
@@ -105,21 +106,19 @@ int copyDatabase(
         error = "Cannot create " + failedFolder;
         return 0;
     }
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
+    const UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.isValid()) {
         error = "Cannot open " + source;
         return 0;
     }
     std::string temporary;
-    const int out = createTemporary(destination, temporary);
-    if (out < 0) {
-        close(in);
+    UniqueFd out = createTemporary(destination, temporary);
+    if (!out.isValid()) {
         error = "Cannot create " + destination;
         return 0;
     }
-    bool copied = copyContents(in, out, source, destination, error);
-    close(in);
-    if (close(out) != 0 && copied) {
+    bool copied = copyContents(in.get(), out.get(), source, destination, error);
+    if (out.close() != 0 && copied) {
         error = "Error writing to " + destination;
         copied = false;
     }

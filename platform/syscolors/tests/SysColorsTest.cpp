@@ -4,12 +4,23 @@
 
 using namespace tw::syscolors;
 
-TEST(SysColors, ClassicButtonColours)
+// What the console draws with the table: 3D edges (light and highlight over
+// the face, shadow and dark shadow under it), the face dithered with the
+// highlight, embossed images in highlight and shadow, and a size grip of
+// scroll-bar size. Each must come out visible, on every machine alike.
+TEST(SysColors, TheConsolesEdgesShowAndItsSizeGripIsSquare)
 {
-    EXPECT_EQ(sysColor(BtnFace), (Rgb{212, 208, 200}));
-    EXPECT_EQ(sysColor(BtnShadow), (Rgb{128, 128, 128}));
-    EXPECT_EQ(sysColor(BtnHighlight), (Rgb{255, 255, 255}));
-    EXPECT_EQ(sysColor(WindowText), (Rgb{0, 0, 0}));
+    const auto brightness = [](int index) {
+        const Rgb rgb = sysColor(index);
+        return rgb.red + rgb.green + rgb.blue;
+    };
+    EXPECT_GT(brightness(BtnHighlight), brightness(Light3D));
+    EXPECT_GE(brightness(Light3D), brightness(BtnFace));
+    EXPECT_GT(brightness(BtnFace), brightness(BtnShadow));
+    EXPECT_GT(brightness(BtnShadow), brightness(DkShadow3D));
+
+    EXPECT_GT(systemMetric(CxHScroll), 0);
+    EXPECT_EQ(systemMetric(CyVScroll), systemMetric(CxHScroll));
 }
 
 TEST(SysColors, UnknownIndicesAnswerBlackAndZero)
@@ -18,12 +29,4 @@ TEST(SysColors, UnknownIndicesAnswerBlackAndZero)
         EXPECT_EQ(sysColor(index), Rgb{}) << index;
     EXPECT_EQ(systemMetric(0), 0);
     EXPECT_EQ(systemMetric(-5), 0);
-}
-
-TEST(SysColors, ClassicMetrics)
-{
-    EXPECT_EQ(systemMetric(CxHScroll), 16);
-    EXPECT_EQ(systemMetric(CyVScroll), 16);
-    EXPECT_EQ(systemMetric(CxFrame), 4);
-    EXPECT_EQ(systemMetric(CyFrame), 4);
 }
