@@ -51,6 +51,13 @@ UniqueFd connectLoopback(std::uint16_t port)
     const sockaddr_in address = loopbackAddress(port);
     if (!socket.isValid() || ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return {};
+    // With nothing listening on a port of the ephemeral range, the kernel can
+    // pick that very port as the source and connect the socket to itself;
+    // that is no peer.
+    sockaddr_in local {};
+    socklen_t length = sizeof local;
+    if (::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_port == address.sin_port)
+        return {};
     const int on = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return socket;
