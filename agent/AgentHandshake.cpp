@@ -1,13 +1,13 @@
 #include "agent/AgentHandshake.h"
 
-#include "common/net/AgentFields.h"
-#include "common/handshake/AgentHalf.h"
 #include "agent/AgentKeys.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
-#include "common/text/Format.h"
+#include "common/handshake/AgentHalf.h"
+#include "common/net/AgentFields.h"
 #include "common/security/SecurityKeyStore.h"
+#include "common/text/Format.h"
 
 namespace tw::agent {
 

@@ -24,8 +24,8 @@
 //
 // One object per connection, used by the connection's thread only.
 
-#include "common/net/AgentMessage.h"
 #include "common/handshake/HandshakeBlocks.h"
+#include "common/net/AgentMessage.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "agent/AgentKeys.h"
 
-#include "common/text/Format.h"
 #include "common/security/InstallationKeyExchange.h"
+#include "common/text/Format.h"
 
 namespace tw::agent {
 namespace {

@@ -1,8 +1,8 @@
 #include "agent/AgentReply.h"
 
 #include "agent/AgentConfig.h"
-#include "common/net/AgentFields.h"
 #include "agent/AgentOpcodes.h"
+#include "common/net/AgentFields.h"
 #include "common/text/CharClass.h"
 
 namespace tw::agent {

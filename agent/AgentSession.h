@@ -19,8 +19,8 @@
 #include "agent/AgentConfig.h"
 #include "agent/AgentHandshake.h"
 #include "agent/AgentListener.h"
-#include "common/net/AgentMessage.h"
 #include "agent/ScriptRequests.h"
+#include "common/net/AgentMessage.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,8 @@
 // shares (InstallationKeyExchange.h). Requests go out in mode 2 with the
 // console revision of the transport.
 
-#include "common/security/InstallationKeyExchange.h"
 #include "base/Result.h"
+#include "common/security/InstallationKeyExchange.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "authserver/AuthSvrClient.h"
 
 #include "common/security/EnhancedSecuritySettings.h"
-#include "common/text/Format.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
+#include "common/text/Format.h"
 
 #include <cstdio>
 

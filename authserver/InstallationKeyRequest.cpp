@@ -8,10 +8,10 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
-#include "common/text/Format.h"
 #include "common/security/SealedKey.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
+#include "common/text/Format.h"
 
 namespace tw::authserver {
 

@@ -17,9 +17,9 @@ class CSecurityKeyStore;
 namespace tw::authserver {
 
 enum class MaintenanceResult {
-    Done,        // carried out (or nothing to do)
-    UsageError,  // the usage text follows
-    Failed,      // failed with its own message
+    Done, // carried out (or nothing to do)
+    UsageError, // the usage text follows
+    Failed, // failed with its own message
 };
 
 // Done when true, else UsageError.

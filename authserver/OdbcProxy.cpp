@@ -10,9 +10,9 @@
 #include "authserver/ServerLocks.h"
 #include "authserver/ServerLog.h"
 
-#include "common/text/Format.h"
 #include "common/net/OdbcRequestRecord.h"
 #include "common/net/WireFormat.h"
+#include "common/text/Format.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #include <poll.h>

@@ -8,8 +8,8 @@
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/text/LastError.h"
-#include "platform/registry/Registry.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/registry/Registry.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include "authserver/ServerProduct.h"
 #include "authserver/ServerSettings.h"
 
-#include "platform/hostinfo/HostInfo.h"
-#include "platform/hostinfo/LoadedModules.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
+#include "platform/hostinfo/HostInfo.h"
+#include "platform/hostinfo/LoadedModules.h"
 
 namespace tw::authserver {
 

@@ -56,7 +56,8 @@ UniqueFd connectLoopback(std::uint16_t port)
     // that is no peer.
     sockaddr_in local {};
     socklen_t length = sizeof local;
-    if (::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_port == address.sin_port)
+    if (::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&local), &length) != 0
+        || local.sin_port == address.sin_port)
         return {};
     const int on = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

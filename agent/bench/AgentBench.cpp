@@ -7,12 +7,11 @@
 #include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
 
-#include "common/net/AgentFields.h"
 #include "agent/AgentOpcodes.h"
+#include "common/net/AgentFields.h"
 #include "common/net/bench/LoopbackEcho.h"
 
 #include <benchmark/benchmark.h>
-
 
 #include <vector>
 

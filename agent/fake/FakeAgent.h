@@ -14,8 +14,8 @@
 //
 // Thread-safe: rules may be added and records read while connections run.
 
-#include "common/net/AgentMessage.h"
 #include "base/Result.h"
+#include "common/net/AgentMessage.h"
 
 #include <chrono>
 #include <condition_variable>

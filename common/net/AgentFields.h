@@ -34,7 +34,7 @@ enum StringField : std::uint32_t {
     kSystemTime = 15,
     kTimeZone = 16,
     kTitle = 17,
-    kAuthSvrAddress = 18,  // to proxy servers; no display name
+    kAuthSvrAddress = 18, // to proxy servers; no display name
 };
 
 enum StringArrayField : std::uint32_t {
@@ -91,4 +91,4 @@ enum UIntArrayField : std::uint32_t {
     kSectionData = 8,
 };
 
-}  // namespace tw::net::agent
+} // namespace tw::net::agent

@@ -27,7 +27,7 @@ std::string processUserName()
 // The first IPv4 address the computer's name resolves to.
 std::string firstIpv4Address(const std::string& computer)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
     std::string address = "127.0.0.1";
@@ -42,7 +42,7 @@ std::string firstIpv4Address(const std::string& computer)
     return address;
 }
 
-}  // namespace
+} // namespace
 
 CAgentMessage::CAgentMessage(const TransportPolicy& policy, CommsHost& host)
     : CNetMessage(0, kSlotCounts, policy, host)
@@ -85,4 +85,4 @@ bool CAgentMessage::SendConsoleInfo(std::string_view windowTitle, Socket socket,
     return Send(socket, ignored);
 }
 
-}  // namespace tw::net
+} // namespace tw::net

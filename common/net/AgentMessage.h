@@ -12,7 +12,7 @@ namespace tw::net {
 
 class CAgentMessage final : public CNetMessage {
 public:
-    static constexpr SlotCounts kSlotCounts{2, 19, 13, 23, 9};
+    static constexpr SlotCounts kSlotCounts { 2, 19, 13, 23, 9 };
     // The opcode of the console's identification message.
     static constexpr std::uint32_t kConsoleInfoOpcode = 31;
 
@@ -39,4 +39,4 @@ private:
     CommsErrorRecord m_error;
 };
 
-}  // namespace tw::net
+} // namespace tw::net

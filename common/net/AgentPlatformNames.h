@@ -12,4 +12,4 @@ std::string_view AgentTypeName(std::uint32_t flags);
 // "" for 0; else "None", "Digital UNIX", "SUN Solaris", ... or "<unknown>".
 std::string_view AgentSubtypeName(std::uint32_t flags);
 
-}  // namespace tw::net
+} // namespace tw::net

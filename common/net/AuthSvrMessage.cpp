@@ -27,4 +27,4 @@ bool CAuthSvrMessage::SendStatus(Socket socket, std::uint32_t status, std::strin
     return SendOnly(socket);
 }
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -15,9 +15,9 @@ namespace tw::net {
 
 class CAuthSvrMessage final : public CNetMessage {
 public:
-    static constexpr SlotCounts kSlotCounts{3, 10, 6, 10, 4};
-    static constexpr std::uint32_t kStatusSlot = 1;     // UINT
-    static constexpr std::uint32_t kErrorTextSlot = 5;  // String
+    static constexpr SlotCounts kSlotCounts { 3, 10, 6, 10, 4 };
+    static constexpr std::uint32_t kStatusSlot = 1; // UINT
+    static constexpr std::uint32_t kErrorTextSlot = 5; // String
 
     // A message with opcode 0. `host` must outlive the message.
     CAuthSvrMessage(const TransportPolicy& policy, CommsHost& host);
@@ -36,4 +36,4 @@ private:
     CommsErrorRecord m_error;
 };
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -72,4 +72,4 @@ bool CBlowfish::crypt(void* buffer, std::size_t length, int direction) const
     return true;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

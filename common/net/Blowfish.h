@@ -49,7 +49,7 @@ private:
     bool crypt(void* buffer, std::size_t length, int direction) const;
 
     struct Schedule;
-    std::unique_ptr<Schedule> m_schedule;  // null until keyed
+    std::unique_ptr<Schedule> m_schedule; // null until keyed
 };
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -10,7 +10,8 @@ void CommsErrorRecord::report(CommsHost& host, const std::string& title, const s
     const CSocketError error(GetLastSocketError());
     m_code = error.code();
     m_text = error.text();
-    host.logError(title, {"Communication Error", text, "Error code = " + std::to_string(m_code), "Error text = " + m_text});
+    host.logError(
+        title, { "Communication Error", text, "Error code = " + std::to_string(m_code), "Error text = " + m_text });
 }
 
-}  // namespace tw::net
+} // namespace tw::net

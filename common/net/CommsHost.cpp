@@ -10,9 +10,8 @@ namespace tw::net {
 
 void CommsHost::waitReadable(int socket)
 {
-    pollfd entry{socket, POLLIN, 0};
-    while (poll(&entry, 1, -1) < 0 && errno == EINTR) {
-    }
+    pollfd entry { socket, POLLIN, 0 };
+    while (poll(&entry, 1, -1) < 0 && errno == EINTR) { }
 }
 
 void StderrCommsHost::logError(const std::string& title, const std::vector<std::string>& lines)
@@ -24,9 +23,7 @@ void StderrCommsHost::logError(const std::string& title, const std::vector<std::
         std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
-void StderrCommsHost::logTrace(const std::string&, const std::vector<std::string>&)
-{
-}
+void StderrCommsHost::logTrace(const std::string&, const std::vector<std::string>&) { }
 
 CommsHost& stderrCommsHost()
 {
@@ -34,4 +31,4 @@ CommsHost& stderrCommsHost()
     return host;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

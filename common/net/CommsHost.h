@@ -42,11 +42,11 @@ public:
     void logTrace(const std::string& title, const std::vector<std::string>& lines) override;
     bool traceReceived() const override { return false; }
     bool traceSent() const override { return false; }
-    void notifyReceiving() override {}
-    void notifySent() override {}
+    void notifyReceiving() override { }
+    void notifySent() override { }
 };
 
 // The process-wide StderrCommsHost.
 CommsHost& stderrCommsHost();
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -12,13 +12,13 @@
 namespace tw::net {
 namespace {
 
-constexpr std::uint8_t kTag[4] = {'*', 'Z', 'i', 'p'};
+constexpr std::uint8_t kTag[4] = { '*', 'Z', 'i', 'p' };
 constexpr std::uint32_t kChecksumSeed = 1957;
 
 std::uint32_t byteSum(const std::uint8_t* bytes, std::size_t length)
 {
-    return std::accumulate(bytes, bytes + length, kChecksumSeed,
-                           [](std::uint32_t sum, std::uint8_t byte) { return sum + byte; });
+    return std::accumulate(
+        bytes, bytes + length, kChecksumSeed, [](std::uint32_t sum, std::uint8_t byte) { return sum + byte; });
 }
 
 // Decompression failures go to standard output as the container always
@@ -31,14 +31,14 @@ Status reportFailure(const char* format, unsigned value)
     return Status::error(text);
 }
 
-}  // namespace
+} // namespace
 
 bool CompressBuffer(std::uint8_t* buffer, std::size_t& length, int level)
 {
     if (length < kMinCompressibleLength || length > UINT32_MAX)
         return false;
     std::vector<std::uint8_t> work(length);
-    z_stream stream{};
+    z_stream stream {};
     if (deflateInit(&stream, level) != Z_OK)
         return false;
     stream.next_in = buffer;
@@ -64,12 +64,12 @@ bool CompressBuffer(std::uint8_t* buffer, std::size_t& length, int level)
 
 bool IsCompressedBuffer(const std::uint8_t* buffer, std::size_t length)
 {
-    return length >= kCompressedHeaderSize && std::memcmp(buffer + 4, kTag, sizeof kTag) == 0 &&
-           loadLe32(buffer + 8) == byteSum(buffer + kCompressedHeaderSize, length - kCompressedHeaderSize);
+    return length >= kCompressedHeaderSize && std::memcmp(buffer + 4, kTag, sizeof kTag) == 0
+        && loadLe32(buffer + 8) == byteSum(buffer + kCompressedHeaderSize, length - kCompressedHeaderSize);
 }
 
-Result<std::vector<std::uint8_t>> DecompressBuffer(const std::uint8_t* buffer, std::size_t length,
-                                                   std::size_t maxLength)
+Result<std::vector<std::uint8_t>> DecompressBuffer(
+    const std::uint8_t* buffer, std::size_t length, std::size_t maxLength)
 {
     if (!IsCompressedBuffer(buffer, length)) {
         std::fputs("Not compressed\n", stdout);
@@ -81,7 +81,7 @@ Result<std::vector<std::uint8_t>> DecompressBuffer(const std::uint8_t* buffer, s
         return reportFailure("Declared length %u is above the limit", declared);
 
     std::vector<std::uint8_t> out(declared);
-    z_stream stream{};
+    z_stream stream {};
     int result = inflateInit(&stream);
     if (result != Z_OK)
         return reportFailure("Failed to initialise inflation - %u", static_cast<unsigned>(result));
@@ -104,4 +104,4 @@ Result<std::vector<std::uint8_t>> DecompressBuffer(const std::uint8_t* buffer, s
     return out;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -22,7 +22,7 @@ namespace tw::net {
 inline constexpr std::size_t kCompressedHeaderSize = 12;
 // Inputs shorter than this are never compressed.
 inline constexpr std::size_t kMinCompressibleLength = 256;
-inline constexpr int kDefaultCompressionLevel = -1;  // zlib's default
+inline constexpr int kDefaultCompressionLevel = -1; // zlib's default
 
 // Compresses `length` bytes in place. True when the buffer now holds a
 // compressed buffer of the new `length` bytes; false, with buffer and length
@@ -37,7 +37,7 @@ bool IsCompressedBuffer(const std::uint8_t* buffer, std::size_t length);
 // declares more than `maxLength` bytes, or does not inflate fails with the
 // text that was also written to standard output ("Not compressed\n",
 // "Failed to inflate - %u", ...).
-Result<std::vector<std::uint8_t>> DecompressBuffer(const std::uint8_t* buffer, std::size_t length,
-                                                   std::size_t maxLength);
+Result<std::vector<std::uint8_t>> DecompressBuffer(
+    const std::uint8_t* buffer, std::size_t length, std::size_t maxLength);
 
-}  // namespace tw::net
+} // namespace tw::net

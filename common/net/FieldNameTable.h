@@ -17,4 +17,4 @@ public:
     static std::string_view GetNameByKey(std::uint32_t key);
 };
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -35,7 +35,7 @@ void CMd5Digest::Update(const void* bytes, std::size_t length)
 
 CMd5Digest::Bytes CMd5Digest::Final()
 {
-    Bytes digest{};
+    Bytes digest {};
     unsigned int length = 0;
     EVP_DigestFinal_ex(m_context, digest.data(), &length);
     Clear();
@@ -83,8 +83,9 @@ std::string CMd5Digest::DigestLines(const std::vector<std::string>& lines, std::
 {
     CMd5Digest md5;
     md5.InitSalted();
-    std::for_each_n(lines.begin(), std::min(count, lines.size()), [&](const std::string& line) { md5.UpdateEntry(line); });
+    std::for_each_n(
+        lines.begin(), std::min(count, lines.size()), [&](const std::string& line) { md5.UpdateEntry(line); });
     return FormatText(md5.Final());
 }
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -33,8 +33,7 @@ public:
     static std::string DigestLines(const std::vector<std::string>& lines, std::size_t count);
     // Digest text of the first `count` entries of a block string array (any
     // type with GetCount and GetChars, such as CBlockStringArray).
-    template <typename Block>
-    static std::string DigestBlock(const Block& block, std::size_t count);
+    template <typename Block> static std::string DigestBlock(const Block& block, std::size_t count);
     // The digest text of 16 digest bytes.
     static std::string FormatText(const Bytes& digest);
 
@@ -59,8 +58,7 @@ private:
     evp_md_ctx_st* m_context;
 };
 
-template <typename Block>
-std::string CMd5Digest::DigestBlock(const Block& block, std::size_t count)
+template <typename Block> std::string CMd5Digest::DigestBlock(const Block& block, std::size_t count)
 {
     CMd5Digest md5;
     md5.InitSalted();
@@ -69,4 +67,4 @@ std::string CMd5Digest::DigestBlock(const Block& block, std::size_t count)
     return FormatText(md5.Final());
 }
 
-}  // namespace tw::net
+} // namespace tw::net

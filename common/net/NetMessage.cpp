@@ -1,7 +1,7 @@
 #include "common/net/NetMessage.h"
 
-#include "common/text/BlockStringArray.h"
 #include "common/net/CompressedBuffer.h"
+#include "common/text/BlockStringArray.h"
 #include "platform/codec/TextCodec.h"
 
 #include <algorithm>
@@ -19,16 +19,14 @@ std::size_t paddingTo4(std::size_t length)
     return (4 - length % 4) % 4;
 }
 
-template <typename T>
-const T& slotOr(const std::vector<T>& slots, std::uint32_t slot, const T& none)
+template <typename T> const T& slotOr(const std::vector<T>& slots, std::uint32_t slot, const T& none)
 {
     return slot < slots.size() ? slots[slot] : none;
 }
 
-}  // namespace
+} // namespace
 
-CNetMessage::CNetMessage(std::uint32_t opcode, const SlotCounts& counts, const TransportPolicy& policy,
-                         CommsHost& host)
+CNetMessage::CNetMessage(std::uint32_t opcode, const SlotCounts& counts, const TransportPolicy& policy, CommsHost& host)
     : m_policy(policy)
     , m_host(&host)
     , m_counts(counts)
@@ -60,7 +58,7 @@ void CNetMessage::Reset(std::uint32_t opcode)
         m_image.assign(kInlineCapacity, 0);
     // The header keeps the Unicode flag the object encodes StringArray entries
     // with, so that a reply built after a Unicode request reads back as written.
-    writeHeader({0, m_encryption, m_unicode ? kFlagUnicode : 0u, opcode});
+    writeHeader({ 0, m_encryption, m_unicode ? kFlagUnicode : 0u, opcode });
     m_used = kHeaderSize;
     m_opcode = opcode;
     m_parsed = false;
@@ -109,8 +107,8 @@ void CNetMessage::SetCompression(bool on)
     writeHeader(current);
 }
 
-void CNetMessage::AddField(std::uint32_t index, std::uint32_t type, std::uint32_t reserved, const void* bytes,
-                           std::size_t length)
+void CNetMessage::AddField(
+    std::uint32_t index, std::uint32_t type, std::uint32_t reserved, const void* bytes, std::size_t length)
 {
     const std::size_t pad = type == DT_NONE ? 0 : paddingTo4(length);
     const std::size_t need = m_used + kRecordHeaderSize + length + pad;
@@ -154,7 +152,7 @@ void CNetMessage::PutString(std::uint32_t index, std::string_view text)
 
 std::string CNetMessage::encodeStringArray(const std::vector<std::string>& entries, bool unicode) const
 {
-    static constexpr char kEmptyEntry[2] = {'\xFF', '\0'};
+    static constexpr char kEmptyEntry[2] = { '\xFF', '\0' };
     std::string data;
     for (const std::string& entry : entries) {
         if (entry.empty()) {
@@ -256,7 +254,7 @@ std::span<const std::uint8_t> CNetMessage::GetBinary() const
 {
     if (!m_parsed || m_slots.binaryLength == 0)
         return {};
-    return {m_image.data() + m_slots.binaryOffset, m_slots.binaryLength};
+    return { m_image.data() + m_slots.binaryOffset, m_slots.binaryLength };
 }
 
 std::string CNetMessage::GetFieldName(std::uint32_t type, std::uint32_t index) const
@@ -287,4 +285,4 @@ std::size_t CNetMessage::GetCompressedSize() const
     return CompressBuffer(body.data(), length) ? kHeaderSize + length : m_used;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

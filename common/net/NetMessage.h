@@ -48,10 +48,10 @@ struct SlotCounts {
 
 // Image sizes written by the transport, in bytes.
 struct MessageSizes {
-    std::uint32_t beforeCompression = 0;  // last send
-    std::uint32_t afterCompression = 0;   // last send
-    std::uint32_t beforeInflating = 0;    // last receive
-    std::uint32_t afterInflating = 0;     // last receive
+    std::uint32_t beforeCompression = 0; // last send
+    std::uint32_t afterCompression = 0; // last send
+    std::uint32_t beforeInflating = 0; // last receive
+    std::uint32_t afterInflating = 0; // last receive
 };
 
 class CNetMessage {
@@ -91,13 +91,13 @@ public:
 
     const SlotCounts& GetSlotCounts() const { return m_counts; }
     // The used bytes of the image, header included.
-    std::span<const std::uint8_t> GetImage() const { return {m_image.data(), m_used}; }
+    std::span<const std::uint8_t> GetImage() const { return { m_image.data(), m_used }; }
     std::size_t GetCapacity() const { return m_image.size(); }
     const MessageSizes& GetSizes() const { return m_sizes; }
 
     // --- adding fields (each appends one record) -----------------------------
-    void AddField(std::uint32_t index, std::uint32_t type, std::uint32_t reserved, const void* bytes,
-                  std::size_t length);
+    void AddField(
+        std::uint32_t index, std::uint32_t type, std::uint32_t reserved, const void* bytes, std::size_t length);
     void PutBool(std::uint32_t index, bool value);
     void PutUInt(std::uint32_t index, std::uint32_t value);
     // The message's one binary value; a second one replaces the first.
@@ -190,10 +190,10 @@ private:
 
     bool analyze(ParseState& state, Socket socket);
     bool parseRecords(ParseState& state, bool store);
-    bool checkRecord(ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset,
-                     std::uint32_t length);
-    void storeRecord(ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data,
-                     std::size_t length);
+    bool checkRecord(
+        ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset, std::uint32_t length);
+    void storeRecord(
+        ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length);
     void reportParseFailure(const ParseState& state, Socket socket);
     // The lines that close an error report: buffer address and use, the
     // fields read (when given), the socket and the four header words.
@@ -220,7 +220,7 @@ private:
     CommsHost* m_host;
     SlotCounts m_counts;
 
-    std::vector<std::uint8_t> m_image;  // size() is the capacity
+    std::vector<std::uint8_t> m_image; // size() is the capacity
     std::size_t m_used = 0;
     std::uint32_t m_opcode = 0;
     std::uint32_t m_encryption = kModeNone;
@@ -235,4 +235,4 @@ private:
     Slots m_slots;
 };
 
-}  // namespace tw::net
+} // namespace tw::net

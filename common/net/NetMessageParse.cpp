@@ -12,10 +12,10 @@
 namespace tw::net {
 
 struct CNetMessage::ParseState {
-    bool report = false;  // collect the lines of an error report
-    bool dump = false;    // collect one dump line per field
+    bool report = false; // collect the lines of an error report
+    bool dump = false; // collect one dump line per field
     std::vector<std::string> lines;
-    std::vector<std::pair<std::uint32_t, std::string>> dumpLines;  // {field key, text}
+    std::vector<std::pair<std::uint32_t, std::string>> dumpLines; // {field key, text}
     std::uint32_t fieldsRead = 0;
 
     void add(std::string line)
@@ -61,14 +61,15 @@ std::vector<std::string> readStringArray(const std::uint8_t* data, std::size_t l
             pos = end + 2;
         } else {
             const std::size_t end = pos + strnlen(reinterpret_cast<const char*>(data + pos), length - pos);
-            entries.push_back(codec::latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(data + pos), end - pos)));
+            entries.push_back(
+                codec::latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(data + pos), end - pos)));
             pos = end + 1;
         }
     }
     return entries;
 }
 
-}  // namespace
+} // namespace
 
 bool CNetMessage::Analyze(Socket socket)
 {
@@ -80,7 +81,7 @@ bool CNetMessage::Analyze(Socket socket)
 bool CNetMessage::analyze(ParseState& state, Socket socket)
 {
     m_parsed = false;
-    m_slots = Slots{};
+    m_slots = Slots {};
     m_slots.bools.assign(m_counts.bools, 0);
     m_slots.uints.assign(m_counts.uints, 0);
     m_slots.strings.assign(m_counts.strings, {});
@@ -99,7 +100,7 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
         fail(text::FormatText("Invalid opcode ......: %d", static_cast<int>(h.opcode)));
     if (m_used < h.totalSize)
         fail(text::FormatText("Invalid msg size ....: %d, received %d", static_cast<int>(h.totalSize),
-                        static_cast<int>(m_sizes.afterInflating)));
+            static_cast<int>(m_sizes.afterInflating)));
     if (h.flags & kFlagReservedMask)
         fail(text::FormatText("Invalid compression .: %d", static_cast<int>(h.flags)));
     if (h.encryption > kModeSessionKey)
@@ -113,7 +114,7 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
         parseRecords(state, true);
         m_parsed = true;
     } else {
-        m_slots = Slots{};
+        m_slots = Slots {};
         if (m_policy.isConsole())
             reportParseFailure(state, socket);
     }
@@ -149,8 +150,8 @@ bool CNetMessage::parseRecords(ParseState& state, bool store)
     return true;
 }
 
-bool CNetMessage::checkRecord(ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset,
-                              std::uint32_t length)
+bool CNetMessage::checkRecord(
+    ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset, std::uint32_t length)
 {
     const int at = static_cast<int>(offset);
     const int slot = static_cast<int>(index);
@@ -195,8 +196,8 @@ bool CNetMessage::checkRecord(ParseState& state, std::uint32_t index, std::uint3
     }
 }
 
-void CNetMessage::storeRecord(ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data,
-                              std::size_t length)
+void CNetMessage::storeRecord(
+    ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length)
 {
     std::string dumpText;
     switch (type) {
@@ -229,7 +230,7 @@ void CNetMessage::storeRecord(ParseState& state, std::uint32_t index, std::uint3
         dumpText = text::FormatText("%d entries", static_cast<int>(words.size()));
         break;
     }
-    default:  // DT_NONE: padding
+    default: // DT_NONE: padding
         return;
     }
     if (state.dump)
@@ -239,9 +240,9 @@ void CNetMessage::storeRecord(ParseState& state, std::uint32_t index, std::uint3
 std::vector<std::string> CNetMessage::bufferReportLines(Socket socket, const std::uint32_t* fieldsRead) const
 {
     const MessageHeader h = header();
-    std::vector<std::string> lines = {
-        text::FormatText("Buffer address ..: %08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_image.data()))),
-        text::FormatText("Buffer used .....: %u", static_cast<unsigned>(m_used))};
+    std::vector<std::string> lines = { text::FormatText("Buffer address ..: %08X",
+                                           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_image.data()))),
+        text::FormatText("Buffer used .....: %u", static_cast<unsigned>(m_used)) };
     if (fieldsRead)
         lines.push_back(text::FormatText("Fields read .....: %u", *fieldsRead));
     lines.push_back(text::FormatText("Socket ..........: %u", static_cast<unsigned>(socket)));
@@ -283,4 +284,4 @@ std::vector<std::string> CNetMessage::Dump()
     return lines;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

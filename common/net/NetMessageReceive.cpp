@@ -4,12 +4,12 @@
 
 #include "common/net/CommsHost.h"
 #include "common/net/CompressedBuffer.h"
-#include "common/text/Format.h"
-#include "common/text/NumberText.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
 #include "common/net/SocketSessionKeys.h"
+#include "common/text/Format.h"
+#include "common/text/NumberText.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ const char* errorMark(bool failed)
     return failed ? " <- Error" : "";
 }
 
-}  // namespace
+} // namespace
 
 bool CNetMessage::Receive(Socket socket, std::string& holder)
 {
@@ -53,7 +53,7 @@ bool CNetMessage::receiveConsole(Socket socket, std::string& holder)
         return false;
 
     if (h.opcode == 0 || h.opcode > kMaxAgentOpcode) {
-        std::vector<std::string> lines = {text::FormatText("Invalid opcode ......: %d", static_cast<int>(h.opcode))};
+        std::vector<std::string> lines = { text::FormatText("Invalid opcode ......: %d", static_cast<int>(h.opcode)) };
         for (std::string& line : bufferReportLines(socket))
             lines.push_back(std::move(line));
         m_host->logError("Error Analyzing Received Message", lines);
@@ -78,7 +78,8 @@ bool CNetMessage::receiveServer(Socket socket, std::string& holder)
     // The announced size is the peer's claim: bound it before allocating.
     if (h.totalSize < kHeaderSize || h.totalSize > kMaxMessageSize) {
         SetLastSocketError(WSAEMSGSIZE);
-        ReportError(text::FormatText("Invalid message size %u on socket %u", h.totalSize, static_cast<unsigned>(socket)));
+        ReportError(
+            text::FormatText("Invalid message size %u on socket %u", h.totalSize, static_cast<unsigned>(socket)));
         holder = GetLastErrorText();
         return false;
     }
@@ -98,7 +99,8 @@ bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
 {
     const bool console = m_policy.isConsole();
     const unsigned sock = static_cast<unsigned>(socket);
-    const auto call = [&](auto socketCall) { return console ? retryWhileWouldBlock(m_policy, socketCall) : socketCall(); };
+    const auto call
+        = [&](auto socketCall) { return console ? retryWhileWouldBlock(m_policy, socketCall) : socketCall(); };
     const auto fail = [&](const char* format) {
         if (!console || !quietPeekError(GetLastSocketError()))
             ReportError(text::FormatText(format, 16u, sock));
@@ -109,8 +111,8 @@ bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
     const long peeked = call([&] { return peekBytes(socket, m_image.data(), kHeaderSize); });
     if (peeked <= 0) {
         if (console && m_host->traceReceived())
-            m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked), socket),
-                             {});
+            m_host->logTrace(
+                text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked), socket), {});
         return peeked < 0 ? fail("Error peeking %u bytes from socket %u") : false;
     }
     // The header is taken from the stream rather than peeked until it is
@@ -142,14 +144,11 @@ bool CNetMessage::headerAcceptable(const MessageHeader& h, Socket socket)
         return true;
 
     const unsigned sock = static_cast<unsigned>(socket);
-    std::vector<std::string> lines = {
-        "Connection:",
-        text::FormatText("  Socket ......: %u", sock),
-        "",
+    std::vector<std::string> lines = { "Connection:", text::FormatText("  Socket ......: %u", sock), "",
         text::FormatText("  Size bytes ..: %s%s", text::FormatNumber(h.totalSize).c_str(), errorMark(badSize)),
         text::FormatText("  Encrypt .....: %08X%s", h.encryption, errorMark(badMode)),
         text::FormatText("  Compress ....: %08X%s", h.flags, errorMark(badFlags)),
-        text::FormatText("  Op code .....: %d%s", static_cast<int>(h.opcode), errorMark(badOpcode))};
+        text::FormatText("  Op code .....: %d%s", static_cast<int>(h.opcode), errorMark(badOpcode)) };
     if (trace)
         m_host->logTrace(text::FormatText("Peeking message on socket %u", sock), lines);
     if (!drop)
@@ -165,7 +164,7 @@ void CNetMessage::drain(Socket socket, std::vector<std::string>& lines)
     const std::uint32_t savedTimeout = options.GetRecvTimeoutMs();
     options.SetRecvTimeoutMs(static_cast<std::uint32_t>(m_policy.drainTimeout.count()));
     std::vector<std::uint8_t> chunk(kDrainChunk);
-    long dropped = kHeaderSize;  // the header, already taken
+    long dropped = kHeaderSize; // the header, already taken
     for (long got; (got = receiveBytes(socket, chunk.data(), chunk.size())) > 0;)
         dropped += got;
     options.SetRecvTimeoutMs(savedTimeout);
@@ -177,18 +176,19 @@ bool CNetMessage::readImage(Socket socket, std::uint32_t total, std::string& hol
     const bool console = m_policy.isConsole();
     reserve(total);
     if (console && m_host->traceReceived())
-        m_host->logTrace(text::FormatText("Received %d byte message on socket %d", static_cast<int>(total), socket), {});
+        m_host->logTrace(
+            text::FormatText("Received %d byte message on socket %d", static_cast<int>(total), socket), {});
     if (console)
         m_host->notifyReceiving();
     while (m_used < total) {
         const std::size_t remaining = total - m_used;
         const std::size_t wanted = console ? remaining : std::min(remaining, kServerReadChunk);
-        const long got = console ? retryWhileWouldBlock(
-                                       m_policy, [&] { return receiveBytes(socket, m_image.data() + m_used, wanted); })
-                                 : receiveBytes(socket, m_image.data() + m_used, wanted);
+        const long got = console
+            ? retryWhileWouldBlock(m_policy, [&] { return receiveBytes(socket, m_image.data() + m_used, wanted); })
+            : receiveBytes(socket, m_image.data() + m_used, wanted);
         if (got < 0) {
             ReportError(text::FormatText("Error reading %u bytes from socket %u", static_cast<unsigned>(remaining),
-                                         static_cast<unsigned>(socket)));
+                static_cast<unsigned>(socket)));
             holder = GetLastErrorText();
             return false;
         }
@@ -216,7 +216,7 @@ bool CNetMessage::decodeBody(Socket socket)
     if (inflateBody())
         return true;
     if (!m_policy.isConsole())
-        return true;  // the server parses the body as received
+        return true; // the server parses the body as received
     m_host->logError("Error Unzipping (inflating) Received Message", bufferReportLines(socket));
     return false;
 }
@@ -238,4 +238,4 @@ bool CNetMessage::inflateBody()
     return true;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

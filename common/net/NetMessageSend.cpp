@@ -5,10 +5,10 @@
 #include "common/net/Blowfish.h"
 #include "common/net/CommsHost.h"
 #include "common/net/CompressedBuffer.h"
-#include "common/text/Format.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
 #include "common/net/SocketSessionKeys.h"
+#include "common/text/Format.h"
 
 #include <poll.h>
 
@@ -19,9 +19,9 @@ namespace tw::net {
 namespace {
 
 constexpr std::size_t kSendChunk = 32'768;
-constexpr int kMaxSendAttempts = 20;  // sends in a row that make no progress
+constexpr int kMaxSendAttempts = 20; // sends in a row that make no progress
 
-}  // namespace
+} // namespace
 
 bool CNetMessage::Send(Socket socket, std::string& holder)
 {
@@ -71,7 +71,7 @@ bool CNetMessage::CheckConnection(Socket socket, std::string& holder)
 {
     if (!m_policy.isConsole())
         return true;
-    pollfd entry{socket, POLLIN, 0};
+    pollfd entry { socket, POLLIN, 0 };
     if (poll(&entry, 1, 0) <= 0)
         return true;
     std::uint8_t byte;
@@ -79,8 +79,7 @@ bool CNetMessage::CheckConnection(Socket socket, std::string& holder)
     if (peeked > 0)
         return true;
     const int code = GetLastSocketError();
-    if (peeked == 0 || code == WSAENETRESET || code == WSAECONNABORTED || code == WSAECONNRESET ||
-        code == WSAEINVAL) {
+    if (peeked == 0 || code == WSAENETRESET || code == WSAECONNABORTED || code == WSAECONNRESET || code == WSAEINVAL) {
         holder = "Disconnection";
         return false;
     }
@@ -94,7 +93,7 @@ void CNetMessage::finishImage(Socket socket)
     if (mode < kModeMessageKey)
         mode = kModeMessageKey;
     else if (mode > kModeSessionKey)
-        mode = kModeNone;  // kModeSendPlain, and modes no peer knows, go out plainly
+        mode = kModeNone; // kModeSendPlain, and modes no peer knows, go out plainly
     const bool encrypted = mode != kModeNone;
 
     // A socket's own session strings win; without them the message keeps the
@@ -160,12 +159,12 @@ bool CNetMessage::transmit(Socket socket, std::string& holder)
         const long sent = sendBytes(socket, m_image.data() + offset, std::min(remaining, kSendChunk));
         if (console && m_host->traceSent())
             m_host->logTrace(text::FormatText("Sent %d / %d bytes on socket %d", static_cast<int>(sent),
-                                              static_cast<int>(remaining), socket),
-                             {});
+                                 static_cast<int>(remaining), socket),
+                {});
         if (sent < 0) {
             if (!console) {
                 ReportError(text::FormatText("Error sending %u bytes to socket %u", static_cast<unsigned>(m_used),
-                                             static_cast<unsigned>(socket)));
+                    static_cast<unsigned>(socket)));
                 holder = GetLastErrorText();
                 return false;
             }
@@ -184,4 +183,4 @@ bool CNetMessage::transmit(Socket socket, std::string& holder)
     return false;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/net/RawRequestLayout.h"
 #include "base/Result.h"
+#include "common/net/RawRequestLayout.h"
 
 namespace tw::rawrequest {
 

@@ -16,13 +16,13 @@ inline constexpr std::string_view kDigestPhrase2 = "Second Tarnwell digest phras
 
 // Labels of the challenge-response handshakes: a key text is a label
 // immediately followed by the key's text.
-inline constexpr std::string_view kAuthServerLabel = "TWSVR";  // authorization server side
-inline constexpr std::string_view kAuthClientLabel = "TWCLI";  // its clients
-inline constexpr std::string_view kAgentLabel = "TWAGT";       // agent side of the agent handshake
-inline constexpr std::string_view kConsoleLabel = "TWCON";     // console side of the agent handshake
+inline constexpr std::string_view kAuthServerLabel = "TWSVR"; // authorization server side
+inline constexpr std::string_view kAuthClientLabel = "TWCLI"; // its clients
+inline constexpr std::string_view kAgentLabel = "TWAGT"; // agent side of the agent handshake
+inline constexpr std::string_view kConsoleLabel = "TWCON"; // console side of the agent handshake
 
 // The one Blowfish-CBC initialisation vector, used for every call in every component.
-inline constexpr std::array<std::uint8_t, 8> kBlowfishIv = {0x3A, 0x71, 0xC4, 0x0E, 0x9B, 0x52, 0xE8, 0x6D};
+inline constexpr std::array<std::uint8_t, 8> kBlowfishIv = { 0x3A, 0x71, 0xC4, 0x0E, 0x9B, 0x52, 0xE8, 0x6D };
 
 // Largest total size a message header may announce, in bytes; also the
 // largest body an inflater may be asked to produce.
@@ -31,4 +31,4 @@ inline constexpr std::uint32_t kMaxMessageSize = 104'857'600;
 // Port of the authorization server unless configured otherwise.
 inline constexpr std::uint16_t kAuthServerPort = 7250;
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -10,8 +10,7 @@
 namespace tw::net {
 namespace {
 
-template <typename Call>
-long repeatInterrupted(Call call)
+template <typename Call> long repeatInterrupted(Call call)
 {
     long result;
     do {
@@ -22,7 +21,7 @@ long repeatInterrupted(Call call)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 long peekBytes(Socket socket, void* buffer, std::size_t length)
 {
@@ -49,4 +48,4 @@ void sleepFor(std::chrono::milliseconds time)
     std::this_thread::sleep_for(time);
 }
 
-}  // namespace tw::net
+} // namespace tw::net

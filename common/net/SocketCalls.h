@@ -17,23 +17,21 @@ long sendBytes(Socket socket, const void* buffer, std::size_t length);
 
 // Console revision: repeats `call` every policy.retryStep while it fails
 // because it would block, until policy.retryLimit has passed.
-template <typename Call>
-long retryWhileWouldBlock(const TransportPolicy& policy, Call call);
+template <typename Call> long retryWhileWouldBlock(const TransportPolicy& policy, Call call);
 
 // True when the thread's last socket error says the call would block.
 bool lastCallWouldBlock();
 void sleepFor(std::chrono::milliseconds time);
 
-template <typename Call>
-long retryWhileWouldBlock(const TransportPolicy& policy, Call call)
+template <typename Call> long retryWhileWouldBlock(const TransportPolicy& policy, Call call)
 {
     long result = call();
-    for (auto waited = std::chrono::milliseconds(0);
-         result < 0 && lastCallWouldBlock() && waited < policy.retryLimit; waited += policy.retryStep) {
+    for (auto waited = std::chrono::milliseconds(0); result < 0 && lastCallWouldBlock() && waited < policy.retryLimit;
+         waited += policy.retryStep) {
         sleepFor(policy.retryStep);
         result = call();
     }
     return result;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

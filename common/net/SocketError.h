@@ -50,4 +50,4 @@ void SetLastSocketError(int code);
 // Records errno of the socket call that just failed and returns its code.
 int SetLastSocketErrorFromErrno();
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -15,7 +15,7 @@ std::uint32_t clampedMs(unsigned seconds)
     return std::clamp(seconds, CSocketOptions::kMinTimeoutSeconds, CSocketOptions::kMaxTimeoutSeconds) * 1000u;
 }
 
-}  // namespace
+} // namespace
 
 bool CSocketOptions::SetRecvTimeout(unsigned seconds) const
 {
@@ -79,7 +79,7 @@ int CSocketOptions::SetOption(int option, const void* value, unsigned length) co
 
 bool CSocketOptions::setTimeoutMs(int option, std::uint32_t milliseconds) const
 {
-    timeval time{};
+    timeval time {};
     time.tv_sec = milliseconds / 1000;
     time.tv_usec = static_cast<suseconds_t>(milliseconds % 1000) * 1000;
     return SetOption(option, &time, sizeof time) == 0;
@@ -87,7 +87,7 @@ bool CSocketOptions::setTimeoutMs(int option, std::uint32_t milliseconds) const
 
 std::uint32_t CSocketOptions::getTimeoutMs(int option) const
 {
-    timeval time{};
+    timeval time {};
     unsigned length = sizeof time;
     if (GetOption(option, &time, &length) != 0)
         return 0;
@@ -101,4 +101,4 @@ int CSocketOptions::getIntOption(int option) const
     return GetOption(option, &value, &length) == 0 ? value : 0;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

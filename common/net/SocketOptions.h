@@ -48,4 +48,4 @@ private:
     Socket m_socket;
 };
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -13,7 +13,7 @@ struct Keys {
 
 struct KeyTable {
     std::mutex lock;
-    std::unordered_map<Socket, Keys> keys;  // guarded by lock
+    std::unordered_map<Socket, Keys> keys; // guarded by lock
 };
 
 KeyTable& table()
@@ -22,13 +22,13 @@ KeyTable& table()
     return instance;
 }
 
-}  // namespace
+} // namespace
 
 void SocketSessionKeys::set(Socket socket, std::string_view send, std::string_view receive)
 {
     KeyTable& t = table();
     const std::lock_guard guard(t.lock);
-    t.keys[socket] = Keys{std::string(send), std::string(receive)};
+    t.keys[socket] = Keys { std::string(send), std::string(receive) };
 }
 
 void SocketSessionKeys::remove(Socket socket)
@@ -54,4 +54,4 @@ std::optional<std::string> SocketSessionKeys::receiveKey(Socket socket)
     return found == t.keys.end() ? std::nullopt : std::optional(found->second.receive);
 }
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -19,4 +19,4 @@ public:
     static std::optional<std::string> receiveKey(Socket socket);
 };
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -24,15 +24,15 @@ struct TransportPolicy {
     Revision revision = Revision::Console;
     // Console: a socket call that would block is retried every `retryStep`
     // until `retryLimit` has passed; then it counts as failed.
-    std::chrono::milliseconds retryStep{100};
-    std::chrono::milliseconds retryLimit{10'000};
+    std::chrono::milliseconds retryStep { 100 };
+    std::chrono::milliseconds retryLimit { 10'000 };
     // Console: a bad message is drained until the peer is silent this long.
-    std::chrono::milliseconds drainTimeout{1000};
+    std::chrono::milliseconds drainTimeout { 1000 };
 
     static TransportPolicy console() { return {}; }
-    static TransportPolicy server() { return {Revision::Server}; }
+    static TransportPolicy server() { return { Revision::Server }; }
 
     bool isConsole() const { return revision == Revision::Console; }
 };
 
-}  // namespace tw::net
+} // namespace tw::net

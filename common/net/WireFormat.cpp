@@ -7,15 +7,15 @@ namespace tw::net {
 
 std::string_view toString(std::uint32_t type)
 {
-    static constexpr std::array<std::string_view, kFieldTypeCount> names = {
-        "DT_BOOL", "DT_BINARY", "DT_STRING", "DT_STRINGARRAY", "DT_UINT", "DT_UINTARRAY", "DT_NONE"};
+    static constexpr std::array<std::string_view, kFieldTypeCount> names
+        = { "DT_BOOL", "DT_BINARY", "DT_STRING", "DT_STRINGARRAY", "DT_UINT", "DT_UINTARRAY", "DT_NONE" };
     return type < names.size() ? names[type] : "DT_INVALID";
 }
 
 MessageHeader MessageHeader::read(const std::uint8_t* bytes)
 {
-    return {loadLe32(bytes + kTotalSizeOffset), loadLe32(bytes + kEncryptionOffset), loadLe32(bytes + kFlagsOffset),
-            loadLe32(bytes + kOpcodeOffset)};
+    return { loadLe32(bytes + kTotalSizeOffset), loadLe32(bytes + kEncryptionOffset), loadLe32(bytes + kFlagsOffset),
+        loadLe32(bytes + kOpcodeOffset) };
 }
 
 void MessageHeader::write(std::uint8_t* bytes) const
@@ -38,4 +38,4 @@ std::string messageKeyText(std::uint32_t totalSize, std::uint32_t opcode, std::s
     return text;
 }
 
-}  // namespace tw::net
+} // namespace tw::net

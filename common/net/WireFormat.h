@@ -91,8 +91,8 @@ constexpr std::uint32_t fieldKey(std::uint32_t type, std::uint32_t index)
 
 inline std::uint32_t loadLe32(const std::uint8_t* bytes)
 {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
+        | std::uint32_t(bytes[3]) << 24;
 }
 
 inline void storeLe32(std::uint8_t* bytes, std::uint32_t value)
@@ -117,4 +117,4 @@ struct MessageHeader {
 // The cipher key text of a message: mode 2 without a session string, mode 3 with one.
 std::string messageKeyText(std::uint32_t totalSize, std::uint32_t opcode, std::string_view session = {});
 
-}  // namespace tw::net
+} // namespace tw::net

@@ -45,4 +45,4 @@ const std::string& HeldComputerSidText()
     return held;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -24,4 +24,4 @@ bool GetComputerSidText(std::string& text);
 // (kUnknownSid when GetComputerSidText fails) under a process-wide lock.
 const std::string& HeldComputerSidText();
 
-}  // namespace tw::security
+} // namespace tw::security

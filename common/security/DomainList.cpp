@@ -15,14 +15,15 @@ std::string hexName(std::uint32_t id, const char* format)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 CDomainList::CDomainList(registry::Registry registry)
     : m_registry(std::move(registry))
 {
 }
 
-bool CDomainList::Read(std::string_view identity, std::string_view subKey, std::vector<std::string>& names, std::vector<std::uint32_t>& ids) const
+bool CDomainList::Read(std::string_view identity, std::string_view subKey, std::vector<std::string>& names,
+    std::vector<std::uint32_t>& ids) const
 {
     names.clear();
     ids.clear();
@@ -42,7 +43,8 @@ bool CDomainList::Read(std::string_view identity, std::string_view subKey, std::
     return true;
 }
 
-bool CDomainList::Write(std::string_view identity, std::string_view subKey, std::string_view name, std::uint32_t id) const
+bool CDomainList::Write(
+    std::string_view identity, std::string_view subKey, std::string_view name, std::uint32_t id) const
 {
     const std::string path = securityKeyPath(identity, subKey);
     return m_registry.createKey(path) && m_registry.setString(path, hexName(id, "%08x"), name);
@@ -61,4 +63,4 @@ std::string CDomainList::FormatSubKey(std::string_view pattern, std::uint32_t id
     return path;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -20,7 +20,8 @@ public:
     explicit CDomainList(registry::Registry registry = registry::Registry::localMachine());
 
     // The known domains in enumeration order; false when the key cannot be read.
-    bool Read(std::string_view identity, std::string_view subKey, std::vector<std::string>& names, std::vector<std::uint32_t>& ids) const;
+    bool Read(std::string_view identity, std::string_view subKey, std::vector<std::string>& names,
+        std::vector<std::uint32_t>& ids) const;
     // Adds or renames a domain, creating the key when missing.
     bool Write(std::string_view identity, std::string_view subKey, std::string_view name, std::uint32_t id) const;
     bool Remove(std::string_view identity, std::string_view subKey, std::uint32_t id) const;
@@ -33,4 +34,4 @@ private:
     registry::Registry m_registry;
 };
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -9,13 +9,14 @@ constexpr std::string_view kEnabledValue = "Enhanced Security Enabled";
 constexpr std::string_view kDomainIdValue = "Domain ID";
 constexpr std::string_view kDomainNameValue = "Domain Name";
 
-}  // namespace
+} // namespace
 
 bool SaveEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string_view domainName, std::uint32_t domainId)
 {
     const registry::Registry& registry = store.MachineRegistry();
     const std::string path = store.KeyPath(kEnhancedSecurity);
-    return registry.createKey(path) && registry.setDword(path, kEnabledValue, 1) && registry.setDword(path, kDomainIdValue, domainId)
+    return registry.createKey(path) && registry.setDword(path, kEnabledValue, 1)
+        && registry.setDword(path, kDomainIdValue, domainId)
         && registry.setString(path, kDomainNameValue, domainId == 0 ? kDefaultDomainName : domainName);
 }
 
@@ -39,4 +40,4 @@ bool LoadEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string& d
     return enabled;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

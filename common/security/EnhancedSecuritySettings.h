@@ -25,4 +25,4 @@ bool SaveEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string_vi
 // and 0 and takes each stored value that has the right type.
 bool LoadEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string& domainName, std::uint32_t& domainId);
 
-}  // namespace tw::security
+} // namespace tw::security

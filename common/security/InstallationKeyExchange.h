@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/security/InstallationKey.h"
 #include "base/Result.h"
+#include "common/security/InstallationKey.h"
 
 namespace tw::net {
 class CNetMessage;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <zlib.h>
 
-#include "platform/codec/HexDigits.h"
 #include "common/security/SystemRandom.h"
+#include "platform/codec/HexDigits.h"
 #include "platform/codec/TextCodec.h"
 
 namespace tw::security {
@@ -20,7 +20,7 @@ std::string checkText(std::string_view bytes)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t KeyCheckValue(std::string_view bytes)
 {
@@ -56,4 +56,4 @@ KeyRecordText ReadKeyRecord(std::string_view plainRecord)
     return result;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

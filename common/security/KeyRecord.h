@@ -42,4 +42,4 @@ struct KeyRecordText {
 // digits are "%08X" of the check value of the rest.
 KeyRecordText ReadKeyRecord(std::string_view plainRecord);
 
-}  // namespace tw::security
+} // namespace tw::security

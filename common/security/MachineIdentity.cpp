@@ -14,7 +14,7 @@ constexpr std::size_t kMaxComputerName = 256;
 
 bool isSkippedAdapter(const std::string& description)
 {
-    for (const char* maker : {"VMware", "Juniper", "Bluetooth"}) {
+    for (const char* maker : { "VMware", "Juniper", "Bluetooth" }) {
         if (description.find(maker) != std::string::npos)
             return true;
     }
@@ -44,8 +44,8 @@ std::string trimmedRight(std::string text)
 std::string fallbackIdentity(const std::string& computerName, const hostinfo::ProcessorFacts& processor)
 {
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, " %08X %08X %08X %08X %08X", processor.architecture, processor.count, processor.type,
-                  processor.level, processor.revision);
+    std::snprintf(numbers, sizeof numbers, " %08X %08X %08X %08X %08X", processor.architecture, processor.count,
+        processor.type, processor.level, processor.revision);
     // The source text passes through its low bytes as 8-bit text before the
     // digest, so only characters below U+0100 keep their identity.
     std::string lowBytes;
@@ -54,7 +54,7 @@ std::string fallbackIdentity(const std::string& computerName, const hostinfo::Pr
     return net::CMd5Digest::DigestText(codec::windows1252ToUtf8(lowBytes));
 }
 
-}  // namespace
+} // namespace
 
 CMachineIdentity::CMachineIdentity(MachineIdentitySources sources)
     : m_sources(std::move(sources))
@@ -89,7 +89,8 @@ void CMachineIdentity::computeOnce()
         m_descriptions.push_back(m_computerName);
         m_ordinals.push_back(0);
     }
-    const auto withKeys = std::find_if(m_candidates.begin(), m_candidates.end(), [this](const std::string& c) { return HasKeySubtree(c); });
+    const auto withKeys = std::find_if(
+        m_candidates.begin(), m_candidates.end(), [this](const std::string& c) { return HasKeySubtree(c); });
     m_identity = (withKeys != m_candidates.end() ? *withKeys : m_candidates.front()).substr(0, kMaxIdentityBytes);
     m_valid = !m_identity.empty();
 }
@@ -141,4 +142,4 @@ CMachineIdentity& GetMachineIdentity()
     return instance;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

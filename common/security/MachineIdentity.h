@@ -26,15 +26,16 @@
 #include <vector>
 
 #include "platform/hostinfo/NetworkAdapters.h"
-#include "platform/registry/Registry.h"
 #include "platform/hostinfo/SystemFacts.h"
+#include "platform/registry/Registry.h"
 
 namespace tw::security {
 
 // Where the identity's facts come from; the defaults ask this computer.
 struct MachineIdentitySources {
     // nullopt: the adapters could not be listed (the fallback identity is used).
-    std::function<std::optional<std::vector<hostinfo::NetworkAdapter>>()> adapters = [] { return hostinfo::listNetworkAdapters(); };
+    std::function<std::optional<std::vector<hostinfo::NetworkAdapter>>()> adapters
+        = [] { return hostinfo::listNetworkAdapters(); };
     std::function<hostinfo::SystemFacts()> systemFacts = hostinfo::SystemFacts::local;
     // The machine registry, where HasKeySubtree looks.
     registry::Registry registry = registry::Registry::localMachine();
@@ -77,4 +78,4 @@ private:
 // The process-wide instance, on this computer and its machine registry.
 CMachineIdentity& GetMachineIdentity();
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -1,8 +1,8 @@
 #include "common/security/SealedKey.h"
 
 #include "common/net/Blowfish.h"
-#include "platform/codec/HexDigits.h"
 #include "common/security/SystemRandom.h"
+#include "platform/codec/HexDigits.h"
 #include "platform/codec/TextCodec.h"
 
 namespace tw::security {

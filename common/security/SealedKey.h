@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/security/InstallationKey.h"
 #include "base/Result.h"
+#include "common/security/InstallationKey.h"
 
 namespace tw::security {
 

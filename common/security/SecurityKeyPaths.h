@@ -29,4 +29,4 @@ inline std::string securityKeyPath(std::string_view identity, std::string_view s
     return path;
 }
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/net/Blowfish.h"
+#include "common/net/Md5Digest.h"
 #include "common/security/ComputerSid.h"
 #include "common/security/KeyRecord.h"
-#include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SystemRandom.h"
 
@@ -17,7 +17,7 @@ std::string slotName(unsigned slot)
     return "Key " + std::to_string(slot);
 }
 
-}  // namespace
+} // namespace
 
 CSecurityKeyStore::CSecurityKeyStore()
     : CSecurityKeyStore(GetMachineIdentity(), registry::Registry::localMachine())
@@ -64,7 +64,8 @@ bool CSecurityKeyStore::GetKey(std::string_view subKey, unsigned slot, std::stri
     if (!values)
         return false;
     const std::string name = slotName(slot);
-    const auto found = std::find_if(values->begin(), values->end(), [&](const registry::RegistryValue& v) { return v.name == name; });
+    const auto found = std::find_if(
+        values->begin(), values->end(), [&](const registry::RegistryValue& v) { return v.name == name; });
     if (found == values->end() || found->data.size() > kMaxKeyRecordBytes)
         return false;
     std::string bytes = found->data;
@@ -106,7 +107,8 @@ bool CSecurityKeyStore::GetValidKeys(std::string_view subKey, std::vector<std::s
     return !keys.empty();
 }
 
-bool CSecurityKeyStore::GetKeyStates(std::string_view subKey, std::vector<std::string>& keys, std::vector<std::string>& states) const
+bool CSecurityKeyStore::GetKeyStates(
+    std::string_view subKey, std::vector<std::string>& keys, std::vector<std::string>& states) const
 {
     keys.assign(kKeySlots, std::string());
     states.assign(kKeySlots, std::string(kKeyNotDefined));
@@ -127,4 +129,4 @@ Status CSecurityKeyStore::FillRandom(void* buffer, std::size_t length)
     return FillSystemRandom(buffer, length);
 }
 
-}  // namespace tw::security
+} // namespace tw::security

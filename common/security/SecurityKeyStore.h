@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "common/security/MachineIdentity.h"
 #include "platform/registry/Registry.h"
-#include "base/Result.h"
 
 namespace tw::security {
 
@@ -72,4 +72,4 @@ private:
     registry::Registry m_registry;
 };
 
-}  // namespace tw::security
+} // namespace tw::security

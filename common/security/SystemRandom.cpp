@@ -21,4 +21,4 @@ Status FillSystemRandom(void* buffer, std::size_t length)
     return Status::ok();
 }
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -12,4 +12,4 @@ namespace tw::security {
 // Fills all `length` bytes, or fails (the buffer's content is then undefined).
 Status FillSystemRandom(void* buffer, std::size_t length);
 
-}  // namespace tw::security
+} // namespace tw::security

@@ -1,9 +1,9 @@
 #include "common/text/LastError.h"
 
+#include "common/net/SocketError.h"
 #include "common/text/Format.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/MessageFormatter.h"
-#include "common/net/SocketError.h"
 
 namespace tw::text {
 namespace {

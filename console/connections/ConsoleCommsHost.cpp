@@ -1,9 +1,9 @@
 #include "console/connections/ConsoleCommsHost.h"
 
+#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/ReceiverRegistry.h"
-#include "console/connections/WireTexts.h"
 
 #include <QMutexLocker>
 

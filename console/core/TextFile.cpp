@@ -3,8 +3,8 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/SystemErrorText.h"
-#include "platform/posix/UniqueFd.h"
 #include "console/core/WarningBox.h"
+#include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
 

@@ -1,7 +1,7 @@
 #include "console/definitions/DefinitionEntry.h"
 
-#include "common/text/BlockStringArray.h"
 #include "common/net/CompressedBuffer.h"
+#include "common/text/BlockStringArray.h"
 #include "console/core/LogFunctions.h"
 
 namespace tw::definitions {

@@ -3,9 +3,9 @@
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionServices.h"
 
+#include "common/net/Md5Digest.h"
 #include "common/text/BlockStringArray.h"
 #include "console/core/LogFunctions.h"
-#include "common/net/Md5Digest.h"
 
 #include <cstring>
 

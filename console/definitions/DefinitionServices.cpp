@@ -2,8 +2,8 @@
 
 #include "console/definitions/DefinitionFileTransport.h"
 
-#include "console/ui/core/Clock.h"
 #include "console/core/VersionInfo.h"
+#include "console/ui/core/Clock.h"
 
 namespace tw::definitions {
 

@@ -14,4 +14,4 @@ public:
     virtual ~MessageRecord() = default;
 };
 
-}  // namespace tw::shell
+} // namespace tw::shell

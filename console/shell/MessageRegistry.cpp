@@ -15,7 +15,8 @@ const QStringList& tableNames()
 #define TW_REGISTERED_MESSAGE(name) prefix + QStringLiteral(#name),
             TW_REGISTERED_MESSAGES
 #undef TW_REGISTERED_MESSAGE
-            prefix + QStringLiteral("CCustomCreateMenu::Drag"),
+                    prefix
+                + QStringLiteral("CCustomCreateMenu::Drag"),
         };
         return list;
     }();
@@ -65,11 +66,11 @@ private:
     }
 
     QMutex m_mutex;
-    QHash<QString, QEvent::Type> m_types;  // guarded by m_mutex
-    QHash<QEvent::Type, QString> m_names;  // guarded by m_mutex
+    QHash<QString, QEvent::Type> m_types; // guarded by m_mutex
+    QHash<QEvent::Type, QString> m_names; // guarded by m_mutex
 };
 
-}  // namespace
+} // namespace
 
 QEvent::Type MessageRegistry::type(RegisteredMessage message)
 {
@@ -94,4 +95,4 @@ QString MessageRegistry::nameOf(QEvent::Type type)
     return Table::instance().nameOf(type);
 }
 
-}  // namespace tw::shell
+} // namespace tw::shell

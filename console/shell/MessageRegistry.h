@@ -20,8 +20,8 @@ enum class RegisteredMessage : int {
 #define TW_REGISTERED_MESSAGE(name) name,
     TW_REGISTERED_MESSAGES
 #undef TW_REGISTERED_MESSAGE
-    // "RegisteredMessage::CCustomCreateMenu::Drag", the custom-menu editor's own message.
-    CCustomCreateMenuDrag,
+        // "RegisteredMessage::CCustomCreateMenu::Drag", the custom-menu editor's own message.
+        CCustomCreateMenuDrag,
     Count
 };
 
@@ -41,4 +41,4 @@ public:
     static QString nameOf(QEvent::Type type);
 };
 
-}  // namespace tw::shell
+} // namespace tw::shell

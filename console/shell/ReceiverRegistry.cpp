@@ -28,9 +28,9 @@ quint32 ReceiverRegistry::add(QObject* receiver)
     m_ids.insert(receiver, m_lastId);
     // Direct, whatever thread the receiver lives in: the id must be gone
     // before the object is, or a poster could still reach it.
-    m_watches.insert(receiver, QObject::connect(
-                                   receiver, &QObject::destroyed, receiver,
-                                   [this, receiver] { forget(receiver); }, Qt::DirectConnection));
+    m_watches.insert(receiver,
+        QObject::connect(
+            receiver, &QObject::destroyed, receiver, [this, receiver] { forget(receiver); }, Qt::DirectConnection));
     return m_lastId;
 }
 
@@ -61,8 +61,8 @@ void ReceiverRegistry::forget(QObject* receiver)
     m_watches.remove(receiver);
 }
 
-bool ReceiverRegistry::post(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
-                            std::unique_ptr<MessageRecord> record) const
+bool ReceiverRegistry::post(
+    quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam, std::unique_ptr<MessageRecord> record) const
 {
     QMutexLocker lock(&m_mutex);
     QObject* receiver = m_receivers.value(id);
@@ -75,8 +75,8 @@ bool ReceiverRegistry::post(quint32 id, QEvent::Type type, qint64 wParam, qint64
     return true;
 }
 
-qint64 ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
-                              std::unique_ptr<MessageRecord> record) const
+qint64 ReceiverRegistry::send(
+    quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam, std::unique_ptr<MessageRecord> record) const
 {
     QMutexLocker lock(&m_mutex);
     QObject* receiver = m_receivers.value(id);
@@ -98,4 +98,4 @@ qint64 ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, qint
     return completion->wait();
 }
 
-}  // namespace tw::shell
+} // namespace tw::shell

@@ -36,23 +36,23 @@ public:
     // the record at once, when no receiver has that id. A queued message
     // whose receiver goes before it is handled is dropped with its record.
     bool post(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
-              std::unique_ptr<MessageRecord> record = nullptr) const;
+        std::unique_ptr<MessageRecord> record = nullptr) const;
 
     // Delivers the message and waits until it has been handled (at once on
     // the receiver's own thread, else through its event loop, which must be
     // running) or dropped. Returns the receiver's result, 0 when it set none
     // or when no receiver has that id (the record is then freed at once).
     qint64 send(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
-                std::unique_ptr<MessageRecord> record = nullptr) const;
+        std::unique_ptr<MessageRecord> record = nullptr) const;
 
 private:
     void forget(QObject* receiver);
 
     mutable QMutex m_mutex;
-    QHash<quint32, QObject*> m_receivers;  // guarded by m_mutex
-    QHash<QObject*, quint32> m_ids;        // guarded by m_mutex
-    QHash<QObject*, QMetaObject::Connection> m_watches;  // guarded by m_mutex
-    quint32 m_lastId = 0;                  // guarded by m_mutex
+    QHash<quint32, QObject*> m_receivers; // guarded by m_mutex
+    QHash<QObject*, quint32> m_ids; // guarded by m_mutex
+    QHash<QObject*, QMetaObject::Connection> m_watches; // guarded by m_mutex
+    quint32 m_lastId = 0; // guarded by m_mutex
 };
 
-}  // namespace tw::shell
+} // namespace tw::shell

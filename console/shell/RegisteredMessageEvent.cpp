@@ -4,8 +4,8 @@
 
 namespace tw::shell {
 
-RegisteredMessageEvent::RegisteredMessageEvent(QEvent::Type type, qint64 wParam, qint64 lParam,
-                                               std::unique_ptr<MessageRecord> record)
+RegisteredMessageEvent::RegisteredMessageEvent(
+    QEvent::Type type, qint64 wParam, qint64 lParam, std::unique_ptr<MessageRecord> record)
     : QEvent(type)
     , m_wParam(wParam)
     , m_lParam(lParam)
@@ -22,4 +22,4 @@ RegisteredMessageEvent::~RegisteredMessageEvent()
         m_completion->finish(m_result);
 }
 
-}  // namespace tw::shell
+} // namespace tw::shell

@@ -19,8 +19,8 @@ class SendCompletion;
 
 class RegisteredMessageEvent final : public QEvent {
 public:
-    RegisteredMessageEvent(QEvent::Type type, qint64 wParam, qint64 lParam,
-                           std::unique_ptr<MessageRecord> record = nullptr);
+    RegisteredMessageEvent(
+        QEvent::Type type, qint64 wParam, qint64 lParam, std::unique_ptr<MessageRecord> record = nullptr);
     ~RegisteredMessageEvent() override;
 
     qint64 wParam() const { return m_wParam; }
@@ -29,11 +29,7 @@ public:
     // The record, still owned by the event; null when there is none.
     MessageRecord* record() const { return m_record.get(); }
     // The record as its own type, or null when it is of another type.
-    template <typename T>
-    T* recordAs() const
-    {
-        return dynamic_cast<T*>(m_record.get());
-    }
+    template <typename T> T* recordAs() const { return dynamic_cast<T*>(m_record.get()); }
     // Hands the record to the caller; the event holds none afterwards.
     std::unique_ptr<MessageRecord> takeRecord() { return std::move(m_record); }
 
@@ -51,4 +47,4 @@ private:
     std::shared_ptr<SendCompletion> m_completion;
 };
 
-}  // namespace tw::shell
+} // namespace tw::shell

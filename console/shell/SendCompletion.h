@@ -34,8 +34,8 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_condition;
-    bool m_done = false;   // guarded by m_mutex
-    qint64 m_result = 0;   // guarded by m_mutex
+    bool m_done = false; // guarded by m_mutex
+    qint64 m_result = 0; // guarded by m_mutex
 };
 
-}  // namespace tw::shell
+} // namespace tw::shell

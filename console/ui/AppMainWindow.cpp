@@ -9,7 +9,7 @@ QPointer<QWidget>& mainWindow()
     return window;
 }
 
-}  // namespace
+} // namespace
 
 QWidget* AppMainWindow::Get()
 {
@@ -21,4 +21,4 @@ void AppMainWindow::Set(QWidget* window)
     mainWindow() = window;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -14,4 +14,4 @@ public:
     static void Set(QWidget* window);
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

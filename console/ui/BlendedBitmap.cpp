@@ -16,7 +16,7 @@ tw::Result<DibImage> readDib(const QString& path)
     return DibImage::Parse(file.readAll());
 }
 
-}  // namespace
+} // namespace
 
 bool LoadBlendedBitmap(QImage& result, const QString& colourFile, const QString& alphaFile, int sysColorIndex)
 {
@@ -38,4 +38,4 @@ bool LoadBlendedBitmap(QImage& result, const QString& colourFile, const QString&
     return true;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

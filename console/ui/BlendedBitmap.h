@@ -15,4 +15,4 @@ namespace tw::ui {
 // differ; result is then left as it was.
 bool LoadBlendedBitmap(QImage& result, const QString& colourFile, const QString& alphaFile, int sysColorIndex);
 
-}  // namespace tw::ui
+} // namespace tw::ui

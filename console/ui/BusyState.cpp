@@ -10,8 +10,8 @@ namespace {
 
 struct State {
     QMutex mutex;
-    int count = 0;           // guarded by mutex
-    QList<int> saved;        // guarded by mutex
+    int count = 0; // guarded by mutex
+    QList<int> saved; // guarded by mutex
     bool cursorShown = false; // UI thread only
 };
 
@@ -35,8 +35,7 @@ void showCursor(bool busy)
     s.cursorShown = busy;
 }
 
-template <typename Change>
-void update(Change change)
+template <typename Change> void update(Change change)
 {
     State& s = state();
     bool busy = false;
@@ -48,7 +47,7 @@ void update(Change change)
     showCursor(busy);
 }
 
-}  // namespace
+} // namespace
 
 void CBusyState::Push()
 {
@@ -86,4 +85,4 @@ bool CBusyState::IsProgramBusy()
     return s.count > 0;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

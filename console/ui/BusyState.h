@@ -27,4 +27,4 @@ public:
     CBusyCursor& operator=(const CBusyCursor&) = delete;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

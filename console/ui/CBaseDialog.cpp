@@ -6,8 +6,8 @@
 #include "console/ui/SettingsStore.h"
 
 #include "console/shell/MessageRegistry.h"
-#include "platform/syscolors/SysColors.h"
 #include "console/ui/core/TitleKey.h"
+#include "platform/syscolors/SysColors.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -27,14 +27,15 @@ const char* const kControlIdProperty = "tw_controlId";
 // The first popup of the corner menu, with the commands' prompts.
 MenuPopupResource cornerMenu()
 {
-    return {QString(),
-            {{CBaseDialog::ID_POSITION_TOPLEFT, QStringLiteral("&Top Left"), QStringLiteral("Position top left\nTop Left")},
-             {CBaseDialog::ID_POSITION_TOPRIGHT, QStringLiteral("Top &Right"),
-              QStringLiteral("Position top right\nTop Right")},
-             {CBaseDialog::ID_POSITION_BOTTOMLEFT, QStringLiteral("Bottom &Left"),
-              QStringLiteral("Position bottom left\nBottom Left")},
-             {CBaseDialog::ID_POSITION_BOTTOMRIGHT, QStringLiteral("&Bottom Right"),
-              QStringLiteral("Position bottom right\nBottom Right")}}};
+    return { QString(),
+        { { CBaseDialog::ID_POSITION_TOPLEFT, QStringLiteral("&Top Left"),
+              QStringLiteral("Position top left\nTop Left") },
+            { CBaseDialog::ID_POSITION_TOPRIGHT, QStringLiteral("Top &Right"),
+                QStringLiteral("Position top right\nTop Right") },
+            { CBaseDialog::ID_POSITION_BOTTOMLEFT, QStringLiteral("Bottom &Left"),
+                QStringLiteral("Position bottom left\nBottom Left") },
+            { CBaseDialog::ID_POSITION_BOTTOMRIGHT, QStringLiteral("&Bottom Right"),
+                QStringLiteral("Position bottom right\nBottom Right") } } };
 }
 
 // The rectangle a saved place must overlap: the main window, or the screen
@@ -54,7 +55,7 @@ int barHeight(QWidget* bar)
     return bar->sizeHint().height();
 }
 
-}  // namespace
+} // namespace
 
 CBaseDialog::CBaseDialog(quint32 templateId, QWidget* parent, SettingsStore* localStore)
     : QDialog(parent)
@@ -226,8 +227,8 @@ void CBaseDialog::PlaceSizeGrip()
 {
     if (m_sizeGrip == nullptr)
         return;
-    const QSize grip(tw::syscolors::systemMetric(tw::syscolors::CxHScroll),
-                     tw::syscolors::systemMetric(tw::syscolors::CyVScroll));
+    const QSize grip(
+        tw::syscolors::systemMetric(tw::syscolors::CxHScroll), tw::syscolors::systemMetric(tw::syscolors::CyVScroll));
     m_sizeGrip->setGeometry(QRect(QPoint(width() - grip.width(), height() - grip.height()), grip));
     m_sizeGrip->raise();
 }
@@ -335,8 +336,8 @@ void CBaseDialog::LoadSaveGeometry(bool load)
             return;
         // A maximised or minimised dialog keeps the place it will return to.
         const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-        m_localStore->SetIntArray(key, {r.left(), r.left() + r.width(), r.top(), r.top() + r.height(),
-                                        isMaximized() ? 1 : 0, m_nCorner});
+        m_localStore->SetIntArray(
+            key, { r.left(), r.left() + r.width(), r.top(), r.top() + r.height(), isMaximized() ? 1 : 0, m_nCorner });
         return;
     }
     const QList<qint32> record = m_localStore->GetIntArray(key);
@@ -543,4 +544,4 @@ void CBaseDialog::FillComboWithData(QComboBox* combo, const ComboItem* items, in
         combo->addItem(items[i].text, items[i].itemData);
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -179,8 +179,8 @@ private:
     QSizeGrip* m_sizeGrip = nullptr;
     ResizeTable m_resizeTable;
     QHash<int, QString> m_toolTips;
-    QTimer m_commandTimer;   // toolbar and menu update, every 250 ms
-    QTimer m_geometryTimer;  // geometry save, 250 ms after the last change
+    QTimer m_commandTimer; // toolbar and menu update, every 250 ms
+    QTimer m_geometryTimer; // geometry save, 250 ms after the last change
 
     int m_cyTopNonClient = 0;
     int m_cyToolBarOffset = 0;
@@ -206,9 +206,9 @@ private:
     int m_nCorner = kNoCorner;
     QSize m_initialSize;
     QSize m_referenceSize;
-    QSize m_laidOutSize;     // the size the table was last applied for
-    QPoint m_placedAt;       // where the dialog last put itself
+    QSize m_laidOutSize; // the size the table was last applied for
+    QPoint m_placedAt; // where the dialog last put itself
     QPointer<QWidget> m_pOwnerWnd;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

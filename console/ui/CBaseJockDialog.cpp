@@ -87,4 +87,4 @@ void CBaseJockDialog::UpdateCommandBars()
         Commands().UpdateCommandUI(m_standard->actions(), true);
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -52,4 +52,4 @@ private:
     QTimer m_idleTimer;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

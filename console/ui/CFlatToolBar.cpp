@@ -11,11 +11,11 @@ namespace tw::ui {
 CFlatToolBar::CFlatToolBar(QWidget* parent)
     : QWidget(parent)
     , m_layout(kComCtlVersion,
-               [this](const ToolbarButton& button) {
-                   if (button.isSeparator())
-                       return ToolbarSize {button.bitmap, m_buttonSize.height()};
-                   return ToolbarSize {m_buttonSize.width(), m_buttonSize.height()};
-               })
+          [this](const ToolbarButton& button) {
+              if (button.isSeparator())
+                  return ToolbarSize { button.bitmap, m_buttonSize.height() };
+              return ToolbarSize { m_buttonSize.width(), m_buttonSize.height() };
+          })
     , m_bar(m_layout)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,7 +36,7 @@ bool CFlatToolBar::LoadToolBar(const ToolbarResource& resource, CommandMap& comm
     int image = 0;
     for (const ToolbarItemResource& item : resource.items) {
         if (item.command == 0) {
-            m_buttons.push_back({kSeparatorWidth, 0, TBSTATE_ENABLED, TBSTYLE_SEP});
+            m_buttons.push_back({ kSeparatorWidth, 0, TBSTATE_ENABLED, TBSTYLE_SEP });
             m_widgets.append(nullptr);
             continue;
         }
@@ -45,7 +45,7 @@ bool CFlatToolBar::LoadToolBar(const ToolbarResource& resource, CommandMap& comm
         auto* button = new FlatToolButton(action, resource.image(image), m_buttonSize, this);
         connect(action, &QAction::changed, this, &CFlatToolBar::SyncButtonStates, Qt::UniqueConnection);
         button->show();
-        m_buttons.push_back({image++, item.command, TBSTATE_ENABLED, 0});
+        m_buttons.push_back({ image++, item.command, TBSTATE_ENABLED, 0 });
         m_widgets.append(button);
     }
     SyncButtonStates();
@@ -117,7 +117,7 @@ QSize CFlatToolBar::CalcFixedLayout(bool stretch, bool horizontal) const
 {
     auto buttons = m_buttons;
     const ToolbarSize size = m_bar.CalcFixedLayout(buttons, stretch, horizontal);
-    return {size.cx, size.cy};
+    return { size.cx, size.cy };
 }
 
 QSize CFlatToolBar::CalcDynamicLayout(int length, std::uint32_t mode)
@@ -128,7 +128,7 @@ QSize CFlatToolBar::CalcDynamicLayout(int length, std::uint32_t mode)
         m_buttons = std::move(buttons);
         PlaceButtons();
     }
-    return {size.cx, size.cy};
+    return { size.cx, size.cy };
 }
 
 QPoint CFlatToolBar::ButtonOrigin() const
@@ -136,7 +136,7 @@ QPoint CFlatToolBar::ButtonOrigin() const
     const bool horizontal = Horizontal();
     const ToolbarInsets insets = m_bar.Insets(horizontal);
     const int gripper = m_bar.hasGripper() && !m_bar.isFloating() ? ToolbarBarLayout::kGripperSize : 0;
-    return {insets.left + (horizontal ? gripper : 0), insets.top + (horizontal ? 0 : gripper)};
+    return { insets.left + (horizontal ? gripper : 0), insets.top + (horizontal ? 0 : gripper) };
 }
 
 void CFlatToolBar::PlaceButtons()
@@ -154,7 +154,7 @@ QSize CFlatToolBar::sizeHint() const
 {
     auto buttons = m_buttons;
     const ToolbarSize size = m_bar.CalcFixedLayout(buttons, false, Horizontal());
-    return {size.cx, size.cy};
+    return { size.cx, size.cy };
 }
 
 void CFlatToolBar::resizeEvent(QResizeEvent*)
@@ -184,9 +184,8 @@ void CFlatToolBar::paintEvent(QPaintEvent*)
     if (m_bar.hasGripper() && !m_bar.isFloating()) {
         const int offset = ToolbarBarLayout::kGripperOffset;
         const int size = ToolbarBarLayout::kGripperSize;
-        const QRect gripper = horizontal
-            ? QRect(offset, insets.top, size, height() - insets.top - insets.bottom)
-            : QRect(insets.left, offset, width() - insets.left - insets.right, size);
+        const QRect gripper = horizontal ? QRect(offset, insets.top, size, height() - insets.top - insets.bottom)
+                                         : QRect(insets.left, offset, width() - insets.left - insets.right, size);
         DrawEdge(painter, gripper, BDR_RAISEDINNER, BF_RECT);
     }
 
@@ -206,4 +205,4 @@ void CFlatToolBar::paintEvent(QPaintEvent*)
     }
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

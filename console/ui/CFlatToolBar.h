@@ -69,12 +69,12 @@ private:
     void PlaceButtons();
     bool Horizontal() const { return (m_bar.barStyle() & CBRS_ORIENT_VERT) == 0; }
 
-    QSize m_imageSize {16, 15};
-    QSize m_buttonSize {23, 22};
+    QSize m_imageSize { 16, 15 };
+    QSize m_buttonSize { 23, 22 };
     std::vector<ToolbarButton> m_buttons;
-    QList<FlatToolButton*> m_widgets;  // one per button, null for separators
+    QList<FlatToolButton*> m_widgets; // one per button, null for separators
     ToolbarLayout m_layout;
     ToolbarBarLayout m_bar;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

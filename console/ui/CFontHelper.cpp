@@ -15,7 +15,7 @@ QFont makeFont(const QStringList& families, int points, bool bold, QFont::StyleH
     return font;
 }
 
-}  // namespace
+} // namespace
 
 bool CFontHelper::IsFontInstalled(const QString& face)
 {
@@ -24,27 +24,27 @@ bool CFontHelper::IsFontInstalled(const QString& face)
 
 QFont CFontHelper::CreateNamedFont(const QString& face, int points, bool bold, bool italic)
 {
-    QFont font = makeFont({face}, points, bold, QFont::AnyStyle);
+    QFont font = makeFont({ face }, points, bold, QFont::AnyStyle);
     font.setItalic(italic);
     return font;
 }
 
 QFont CFontHelper::CreateCourierNewFont(int points, bool bold)
 {
-    QFont font = makeFont({QStringLiteral("Courier New")}, points, bold, QFont::TypeWriter);
+    QFont font = makeFont({ QStringLiteral("Courier New") }, points, bold, QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
 }
 
 QFont CFontHelper::CreateSansSerifFont(int points, bool bold)
 {
-    return makeFont({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")}, points, bold,
-                    QFont::SansSerif);
+    return makeFont(
+        { QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif") }, points, bold, QFont::SansSerif);
 }
 
 QFont CFontHelper::CreateSmallFont(int points)
 {
-    return makeFont({QStringLiteral("Small Fonts")}, points, false, QFont::SansSerif);
+    return makeFont({ QStringLiteral("Small Fonts") }, points, false, QFont::SansSerif);
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

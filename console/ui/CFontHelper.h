@@ -24,4 +24,4 @@ public:
     static QFont CreateSmallFont(int points);
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -13,7 +13,7 @@ struct CXThemeHelper::ThemeClass {
 
 namespace {
 
-const CXThemeHelper::ThemeClass kButton {u"Button"};
+const CXThemeHelper::ThemeClass kButton { u"Button" };
 
 QStyle* applicationStyle()
 {
@@ -35,7 +35,7 @@ void applyStateGroup(QStyleOption& option, int state)
         option.state &= ~QStyle::State_Enabled;
 }
 
-}  // namespace
+} // namespace
 
 CXThemeHelper::HTHEME CXThemeHelper::OpenThemeData(const QWidget*, QStringView classList) const
 {
@@ -48,8 +48,8 @@ CXThemeHelper::HTHEME CXThemeHelper::OpenThemeData(const QWidget*, QStringView c
     return nullptr;
 }
 
-bool CXThemeHelper::DrawThemeBackground(HTHEME theme, QPainter& painter, int partId, int stateId, const QRect& rect,
-                                        const QRect* clip) const
+bool CXThemeHelper::DrawThemeBackground(
+    HTHEME theme, QPainter& painter, int partId, int stateId, const QRect& rect, const QRect* clip) const
 {
     QStyle* style = applicationStyle();
     if (theme == nullptr || style == nullptr)
@@ -91,16 +91,16 @@ bool CXThemeHelper::DrawThemeBackground(HTHEME theme, QPainter& painter, int par
 }
 
 bool CXThemeHelper::DrawThemeText(HTHEME theme, QPainter& painter, int, int stateId, const QString& text,
-                                  unsigned textFlags, unsigned, const QRect& rect) const
+    unsigned textFlags, unsigned, const QRect& rect) const
 {
     QStyle* style = applicationStyle();
     if (theme == nullptr || style == nullptr)
         return false;
     int alignment = (textFlags & DT_CENTER) != 0 ? Qt::AlignHCenter
-                  : (textFlags & DT_RIGHT) != 0  ? Qt::AlignRight
+        : (textFlags & DT_RIGHT) != 0            ? Qt::AlignRight
                                                  : Qt::AlignLeft;
     alignment |= (textFlags & DT_VCENTER) != 0 ? Qt::AlignVCenter
-               : (textFlags & DT_BOTTOM) != 0  ? Qt::AlignBottom
+        : (textFlags & DT_BOTTOM) != 0         ? Qt::AlignBottom
                                                : Qt::AlignTop;
     if ((textFlags & DT_WORDBREAK) != 0 && (textFlags & DT_SINGLELINE) == 0)
         alignment |= Qt::TextWordWrap;
@@ -118,4 +118,4 @@ bool CXThemeHelper::IsThemeActive() const
     return applicationStyle() != nullptr;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -44,16 +44,16 @@ public:
 
     // Draws the part's background in the rectangle (clipped to clip when
     // given). False for a null handle, an unknown part or no theme.
-    bool DrawThemeBackground(HTHEME theme, QPainter& painter, int partId, int stateId, const QRect& rect,
-                             const QRect* clip = nullptr) const;
+    bool DrawThemeBackground(
+        HTHEME theme, QPainter& painter, int partId, int stateId, const QRect& rect, const QRect* clip = nullptr) const;
 
     // Draws the whole text in the rectangle with DT_ flags; the second flags
     // are accepted and unused. False for a null handle or no theme.
     bool DrawThemeText(HTHEME theme, QPainter& painter, int partId, int stateId, const QString& text,
-                       unsigned textFlags, unsigned textFlags2, const QRect& rect) const;
+        unsigned textFlags, unsigned textFlags2, const QRect& rect) const;
 
     bool IsAppThemed() const;
     bool IsThemeActive() const;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

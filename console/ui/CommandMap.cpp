@@ -81,4 +81,4 @@ QMenuBar* CommandMap::BuildMenuBar(const MenuResource& menu, QWidget* parent)
     return bar;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -38,8 +38,7 @@ public:
     // Sets the status tip and tooltip from a "status\ntooltip" prompt.
     void SetPrompt(int command, const QString& prompt);
 
-    template <typename Receiver, typename Slot>
-    void OnCommand(int command, const Receiver* receiver, Slot slot)
+    template <typename Receiver, typename Slot> void OnCommand(int command, const Receiver* receiver, Slot slot)
     {
         m_handled.insert(command);
         QObject::connect(Action(command), &QAction::triggered, receiver, slot);
@@ -62,4 +61,4 @@ private:
     QHash<int, std::function<void(QAction&)>> m_updates;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

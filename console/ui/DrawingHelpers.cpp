@@ -83,7 +83,7 @@ void drawEdgeLine(QPainter& painter, const QRect& r, unsigned sides, const QColo
         painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
 }
 
-}  // namespace
+} // namespace
 
 void FillSolidRect(QPainter& painter, const QRect& rect, const QColor& colour)
 {
@@ -137,7 +137,7 @@ void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned side
         else
             drawEdgeLine(painter, rect, sides, shadow, highlight);
         inner.adjust((sides & BF_LEFT) != 0 ? 1 : 0, (sides & BF_TOP) != 0 ? 1 : 0, (sides & BF_RIGHT) != 0 ? -1 : 0,
-                     (sides & BF_BOTTOM) != 0 ? -1 : 0);
+            (sides & BF_BOTTOM) != 0 ? -1 : 0);
     }
     if ((edge & BDR_RAISEDINNER) != 0)
         drawEdgeLine(painter, inner, sides, highlight, shadow);
@@ -146,4 +146,4 @@ void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned side
     painter.restore();
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -46,4 +46,4 @@ enum EdgeSides : unsigned { BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTT
 // inner line alone lies on the border.
 void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned sides);
 
-}  // namespace tw::ui
+} // namespace tw::ui

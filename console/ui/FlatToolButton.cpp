@@ -22,7 +22,7 @@ FlatToolButton::FlatToolButton(QAction* action, const QImage& image, QSize butto
 QPoint FlatToolButton::ImagePosition(QSize button, QSize image, bool pressed)
 {
     const int offset = pressed ? 2 : 1;
-    return {(button.width() - image.width()) / 2 + offset, (button.height() - image.height()) / 2 + offset};
+    return { (button.width() - image.width()) / 2 + offset, (button.height() - image.height()) / 2 + offset };
 }
 
 void FlatToolButton::paintEvent(QPaintEvent*)
@@ -51,4 +51,4 @@ void FlatToolButton::paintEvent(QPaintEvent*)
         DrawEdge(painter, rc, BDR_RAISEDINNER, BF_RECT);
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

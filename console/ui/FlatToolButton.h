@@ -28,4 +28,4 @@ private:
     QSize m_buttonSize;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -8,4 +8,4 @@ QColor SysColor(int index)
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

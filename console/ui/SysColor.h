@@ -10,4 +10,4 @@ namespace tw::ui {
 
 QColor SysColor(int index);
 
-}  // namespace tw::ui
+} // namespace tw::ui

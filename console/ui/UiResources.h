@@ -14,8 +14,8 @@
 namespace tw::ui {
 
 struct MenuItemResource {
-    int command = 0;  // 0: separator
-    QString text;     // with '&' before the mnemonic
+    int command = 0; // 0: separator
+    QString text; // with '&' before the mnemonic
     QString prompt;
 };
 
@@ -27,12 +27,12 @@ struct MenuPopupResource {
 using MenuResource = QList<MenuPopupResource>;
 
 struct ToolbarItemResource {
-    int command = 0;  // 0: separator
+    int command = 0; // 0: separator
     QString prompt;
 };
 
 struct ToolbarResource {
-    QSize imageSize {16, 15};
+    QSize imageSize { 16, 15 };
     // The button images side by side, one per button that is not a
     // separator, in the order of the items.
     QImage images;
@@ -47,4 +47,4 @@ struct ToolbarResource {
     }
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

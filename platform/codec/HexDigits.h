@@ -15,4 +15,4 @@ constexpr int hexDigitValue(char c)
     return -1;
 }
 
-}  // namespace tw::codec
+} // namespace tw::codec

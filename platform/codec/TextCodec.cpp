@@ -19,11 +19,17 @@ char32_t decodeUtf8(std::string_view s, size_t& pos)
     char32_t cp = 0;
     char32_t min = 0;
     if ((lead & 0xE0) == 0xC0) {
-        extra = 1; cp = lead & 0x1F; min = 0x80;
+        extra = 1;
+        cp = lead & 0x1F;
+        min = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2; cp = lead & 0x0F; min = 0x800;
+        extra = 2;
+        cp = lead & 0x0F;
+        min = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3; cp = lead & 0x07; min = 0x10000;
+        extra = 3;
+        cp = lead & 0x07;
+        min = 0x10000;
     } else {
         return kReplacement;
     }
@@ -63,10 +69,38 @@ void appendUtf8(std::string& out, char32_t cp)
 // Code points of Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned bytes,
 // which map to the C1 control of the same value as Windows itself does.
 constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC,
+    0,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0,
+    0x017D,
+    0,
+    0,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0,
+    0x017E,
+    0x0178,
 };
 
 char32_t windows1252ToCodePoint(unsigned char b)
@@ -89,7 +123,7 @@ char codePointToWindows1252(char32_t cp)
     return '?';
 }
 
-}  // namespace
+} // namespace
 
 std::u16string utf8ToUtf16(std::string_view utf8)
 {
@@ -191,4 +225,4 @@ std::string latin1ToUtf8(std::string_view bytes)
     return out;
 }
 
-}  // namespace tw::codec
+} // namespace tw::codec

@@ -29,4 +29,4 @@ std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf8ToLatin1(std::string_view utf8);
 std::string latin1ToUtf8(std::string_view bytes);
 
-}  // namespace tw::codec
+} // namespace tw::codec

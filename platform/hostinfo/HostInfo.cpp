@@ -18,7 +18,8 @@ std::optional<HostEntry> HostInfoSources::lookUpLocalHost()
     hostent* found = nullptr;
     int error = 0;
     std::vector<char> buffer(8192);
-    while (::gethostbyname_r(name, &entry, buffer.data(), buffer.size(), &found, &error) == ERANGE && buffer.size() < 1u << 20)
+    while (::gethostbyname_r(name, &entry, buffer.data(), buffer.size(), &found, &error) == ERANGE
+        && buffer.size() < 1u << 20)
         buffer.resize(buffer.size() * 2);
     if (!found || found->h_addrtype != AF_INET)
         return std::nullopt;
@@ -111,4 +112,4 @@ CHostInfo& GetHostInfo()
     return instance;
 }
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

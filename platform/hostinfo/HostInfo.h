@@ -28,7 +28,7 @@ namespace tw::hostinfo {
 struct HostEntry {
     std::string officialName;
     std::vector<std::string> aliases;
-    std::vector<std::string> addresses;  // IPv4, "%u.%u.%u.%u", in the resolver's order
+    std::vector<std::string> addresses; // IPv4, "%u.%u.%u.%u", in the resolver's order
 };
 
 struct ProductRows {
@@ -91,4 +91,4 @@ private:
 // The console's process-wide instance, built on first use.
 CHostInfo& GetHostInfo();
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

@@ -16,7 +16,7 @@ int collect(dl_phdr_info* info, size_t, void* files)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> loadedModuleFiles()
 {
@@ -35,10 +35,10 @@ std::vector<std::string> loadedModuleReport(const std::vector<std::string>& file
 {
     if (files.empty())
         return {};
-    std::vector<std::string> lines{"DLLs and EXEs currently loaded", std::string(30, '=')};
+    std::vector<std::string> lines { "DLLs and EXEs currently loaded", std::string(30, '=') };
     lines.insert(lines.end(), files.begin(), files.end());
     lines.emplace_back();
     return lines;
 }
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

@@ -16,4 +16,4 @@ std::vector<std::string> loadedModuleFiles();
 // "=", one line per file and an empty line; no lines for an empty list.
 std::vector<std::string> loadedModuleReport(const std::vector<std::string>& files);
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

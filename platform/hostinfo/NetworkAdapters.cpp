@@ -37,4 +37,4 @@ std::optional<std::vector<NetworkAdapter>> listNetworkAdapters(const std::filesy
     return adapters;
 }
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

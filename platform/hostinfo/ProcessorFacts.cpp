@@ -63,7 +63,7 @@ std::string formatted(const char* format, unsigned value)
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
 ProcessorFacts processorFactsFrom(std::string_view machine, std::string_view cpuInfo, std::uint32_t count)
 {
@@ -132,4 +132,4 @@ std::string processorLevelText(std::uint32_t architecture, std::uint32_t level)
     }
 }
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

@@ -19,10 +19,10 @@ enum ProcessorArchitecture : std::uint32_t {
 
 struct ProcessorFacts {
     std::uint32_t architecture = kArchitectureUnknown;
-    std::uint32_t count = 1;     // logical processors online
-    std::uint32_t type = 0;      // Intel: 386, 486 or 586 (every later x86); 0 elsewhere
-    std::uint32_t level = 0;     // Intel: the CPU family (6 for most current chips)
-    std::uint32_t revision = 0;  // Intel: model in the high byte, stepping in the low byte
+    std::uint32_t count = 1; // logical processors online
+    std::uint32_t type = 0; // Intel: 386, 486 or 586 (every later x86); 0 elsewhere
+    std::uint32_t level = 0; // Intel: the CPU family (6 for most current chips)
+    std::uint32_t revision = 0; // Intel: model in the high byte, stepping in the low byte
 };
 
 // Facts from the kernel's machine name (uname -m) and the text of
@@ -39,4 +39,4 @@ std::string architectureText(std::uint32_t architecture);
 // MIPS "R%04d" of the low byte; Alpha "%d"; PPC "6%02d"; else "Unknown".
 std::string processorLevelText(std::uint32_t architecture, std::uint32_t level);
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

@@ -25,7 +25,7 @@ std::string unquoted(std::string_view value)
 
 std::string readOsRelease()
 {
-    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    for (const char* path : { "/etc/os-release", "/usr/lib/os-release" }) {
         std::ifstream file(path);
         if (!file)
             continue;
@@ -46,12 +46,12 @@ std::string processUserName()
     return std::to_string(::geteuid());
 }
 
-}  // namespace
+} // namespace
 
 std::string distributionName(std::string_view osRelease)
 {
     std::map<std::string, std::string, std::less<>> fields;
-    std::istringstream lines{std::string(osRelease)};
+    std::istringstream lines { std::string(osRelease) };
     for (std::string line; std::getline(lines, line);) {
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos && !line.empty() && line[0] != '#')
@@ -83,4 +83,4 @@ SystemFacts SystemFacts::local()
     return facts;
 }
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

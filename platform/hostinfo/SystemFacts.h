@@ -10,9 +10,9 @@
 namespace tw::hostinfo {
 
 struct SystemFacts {
-    std::string computerName;     // the kernel's node name (uname -n)
-    std::string userName;         // the account of the process's effective user
-    std::string operatingSystem;  // operatingSystemText of this system
+    std::string computerName; // the kernel's node name (uname -n)
+    std::string userName; // the account of the process's effective user
+    std::string operatingSystem; // operatingSystemText of this system
     ProcessorFacts processor;
 
     // Read afresh on every call; thread-safe.
@@ -24,6 +24,7 @@ struct SystemFacts {
 std::string distributionName(std::string_view osRelease);
 // "<distribution> (<kernel name> <kernel release>)", such as
 // "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0-18-amd64)".
-std::string operatingSystemText(std::string_view osRelease, std::string_view kernelName, std::string_view kernelRelease);
+std::string operatingSystemText(
+    std::string_view osRelease, std::string_view kernelName, std::string_view kernelRelease);
 
-}  // namespace tw::hostinfo
+} // namespace tw::hostinfo

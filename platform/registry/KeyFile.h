@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry/RegistryValue.h"
 #include "base/Result.h"
+#include "platform/registry/RegistryValue.h"
 
 namespace tw::registry {
 
@@ -30,4 +30,4 @@ Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record
 // kAccessDenied, ENOENT and ENOTDIR kNotFound, anything else kIoFailure.
 Status fileError(const std::string& what, int errorNumber);
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -37,7 +37,7 @@ std::optional<std::string> percentDecode(std::string_view text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string foldCase(std::string_view name)
 {
@@ -78,7 +78,8 @@ std::string folderNameFor(std::string_view keyName)
     std::string out;
     for (const char c : foldCase(keyName)) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-' || byte >= 0x80;
+        const bool safe
+            = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-' || byte >= 0x80;
         if (safe)
             out += c;
         else
@@ -116,4 +117,4 @@ std::optional<std::string> decodeToken(std::string_view token)
     return percentDecode(token);
 }
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -28,4 +28,4 @@ std::optional<std::string> keyNameFromFolder(std::string_view folderName);
 std::string encodeToken(std::string_view text);
 std::optional<std::string> decodeToken(std::string_view token);
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -34,7 +34,7 @@ std::filesystem::path homeFolder()
 
 bool isFolder(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -82,11 +82,10 @@ Result<LoadedKey> loadKey(const std::filesystem::path& root, std::string_view ke
     auto record = readKeyFile(*folder, lastPart(keyPath));
     if (!record)
         return record.status();
-    return LoadedKey{std::move(*folder), std::move(*record)};
+    return LoadedKey { std::move(*folder), std::move(*record) };
 }
 
-template <typename Edit>
-Status editKey(const std::filesystem::path& root, std::string_view keyPath, Edit edit)
+template <typename Edit> Status editKey(const std::filesystem::path& root, std::string_view keyPath, Edit edit)
 {
     auto lock = RegistryLock::acquire(root, Mode::Exclusive);
     if (!lock)
@@ -104,8 +103,7 @@ std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& value
     return std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
 }
 
-template <typename T>
-Result<T> typedData(Result<RegistryValue> value, ValueType type)
+template <typename T> Result<T> typedData(Result<RegistryValue> value, ValueType type)
 {
     if (!value)
         return value.status();
@@ -120,7 +118,7 @@ Result<T> typedData(Result<RegistryValue> value, ValueType type)
     }
 }
 
-}  // namespace
+} // namespace
 
 Registry::Registry(std::filesystem::path root)
     : m_root(std::move(root))
@@ -164,7 +162,7 @@ Status Registry::createKey(std::string_view keyPath) const
             continue;
         if (::mkdir(folder.c_str(), 0700) != 0)
             return fileError("cannot create registry key " + part, errno);
-        if (Status written = writeKeyFile(folder, KeyRecord{part, {}}); !written)
+        if (Status written = writeKeyFile(folder, KeyRecord { part, {} }); !written)
             return written;
     }
     return Status::ok();
@@ -218,7 +216,8 @@ Result<std::vector<std::string>> Registry::subKeys(std::string_view keyPath) con
     }
     if (error)
         return fileError("cannot list registry key " + std::string(keyPath), error.value());
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return foldCase(a) < foldCase(b); });
+    std::sort(names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return foldCase(a) < foldCase(b); });
     return names;
 }
 
@@ -301,4 +300,4 @@ Status Registry::deleteValue(std::string_view keyPath, std::string_view name) co
     });
 }
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -50,19 +50,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry/RegistryValue.h"
 #include "base/Result.h"
+#include "platform/registry/RegistryValue.h"
 
 namespace tw::registry {
 
 // Status codes of failed operations: the Windows error numbers, which callers
 // trace as the registry's result.
 enum RegistryError : int {
-    kNotFound = 2,           // no such key or value, or the root folder is missing
-    kAccessDenied = 5,       // the file system refused access
-    kInvalidData = 13,       // a damaged ".key" file, or a value of another type than asked
-    kInvalidParameter = 87,  // a key path or name that cannot be stored
-    kIoFailure = 1117,       // any other file-system failure
+    kNotFound = 2, // no such key or value, or the root folder is missing
+    kAccessDenied = 5, // the file system refused access
+    kInvalidData = 13, // a damaged ".key" file, or a value of another type than asked
+    kInvalidParameter = 87, // a key path or name that cannot be stored
+    kIoFailure = 1117, // any other file-system failure
 };
 
 class Registry {
@@ -102,4 +102,4 @@ private:
     std::filesystem::path m_root;
 };
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -20,17 +20,17 @@ RegistryValue RegistryValue::dword(std::string name, std::uint32_t value)
     std::string data(4, '\0');
     for (int i = 0; i < 4; ++i)
         data[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFFu);
-    return {std::move(name), ValueType::Dword, std::move(data)};
+    return { std::move(name), ValueType::Dword, std::move(data) };
 }
 
 RegistryValue RegistryValue::string(std::string name, std::string_view text)
 {
-    return {std::move(name), ValueType::String, std::string(text)};
+    return { std::move(name), ValueType::String, std::string(text) };
 }
 
 RegistryValue RegistryValue::binary(std::string name, std::string_view bytes)
 {
-    return {std::move(name), ValueType::Binary, std::string(bytes)};
+    return { std::move(name), ValueType::Binary, std::string(bytes) };
 }
 
 std::uint32_t RegistryValue::asDword() const
@@ -41,4 +41,4 @@ std::uint32_t RegistryValue::asDword() const
     return value;
 }
 
-}  // namespace tw::registry
+} // namespace tw::registry

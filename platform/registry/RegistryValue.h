@@ -38,4 +38,4 @@ struct RegistryValue {
     std::uint32_t asDword() const;
 };
 
-}  // namespace tw::registry
+} // namespace tw::registry

@@ -27,4 +27,4 @@ bool AutoResetEvent::waitFor(std::chrono::milliseconds timeout)
     return true;
 }
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -21,7 +21,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_condition;
-    bool m_signalled = false;  // guarded by m_mutex
+    bool m_signalled = false; // guarded by m_mutex
 };
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -27,19 +27,19 @@
 namespace tw::service {
 
 struct ServiceUnit {
-    std::string serviceName;                // the service's name; the unit file name derives from it
-    std::string displayName;                // the unit's description
-    std::filesystem::path executable;       // absolute path of the program
-    std::vector<std::string> arguments;     // words after the program on ExecStart
-    std::string account;                    // the user the service runs as; empty: root
-    bool automaticStart = false;            // enabled at boot (the unit is only written otherwise)
+    std::string serviceName; // the service's name; the unit file name derives from it
+    std::string displayName; // the unit's description
+    std::filesystem::path executable; // absolute path of the program
+    std::vector<std::string> arguments; // words after the program on ExecStart
+    std::string account; // the user the service runs as; empty: root
+    bool automaticStart = false; // enabled at boot (the unit is only written otherwise)
 };
 
 struct UnitControl {
-    std::filesystem::path unitFolder;       // where unit files are written
-    std::string systemctl = "systemctl";    // program run (through PATH when not absolute)
-    bool callSystemctl = false;             // run systemctl at all
-    std::string whyNotCalled;               // when it is not: the reason, for the notes
+    std::filesystem::path unitFolder; // where unit files are written
+    std::string systemctl = "systemctl"; // program run (through PATH when not absolute)
+    bool callSystemctl = false; // run systemctl at all
+    std::string whyNotCalled; // when it is not: the reason, for the notes
 
     // TARNWELL_SYSTEMD_UNIT_DIR names the unit folder (default /etc/systemd/system).
     // TARNWELL_SYSTEMCTL names the systemctl program and forces it to be called.
@@ -49,15 +49,15 @@ struct UnitControl {
 };
 
 struct InstallResult {
-    Status status;                          // failure: the unit was not written
+    Status status; // failure: the unit was not written
     std::filesystem::path unitFile;
-    std::vector<std::string> notes;         // skipped or failed systemctl calls, one line each
+    std::vector<std::string> notes; // skipped or failed systemctl calls, one line each
 };
 
 struct RemoveResult {
-    Status status;                          // failure: no such unit, or it could not be deleted
-    bool stopped = false;                   // systemctl stop succeeded (false when not called)
-    bool removed = false;                   // the unit file is gone
+    Status status; // failure: no such unit, or it could not be deleted
+    bool stopped = false; // systemctl stop succeeded (false when not called)
+    bool removed = false; // the unit file is gone
     std::vector<std::string> notes;
 };
 
@@ -85,4 +85,4 @@ private:
     UnitControl m_control;
 };
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -14,4 +14,4 @@ bool startedByServiceManager();
 // that is normal outside a service. Thread-safe.
 bool notifyServiceManager(std::string_view state);
 
-}  // namespace tw::service
+} // namespace tw::service

@@ -80,4 +80,4 @@ Rgb sysColor(int index);
 // The classic value of a metric in pixels at 96 dpi; 0 for an index the table does not hold.
 int systemMetric(int index);
 
-}  // namespace tw::syscolors
+} // namespace tw::syscolors

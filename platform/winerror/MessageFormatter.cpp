@@ -1,7 +1,7 @@
 #include "platform/winerror/MessageFormatter.h"
 
-#include "platform/winerror/MessageTable.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/winerror/MessageTable.h"
 
 namespace tw::winerror {
 namespace {

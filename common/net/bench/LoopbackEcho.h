@@ -12,4 +12,4 @@ namespace tw::net::bench {
 // not fill both socket buffers.
 void RunLoopbackEcho(benchmark::State& state);
 
-}  // namespace tw::net::bench
+} // namespace tw::net::bench

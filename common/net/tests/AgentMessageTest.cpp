@@ -1,13 +1,12 @@
-#include "common/net/AgentFields.h"
 #include "common/net/AgentMessage.h"
+#include "common/net/AgentFields.h"
 #include "common/net/AgentPlatformNames.h"
 #include "common/net/FieldNameTable.h"
-#include "common/net/tests/NetTestSupport.h"
 #include "common/net/SocketError.h"
+#include "common/net/tests/NetTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 
 namespace tw::net {
 namespace agent_message_test {
@@ -15,10 +14,18 @@ namespace agent_message_test {
 TEST(AgentMessage, FieldNames)
 {
     const std::tuple<std::uint32_t, std::uint32_t, std::string_view> cases[] = {
-        {DT_BOOL, 1, "Use Domain"},       {DT_BOOL, 0, "<unknown>"},         {DT_BINARY, 0, "Binary data"},
-        {DT_STRING, 0, "Address"},        {DT_STRING, 17, "Title"},          {DT_STRING, 18, "<unknown>"},
-        {DT_STRINGARRAY, 12, "Search info"}, {DT_UINT, 13, "Status"},        {DT_UINT, 15, "total entries"},
-        {DT_UINT, 22, "Length"},          {DT_UINTARRAY, 8, "Section data"}, {DT_UINTARRAY, 9, "<unknown>"},
+        { DT_BOOL, 1, "Use Domain" },
+        { DT_BOOL, 0, "<unknown>" },
+        { DT_BINARY, 0, "Binary data" },
+        { DT_STRING, 0, "Address" },
+        { DT_STRING, 17, "Title" },
+        { DT_STRING, 18, "<unknown>" },
+        { DT_STRINGARRAY, 12, "Search info" },
+        { DT_UINT, 13, "Status" },
+        { DT_UINT, 15, "total entries" },
+        { DT_UINT, 22, "Length" },
+        { DT_UINTARRAY, 8, "Section data" },
+        { DT_UINTARRAY, 9, "<unknown>" },
     };
     testing::RecordingCommsHost host;
     const CAgentMessage message(TransportPolicy::console(), host);
@@ -54,16 +61,16 @@ TEST(AgentMessage, ReportErrorKeepsTheSocketErrorAndLogsIt)
     ASSERT_EQ(host.errors().size(), 1u);
     EXPECT_EQ(host.errors()[0].title, "KOR Console");
     EXPECT_EQ(host.errors()[0].lines,
-              (std::vector<std::string>{"Communication Error", "Error reading 5 bytes from socket 7",
-                                        "Error code = 10054", "Error text = Connection reset by peer."}));
+        (std::vector<std::string> { "Communication Error", "Error reading 5 bytes from socket 7", "Error code = 10054",
+            "Error text = Connection reset by peer." }));
 }
 
 class AgentExchange : public ::testing::Test {
 protected:
     testing::LoopbackPair pair;
     testing::RecordingCommsHost host;
-    CAgentMessage console{TransportPolicy::console(), host};
-    CAgentMessage agent{TransportPolicy::server(), host};
+    CAgentMessage console { TransportPolicy::console(), host };
+    CAgentMessage agent { TransportPolicy::server(), host };
     std::string holder;
 };
 
@@ -86,14 +93,15 @@ TEST_F(AgentExchange, StatusRepliesKeepTheRequestsOpcodeAndMode)
 TEST_F(AgentExchange, BinaryDataTravelsWithItsSize)
 {
     console.Reset(12);
-    const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+    const std::uint8_t bytes[] = { 1, 2, 3, 4, 5, 6 };
     console.PutBinaryData(bytes, sizeof bytes);
     ASSERT_TRUE(console.Send(pair.client(), holder));
     ASSERT_TRUE(agent.Receive(pair.server(), holder));
     EXPECT_EQ(agent.GetUInt(agent::kBinaryDataSize), 6u);
     const auto binary = agent.GetBinary();
     ASSERT_GE(binary.size(), 6u);
-    EXPECT_EQ(std::vector<std::uint8_t>(binary.begin(), binary.begin() + 6), std::vector<std::uint8_t>(bytes, bytes + 6));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(binary.begin(), binary.begin() + 6), std::vector<std::uint8_t>(bytes, bytes + 6));
 }
 
 TEST_F(AgentExchange, TheConsoleIdentifiesItself)
@@ -108,5 +116,5 @@ TEST_F(AgentExchange, TheConsoleIdentifiesItself)
     EXPECT_EQ(agent.GetString(agent::kTitle), "Disk space");
 }
 
-}  // namespace agent_message_test
-}  // namespace tw::net
+} // namespace agent_message_test
+} // namespace tw::net

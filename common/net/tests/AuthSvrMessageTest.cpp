@@ -1,6 +1,6 @@
 #include "common/net/AuthSvrMessage.h"
-#include "common/net/tests/NetTestSupport.h"
 #include "common/net/SocketError.h"
+#include "common/net/tests/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,22 @@ class AuthSvrMessageTest : public ::testing::Test {
 protected:
     testing::LoopbackPair pair;
     testing::RecordingCommsHost host;
-    CAuthSvrMessage client{TransportPolicy::console(), host};
-    CAuthSvrMessage server{TransportPolicy::server(), host};
+    CAuthSvrMessage client { TransportPolicy::console(), host };
+    CAuthSvrMessage server { TransportPolicy::server(), host };
     std::string holder;
 };
 
 TEST_F(AuthSvrMessageTest, SlotCountsBoundTheIndexes)
 {
     const std::pair<std::vector<std::uint8_t>, bool> cases[] = {
-        {RawImage().word(2, DT_BOOL, 1).bytes(1), true},      {RawImage().word(3, DT_BOOL, 1).bytes(1), false},
-        {RawImage().word(9, DT_UINT, 1).bytes(1), true},      {RawImage().word(10, DT_UINT, 1).bytes(1), false},
-        {RawImage().word(3, DT_UINTARRAY, 1).bytes(1), true}, {RawImage().word(4, DT_UINTARRAY, 1).bytes(1), false},
-        {RawImage().record(5, DT_STRINGARRAY, {0, 0, 0, 0}).bytes(1), true},
-        {RawImage().record(6, DT_STRINGARRAY, {0, 0, 0, 0}).bytes(1), false},
+        { RawImage().word(2, DT_BOOL, 1).bytes(1), true },
+        { RawImage().word(3, DT_BOOL, 1).bytes(1), false },
+        { RawImage().word(9, DT_UINT, 1).bytes(1), true },
+        { RawImage().word(10, DT_UINT, 1).bytes(1), false },
+        { RawImage().word(3, DT_UINTARRAY, 1).bytes(1), true },
+        { RawImage().word(4, DT_UINTARRAY, 1).bytes(1), false },
+        { RawImage().record(5, DT_STRINGARRAY, { 0, 0, 0, 0 }).bytes(1), true },
+        { RawImage().record(6, DT_STRINGARRAY, { 0, 0, 0, 0 }).bytes(1), false },
     };
     for (const auto& [image, valid] : cases) {
         testing::LoopbackPair::sendRaw(pair.client(), image);
@@ -50,7 +53,8 @@ TEST_F(AuthSvrMessageTest, StatusRepliesAndBlobs)
     EXPECT_EQ(client.GetUInt(CAuthSvrMessage::kStatusSlot), 0u);
     EXPECT_EQ(client.GetString(CAuthSvrMessage::kErrorTextSlot), "No security keys defined.");
     EXPECT_TRUE(client.GetBlob(0).empty());
-    EXPECT_EQ(client.Dump(), (std::vector<std::string>{"<unknown> ...: 0", "<unknown> ...: No security keys defined."}));
+    EXPECT_EQ(
+        client.Dump(), (std::vector<std::string> { "<unknown> ...: 0", "<unknown> ...: No security keys defined." }));
 }
 
 TEST_F(AuthSvrMessageTest, ReportErrorUsesTheServersTitle)
@@ -62,5 +66,5 @@ TEST_F(AuthSvrMessageTest, ReportErrorUsesTheServersTitle)
     EXPECT_TRUE(host.hasError("Authorization Server", "Error text = Connection timed out."));
 }
 
-}  // namespace auth_svr_message_test
-}  // namespace tw::net
+} // namespace auth_svr_message_test
+} // namespace tw::net

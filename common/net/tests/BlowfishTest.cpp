@@ -38,7 +38,7 @@ void PrintTo(const KnownAnswer& answer, std::ostream* out)
     *out << answer.name;
 }
 
-class BlowfishKnownAnswer : public testing::TestWithParam<KnownAnswer> {};
+class BlowfishKnownAnswer : public testing::TestWithParam<KnownAnswer> { };
 
 TEST_P(BlowfishKnownAnswer, EncryptsAndDecryptsLikeOpenSslEnc)
 {
@@ -53,14 +53,14 @@ TEST_P(BlowfishKnownAnswer, EncryptsAndDecryptsLikeOpenSslEnc)
     EXPECT_EQ(buffer, answer.plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OpenSslEnc, BlowfishKnownAnswer,
-    testing::Values(
-        KnownAnswer{"TwoBlocks", fromHex("000102030405060708090A0B0C0D0E0F"), fromText("0123456789ABCDEF"),
-                    fromHex("3bd3e1d79e8efc8c59020863b05a0152")},
-        KnownAnswer{"ZeroBlock", fromHex("000102030405060708090A0B0C0D0E0F"), Bytes(8, 0), fromHex("ebf814da7b703a7c")},
-        KnownAnswer{"FiveBlocksChained", fromText("0123456789abcdef"), fromText("The quick brown fox jumps over the lazy."),
-                    fromHex("ac07907a29b7eca109ce09cca11edd9710e20fd804196e98d6d40183cddb5e680d18e8fa10d8e9d4")}),
+INSTANTIATE_TEST_SUITE_P(OpenSslEnc, BlowfishKnownAnswer,
+    testing::Values(KnownAnswer { "TwoBlocks", fromHex("000102030405060708090A0B0C0D0E0F"),
+                        fromText("0123456789ABCDEF"), fromHex("3bd3e1d79e8efc8c59020863b05a0152") },
+        KnownAnswer {
+            "ZeroBlock", fromHex("000102030405060708090A0B0C0D0E0F"), Bytes(8, 0), fromHex("ebf814da7b703a7c") },
+        KnownAnswer { "FiveBlocksChained", fromText("0123456789abcdef"),
+            fromText("The quick brown fox jumps over the lazy."),
+            fromHex("ac07907a29b7eca109ce09cca11edd9710e20fd804196e98d6d40183cddb5e680d18e8fa10d8e9d4") }),
     [](const testing::TestParamInfo<KnownAnswer>& info) { return std::string(info.param.name); });
 
 TEST(Blowfish, KeyTextIncludesItsTerminatingZero)
@@ -84,9 +84,9 @@ TEST(Blowfish, KeyTextIncludesItsTerminatingZero)
 TEST(Blowfish, KeyTextIsConvertedToWindows1252)
 {
     CBlowfish byText;
-    byText.SetKeyText("\xE2\x82\xAC\xC3\xA9");  // "€é": bytes 80 E9 in Windows-1252
+    byText.SetKeyText("\xE2\x82\xAC\xC3\xA9"); // "€é": bytes 80 E9 in Windows-1252
     CBlowfish byBytes;
-    const Bytes ansi = {0x80, 0xE9, 0x00};
+    const Bytes ansi = { 0x80, 0xE9, 0x00 };
     byBytes.SetKey(ansi.data(), ansi.size());
 
     Bytes a(16, 0x5A), b(16, 0x5A);
@@ -103,9 +103,8 @@ TEST(Blowfish, VariableKeyLengthsFollowTheStandardSchedule)
     const Bytes keyMaterial = fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677");
     const Bytes iv = fromHex("3A71C40E9B52E86D");
     const Bytes plain = fromHex("FEDCBA9876543210");
-    const std::vector<std::pair<std::size_t, const char*>> vectors = {
-        {1, "F9AD597C49DB005E"}, {8, "E87A244E2CC85E82"}, {16, "93142887EE3BE15C"},
-        {17, "03429E838CE2D14B"}, {24, "05044B62FA52D080"}};
+    const std::vector<std::pair<std::size_t, const char*>> vectors = { { 1, "F9AD597C49DB005E" },
+        { 8, "E87A244E2CC85E82" }, { 16, "93142887EE3BE15C" }, { 17, "03429E838CE2D14B" }, { 24, "05044B62FA52D080" } };
     for (const auto& [length, cipher] : vectors) {
         CBlowfish blowfish;
         blowfish.SetKey(keyMaterial.data(), length);
@@ -132,7 +131,7 @@ TEST(Blowfish, LengthsThatAreNotMultiplesOfEightAreRefusedUntouched)
 {
     CBlowfish blowfish;
     blowfish.SetKey("key", 3);
-    for (std::size_t length : {7u, 12u}) {
+    for (std::size_t length : { 7u, 12u }) {
         Bytes buffer(length, 0x11);
         EXPECT_FALSE(blowfish.Encrypt(buffer.data(), buffer.size()));
         EXPECT_FALSE(blowfish.Decrypt(buffer.data(), buffer.size()));
@@ -166,5 +165,5 @@ TEST(Blowfish, AnUnkeyedObjectRefusesToWork)
     EXPECT_EQ(buffer, Bytes(8, 1));
 }
 
-}  // namespace blowfish_test
-}  // namespace tw::net
+} // namespace blowfish_test
+} // namespace tw::net

@@ -37,7 +37,7 @@ TEST(CompressedBuffer, CompressesFrom256BytesOn)
     const Bytes block = compressed(Bytes(256, 'a'));
     ASSERT_LT(block.size(), 256u);
     EXPECT_EQ(loadLe32(block.data()), 256u);
-    EXPECT_EQ(Bytes(block.begin() + 4, block.begin() + 8), (Bytes{0x2A, 0x5A, 0x69, 0x70}));
+    EXPECT_EQ(Bytes(block.begin() + 4, block.begin() + 8), (Bytes { 0x2A, 0x5A, 0x69, 0x70 }));
     std::uint32_t sum = 1957;
     for (std::size_t i = 12; i < block.size(); ++i)
         sum += block[i];
@@ -78,7 +78,7 @@ TEST(CompressedBuffer, DamagedOrShortBlocksAreNotRecognised)
     EXPECT_FALSE(DecompressBuffer(block.data(), block.size(), 1 << 20));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Not compressed\n");
 
-    const Bytes tagOnly = {0, 0, 0, 0, 0x2A, 0x5A, 0x69, 0x70, 0xA5, 0x07, 0, 0};
+    const Bytes tagOnly = { 0, 0, 0, 0, 0x2A, 0x5A, 0x69, 0x70, 0xA5, 0x07, 0, 0 };
     EXPECT_TRUE(IsCompressedBuffer(tagOnly.data(), 12));
     EXPECT_FALSE(IsCompressedBuffer(tagOnly.data(), 11));
 }
@@ -86,7 +86,7 @@ TEST(CompressedBuffer, DamagedOrShortBlocksAreNotRecognised)
 TEST(CompressedBuffer, AStreamLongerThanItsDeclaredLengthFails)
 {
     Bytes block = compressed(Bytes(600, 'q'));
-    storeLe32(block.data(), 100);  // the length word is not part of the checksum
+    storeLe32(block.data(), 100); // the length word is not part of the checksum
     ::testing::internal::CaptureStdout();
     const auto inflated = DecompressBuffer(block.data(), block.size(), 1 << 20);
     const std::string output = ::testing::internal::GetCapturedStdout();
@@ -105,5 +105,5 @@ TEST(CompressedBuffer, ADeclaredLengthAboveTheLimitIsRefusedBeforeInflating)
     EXPECT_NE(inflated.status().message().find("above the limit"), std::string::npos);
 }
 
-}  // namespace compressed_buffer_test
-}  // namespace tw::net
+} // namespace compressed_buffer_test
+} // namespace tw::net

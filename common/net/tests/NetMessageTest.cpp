@@ -2,8 +2,8 @@
 
 #include "common/net/AgentMessage.h"
 #include "common/net/AuthSvrMessage.h"
-#include "common/text/BlockStringArray.h"
 #include "common/net/tests/NetTestSupport.h"
+#include "common/text/BlockStringArray.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,13 @@ protected:
 
     testing::LoopbackPair pair;
     testing::RecordingCommsHost host;
-    CAgentMessage agent{TransportPolicy::console(), host};
+    CAgentMessage agent { TransportPolicy::console(), host };
 };
 
 TEST_F(Parsing, AnIndexAtTheSlotCountIsReportedAndLeavesEverySlotEmpty)
 {
     const Bytes image = RawImage().word(13, DT_UINT, 1).word(2, DT_BOOL, 1).bytes(22);
-    ASSERT_TRUE(deliver(agent, image));  // received, though malformed
+    ASSERT_TRUE(deliver(agent, image)); // received, though malformed
     EXPECT_EQ(agent.GetUInt(13), 0u);
     EXPECT_FALSE(agent.GetBool(1));
     EXPECT_TRUE(host.hasError("Error Pre-analyzing Received Message", "Invalid BOOL index ..: 2"));
@@ -47,12 +47,12 @@ TEST_F(Parsing, MalformedRecords)
         std::string line;
     };
     const Case cases[] = {
-        {"String index", RawImage().record(19, DT_STRING, {'a', 0, 0, 0}).bytes(1), "Invalid String idx ..: 19"},
-        {"StringArray index", RawImage().record(13, DT_STRINGARRAY, {0, 0, 0, 0}).bytes(1),
-         "Invalid StringArray index ..: 13"},
-        {"UINT index", RawImage().word(23, DT_UINT, 5).bytes(1), "Invalid UINT index ..: 23"},
-        {"UINT Array index", RawImage().word(9, DT_UINTARRAY, 5).bytes(1), "Invalid UINT Array index ...: 9"},
-        {"field type", RawImage().word(0, 7, 5).bytes(1), "Invalid field type ..: 7"},
+        { "String index", RawImage().record(19, DT_STRING, { 'a', 0, 0, 0 }).bytes(1), "Invalid String idx ..: 19" },
+        { "StringArray index", RawImage().record(13, DT_STRINGARRAY, { 0, 0, 0, 0 }).bytes(1),
+            "Invalid StringArray index ..: 13" },
+        { "UINT index", RawImage().word(23, DT_UINT, 5).bytes(1), "Invalid UINT index ..: 23" },
+        { "UINT Array index", RawImage().word(9, DT_UINTARRAY, 5).bytes(1), "Invalid UINT Array index ...: 9" },
+        { "field type", RawImage().word(0, 7, 5).bytes(1), "Invalid field type ..: 7" },
     };
     for (const Case& c : cases) {
         CAgentMessage message(TransportPolicy::console(), host);
@@ -81,59 +81,62 @@ TEST_F(Parsing, RecordsThatDoNotEndAtTheEndOfTheBody)
 TEST_F(Parsing, TheServerRevisionRejectsSilently)
 {
     CAuthSvrMessage server(TransportPolicy::server(), host);
-    ASSERT_TRUE(deliver(server, RawImage().record(10, DT_STRING, {'x', 0, 0, 0}).word(1, DT_UINT, 7).bytes(2)));
+    ASSERT_TRUE(deliver(server, RawImage().record(10, DT_STRING, { 'x', 0, 0, 0 }).word(1, DT_UINT, 7).bytes(2)));
     EXPECT_EQ(server.GetUInt(1), 0u);
     EXPECT_TRUE(host.errors().empty());
 
     // Slot 9 is the last String slot of the kind; opcodes are not checked.
-    ASSERT_TRUE(deliver(server, RawImage().record(9, DT_STRING, {'x', 0, 0, 0}).bytes(999)));
+    ASSERT_TRUE(deliver(server, RawImage().record(9, DT_STRING, { 'x', 0, 0, 0 }).bytes(999)));
     EXPECT_EQ(server.GetString(9), "x");
 }
 
 TEST_F(Parsing, TheLaterRecordForASlotWins)
 {
-    ASSERT_TRUE(deliver(agent, RawImage()
-                                   .record(4, DT_STRING, {'o', 'l', 'd', 0})
-                                   .record(4, DT_STRING, {'n', 'e', 'w', 0})
-                                   .bytes(2)));
+    ASSERT_TRUE(deliver(agent,
+        RawImage().record(4, DT_STRING, { 'o', 'l', 'd', 0 }).record(4, DT_STRING, { 'n', 'e', 'w', 0 }).bytes(2)));
     EXPECT_EQ(agent.GetString(4), "new");
 }
 
 TEST_F(Parsing, StringsAreLatin1AndStopAtTheirRecord)
 {
     // No terminator inside the record: the text ends with the record.
-    ASSERT_TRUE(deliver(agent, RawImage()
-                                   .record(0, DT_STRING, {'A', 0xE9, 'B', 'C'})
-                                   .record(1, DT_STRINGARRAY, {'x', 'y', 'z', 'w'})
-                                   .bytes(2)));
-    EXPECT_EQ(agent.GetString(0), "A\xC3\xA9" "BC");
-    EXPECT_EQ(agent.GetStringArray(1), (std::vector<std::string>{"xyzw"}));
+    ASSERT_TRUE(deliver(agent,
+        RawImage()
+            .record(0, DT_STRING, { 'A', 0xE9, 'B', 'C' })
+            .record(1, DT_STRINGARRAY, { 'x', 'y', 'z', 'w' })
+            .bytes(2)));
+    EXPECT_EQ(agent.GetString(0),
+        "A\xC3\xA9"
+        "BC");
+    EXPECT_EQ(agent.GetStringArray(1), (std::vector<std::string> { "xyzw" }));
 }
 
 TEST_F(Parsing, UnicodeEntriesThatCannotBeCarried)
 {
     // With bit 31: an entry starting with U+0100 ends the array; one starting
     // with U+00FF reads as an empty entry of two bytes.
-    const Bytes data = {'A', 0, 0, 0, 0xFF, 0x00, 'B', 0, 0, 0, 0x00, 0x01, 'C', 0, 0, 0, 0, 0, 0, 0};
+    const Bytes data = { 'A', 0, 0, 0, 0xFF, 0x00, 'B', 0, 0, 0, 0x00, 0x01, 'C', 0, 0, 0, 0, 0, 0, 0 };
     ASSERT_TRUE(deliver(agent, RawImage().record(0, DT_STRINGARRAY, data).bytes(2, 0, kFlagUnicode)));
     EXPECT_TRUE(agent.IsUnicode());
-    EXPECT_EQ(agent.GetStringArray(0), (std::vector<std::string>{"A", "", "B"}));
+    EXPECT_EQ(agent.GetStringArray(0), (std::vector<std::string> { "A", "", "B" }));
 }
 
 TEST_F(Parsing, ParsingTwiceGivesTheSameSlotsAndADumpLineForEachField)
 {
-    ASSERT_TRUE(deliver(agent, RawImage()
-                                   .word(13, DT_UINT, 1)
-                                   .record(18, DT_STRING, {'h', 'o', 's', 't', 0, 0, 0, 0})
-                                   .record(10, DT_STRINGARRAY, {'a', 0, 'b', 0, 0, 0, 0, 0})
-                                   .bytes(22)));
+    ASSERT_TRUE(deliver(agent,
+        RawImage()
+            .word(13, DT_UINT, 1)
+            .record(18, DT_STRING, { 'h', 'o', 's', 't', 0, 0, 0, 0 })
+            .record(10, DT_STRINGARRAY, { 'a', 0, 'b', 0, 0, 0, 0, 0 })
+            .bytes(22)));
     EXPECT_TRUE(agent.Analyze());
     EXPECT_EQ(agent.GetUInt(13), 1u);
     EXPECT_EQ(agent.GetString(18), "host");
     // Lines as long as the longest name plus four, then ": " and the value.
-    EXPECT_EQ(agent.Dump(), (std::vector<std::string>{"Status ..........: 1", "<unknown> .......: host",
-                                                      "Script output ...: 2 entries"}));
-    EXPECT_EQ(agent.GetStringArray(10), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(agent.Dump(),
+        (std::vector<std::string> {
+            "Status ..........: 1", "<unknown> .......: host", "Script output ...: 2 entries" }));
+    EXPECT_EQ(agent.GetStringArray(10), (std::vector<std::string> { "a", "b" }));
 
     text::CBlockStringArray block;
     agent.GetStringBlock(10, block);
@@ -149,29 +152,33 @@ TEST_F(Parsing, ParsingTwiceGivesTheSameSlotsAndADumpLineForEachField)
 TEST_F(Parsing, BlobsGiveBackExactlyTheirBytes)
 {
     CAuthSvrMessage message(TransportPolicy::server(), host);
-    const std::uint8_t bytes[] = {9, 8, 7, 6, 5, 4, 3};
+    const std::uint8_t bytes[] = { 9, 8, 7, 6, 5, 4, 3 };
     message.PutBlob(2, bytes, sizeof bytes);
     ASSERT_TRUE(message.Analyze());
     EXPECT_EQ(message.GetBlob(2), Bytes(bytes, bytes + 7));
     EXPECT_TRUE(message.GetBlob(3).empty());
 
     // A count word that claims more than the field holds.
-    ASSERT_TRUE(deliver(message, RawImage().record(1, DT_UINTARRAY, {200, 0, 0, 0, 1, 2, 3, 4}).bytes(14)));
-    EXPECT_EQ(message.GetBlob(1), (Bytes{1, 2, 3, 4}));
+    ASSERT_TRUE(deliver(message, RawImage().record(1, DT_UINTARRAY, { 200, 0, 0, 0, 1, 2, 3, 4 }).bytes(14)));
+    EXPECT_EQ(message.GetBlob(1), (Bytes { 1, 2, 3, 4 }));
 }
 
 TEST_F(Parsing, AReplyBuiltAfterAUnicodeRequestSaysSoInItsHeader)
 {
     CAuthSvrMessage server(TransportPolicy::server(), host);
-    ASSERT_TRUE(deliver(server, RawImage().record(0, DT_STRINGARRAY, {0, 0, 0, 0}).bytes(11, 0, kFlagUnicode)));
+    ASSERT_TRUE(deliver(server, RawImage().record(0, DT_STRINGARRAY, { 0, 0, 0, 0 }).bytes(11, 0, kFlagUnicode)));
     server.Reset(11);
-    server.PutStringArray(0, {"\xE2\x82\xAC" "uro"});
+    server.PutStringArray(0,
+        { "\xE2\x82\xAC"
+          "uro" });
     std::string holder;
     ASSERT_TRUE(server.Send(pair.server(), holder));
 
     CAuthSvrMessage client(TransportPolicy::console(), host);
     ASSERT_TRUE(client.Receive(pair.client(), holder)) << holder;
-    EXPECT_EQ(client.GetStringArray(0), (std::vector<std::string>{"\xE2\x82\xAC" "uro"}));
+    EXPECT_EQ(client.GetStringArray(0),
+        (std::vector<std::string> { "\xE2\x82\xAC"
+                                    "uro" }));
 }
 
 TEST_F(Parsing, UnparsedOrOutOfRangeSlotsAreEmpty)
@@ -184,5 +191,5 @@ TEST_F(Parsing, UnparsedOrOutOfRangeSlotsAreEmpty)
     EXPECT_TRUE(agent.GetBinary().empty());
 }
 
-}  // namespace net_message_test
-}  // namespace tw::net
+} // namespace net_message_test
+} // namespace tw::net

@@ -44,15 +44,15 @@ public:
     RawImage& record(std::uint32_t index, std::uint32_t type, const std::vector<std::uint8_t>& data);
     RawImage& word(std::uint32_t index, std::uint32_t type, std::uint32_t value);
     // Header {total (the image size unless given), mode, flags, opcode} and the records.
-    std::vector<std::uint8_t> bytes(std::uint32_t opcode, std::uint32_t mode = 0, std::uint32_t flags = 0,
-                                    std::uint32_t total = 0) const;
+    std::vector<std::uint8_t> bytes(
+        std::uint32_t opcode, std::uint32_t mode = 0, std::uint32_t flags = 0, std::uint32_t total = 0) const;
 
 private:
     std::vector<std::uint8_t> m_records;
 };
 
 struct LogEntry {
-    bool error;  // logError, else logTrace
+    bool error; // logError, else logTrace
     std::string title;
     std::vector<std::string> lines;
 };
@@ -77,9 +77,9 @@ public:
 
 private:
     mutable std::mutex m_lock;
-    std::vector<LogEntry> m_entries;  // guarded by m_lock
-    int m_receiving = 0;              // guarded by m_lock
-    int m_sent = 0;                   // guarded by m_lock
+    std::vector<LogEntry> m_entries; // guarded by m_lock
+    int m_receiving = 0; // guarded by m_lock
+    int m_sent = 0; // guarded by m_lock
 };
 
-}  // namespace tw::net::testing
+} // namespace tw::net::testing

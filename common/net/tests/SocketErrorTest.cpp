@@ -1,6 +1,6 @@
-#include "common/net/tests/NetTestSupport.h"
 #include "common/net/SocketError.h"
 #include "common/net/SocketOptions.h"
+#include "common/net/tests/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,14 @@ TEST(SocketError, KnownAndUnknownCodes)
         const char* text;
     };
     const Case cases[] = {
-        {10054, true, "Connection reset by peer."},
-        {10059, false, "Unknown Windows socket error 10059"},
-        {0, false, "Unknown Windows socket error 0"},
-        {6, true, "Specified event object handle is invalid."},
-        {997, true, "Overlapped operations will complete later."},
-        {10035, true, "Resource temporarily unavailable."},
-        {11004, true, "Valid name, no data record of requested type."},
-        {10009, false, "Unknown Windows socket error 10009"},
+        { 10054, true, "Connection reset by peer." },
+        { 10059, false, "Unknown Windows socket error 10059" },
+        { 0, false, "Unknown Windows socket error 0" },
+        { 6, true, "Specified event object handle is invalid." },
+        { 997, true, "Overlapped operations will complete later." },
+        { 10035, true, "Resource temporarily unavailable." },
+        { 11004, true, "Valid name, no data record of requested type." },
+        { 10009, false, "Unknown Windows socket error 10009" },
     };
     for (const Case& c : cases) {
         const CSocketError error(c.code);
@@ -40,9 +40,17 @@ TEST(SocketError, KnownAndUnknownCodes)
 TEST(SocketError, ErrnoValuesMapToWinsockCodes)
 {
     const std::pair<int, int> cases[] = {
-        {0, 0},           {ECONNRESET, 10054}, {EAGAIN, 10035},       {EPIPE, 10058},    {ENOTSOCK, 10038},
-        {ETIMEDOUT, 10060}, {ECONNREFUSED, 10061}, {EBADF, 10009},   {EINVAL, 10022},   {ENOMEM, 8},
-        {ENOENT, 10107},
+        { 0, 0 },
+        { ECONNRESET, 10054 },
+        { EAGAIN, 10035 },
+        { EPIPE, 10058 },
+        { ENOTSOCK, 10038 },
+        { ETIMEDOUT, 10060 },
+        { ECONNREFUSED, 10061 },
+        { EBADF, 10009 },
+        { EINVAL, 10022 },
+        { ENOMEM, 8 },
+        { ENOENT, 10107 },
     };
     for (const auto& [error, code] : cases)
         EXPECT_EQ(wsaErrorFromErrno(error), code) << error;
@@ -61,8 +69,8 @@ TEST(SocketOptions, TimeoutsAreClampedToTenToTenThousandSeconds)
 {
     testing::LoopbackPair pair;
     const CSocketOptions options(pair.client());
-    const std::pair<unsigned, std::uint32_t> cases[] = {
-        {0, 10'000}, {30, 30'000}, {1000, 1'000'000}, {20000, 10'000'000}};
+    const std::pair<unsigned, std::uint32_t> cases[]
+        = { { 0, 10'000 }, { 30, 30'000 }, { 1000, 1'000'000 }, { 20000, 10'000'000 } };
     for (const auto& [seconds, milliseconds] : cases) {
         ASSERT_TRUE(options.SetRecvTimeout(seconds));
         EXPECT_EQ(options.GetRecvTimeoutMs(), milliseconds) << seconds;
@@ -88,5 +96,5 @@ TEST(SocketOptions, BufferSizesAndNamedOptions)
     EXPECT_EQ(GetLastSocketError(), WSAEBADF);
 }
 
-}  // namespace socket_error_test
-}  // namespace tw::net
+} // namespace socket_error_test
+} // namespace tw::net

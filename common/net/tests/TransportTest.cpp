@@ -4,9 +4,9 @@
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CompressedBuffer.h"
 #include "common/net/Md5Digest.h"
-#include "common/net/tests/NetTestSupport.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/SocketError.h"
+#include "common/net/tests/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ TransportPolicy quickConsole()
 struct Exchange {
     std::uint32_t requestedMode;
     bool compression;
-    std::size_t lines;  // StringArray entries; many make the body worth compressing
+    std::size_t lines; // StringArray entries; many make the body worth compressing
     std::uint32_t requestMode;
-    std::uint32_t replyMode;  // the server answers in the request's mode, raised to 2 when plain
+    std::uint32_t replyMode; // the server answers in the request's mode, raised to 2 when plain
 };
 
 void PrintTo(const Exchange& e, std::ostream* out)
@@ -60,7 +60,7 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
     const std::string key = "domain key 1";
     if (exchange.requestedMode == kModeSessionKey)
         CNetMessage::SetSocketSessionKeys(pair.client(), CMd5Digest::DigestText(std::string(kAuthClientLabel) + key),
-                                          CMd5Digest::DigestText(std::string(kAuthServerLabel) + key));
+            CMd5Digest::DigestText(std::string(kAuthServerLabel) + key));
 
     std::thread server([&] {
         CAuthSvrMessage message(TransportPolicy::server(), host);
@@ -85,7 +85,9 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < exchange.lines; ++i)
         lines.push_back("line " + std::to_string(i) + " of the definition file \xC3\xA9");
-    client.PutString(3, "Gr\xC3\xBC\xC3\x9F" "e");
+    client.PutString(3,
+        "Gr\xC3\xBC\xC3\x9F"
+        "e");
     client.PutStringArray(0, lines);
     std::string holder;
     const bool exchanged = client.SendReceive(pair.client(), holder);
@@ -94,20 +96,22 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
 
     EXPECT_EQ(client.GetEncryption(), exchange.replyMode);
     EXPECT_EQ(client.GetUInt(CAuthSvrMessage::kStatusSlot), 1u);
-    EXPECT_EQ(client.GetString(3), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(client.GetString(3),
+        "Gr\xC3\xBC\xC3\x9F"
+        "e");
     EXPECT_EQ(client.GetStringArray(0), lines);
     EXPECT_EQ(client.IsCompressed(), exchange.compression && exchange.lines > 10);
     EXPECT_TRUE(host.errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ConsoleAndServer,
-                         ::testing::Values(Exchange{kModeSendPlain, false, 3, kModeNone, kModeMessageKey},
-                                           Exchange{kModeSendPlain, true, 200, kModeNone, kModeMessageKey},
-                                           Exchange{kModeNone, false, 3, kModeMessageKey, kModeMessageKey},
-                                           Exchange{kModeMessageKey, true, 200, kModeMessageKey, kModeMessageKey},
-                                           Exchange{kModeMessageKey, true, 3, kModeMessageKey, kModeMessageKey},
-                                           Exchange{kModeSessionKey, false, 3, kModeSessionKey, kModeSessionKey},
-                                           Exchange{kModeSessionKey, true, 2000, kModeSessionKey, kModeSessionKey}));
+    ::testing::Values(Exchange { kModeSendPlain, false, 3, kModeNone, kModeMessageKey },
+        Exchange { kModeSendPlain, true, 200, kModeNone, kModeMessageKey },
+        Exchange { kModeNone, false, 3, kModeMessageKey, kModeMessageKey },
+        Exchange { kModeMessageKey, true, 200, kModeMessageKey, kModeMessageKey },
+        Exchange { kModeMessageKey, true, 3, kModeMessageKey, kModeMessageKey },
+        Exchange { kModeSessionKey, false, 3, kModeSessionKey, kModeSessionKey },
+        Exchange { kModeSessionKey, true, 2000, kModeSessionKey, kModeSessionKey }));
 
 class Transport : public ::testing::Test {
 protected:
@@ -132,9 +136,9 @@ TEST_F(Transport, ABadHeaderIsDrainedAndTheConnectionStaysUsable)
         std::string badLine;
     };
     const Case cases[] = {
-        {"size", {104'857'601, 2, 0, 1}, "  Size bytes ..: 104,857,601 <- Error"},
-        {"flags", {16, 0, 0x1, 1}, "  Compress ....: 00000001 <- Error"},
-        {"mode", {16, 4, 0, 1}, "  Encrypt .....: 00000004 <- Error"},
+        { "size", { 104'857'601, 2, 0, 1 }, "  Size bytes ..: 104,857,601 <- Error" },
+        { "flags", { 16, 0, 0x1, 1 }, "  Compress ....: 00000001 <- Error" },
+        { "mode", { 16, 4, 0, 1 }, "  Encrypt .....: 00000004 <- Error" },
     };
     for (const Case& c : cases) {
         testing::RecordingCommsHost caseHost;
@@ -236,15 +240,15 @@ TEST_F(Transport, TheConsoleKeepsItsOwnSessionStringsWhenTheSocketHasNone)
 TEST_F(Transport, ABodyThatDoesNotInflate)
 {
     // A valid container around a stream zlib rejects.
-    Bytes body = {0, 1, 0, 0, '*', 'Z', 'i', 'p', 0, 0, 0, 0};
-    const Bytes garbage = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    Bytes body = { 0, 1, 0, 0, '*', 'Z', 'i', 'p', 0, 0, 0, 0 };
+    const Bytes garbage = { 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0 };
     std::uint32_t sum = 1957;
     for (std::uint8_t byte : garbage)
         sum += byte;
     storeLe32(body.data() + 8, sum);
     body.insert(body.end(), garbage.begin(), garbage.end());
     Bytes image(16);
-    MessageHeader{static_cast<std::uint32_t>(16 + body.size()), 0, kFlagCompressed | kFlagCompressionRequested, 2}
+    MessageHeader { static_cast<std::uint32_t>(16 + body.size()), 0, kFlagCompressed | kFlagCompressionRequested, 2 }
         .write(image.data());
     image.insert(image.end(), body.begin(), body.end());
 
@@ -252,17 +256,17 @@ TEST_F(Transport, ABodyThatDoesNotInflate)
     CAgentMessage console(quickConsole(), host);
     EXPECT_FALSE(receiveRaw(console, image, holder));
     CAuthSvrMessage server(TransportPolicy::server(), host);
-    EXPECT_TRUE(receiveRaw(server, image, holder));  // parsed as received
+    EXPECT_TRUE(receiveRaw(server, image, holder)); // parsed as received
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(host.errors().size(), 1u);  // the console's report; the server makes none
-    EXPECT_TRUE(host.hasError("Error Unzipping (inflating) Received Message",
-                              "Socket ..........: " + std::to_string(pair.server())));
+    EXPECT_EQ(host.errors().size(), 1u); // the console's report; the server makes none
+    EXPECT_TRUE(host.hasError(
+        "Error Unzipping (inflating) Received Message", "Socket ..........: " + std::to_string(pair.server())));
 }
 
 TEST_F(Transport, TheServerKeepsRawRequestsUnparsed)
 {
     CAuthSvrMessage server(TransportPolicy::server(), host);
-    const Bytes image = RawImage().record(0, DT_STRING, {'r', 'a', 'w', 0}).bytes(kRawRequestOpcode, 0, 1);
+    const Bytes image = RawImage().record(0, DT_STRING, { 'r', 'a', 'w', 0 }).bytes(kRawRequestOpcode, 0, 1);
     ASSERT_TRUE(receiveRaw(server, image, holder));
     EXPECT_EQ(server.GetOpcode(), kRawRequestOpcode);
     EXPECT_EQ(server.GetString(0), "");
@@ -280,12 +284,12 @@ TEST_F(Transport, TheServerReadsUnknownModesAsPlain)
 
 TEST_F(Transport, TheServerRefusesAnnouncedSizesOutsideTheLimit)
 {
-    for (std::uint32_t total : {104'857'601u, 8u}) {
+    for (std::uint32_t total : { 104'857'601u, 8u }) {
         testing::LoopbackPair fresh;
         testing::RecordingCommsHost caseHost;
         CAuthSvrMessage server(TransportPolicy::server(), caseHost);
         Bytes header(16);
-        MessageHeader{total, 0, 0, 1}.write(header.data());
+        MessageHeader { total, 0, 0, 1 }.write(header.data());
         testing::LoopbackPair::sendRaw(fresh.client(), header);
         EXPECT_FALSE(server.Receive(fresh.server(), holder)) << total;
         EXPECT_EQ(server.GetLastErrorCode(), WSAEMSGSIZE);
@@ -301,8 +305,8 @@ TEST_F(Transport, AFailedSendEndsTheServersSendAtOnce)
     server.Reset(1);
     EXPECT_FALSE(server.Send(pair.server(), holder));
     EXPECT_EQ(holder, "Cannot send after socket shutdown.");
-    EXPECT_TRUE(host.hasError("Authorization Server",
-                              "Error sending 40 bytes to socket " + std::to_string(pair.server())));
+    EXPECT_TRUE(
+        host.hasError("Authorization Server", "Error sending 40 bytes to socket " + std::to_string(pair.server())));
 }
 
 TEST_F(Transport, TheConsoleRetriesAFailedSendThenGivesUp)
@@ -338,12 +342,12 @@ TEST_F(Transport, TracesAndTrafficNotices)
     std::vector<std::string> titles;
     for (const testing::LogEntry& entry : host.entries())
         titles.push_back(entry.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Sent 40 / 40 bytes on socket " + client,
-                                                "Peeking message on socket " + server,
-                                                "Received 40 byte message on socket " + server}));
+    EXPECT_EQ(titles,
+        (std::vector<std::string> { "Sent 40 / 40 bytes on socket " + client, "Peeking message on socket " + server,
+            "Received 40 byte message on socket " + server }));
     EXPECT_EQ(host.sentNotices(), 1);
     EXPECT_EQ(host.receivingNotices(), 2);
 }
 
-}  // namespace transport_test
-}  // namespace tw::net
+} // namespace transport_test
+} // namespace tw::net

@@ -8,7 +8,7 @@ namespace domain_list_test {
 
 constexpr const char* kIdentity = "00-1A-2B-3C-4D-5E";
 
-class DomainListTest : public SecurityTestFolder {};
+class DomainListTest : public SecurityTestFolder { };
 
 TEST_F(DomainListTest, WritesReadsAndRemovesDomains)
 {
@@ -23,13 +23,13 @@ TEST_F(DomainListTest, WritesReadsAndRemovesDomains)
     EXPECT_EQ(*m_registry.getString(securityKeyPath(kIdentity, kKnownDomains), "0000002a"), "Acme East");
 
     ASSERT_TRUE(list.Read(kIdentity, kKnownDomains, names, ids));
-    EXPECT_EQ(names, (std::vector<std::string>{"Acme East", "Default Quenra Domain"}));
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{0x2A, 0}));
+    EXPECT_EQ(names, (std::vector<std::string> { "Acme East", "Default Quenra Domain" }));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t> { 0x2A, 0 }));
 
     ASSERT_TRUE(list.Remove(kIdentity, kKnownDomains, 0x2A));
     EXPECT_FALSE(list.Remove(kIdentity, kKnownDomains, 0x2A));
     ASSERT_TRUE(list.Read(kIdentity, kKnownDomains, names, ids));
-    EXPECT_EQ(ids, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(ids, std::vector<std::uint32_t> { 0 });
 }
 
 TEST_F(DomainListTest, IgnoresValuesThatAreNotDomains)
@@ -46,15 +46,16 @@ TEST_F(DomainListTest, IgnoresValuesThatAreNotDomains)
     std::vector<std::string> names;
     std::vector<std::uint32_t> ids;
     ASSERT_TRUE(CDomainList(m_registry).Read(kIdentity, kKnownDomains, names, ids));
-    EXPECT_EQ(names, std::vector<std::string>{"upper"});
-    EXPECT_EQ(ids, std::vector<std::uint32_t>{0xFF});
+    EXPECT_EQ(names, std::vector<std::string> { "upper" });
+    EXPECT_EQ(ids, std::vector<std::uint32_t> { 0xFF });
 }
 
 TEST(DomainSubKeyTest, FormatsTheDomainsKeyPath)
 {
     EXPECT_EQ(CDomainList::FormatSubKey(kConsoleDomainKeysPattern, 42), "KOR\\Management Console\\Domain 0000002A");
-    EXPECT_EQ(CDomainList::FormatSubKey(kConsoleDomainKeysPattern, 0xDEADBEEF), "KOR\\Management Console\\Domain DEADBEEF");
+    EXPECT_EQ(
+        CDomainList::FormatSubKey(kConsoleDomainKeysPattern, 0xDEADBEEF), "KOR\\Management Console\\Domain DEADBEEF");
 }
 
-}  // namespace domain_list_test
-}  // namespace tw::security
+} // namespace domain_list_test
+} // namespace tw::security

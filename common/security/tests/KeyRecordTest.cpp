@@ -23,7 +23,7 @@ TEST(KeyRecordTest, RecordLayout)
     std::snprintf(expected, sizeof expected, "%08X secret", KeyCheckValue("secret"));
     EXPECT_EQ(record->substr(0, 16), std::string(expected) + '\0');
 
-    const std::pair<std::size_t, std::size_t> sizes[] = {{0, 64}, {40, 64}, {41, 64}, {100, 64}};
+    const std::pair<std::size_t, std::size_t> sizes[] = { { 0, 64 }, { 40, 64 }, { 41, 64 }, { 100, 64 } };
     for (const auto& [length, size] : sizes)
         EXPECT_EQ(BuildKeyRecord(std::string(length, 'k'))->size(), size) << length;
 }
@@ -45,7 +45,9 @@ TEST(KeyRecordTest, KeysAreWindows1252Inside)
 {
     auto record = BuildKeyRecord("Grüße€");
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->substr(9, 6), "Gr\xFC\xDF" "e\x80");
+    EXPECT_EQ(record->substr(9, 6),
+        "Gr\xFC\xDF"
+        "e\x80");
     const KeyRecordText read = ReadKeyRecord(*record);
     EXPECT_TRUE(read.valid);
     EXPECT_EQ(read.text, "Grüße€");
@@ -80,5 +82,5 @@ TEST(ComputerSidTest, MachineIdGivesADomainStyleIdentifier)
     EXPECT_TRUE(held == kUnknownSid || held.rfind("S-1-5-21-", 0) == 0) << held;
 }
 
-}  // namespace key_record_test
-}  // namespace tw::security
+} // namespace key_record_test
+} // namespace tw::security

@@ -4,11 +4,11 @@
 #include <array>
 #include <fstream>
 
+#include "common/net/Md5Digest.h"
 #include "common/security/ComputerSid.h"
 #include "common/security/DomainList.h"
 #include "common/security/EnhancedSecuritySettings.h"
 #include "common/security/KeyRecord.h"
-#include "common/net/Md5Digest.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/tests/SecurityTestFolder.h"
 
@@ -23,7 +23,11 @@ protected:
     {
         SecurityTestFolder::SetUp();
         MachineIdentitySources sources;
-        sources.adapters = [] { return std::optional<std::vector<hostinfo::NetworkAdapter>>{{{"eth0", "e1000e", {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}}}}; };
+        sources.adapters = [] {
+            return std::optional<std::vector<hostinfo::NetworkAdapter>> {
+                { { "eth0", "e1000e", { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E } } }
+            };
+        };
         sources.registry = m_registry;
         m_identity = std::make_unique<CMachineIdentity>(sources);
         m_store = std::make_unique<CSecurityKeyStore>(*m_identity, m_registry);
@@ -45,7 +49,8 @@ TEST_F(SecurityKeyStoreTest, StoredRecordDecryptsUnderTheDocumentedProtectionTex
     std::string bytes = storedBytes(kServerKeys, 3);
     ASSERT_EQ(bytes.size(), 64u);
 
-    const std::string protection = net::CMd5Digest::DigestText(std::string(kIdentity) + "-Authorization Server-" + HeldComputerSidText());
+    const std::string protection
+        = net::CMd5Digest::DigestText(std::string(kIdentity) + "-Authorization Server-" + HeldComputerSidText());
     EXPECT_EQ(m_store->GetKeyProtectionText(kServerKeys), protection);
     net::CBlowfish cipher;
     cipher.SetKeyText(protection);
@@ -64,8 +69,10 @@ TEST_F(SecurityKeyStoreTest, StoredRecordDecryptsUnderTheDocumentedProtectionTex
 TEST_F(SecurityKeyStoreTest, ProtectionTextDropsOnlyALeadingKor)
 {
     const std::string sid = HeldComputerSidText();
-    EXPECT_EQ(m_store->GetKeyProtectionText("Other\\Keys"), net::CMd5Digest::DigestText(std::string(kIdentity) + "-Other\\Keys-" + sid));
-    EXPECT_EQ(m_store->GetKeyProtectionText("kor\\x"), net::CMd5Digest::DigestText(std::string(kIdentity) + "-kor\\x-" + sid));
+    EXPECT_EQ(m_store->GetKeyProtectionText("Other\\Keys"),
+        net::CMd5Digest::DigestText(std::string(kIdentity) + "-Other\\Keys-" + sid));
+    EXPECT_EQ(m_store->GetKeyProtectionText("kor\\x"),
+        net::CMd5Digest::DigestText(std::string(kIdentity) + "-kor\\x-" + sid));
 }
 
 TEST_F(SecurityKeyStoreTest, SameKeyTwiceGivesOtherBytesAndTheSameKey)
@@ -76,7 +83,7 @@ TEST_F(SecurityKeyStoreTest, SameKeyTwiceGivesOtherBytesAndTheSameKey)
     EXPECT_NE(storedBytes(kConsoleKeys, 0), first);
     std::vector<std::string> keys;
     ASSERT_TRUE(m_store->GetValidKeys(kConsoleKeys, keys));
-    EXPECT_EQ(keys, std::vector<std::string>{"same"});
+    EXPECT_EQ(keys, std::vector<std::string> { "same" });
 }
 
 TEST_F(SecurityKeyStoreTest, KeyStatesOfCopiedRandomAndMissingRecords)
@@ -95,12 +102,13 @@ TEST_F(SecurityKeyStoreTest, KeyStatesOfCopiedRandomAndMissingRecords)
     std::vector<std::string> keys;
     std::vector<std::string> states;
     ASSERT_TRUE(m_store->GetKeyStates(domain, keys, states));
-    EXPECT_EQ(states, (std::vector<std::string>{"Valid", "Not Defined", "Invalid", "Invalid", "Invalid", "Not Defined", "Not Defined",
-                                                "Not Defined", "Not Defined", "Not Defined"}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"domain zero", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(states,
+        (std::vector<std::string> { "Valid", "Not Defined", "Invalid", "Invalid", "Invalid", "Not Defined",
+            "Not Defined", "Not Defined", "Not Defined", "Not Defined" }));
+    EXPECT_EQ(keys, (std::vector<std::string> { "domain zero", "", "", "", "", "", "", "", "", "" }));
 
     ASSERT_TRUE(m_store->GetValidKeys(kConsoleKeys, keys));
-    EXPECT_EQ(keys, (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(keys, (std::vector<std::string> { "zero", "two" }));
     EXPECT_TRUE(m_store->HasValidKey(kConsoleKeys));
     ASSERT_TRUE(m_store->DeleteKey(kConsoleKeys, 0));
     ASSERT_TRUE(m_store->DeleteKey(kConsoleKeys, 2));
@@ -159,13 +167,13 @@ TEST_F(SecurityKeyStoreTest, EnhancedSecuritySettings)
 
 TEST(SecurityRandomTest, FillsFromTheSystemGenerator)
 {
-    std::array<unsigned char, 32> first{};
-    std::array<unsigned char, 32> second{};
+    std::array<unsigned char, 32> first {};
+    std::array<unsigned char, 32> second {};
     ASSERT_TRUE(CSecurityKeyStore::FillRandom(first.data(), first.size()));
     ASSERT_TRUE(CSecurityKeyStore::FillRandom(second.data(), second.size()));
     EXPECT_NE(first, second);
     EXPECT_TRUE(CSecurityKeyStore::FillRandom(nullptr, 0));
 }
 
-}  // namespace security_key_store_test
-}  // namespace tw::security
+} // namespace security_key_store_test
+} // namespace tw::security

@@ -22,7 +22,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::filesystem::path m_folder;
-    registry::Registry m_registry{""};
+    registry::Registry m_registry { "" };
 };
 
-}  // namespace tw::security
+} // namespace tw::security

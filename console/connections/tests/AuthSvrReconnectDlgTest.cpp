@@ -4,9 +4,9 @@
 
 #include "console/connections/tests/AuthSvrTestBed.h"
 
+#include "console/connections/HeadlessReconnectHandler.h"
 #include "console/connections/ui/AuthSvrReconnectDlg.h"
 #include "console/connections/ui/DialogReconnectHandler.h"
-#include "console/connections/HeadlessReconnectHandler.h"
 
 #include <QApplication>
 #include <QLabel>

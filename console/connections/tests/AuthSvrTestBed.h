@@ -7,10 +7,10 @@
 
 #include "console/connections/AuthSvrClient.h"
 
+#include "authserver/tests/ServerProcess.h"
 #include "common/security/MachineIdentity.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
-#include "authserver/tests/ServerProcess.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "console/connections/ui/DialogReconnectHandler.h"
 
-#include "console/connections/ui/AuthSvrReconnectDlg.h"
 #include "console/connections/HeadlessReconnectHandler.h"
+#include "console/connections/ui/AuthSvrReconnectDlg.h"
 
 #include <QApplication>
 

@@ -12,9 +12,9 @@
 // A compiled pattern is immutable: any number of threads may search with it
 // at once, each with its own CRegExpMatchState.
 
+#include "base/Result.h"
 #include "console/core/regex/RegExpFlags.h"
 #include "console/core/regex/RegExpResult.h"
-#include "base/Result.h"
 
 #include <array>
 #include <cstdint>

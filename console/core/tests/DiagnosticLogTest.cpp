@@ -1,8 +1,8 @@
 #include "console/core/DiagnosticLog.h"
 
-#include "console/core/tests/LogCapture.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/SessionAccountInfo.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "console/core/TextFile.h"
 
-#include "console/core/tests/LogCapture.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/WarningBox.h"
+#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

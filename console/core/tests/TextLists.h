@@ -15,4 +15,4 @@ inline QStringList Texts(std::initializer_list<const char*> items)
     return list;
 }
 
-}  // namespace tw::test
+} // namespace tw::test

@@ -1,9 +1,9 @@
 #include "console/definitions/DefinitionFileCheck.h"
 
+#include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
-#include "console/core/tests/LogCapture.h"
 #include "console/definitions/tests/UserOnlyTransport.h"
 
 #include "common/text/BlockStringArray.h"

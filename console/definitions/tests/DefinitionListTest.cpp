@@ -1,11 +1,11 @@
 #include "console/definitions/DefinitionList.h"
 
+#include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFileCheck.h"
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/definitions/tests/FixedServices.h"
-#include "console/core/tests/LogCapture.h"
 
 #include "common/text/BlockStringArray.h"
 

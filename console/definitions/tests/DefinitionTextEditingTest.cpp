@@ -3,8 +3,8 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
 
-#include "platform/registry/Registry.h"
 #include "console/core/TextFile.h"
+#include "platform/registry/Registry.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "console/definitions/IncludeFiles.h"
 
+#include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFileCheck.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionLoadProgress.h"
+#include "console/definitions/IncludeFileEditor.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/definitions/tests/FixedServices.h"
-#include "console/definitions/IncludeFileEditor.h"
 #include "console/definitions/tests/IncludeFilesSample.h"
-#include "console/core/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/DefinitionText.h"
-#include "console/definitions/ui/EditorWaitDialog.h"
 #include "console/definitions/OutsideEditor.h"
+#include "console/definitions/ui/EditorWaitDialog.h"
 
-#include "console/ui/BusyState.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/TextFile.h"
+#include "console/ui/BusyState.h"
 
 #include <QDir>
 #include <QFileDialog>

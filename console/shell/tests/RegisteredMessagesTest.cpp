@@ -17,7 +17,6 @@ namespace registered_messages_test {
 
 using namespace tw::shell;
 
-
 // Counts destructions, so that a test sees a record freed exactly once.
 class CountedRecord final : public MessageRecord {
 public:
@@ -28,7 +27,7 @@ public:
     ~CountedRecord() override { ++destroyed; }
 
     QString text;
-    static inline std::atomic<int> destroyed {0};
+    static inline std::atomic<int> destroyed { 0 };
 };
 
 // A receiver that keeps what it was handed and where.
@@ -51,7 +50,8 @@ public:
         QString text;
         if (auto record = message->takeRecord())
             text = static_cast<CountedRecord*>(record.get())->text;
-        received.append({e->type(), message->wParam(), message->lParam(), text, QThread::currentThread() == thread()});
+        received.append(
+            { e->type(), message->wParam(), message->lParam(), text, QThread::currentThread() == thread() });
         message->setResult(message->wParam() * 2);
         return true;
     }
@@ -65,7 +65,7 @@ public:
     {
     }
     ~JobThread() override { Close(); }
-    std::atomic<bool> done {false};
+    std::atomic<bool> done { false };
 
 protected:
     void OnStart() override { }
@@ -96,13 +96,12 @@ protected:
     const QEvent::Type start = MessageRegistry::type(RegisteredMessage::Start);
 };
 
-
 TEST(MessageRegistry, NamesAndTypesOfTheTable)
 {
     EXPECT_EQ(static_cast<int>(RegisteredMessage::Count), 125);
     EXPECT_EQ(MessageRegistry::fullName(RegisteredMessage::Start), QStringLiteral("RegisteredMessage::Start"));
     EXPECT_EQ(MessageRegistry::fullName(RegisteredMessage::CCustomCreateMenuDrag),
-              QStringLiteral("RegisteredMessage::CCustomCreateMenu::Drag"));
+        QStringLiteral("RegisteredMessage::CCustomCreateMenu::Drag"));
     EXPECT_EQ(MessageRegistry::fullName(RegisteredMessage::Count), QString());
     EXPECT_EQ(MessageRegistry::type(RegisteredMessage::Count), QEvent::None);
 
@@ -153,9 +152,8 @@ TEST_F(RegisteredMessagesTest, PostFromWorkerThreadReachesTheUiThreadWithItsReco
     Receiver receiver;
     const quint32 id = registry.add(&receiver);
     const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
-    JobThread worker([&] {
-        registry.post(id, reply, 7, 9, std::make_unique<CountedRecord>(QStringLiteral("reply lines")));
-    });
+    JobThread worker(
+        [&] { registry.post(id, reply, 7, 9, std::make_unique<CountedRecord>(QStringLiteral("reply lines"))); });
     ASSERT_TRUE(worker.Start(256000, JobThread::kInfinite).isOk());
     worker.GetWorkEvent()->set();
     ASSERT_TRUE(processEventsUntil([&] { return !receiver.received.isEmpty(); }));
@@ -195,7 +193,7 @@ TEST_F(RegisteredMessagesTest, QueuedRecordIsFreedOnceWhenTheReceiverGoesFirst)
         QThread::yieldCurrentThread();
     worker.Close();
     EXPECT_EQ(CountedRecord::destroyed, 0);
-    receiver.reset();  // before the events were handled
+    receiver.reset(); // before the events were handled
     EXPECT_EQ(CountedRecord::destroyed, 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(CountedRecord::destroyed, 3);
@@ -205,10 +203,9 @@ TEST_F(RegisteredMessagesTest, SendFromWorkerWaitsForTheResult)
 {
     Receiver receiver;
     const quint32 id = registry.add(&receiver);
-    std::atomic<qint64> result {-1};
-    JobThread worker([&] {
-        result = registry.send(id, start, 21, 0, std::make_unique<CountedRecord>(QStringLiteral("sent")));
-    });
+    std::atomic<qint64> result { -1 };
+    JobThread worker(
+        [&] { result = registry.send(id, start, 21, 0, std::make_unique<CountedRecord>(QStringLiteral("sent"))); });
     ASSERT_TRUE(worker.Start().isOk());
     worker.GetWorkEvent()->set();
     ASSERT_TRUE(processEventsUntil([&] { return worker.done.load(); }));
@@ -235,6 +232,5 @@ TEST_F(RegisteredMessagesTest, UntakenRecordIsFreedWithTheEvent)
     }
     EXPECT_EQ(CountedRecord::destroyed, 1);
 }
-
 
 } // namespace registered_messages_test

@@ -27,4 +27,4 @@ tw::Status BlendBitmap(DibImage& colour, const DibImage& alpha, tw::syscolors::R
     return tw::Status::ok();
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -21,4 +21,4 @@ quint8 BlendChannel(quint8 value, quint8 alpha, quint8 background);
 // pixel and both are of the same size; colour is then unchanged.
 tw::Status BlendBitmap(DibImage& colour, const DibImage& alpha, tw::syscolors::Rgb background);
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -21,7 +21,7 @@ timespec deadlineAfter(std::uint32_t ms)
     return now;
 }
 
-}  // namespace
+} // namespace
 
 CWorkerThread::CWorkerThread()
     : m_pWorkEvent(std::make_unique<SyncEvent>(false, false))
@@ -40,7 +40,7 @@ tw::Status CWorkerThread::Start(std::size_t stackSize, std::uint32_t waitTimeout
         return tw::Status::error("the worker thread was closed");
     if (m_bRunning.load())
         return tw::Status::error("the worker thread is already running");
-    JoinThread(kInfinite);  // an earlier run that has ended
+    JoinThread(kInfinite); // an earlier run that has ended
 
     m_bRunning = true;
     m_bStopRequested = false;
@@ -51,7 +51,8 @@ tw::Status CWorkerThread::Start(std::size_t stackSize, std::uint32_t waitTimeout
     pthread_attr_init(&attributes);
     int error = 0;
     if (stackSize != 0)
-        error = pthread_attr_setstacksize(&attributes, std::max(stackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN)));
+        error
+            = pthread_attr_setstacksize(&attributes, std::max(stackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN)));
     pthread_t thread {};
     if (error == 0)
         error = pthread_create(&thread, &attributes, &CWorkerThread::ThreadProc, this);
@@ -135,4 +136,4 @@ void CWorkerThread::Run()
     m_pStoppedEvent->set();
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -70,12 +70,12 @@ private:
     void Run();
     void JoinThread(std::uint32_t timeoutMs);
 
-    std::unique_ptr<SyncEvent> m_pWorkEvent;     // auto-reset, created clear
-    std::unique_ptr<SyncEvent> m_pStoppedEvent;  // manual-reset, created set
-    std::uint32_t m_dwWaitTimeout = kInfinite;   // written before the thread starts
-    std::atomic<bool> m_bStopRequested{false};
-    std::atomic<bool> m_bRunning{false};
-    std::optional<pthread_t> m_hThread;          // owning thread only
+    std::unique_ptr<SyncEvent> m_pWorkEvent; // auto-reset, created clear
+    std::unique_ptr<SyncEvent> m_pStoppedEvent; // manual-reset, created set
+    std::uint32_t m_dwWaitTimeout = kInfinite; // written before the thread starts
+    std::atomic<bool> m_bStopRequested { false };
+    std::atomic<bool> m_bRunning { false };
+    std::optional<pthread_t> m_hThread; // owning thread only
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -8,7 +8,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-}  // namespace
+} // namespace
 
 const Clock& systemClock()
 {
@@ -16,4 +16,4 @@ const Clock& systemClock()
     return clock;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

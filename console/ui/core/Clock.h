@@ -16,4 +16,4 @@ public:
 // The system clock in local time; one process-wide object, thread-safe.
 const Clock& systemClock();
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -5,8 +5,8 @@ namespace {
 
 const char* monthName(int month)
 {
-    static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const names[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     return month >= 1 && month <= 12 ? names[month - 1] : "???";
 }
 
@@ -20,7 +20,7 @@ QString timeText(const QTime& time)
     return QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second());
 }
 
-}  // namespace
+} // namespace
 
 QString FormatCurrentHourMinute(const Clock& clock)
 {
@@ -44,4 +44,4 @@ QString FormatCurrentDateTime(const Clock& clock)
     return dateText(now.date()) + QLatin1Char(' ') + timeText(now.time());
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

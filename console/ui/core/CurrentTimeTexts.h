@@ -17,4 +17,4 @@ QString FormatCurrentTime(const Clock& clock = systemClock());
 QString FormatCurrentDate(const Clock& clock = systemClock());
 QString FormatCurrentDateTime(const Clock& clock = systemClock());
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -21,7 +21,7 @@ constexpr qsizetype kFileHeaderSize = 14;
 constexpr qsizetype kInfoHeaderSize = 40;
 constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
 
-}  // namespace
+} // namespace
 
 tw::Result<DibImage> DibImage::Parse(QByteArrayView file)
 {
@@ -67,4 +67,4 @@ uchar* DibImage::scanLine(int y)
     return reinterpret_cast<uchar*>(rows.data()) + static_cast<qsizetype>(row) * stride;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

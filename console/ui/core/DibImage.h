@@ -24,9 +24,9 @@ struct DibImage {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
-    int stride = 0;        // bytes per row, padded to 4
-    bool topDown = false;  // rows stored top row first
-    QByteArray rows;       // height x stride bytes, in file order
+    int stride = 0; // bytes per row, padded to 4
+    bool topDown = false; // rows stored top row first
+    QByteArray rows; // height x stride bytes, in file order
 
     static tw::Result<DibImage> Parse(QByteArrayView file);
 
@@ -35,4 +35,4 @@ struct DibImage {
     uchar* scanLine(int y);
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -6,7 +6,7 @@ void ResizeTable::SetEntries(const ResizeEntry* entries, int count)
 {
     m_items.clear();
     for (int i = 0; i < count; ++i)
-        m_items.append({entries[i], QRect(), QSize()});
+        m_items.append({ entries[i], QRect(), QSize() });
 }
 
 void ResizeTable::SetEntriesFlags(const ResizeEntry* entries, int count)
@@ -15,8 +15,8 @@ void ResizeTable::SetEntriesFlags(const ResizeEntry* entries, int count)
     m_items.clear();
     for (int i = 0; i < count; ++i) {
         const ResizeEntry& e = entries[i];
-        m_items.append({{e.controlId, flag(e.widthMode), flag(e.heightMode), flag(e.xMoveMode), flag(e.yMoveMode)},
-                        QRect(), QSize()});
+        m_items.append({ { e.controlId, flag(e.widthMode), flag(e.heightMode), flag(e.xMoveMode), flag(e.yMoveMode) },
+            QRect(), QSize() });
     }
 }
 
@@ -41,7 +41,7 @@ void ResizeTable::Capture(const Lookup& lookup)
 
 QSize ResizeTable::Delta(QSize client, QSize reference, int cyTopNonClient)
 {
-    return {client.width() - reference.width() + 1, client.height() + cyTopNonClient - reference.height() + 1};
+    return { client.width() - reference.width() + 1, client.height() + cyTopNonClient - reference.height() + 1 };
 }
 
 int ResizeTable::Share(int delta, int mode)
@@ -62,13 +62,13 @@ ResizePlacement ResizeTable::Place(const ResizeItem& item, QSize delta, int cyTo
     ResizePlacement placement;
     if (e.widthMode != 0 || e.heightMode != 0) {
         placement.size = QSize(item.rect.width() + Share(delta.width(), e.widthMode),
-                               item.rect.height() + Share(delta.height(), e.heightMode));
+            item.rect.height() + Share(delta.height(), e.heightMode));
     }
     if (e.xMoveMode != 0 || e.yMoveMode != 0) {
         placement.position = QPoint(item.rect.left() + Share(delta.width(), e.xMoveMode),
-                                    item.rect.top() - cyTopNonClient + Share(delta.height(), e.yMoveMode));
+            item.rect.top() - cyTopNonClient + Share(delta.height(), e.yMoveMode));
     }
     return placement;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

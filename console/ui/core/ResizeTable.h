@@ -29,7 +29,7 @@ struct ResizeEntry {
 
 struct ResizeItem {
     ResizeEntry entry;
-    QRect rect;   // the control's rectangle relative to the reference rectangle's top-left
+    QRect rect; // the control's rectangle relative to the reference rectangle's top-left
     QSize border; // window size less client size of the control (kept, not used here)
 };
 
@@ -67,4 +67,4 @@ private:
     QList<ResizeItem> m_items;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -47,4 +47,4 @@ bool SyncEvent::wait(std::uint32_t timeoutMs)
     return true;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -32,7 +32,7 @@ private:
     const bool m_manualReset;
     mutable std::mutex m_mutex;
     std::condition_variable m_condition;
-    bool m_set;  // guarded by m_mutex
+    bool m_set; // guarded by m_mutex
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -21,4 +21,4 @@ quint32 TitleKey(QStringView title)
     return static_cast<quint32>(crc) ^ 0xFFFFFFFFu;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -13,4 +13,4 @@ namespace tw::ui {
 
 quint32 TitleKey(QStringView title);
 
-}  // namespace tw::ui
+} // namespace tw::ui

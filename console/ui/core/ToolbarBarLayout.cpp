@@ -11,7 +11,7 @@ ToolbarBarLayout::ToolbarBarLayout(const ToolbarLayout& buttons)
 
 ToolbarInsets ToolbarBarLayout::Insets(bool horizontal) const
 {
-    ToolbarInsets insets = horizontal ? ToolbarInsets {6, 2, 2, 2} : ToolbarInsets {2, 6, 2, 2};
+    ToolbarInsets insets = horizontal ? ToolbarInsets { 6, 2, 2, 2 } : ToolbarInsets { 2, 6, 2, 2 };
     if ((m_barStyle & CBRS_BORDER_LEFT) != 0)
         ++insets.left;
     if ((m_barStyle & CBRS_BORDER_TOP) != 0)
@@ -32,8 +32,8 @@ ToolbarSize ToolbarBarLayout::CalcButtonLayout(std::vector<ToolbarButton>& butto
     return result;
 }
 
-ToolbarSize ToolbarBarLayout::Measure(std::vector<ToolbarButton>& buttons, std::uint32_t mode, int length,
-                                      int& buttonsWidth) const
+ToolbarSize ToolbarBarLayout::Measure(
+    std::vector<ToolbarButton>& buttons, std::uint32_t mode, int length, int& buttonsWidth) const
 {
     const bool horizontal = (mode & LM_HORZ) != 0;
     const ToolbarInsets insets = Insets(horizontal);
@@ -102,4 +102,4 @@ std::uint32_t ToolbarBarLayout::RelayoutMode(std::uint32_t newStyle)
     return mode | LM_COMMIT;
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

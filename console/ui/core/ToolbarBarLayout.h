@@ -96,4 +96,4 @@ private:
     bool m_gripper = true;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -36,7 +36,7 @@ std::vector<ToolbarRect> ToolbarLayout::ItemRects(const std::vector<ToolbarButto
         if (buttons[i].isHidden())
             continue;
         const ToolbarSize size = GetActualButtonSize(buttons, i);
-        rects[i] = {x, y, size.cx, size.cy};
+        rects[i] = { x, y, size.cx, size.cy };
         tallest = std::max(tallest, size.cy);
         x += size.cx;
         if (buttons[i].isWrapped()) {
@@ -64,7 +64,7 @@ int ToolbarLayout::WrapButtons(std::vector<ToolbarButton>& buttons, int width) c
 {
     int rows = 1;
     int x = 0;
-    std::size_t rowStart = 0;  // first button after the last wrap point
+    std::size_t rowStart = 0; // first button after the last wrap point
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i].state &= static_cast<std::uint8_t>(~TBSTATE_WRAP);
         if (buttons[i].isHidden())
@@ -144,4 +144,4 @@ void ToolbarLayout::SizeButtons(std::vector<ToolbarButton>& buttons, int length,
     WrapButtons(buttons, CalcButtonsSize(buttons).cx);
 }
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -25,8 +25,8 @@ inline constexpr std::uint8_t TBSTATE_WRAP = 0x20;
 inline constexpr std::uint8_t TBSTYLE_SEP = 0x01;
 
 struct ToolbarButton {
-    int bitmap = 0;   // image index; for a separator its width
-    int command = 0;  // command id; a separator with an id holds a control placed on the toolbar
+    int bitmap = 0; // image index; for a separator its width
+    int command = 0; // command id; a separator with an id holds a control placed on the toolbar
     std::uint8_t state = TBSTATE_ENABLED;
     std::uint8_t style = 0;
 
@@ -84,4 +84,4 @@ private:
     ReportedSize m_reported;
 };
 
-}  // namespace tw::ui
+} // namespace tw::ui

@@ -1,7 +1,7 @@
 #include "console/ui/BusyState.h"
 #include "console/ui/CFlatToolBar.h"
-#include "console/ui/tests/DialogTestSupport.h"
 #include "console/ui/FlatToolButton.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include "console/shell/MessageRegistry.h"
 
@@ -20,7 +20,6 @@ namespace cbase_dialog_test {
 using namespace tw::ui;
 using namespace tw::ui::test;
 
-
 enum { IDOK = 1, IDC_LIST = 1000, IDC_NAME = 1001, IDC_STATUS = 1002 };
 enum { ID_OPEN = 2001, ID_SAVE = 2002, ID_BOLD = 2003 };
 constexpr quint32 kTemplate = 272;
@@ -28,11 +27,10 @@ const QString kKey = QStringLiteral("Window Geometry 00000110 00000000");
 
 ToolbarResource toolbarResource()
 {
-    return MakeToolbar({{ID_OPEN, QStringLiteral("Open a file\nOpen")},
-                        {0, QString()},
-                        {ID_SAVE, QStringLiteral("Save the file\nSave")},
-                        {ID_BOLD, QStringLiteral("Bold text\nBold")}},
-                       Qt::darkCyan);
+    return MakeToolbar(
+        { { ID_OPEN, QStringLiteral("Open a file\nOpen") }, { 0, QString() },
+            { ID_SAVE, QStringLiteral("Save the file\nSave") }, { ID_BOLD, QStringLiteral("Bold text\nBold") } },
+        Qt::darkCyan);
 }
 
 // A 300 x 200 dialog: a list that grows with the dialog, an OK button that
@@ -52,10 +50,10 @@ public:
         name = AddControl<QLineEdit>(this, IDC_NAME, QRect(220, 50, 70, 20));
         status = AddControl<QLabel>(this, IDC_STATUS, QRect(10, 170, 280, 20));
         static const ResizeEntry table[] = {
-            {IDC_LIST, 2, 2, 0, 0},
-            {IDOK, 0, 0, 2, 0},
-            {IDC_NAME, 1, 0, 2, 1},
-            {IDC_STATUS, 2, 0, 0, 2},
+            { IDC_LIST, 2, 2, 0, 0 },
+            { IDOK, 0, 0, 2, 0 },
+            { IDC_NAME, 1, 0, 2, 1 },
+            { IDC_STATUS, 2, 0, 0, 2 },
         };
         SetResizeTable(table, 4);
         Commands().OnCommand(ID_OPEN, this, [this] { ++opened; });
@@ -88,7 +86,7 @@ private:
 class CBaseDialogTest : public DialogTest {
 protected:
     std::unique_ptr<SampleDialog> open(SampleDialog::Toolbar toolbar = SampleDialog::Toolbar::None,
-                                       const std::function<void(SampleDialog&)>& setUp = {})
+        const std::function<void(SampleDialog&)>& setUp = {})
     {
         auto dialog = std::make_unique<SampleDialog>(&mainWindow, &store, toolbar);
         if (setUp)
@@ -99,10 +97,9 @@ protected:
 
     static QList<qint32> record(const QRect& r, int maximised, int corner)
     {
-        return {r.left(), r.left() + r.width(), r.top(), r.top() + r.height(), maximised, corner};
+        return { r.left(), r.left() + r.width(), r.top(), r.top() + r.height(), maximised, corner };
     }
 };
-
 
 TEST_F(CBaseDialogTest, ResizeByTable)
 {
@@ -138,15 +135,15 @@ TEST_F(CBaseDialogTest, GeometryWrittenAfterAMoveAndRestoredOnReopen)
         EXPECT_EQ(store.writes, 0);
         dialog->move(100, 120);
         dialog->resize(350, 240);
-        EXPECT_EQ(store.writes, 0);  // not before the timer
+        EXPECT_EQ(store.writes, 0); // not before the timer
         ASSERT_TRUE(WaitFor([&] { return store.writes > 0; }));
         saved = dialog->geometry();
         EXPECT_EQ(store.values.value(kKey), record(saved, 0, -1));
-        EXPECT_EQ(store.writes, 1);  // one write for the burst of changes
+        EXPECT_EQ(store.writes, 1); // one write for the burst of changes
     }
     auto reopened = open();
     EXPECT_EQ(reopened->geometry(), saved);
-    EXPECT_EQ(reopened->list->size(), QSize(200 + 51, 150 + 41));  // laid out for the restored size
+    EXPECT_EQ(reopened->list->size(), QSize(200 + 51, 150 + 41)); // laid out for the restored size
 }
 
 TEST_F(CBaseDialogTest, RestoreRules)
@@ -155,15 +152,15 @@ TEST_F(CBaseDialogTest, RestoreRules)
         const char* name;
         QList<qint32> stored;
         bool resizable;
-        QRect expected;  // empty: left where Qt puts it
+        QRect expected; // empty: left where Qt puts it
     };
     const Case cases[] = {
-        {"left of -40 comes back at 0", {-40, 260, 50, 250, 0, -1}, true, QRect(0, 50, 300, 200)},
-        {"size comes back", {40, 440, 50, 350, 0, -1}, true, QRect(40, 50, 400, 300)},
-        {"fixed frame: position only", {40, 440, 50, 350, 0, -1}, false, QRect(40, 50, 300, 200)},
-        {"10 pixels over the main window", {790, 1090, 10, 210, 0, 3}, true, QRect()},
-        {"five values", {40, 440, 50, 350, 0}, true, QRect()},
-        {"empty rectangle", {40, 40, 50, 350, 0, -1}, true, QRect()},
+        { "left of -40 comes back at 0", { -40, 260, 50, 250, 0, -1 }, true, QRect(0, 50, 300, 200) },
+        { "size comes back", { 40, 440, 50, 350, 0, -1 }, true, QRect(40, 50, 400, 300) },
+        { "fixed frame: position only", { 40, 440, 50, 350, 0, -1 }, false, QRect(40, 50, 300, 200) },
+        { "10 pixels over the main window", { 790, 1090, 10, 210, 0, 3 }, true, QRect() },
+        { "five values", { 40, 440, 50, 350, 0 }, true, QRect() },
+        { "empty rectangle", { 40, 40, 50, 350, 0, -1 }, true, QRect() },
     };
     for (const Case& c : cases) {
         store.values.insert(kKey, c.stored);
@@ -187,11 +184,11 @@ TEST_F(CBaseDialogTest, GeometryKeys)
         QString key;
     };
     const Case cases[] = {
-        {[](CBaseDialog&) {}, kKey},
-        {[](CBaseDialog& d) { d.SetGeometryKey(0x80000009u); }, QStringLiteral("Window Geometry 00000110 80000009")},
-        {[](CBaseDialog& d) { d.SetGeometryKey(0xFFFFFFFFu); }, QStringLiteral("Window Geometry 00000110")},
-        {[](CBaseDialog& d) { d.SetGeometryKeyName(QStringLiteral("Agents")); },
-         QStringLiteral("Window Geometry 00000110 566D000D")},
+        { [](CBaseDialog&) {}, kKey },
+        { [](CBaseDialog& d) { d.SetGeometryKey(0x80000009u); }, QStringLiteral("Window Geometry 00000110 80000009") },
+        { [](CBaseDialog& d) { d.SetGeometryKey(0xFFFFFFFFu); }, QStringLiteral("Window Geometry 00000110") },
+        { [](CBaseDialog& d) { d.SetGeometryKeyName(QStringLiteral("Agents")); },
+            QStringLiteral("Window Geometry 00000110 566D000D") },
     };
     for (const Case& c : cases) {
         SampleDialog dialog(&mainWindow, &store);
@@ -202,7 +199,7 @@ TEST_F(CBaseDialogTest, GeometryKeys)
 
 TEST_F(CBaseDialogTest, NothingSavedWhenDisabledOrWithoutAStore)
 {
-    store.values.insert(kKey, {40, 440, 50, 350, 0, -1});
+    store.values.insert(kKey, { 40, 440, 50, 350, 0, -1 });
     auto dialog = open(SampleDialog::Toolbar::None, [](SampleDialog& d) { d.DisableGeometrySave(); });
     EXPECT_NE(dialog->geometry().topLeft(), QPoint(40, 50));
     dialog->move(200, 200);
@@ -226,14 +223,17 @@ TEST_F(CBaseDialogTest, CornerMenuPositionsAndIsRemembered)
     QStringList tips;
     PressInNextPopup(Qt::Key_L, &texts, &tips);
     QTest::mouseClick(dialog.get(), Qt::RightButton, {}, QPoint(295, 100));
-    EXPECT_EQ(texts, (QStringList {QStringLiteral("&Top Left"), QStringLiteral("Top &Right"),
-                                   QStringLiteral("Bottom &Left"), QStringLiteral("&Bottom Right")}));
-    EXPECT_EQ(tips, (QStringList {QStringLiteral("Position top left"), QStringLiteral("Position top right"),
-                                  QStringLiteral("Position bottom left"), QStringLiteral("Position bottom right")}));
+    EXPECT_EQ(texts,
+        (QStringList { QStringLiteral("&Top Left"), QStringLiteral("Top &Right"), QStringLiteral("Bottom &Left"),
+            QStringLiteral("&Bottom Right") }));
+    EXPECT_EQ(tips,
+        (QStringList { QStringLiteral("Position top left"), QStringLiteral("Position top right"),
+            QStringLiteral("Position bottom left"), QStringLiteral("Position bottom right") }));
 
     // Bottom left of the main window's client area.
     EXPECT_EQ(dialog->GetCorner(), 3);
-    EXPECT_EQ(dialog->pos(), QPoint(ownerClient().left(), ownerClient().bottom() + 1 - dialog->frameGeometry().height()));
+    EXPECT_EQ(
+        dialog->pos(), QPoint(ownerClient().left(), ownerClient().bottom() + 1 - dialog->frameGeometry().height()));
     ASSERT_TRUE(WaitFor([&] { return store.values.value(kKey).value(5) == 3; }));
 
     // Dragging the dialog forgets the corner.
@@ -268,7 +268,7 @@ TEST_F(CBaseDialogTest, NewPosnFollowsTheMainWindow)
 
 TEST_F(CBaseDialogTest, SavedPlaceWinsOverADefaultCorner)
 {
-    store.values.insert(kKey, {40, 340, 50, 250, 0, -1});
+    store.values.insert(kKey, { 40, 340, 50, 250, 0, -1 });
     auto dialog = open();
     dialog->SetDefaultPosition(4, false);
     EXPECT_EQ(dialog->geometry().topLeft(), QPoint(40, 50));
@@ -366,7 +366,7 @@ TEST_F(CBaseDialogTest, BusyStateIsSuspendedWhileOpen)
 TEST_F(CBaseDialogTest, ComboHelpers)
 {
     QComboBox combo;
-    const CBaseDialog::ComboItem items[] = {{7, QStringLiteral("seven")}, {9, QStringLiteral("nine")}};
+    const CBaseDialog::ComboItem items[] = { { 7, QStringLiteral("seven") }, { 9, QStringLiteral("nine") } };
     combo.addItem(QStringLiteral("old"));
     CBaseDialog::FillComboWithData(&combo, items, 2);
     ASSERT_EQ(combo.count(), 2);

@@ -13,26 +13,23 @@ namespace cbase_jock_dialog_test {
 using namespace tw::ui;
 using namespace tw::ui::test;
 
-
 enum { IDOK = 1, IDC_GRID = 1072, IDC_NOTE = 1500 };
 enum { ID_NEW = 3001, ID_EXIT = 3002, ID_DELETE = 3003, ID_REFRESH = 3004 };
 constexpr quint32 kTemplate = 272;
 
 MenuResource menu()
 {
-    return {{QStringLiteral("&File"),
-             {{ID_NEW, QStringLiteral("&New"), QStringLiteral("New entry\nNew")},
-              {0, QString(), QString()},
-              {ID_EXIT, QStringLiteral("E&xit"), QString()}}}};
+    return { { QStringLiteral("&File"),
+        { { ID_NEW, QStringLiteral("&New"), QStringLiteral("New entry\nNew") }, { 0, QString(), QString() },
+            { ID_EXIT, QStringLiteral("E&xit"), QString() } } } };
 }
 
 ToolbarResource toolbar()
 {
-    return MakeToolbar({{ID_NEW, QStringLiteral("New entry\nNew")},
-                        {0, QString()},
-                        {ID_DELETE, QStringLiteral("Delete entry\nDelete")},
-                        {ID_REFRESH, QStringLiteral("Refresh\nRefresh")}},
-                       Qt::darkRed);
+    return MakeToolbar(
+        { { ID_NEW, QStringLiteral("New entry\nNew") }, { 0, QString() },
+            { ID_DELETE, QStringLiteral("Delete entry\nDelete") }, { ID_REFRESH, QStringLiteral("Refresh\nRefresh") } },
+        Qt::darkRed);
 }
 
 // A 400 x 300 definitions dialog: a grid that takes every change of size, a
@@ -46,7 +43,7 @@ public:
         grid = AddControl<QTableWidget>(this, IDC_GRID, QRect(10, 10, 380, 240));
         note = AddControl<QLabel>(this, IDC_NOTE, QRect(10, 260, 200, 20));
         ok = AddControl<QPushButton>(this, IDOK, QRect(320, 265, 70, 25));
-        static const ResizeEntry table[] = {{IDC_GRID, 2, 2, 0, 0}, {IDOK, 0, 0, 2, 2}};
+        static const ResizeEntry table[] = { { IDC_GRID, 2, 2, 0, 0 }, { IDOK, 0, 0, 2, 2 } };
         SetResizeTable(table, 2);
         EnableCornerMenu(true);
         Commands().OnCommand(ID_NEW, this, [this] { ++created; });
@@ -88,7 +85,6 @@ protected:
     std::unique_ptr<SampleJockDialog> dialog;
 };
 
-
 TEST_F(CBaseJockDialogTest, MenuBarAndStandardToolbarSitAboveTheGrid)
 {
     QMenuBar* menuBar = dialog->findChild<QMenuBar*>(QStringLiteral("Menu"));
@@ -128,7 +124,7 @@ TEST_F(CBaseJockDialogTest, CommandsOfTheBars)
     QAction* create = dialog->Commands().Action(ID_NEW);
     EXPECT_TRUE(dialog->GetCommandBar()->actions().contains(create));
     EXPECT_TRUE(create->isEnabled());
-    EXPECT_FALSE(dialog->Commands().Action(ID_DELETE)->isEnabled());  // no handler
+    EXPECT_FALSE(dialog->Commands().Action(ID_DELETE)->isEnabled()); // no handler
     EXPECT_EQ(create->toolTip(), QStringLiteral("New"));
     EXPECT_FALSE(create->icon().isNull());
     create->trigger();
@@ -139,16 +135,15 @@ TEST_F(CBaseJockDialogTest, CommandsOfTheBars)
     emit file->aboutToShow();
     EXPECT_TRUE(dialog->Commands().Action(ID_EXIT)->isEnabled());
 
-    dialog->ShowToolbarControls({}, {ID_REFRESH, 9999});
+    dialog->ShowToolbarControls({}, { ID_REFRESH, 9999 });
     EXPECT_FALSE(dialog->Commands().Action(ID_REFRESH)->isVisible());
-    dialog->ShowToolbarControls({ID_REFRESH}, {});
+    dialog->ShowToolbarControls({ ID_REFRESH }, {});
     EXPECT_TRUE(dialog->Commands().Action(ID_REFRESH)->isVisible());
 
     QImage blue(3 * 16, 15, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     dialog->SetToolbarIcons(toolbar(), blue);
-    EXPECT_EQ(dialog->Commands().Action(ID_DELETE)->icon().pixmap(16, 15).toImage().pixelColor(3, 3),
-              QColor(Qt::blue));
+    EXPECT_EQ(dialog->Commands().Action(ID_DELETE)->icon().pixmap(16, 15).toImage().pixelColor(3, 3), QColor(Qt::blue));
 }
 
 TEST_F(CBaseJockDialogTest, PlaceBelowCommandBarsMovesOnlyTableControls)
@@ -180,7 +175,7 @@ TEST_F(CBaseJockDialogTest, CornerMenu)
     QTest::mouseClick(dialog.get(), Qt::RightButton, {}, QPoint(250, 270));
     const QRect owner = ownerClient();
     EXPECT_EQ(dialog->pos(), QPoint(owner.right() + 1 - dialog->frameGeometry().width(), owner.top()));
-    EXPECT_EQ(dialog->GetCorner(), -1);  // not remembered without RememberCorner
+    EXPECT_EQ(dialog->GetCorner(), -1); // not remembered without RememberCorner
 }
 
 } // namespace cbase_jock_dialog_test

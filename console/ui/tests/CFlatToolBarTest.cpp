@@ -10,7 +10,6 @@ namespace cflat_tool_bar_test {
 using namespace tw::ui;
 using namespace tw::syscolors;
 
-
 enum { ID_OPEN = 2001, ID_SAVE = 2002, ID_BOLD = 2003, ID_PRINT = 2004 };
 
 // Four 16 x 15 images: red, green, blue, black.
@@ -18,18 +17,16 @@ ToolbarResource fourButtons()
 {
     ToolbarResource resource;
     resource.images = QImage(4 * 16, 15, QImage::Format_RGB32);
-    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::black};
+    const QColor colours[] = { Qt::red, Qt::green, Qt::blue, Qt::black };
     for (int i = 0; i < 4; ++i) {
         for (int y = 0; y < 15; ++y) {
             for (int x = 0; x < 16; ++x)
                 resource.images.setPixelColor(16 * i + x, y, colours[i]);
         }
     }
-    resource.items = {{ID_OPEN, QStringLiteral("Open a file\nOpen")},
-                      {ID_SAVE, QStringLiteral("Save the file\nSave")},
-                      {0, QString()},
-                      {ID_BOLD, QStringLiteral("Bold text\nBold")},
-                      {ID_PRINT, QStringLiteral("Print\nPrint")}};
+    resource.items = { { ID_OPEN, QStringLiteral("Open a file\nOpen") },
+        { ID_SAVE, QStringLiteral("Save the file\nSave") }, { 0, QString() },
+        { ID_BOLD, QStringLiteral("Bold text\nBold") }, { ID_PRINT, QStringLiteral("Print\nPrint") } };
     return resource;
 }
 
@@ -45,10 +42,9 @@ protected:
     QRect buttonRect(int command) const { return toolbar.ButtonOf(command)->geometry(); }
 
     QWidget owner;
-    CommandMap commands {&owner};
-    CFlatToolBar toolbar {&owner};
+    CommandMap commands { &owner };
+    CFlatToolBar toolbar { &owner };
 };
-
 
 TEST_F(CFlatToolBarTest, DockedBarWithGripper)
 {
@@ -74,7 +70,7 @@ TEST_F(CFlatToolBarTest, DockedBarWithGripper)
 TEST_F(CFlatToolBarTest, FloatingBarWrapsAtItsSeparator)
 {
     toolbar.SetBarStyle(CBRS_FLOATING | CBRS_SIZE_DYNAMIC | CBRS_ALIGN_TOP);
-    EXPECT_EQ(toolbar.CalcFixedLayout(false, true).width(), 4 * 23 + 8 + 8);  // no gripper space
+    EXPECT_EQ(toolbar.CalcFixedLayout(false, true).width(), 4 * 23 + 8 + 8); // no gripper space
     const QSize size = toolbar.CalcDynamicLayout(60 + 8, LM_HORZ | LM_COMMIT);
     EXPECT_EQ(size, QSize(46 + 8, 22 + 8 + 22 + 4));
     EXPECT_EQ(buttonRect(ID_OPEN).topLeft(), QPoint(6, 2));
@@ -93,7 +89,7 @@ TEST_F(CFlatToolBarTest, ButtonsFollowTheirActions)
     commands.Action(ID_SAVE)->setVisible(false);
     EXPECT_FALSE(toolbar.ButtonOf(ID_SAVE)->isVisible());
     EXPECT_TRUE(toolbar.Buttons()[1].isHidden());
-    EXPECT_EQ(buttonRect(ID_BOLD).left(), 32 + 8);  // the gap closes
+    EXPECT_EQ(buttonRect(ID_BOLD).left(), 32 + 8); // the gap closes
 
     commands.Action(ID_PRINT)->setEnabled(false);
     EXPECT_FALSE(toolbar.Buttons()[4].state & TBSTATE_ENABLED);
@@ -112,7 +108,7 @@ TEST_F(CFlatToolBarTest, CheckedButtonIsDitheredWithASunkenEdge)
     EXPECT_EQ(image.pixelColor(0, 10), SysColor(BtnShadow));
     EXPECT_EQ(image.pixelColor(22, 10), SysColor(BtnHighlight));
     // The image sits centred, one pixel right and down: (4, 4) in a 23 x 22 button.
-    EXPECT_EQ(FlatToolButton::ImagePosition({23, 22}, {16, 15}, false), QPoint(4, 4));
+    EXPECT_EQ(FlatToolButton::ImagePosition({ 23, 22 }, { 16, 15 }, false), QPoint(4, 4));
     EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::blue));
     EXPECT_EQ(image.pixelColor(3, 4), SysColor(BtnHighlight));
 }

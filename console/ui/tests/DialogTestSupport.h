@@ -15,8 +15,7 @@
 
 namespace tw::ui::test {
 
-template <typename Control>
-Control* AddControl(CBaseDialog* dialog, int id, const QRect& rect)
+template <typename Control> Control* AddControl(CBaseDialog* dialog, int id, const QRect& rect)
 {
     auto* control = new Control(dialog);
     control->setGeometry(rect);
@@ -79,4 +78,4 @@ protected:
     MemorySettingsStore store;
 };
 
-}  // namespace tw::ui::test
+} // namespace tw::ui::test

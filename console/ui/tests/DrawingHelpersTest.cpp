@@ -1,7 +1,7 @@
+#include "console/ui/DrawingHelpers.h"
 #include "console/ui/BlendedBitmap.h"
 #include "console/ui/CFontHelper.h"
 #include "console/ui/CXThemeHelper.h"
-#include "console/ui/DrawingHelpers.h"
 #include "console/ui/SysColor.h"
 
 #include <QFontInfo>
@@ -14,7 +14,6 @@ namespace drawing_helpers_test {
 using namespace tw::ui;
 using namespace tw::syscolors;
 
-
 QImage canvas(int width, int height, QColor fill = Qt::white)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -26,7 +25,6 @@ QColor at(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y);
 }
-
 
 TEST(DrawingHelpers, DitheredFillFollowsTheBrushOrigin)
 {
@@ -62,7 +60,7 @@ TEST(DrawingHelpers, TransparentBitmapKeepsTheBackgroundAndTheBitmap)
     {
         QPainter painter(&target);
         DrawTransparentBitmap(painter, bitmap, 2, 3, Qt::magenta);
-        DrawTransparentBitmap(painter, bitmap, 6, 3, Qt::green);  // no green pixels: opaque
+        DrawTransparentBitmap(painter, bitmap, 6, 3, Qt::green); // no green pixels: opaque
     }
     EXPECT_EQ(at(target, 2, 3), QColor(Qt::blue));
     EXPECT_EQ(at(target, 3, 3), QColor(Qt::red));
@@ -84,7 +82,7 @@ TEST(DrawingHelpers, EmbossedImageInMonochrome)
     EXPECT_EQ(at(target, 5, 5), SysColor(BtnShadow));
     EXPECT_EQ(at(target, 6, 6), SysColor(BtnHighlight));
     EXPECT_EQ(at(target, 4, 4), QColor(Qt::yellow));
-    EXPECT_EQ(at(target, 7, 7), QColor(Qt::yellow));  // the white pixel leaves the background
+    EXPECT_EQ(at(target, 7, 7), QColor(Qt::yellow)); // the white pixel leaves the background
 }
 
 TEST(DrawingHelpers, EmbossedImageInColourMixesBitByBit)
@@ -152,15 +150,15 @@ TEST(CXThemeHelper, ButtonPartsThroughTheStyle)
     EXPECT_FALSE(theme.DrawThemeBackground(nullptr, painter, CXThemeHelper::BP_PUSHBUTTON, 1, target.rect()));
     EXPECT_FALSE(theme.DrawThemeBackground(button, painter, 99, 1, target.rect()));
     const QImage blank = target;
-    EXPECT_TRUE(theme.DrawThemeBackground(button, painter, CXThemeHelper::BP_PUSHBUTTON,
-                                          CXThemeHelper::PBS_PRESSED, target.rect()));
+    EXPECT_TRUE(theme.DrawThemeBackground(
+        button, painter, CXThemeHelper::BP_PUSHBUTTON, CXThemeHelper::PBS_PRESSED, target.rect()));
     painter.end();
     EXPECT_NE(target, blank);
     QPainter textPainter(&target);
-    EXPECT_TRUE(theme.DrawThemeText(button, textPainter, CXThemeHelper::BP_PUSHBUTTON, 1, QString(),
-                                    CXThemeHelper::DT_CENTER, 0, target.rect()));
-    EXPECT_FALSE(theme.DrawThemeText(nullptr, textPainter, CXThemeHelper::BP_PUSHBUTTON, 1, QStringLiteral("OK"),
-                                     0, 0, target.rect()));
+    EXPECT_TRUE(theme.DrawThemeText(
+        button, textPainter, CXThemeHelper::BP_PUSHBUTTON, 1, QString(), CXThemeHelper::DT_CENTER, 0, target.rect()));
+    EXPECT_FALSE(theme.DrawThemeText(
+        nullptr, textPainter, CXThemeHelper::BP_PUSHBUTTON, 1, QStringLiteral("OK"), 0, 0, target.rect()));
 }
 
 TEST(LoadBlendedBitmap, BlendsAgainstTheSystemColour)

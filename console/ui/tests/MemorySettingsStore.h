@@ -21,4 +21,4 @@ public:
     int writes = 0;
 };
 
-}  // namespace tw::ui::test
+} // namespace tw::ui::test

@@ -1,9 +1,9 @@
 #include "libs/authclient/src/OdbcRequestClient.h"
 
-#include "libs/authclient/src/ClientLink.h"
 #include "common/net/OdbcRequestRecord.h"
-#include "libs/authclient/src/RawMessage.h"
 #include "common/net/WireFormat.h"
+#include "libs/authclient/src/ClientLink.h"
+#include "libs/authclient/src/RawMessage.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 
 #include "libs/authclient/src/ClientLink.h"
 
-#include "common/text/Format.h"
 #include "common/net/RawRequestLayout.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
-#include "libs/authclient/src/SocketErrorText.h"
 #include "common/net/WireFormat.h"
+#include "common/text/Format.h"
+#include "libs/authclient/src/SocketErrorText.h"
 
 #include <poll.h>
 

@@ -12,9 +12,9 @@
 // Lifetime: the recordset uses the connection it was made on, which must
 // outlive it. Not thread-safe.
 
+#include "base/Result.h"
 #include "libs/odbc/src/CODBCDynamicField.h"
 #include "libs/odbc/src/RecordWriter.h"
-#include "base/Result.h"
 #include "libs/odbc/src/RowLocator.h"
 
 #include <memory>

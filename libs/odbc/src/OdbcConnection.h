@@ -4,8 +4,8 @@
 // read driver information, quote identifiers the driver's way.
 // Not thread-safe; one owner at a time.
 
-#include "libs/odbc/src/OdbcEnvironment.h"
 #include "base/Result.h"
+#include "libs/odbc/src/OdbcEnvironment.h"
 
 #include <sqltypes.h>
 

@@ -2,8 +2,8 @@
 // Field values bound as statement parameters. The set owns the buffers the
 // driver reads, so it must outlive the execution of the statement.
 
-#include "libs/odbc/src/CODBCDynamicField.h"
 #include "base/Result.h"
+#include "libs/odbc/src/CODBCDynamicField.h"
 
 #include <deque>
 #include <string>

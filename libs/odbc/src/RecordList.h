@@ -2,8 +2,8 @@
 // Reading record lists (entries "column=value", split at the first "=") and
 // reporting the database errors of the exports that store them.
 
-#include "libs/odbc/src/DataSource.h"
 #include "base/Result.h"
+#include "libs/odbc/src/DataSource.h"
 
 #include <optional>
 #include <string>

@@ -5,9 +5,9 @@
 // are quoted, values bound. The INSERT statement is prepared once for each
 // set of changed columns in a row.
 
+#include "base/Result.h"
 #include "libs/odbc/src/CODBCDynamicField.h"
 #include "libs/odbc/src/ParameterSet.h"
-#include "base/Result.h"
 #include "libs/odbc/src/Statement.h"
 
 #include <memory>

@@ -5,8 +5,8 @@
 // the values of every comparable column (then identical rows change
 // together, as with the driver manager's cursor library).
 
-#include "libs/odbc/src/CODBCDynamicField.h"
 #include "base/Result.h"
+#include "libs/odbc/src/CODBCDynamicField.h"
 
 #include <string>
 #include <string_view>

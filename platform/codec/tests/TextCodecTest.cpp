@@ -6,30 +6,33 @@ using namespace tw::codec;
 
 TEST(TextCodec, Utf16RoundTripKeepsSurrogatePairs)
 {
-    const std::string text = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // A é € 😀
+    const std::string text = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"; // A é € 😀
     const std::u16string units = utf8ToUtf16(text);
-    EXPECT_EQ(units, (std::u16string{u'A', 0x00E9, 0x20AC, 0xD83D, 0xDE00}));
+    EXPECT_EQ(units, (std::u16string { u'A', 0x00E9, 0x20AC, 0xD83D, 0xDE00 }));
     EXPECT_EQ(utf16ToUtf8(units), text);
 }
 
 TEST(TextCodec, MalformedInputBecomesReplacementCharacter)
 {
-    struct Case { std::string input; std::u16string expected; };
+    struct Case {
+        std::string input;
+        std::u16string expected;
+    };
     const Case cases[] = {
-        {"\xC0\xAF", u"\uFFFD"},          // overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
-        {"a\xE2\x82", u"a\uFFFD"},        // truncated sequence
-        {"\xFF", u"\uFFFD"},
+        { "\xC0\xAF", u"\uFFFD" }, // overlong '/'
+        { "\xED\xA0\x80", u"\uFFFD" }, // encoded surrogate
+        { "a\xE2\x82", u"a\uFFFD" }, // truncated sequence
+        { "\xFF", u"\uFFFD" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf8ToUtf16(c.input), c.expected) << c.input;
-    EXPECT_EQ(utf16ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
+    EXPECT_EQ(utf16ToUtf8(std::u16string { 0xD800, u'x' }), "\xEF\xBF\xBDx");
 }
 
 TEST(TextCodec, LittleEndianBytes)
 {
     EXPECT_EQ(utf8ToUtf16LeBytes("A\xE2\x82\xAC"), std::string("A\0\xAC\x20", 4));
-    EXPECT_EQ(utf16FromLeBytes(std::string("A\0\xAC\x20\x01", 5)), (std::u16string{u'A', 0x20AC}));
+    EXPECT_EQ(utf16FromLeBytes(std::string("A\0\xAC\x20\x01", 5)), (std::u16string { u'A', 0x20AC }));
 }
 
 TEST(TextCodec, Windows1252MapsTheHighPunctuation)

@@ -31,31 +31,34 @@ HostInfoSources fixedSources(std::optional<HostEntry> host, int* lookups = nullp
     return sources;
 }
 
-const ProductRows kProduct{"KOR Authorization Server v2.3", "KOR Authorization Server", "Tarnwell Authorization Server"};
+const ProductRows kProduct { "KOR Authorization Server v2.3", "KOR Authorization Server",
+    "Tarnwell Authorization Server" };
 
 TEST(HostInfoTest, ServerReportStartsWithTheProductRowsAndIsBuiltOnce)
 {
     int lookups = 0;
-    CHostInfo info(kProduct, fixedSources(HostEntry{"authhost.example", {"auth"}, {"10.0.0.5", "192.168.1.9"}}, &lookups));
+    CHostInfo info(
+        kProduct, fixedSources(HostEntry { "authhost.example", { "auth" }, { "10.0.0.5", "192.168.1.9" } }, &lookups));
     EXPECT_TRUE(info.ReportLines().empty());
     info.Collect();
     info.Collect();
     EXPECT_EQ(lookups, 1);
-    EXPECT_EQ(info.ReportLines(), (std::vector<std::string>{
-                                      "Product name ............: KOR Authorization Server v2.3",
-                                      "Display name ............: KOR Authorization Server",
-                                      "Service name ............: Tarnwell Authorization Server",
-                                      "Computer name ...........: AUTHHOST",
-                                      "User name ...............: tarnwell",
-                                      "Operating system ........: Debian GNU/Linux 12 (bookworm) (Linux 6.1.0)",
-                                      "Processor architecture ..: Intel",
-                                      "Processor level .........: 15",
-                                      "Number of processors ....: 4",
-                                  }));
+    EXPECT_EQ(info.ReportLines(),
+        (std::vector<std::string> {
+            "Product name ............: KOR Authorization Server v2.3",
+            "Display name ............: KOR Authorization Server",
+            "Service name ............: Tarnwell Authorization Server",
+            "Computer name ...........: AUTHHOST",
+            "User name ...............: tarnwell",
+            "Operating system ........: Debian GNU/Linux 12 (bookworm) (Linux 6.1.0)",
+            "Processor architecture ..: Intel",
+            "Processor level .........: 15",
+            "Number of processors ....: 4",
+        }));
     EXPECT_EQ(info.FirstAddress(), "10.0.0.5");
-    EXPECT_EQ(info.OtherAddresses(), std::vector<std::string>{"192.168.1.9"});
+    EXPECT_EQ(info.OtherAddresses(), std::vector<std::string> { "192.168.1.9" });
     EXPECT_EQ(info.OfficialName(), "authhost.example");
-    EXPECT_EQ(info.Aliases(), std::vector<std::string>{"auth"});
+    EXPECT_EQ(info.Aliases(), std::vector<std::string> { "auth" });
     EXPECT_EQ(info.GetComputerName(), "AUTHHOST");
     EXPECT_EQ(info.GetUserName(), "tarnwell");
 }
@@ -89,5 +92,5 @@ TEST(HostInfoTest, TheLiveInstanceNamesThisComputer)
     EXPECT_EQ(info.ReportLines().size(), 6u);
 }
 
-}  // namespace host_info_test
-}  // namespace tw::hostinfo
+} // namespace host_info_test
+} // namespace tw::hostinfo

@@ -34,5 +34,5 @@ TEST(NetworkAdaptersTest, ListsLinksWithoutLoopback)
     }
 }
 
-}  // namespace network_adapters_test
-}  // namespace tw::hostinfo
+} // namespace network_adapters_test
+} // namespace tw::hostinfo

@@ -9,18 +9,18 @@ namespace key_file_test {
 
 TEST(KeyFileTest, WritesTheDocumentedLayout)
 {
-    const KeyRecord record{"Enhanced Security",
-                           {RegistryValue::dword("Domain ID", 12), RegistryValue::string("Domain Name", "100% @home"),
-                            RegistryValue::binary("Key 0", std::string("\x00\xab", 2)), RegistryValue::string("", ""),
-                            RegistryValue::binary("empty", "")}};
+    const KeyRecord record { "Enhanced Security",
+        { RegistryValue::dword("Domain ID", 12), RegistryValue::string("Domain Name", "100% @home"),
+            RegistryValue::binary("Key 0", std::string("\x00\xab", 2)), RegistryValue::string("", ""),
+            RegistryValue::binary("empty", "") } };
     EXPECT_EQ(formatKeyFile(record),
-              "TWREG 1\n"
-              "name Enhanced%20Security\n"
-              "value dword Domain%20ID 12\n"
-              "value string Domain%20Name 100%25%20%40home\n"
-              "value binary Key%200 00ab\n"
-              "value string @ @\n"
-              "value binary empty @\n");
+        "TWREG 1\n"
+        "name Enhanced%20Security\n"
+        "value dword Domain%20ID 12\n"
+        "value string Domain%20Name 100%25%20%40home\n"
+        "value binary Key%200 00ab\n"
+        "value string @ @\n"
+        "value binary empty @\n");
 }
 
 TEST(KeyFileTest, RoundTripsAwkwardNamesAndData)
@@ -31,8 +31,9 @@ TEST(KeyFileTest, RoundTripsAwkwardNamesAndData)
             bytes += static_cast<char>(i);
         return bytes;
     }();
-    const KeyRecord record{"@", {RegistryValue::string("a b\nc", allBytes), RegistryValue::binary(allBytes, allBytes),
-                                 RegistryValue::string("@", "@"), RegistryValue::dword("max", 0xFFFFFFFFu)}};
+    const KeyRecord record { "@",
+        { RegistryValue::string("a b\nc", allBytes), RegistryValue::binary(allBytes, allBytes),
+            RegistryValue::string("@", "@"), RegistryValue::dword("max", 0xFFFFFFFFu) } };
     auto parsed = parseKeyFile(formatKeyFile(record));
     ASSERT_TRUE(parsed) << parsed.status().message();
     EXPECT_EQ(parsed->name, "@");
@@ -67,5 +68,5 @@ TEST(KeyFileTest, RejectsDamagedFiles)
     }
 }
 
-}  // namespace key_file_test
-}  // namespace tw::registry
+} // namespace key_file_test
+} // namespace tw::registry

@@ -23,12 +23,12 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::filesystem::path m_folder;
-    Registry m_registry{""};
+    Registry m_registry { "" };
 };
 
 mode_t modeOf(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
 }
@@ -41,7 +41,7 @@ TEST_F(RegistryTest, TypedValuesReadBackInInsertionOrder)
     ASSERT_TRUE(m_registry.setDword(key, "alpha", 0xDEADBEEF));
     ASSERT_TRUE(m_registry.setBinary(key, "Key 0", std::string("\0\x01\xff", 3)));
     ASSERT_TRUE(m_registry.setString(key, "", "default"));
-    ASSERT_TRUE(m_registry.setDword(key, "ZETA", 7));  // replaces in place, keeps its name
+    ASSERT_TRUE(m_registry.setDword(key, "ZETA", 7)); // replaces in place, keeps its name
 
     auto values = m_registry.values(key);
     ASSERT_TRUE(values);
@@ -70,15 +70,15 @@ TEST_F(RegistryTest, KeysCompareWithoutCaseAndKeepTheirFirstName)
 
     auto users = m_registry.subKeys("Software\\Users");
     ASSERT_TRUE(users);
-    EXPECT_EQ(*users, (std::vector<std::string>{"Admin", "bob"}));
+    EXPECT_EQ(*users, (std::vector<std::string> { "Admin", "bob" }));
     auto top = m_registry.subKeys("");
     ASSERT_TRUE(top);
-    EXPECT_EQ(*top, std::vector<std::string>{"Software"});
+    EXPECT_EQ(*top, std::vector<std::string> { "Software" });
 }
 
 TEST_F(RegistryTest, MissingKeysValuesAndWrongTypesFail)
 {
-    EXPECT_EQ(m_registry.values("Nowhere").status().code(), kNotFound);  // no root yet
+    EXPECT_EQ(m_registry.values("Nowhere").status().code(), kNotFound); // no root yet
     EXPECT_EQ(m_registry.setDword("Nowhere", "x", 1).code(), kNotFound);
     ASSERT_TRUE(m_registry.createKey("Here"));
     EXPECT_EQ(m_registry.setDword("Here\\Nowhere", "x", 1).code(), kNotFound);
@@ -86,7 +86,7 @@ TEST_F(RegistryTest, MissingKeysValuesAndWrongTypesFail)
     ASSERT_TRUE(m_registry.setString("Here", "x", "1"));
     EXPECT_EQ(m_registry.getDword("Here", "x").status().code(), kInvalidData);
     EXPECT_EQ(m_registry.deleteValue("Here", "y").code(), kNotFound);
-    EXPECT_EQ(m_registry.setValue("Here", RegistryValue{"d", ValueType::Dword, "12"}).code(), kInvalidParameter);
+    EXPECT_EQ(m_registry.setValue("Here", RegistryValue { "d", ValueType::Dword, "12" }).code(), kInvalidParameter);
     EXPECT_EQ(m_registry.createKey(std::string(300, 'k')).code(), kInvalidParameter);
 }
 
@@ -112,7 +112,7 @@ TEST_F(RegistryTest, DeletesValuesAndWholeSubtrees)
 
 TEST_F(RegistryTest, FoldersArePrivateAndNamesNeverLeaveTheRoot)
 {
-    for (const char* name : {"..", ".", "a/b", "../../escape", ".lock", ".key"})
+    for (const char* name : { "..", ".", "a/b", "../../escape", ".lock", ".key" })
         ASSERT_TRUE(m_registry.createKey(std::string("Keys\\") + name)) << name;
     ASSERT_TRUE(m_registry.setBinary("Keys\\..", "Key 0", "secret"));
 
@@ -165,7 +165,11 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
         if (pid == 0) {
             bool ok = true;
             for (int i = 0; i < kValuesEach; ++i)
-                ok = ok && m_registry.setDword("Shared", "w" + std::to_string(writer) + "_" + std::to_string(i), static_cast<std::uint32_t>(i)).isOk();
+                ok = ok
+                    && m_registry
+                           .setDword("Shared", "w" + std::to_string(writer) + "_" + std::to_string(i),
+                               static_cast<std::uint32_t>(i))
+                           .isOk();
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(pid);
@@ -180,5 +184,5 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
     EXPECT_EQ(values->size(), static_cast<std::size_t>(kWriters * kValuesEach));
 }
 
-}  // namespace registry_test
-}  // namespace tw::registry
+} // namespace registry_test
+} // namespace tw::registry

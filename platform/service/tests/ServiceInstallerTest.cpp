@@ -34,7 +34,8 @@ protected:
     void useRecordingSystemctl(int exitCode)
     {
         const auto script = m_folder / "systemctl";
-        std::ofstream(script) << "#!/bin/sh\necho \"$*\" >> '" << (m_folder / "calls").string() << "'\nexit " << exitCode << "\n";
+        std::ofstream(script) << "#!/bin/sh\necho \"$*\" >> '" << (m_folder / "calls").string() << "'\nexit "
+                              << exitCode << "\n";
         ::chmod(script.c_str(), 0755);
         m_control.systemctl = script.string();
         m_control.callSystemctl = true;
@@ -43,17 +44,18 @@ protected:
 
     std::filesystem::path m_folder;
     UnitControl m_control;
-    ServiceUnit m_unit{"Tarnwell Authorization Server", "Tarnwell 100% Server", "/opt/tarnwell/bin/auth server", {"-service", "$HOME"}, "tarnwell", true};
+    ServiceUnit m_unit { "Tarnwell Authorization Server", "Tarnwell 100% Server", "/opt/tarnwell/bin/auth server",
+        { "-service", "$HOME" }, "tarnwell", true };
 };
 
 TEST(UnitNameTest, DerivesSystemdNames)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Tarnwell Authorization Server", "tarnwell-authorization-server.service"},
-        {"  KOR--Server 2 ", "kor-server-2.service"},
-        {"../etc/passwd", "etc-passwd.service"},
-        {"Grüße", "gr-e.service"},
-        {"   ", ""},
+        { "Tarnwell Authorization Server", "tarnwell-authorization-server.service" },
+        { "  KOR--Server 2 ", "kor-server-2.service" },
+        { "../etc/passwd", "etc-passwd.service" },
+        { "Grüße", "gr-e.service" },
+        { "   ", "" },
     };
     for (const auto& [service, unit] : cases)
         EXPECT_EQ(unitNameFor(service), unit) << service;
@@ -65,11 +67,11 @@ TEST_F(ServiceInstallerTest, WritesTheUnitWithoutCallingSystemctl)
     ASSERT_TRUE(result.status) << result.status.message();
     EXPECT_EQ(result.unitFile, m_folder / "units" / "tarnwell-authorization-server.service");
     EXPECT_EQ(readFile(result.unitFile),
-              "[Unit]\nDescription=Tarnwell 100%% Server\nAfter=network.target\n\n"
-              "[Service]\nType=simple\nExecStart=\"/opt/tarnwell/bin/auth server\" \"-service\" \"$$HOME\"\n"
-              "User=tarnwell\nKillSignal=SIGTERM\nTimeoutStopSec=60\nNotifyAccess=main\n\n"
-              "[Install]\nWantedBy=multi-user.target\n");
-    struct stat info {};
+        "[Unit]\nDescription=Tarnwell 100%% Server\nAfter=network.target\n\n"
+        "[Service]\nType=simple\nExecStart=\"/opt/tarnwell/bin/auth server\" \"-service\" \"$$HOME\"\n"
+        "User=tarnwell\nKillSignal=SIGTERM\nTimeoutStopSec=60\nNotifyAccess=main\n\n"
+        "[Install]\nWantedBy=multi-user.target\n");
+    struct stat info { };
     ASSERT_EQ(::stat(result.unitFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     ASSERT_EQ(result.notes.size(), 1u);
@@ -113,8 +115,8 @@ TEST_F(ServiceInstallerTest, InstallAndRemoveDriveSystemctl)
     EXPECT_TRUE(removed.notes.empty());
     EXPECT_FALSE(std::filesystem::exists(m_folder / "units" / "tarnwell-authorization-server.service"));
     EXPECT_EQ(calls(),
-              "daemon-reload\nenable tarnwell-authorization-server.service\n"
-              "stop tarnwell-authorization-server.service\ndisable tarnwell-authorization-server.service\ndaemon-reload\n");
+        "daemon-reload\nenable tarnwell-authorization-server.service\n"
+        "stop tarnwell-authorization-server.service\ndisable tarnwell-authorization-server.service\ndaemon-reload\n");
 }
 
 TEST_F(ServiceInstallerTest, FailingSystemctlIsNotedAndTheFileStillGoes)
@@ -124,7 +126,8 @@ TEST_F(ServiceInstallerTest, FailingSystemctlIsNotedAndTheFileStillGoes)
     m_unit.automaticStart = false;
     const InstallResult installed = installer.install(m_unit);
     ASSERT_TRUE(installed.status);
-    EXPECT_EQ(installed.notes, std::vector<std::string>{m_control.systemctl + " daemon-reload failed with exit code 5"});
+    EXPECT_EQ(
+        installed.notes, std::vector<std::string> { m_control.systemctl + " daemon-reload failed with exit code 5" });
     const RemoveResult removed = installer.remove("Tarnwell Authorization Server");
     EXPECT_TRUE(removed.status);
     EXPECT_FALSE(removed.stopped);
@@ -157,5 +160,5 @@ TEST_F(ServiceInstallerTest, ControlComesFromTheEnvironment)
     EXPECT_EQ(UnitControl::fromEnvironment().unitFolder, "/etc/systemd/system");
 }
 
-}  // namespace service_installer_test
-}  // namespace tw::service
+} // namespace service_installer_test
+} // namespace tw::service

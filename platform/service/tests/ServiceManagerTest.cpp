@@ -50,9 +50,10 @@ private:
 
 TEST(ServiceManagerTest, NotifiesThroughThePathOrAbstractSocket)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("twnotify." + std::to_string(::getpid()))).string();
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("twnotify." + std::to_string(::getpid()))).string();
     const std::string abstract = "@twnotify." + std::to_string(::getpid());
-    for (const std::string& name : {path, abstract}) {
+    for (const std::string& name : { path, abstract }) {
         NotifySocket socket(name);
         ASSERT_TRUE(socket.bound()) << name;
         ::setenv("NOTIFY_SOCKET", name.c_str(), 1);
@@ -71,5 +72,5 @@ TEST(ServiceManagerTest, ATestProcessIsNotAService)
     EXPECT_FALSE(startedByServiceManager());
 }
 
-}  // namespace service_manager_test
-}  // namespace tw::service
+} // namespace service_manager_test
+} // namespace tw::service

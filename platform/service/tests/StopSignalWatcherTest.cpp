@@ -45,19 +45,22 @@ TEST(StopSignalWatcherTest, TurnsTermAndIntIntoCallsOnItsThread)
         ASSERT_EQ(::kill(::getpid(), SIGINT), 0);
         ASSERT_TRUE(stopped.waitFor(kDeliveryBound));
     }
-    EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGINT}));
+    EXPECT_EQ(seen, (std::vector<int> { SIGTERM, SIGINT }));
     EXPECT_NE(callbackThread, mainThread);
 }
 
 volatile sig_atomic_t g_previousHandlerCalls = 0;
-extern "C" void countingHandler(int) { g_previousHandlerCalls = g_previousHandlerCalls + 1; }
+extern "C" void countingHandler(int)
+{
+    g_previousHandlerCalls = g_previousHandlerCalls + 1;
+}
 
 TEST(StopSignalWatcherTest, OnlyOneAtATimeAndTheOldHandlerComesBack)
 {
-    struct sigaction counting {};
+    struct sigaction counting { };
     counting.sa_handler = countingHandler;
     sigemptyset(&counting.sa_mask);
-    struct sigaction original {};
+    struct sigaction original { };
     ASSERT_EQ(::sigaction(SIGTERM, &counting, &original), 0);
     {
         StopSignalWatcher first([](int) {});
@@ -72,5 +75,5 @@ TEST(StopSignalWatcherTest, OnlyOneAtATimeAndTheOldHandlerComesBack)
     ::sigaction(SIGTERM, &original, nullptr);
 }
 
-}  // namespace stop_signal_watcher_test
-}  // namespace tw::service
+} // namespace stop_signal_watcher_test
+} // namespace tw::service

@@ -25,8 +25,8 @@ TEST(SysColors, TheConsolesEdgesShowAndItsSizeGripIsSquare)
 
 TEST(SysColors, UnknownIndicesAnswerBlackAndZero)
 {
-    for (int index : {-1, 25, 31, 1000})
-        EXPECT_EQ(sysColor(index), Rgb{}) << index;
+    for (int index : { -1, 25, 31, 1000 })
+        EXPECT_EQ(sysColor(index), Rgb {}) << index;
     EXPECT_EQ(systemMetric(0), 0);
     EXPECT_EQ(systemMetric(-5), 0);
 }

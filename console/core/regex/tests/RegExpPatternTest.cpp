@@ -1,8 +1,8 @@
 // How pattern texts compile: every construct of the syntax and the fixed
 // readings of malformed ones, seen through what the compiled pattern matches.
 #include "console/core/regex/RegExpPattern.h"
-#include "console/core/regex/tests/RegExpCases.h"
 #include "console/core/regex/RegExpFlags.h"
+#include "console/core/regex/tests/RegExpCases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // How compiled patterns match: backtracking order, captures, look-around,
 // recursion, right-to-left searches, search starts and the limits that end
 // runaway searches.
-#include "console/core/regex/tests/RegExpCases.h"
 #include "console/core/regex/RegExpFlags.h"
 #include "console/core/regex/RegExpMatchState.h"
 #include "console/core/regex/RegExpPattern.h"
+#include "console/core/regex/tests/RegExpCases.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@ namespace bitmap_blend_test {
 
 using namespace tw::ui;
 
-
 void put32(QByteArray& data, int offset, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
@@ -51,7 +50,6 @@ QByteArray bytes(std::initializer_list<int> values)
     return row;
 }
 
-
 TEST(BitmapBlend, ChannelArithmetic)
 {
     EXPECT_EQ(BlendChannel(200, 255, 10), 200);
@@ -65,9 +63,9 @@ TEST(BitmapBlend, BlendsEveryPixelAgainstTheBackground)
 {
     // 2 x 2; row 0 (top): blue-ish, red-ish; row 1: white, black. Stored b, g, r.
     const QByteArray colourFile = bmp(2, 2, 24, [](int y) {
-        return y == 0 ? bytes({255, 0, 0, 0, 0, 255}) : bytes({255, 255, 255, 0, 0, 0});
+        return y == 0 ? bytes({ 255, 0, 0, 0, 0, 255 }) : bytes({ 255, 255, 255, 0, 0, 0 });
     });
-    const QByteArray alphaFile = bmp(2, 2, 8, [](int y) { return y == 0 ? bytes({255, 0}) : bytes({128, 255}); });
+    const QByteArray alphaFile = bmp(2, 2, 8, [](int y) { return y == 0 ? bytes({ 255, 0 }) : bytes({ 128, 255 }); });
     auto colour = DibImage::Parse(colourFile);
     auto alpha = DibImage::Parse(alphaFile);
     ASSERT_TRUE(colour.isOk()) << colour.status().message();
@@ -75,14 +73,14 @@ TEST(BitmapBlend, BlendsEveryPixelAgainstTheBackground)
     EXPECT_EQ(colour->stride, 8);
     EXPECT_EQ(alpha->stride, 4);
 
-    const tw::syscolors::Rgb face {212, 208, 200};
+    const tw::syscolors::Rgb face { 212, 208, 200 };
     ASSERT_TRUE(BlendBitmap(*colour, *alpha, face).isOk());
     const uchar* top = colour->scanLine(0);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(top), 6), bytes({255, 0, 0, 200, 208, 212}));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(top), 6), bytes({ 255, 0, 0, 200, 208, 212 }));
     const uchar* bottom = colour->scanLine(1);
     EXPECT_EQ(bottom[0], BlendChannel(255, 128, 200));
     EXPECT_EQ(bottom[2], BlendChannel(255, 128, 212));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bottom + 3), 3), bytes({0, 0, 0}));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bottom + 3), 3), bytes({ 0, 0, 0 }));
 }
 
 TEST(BitmapBlend, RefusesWrongDepthsAndSizes)
@@ -93,7 +91,7 @@ TEST(BitmapBlend, RefusesWrongDepthsAndSizes)
     const auto alpha8 = *DibImage::Parse(bmp(2, 2, 8, row));
     const auto alpha24 = *DibImage::Parse(bmp(2, 2, 24, row));
     const auto alphaSmall = *DibImage::Parse(bmp(1, 2, 8, row));
-    const tw::syscolors::Rgb face {212, 208, 200};
+    const tw::syscolors::Rgb face { 212, 208, 200 };
     EXPECT_FALSE(BlendBitmap(colour32, alpha8, face).isOk());
     EXPECT_FALSE(BlendBitmap(colour24, alpha24, face).isOk());
     EXPECT_FALSE(BlendBitmap(colour24, alphaSmall, face).isOk());
@@ -119,9 +117,13 @@ TEST(DibImage, MalformedFilesAreRefused)
     QByteArray zeroHeight = good;
     put32(zeroHeight, 22, 0);
     const Case cases[] = {
-        {"empty", QByteArray()},   {"magic", badMagic},         {"truncated", truncated},
-        {"compressed", compressed}, {"huge width", hugeWidth}, {"offset", badOffset},
-        {"no rows", zeroHeight},
+        { "empty", QByteArray() },
+        { "magic", badMagic },
+        { "truncated", truncated },
+        { "compressed", compressed },
+        { "huge width", hugeWidth },
+        { "offset", badOffset },
+        { "no rows", zeroHeight },
     };
     for (const Case& c : cases)
         EXPECT_FALSE(DibImage::Parse(c.file).isOk()) << c.name;
@@ -129,7 +131,7 @@ TEST(DibImage, MalformedFilesAreRefused)
 
 TEST(DibImage, TopDownRowsAreAddressedFromTheTop)
 {
-    QByteArray file = bmp(1, 2, 8, [](int y) { return bytes({y == 0 ? 1 : 2, 0, 0, 0}); });
+    QByteArray file = bmp(1, 2, 8, [](int y) { return bytes({ y == 0 ? 1 : 2, 0, 0, 0 }); });
     // Same bytes read as top-down: the stored first row becomes the top.
     put32(file, 22, static_cast<quint32>(-2));
     const auto image = DibImage::Parse(file);

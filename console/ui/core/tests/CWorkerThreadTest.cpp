@@ -11,7 +11,6 @@ namespace cworker_thread_test {
 
 using namespace tw::ui;
 
-
 // Generous bound for waits on another thread; a test never asserts a duration.
 constexpr std::uint32_t kPatience = 10000;
 
@@ -24,11 +23,11 @@ public:
     }
     ~CountingThread() override { Close(); }
 
-    std::atomic<int> starts {0};
-    std::atomic<int> works {0};
-    std::atomic<int> ends {0};
-    SyncEvent started {true, false};
-    SyncEvent worked {false, false};
+    std::atomic<int> starts { 0 };
+    std::atomic<int> works { 0 };
+    std::atomic<int> ends { 0 };
+    SyncEvent started { true, false };
+    SyncEvent worked { false, false };
 
 protected:
     void OnStart() override
@@ -49,7 +48,6 @@ private:
     int m_throwOnWork;
 };
 
-
 TEST(CWorkerThread, WakeRunsWorkOnceAndStopEndsTheLoop)
 {
     CountingThread thread;
@@ -63,7 +61,7 @@ TEST(CWorkerThread, WakeRunsWorkOnceAndStopEndsTheLoop)
     EXPECT_EQ(thread.works, 1);
 
     thread.Stop();
-    thread.GetWorkEvent()->set();  // a wake after Stop runs no more work
+    thread.GetWorkEvent()->set(); // a wake after Stop runs no more work
     EXPECT_TRUE(thread.WaitForStop(kPatience));
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.works, 1);
@@ -102,13 +100,13 @@ TEST(CWorkerThread, NeverStartedThreadClosesAtOnce)
     EXPECT_TRUE(thread.WaitForStop(0));
     thread.Close();
     EXPECT_EQ(thread.starts, 0);
-    EXPECT_FALSE(thread.Start().isOk());  // closed objects do not start again
+    EXPECT_FALSE(thread.Start().isOk()); // closed objects do not start again
 }
 
 TEST(CWorkerThread, ThreadThatCannotStartIsLeftStopped)
 {
     CountingThread thread;
-    const tw::Status status = thread.Start(std::size_t {1} << 60, CWorkerThread::kInfinite);
+    const tw::Status status = thread.Start(std::size_t { 1 } << 60, CWorkerThread::kInfinite);
     EXPECT_FALSE(status.isOk());
     EXPECT_FALSE(status.message().empty());
     EXPECT_FALSE(thread.IsRunning());

@@ -6,13 +6,13 @@ using namespace tw::ui;
 
 TEST(ResizeTable, DeltaIsOneAtTheReferenceSize)
 {
-    EXPECT_EQ(ResizeTable::Delta({300, 200}, {300, 200}, 0), QSize(1, 1));
+    EXPECT_EQ(ResizeTable::Delta({ 300, 200 }, { 300, 200 }, 0), QSize(1, 1));
     // 101 wider than the reference: the change is 102.
-    EXPECT_EQ(ResizeTable::Delta({401, 200}, {300, 200}, 0).width(), 102);
+    EXPECT_EQ(ResizeTable::Delta({ 401, 200 }, { 300, 200 }, 0).width(), 102);
     // 3 narrower: -2.
-    EXPECT_EQ(ResizeTable::Delta({297, 200}, {300, 200}, 0).width(), -2);
+    EXPECT_EQ(ResizeTable::Delta({ 297, 200 }, { 300, 200 }, 0).width(), -2);
     // A toolbar offset of 30 (top non-client -30) takes 30 from the height change.
-    EXPECT_EQ(ResizeTable::Delta({300, 230}, {300, 200}, -30).height(), 1);
+    EXPECT_EQ(ResizeTable::Delta({ 300, 230 }, { 300, 200 }, -30).height(), 1);
 }
 
 TEST(ResizeTable, SharesTruncateTowardZero)
@@ -22,7 +22,8 @@ TEST(ResizeTable, SharesTruncateTowardZero)
         int mode;
         int share;
     };
-    const Case cases[] = {{102, 1, 51}, {102, 2, 102}, {102, 0, 0}, {-2, 1, -1}, {-3, 1, -1}, {-3, 2, -3}, {7, 5, 0}};
+    const Case cases[]
+        = { { 102, 1, 51 }, { 102, 2, 102 }, { 102, 0, 0 }, { -2, 1, -1 }, { -3, 1, -1 }, { -3, 2, -3 }, { 7, 5, 0 } };
     for (const Case& c : cases)
         EXPECT_EQ(ResizeTable::Share(c.delta, c.mode), c.share) << c.delta << " " << c.mode;
 }
@@ -30,15 +31,13 @@ TEST(ResizeTable, SharesTruncateTowardZero)
 TEST(ResizeTable, PlacesBySizeAndMoveModes)
 {
     const ResizeEntry entries[] = {
-        {10, 2, 1, 0, 0},  // grows: whole width, half height
-        {11, 0, 0, 2, 1},  // moves: whole x, half y
-        {12, 0, 0, 0, 0},  // stays
+        { 10, 2, 1, 0, 0 }, // grows: whole width, half height
+        { 11, 0, 0, 2, 1 }, // moves: whole x, half y
+        { 12, 0, 0, 0, 0 }, // stays
     };
     ResizeTable table;
     table.SetEntries(entries, 3);
-    table.Capture([](int id) {
-        return std::make_optional(std::make_pair(QRect(id, 2 * id, 50, 20), QSize(2, 2)));
-    });
+    table.Capture([](int id) { return std::make_optional(std::make_pair(QRect(id, 2 * id, 50, 20), QSize(2, 2))); });
     const QSize delta(102, -3);
     const ResizePlacement grow = ResizeTable::Place(table.items()[0], delta, 0);
     EXPECT_EQ(grow.size, QSize(152, 19));
@@ -55,7 +54,7 @@ TEST(ResizeTable, PlacesBySizeAndMoveModes)
 
 TEST(ResizeTable, FlagsBecomeWholeChanges)
 {
-    const ResizeEntry entries[] = {{5, 1, 0, 7, -1}};
+    const ResizeEntry entries[] = { { 5, 1, 0, 7, -1 } };
     ResizeTable table;
     table.SetEntriesFlags(entries, 1);
     const ResizeEntry& e = table.items()[0].entry;
@@ -69,7 +68,7 @@ TEST(ResizeTable, FlagsBecomeWholeChanges)
 
 TEST(ResizeTable, ControlsNotFoundKeepTheirRectangles)
 {
-    const ResizeEntry entries[] = {{1, 2, 2, 0, 0}, {2, 2, 2, 0, 0}};
+    const ResizeEntry entries[] = { { 1, 2, 2, 0, 0 }, { 2, 2, 2, 0, 0 } };
     ResizeTable table;
     table.SetEntries(entries, 2);
     table.Capture([](int id) -> std::optional<std::pair<QRect, QSize>> {

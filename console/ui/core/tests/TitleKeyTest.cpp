@@ -11,10 +11,10 @@ TEST(TitleKey, CrcOfUtf16LowByteFirstWithoutFinalInversion)
         quint32 key;
     };
     const Case cases[] = {
-        {QStringLiteral("A"), 0x57449344u},
-        {QStringLiteral("Agents"), 0x566D000Du},
-        {QStringLiteral("Window Geometry"), 0x9A04DA2Eu},
-        {QString(QChar(0x00E9)), 0x319AA5A5u},
+        { QStringLiteral("A"), 0x57449344u },
+        { QStringLiteral("Agents"), 0x566D000Du },
+        { QStringLiteral("Window Geometry"), 0x9A04DA2Eu },
+        { QString(QChar(0x00E9)), 0x319AA5A5u },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TitleKey(c.title), c.key) << c.title.toStdString();
