@@ -4,15 +4,19 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <fstream>
+#include <random>
+
 namespace tw::testsupport {
 
 namespace {
 
-// Bound to 127.0.0.1 at a port the system picks, with that port.
-ListeningSocket bindLoopback()
+// Bound to 127.0.0.1 at `port`, or at a port the system picks for 0, with that port.
+ListeningSocket bindLoopback(std::uint16_t port = 0)
 {
     ListeningSocket bound { UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), 0 };
-    sockaddr_in address = loopbackAddress(0);
+    sockaddr_in address = loopbackAddress(port);
     socklen_t length = sizeof address;
     if (!bound.socket.isValid() || ::bind(bound.socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0
         || ::getsockname(bound.socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -40,8 +44,31 @@ ListeningSocket listenLoopback(int backlog)
     return listener;
 }
 
+std::uint16_t firstEphemeralPort()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    unsigned first = 32768;
+    range >> first;
+    return static_cast<std::uint16_t>(std::clamp(first, 1025u, 65535u));
+}
+
 std::uint16_t freeLoopbackPort()
 {
+    // The system hands out the ephemeral ports as the source ports of every
+    // outgoing connection, so a program told to listen on one of them may
+    // find it taken by the time it binds. Below that range only programs
+    // given a port explicitly use one.
+    constexpr std::uint16_t kLowest = 10000;
+    const std::uint16_t limit = firstEphemeralPort();
+    if (limit > kLowest) {
+        std::mt19937 pick(std::random_device {}());
+        std::uniform_int_distribution<unsigned> ports(kLowest, limit - 1u);
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            const auto port = static_cast<std::uint16_t>(ports(pick));
+            if (bindLoopback(port).socket.isValid())
+                return port;
+        }
+    }
     return bindLoopback().port;
 }
 

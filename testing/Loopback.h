@@ -23,8 +23,13 @@ struct ListeningSocket {
 // socket and port 0 when none could be opened.
 ListeningSocket listenLoopback(int backlog = 16);
 
-// A port of 127.0.0.1 that no one listened on a moment ago; 0 when none.
+// A port of 127.0.0.1 that no one used a moment ago, chosen below the
+// ephemeral range (see firstEphemeralPort) where there is room; 0 when none.
 std::uint16_t freeLoopbackPort();
+
+// The first port the system hands out as the source port of outgoing
+// connections (32768 unless configured otherwise).
+std::uint16_t firstEphemeralPort();
 
 // A socket connected to 127.0.0.1:`port` (TCP_NODELAY set); invalid when
 // nothing accepts there.

@@ -27,10 +27,11 @@ TEST(LoopbackTest, AListenerAcceptsAConnectionOn127001)
     EXPECT_EQ(byte, 'x');
 }
 
-TEST(LoopbackTest, AFreePortRefusesConnections)
+TEST(LoopbackTest, AFreePortRefusesConnectionsAndLiesBelowTheEphemeralRange)
 {
     const std::uint16_t port = freeLoopbackPort();
     ASSERT_NE(port, 0);
+    EXPECT_LT(port, firstEphemeralPort()) << "outgoing connections may take ports of the ephemeral range";
     EXPECT_FALSE(connectLoopback(port).isValid());
 }
 
