@@ -2,6 +2,7 @@
 
 #include "console/core/Branding.h"
 #include "console/core/tests/LogCapture.h"
+#include "testing/EnvironmentOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,10 @@ protected:
     void SetUp() override
     {
         m_oldDirectory = QDir::currentPath();
-        qputenv("HOME", QFile::encodeName(m_home.path()));
-        qunsetenv("XDG_DATA_HOME");
+        m_environment.set("HOME", m_home.path().toStdString());
+        m_environment.unset("XDG_DATA_HOME");
         QDir().mkpath(m_home.filePath(QStringLiteral("tmp")));
-        qputenv("TMPDIR", QFile::encodeName(m_home.filePath(QStringLiteral("tmp"))));
+        m_environment.set("TMPDIR", m_home.filePath(QStringLiteral("tmp")).toStdString());
     }
     void TearDown() override
     {
@@ -54,6 +55,9 @@ protected:
     }
 
     QTemporaryDir m_home;
+    // Restored after each test, so that later tests of the program see the
+    // home and temporary folder it was started with.
+    testsupport::EnvironmentOverride m_environment;
     QString m_oldDirectory;
     CProgramFolders m_folders;
 };
@@ -76,7 +80,7 @@ TEST_F(ProgramFoldersTest, InitCreatesAndEntersTheWorkFoldersBelowTheDataFolder)
 TEST_F(ProgramFoldersTest, TheWorkFolderIsTheDeepestLevelThatCanBeEntered)
 {
     const QString data = m_home.filePath(QStringLiteral("xdg-data"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    m_environment.set("XDG_DATA_HOME", data.toStdString());
     QDir().mkpath(data + QStringLiteral("/QUENRA"));
     QFile blocker(data + QStringLiteral("/QUENRA/Tarnwell")); // a file where the folder would go
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

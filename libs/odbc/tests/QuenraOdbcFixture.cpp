@@ -5,8 +5,6 @@
 
 namespace tw::odbc::test {
 
-std::unique_ptr<OdbcTestFolder> SqliteFixture::s_folder;
-
 const QuenraOdbcApi& api()
 {
     static QuenraOdbcApi loaded = [] {
@@ -52,16 +50,25 @@ std::vector<std::string> entriesOf(const char* list, size_t count)
     return entries;
 }
 
+OdbcTestFolder& SqliteFixture::folder()
+{
+    // unixODBC takes the configuration it first reads for the whole process,
+    // and the library keeps its ODBC environment for its life: every suite of
+    // the program shares one configuration.
+    static OdbcTestFolder shared;
+    return shared;
+}
+
 void SqliteFixture::SetUpTestSuite()
 {
-    s_folder = std::make_unique<OdbcTestFolder>();
-    s_folder->addSqliteDataSource(kDsn, databaseFile());
+    // The first suite of the program adds the data source.
+    if (folder().dataSourceFile().find(std::string("[") + kDsn + "]") == std::string::npos)
+        folder().addSqliteDataSource(kDsn, databaseFile());
 }
 
 void SqliteFixture::TearDownTestSuite()
 {
     api().readEnd();
-    s_folder.reset();
 }
 
 void SqliteFixture::SetUp()

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +58,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static OdbcTestFolder& folder() { return *s_folder; }
-    static std::string databaseFile() { return s_folder->path() + "/test.db"; }
+    // One configuration for the whole test program (see the source).
+    static OdbcTestFolder& folder();
+    static std::string databaseFile() { return folder().path() + "/test.db"; }
 
     // Runs SQL that must succeed.
     void execute(const std::string& sql);
@@ -71,9 +71,6 @@ protected:
     std::string error() const { return m_error; }
 
     char m_error[512] = {};
-
-private:
-    static std::unique_ptr<OdbcTestFolder> s_folder;
 };
 
 } // namespace tw::odbc::test
