@@ -30,7 +30,9 @@ tw_add_pch(tw_pch_qt_test
   LIBS tw_qt_flags Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
 # QTest names each program's build and source folders in macros; no test here looks
 # files up through them, and one value for all lets every program share the header.
-target_compile_options(tw_pch_qt_test PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+# Qt test programs take the same options (tw_add_gtest).
+set(TW_QT_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+target_compile_options(tw_pch_qt_test PRIVATE ${TW_QT_TEST_OPTIONS})
 
 # tw_use_pch(<target> STD|QTCORE|WIDGETS): a library reuses the shared header
 # of its kind: plain C++, QtCore, or Widgets code.

@@ -141,6 +141,12 @@ int ChildProcess::wait()
     return reap();
 }
 
+int runToEnd(const ChildSpec& spec)
+{
+    ChildProcess child;
+    return child.start(spec) ? child.wait() : -1;
+}
+
 int ChildProcess::stop(int signal, std::chrono::milliseconds limit)
 {
     if (!isRunning())

@@ -35,6 +35,9 @@ struct ChildSpec {
     std::string outputFile;
 };
 
+// Runs the program to its end and returns its exit code (-1 as above).
+int runToEnd(const ChildSpec& spec);
+
 class ChildProcess {
 public:
     static constexpr std::chrono::milliseconds kStopLimit { 20000 };

@@ -71,12 +71,11 @@ int AgentProcess::Stop(int signal)
 
 int AgentProcess::Run(const std::vector<std::string>& arguments, const std::string& input)
 {
-    // A child of its own: a started agent, if any, stays owned by m_agent.
+    // Run apart from m_agent, which keeps owning a started agent.
     m_folder.write("input.txt", input);
     testsupport::ChildSpec command = spec(arguments);
     command.inputFile = m_folder.file("input.txt");
-    testsupport::ChildProcess child;
-    return child.start(command) ? child.wait() : -1;
+    return testsupport::runToEnd(command);
 }
 
 bool AgentProcess::SetKey(unsigned slot, const std::string& key)

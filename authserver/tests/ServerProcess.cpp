@@ -39,12 +39,11 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
 
 int ServerProcess::Run(const std::vector<std::string>& arguments, const std::string& input)
 {
-    // A child of its own: the started server, if any, stays owned by m_server.
+    // Run apart from m_server, which keeps owning a started server.
     m_folder.write("input.txt", input);
     testsupport::ChildSpec command = spec(arguments);
     command.inputFile = m_folder.file("input.txt");
-    testsupport::ChildProcess child;
-    return child.start(command) ? child.wait() : -1;
+    return testsupport::runToEnd(command);
 }
 
 bool ServerProcess::Start(const std::vector<std::string>& arguments)

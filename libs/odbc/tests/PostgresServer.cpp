@@ -51,8 +51,7 @@ bool PostgresServer::run(const std::string& program, std::vector<std::string> ar
     testsupport::ChildSpec spec;
     spec.arguments = std::move(words);
     spec.outputFile = m_folder + "/" + program + ".out";
-    testsupport::ChildProcess child;
-    if (!child.start(spec) || child.wait() != 0) {
+    if (testsupport::runToEnd(spec) != 0) {
         // The folder goes with the server, so the program's own words travel in the reason.
         error = program + " failed: " + readFile(spec.outputFile);
         return false;
