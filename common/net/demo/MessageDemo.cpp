@@ -121,8 +121,11 @@ int main()
     std::thread server(serve, listener.get(), roundCount);
 
     tw::UniqueFd client(socket(AF_INET, SOCK_STREAM, 0));
-    if (connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (!client.isValid() || connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::perror("connect to 127.0.0.1");
+        // Wakes the server's accept, so that its thread ends before the exit.
+        shutdown(listener.get(), SHUT_RDWR);
+        server.join();
         return 1;
     }
     // Mode 3 takes the console's session strings from the socket's entry.
