@@ -42,6 +42,8 @@ public:
     int Wait();
 
     std::uint16_t Port() const { return m_port; }
+    // The process id of the started program.
+    pid_t Pid() const { return m_server.pid(); }
     // Everything the program wrote to its standard output and error so far.
     std::string Output() const { return m_folder.read("output.txt"); }
     const testsupport::TempFolder& Folder() const { return m_folder; }
