@@ -73,8 +73,8 @@ void Connection::threadMain()
     SetLastActivity(std::time(nullptr));
     const net::CSocketOptions options(m_socket);
     options.SetSendTimeout(kSendLimitSeconds);
-    // A message that stops halfway counts as silence too.
-    options.SetRecvTimeout(m_idleSeconds);
+    // A message that stops halfway counts as silence too (0 sets no limit).
+    options.SetRecvTimeoutMs(m_idleSeconds * 1000);
     RunRequestLoop(*this);
     GetItemLockTable().ReleaseConnection(m_number);
     GetReadLoopLock().Release(m_number);

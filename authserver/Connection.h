@@ -30,8 +30,11 @@ public:
     static constexpr unsigned kResponseMatched = 2;
     static constexpr unsigned kAuthenticated = 3;
 
+    // Longest idle time a connection takes.
+    static constexpr unsigned kMaxIdleSeconds = 2'000'000;
+
     // `idleSeconds`: how long the connection may stay silent before it is
-    // closed; 0 for no limit.
+    // closed, at most kMaxIdleSeconds; 0 for no limit.
     Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
         std::string baseFolder, unsigned idleSeconds);
     ~Connection();

@@ -71,7 +71,7 @@ Listener::Listener(const ServerSettings& settings, std::string baseFolder)
     , m_localBind(settings.LocalBind())
     , m_restricted(!settings.AcceptedHosts().empty())
     , m_acceptedAddresses(resolveHosts(settings.AcceptedHosts()))
-    , m_idleSeconds(static_cast<unsigned>(std::max(settings.Timeout(), 0)))
+    , m_idleSeconds(static_cast<unsigned>(std::clamp(settings.Timeout(), 0, int { Connection::kMaxIdleSeconds })))
     , m_baseFolder(std::move(baseFolder))
 {
     if (!m_restricted || !m_acceptedAddresses.empty())

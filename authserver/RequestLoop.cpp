@@ -24,9 +24,6 @@ namespace {
 
 enum class Gate { Open, Encrypted, Authenticated, Raw };
 
-// Longest idle wait in one poll call; longer idle times are cut to it.
-constexpr unsigned kMaxIdleSeconds = 2'000'000;
-
 using Handler = void (*)(RequestContext&);
 
 struct Route {
@@ -138,7 +135,7 @@ bool awaitRequest(net::Socket socket, unsigned idleSeconds)
     pollfd watch { socket, POLLIN, 0 };
     int ready = 0;
     do
-        ready = ::poll(&watch, 1, static_cast<int>(std::min(idleSeconds, kMaxIdleSeconds)) * 1000);
+        ready = ::poll(&watch, 1, static_cast<int>(idleSeconds * 1000));
     while (ready < 0 && errno == EINTR);
     // A failed poll is left to the receive, which reports it.
     return ready != 0;
