@@ -56,6 +56,8 @@ class CSecurityKeyStore;
 
 namespace tw::connections {
 
+namespace authsvr = net::authsvr;
+
 class AuthSvrReconnectHandler;
 
 class CAuthSvrClient {
@@ -207,8 +209,9 @@ public:
     void SetExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
 
 private:
-    // Reset to the opcode with the client's mode; compression as allowed.
-    net::CAuthSvrMessage& BeginRequest(std::uint32_t opcode, bool compressible = false);
+    // Reset to the opcode with the client's mode; compression as allowed;
+    // StringArray entries as UTF-16 with unicodeLines, else as Latin-1.
+    net::CAuthSvrMessage& BeginRequest(std::uint32_t opcode, bool compressible = false, bool unicodeLines = false);
     bool Exchange(QString& error);
     // The reply's status; when it is 0, `error` becomes the server's text.
     bool ReplyStatus(QString& error) const;

@@ -22,7 +22,6 @@ namespace {
 
 using namespace tw::net;
 
-constexpr std::uint32_t kOpcodeReadFile = 11;
 const std::string kDomainKey = "demo domain key";
 
 struct Round {
@@ -61,11 +60,11 @@ void serve(int listener, int rounds)
     for (int i = 0; i < rounds && message.Receive(connection.get(), holder); ++i) {
         std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n", message.GetOpcode(),
             message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
-            message.GetString(4).c_str());
+            message.Get(authsvr::file::kFileName).c_str());
         const std::vector<std::string> lines = fileLines();
         message.Clear();
-        message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
-        message.PutStringArray(0, lines);
+        message.Put(authsvr::reply::kStatus, 1);
+        message.Put(authsvr::file::kLines, lines);
         if (!message.Send(connection.get(), holder))
             std::printf("  server: reply failed: %s\n", holder.c_str());
     }
@@ -75,20 +74,21 @@ bool runRound(int socket, const Round& round)
 {
     CAuthSvrMessage request(TransportPolicy::console(), stderrCommsHost());
     request.SetEncryption(round.mode);
-    request.Reset(kOpcodeReadFile);
+    request.Reset(authsvr::kReadFile);
     request.SetCompression(round.compression);
-    request.PutBool(0, true);
-    request.PutString(4, "User Accounts.txt");
+    request.Put(authsvr::file::kSystemArea, true);
+    request.Put(authsvr::file::kFileName, "User Accounts.txt");
     std::string holder;
     if (!request.SendReceive(socket, holder)) {
         std::printf("  console: exchange failed: %s\n", holder.c_str());
         return false;
     }
     const MessageSizes& sizes = request.GetSizes();
-    const bool intact = request.GetUInt(CAuthSvrMessage::kStatusSlot) == 1 && request.GetStringArray(0) == fileLines();
+    const bool intact = request.Get(authsvr::reply::kStatus) == 1 && request.Get(authsvr::file::kLines) == fileLines();
     std::printf("  console: request %u bytes, sent as %u; reply in mode %u, %u bytes on the wire%s, %zu lines %s\n",
         sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
-        request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(), intact ? "intact" : "DAMAGED");
+        request.IsCompressed() ? " (compressed)" : "", request.Get(authsvr::file::kLines).size(),
+        intact ? "intact" : "DAMAGED");
     return intact;
 }
 

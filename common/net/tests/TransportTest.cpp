@@ -72,7 +72,7 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
         const std::string name = message.GetString(3);
         const std::vector<std::string> lines = message.GetStringArray(0);
         message.Clear();
-        message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
+        message.Put(authsvr::reply::kStatus, 1);
         message.PutString(3, name);
         message.PutStringArray(0, lines);
         EXPECT_TRUE(message.Send(pair.server(), holder)) << holder;
@@ -95,7 +95,7 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
     ASSERT_TRUE(exchanged) << holder;
 
     EXPECT_EQ(client.GetEncryption(), exchange.replyMode);
-    EXPECT_EQ(client.GetUInt(CAuthSvrMessage::kStatusSlot), 1u);
+    EXPECT_EQ(client.Get(authsvr::reply::kStatus), 1u);
     EXPECT_EQ(client.GetString(3),
         "Gr\xC3\xBC\xC3\x9F"
         "e");
