@@ -60,7 +60,7 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_serverProxy = false;
     m_locksSupported = false;
 
-    m_socket = OpenAuthSvrSocket(address, port, error);
+    m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, error));
     if (!m_socket.isValid())
         return false;
 
@@ -97,7 +97,6 @@ void CAuthSvrClient::CloseSocket()
 {
     if (!m_socket.isValid())
         return;
-    net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
     m_socket.reset();
     m_message.SetSendSessionKey({});
     m_message.SetReceiveSessionKey({});
@@ -146,7 +145,7 @@ bool CAuthSvrClient::Exchange(QString& error)
     if (!m_socket.isValid())
         holder = net::CSocketError(kNotConnected).text();
     else
-        exchanged = m_message.SendReceive(m_socket.get(), holder);
+        exchanged = m_message.SendReceive(m_socket, holder);
     error = QString::fromStdString(holder);
     return exchanged;
 }

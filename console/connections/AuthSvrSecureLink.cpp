@@ -135,8 +135,8 @@ void CAuthSvrClient::UseSessionStrings(const std::string& send, const std::strin
 {
     m_message.SetSendSessionKey(send);
     m_message.SetReceiveSessionKey(receive);
-    // The console's transport takes mode-3 strings from the socket's entry.
-    net::CNetMessage::SetSocketSessionKeys(m_socket.get(), send, receive);
+    // The console's transport takes mode-3 strings from the link.
+    net::CNetMessage::SetSocketSessionKeys(m_socket, send, receive);
     m_mode = net::kModeSessionKey;
 }
 

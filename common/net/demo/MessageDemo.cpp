@@ -5,8 +5,11 @@
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CommsHost.h"
+#include "common/net/ConnectTcp.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/net/SessionSocket.h"
+#include "common/net/SocketError.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <arpa/inet.h>
@@ -70,7 +73,7 @@ void serve(int listener, int rounds)
     }
 }
 
-bool runRound(int socket, const Round& round)
+bool runRound(const SessionSocket& link, const Round& round)
 {
     CAuthSvrMessage request(TransportPolicy::console(), stderrCommsHost());
     request.SetEncryption(round.mode);
@@ -79,7 +82,7 @@ bool runRound(int socket, const Round& round)
     request.Put(authsvr::file::kSystemArea, true);
     request.Put(authsvr::file::kFileName, "User Accounts.txt");
     std::string holder;
-    if (!request.SendReceive(socket, holder)) {
+    if (!request.SendReceive(link, holder)) {
         std::printf("  console: exchange failed: %s\n", holder.c_str());
         return false;
     }
@@ -118,22 +121,21 @@ int main()
         return 1;
     }
     std::printf("Authorization server listening on 127.0.0.1:%u\n", ntohs(address.sin_port));
-    std::thread server(serve, listener.get(), roundCount);
-
-    tw::UniqueFd client(socket(AF_INET, SOCK_STREAM, 0));
-    if (connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        std::perror("connect to 127.0.0.1");
+    TcpConnection connection = ConnectTcp("127.0.0.1", ntohs(address.sin_port), {});
+    if (!connection) {
+        std::printf("connect to 127.0.0.1: %s\n", CSocketError(connection.socketError).text().c_str());
         return 1;
     }
-    // Mode 3 takes the console's session strings from the socket's entry.
-    CNetMessage::SetSocketSessionKeys(client.get(), clientSession(), serverSession());
+    std::thread server(serve, listener.get(), roundCount);
+    // Mode 3 takes the console's session strings from the link.
+    SessionSocket client(std::move(connection.socket));
+    CNetMessage::SetSocketSessionKeys(client, clientSession(), serverSession());
 
     bool allIntact = true;
     for (const Round& round : rounds) {
         std::printf("%s\n", round.name);
-        allIntact = runRound(client.get(), round) && allIntact;
+        allIntact = runRound(client, round) && allIntact;
     }
-    CNetMessage::RemoveSocketSessionKeys(client.get());
     // Closed before the join: a server still waiting for a round then stops.
     client.reset();
     server.join();
