@@ -8,8 +8,9 @@
 // has released the request lock, so that a peer that does not read holds up
 // only its own connection.
 //
-// Field slots: a status reply is UINT 1 = status (1 success, 0 failure) and
-// String 5 = text.
+// Field slots are named in common/net/AuthSvrFields.h (authsvr:: here).
+
+#include "common/net/AuthSvrFields.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,8 @@ class CAuthSvrMessage;
 }
 
 namespace tw::authserver {
+
+namespace authsvr = net::authsvr;
 
 class Connection;
 
