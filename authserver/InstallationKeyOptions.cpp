@@ -117,7 +117,8 @@ MaintenanceResult WithdrawInstallationKey(const std::string& folder, const std::
             }
             return found;
         });
-        if (update == CInstallationKeyList::UpdateResult::Unchanged)
+        if (update == CInstallationKeyList::UpdateResult::Unchanged
+            || update == CInstallationKeyList::UpdateResult::Ignored)
             continue;
         if (update == CInstallationKeyList::UpdateResult::Saved)
             std::printf("The specified installation key has been withdrawn.\n");

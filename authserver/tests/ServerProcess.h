@@ -1,7 +1,8 @@
 #pragma once
 // The real server program, run by a test in a private program folder: the
 // binary is copied there (the server finds its files next to its own
-// executable), with its configuration file, and the machine and user
+// executable), with the ODBC worker, the template database and its
+// configuration file, and the machine and user
 // registries and the systemd unit folder point into the same temporary
 // folder. The server listens on a free port of 127.0.0.1 only.
 //

@@ -60,8 +60,8 @@ protected:
             "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
             "Setup=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n");
         m_server.Folder().write("odbc/odbc.ini",
-            std::string("[") + kDsn
-                + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string() + "\n");
+            std::string("[") + kDsn + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + DatabaseFile() + "\n");
+        m_server.Folder().write("databases/.keep", "");
         m_server.Folder().write("home/.keep", "");
         m_environment.set("ODBCSYSINI", (folder / "odbc").string());
         m_environment.set("HOME", (folder / "home").string());
@@ -69,6 +69,9 @@ protected:
         ClientServerFixture::SetUp();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
     }
+
+    // The data source's database, in a folder of its own beside the server's.
+    std::string DatabaseFile() const { return (m_server.Folder().path() / "databases/test.db").string(); }
 
     // A table "people" (name, age) with Ann (31) and Bob (no age).
     void CreatePeople()
@@ -209,6 +212,10 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
         { "", "DRIVER={Unregistered};Database=x.db" },
         { "", "DSN=unknown_dsn" },
         { "", "FILEDSN=x.dsn" },
+        // A file without a folder would be made in the server's working folder.
+        { "", "DRIVER={SQLite3};Database=relative.db" },
+        { "", "DSN=tarnwell_test;Database=relative.db" },
+        { "", "DRIVER={SQLite3};DBQ=relative.db" },
     };
     for (const auto& [dsn, connect] : sources) {
         SCOPED_TRACE(dsn + " | " + connect);
@@ -217,25 +224,27 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
         EXPECT_NE(answer.text.find("registered on the Authorization Server"), std::string::npos) << answer.text;
     }
     EXPECT_FALSE(fs::exists(elsewhere));
-    EXPECT_EQ(CallOdbc(7, { "", "DRIVER={SQLite3};Database=relative.db", "SELECT 1" }).result, 1);
+    EXPECT_FALSE(fs::exists(m_server.ProgramFolder() + "/relative.db"));
+    // The registered data source's own file may be named.
+    const OdbcAnswer own = CallOdbc(7, { "", "DRIVER={SQLite3};Database=" + DatabaseFile(), "SELECT 1" });
+    EXPECT_EQ(own.result, 1) << own.text;
 }
 
 TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
 {
     CreatePeople();
     const fs::path base = m_server.Folder().path();
-    const OdbcAnswer copied = CallOdbc(2, { (base / "test.db").string(), "copy.db", "0" });
+    const OdbcAnswer copied = CallOdbc(2, { DatabaseFile(), "copy.db", "0" });
     EXPECT_EQ(copied.result, 1) << copied.text;
     EXPECT_TRUE(fs::exists(base / "copy.db"));
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
-        { { (base / "test.db").string(), "../outside.db", "1" },
-            "The supplied path is outside the KOR base directory" },
-        { { (base / "test.db").string(), base.string() + "-sibling/x.db", "1" }, "outside the KOR base directory" },
+        { { DatabaseFile(), "../outside.db", "1" }, "The supplied path is outside the KOR base directory" },
+        { { DatabaseFile(), base.string() + "-sibling/x.db", "1" }, "outside the KOR base directory" },
         { { "/etc/passwd", "stolen.db", "1" }, "outside the KOR base directory" },
         { { (base / "program/TarnwellAuthServer.cfg").string(), "config.db", "1" },
             "lies in the Authorization Server's folder" },
-        { { (base / "test.db").string(), "program/InstKey0.dat", "1" }, "lies in the Authorization Server's folder" },
+        { { DatabaseFile(), "program/InstKey0.dat", "1" }, "lies in the Authorization Server's folder" },
     };
     for (const auto& [parameters, text] : refused) {
         SCOPED_TRACE(parameters[0] + " -> " + parameters[1]);
