@@ -4,11 +4,16 @@
 #include "libs/authclient/tests/ClientServerFixture.h"
 #include "libs/authclient/tests/OdbcProxyClient.h"
 
+#include "authserver/OdbcWorker.h"
+#include "authserver/WriteConfinement.h"
+#include "authserver/tests/AuthTestClient.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <map>
 #include <thread>
 
 namespace tw::authclient::testing {
@@ -275,6 +280,76 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
         EXPECT_EQ(answer.text, "Unsupported operation.");
     }
     EXPECT_EQ(CallOdbc(0, { "12345" }).text, "OK");
+}
+
+// The files of a folder and their sizes, but for the server's log.
+std::map<std::string, std::uintmax_t> filesOf(const fs::path& folder)
+{
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find("Logfile") == std::string::npos)
+            files[entry.path().filename().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+    return files;
+}
+
+// Whether opcode 20 hands out a key for the id "SQLite f" (the first bytes
+// of a database file).
+bool keyHandedOutForDatabaseHeader(std::uint16_t port)
+{
+    authserver::testing::AuthTestClient client(port);
+    net::CAuthSvrMessage& request = client.Request(20);
+    request.PutUInt(4, 2);
+    request.PutUInt(6, 0x5EED1234);
+    request.PutBlob(3, reinterpret_cast<const std::uint8_t*>("SQLite f"), 8);
+    return client.Transact() && client.Status() == 1;
+}
+
+TEST_F(OdbcProxyTest, SqlCannotPlantFilesInTheServerFolder)
+{
+    // Enhanced Security with a domain key in slot 3, as an attacker would want.
+    m_server.Stop();
+    ASSERT_EQ(m_server.Run({ "-SD", "Finance" }), 0);
+    ASSERT_EQ(m_server.Run({ "-SK3", "m3" }), 0);
+    ASSERT_TRUE(m_server.Start()) << m_server.Output();
+    ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
+
+    const fs::path program = m_server.ProgramFolder();
+    const std::string keyFile = (program / "InstKey3.dat").string();
+    const std::string attack = "ATTACH DATABASE '" + keyFile
+        + "' AS k; CREATE TABLE k.t(a); INSERT INTO k.t VALUES (1); INSERT INTO k.t VALUES (2)";
+    const bool confined = authserver::LandlockAbi() > 0;
+    // Once with no key file, once with the empty file an older server left.
+    for (const bool emptyFileFirst : { false, true }) {
+        SCOPED_TRACE(emptyFileFirst ? "empty key file" : "no key file");
+        if (emptyFileFirst)
+            m_server.Folder().write("program/InstKey3.dat", "");
+        const auto before = filesOf(program);
+        const OdbcAnswer answer = CallOdbc(7, { kDsn, "", attack });
+        EXPECT_EQ(answer.result, 0);
+        if (!confined) {
+            EXPECT_EQ(answer.text, authserver::OdbcWorker::kNoLandlockText);
+        }
+        EXPECT_EQ(filesOf(program), before);
+        EXPECT_FALSE(keyHandedOutForDatabaseHeader(m_server.Port()));
+    }
+    // The data source itself is still written.
+    if (confined) {
+        const OdbcAnswer created = CallOdbc(7, { kDsn, "", "CREATE TABLE kept (a INTEGER)" });
+        EXPECT_EQ(created.result, 1) << created.text;
+    }
+}
+
+TEST_F(OdbcProxyTest, CopiesTheTemplateForAnEmptySource)
+{
+    const fs::path base = m_server.Folder().path();
+    const OdbcAnswer copied = CallOdbc(2, { "", "databases/new.db", "0" });
+    ASSERT_EQ(copied.result, 1) << copied.text;
+    ASSERT_TRUE(fs::exists(base / "databases/new.db"));
+    // The copy is an SQLite database.
+    std::ifstream in(base / "databases/new.db", std::ios::binary);
+    std::string header(16, '\0');
+    in.read(header.data(), 16);
+    EXPECT_EQ(header, std::string("SQLite format 3\0", 16));
 }
 
 } // namespace odbc_proxy_test
