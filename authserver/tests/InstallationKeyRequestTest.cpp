@@ -39,6 +39,16 @@ std::string generate(ServerProcess& server, const std::vector<std::string>& argu
     return at == std::string::npos ? std::string() : output.substr(at + marker.size(), 34);
 }
 
+// Enhanced Security for domain "Finance" with maintenance key "m<slot>" in
+// the slot; returns a new single-use key of the slot.
+std::string prepareSlot(ServerProcess& server, int slot)
+{
+    const std::string number = std::to_string(slot);
+    EXPECT_EQ(server.Run({ "-SD", "Finance" }), 0);
+    EXPECT_EQ(server.Run({ "-SK" + number, "m" + number }), 0);
+    return generate(server, { "-SS" + number, "m" + number });
+}
+
 struct KeyUse {
     std::uint32_t status = 0;
     std::string text;
@@ -96,9 +106,7 @@ TEST(InstallationKeyRequestTest, KeysNeedEnhancedSecurityAndANonce)
 TEST(InstallationKeyRequestTest, ASingleUseKeyDeliversTheDomainKeyOnce)
 {
     ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
-    ASSERT_EQ(server.Run({ "-SK2", "m2" }), 0);
-    const std::string key = generate(server, { "-SS2", "m2" });
+    const std::string key = prepareSlot(server, 2);
     ASSERT_TRUE(server.Start()) << server.Output();
 
     const KeyUse first = useKey(server.Port(), key, kConsole);
@@ -132,9 +140,7 @@ TEST(InstallationKeyRequestTest, AKeyForOtherComponentsIsNotSpent)
 TEST(InstallationKeyRequestTest, AUseThatCannotBeRecordedIsRefused)
 {
     ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
-    ASSERT_EQ(server.Run({ "-SK1", "m1" }), 0);
-    const std::string key = generate(server, { "-SS1", "m1" });
+    const std::string key = prepareSlot(server, 1);
     ASSERT_TRUE(server.Start()) << server.Output();
     // A folder where the slot's lock file belongs makes the file impossible to update.
     const std::string lock = server.ProgramFolder() + "/InstKey1.lock";
@@ -184,10 +190,8 @@ std::string keyTextOf(std::string_view halves)
 TEST(InstallationKeyRequestTest, KeyFilesNotShapedAsWrittenAreIgnoredAndLogged)
 {
     ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
     ASSERT_EQ(server.Run({ "-SK1", "m1" }), 0);
-    ASSERT_EQ(server.Run({ "-SK2", "m2" }), 0);
-    const std::string validKey = generate(server, { "-SS2", "m2" });
+    const std::string validKey = prepareSlot(server, 2);
     ASSERT_TRUE(server.Start()) << server.Output();
 
     // The first bytes of a database file read as a record with these halves.
@@ -225,9 +229,7 @@ TEST(InstallationKeyRequestTest, KeyFilesNotShapedAsWrittenAreIgnoredAndLogged)
 TEST(InstallationKeyRequestTest, AKeyFileThatCannotBeReadIsAnError)
 {
     ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
-    ASSERT_EQ(server.Run({ "-SK1", "m1" }), 0);
-    const std::string key = generate(server, { "-SS1", "m1" });
+    const std::string key = prepareSlot(server, 1);
     const std::string file = server.ProgramFolder() + "/InstKey1.dat";
     // A folder opens but cannot be read.
     std::filesystem::rename(file, file + ".kept");
