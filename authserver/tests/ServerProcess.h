@@ -43,6 +43,8 @@ public:
     int Wait();
 
     std::uint16_t Port() const { return m_port; }
+    // The started program's process id; -1 when none runs.
+    pid_t Pid() const { return m_server.pid(); }
     // Everything the program wrote to its standard output and error so far.
     std::string Output() const { return m_folder.read("output.txt"); }
     const testsupport::TempFolder& Folder() const { return m_folder; }
