@@ -88,7 +88,8 @@ MaintenanceResult ListInstallationKeys(
     if (!IsKeySlot(slot) || !maintenanceKeyMatches(store, slot, maintenanceKey))
         return MaintenanceResult::Done;
     CInstallationKeyList list(folder, static_cast<int>(slot));
-    list.Load();
+    if (list.Load() != CInstallationKeyList::LoadResult::Loaded)
+        std::printf("The installation key file of key %ld cannot be read or is not a key file.\n\n", slot);
     std::printf("Defined installation keys for key %ld: (* denotes expired entries)\n\n", slot);
     std::printf("%-34s    %10s    %9s    %11s\n", "Installation Key", "Components", "Uses Left", "Valid Until");
     std::printf("%s\n", std::string(76, '-').c_str());

@@ -224,6 +224,9 @@ TEST(InstallationKeyRequestTest, KeyFilesNotShapedAsWrittenAreIgnoredAndLogged)
     }
     // The ignored file does not hide the keys of the slots after it.
     EXPECT_EQ(useKey(server.Port(), validKey, kConsole).status, 1u);
+    // The listing says so rather than show an empty slot.
+    EXPECT_TRUE(contains(
+        run(server, { "-SL1", "m1" }), "The installation key file of key 1 cannot be read or is not a key file."));
 }
 
 TEST(InstallationKeyRequestTest, AKeyFileThatCannotBeReadIsAnError)
