@@ -53,13 +53,17 @@ void CRegExpMatchState::Begin(std::u16string_view subject, std::int32_t position
 bool CRegExpMatchState::TryAt(const CRegExpNode& root, std::int32_t start)
 {
     m_choices.clear();
-    CutCaptures(0);
     m_recursions.clear();
     m_depth = 0;
     m_position = start;
     try {
-        PushCapture(0);
-        m_captures.back().nesting = -1;
+        // Group 0's record stays at the bottom of the capture stack from one start position to the next.
+        if (m_captures.empty())
+            PushCapture(0);
+        else
+            CutCaptures(1);
+        m_captures[0] = { 0, start, -1, -1, -1 };
+        m_groupIndex[0] = 0;
         return root.Match(*this);
     } catch (const SearchGaveUp&) {
         return false;

@@ -5,9 +5,12 @@
 // change after compilation; everything a search changes lives here, so one
 // compiled pattern serves any number of threads, each with its own state.
 //
-// Every search runs within limits (CRegExpLimits): a number of node steps, a
+// Every search runs within limits (CRegExpLimits): a number of steps, a
 // memory budget for the stacks and a depth of nested node calls. A search
 // that reaches one gives up: it reports no match and GetStatus() says why.
+// Steps count work done: a node tried or undone is one step, a counted loop
+// one step per character it reads. Start positions the search skips (see
+// CRegExpPattern::Search) cost nothing.
 
 #include "base/Result.h"
 
@@ -23,7 +26,7 @@ class CRegExpNode;
 class CRegExpResult;
 
 struct CRegExpLimits {
-    std::int64_t steps = 0; // node tries and undos, over all start positions
+    std::int64_t steps = 0; // node tries and undos and characters read by counted loops, over all start positions
     std::int64_t stackBytes = 0; // choice and capture stacks together
     std::int32_t depth = 0; // nested node calls, re-entries through recursions included
 
@@ -52,6 +55,10 @@ public:
     // --- For callers of CRegExpPattern::Search.
     // Use `limits` for the following searches instead of the defaults for each subject.
     void SetLimits(const CRegExpLimits& limits);
+    // False: every start position is tried in turn, with none skipped (for comparing
+    // results; a skip never changes one). True by default.
+    void SetStartShortcuts(bool use) { m_startShortcuts = use; }
+    bool UsesStartShortcuts() const { return m_startShortcuts; }
     // Ok, or why the latest search gave up.
     const Status& GetStatus() const { return m_status; }
     // Where the latest search began, or after a match where the match ended.
@@ -74,6 +81,13 @@ public:
     std::int32_t Position() const { return m_position; }
     void SetPosition(std::int32_t position) { m_position = position; }
     void Move(std::int32_t delta) { m_position += delta; }
+    // Counts `steps` more steps of work.
+    void Spend(std::int64_t steps)
+    {
+        m_stepsLeft -= steps;
+        if (m_stepsLeft < 0) [[unlikely]]
+            GiveUpSteps();
+    }
     std::int32_t GroupCount() const { return std::int32_t(m_groupIndex.size()) - 1; }
 
     void PushChoice(std::int32_t value)
@@ -130,9 +144,9 @@ public:
         explicit Call(CRegExpMatchState& state)
             : m_state(state)
         {
-            if (--state.m_stepsLeft < 0)
+            if (--state.m_stepsLeft < 0) [[unlikely]]
                 state.GiveUpSteps();
-            if (++state.m_depth > state.m_limits.depth)
+            if (++state.m_depth > state.m_limits.depth) [[unlikely]]
                 state.GiveUpDepth();
         }
         ~Call() { --m_state.m_depth; }
@@ -160,6 +174,7 @@ private:
     std::u16string_view m_subject;
 
     bool m_ownLimits = false;
+    bool m_startShortcuts = true;
     CRegExpLimits m_limits;
     std::int64_t m_stepsLeft = 0;
     std::int32_t m_depth = 0;

@@ -16,6 +16,7 @@
 namespace tw {
 
 class CRegExpNode;
+class CRegExpCharNode;
 class CRegExpPattern;
 class CRegExpSequenceNode;
 
@@ -42,9 +43,9 @@ private:
 
     // Classes (RegExpParserClass.cpp).
     const CRegExpNode* ParseClass(std::uint32_t flags);
-    const CRegExpNode* ParsePosixClass(std::uint32_t flags);
+    const CRegExpCharNode* ParsePosixClass(std::uint32_t flags);
     const CRegExpNode* ParseBracketClass(std::uint32_t flags);
-    const CRegExpNode* PredefinedClass(char16_t escape, std::uint32_t flags);
+    const CRegExpCharNode* PredefinedClass(char16_t escape, std::uint32_t flags);
 
     // Groups (RegExpParserGroup.cpp).
     const CRegExpNode* ParseGroup(std::uint32_t& flags);

@@ -16,6 +16,9 @@ class CRegExpSequenceNode final : public CRegExpNode {
 public:
     CRegExpSequenceNode(std::vector<const CRegExpNode*> children, bool rightToLeft);
 
+    // In walking order.
+    const std::vector<const CRegExpNode*>& GetChildren() const { return m_children; }
+
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;

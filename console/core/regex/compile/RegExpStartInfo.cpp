@@ -1,0 +1,118 @@
+#include "console/core/regex/compile/RegExpStartInfo.h"
+
+#include "console/core/regex/RegExpChars.h"
+#include "console/core/regex/nodes/RegExpAlternationNode.h"
+#include "console/core/regex/nodes/RegExpAssertionNode.h"
+#include "console/core/regex/nodes/RegExpAtomicNode.h"
+#include "console/core/regex/nodes/RegExpCharNode.h"
+#include "console/core/regex/nodes/RegExpEmptyNode.h"
+#include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpLiteralNode.h"
+#include "console/core/regex/nodes/RegExpLookaroundNode.h"
+#include "console/core/regex/nodes/RegExpRepeatNode.h"
+#include "console/core/regex/nodes/RegExpSearchStartNode.h"
+#include "console/core/regex/nodes/RegExpSequenceNode.h"
+
+#include <algorithm>
+
+namespace tw {
+
+CRegExpStartInfo::CRegExpStartInfo(const CRegExpNode* root, bool hasBackrefs)
+{
+    const CRegExpNode* first = FirstNode(root);
+    if (const auto* assertion = dynamic_cast<const CRegExpAssertionNode*>(first);
+        assertion != nullptr && assertion->IsSubjectStart())
+        m_anchor = Anchor::SubjectStart;
+    else if (dynamic_cast<const CRegExpSearchStartNode*>(first) != nullptr)
+        m_anchor = Anchor::SearchStart;
+
+    m_hasFirstChars = Collect(root) == Begin::Consumes;
+    if (m_hasFirstChars && m_firstWide && m_firstAscii[0] == ~std::uint64_t(0) && m_firstAscii[1] == ~std::uint64_t(0))
+        m_hasFirstChars = false; // any character may begin a match
+
+    // A back-reference may read group 0, whose text starts where the match began.
+    const auto* repeat = dynamic_cast<const CRegExpRepeatNode*>(first);
+    if (!hasBackrefs && repeat != nullptr && repeat->GetCharChild() != nullptr && repeat->IsUnbounded())
+        m_leadingRun = repeat->GetCharChild();
+}
+
+const CRegExpNode* CRegExpStartInfo::FirstNode(const CRegExpNode* node)
+{
+    while (const auto* sequence = dynamic_cast<const CRegExpSequenceNode*>(node)) {
+        const auto& children = sequence->GetChildren();
+        const auto body = std::find_if(children.begin(), children.end(),
+            [](const CRegExpNode* child) { return dynamic_cast<const CRegExpGroupMarkerNode*>(child) == nullptr; });
+        if (body == children.end())
+            return nullptr;
+        node = *body;
+    }
+    return node;
+}
+
+void CRegExpStartInfo::AddFirst(char16_t c)
+{
+    if (c < 128)
+        m_firstAscii[c >> 6] |= std::uint64_t(1) << (c & 63);
+    else
+        m_firstWide = true;
+}
+
+CRegExpStartInfo::Begin CRegExpStartInfo::Collect(const CRegExpNode* node)
+{
+    if (const auto* single = dynamic_cast<const CRegExpCharNode*>(node)) {
+        if (single->IsRightToLeft())
+            return Begin::Unknown;
+        for (char16_t c = 0; c < 128; ++c) {
+            if (single->Accepts(c))
+                AddFirst(c);
+        }
+        m_firstWide = m_firstWide || single->MayTakeWide();
+        return Begin::Consumes;
+    }
+    if (const auto* literal = dynamic_cast<const CRegExpLiteralNode*>(node)) {
+        if (literal->IsRightToLeft())
+            return Begin::Unknown;
+        const char16_t c = literal->GetText().front();
+        AddFirst(c);
+        if (literal->IsNoCase()) {
+            AddFirst(rex::ToUpper(c));
+            AddFirst(rex::ToLower(c));
+        }
+        return Begin::Consumes;
+    }
+    if (const auto* sequence = dynamic_cast<const CRegExpSequenceNode*>(node)) {
+        for (const CRegExpNode* child : sequence->GetChildren()) {
+            const Begin begin = Collect(child);
+            if (begin != Begin::MayBeEmpty)
+                return begin;
+        }
+        return Begin::MayBeEmpty;
+    }
+    if (const auto* alternation = dynamic_cast<const CRegExpAlternationNode*>(node)) {
+        Begin all = Begin::Consumes;
+        for (const CRegExpNode* alternative : alternation->GetAlternatives()) {
+            const Begin begin = Collect(alternative);
+            if (begin == Begin::Unknown)
+                return begin;
+            if (begin == Begin::MayBeEmpty)
+                all = begin;
+        }
+        return all;
+    }
+    if (const auto* repeat = dynamic_cast<const CRegExpRepeatNode*>(node)) {
+        const Begin begin = Collect(repeat->GetChild());
+        return begin == Begin::Consumes && repeat->GetMinimum() == 0 ? Begin::MayBeEmpty : begin;
+    }
+    if (const auto* atomic = dynamic_cast<const CRegExpAtomicNode*>(node))
+        return Collect(atomic->GetSubPattern());
+    // Zero-width nodes: what follows them begins the match.
+    if (dynamic_cast<const CRegExpGroupMarkerNode*>(node) != nullptr
+        || dynamic_cast<const CRegExpAssertionNode*>(node) != nullptr
+        || dynamic_cast<const CRegExpLookaroundNode*>(node) != nullptr
+        || dynamic_cast<const CRegExpSearchStartNode*>(node) != nullptr
+        || dynamic_cast<const CRegExpEmptyNode*>(node) != nullptr)
+        return Begin::MayBeEmpty;
+    return Begin::Unknown; // back-references, conditionals, recursions
+}
+
+} // namespace tw
