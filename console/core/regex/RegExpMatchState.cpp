@@ -45,14 +45,14 @@ void CRegExpMatchState::Begin(std::u16string_view subject, std::int32_t position
     if (!m_ownLimits)
         m_limits = CRegExpLimits::ForSubject(subject.size());
     m_stepsLeft = m_limits.steps;
-    m_choices.clear();
+    m_choiceCount = 0;
     m_captures.clear();
     m_groupIndex.assign(std::size_t(groupCount) + 1, -1);
 }
 
 bool CRegExpMatchState::TryAt(const CRegExpNode& root, std::int32_t start)
 {
-    m_choices.clear();
+    m_choiceCount = 0;
     m_recursions.clear();
     m_depth = 0;
     m_position = start;
@@ -102,8 +102,8 @@ CRegExpResult CRegExpMatchState::TakeResult()
 
 void CRegExpMatchState::CutChoices(std::int32_t depth)
 {
-    if (std::size_t(depth) < m_choices.size())
-        m_choices.resize(std::size_t(depth));
+    if (std::size_t(depth) < m_choiceCount)
+        m_choiceCount = std::size_t(depth);
 }
 
 void CRegExpMatchState::KeepAtomic(const AtomicStart& start, bool matched)
@@ -176,15 +176,15 @@ void CRegExpMatchState::GiveUp(std::string why)
 
 void CRegExpMatchState::GrowChoices()
 {
-    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_choices.capacity());
+    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_choices.size());
     CheckStackBytes(capacity, m_captures.capacity());
-    m_choices.reserve(capacity);
+    m_choices.resize(capacity);
 }
 
 void CRegExpMatchState::GrowCaptures()
 {
     const std::size_t capacity = std::max<std::size_t>(8, 2 * m_captures.capacity());
-    CheckStackBytes(m_choices.capacity(), capacity);
+    CheckStackBytes(m_choices.size(), capacity);
     m_captures.reserve(capacity);
 }
 

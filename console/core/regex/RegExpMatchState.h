@@ -92,17 +92,12 @@ public:
 
     void PushChoice(std::int32_t value)
     {
-        if (m_choices.size() == m_choices.capacity()) [[unlikely]]
+        if (m_choiceCount == m_choices.size()) [[unlikely]]
             GrowChoices();
-        m_choices.push_back(value);
+        m_choices[m_choiceCount++] = value;
     }
-    std::int32_t PopChoice()
-    {
-        const std::int32_t value = m_choices.back();
-        m_choices.pop_back();
-        return value;
-    }
-    std::int32_t ChoiceDepth() const { return std::int32_t(m_choices.size()); }
+    std::int32_t PopChoice() { return m_choices[--m_choiceCount]; }
+    std::int32_t ChoiceDepth() const { return std::int32_t(m_choiceCount); }
     void CutChoices(std::int32_t depth);
 
     // Atomic stretches (atomic groups, possessive repeats): what they started from,
@@ -165,7 +160,8 @@ private:
     void GrowCaptures();
     void CheckStackBytes(std::size_t choiceCapacity, std::size_t captureCapacity);
 
-    std::vector<std::int32_t> m_choices;
+    std::vector<std::int32_t> m_choices; // sized to its capacity; the stack is the first m_choiceCount
+    std::size_t m_choiceCount = 0;
     std::vector<CRegExpCapture> m_captures;
     std::vector<std::int32_t> m_groupIndex;
     std::vector<std::pair<const CRegExpNode*, std::int32_t>> m_recursions;

@@ -26,14 +26,26 @@ CRegExpStartInfo::CRegExpStartInfo(const CRegExpNode* root, bool hasBackrefs)
     else if (dynamic_cast<const CRegExpSearchStartNode*>(first) != nullptr)
         m_anchor = Anchor::SearchStart;
 
-    m_hasFirstChars = Collect(root) == Begin::Consumes;
-    if (m_hasFirstChars && m_firstWide && m_firstAscii[0] == ~std::uint64_t(0) && m_firstAscii[1] == ~std::uint64_t(0))
-        m_hasFirstChars = false; // any character may begin a match
+    FindFirstChars(root);
 
     // A back-reference may read group 0, whose text starts where the match began.
     const auto* repeat = dynamic_cast<const CRegExpRepeatNode*>(first);
     if (!hasBackrefs && repeat != nullptr && repeat->GetCharChild() != nullptr && repeat->IsUnbounded())
         m_leadingRun = repeat->GetCharChild();
+}
+
+CRegExpStartInfo CRegExpStartInfo::FirstCharsOf(const CRegExpNode* node)
+{
+    CRegExpStartInfo info;
+    info.FindFirstChars(node);
+    return info;
+}
+
+void CRegExpStartInfo::FindFirstChars(const CRegExpNode* node)
+{
+    m_hasFirstChars = Collect(node) == Begin::Consumes;
+    if (m_hasFirstChars && m_firstWide && m_firstAscii[0] == ~std::uint64_t(0) && m_firstAscii[1] == ~std::uint64_t(0))
+        m_hasFirstChars = false; // any character may begin a match
 }
 
 const CRegExpNode* CRegExpStartInfo::FirstNode(const CRegExpNode* node)

@@ -24,6 +24,8 @@ public:
     CRegExpStartInfo() = default;
     // Reads the tree of a forward pattern; `hasBackrefs` when the pattern has a back-reference.
     CRegExpStartInfo(const CRegExpNode* root, bool hasBackrefs);
+    // Only the characters a match of `node` can begin with, for a sub-pattern tried at many positions.
+    static CRegExpStartInfo FirstCharsOf(const CRegExpNode* node);
 
     Anchor GetAnchor() const { return m_anchor; }
     // False when a match may begin with any character (or with none).
@@ -42,6 +44,7 @@ private:
     enum class Begin { Consumes, MayBeEmpty, Unknown };
     // Adds what a match of `node` can begin with; whether it consumes a character first.
     Begin Collect(const CRegExpNode* node);
+    void FindFirstChars(const CRegExpNode* node);
     void AddFirst(char16_t c);
     // The node that must match first at the start position (through sequences and group openings).
     static const CRegExpNode* FirstNode(const CRegExpNode* node);

@@ -14,6 +14,18 @@ CRegExpRepeatNode::CRegExpRepeatNode(
     , m_extra(extra)
     , m_behaviour(behaviour)
 {
+    if (m_char == nullptr)
+        m_childStart = CRegExpStartInfo::FirstCharsOf(child);
+}
+
+bool CRegExpRepeatNode::MatchChild(CRegExpMatchState& state) const
+{
+    if (m_childStart.HasFirstChars()) {
+        const std::int32_t position = state.Position();
+        if (position >= state.Length() || !m_childStart.MayStartWith(state.At(position)))
+            return false;
+    }
+    return m_child->Match(state);
 }
 
 bool CRegExpRepeatNode::IsUnbounded() const
@@ -93,7 +105,7 @@ bool CRegExpRepeatNode::FillMinimum(CRegExpMatchState& state, std::int32_t done,
         }
         if (done == m_minimum)
             return true;
-        retreat = !m_child->Match(state);
+        retreat = !MatchChild(state);
         if (!retreat)
             ++done;
     }
@@ -102,7 +114,7 @@ bool CRegExpRepeatNode::FillMinimum(CRegExpMatchState& state, std::int32_t done,
 bool CRegExpRepeatNode::MatchMoving(CRegExpMatchState& state) const
 {
     const std::int32_t before = state.Position();
-    if (!m_child->Match(state))
+    if (!MatchChild(state))
         return false;
     while (state.Position() == before) {
         if (!m_child->Backtrack(state))

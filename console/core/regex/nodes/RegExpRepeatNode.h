@@ -12,6 +12,7 @@
 // takes the run of characters at once and keeps only their number, which
 // gives the same ways in the same order.
 
+#include "console/core/regex/compile/RegExpStartInfo.h"
 #include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;
 
+    // One repetition; fails at once where the child cannot begin.
+    bool MatchChild(CRegExpMatchState& state) const;
     bool MatchMinimum(CRegExpMatchState& state) const;
     bool BacktrackMinimum(CRegExpMatchState& state) const;
     // Brings `done` completed repetitions up to the minimum, first backtracking the latest when asked.
@@ -57,6 +60,7 @@ private:
 
     const CRegExpNode* m_child;
     const CRegExpCharNode* m_char;
+    CRegExpStartInfo m_childStart;
     std::int32_t m_minimum;
     std::int32_t m_extra;
     Behaviour m_behaviour;
