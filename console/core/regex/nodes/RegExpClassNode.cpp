@@ -31,14 +31,17 @@ bool CRegExpClassNode::IsWideMember(char16_t c) const
 {
     return std::any_of(m_ranges.begin(), m_ranges.end(), [c](const Range& r) { return r.first <= c && c <= r.second; })
         || std::find(m_singles.begin(), m_singles.end(), c) != m_singles.end()
-        || std::any_of(m_subNodes.begin(), m_subNodes.end(), [c](const CRegExpCharNode* node) { return node->Accepts(c); });
+        || std::any_of(
+            m_subNodes.begin(), m_subNodes.end(), [c](const CRegExpCharNode* node) { return node->Accepts(c); });
 }
 
 bool CRegExpClassNode::HasWideMembers() const
 {
-    return std::any_of(m_ranges.begin(), m_ranges.end(), [](const Range& r) { return r.second >= 128 && r.first <= r.second; })
+    return std::any_of(
+               m_ranges.begin(), m_ranges.end(), [](const Range& r) { return r.second >= 128 && r.first <= r.second; })
         || std::any_of(m_singles.begin(), m_singles.end(), [](char16_t c) { return c >= 128; })
-        || std::any_of(m_subNodes.begin(), m_subNodes.end(), [](const CRegExpCharNode* node) { return node->MayTakeWide(); });
+        || std::any_of(
+            m_subNodes.begin(), m_subNodes.end(), [](const CRegExpCharNode* node) { return node->MayTakeWide(); });
 }
 
 } // namespace tw

@@ -211,8 +211,8 @@ void CRegExpRepeatNode::Retreat(CRegExpMatchState& state, std::int32_t count) co
 // The choice stack holds the number of characters taken (greedy, lazy, possessive).
 bool CRegExpRepeatNode::MatchCounted(CRegExpMatchState& state) const
 {
-    const std::int32_t most = m_behaviour == Behaviour::Exact || m_behaviour == Behaviour::Lazy ? m_minimum
-                                                                                                : m_minimum + m_extra;
+    const std::int32_t most
+        = m_behaviour == Behaviour::Exact || m_behaviour == Behaviour::Lazy ? m_minimum : m_minimum + m_extra;
     const std::int32_t count = TakeRun(state, most);
     if (count < 0)
         return false;

@@ -165,7 +165,8 @@ TEST(RegExpPcreDifferential, GeneratedPatternsMatchAsInPcre2)
     };
     // "$" ends only the subject, and "^" with multi-line also holds after a final line feed, as here.
     const Mode modes[] = { { 0, PCRE2_DOLLAR_ENDONLY }, { REX_NOCASE, PCRE2_CASELESS | PCRE2_DOLLAR_ENDONLY },
-        { REX_MULTILINE, PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX }, { REX_DOTALL, PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY } };
+        { REX_MULTILINE, PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX },
+        { REX_DOTALL, PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY } };
     PatternGenerator generator(20240317);
     std::mt19937 subjects(7);
     int compared = 0;

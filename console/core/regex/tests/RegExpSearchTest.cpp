@@ -213,8 +213,8 @@ TEST(RegExpSearch, SkippedStartPositionsChangeNoResult)
 {
     // Anchors, first characters and leading runs let the search pass over start positions; trying every
     // one of them instead finds the same match and the same groups.
-    const char16_t* const patterns[] = { u"^ab", u"\\Gab", u"a+b", u"[bc]+(a)", u"(?:x|a)*a", u"(a)?b\\1",
-        u"(?=b)\\w", u"a*?(b)", u"(?<=a)b+", u"\\w+\\d|c" };
+    const char16_t* const patterns[] = { u"^ab", u"\\Gab", u"a+b", u"[bc]+(a)", u"(?:x|a)*a", u"(a)?b\\1", u"(?=b)\\w",
+        u"a*?(b)", u"(?<=a)b+", u"\\w+\\d|c" };
     const char16_t* const subjects[] = { u"", u"ab", u"xaab", u"cbcab", u"aabab1", u"bbbx", u"xyzb" };
     for (const char16_t* text : patterns) {
         const CRegExpPattern pattern(text, REX_SEARCHSTART);
@@ -222,8 +222,8 @@ TEST(RegExpSearch, SkippedStartPositionsChangeNoResult)
             for (const std::int32_t start : { -1, 1 }) {
                 CRegExpMatchState every;
                 every.SetStartShortcuts(false);
-                EXPECT_EQ(pattern.Search(subject, start).GetElements(),
-                    pattern.Search(subject, start, &every).GetElements());
+                EXPECT_EQ(
+                    pattern.Search(subject, start).GetElements(), pattern.Search(subject, start, &every).GetElements());
             }
         }
     }
