@@ -46,7 +46,7 @@ void CRegExpMatchState::Begin(std::u16string_view subject, std::int32_t position
         m_limits = CRegExpLimits::ForSubject(subject.size());
     m_stepsLeft = m_limits.steps;
     m_choiceCount = 0;
-    m_captures.clear();
+    m_captureCount = 0;
     m_groupIndex.assign(std::size_t(groupCount) + 1, -1);
 }
 
@@ -58,7 +58,7 @@ bool CRegExpMatchState::TryAt(const CRegExpNode& root, std::int32_t start)
     m_position = start;
     try {
         // Group 0's record stays at the bottom of the capture stack from one start position to the next.
-        if (m_captures.empty())
+        if (m_captureCount == 0)
             PushCapture(0);
         else
             CutCaptures(1);
@@ -122,30 +122,19 @@ void CRegExpMatchState::UndoAtomic()
     CutCaptures(captureDepth);
 }
 
-void CRegExpMatchState::PushCapture(std::int32_t group)
-{
-    if (m_captures.size() == m_captures.capacity())
-        GrowCaptures();
-    std::int32_t& newest = m_groupIndex[std::size_t(group)];
-    m_captures.push_back({ group, m_position, -1, 0, newest });
-    newest = std::int32_t(m_captures.size()) - 1;
-}
-
 void CRegExpMatchState::PopNewestCapture(std::int32_t group)
 {
     std::int32_t& newest = m_groupIndex[std::size_t(group)];
-    if (newest == std::int32_t(m_captures.size()) - 1) {
-        newest = m_captures.back().previous;
-        m_captures.pop_back();
+    if (newest == std::int32_t(m_captureCount) - 1) {
+        newest = m_captures[--m_captureCount].previous;
     }
 }
 
 void CRegExpMatchState::CutCaptures(std::int32_t depth)
 {
-    while (m_captures.size() > std::size_t(depth)) {
-        const CRegExpCapture& record = m_captures.back();
+    while (m_captureCount > std::size_t(depth)) {
+        const CRegExpCapture& record = m_captures[--m_captureCount];
         m_groupIndex[std::size_t(record.group)] = record.previous;
-        m_captures.pop_back();
     }
 }
 
@@ -177,15 +166,15 @@ void CRegExpMatchState::GiveUp(std::string why)
 void CRegExpMatchState::GrowChoices()
 {
     const std::size_t capacity = std::max<std::size_t>(8, 2 * m_choices.size());
-    CheckStackBytes(capacity, m_captures.capacity());
+    CheckStackBytes(capacity, m_captures.size());
     m_choices.resize(capacity);
 }
 
 void CRegExpMatchState::GrowCaptures()
 {
-    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_captures.capacity());
+    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_captures.size());
     CheckStackBytes(m_choices.size(), capacity);
-    m_captures.reserve(capacity);
+    m_captures.resize(capacity);
 }
 
 void CRegExpMatchState::CheckStackBytes(std::size_t choiceCapacity, std::size_t captureCapacity)

@@ -113,7 +113,14 @@ public:
     void UndoAtomic();
 
     // Opens a new record for `group` at the current position.
-    void PushCapture(std::int32_t group);
+    void PushCapture(std::int32_t group)
+    {
+        if (m_captureCount == m_captures.size()) [[unlikely]]
+            GrowCaptures();
+        std::int32_t& newest = m_groupIndex[std::size_t(group)];
+        m_captures[m_captureCount] = { group, m_position, -1, 0, newest };
+        newest = std::int32_t(m_captureCount++);
+    }
     // The group's newest record, or null when it has none (or the number is out of range).
     CRegExpCapture* NewestCapture(std::int32_t group)
     {
@@ -124,7 +131,7 @@ public:
     }
     // Removes the group's newest record, which must be the top of the capture stack.
     void PopNewestCapture(std::int32_t group);
-    std::int32_t CaptureDepth() const { return std::int32_t(m_captures.size()); }
+    std::int32_t CaptureDepth() const { return std::int32_t(m_captureCount); }
     // Removes records down to `depth`, giving each group back its previous record.
     void CutCaptures(std::int32_t depth);
 
@@ -162,7 +169,8 @@ private:
 
     std::vector<std::int32_t> m_choices; // sized to its capacity; the stack is the first m_choiceCount
     std::size_t m_choiceCount = 0;
-    std::vector<CRegExpCapture> m_captures;
+    std::vector<CRegExpCapture> m_captures; // sized to its capacity; the stack is the first m_captureCount
+    std::size_t m_captureCount = 0;
     std::vector<std::int32_t> m_groupIndex;
     std::vector<std::pair<const CRegExpNode*, std::int32_t>> m_recursions;
     std::int32_t m_position = 0;

@@ -84,6 +84,7 @@ void CRegExpPattern::Clear()
     m_startInfo = CRegExpStartInfo();
     m_status = Status::ok();
     m_nodes.clear();
+    m_markers.clear();
     m_plainGroups.clear();
     m_namedGroups.clear();
     m_recursions.clear();
@@ -96,6 +97,12 @@ void CRegExpPattern::Clear()
 void CRegExpPattern::Adopt(std::unique_ptr<CRegExpNode> node)
 {
     m_nodes.push_back(std::move(node));
+}
+
+CRegExpGroupMarkerNode* CRegExpPattern::AdoptMarker(std::unique_ptr<CRegExpGroupMarkerNode> marker)
+{
+    m_markers.push_back(std::move(marker));
+    return m_markers.back().get();
 }
 
 const CRegExpNode* CRegExpPattern::GetCachedNode(std::size_t index)

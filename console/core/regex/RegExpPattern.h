@@ -86,6 +86,7 @@ private:
     const CRegExpNode* GetCachedNode(std::size_t index);
     // Takes ownership of a node the compiler made.
     void Adopt(std::unique_ptr<CRegExpNode> node);
+    CRegExpGroupMarkerNode* AdoptMarker(std::unique_ptr<CRegExpGroupMarkerNode> marker);
     CRegExpResult SearchForward(std::u16string_view subject, std::int32_t position, CRegExpMatchState& search) const;
     void NumberNamedGroups();
     void ResolveReferences();
@@ -97,6 +98,7 @@ private:
     CRegExpStartInfo m_startInfo;
     Status m_status;
     std::vector<std::unique_ptr<CRegExpNode>> m_nodes;
+    std::vector<std::unique_ptr<CRegExpGroupMarkerNode>> m_markers;
     std::vector<Group> m_plainGroups; // index n - 1 holds plain group n
     std::vector<Group> m_namedGroups; // in order of appearance
     std::vector<CRegExpRecursionNode*> m_recursions;

@@ -18,7 +18,7 @@ namespace tw {
 class CRegExpNode;
 class CRegExpCharNode;
 class CRegExpPattern;
-class CRegExpSequenceNode;
+class CRegExpGroupNode;
 
 class CRegExpParser {
 public:
@@ -57,8 +57,7 @@ private:
     const CRegExpNode* ParseSubroutineCall();
     const CRegExpNode* ParseModifiers(std::uint32_t& flags);
     // The container of a capture group; its markers are numbered `number` (-1 until numbering).
-    CRegExpSequenceNode* MakeContainer(
-        const CRegExpNode* body, std::int32_t number, std::u16string name, std::uint32_t flags, bool named);
+    CRegExpGroupNode* MakeContainer(const CRegExpNode* body, std::int32_t number, std::u16string name, bool named);
     bool StartsSubroutineCall() const;
 
     // A name up to `delimiter` or the end; the delimiter is skipped.

@@ -6,14 +6,12 @@
 #include "console/core/regex/nodes/RegExpAtomicNode.h"
 #include "console/core/regex/nodes/RegExpCharNode.h"
 #include "console/core/regex/nodes/RegExpEmptyNode.h"
-#include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpGroupNode.h"
 #include "console/core/regex/nodes/RegExpLiteralNode.h"
 #include "console/core/regex/nodes/RegExpLookaroundNode.h"
 #include "console/core/regex/nodes/RegExpRepeatNode.h"
 #include "console/core/regex/nodes/RegExpSearchStartNode.h"
 #include "console/core/regex/nodes/RegExpSequenceNode.h"
-
-#include <algorithm>
 
 namespace tw {
 
@@ -50,15 +48,14 @@ void CRegExpStartInfo::FindFirstChars(const CRegExpNode* node)
 
 const CRegExpNode* CRegExpStartInfo::FirstNode(const CRegExpNode* node)
 {
-    while (const auto* sequence = dynamic_cast<const CRegExpSequenceNode*>(node)) {
-        const auto& children = sequence->GetChildren();
-        const auto body = std::find_if(children.begin(), children.end(),
-            [](const CRegExpNode* child) { return dynamic_cast<const CRegExpGroupMarkerNode*>(child) == nullptr; });
-        if (body == children.end())
-            return nullptr;
-        node = *body;
+    for (;;) {
+        if (const auto* sequence = dynamic_cast<const CRegExpSequenceNode*>(node))
+            node = sequence->GetChildren().empty() ? nullptr : sequence->GetChildren().front();
+        else if (const auto* group = dynamic_cast<const CRegExpGroupNode*>(node))
+            node = group->GetBody();
+        else
+            return node;
     }
-    return node;
 }
 
 void CRegExpStartInfo::AddFirst(char16_t c)
@@ -117,9 +114,10 @@ CRegExpStartInfo::Begin CRegExpStartInfo::Collect(const CRegExpNode* node)
     }
     if (const auto* atomic = dynamic_cast<const CRegExpAtomicNode*>(node))
         return Collect(atomic->GetSubPattern());
+    if (const auto* group = dynamic_cast<const CRegExpGroupNode*>(node))
+        return Collect(group->GetBody());
     // Zero-width nodes: what follows them begins the match.
-    if (dynamic_cast<const CRegExpGroupMarkerNode*>(node) != nullptr
-        || dynamic_cast<const CRegExpAssertionNode*>(node) != nullptr
+    if (dynamic_cast<const CRegExpAssertionNode*>(node) != nullptr
         || dynamic_cast<const CRegExpLookaroundNode*>(node) != nullptr
         || dynamic_cast<const CRegExpSearchStartNode*>(node) != nullptr
         || dynamic_cast<const CRegExpEmptyNode*>(node) != nullptr)

@@ -46,7 +46,7 @@ private:
     Begin Collect(const CRegExpNode* node);
     void FindFirstChars(const CRegExpNode* node);
     void AddFirst(char16_t c);
-    // The node that must match first at the start position (through sequences and group openings).
+    // The node that must match first at the start position (through sequences and groups).
     static const CRegExpNode* FirstNode(const CRegExpNode* node);
 
     Anchor m_anchor = Anchor::None;

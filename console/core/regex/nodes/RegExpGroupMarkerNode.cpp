@@ -1,5 +1,7 @@
 #include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
 
+#include "console/core/regex/RegExpMatchState.h"
+
 #include <utility>
 
 namespace tw {
@@ -11,7 +13,7 @@ CRegExpGroupMarkerNode::CRegExpGroupMarkerNode(std::int32_t number, bool closing
 {
 }
 
-bool CRegExpGroupMarkerNode::DoMatch(CRegExpMatchState& state) const
+bool CRegExpGroupMarkerNode::Match(CRegExpMatchState& state) const
 {
     CRegExpCapture* record = state.NewestCapture(m_number);
     if (!m_closing) {
@@ -28,7 +30,7 @@ bool CRegExpGroupMarkerNode::DoMatch(CRegExpMatchState& state) const
     return true;
 }
 
-bool CRegExpGroupMarkerNode::DoBacktrack(CRegExpMatchState& state) const
+bool CRegExpGroupMarkerNode::Backtrack(CRegExpMatchState& state) const
 {
     CRegExpCapture* record = state.NewestCapture(m_number);
     if (record == nullptr)

@@ -4,15 +4,18 @@
 // down and the matching closing marker counts it back up, so the outer
 // record keeps its start. A group in a repetition gets a new record on
 // each pass.
-
-#include "console/core/regex/nodes/RegExpNode.h"
+//
+// The markers are not nodes of the tree of their own: the group node
+// (CRegExpGroupNode) calls them around its body, and their steps are its.
 
 #include <cstdint>
 #include <string>
 
 namespace tw {
 
-class CRegExpGroupMarkerNode final : public CRegExpNode {
+class CRegExpMatchState;
+
+class CRegExpGroupMarkerNode final {
 public:
     // `number` is -1 for a named group until the compiler numbers it.
     CRegExpGroupMarkerNode(std::int32_t number, bool closing, std::u16string name);
@@ -21,10 +24,12 @@ public:
     void SetNumber(std::int32_t number) { m_number = number; }
     const std::u16string& GetName() const { return m_name; }
 
-private:
-    bool DoMatch(CRegExpMatchState& state) const override;
-    bool DoBacktrack(CRegExpMatchState& state) const override;
+    // Marks the record at the position; always true.
+    bool Match(CRegExpMatchState& state) const;
+    // Undoes Match; always false.
+    bool Backtrack(CRegExpMatchState& state) const;
 
+private:
     std::int32_t m_number;
     bool m_closing;
     std::u16string m_name;
