@@ -122,14 +122,6 @@ void CRegExpMatchState::UndoAtomic()
     CutCaptures(captureDepth);
 }
 
-void CRegExpMatchState::PopNewestCapture(std::int32_t group)
-{
-    std::int32_t& newest = m_groupIndex[std::size_t(group)];
-    if (newest == std::int32_t(m_captureCount) - 1) {
-        newest = m_captures[--m_captureCount].previous;
-    }
-}
-
 void CRegExpMatchState::CutCaptures(std::int32_t depth)
 {
     while (m_captureCount > std::size_t(depth)) {

@@ -130,7 +130,12 @@ public:
         return index < 0 ? nullptr : &m_captures[std::size_t(index)];
     }
     // Removes the group's newest record, which must be the top of the capture stack.
-    void PopNewestCapture(std::int32_t group);
+    void PopNewestCapture(std::int32_t group)
+    {
+        std::int32_t& newest = m_groupIndex[std::size_t(group)];
+        if (newest == std::int32_t(m_captureCount) - 1)
+            newest = m_captures[--m_captureCount].previous;
+    }
     std::int32_t CaptureDepth() const { return std::int32_t(m_captureCount); }
     // Removes records down to `depth`, giving each group back its previous record.
     void CutCaptures(std::int32_t depth);

@@ -2,7 +2,8 @@
 // JIT) on the same patterns and subjects: a literal search through a long
 // text, alternatives, log lines with captures, and a pattern that
 // backtracks heavily. After the runs it prints, per workload, our time
-// divided by each baseline's (below 1: ours is faster).
+// divided by each baseline's (below 1: ours is faster); on a busy machine
+// run it with --benchmark_repetitions=N to compare medians.
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -176,9 +177,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the run (it is reported after the single ones).
         for (const Run& run : runs) {
-            if (!run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!run.error_occurred && (single || run.aggregate_name == "median"))
+                m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
         }
     }
 

@@ -40,21 +40,4 @@ std::int32_t CRegExpCharNode::CountRun(const CRegExpMatchState& state, std::int3
     return count;
 }
 
-bool CRegExpCharNode::DoMatch(CRegExpMatchState& state) const
-{
-    const std::int32_t position = state.Position();
-    if (m_rightToLeft ? position <= 0 : position >= state.Length())
-        return false;
-    if (!Accepts(state.At(m_rightToLeft ? position - 1 : position)))
-        return false;
-    state.Move(m_rightToLeft ? -1 : 1);
-    return true;
-}
-
-bool CRegExpCharNode::DoBacktrack(CRegExpMatchState& state) const
-{
-    state.Move(m_rightToLeft ? 1 : -1);
-    return false;
-}
-
 } // namespace tw

@@ -22,6 +22,19 @@ public:
     bool MayTakeWide() const { return !m_positive || HasWideMembers(); }
     bool IsRightToLeft() const { return m_rightToLeft; }
 
+    // Match and Backtrack without the call around them, for callers that count the step themselves.
+    bool TakeOne(CRegExpMatchState& state) const
+    {
+        const std::int32_t position = state.Position();
+        if (m_rightToLeft ? position <= 0 : position >= state.Length())
+            return false;
+        if (!Accepts(state.At(m_rightToLeft ? position - 1 : position)))
+            return false;
+        state.Move(m_rightToLeft ? -1 : 1);
+        return true;
+    }
+    void GiveBackOne(CRegExpMatchState& state) const { state.Move(m_rightToLeft ? 1 : -1); }
+
     // How many characters from the position on (right to left: before it), at most `most`, the node takes in a row.
     std::int32_t CountRun(const CRegExpMatchState& state, std::int32_t most) const;
 
@@ -33,8 +46,12 @@ protected:
     void AddAsciiMembers(const CRegExpCharNode& other);
 
 private:
-    bool DoMatch(CRegExpMatchState& state) const final;
-    bool DoBacktrack(CRegExpMatchState& state) const final;
+    bool DoMatch(CRegExpMatchState& state) const final { return TakeOne(state); }
+    bool DoBacktrack(CRegExpMatchState& state) const final
+    {
+        GiveBackOne(state);
+        return false;
+    }
 
     bool IsAsciiMember(char16_t c) const { return ((m_ascii[c >> 6] >> (c & 63)) & 1) != 0; }
     // Membership of a character from 128 up, before negation.

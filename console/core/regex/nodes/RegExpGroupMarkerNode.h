@@ -8,12 +8,12 @@
 // The markers are not nodes of the tree of their own: the group node
 // (CRegExpGroupNode) calls them around its body, and their steps are its.
 
+#include "console/core/regex/RegExpMatchState.h"
+
 #include <cstdint>
 #include <string>
 
 namespace tw {
-
-class CRegExpMatchState;
 
 class CRegExpGroupMarkerNode final {
 public:
@@ -34,5 +34,42 @@ private:
     bool m_closing;
     std::u16string m_name;
 };
+
+// In line: the group node calls these around every pass of its body.
+inline bool CRegExpGroupMarkerNode::Match(CRegExpMatchState& state) const
+{
+    CRegExpCapture* record = state.NewestCapture(m_number);
+    if (!m_closing) {
+        if (record != nullptr && record->end < 0)
+            --record->nesting;
+        else
+            state.PushCapture(m_number);
+    } else if (record != nullptr) {
+        if (record->nesting >= 0)
+            record->end = state.Position();
+        else
+            ++record->nesting;
+    }
+    return true;
+}
+
+inline bool CRegExpGroupMarkerNode::Backtrack(CRegExpMatchState& state) const
+{
+    CRegExpCapture* record = state.NewestCapture(m_number);
+    if (record == nullptr)
+        return false;
+    if (!m_closing) {
+        if (record->nesting >= 0)
+            state.PopNewestCapture(m_number);
+        else
+            ++record->nesting;
+    } else if (record->end >= 0) {
+        record->end = -1;
+        record->nesting = 0;
+    } else {
+        --record->nesting;
+    }
+    return false;
+}
 
 } // namespace tw

@@ -2,8 +2,7 @@
 // Children matched one after the other (right to left: last child first).
 // When a child fails, the children already matched are backtracked, latest
 // first, and the walk goes on from the child after the first that gives a
-// new way. Also the container of a capture group: opening marker, body,
-// closing marker.
+// new way. Single-character children are tried in line, each one step.
 
 #include "console/core/regex/nodes/RegExpNode.h"
 
@@ -11,6 +10,8 @@
 #include <vector>
 
 namespace tw {
+
+class CRegExpCharNode;
 
 class CRegExpSequenceNode final : public CRegExpNode {
 public:
@@ -27,7 +28,11 @@ private:
     // Backtracks the children before the `next`-th, latest first; the walking index of the one that gave a new way.
     bool RetreatFrom(CRegExpMatchState& state, std::size_t next, std::size_t& found) const;
 
+    bool MatchChild(CRegExpMatchState& state, std::size_t index) const;
+    bool BacktrackChild(CRegExpMatchState& state, std::size_t index) const;
+
     std::vector<const CRegExpNode*> m_children; // in walking order
+    std::vector<const CRegExpCharNode*> m_chars; // the same children where they are single characters, else null
 };
 
 } // namespace tw
