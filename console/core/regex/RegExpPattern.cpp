@@ -249,6 +249,9 @@ CRegExpResult CRegExpPattern::SearchForward(
     }
     const CRegExpCharNode* run = m_startInfo.GetLeadingRun();
     for (std::int32_t at = position; at <= last;) {
+        at = m_startInfo.FindPrefix(subject, at);
+        if (at < 0 || at > last)
+            break;
         if (m_startInfo.HasFirstChars()) {
             // A match consumes a character first, so none begins at the end either.
             while (at < last && !m_startInfo.MayStartWith(subject[std::size_t(at)]))

@@ -55,8 +55,9 @@ public:
     // with one, it holds the search's status and limits afterwards.
     //
     // A forward search skips start positions where the pattern cannot match (see CRegExpStartInfo): an
-    // anchored pattern is tried at its anchor only, a position whose character cannot begin a match is
-    // passed over, and after a failure at a run of the pattern's leading repeat the rest of the run is.
+    // anchored pattern is tried at its anchor only, a pattern that begins with a literal text is tried
+    // where that text stands, a position whose character cannot begin a match is passed over, and after
+    // a failure at a run of the pattern's leading repeat the rest of the run is.
     CRegExpResult Search(
         std::u16string_view subject, std::int32_t start = -1, CRegExpMatchState* state = nullptr) const;
 

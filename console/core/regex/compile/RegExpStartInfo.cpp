@@ -13,6 +13,8 @@
 #include "console/core/regex/nodes/RegExpSearchStartNode.h"
 #include "console/core/regex/nodes/RegExpSequenceNode.h"
 
+#include <algorithm>
+
 namespace tw {
 
 CRegExpStartInfo::CRegExpStartInfo(const CRegExpNode* root, bool hasBackrefs)
@@ -26,10 +28,37 @@ CRegExpStartInfo::CRegExpStartInfo(const CRegExpNode* root, bool hasBackrefs)
 
     FindFirstChars(root);
 
+    const auto* literal = dynamic_cast<const CRegExpLiteralNode*>(first);
+    if (literal != nullptr && !literal->IsNoCase() && !literal->IsRightToLeft() && literal->GetText().size() >= 2) {
+        // Horspool's shifts; characters sharing their low 8 bits take the smallest, so none skips a match.
+        m_prefix = literal->GetText();
+        const std::size_t length = m_prefix.size();
+        m_prefixShifts.assign(256, std::uint8_t(std::min<std::size_t>(length, 255)));
+        for (std::size_t i = 0; i + 1 < length; ++i)
+            m_prefixShifts[m_prefix[i] & 255u] = std::uint8_t(std::min<std::size_t>(length - 1 - i, 255));
+    }
+
     // A back-reference may read group 0, whose text starts where the match began.
     const auto* repeat = dynamic_cast<const CRegExpRepeatNode*>(first);
     if (!hasBackrefs && repeat != nullptr && repeat->GetCharChild() != nullptr && repeat->IsUnbounded())
         m_leadingRun = repeat->GetCharChild();
+}
+
+std::int32_t CRegExpStartInfo::FindPrefix(std::u16string_view subject, std::int32_t from) const
+{
+    if (m_prefix.empty())
+        return from;
+    const auto length = std::int32_t(m_prefix.size());
+    const auto end = std::int32_t(subject.size());
+    const char16_t last = m_prefix.back();
+    for (std::int32_t at = from; at <= end - length;) {
+        const char16_t c = subject[std::size_t(at + length - 1)];
+        if (c == last
+            && subject.compare(std::size_t(at), std::size_t(length - 1), m_prefix, 0, std::size_t(length - 1)) == 0)
+            return at;
+        at += m_prefixShifts[c & 255u];
+    }
+    return -1;
 }
 
 CRegExpStartInfo CRegExpStartInfo::FirstCharsOf(const CRegExpNode* node)

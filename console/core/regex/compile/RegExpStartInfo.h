@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -35,6 +38,10 @@ public:
     {
         return c < 128 ? ((m_firstAscii[c >> 6] >> (c & 63)) & 1) != 0 : m_firstWide;
     }
+    // Where from `from` on the text every match begins with (exactly, two characters or more) stands
+    // first in `subject`, -1 when nowhere; `from` itself when there is no such text.
+    std::int32_t FindPrefix(std::u16string_view subject, std::int32_t from) const;
+
     // A repeat of this node without upper bound begins the pattern, and what follows it does not depend on
     // where the match began: when the pattern fails at a position, it fails everywhere in the run of
     // characters the node takes from there, and at the end of that run.
@@ -54,6 +61,9 @@ private:
     std::array<std::uint64_t, 2> m_firstAscii {};
     bool m_firstWide = false;
     const CRegExpCharNode* m_leadingRun = nullptr;
+    std::u16string m_prefix;
+    // How far the prefix may move on when the character under its last one has these low 8 bits.
+    std::vector<std::uint8_t> m_prefixShifts;
 };
 
 } // namespace tw
