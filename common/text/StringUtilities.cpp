@@ -5,6 +5,16 @@
 
 namespace tw::text {
 
+std::string_view cutUtf8(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())

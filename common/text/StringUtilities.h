@@ -9,6 +9,9 @@
 
 namespace tw::text {
 
+// `text` cut to at most `maxBytes` bytes without splitting a UTF-8 sequence.
+std::string_view cutUtf8(std::string_view text, std::size_t maxBytes);
+
 // Replaces every non-overlapping occurrence of `from` (not empty), left to
 // right, by `to`; returns how many were replaced. The text is untouched when
 // there is none.

@@ -38,18 +38,6 @@ std::string removeLineFeeds(std::string_view text)
     return removed;
 }
 
-std::string_view cutUtf8(std::string_view text, size_t maxBytes)
-{
-    if (text.size() <= maxBytes) {
-        return text;
-    }
-    size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end);
-}
-
 std::string_view cutToUnits(std::string_view text, size_t maxUnits)
 {
     size_t units = 0;

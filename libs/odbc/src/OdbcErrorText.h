@@ -2,6 +2,8 @@
 // Error texts: the shapes database messages take in the library's messages,
 // and the bounded copy into a caller's error buffer.
 
+#include "common/text/StringUtilities.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,8 +20,7 @@ std::string joinErrorLines(std::string_view text);
 // Every line feed removed.
 std::string removeLineFeeds(std::string_view text);
 
-// `text` cut to at most `maxBytes` bytes without splitting a UTF-8 sequence.
-std::string_view cutUtf8(std::string_view text, size_t maxBytes);
+using text::cutUtf8;
 // `text` cut after at most `maxUnits` UTF-16 units.
 std::string_view cutToUnits(std::string_view text, size_t maxUnits);
 
