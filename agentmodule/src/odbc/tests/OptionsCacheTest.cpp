@@ -1,0 +1,158 @@
+// The options-cache functions against the real authorization server on
+// loopback.
+
+#include "agentmodule/src/odbc/OptionsCache.h"
+#include "agentmodule/src/odbc/tests/RecordMap.h"
+#include "libs/authclient/tests/ClientServerFixture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+
+namespace tw::agentmodule::odbc::test {
+namespace options_cache_test {
+
+using authclient::testing::ClientServerFixture;
+
+constexpr std::string_view kNoDataText
+    = "No data was returned (file was empty, or not CR/LF-delimited text?); please upgrade Authorization Server.";
+
+class OptionsCacheTest : public ClientServerFixture {
+protected:
+    void SetUp() override
+    {
+        ClientServerFixture::SetUp();
+        KORAuthSvrAddrPort("127.0.0.1", std::to_string(m_server.Port()));
+    }
+};
+
+TEST_F(OptionsCacheTest, WriteJoinsTheLinesAndReadSplitsThem)
+{
+    std::string error = "old";
+    ASSERT_TRUE(KORAuthSvrOptionsCacheWrite("lines.txt", { "a", "b", "c" }, error)) << error;
+    EXPECT_EQ(CacheFile("lines.txt"), "a\r\nb\r\nc");
+
+    Texts data = { "old" };
+    ASSERT_TRUE(KORAuthSvrOptionsCacheRead("lines.txt", data, error)) << error;
+    EXPECT_EQ(data, (Texts { "a", "b", "c" }));
+    EXPECT_EQ(error, "");
+
+    ASSERT_TRUE(KORAuthSvrOptionsCacheWrite("empty.txt", {}, error)) << error;
+    EXPECT_EQ(CacheFile("empty.txt"), "");
+    EXPECT_FALSE(KORAuthSvrOptionsCacheRead("empty.txt", data, error));
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(error, kNoDataText);
+}
+
+TEST_F(OptionsCacheTest, ReadKeepsAnEmptyLastLine)
+{
+    PutCacheFile("trailing.txt", "x\r\ny\r\n\r\n");
+    Texts data;
+    std::string error;
+    ASSERT_TRUE(KORAuthSvrOptionsCacheRead("trailing.txt", data, error)) << error;
+    EXPECT_EQ(data, (Texts { "x", "y", "" }));
+
+    EXPECT_FALSE(KORAuthSvrOptionsCacheRead("missing.txt", data, error));
+    EXPECT_TRUE(data.empty());
+    EXPECT_NE(error, "");
+}
+
+TEST_F(OptionsCacheTest, ListAndStatGiveTheFileFields)
+{
+    PutCacheFile("one.txt", "1\r\n");
+    std::filesystem::create_directories(CacheFolder() / "sub");
+    PutCacheFile("sub/two.txt", "22\r\n");
+
+    RecordMap files;
+    files.records["stale"] = {};
+    std::string error;
+    ASSERT_TRUE(KORAuthSvrOptionsListFiles(files, error)) << error;
+    ASSERT_EQ(files.records.size(), 2u);
+    std::map<std::string, std::string> sizes;
+    for (const auto& [number, record] : files.records) {
+        EXPECT_TRUE(number == "0" || number == "1") << number;
+        // The server leaves the owner empty: only three fields.
+        EXPECT_EQ(record.size(), 3u);
+        sizes[record.at("filename")] = record.at("size");
+        EXPECT_FALSE(record.at("date").empty());
+    }
+    EXPECT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes.begin()->second, "3");
+
+    FieldTexts stat = { { "stale", "x" } };
+    ASSERT_TRUE(KORAuthSvrOptionsStatFile("one.txt", stat, error)) << error;
+    ASSERT_EQ(stat.size(), 3u);
+    EXPECT_EQ(stat[0].first, "filename");
+    EXPECT_NE(stat[0].second.find("one.txt"), std::string::npos);
+    EXPECT_EQ(stat[1], (std::pair<std::string, std::string>("size", "3")));
+    EXPECT_EQ(stat[2].first, "date");
+
+    EXPECT_FALSE(KORAuthSvrOptionsStatFile("none.txt", stat, error));
+    EXPECT_TRUE(stat.empty());
+}
+
+TEST_F(OptionsCacheTest, FoldersAndDeletion)
+{
+    std::string error;
+    ASSERT_TRUE(KORAuthSvrOptionsCreateFolder("made", error)) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(CacheFolder() / "made"));
+    ASSERT_TRUE(KORAuthSvrOptionsCacheWrite("made/f.txt", { "x" }, error)) << error;
+    ASSERT_TRUE(KORAuthSvrOptionsDeleteFile("made/f.txt", error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "made/f.txt"));
+    EXPECT_FALSE(KORAuthSvrOptionsDeleteFile("made/f.txt", error));
+    EXPECT_NE(error, "");
+
+    EXPECT_FALSE(KORAuthSvrOptionsCreateFolder("../outside", error));
+    EXPECT_NE(error, "");
+}
+
+TEST_F(OptionsCacheTest, FetchMakesAPrivateCopy)
+{
+    PutCacheFile("fetch.txt", "a\r\nb\r\n");
+    std::string localfile = "old";
+    std::string error;
+    ASSERT_TRUE(KORAuthSvrOptionsCacheFetch("fetch.txt", localfile, error)) << error;
+    ASSERT_FALSE(localfile.empty());
+    struct stat info { };
+    ASSERT_EQ(::stat(localfile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::filesystem::path(localfile).filename().string().substr(0, 3), "KOR");
+    std::ifstream copy(localfile, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "a\r\nb\r\n");
+    std::filesystem::remove(localfile);
+
+    EXPECT_FALSE(KORAuthSvrOptionsCacheFetch("missing.txt", localfile, error));
+    EXPECT_EQ(localfile, "");
+    EXPECT_NE(error, "");
+}
+
+TEST_F(OptionsCacheTest, PortTextsAreTakenModulo65536)
+{
+    // The port shows in the connect failure text.
+    const std::pair<const char*, const char*> cases[] = {
+        { "7250", "port 7250" },
+        { "72500", "port 6964" },
+        { "none", "port 0" },
+        { " 12x", "port 12" },
+    };
+    std::string error;
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        KORAuthSvrDisconnect();
+        EXPECT_TRUE(KORAuthSvrAddrPort("127.0.0.1", text));
+        EXPECT_FALSE(KORAuthSvrOptionsCreateFolder("x", error));
+        EXPECT_NE(error.find(shown), std::string::npos) << error;
+    }
+
+    // The server's port plus 65536 reaches the server; after a disconnect
+    // the next call connects again.
+    EXPECT_TRUE(KORAuthSvrAddrPort("127.0.0.1", std::to_string(m_server.Port() + 65536)));
+    EXPECT_TRUE(KORAuthSvrOptionsCreateFolder("x", error)) << error;
+    EXPECT_TRUE(KORAuthSvrDisconnect());
+    EXPECT_TRUE(KORAuthSvrOptionsCreateFolder("y", error)) << error;
+}
+
+} // namespace options_cache_test
+} // namespace tw::agentmodule::odbc::test
