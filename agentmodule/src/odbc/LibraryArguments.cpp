@@ -1,5 +1,6 @@
 #include "agentmodule/src/odbc/LibraryArguments.h"
 
+#include "common/text/StringArrayJoin.h"
 #include "common/text/StringUtilities.h"
 
 #include <cstdlib>
@@ -62,13 +63,7 @@ std::string valueList(const Texts& values)
 
 std::string columnSpecification(const Texts& columns)
 {
-    std::string joined;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0)
-            joined += ' ';
-        joined += columns[i];
-    }
-    return joined;
+    return text::Join(columns, " ");
 }
 
 long decimalNumber(const std::string& text)

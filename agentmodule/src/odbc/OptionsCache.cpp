@@ -1,6 +1,7 @@
 #include "agentmodule/src/odbc/OptionsCache.h"
 
 #include "agentmodule/src/odbc/LibraryText.h"
+#include "common/text/StringArrayJoin.h"
 #include "libs/authclient/include/KORAuthSvr001.h"
 
 #include <array>
@@ -58,14 +59,9 @@ bool KORAuthSvrDisconnect()
 bool KORAuthSvrOptionsCacheWrite(const std::string& file, const Texts& data, std::string& error)
 {
     error.clear();
-    std::string text;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += data[i];
-    }
+    const std::string joined = text::Join(data, "\n");
     AuthText message;
-    const int result = ::KORAuthSvrOptionsCacheWrite(file.c_str(), text.c_str(), message.out());
+    const int result = ::KORAuthSvrOptionsCacheWrite(file.c_str(), joined.c_str(), message.out());
     return finish(result, message, error);
 }
 
