@@ -23,32 +23,56 @@ long countOf(const CountText& text)
     return decimalNumber(std::string(text.data()));
 }
 
-// Stores the batch's rows; false when `max` was reached.
-bool storeBatch(const char* list, long rows, long entries, std::vector<Field>& fields,
-    std::optional<std::size_t> keyColumn, std::optional<long> max, long& recordNumber, RecordHash& values)
-{
-    // The entry count bounds the walk, so a batch that holds fewer values
-    // than rows times columns is never read past its end.
-    if (!fields.empty())
-        rows = std::min(rows, entries / static_cast<long>(fields.size()));
-    ListWalker walker(list);
-    std::string key;
-    for (long row = 0; row < rows; ++row) {
-        key.clear();
-        for (std::size_t column = 0; column < fields.size(); ++column) {
-            fields[column].value = walker.next();
-            if (column == keyColumn)
-                key = fields[column].value;
-        }
-        if (key.empty())
-            key = std::to_string(recordNumber);
-        values.storeRecord(key, fields);
-        ++recordNumber;
-        if (max && recordNumber >= *max)
-            return false;
+// The records of one call: the column table, the key column and how many
+// records were read so far.
+class RecordStore {
+public:
+    RecordStore(RecordHash& values, std::optional<long> max)
+        : m_values(values)
+        , m_max(max)
+    {
     }
-    return true;
-}
+
+    void addColumn(std::string_view name, const std::string& keyField)
+    {
+        m_fields.push_back({ name, {} });
+        if (name == keyField)
+            m_keyColumn = m_fields.size() - 1;
+    }
+
+    // Stores the batch's rows; false once `max` records were read.
+    bool storeBatch(const char* list, long rows, long entries)
+    {
+        // The entry count bounds the walk, so a batch that holds fewer values
+        // than rows times columns is never read past its end.
+        if (!m_fields.empty())
+            rows = std::min(rows, entries / static_cast<long>(m_fields.size()));
+        ListWalker walker(list);
+        for (long row = 0; row < rows; ++row) {
+            m_key.clear();
+            for (std::size_t column = 0; column < m_fields.size(); ++column) {
+                m_fields[column].value = walker.next();
+                if (column == m_keyColumn)
+                    m_key = m_fields[column].value;
+            }
+            if (m_key.empty())
+                m_key = std::to_string(m_recordNumber);
+            m_values.storeRecord(m_key, m_fields);
+            ++m_recordNumber;
+            if (m_max && m_recordNumber >= *m_max)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    RecordHash& m_values;
+    std::optional<long> m_max;
+    std::vector<Field> m_fields;
+    std::optional<std::size_t> m_keyColumn;
+    std::string m_key;
+    long m_recordNumber = 0;
+};
 
 bool readAllRecords(const std::string& dsn, const std::string& connect, const std::string& table,
     const std::string& filter, const std::string& keyField, std::optional<long> max, RecordHash& values,
@@ -66,16 +90,11 @@ bool readAllRecords(const std::string& dsn, const std::string& connect, const st
     CountText columnCount {};
     OdbcText names;
     if (::ODBCxReadColumns(columnCount.data(), names.out())) {
-        std::vector<Field> fields;
-        std::optional<std::size_t> keyColumn;
+        RecordStore store(values, max);
         ListWalker nameWalker(names.get());
         const long count = nameWalker.atNull() ? 0 : countOf(columnCount);
-        for (long i = 0; i < count; ++i) {
-            fields.push_back({ nameWalker.next(), {} });
-            if (fields.back().name == keyField)
-                keyColumn = fields.size() - 1;
-        }
-        long recordNumber = 0;
+        for (long i = 0; i < count; ++i)
+            store.addColumn(nameWalker.next(), keyField);
         for (bool more = true; more;) {
             CountText rowCount {};
             OdbcText batch;
@@ -83,7 +102,7 @@ bool readAllRecords(const std::string& dsn, const std::string& connect, const st
             ErrorBuffer readError;
             if (!::ODBCxReadNextEx(batch.out(), rowCount.data(), &entries, readError.get()))
                 break;
-            more = storeBatch(batch.get(), countOf(rowCount), entries, fields, keyColumn, max, recordNumber, values);
+            more = store.storeBatch(batch.get(), countOf(rowCount), entries);
         }
     }
     names.release();

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tw::text {
 namespace string_utilities_test {
@@ -17,6 +19,22 @@ struct EditCase {
     std::string input;
     std::string expected;
 };
+
+TEST(StringUtilitiesTest, CutUtf8KeepsWholeCharacters)
+{
+    const std::pair<std::size_t, std::string_view> cases[] = {
+        { 0, "" },
+        { 1, "a" },
+        { 2, "a" },
+        { 3, "a" },
+        { 4, "a\xE2\x82\xAC" },
+        { 7, "a\xE2\x82\xAC" },
+        { 8, "a\xE2\x82\xAC\xF0\x9F\x98\x80" },
+        { 100, "a\xE2\x82\xAC\xF0\x9F\x98\x80" },
+    };
+    for (const auto& [limit, expected] : cases)
+        EXPECT_EQ(cutUtf8("a\xE2\x82\xAC\xF0\x9F\x98\x80", limit), expected) << limit;
+}
 
 TEST(StringUtilitiesTest, InPlaceEdits)
 {
