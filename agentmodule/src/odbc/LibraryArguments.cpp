@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 namespace {
 
@@ -71,4 +71,4 @@ long decimalNumber(const std::string& text)
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

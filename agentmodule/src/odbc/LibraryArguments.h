@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 using Texts = std::vector<std::string>;
 
@@ -50,4 +50,4 @@ std::string columnSpecification(const Texts& columns);
 // character, no digits give 0.
 long decimalNumber(const std::string& text);
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

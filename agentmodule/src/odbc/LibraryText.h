@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 template <void (*Free)(char*)> class LibraryText {
 public:
@@ -56,4 +56,4 @@ private:
     const char* m_next;
 };
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

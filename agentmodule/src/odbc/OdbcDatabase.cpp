@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 namespace {
 
@@ -222,4 +222,4 @@ bool ODBCGetDSNInfo(const std::string& dsn, Texts& fields, Texts& values, std::s
     return count != 0;
 }
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

@@ -15,7 +15,7 @@
 
 #include <string>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 // Which library function the update names reach: ODBCUpdateRecords (0) and
 // ODBCUpdateFirstRecord (1) update the first selected record only,
@@ -79,4 +79,4 @@ bool ODBCRecordExists(const std::string& dsn, const std::string& connect, const 
 // both arrays empty when the data source cannot be opened.
 bool ODBCGetDSNInfo(const std::string& dsn, Texts& fields, Texts& values, std::string& error);
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool ODBCAllRecordsEx(const std::string& dsn, const std::string& connect, const 
     return readAllRecords(dsn, connect, table, filter, keyField, decimalNumber(max), values, error);
 }
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

@@ -18,7 +18,7 @@
 
 #include <string>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 bool ODBCAllRecords(const std::string& dsn, const std::string& connect, const std::string& table,
     const std::string& filter, const std::string& keyField, RecordHash& values, std::string& error);
@@ -30,4 +30,4 @@ bool ODBCAllRecordsEx(const std::string& dsn, const std::string& connect, const 
     const std::string& filter, const std::string& keyField, const std::string& max, RecordHash& values,
     std::string& error);
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

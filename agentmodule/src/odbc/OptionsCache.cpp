@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 namespace {
 
@@ -141,4 +141,4 @@ bool KORAuthSvrOptionsCacheFetch(const std::string& file, std::string& localfile
     return finish(result, message, error);
 }
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 // Fields of one stat line, in order, as (name, value).
 using FieldTexts = std::vector<std::pair<std::string, std::string>>;
@@ -44,4 +44,4 @@ bool KORAuthSvrOptionsStatFile(const std::string& filename, FieldTexts& values, 
 // the caller), empty when the fetch fails.
 bool KORAuthSvrOptionsCacheFetch(const std::string& file, std::string& localfile, std::string& error);
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

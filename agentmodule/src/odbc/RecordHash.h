@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 
 // One field of a record; the views live for the call they are passed to.
 struct Field {
@@ -26,4 +26,4 @@ public:
     virtual void storeRecord(std::string_view key, std::span<const Field> fields) = 0;
 };
 
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

@@ -21,7 +21,7 @@
 
 namespace {
 
-using tw::agentmodule::odbc::test::RecordMap;
+using tw::quenra::odbc::test::RecordMap;
 
 constexpr int kRecords = 100000;
 constexpr const char* kDsn = "bench";
@@ -93,7 +93,7 @@ bool allRecords()
 {
     RecordMap records;
     std::string error;
-    return tw::agentmodule::odbc::ODBCAllRecords(kDsn, "", "People", "", "[Id]", records, error)
+    return tw::quenra::odbc::ODBCAllRecords(kDsn, "", "People", "", "[Id]", records, error)
         && records.records.size() == kRecords;
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tw::agentmodule::odbc {
+namespace tw::quenra::odbc {
 namespace library_arguments_test {
 
 using namespace std::string_literals;
@@ -74,4 +74,4 @@ TEST(LibraryArgumentsTest, NumbersConvertAsTheRunTimeLibraryDoes)
 }
 
 } // namespace library_arguments_test
-} // namespace tw::agentmodule::odbc
+} // namespace tw::quenra::odbc

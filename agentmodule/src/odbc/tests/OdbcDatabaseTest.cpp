@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-namespace tw::agentmodule::odbc::test {
+namespace tw::quenra::odbc::test {
 namespace odbc_database_test {
 
 constexpr const char* kMissingDsn = "no_such_source";
@@ -232,4 +232,4 @@ TEST_F(OdbcDatabaseTest, DefinesASystemDataSource)
 }
 
 } // namespace odbc_database_test
-} // namespace tw::agentmodule::odbc::test
+} // namespace tw::quenra::odbc::test

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace tw::agentmodule::odbc::test {
+namespace tw::quenra::odbc::test {
 
 tw::odbc::test::OdbcTestFolder& OdbcModuleFixture::folder()
 {
@@ -69,4 +69,4 @@ std::vector<Texts> OdbcModuleFixture::rows(const std::string& select)
     return result;
 }
 
-} // namespace tw::agentmodule::odbc::test
+} // namespace tw::quenra::odbc::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::agentmodule::odbc::test {
+namespace tw::quenra::odbc::test {
 
 class OdbcModuleFixture : public testing::Test {
 protected:
@@ -32,4 +32,4 @@ protected:
     static std::vector<Texts> rows(const std::string& select);
 };
 
-} // namespace tw::agentmodule::odbc::test
+} // namespace tw::quenra::odbc::test

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace tw::agentmodule::odbc::test {
+namespace tw::quenra::odbc::test {
 namespace odbc_record_reader_test {
 
 class OdbcRecordReaderTest : public OdbcModuleFixture {
@@ -137,4 +137,4 @@ TEST_F(OdbcRecordReaderTest, FailedOpenEmptiesTheHashAndLeavesNoCursor)
 }
 
 } // namespace odbc_record_reader_test
-} // namespace tw::agentmodule::odbc::test
+} // namespace tw::quenra::odbc::test

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-namespace tw::agentmodule::odbc::test {
+namespace tw::quenra::odbc::test {
 namespace options_cache_test {
 
 using authclient::testing::ClientServerFixture;
@@ -155,4 +155,4 @@ TEST_F(OptionsCacheTest, PortTextsAreTakenModulo65536)
 }
 
 } // namespace options_cache_test
-} // namespace tw::agentmodule::odbc::test
+} // namespace tw::quenra::odbc::test

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace tw::agentmodule::odbc::test {
+namespace tw::quenra::odbc::test {
 
 using Record = std::map<std::string, std::string>;
 
@@ -24,4 +24,4 @@ public:
     std::map<std::string, Record> records;
 };
 
-} // namespace tw::agentmodule::odbc::test
+} // namespace tw::quenra::odbc::test
