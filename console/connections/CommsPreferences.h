@@ -1,7 +1,6 @@
 #pragma once
-// The communication preferences the authorization-server client reads. The
-// program settings hand their values in after every load; until then the
-// built-in values below apply.
+// The communication preferences of the console, as CommsSettings holds them.
+// Until the program settings are loaded the built-in values below apply.
 
 namespace tw::connections {
 
@@ -11,6 +10,12 @@ struct CommsPreferences {
     int encryption = kMostSecure;
     // "Comms Compression": ask for compressed bodies where a request allows it.
     bool compression = true;
+    // "Comms Rx Msgs To Logfile" and "Comms Tx Msgs To Logfile": trace the
+    // messages received and sent to the diagnostic log.
+    bool traceReceived = false;
+    bool traceSent = false;
+
+    bool operator==(const CommsPreferences&) const = default;
 };
 
 } // namespace tw::connections

@@ -103,7 +103,4 @@ private:
     bool m_cacheMode = false;
 };
 
-// The process's one table.
-CDefinitionFiles& GetDefinitionFiles();
-
 } // namespace tw::definitions

@@ -1,5 +1,6 @@
 #include "console/definitions/DefinitionServices.h"
 
+#include "console/definitions/DefinitionEditors.h"
 #include "console/definitions/DefinitionFileTransport.h"
 
 #include "console/base/Clock.h"
@@ -7,8 +8,11 @@
 
 namespace tw::definitions {
 
-CDefinitionServices::CDefinitionServices()
-    : m_clock(&systemClock())
+CDefinitionServices::CDefinitionServices(
+    const Clock& clock, DefinitionFileTransport* transport, const DefinitionEditors* editors)
+    : m_clock(clock)
+    , m_transport(transport)
+    , m_editors(editors)
 {
     const CVersionInfo version;
     m_productLine = version.GetTitleText();
@@ -20,26 +24,20 @@ QString CDefinitionServices::GetRegisteredUserName() const
     return m_transport ? m_transport->GetUserName() : QString();
 }
 
-void CDefinitionServices::SetClock(const Clock* clock)
-{
-    m_clock = clock ? clock : &systemClock();
-}
-
 QDateTime CDefinitionServices::Now() const
 {
-    return m_clock->now();
+    return m_clock.now();
+}
+
+DefinitionEditor* CDefinitionServices::FindEditor(std::uint32_t kind) const
+{
+    return m_editors ? m_editors->FindEditor(kind) : nullptr;
 }
 
 void CDefinitionServices::SetProgramTexts(const QString& productLine, const QString& copyright)
 {
     m_productLine = productLine;
     m_copyright = copyright;
-}
-
-CDefinitionServices& GetDefinitionServices()
-{
-    static CDefinitionServices services;
-    return services;
 }
 
 } // namespace tw::definitions

@@ -98,8 +98,8 @@ TEST_F(SecureLinkTest, AConsoleWithoutAMatchingKeyIsRefused)
 
 TEST_F(SecureLinkTest, TheFastestPreferenceVerifiesTheLinkButKeepsItsMode)
 {
+    m_bed.Comms().Set({ .encryption = 1 });
     const auto client = m_bed.MakeClient();
-    client->SetCommsPreferences({ 1, true });
     ASSERT_TRUE(m_bed.LogOn(*client, QStringLiteral("alice")));
     EXPECT_EQ(client->GetEncryption(), net::kModeInverted);
     ExpectSettingRoundTrip(*client);

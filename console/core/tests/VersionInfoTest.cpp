@@ -25,7 +25,7 @@ TEST(VersionInfoTest, TheRunningProgramCarriesTheProjectsRecord)
     EXPECT_FALSE(version.GetProductVersion().isEmpty());
     EXPECT_EQ(version.GetFileVersion(), version.GetProductVersion());
     EXPECT_TRUE(version.GetSpecialBuild().isEmpty());
-    EXPECT_EQ(version.GetModulePath(), GetProgramFolders().GetProgramPath());
+    EXPECT_EQ(version.GetModulePath(), CProgramFolders().GetProgramPath());
 
     const QStringList& fields = version.GetAllFields();
     ASSERT_EQ(fields.size(), 8); // no "Special Build" row
@@ -46,7 +46,7 @@ TEST(VersionInfoTest, TheRunningProgramCarriesTheProjectsRecord)
 
 TEST(VersionInfoTest, ANamedProgramIsReadFromItsFile)
 {
-    CVersionInfo version(GetProgramFolders().GetProgramPath());
+    CVersionInfo version(CProgramFolders().GetProgramPath());
     EXPECT_EQ(version.GetCompanyName(), QStringLiteral("QUENRA"));
     EXPECT_EQ(version.GetAllFields(), CVersionInfo().GetAllFields());
 }
@@ -56,7 +56,7 @@ TEST(VersionInfoTest, TheBrandingNamesOnlyTheRunningProgram)
     const ProductBranding branding;
     SetBrandingNames(&branding);
     const CVersionInfo own;
-    const CVersionInfo named(GetProgramFolders().GetProgramPath());
+    const CVersionInfo named(CProgramFolders().GetProgramPath());
     EXPECT_EQ(own.GetProductName(), QStringLiteral("Acme Console"));
     EXPECT_TRUE(own.GetTitleText().startsWith(QStringLiteral("Acme Console ")));
     EXPECT_EQ(named.GetProductName(), QStringLiteral("Tarnwell"));

@@ -3,6 +3,8 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
 
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/TextFile.h"
 #include "platform/registry/Registry.h"
 
@@ -78,6 +80,8 @@ protected:
     }
 
     QTemporaryDir m_folder;
+    CProgramFolders m_programFolders;
+    ServiceRootRegistration m_root { { .programFolders = &m_programFolders } };
     QByteArray m_visual;
     TextEditingHooks m_hooks = DefaultTextEditingHooks();
     QString m_chosenFile;
@@ -107,8 +111,7 @@ TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
 TEST_F(DefinitionTextEditingTest, StampsComeAfterAnEmptyLine)
 {
     const test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)));
-    CDefinitionServices services;
-    services.SetClock(&clock);
+    CDefinitionServices services(clock);
     services.SetSessionUserName(QStringLiteral("ann"));
     InsertCreatedStamp(&m_edit, services);
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Created 2024-03-05 14:03:09 by ann"));
