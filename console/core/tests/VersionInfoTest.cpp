@@ -2,11 +2,14 @@
 
 #include "console/core/Branding.h"
 #include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace tw {
 namespace version_info_test {
@@ -54,13 +57,13 @@ TEST(VersionInfoTest, ANamedProgramIsReadFromItsFile)
 TEST(VersionInfoTest, TheBrandingNamesOnlyTheRunningProgram)
 {
     const ProductBranding branding;
-    SetBrandingNames(&branding);
+    std::optional<ServiceRootRegistration> root(std::in_place, ServiceRoot { .branding = &branding });
     const CVersionInfo own;
     const CVersionInfo named(CProgramFolders().GetProgramPath());
     EXPECT_EQ(own.GetProductName(), QStringLiteral("Acme Console"));
     EXPECT_TRUE(own.GetTitleText().startsWith(QStringLiteral("Acme Console ")));
     EXPECT_EQ(named.GetProductName(), QStringLiteral("Tarnwell"));
-    SetBrandingNames(nullptr);
+    root.reset();
     EXPECT_EQ(own.GetProductName(), QStringLiteral("Tarnwell"));
 }
 
