@@ -22,7 +22,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_commsHost(m_commsSettings)
     , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
     , m_definitionTransport(m_authSvrClient)
-    , m_definitionServices(clock, &m_definitionTransport, &m_definitionEditors)
+    , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
 {
 }

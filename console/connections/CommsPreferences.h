@@ -1,6 +1,7 @@
 #pragma once
-// The communication preferences of the console, as CommsSettings holds them.
-// Until the program settings are loaded the built-in values below apply.
+// The preferences of the console's Communications page, as CommsSettings
+// holds them. Until the program settings are loaded the built-in values below
+// apply.
 
 namespace tw::connections {
 
@@ -14,6 +15,10 @@ struct CommsPreferences {
     // messages received and sent to the diagnostic log.
     bool traceReceived = false;
     bool traceSent = false;
+    // "File Load Status To Logfile" and "File Save Status To Logfile": log a
+    // summary of each definition file loaded and each one saved.
+    bool fileLoadStatus = false;
+    bool fileSaveStatus = false;
 
     bool operator==(const CommsPreferences&) const = default;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // CommsSettings: the console's one copy of the communication preferences.
 // The program settings set them after every load; the components that depend
-// on them read them here when they act (the authorization-server client) or
-// follow Changed (the comms host, whose connection threads must not touch this
-// object). UI thread only.
+// on them read them here when they act (the authorization-server client, the
+// definition services) or follow Changed (the comms host, whose connection
+// threads must not touch this object). UI thread only.
 
 #include "console/connections/CommsPreferences.h"
 

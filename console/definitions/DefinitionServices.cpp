@@ -4,13 +4,15 @@
 #include "console/definitions/DefinitionFileTransport.h"
 
 #include "console/base/Clock.h"
+#include "console/connections/CommsSettings.h"
 #include "console/core/VersionInfo.h"
 
 namespace tw::definitions {
 
-CDefinitionServices::CDefinitionServices(
-    const Clock& clock, DefinitionFileTransport* transport, const DefinitionEditors* editors)
+CDefinitionServices::CDefinitionServices(const Clock& clock, const connections::CommsSettings& settings,
+    DefinitionFileTransport* transport, const DefinitionEditors* editors)
     : m_clock(clock)
+    , m_settings(settings)
     , m_transport(transport)
     , m_editors(editors)
 {
@@ -27,6 +29,16 @@ QString CDefinitionServices::GetRegisteredUserName() const
 QDateTime CDefinitionServices::Now() const
 {
     return m_clock.now();
+}
+
+bool CDefinitionServices::GetFileLoadStatusToLogfile() const
+{
+    return m_settings.Get().fileLoadStatus;
+}
+
+bool CDefinitionServices::GetFileSaveStatusToLogfile() const
+{
+    return m_settings.Get().fileSaveStatus;
 }
 
 DefinitionEditor* CDefinitionServices::FindEditor(std::uint32_t kind) const

@@ -2,8 +2,9 @@
 // CDefinitionServices: what the definition lists and the text editing take
 // from the running console: the road to the authorization server, the clock,
 // the table of definition files, the editors of the kinds, the logged-on
-// user's name, the two file-status preferences and the texts of the running
-// program that every file header carries.
+// user's name, the communication settings with the two file-status
+// preferences, and the texts of the running program that every file header
+// carries.
 //
 // The console's composition root owns one; tests build their own. Without a
 // transport every read and write fails with kNoServerText. UI thread only;
@@ -17,6 +18,9 @@
 namespace tw {
 class Clock;
 }
+namespace tw::connections {
+class CommsSettings;
+}
 
 namespace tw::definitions {
 
@@ -28,11 +32,11 @@ class CDefinitionServices {
 public:
     static constexpr const char* kNoServerText = "Not connected to the authorization server.";
 
-    // No user, both preferences off, the cache mode off, and the running
-    // program's product line and copyright. `clock`, and `transport` and
-    // `editors` where given, must outlive the services.
-    explicit CDefinitionServices(
-        const Clock& clock, DefinitionFileTransport* transport = nullptr, const DefinitionEditors* editors = nullptr);
+    // No user, the cache mode off, and the running program's product line and
+    // copyright. `clock` and `settings`, and `transport` and `editors` where
+    // given, must outlive the services.
+    CDefinitionServices(const Clock& clock, const connections::CommsSettings& settings,
+        DefinitionFileTransport* transport = nullptr, const DefinitionEditors* editors = nullptr);
     CDefinitionServices(const CDefinitionServices&) = delete;
     CDefinitionServices& operator=(const CDefinitionServices&) = delete;
 
@@ -53,11 +57,10 @@ public:
     void SetSessionUserName(const QString& name) { m_sessionUserName = name; }
     const QString& GetSessionUserName() const { return m_sessionUserName; }
 
-    // The preferences "File Load Status To Logfile" and "File Save Status To Logfile".
-    void SetFileLoadStatusToLogfile(bool on) { m_fileLoadStatus = on; }
-    bool GetFileLoadStatusToLogfile() const { return m_fileLoadStatus; }
-    void SetFileSaveStatusToLogfile(bool on) { m_fileSaveStatus = on; }
-    bool GetFileSaveStatusToLogfile() const { return m_fileSaveStatus; }
+    // The preferences "File Load Status To Logfile" and "File Save Status To
+    // Logfile", as the settings hold them now.
+    bool GetFileLoadStatusToLogfile() const;
+    bool GetFileSaveStatusToLogfile() const;
 
     // "%s %s build %u" (product, version, build) and the legal copyright.
     void SetProgramTexts(const QString& productLine, const QString& copyright);
@@ -66,12 +69,11 @@ public:
 
 private:
     const Clock& m_clock;
+    const connections::CommsSettings& m_settings;
     DefinitionFileTransport* m_transport;
     const DefinitionEditors* m_editors;
     CDefinitionFiles m_files;
     QString m_sessionUserName;
-    bool m_fileLoadStatus = false;
-    bool m_fileSaveStatus = false;
     QString m_productLine;
     QString m_copyright;
 };

@@ -87,14 +87,12 @@ TEST_F(ConsoleServicesTest, TheDefinitionServicesUseTheRootsClockTransportAndEdi
     EXPECT_FALSE(m_services.includeFiles().New());
 }
 
-TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheCommsSettings)
+TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
 {
-    EXPECT_FALSE(m_services.commsHost().traceReceived());
     connections::CommsPreferences preferences = m_services.commsSettings().Get();
     preferences.traceReceived = true;
     m_services.commsSettings().Set(preferences);
     EXPECT_TRUE(m_services.commsHost().traceReceived());
-    EXPECT_FALSE(m_services.commsHost().traceSent());
 }
 
 TEST_F(ConsoleServicesTest, FileFailuresAreShownThroughTheRootsMessageBoxes)

@@ -98,8 +98,8 @@ TEST_F(SecureLinkTest, AConsoleWithoutAMatchingKeyIsRefused)
 
 TEST_F(SecureLinkTest, TheFastestPreferenceVerifiesTheLinkButKeepsItsMode)
 {
-    m_bed.Comms().Set({ .encryption = 1 });
     const auto client = m_bed.MakeClient();
+    m_bed.Comms().Set({ .encryption = 1 }); // the client reads the settings when it connects
     ASSERT_TRUE(m_bed.LogOn(*client, QStringLiteral("alice")));
     EXPECT_EQ(client->GetEncryption(), net::kModeInverted);
     ExpectSettingRoundTrip(*client);

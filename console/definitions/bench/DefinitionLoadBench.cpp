@@ -55,7 +55,7 @@ private:
     connections::testing::AuthSvrTestBed m_bed;
     std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
     AuthSvrFileTransport m_transport { *m_client };
-    CDefinitionServices m_services { systemClock(), &m_transport };
+    CDefinitionServices m_services { systemClock(), m_bed.Comms(), &m_transport };
     bool m_ready = false;
 };
 
@@ -81,7 +81,8 @@ BENCHMARK(BM_LoadIncludeFilesFromServer)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_ParseIncludeFiles(benchmark::State& state)
 {
-    CDefinitionServices services(systemClock());
+    const connections::CommsSettings comms;
+    CDefinitionServices services(systemClock(), comms);
     QStringList lines;
     makeStore(services).SerializeAll(lines);
     for (auto _ : state) {

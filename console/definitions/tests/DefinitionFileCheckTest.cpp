@@ -1,5 +1,6 @@
 #include "console/definitions/DefinitionFileCheck.h"
 
+#include "console/connections/CommsSettings.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionServices.h"
@@ -53,7 +54,8 @@ protected:
 
     test::UserOnlyTransport m_transport;
     test::FixedClock m_clock;
-    CDefinitionServices m_services { m_clock, &m_transport };
+    connections::CommsSettings m_comms;
+    CDefinitionServices m_services { m_clock, m_comms, &m_transport };
     tw::test::LogCapture m_log;
 };
 

@@ -1,5 +1,6 @@
 #include "console/definitions/ui/DefinitionTextEditing.h"
 
+#include "console/connections/CommsSettings.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
 
@@ -111,7 +112,8 @@ TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
 TEST_F(DefinitionTextEditingTest, StampsComeAfterAnEmptyLine)
 {
     const test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)));
-    CDefinitionServices services(clock);
+    const connections::CommsSettings comms;
+    CDefinitionServices services(clock, comms);
     services.SetSessionUserName(QStringLiteral("ann"));
     InsertCreatedStamp(&m_edit, services);
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Created 2024-03-05 14:03:09 by ann"));
