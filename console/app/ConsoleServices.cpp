@@ -7,7 +7,7 @@ namespace {
 
 ConsoleServices& registeredConsole()
 {
-    ConsoleServices* console = GetServiceRoot().console;
+    ConsoleServices* console = serviceRoot().console;
     if (!console)
         qFatal("No console services are registered.");
     return *console;

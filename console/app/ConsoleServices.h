@@ -46,7 +46,7 @@ public:
     ServiceRoot root();
 
     const Clock& clock() const { return m_clock; }
-    MessageBoxPresenter& messageBoxes() { return m_messageBoxes; }
+    MessageBoxPresenter& messageboxes() { return m_messageBoxes; }
     CProgramFolders& programFolders() { return m_programFolders; }
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }

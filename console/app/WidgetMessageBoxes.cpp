@@ -5,7 +5,7 @@
 
 namespace tw {
 
-void WidgetMessageBoxes::ShowWarning(const QString& caption, const QString& text)
+void WidgetMessageBoxes::showWarning(const QString& caption, const QString& text)
 {
     // File names and system texts are never markup.
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, QApplication::activeWindow());

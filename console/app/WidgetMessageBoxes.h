@@ -8,7 +8,7 @@ namespace tw {
 
 class WidgetMessageBoxes final : public MessageBoxPresenter {
 public:
-    void ShowWarning(const QString& caption, const QString& text) override;
+    void showWarning(const QString& caption, const QString& text) override;
 };
 
 } // namespace tw

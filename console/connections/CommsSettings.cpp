@@ -2,12 +2,12 @@
 
 namespace tw::connections {
 
-void CommsSettings::Set(const CommsPreferences& preferences)
+void CommsSettings::set(const CommsPreferences& preferences)
 {
     if (preferences == m_preferences)
         return;
     m_preferences = preferences;
-    emit Changed();
+    emit changed();
 }
 
 } // namespace tw::connections

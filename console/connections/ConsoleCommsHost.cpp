@@ -19,7 +19,7 @@ constexpr int kTraceStatus = 2;
 
 CConsoleCommsHost::CConsoleCommsHost(const CommsSettings& settings)
     : m_settings(settings)
-    , m_settingsChanged(QObject::connect(&settings, &CommsSettings::Changed, &settings, [this] { followSettings(); }))
+    , m_settingsChanged(QObject::connect(&settings, &CommsSettings::changed, &settings, [this] { followSettings(); }))
 {
     followSettings();
 }
@@ -41,8 +41,8 @@ void CConsoleCommsHost::logTrace(const std::string& title, const std::vector<std
 
 void CConsoleCommsHost::followSettings()
 {
-    m_traceReceived = m_settings.Get().traceReceived;
-    m_traceSent = m_settings.Get().traceSent;
+    m_traceReceived = m_settings.get().traceReceived;
+    m_traceSent = m_settings.get().traceSent;
 }
 
 void CConsoleCommsHost::notifyReceiving()

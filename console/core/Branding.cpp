@@ -17,7 +17,7 @@ const DefaultBranding kDefaultBranding;
 
 const BrandingNames& GetBrandingNames()
 {
-    const BrandingNames* branding = GetServiceRoot().branding;
+    const BrandingNames* branding = serviceRoot().branding;
     return branding ? *branding : kDefaultBranding;
 }
 

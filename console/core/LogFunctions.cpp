@@ -10,7 +10,7 @@ namespace {
 
 CDiagnosticLog* rootLog()
 {
-    return GetServiceRoot().diagnosticLog;
+    return serviceRoot().diagnosticLog;
 }
 
 } // namespace

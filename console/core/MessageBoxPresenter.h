@@ -12,7 +12,7 @@ public:
     virtual ~MessageBoxPresenter() = default;
     // Shows `text` under `caption` with a warning icon and returns once the
     // user has closed the box. UI thread only.
-    virtual void ShowWarning(const QString& caption, const QString& text) = 0;
+    virtual void showWarning(const QString& caption, const QString& text) = 0;
 };
 
 } // namespace tw

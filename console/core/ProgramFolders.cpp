@@ -236,7 +236,7 @@ bool CProgramFolders::Init()
 
 CProgramFolders& GetProgramFolders()
 {
-    CProgramFolders* folders = GetServiceRoot().programFolders;
+    CProgramFolders* folders = serviceRoot().programFolders;
     if (!folders)
         qFatal("No program folders are registered.");
     return *folders;

@@ -11,7 +11,7 @@ std::atomic<const ServiceRoot*> g_root { &kNoServices };
 
 } // namespace
 
-const ServiceRoot& GetServiceRoot()
+const ServiceRoot& serviceRoot()
 {
     return *g_root.load(std::memory_order_acquire);
 }

@@ -30,7 +30,7 @@ struct ServiceRoot {
 };
 
 // The registered root; one with every service null while none is registered.
-const ServiceRoot& GetServiceRoot();
+const ServiceRoot& serviceRoot();
 
 class ServiceRootRegistration {
 public:

@@ -98,9 +98,9 @@ void CTextFile::failed(const QString& logTitle, const QString& boxHead, bool sho
 {
     m_lastError = SystemErrorText(error);
     LogError(logTitle, m_lastError);
-    MessageBoxPresenter* boxes = GetServiceRoot().messageBoxes;
+    MessageBoxPresenter* boxes = serviceRoot().messageBoxes;
     if (showErrors && boxes)
-        boxes->ShowWarning(QStringLiteral("Error"), boxHead + QStringLiteral(" -\n \n") + m_lastError);
+        boxes->showWarning(QStringLiteral("Error"), boxHead + QStringLiteral(" -\n \n") + m_lastError);
 }
 
 bool CTextFile::Write(const QStringList& lines, bool showErrors)

@@ -19,7 +19,7 @@ class DefinitionEditors {
 public:
     virtual ~DefinitionEditors() = default;
     // The editor registered for the kind, or null.
-    virtual DefinitionEditor* FindEditor(std::uint32_t kind) const = 0;
+    virtual DefinitionEditor* findEditor(std::uint32_t kind) const = 0;
 };
 
 } // namespace tw::definitions

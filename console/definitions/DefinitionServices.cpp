@@ -33,17 +33,17 @@ QDateTime CDefinitionServices::Now() const
 
 bool CDefinitionServices::GetFileLoadStatusToLogfile() const
 {
-    return m_settings.Get().fileLoadStatus;
+    return m_settings.get().fileLoadStatus;
 }
 
 bool CDefinitionServices::GetFileSaveStatusToLogfile() const
 {
-    return m_settings.Get().fileSaveStatus;
+    return m_settings.get().fileSaveStatus;
 }
 
 DefinitionEditor* CDefinitionServices::FindEditor(std::uint32_t kind) const
 {
-    return m_editors ? m_editors->FindEditor(kind) : nullptr;
+    return m_editors ? m_editors->findEditor(kind) : nullptr;
 }
 
 void CDefinitionServices::SetProgramTexts(const QString& productLine, const QString& copyright)

@@ -54,8 +54,8 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_FALSE(definitions::GetIncludeFiles()->IsLoaded());
             EXPECT_FALSE(definitions::GetDefinitionFiles().GetCacheMode());
         }
-        EXPECT_EQ(GetServiceRoot().console, nullptr);
-        EXPECT_EQ(GetServiceRoot().diagnosticLog, nullptr);
+        EXPECT_EQ(serviceRoot().console, nullptr);
+        EXPECT_EQ(serviceRoot().diagnosticLog, nullptr);
     }
 }
 
@@ -80,18 +80,18 @@ TEST_F(ConsoleServicesTest, TheDefinitionServicesUseTheRootsClockTransportAndEdi
     EXPECT_EQ(m_services.definitionServices().GetRegisteredUserName(), QStringLiteral("ann"));
 
     AddingEditor editor;
-    m_services.definitionEditors().Register(definitions::kFileDefinitions, editor);
+    m_services.definitionEditors().add(definitions::kFileDefinitions, editor);
     ASSERT_TRUE(m_services.includeFiles().New());
     EXPECT_NE(m_services.includeFiles().Find(QStringLiteral("Added")), nullptr);
-    m_services.definitionEditors().Remove(definitions::kFileDefinitions);
+    m_services.definitionEditors().remove(definitions::kFileDefinitions);
     EXPECT_FALSE(m_services.includeFiles().New());
 }
 
 TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
 {
-    connections::CommsPreferences preferences = m_services.commsSettings().Get();
+    connections::CommsPreferences preferences = m_services.commsSettings().get();
     preferences.traceReceived = true;
-    m_services.commsSettings().Set(preferences);
+    m_services.commsSettings().set(preferences);
     EXPECT_TRUE(m_services.commsHost().traceReceived());
 }
 
@@ -99,9 +99,9 @@ TEST_F(ConsoleServicesTest, FileFailuresAreShownThroughTheRootsMessageBoxes)
 {
     const QString missing = QString::fromStdString(m_home.root().file("missing/folder/file.txt"));
     EXPECT_FALSE(CTextFile(missing).Write({ QStringLiteral("a") }, true));
-    ASSERT_EQ(m_boxes.Boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.Boxes()[0].startsWith(QStringLiteral("Error|Error creating")))
-        << m_boxes.Boxes()[0].toStdString();
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes()[0].startsWith(QStringLiteral("Error|Error creating")))
+        << m_boxes.boxes()[0].toStdString();
 }
 
 } // namespace console_services_test

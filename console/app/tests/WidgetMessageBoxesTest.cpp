@@ -35,7 +35,7 @@ TEST(WidgetMessageBoxesTest, AWarningIsAModalPlainTextBoxThatReturnsOnceClosed)
 {
     SeenBox seen;
     CloseNextBox(seen);
-    WidgetMessageBoxes().ShowWarning(QStringLiteral("Error"), QStringLiteral("<b>a.txt</b> -\n \nNo space"));
+    WidgetMessageBoxes().showWarning(QStringLiteral("Error"), QStringLiteral("<b>a.txt</b> -\n \nNo space"));
     EXPECT_EQ(seen.title, QStringLiteral("Error"));
     EXPECT_EQ(seen.text, QStringLiteral("<b>a.txt</b> -\n \nNo space"));
     EXPECT_EQ(seen.format, Qt::PlainText);

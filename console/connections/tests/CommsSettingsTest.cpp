@@ -14,18 +14,18 @@ namespace comms_settings_test {
 TEST(CommsSettingsTest, OnlyAChangedValueIsSignalled)
 {
     CommsSettings settings;
-    EXPECT_EQ(settings.Get(), CommsPreferences());
-    QSignalSpy changed(&settings, &CommsSettings::Changed);
+    EXPECT_EQ(settings.get(), CommsPreferences());
+    QSignalSpy changed(&settings, &CommsSettings::changed);
 
-    settings.Set(CommsPreferences());
+    settings.set(CommsPreferences());
     EXPECT_EQ(changed.count(), 0);
 
     CommsPreferences fastest;
     fastest.encryption = 1;
-    settings.Set(fastest);
+    settings.set(fastest);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(settings.Get().encryption, 1);
-    settings.Set(fastest);
+    EXPECT_EQ(settings.get().encryption, 1);
+    settings.set(fastest);
     EXPECT_EQ(changed.count(), 1);
 }
 
@@ -34,7 +34,7 @@ TEST(CommsSettingsTest, TheCommsHostTracesAsTheSettingsSayUntilItGoes)
     CommsSettings settings;
     CommsPreferences tracing;
     tracing.traceSent = true;
-    settings.Set(tracing);
+    settings.set(tracing);
 
     auto host = std::make_unique<CConsoleCommsHost>(settings);
     EXPECT_FALSE(host->traceReceived());
@@ -42,13 +42,13 @@ TEST(CommsSettingsTest, TheCommsHostTracesAsTheSettingsSayUntilItGoes)
 
     tracing.traceReceived = true;
     tracing.traceSent = false;
-    settings.Set(tracing);
+    settings.set(tracing);
     EXPECT_TRUE(host->traceReceived());
     EXPECT_FALSE(host->traceSent());
 
     host.reset();
-    settings.Set(CommsPreferences()); // reaches no host that has gone
-    EXPECT_EQ(settings.Get(), CommsPreferences());
+    settings.set(CommsPreferences()); // reaches no host that has gone
+    EXPECT_EQ(settings.get(), CommsPreferences());
 }
 
 } // namespace comms_settings_test

@@ -48,7 +48,7 @@ private:
 
     static ServiceRoot WithLog(CDiagnosticLog& log)
     {
-        ServiceRoot root = GetServiceRoot();
+        ServiceRoot root = serviceRoot();
         root.diagnosticLog = &log;
         return root;
     }

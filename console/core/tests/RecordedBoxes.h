@@ -10,8 +10,8 @@ namespace tw::test {
 
 class RecordedBoxes final : public MessageBoxPresenter {
 public:
-    void ShowWarning(const QString& caption, const QString& text) override { m_boxes << caption + u'|' + text; }
-    const QStringList& Boxes() const { return m_boxes; }
+    void showWarning(const QString& caption, const QString& text) override { m_boxes << caption + u'|' + text; }
+    const QStringList& boxes() const { return m_boxes; }
 
 private:
     QStringList m_boxes;

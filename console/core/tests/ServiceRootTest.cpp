@@ -14,7 +14,7 @@ TEST(ServiceRootTest, ARegistrationLastsAsLongAsItsObjectAndRestoresTheRootItRep
 {
     CProgramFolders outer;
     CProgramFolders inner;
-    EXPECT_EQ(GetServiceRoot().programFolders, nullptr);
+    EXPECT_EQ(serviceRoot().programFolders, nullptr);
     {
         const ServiceRootRegistration outerRoot({ .programFolders = &outer });
         EXPECT_EQ(&GetProgramFolders(), &outer);
@@ -24,7 +24,7 @@ TEST(ServiceRootTest, ARegistrationLastsAsLongAsItsObjectAndRestoresTheRootItRep
         }
         EXPECT_EQ(&GetProgramFolders(), &outer);
     }
-    EXPECT_EQ(GetServiceRoot().programFolders, nullptr);
+    EXPECT_EQ(serviceRoot().programFolders, nullptr);
 }
 
 TEST(ServiceRootTest, TheLoggingCallsWriteToTheRootsLogAndNowhereWithoutOne)

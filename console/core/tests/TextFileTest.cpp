@@ -45,7 +45,7 @@ protected:
     CProgramFolders m_folders;
     test::RecordedBoxes m_presenter;
     ServiceRootRegistration m_root { { .programFolders = &m_folders, .messageBoxes = &m_presenter } };
-    const QStringList& m_boxes = m_presenter.Boxes();
+    const QStringList& m_boxes = m_presenter.boxes();
     test::LogCapture m_log;
 };
 

@@ -153,7 +153,7 @@ TEST_F(DefinitionListTest, LoadLoggingFollowsItsPreference)
     const QStringList titles { QStringLiteral("one"), QStringLiteral("two") };
     EXPECT_TRUE(list.LogLoaded(QStringLiteral("Plain"), titles));
     EXPECT_TRUE(log.Entries().empty());
-    m_fixed.Comms().Set({ .fileLoadStatus = true });
+    m_fixed.Comms().set({ .fileLoadStatus = true });
     EXPECT_TRUE(list.LogLoaded(QStringLiteral("Plain"), titles));
     const auto entries = log.WithTitle(QStringLiteral("Loaded 2 Plain..."));
     ASSERT_EQ(entries.size(), 1u);
@@ -277,7 +277,7 @@ TEST_F(DefinitionListServerTest, SavesAreLoggedWhenAskedForOrWhenTheyFail)
     EXPECT_TRUE(m_log->Entries().empty());
     EXPECT_EQ(ReadAreaFile(kUserArea, kFile), SignedLines().join(QStringLiteral("\r\n")).toUtf8());
 
-    m_fixed.Comms().Set({ .fileSaveStatus = true });
+    m_fixed.Comms().set({ .fileSaveStatus = true });
     ASSERT_TRUE(
         m_list.SaveSystemFile({ QStringLiteral("a"), QStringLiteral("b") }, QStringLiteral("Plain"), kFile, error));
     const auto saved = m_log->WithTitle(QStringLiteral("Saving Plain..."));
@@ -316,7 +316,7 @@ TEST_F(DefinitionListServerTest, AFailedSaveIsReportedAndLeavesTheOldFile)
 
 TEST_F(DefinitionListServerTest, SavesOfSecretKindsLogOnlyTheLineCount)
 {
-    m_fixed.Comms().Set({ .fileSaveStatus = true });
+    m_fixed.Comms().set({ .fileSaveStatus = true });
     const QString accounts = m_services.Files().GetFileName(kUserAccounts);
     const QStringList lines { QStringLiteral("100 : ann"),
         QStringLiteral("101 : 5F4D-CC3B-5AA7-65D6-1D83-27DE-B882-CF99") };

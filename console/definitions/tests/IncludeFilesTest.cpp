@@ -137,7 +137,7 @@ TEST_F(IncludeFilesTest, NewAndEditRunTheRegisteredEditor)
     EXPECT_EQ(log.WithTitle(QStringLiteral("Include Files")).size(), 2u);
 
     ScriptedEditor editor;
-    m_fixed.Editors().Register(kFileDefinitions, editor);
+    m_fixed.Editors().add(kFileDefinitions, editor);
     CIncludeFile added;
     added.SetTitle(QStringLiteral("Added"));
     editor.answer = added;

@@ -2,17 +2,17 @@
 
 namespace tw::definitions {
 
-void DefinitionEditorRegistry::Register(std::uint32_t kind, DefinitionEditor& editor)
+void DefinitionEditorRegistry::add(std::uint32_t kind, DefinitionEditor& editor)
 {
     m_editors[kind] = &editor;
 }
 
-void DefinitionEditorRegistry::Remove(std::uint32_t kind)
+void DefinitionEditorRegistry::remove(std::uint32_t kind)
 {
     m_editors.erase(kind);
 }
 
-DefinitionEditor* DefinitionEditorRegistry::FindEditor(std::uint32_t kind) const
+DefinitionEditor* DefinitionEditorRegistry::findEditor(std::uint32_t kind) const
 {
     const auto found = m_editors.find(kind);
     return found == m_editors.end() ? nullptr : found->second;

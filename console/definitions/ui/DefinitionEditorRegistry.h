@@ -17,11 +17,11 @@ public:
 
     // Registers the editor for the kind, in place of any earlier one. The
     // editor must outlive its registration.
-    void Register(std::uint32_t kind, DefinitionEditor& editor);
+    void add(std::uint32_t kind, DefinitionEditor& editor);
     // Removes the kind's editor; an unregistered kind is ignored.
-    void Remove(std::uint32_t kind);
+    void remove(std::uint32_t kind);
 
-    DefinitionEditor* FindEditor(std::uint32_t kind) const override;
+    DefinitionEditor* findEditor(std::uint32_t kind) const override;
 
 private:
     std::map<std::uint32_t, DefinitionEditor*> m_editors;
