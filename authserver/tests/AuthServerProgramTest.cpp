@@ -158,6 +158,8 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(contains(text, "User=svcuser\n"));
     EXPECT_TRUE(contains(text, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n"));
+    // Files that a driver makes by a relative name do not land beside the server.
+    EXPECT_TRUE(contains(text, "WorkingDirectory=" + server.Folder().path().string() + "\n")) << text;
     EXPECT_FALSE(contains(text, "s3cr3t-word"));
     EXPECT_TRUE(contains(server.Output(), "Service Created\n===============\n"));
     EXPECT_TRUE(contains(server.Output(), "Start mode .....: Automatic"));
