@@ -6,6 +6,7 @@
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/security/SystemRandom.h"
+#include "common/text/DateText.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -40,7 +41,7 @@ std::string expiryText(std::uint32_t expiry)
 {
     if (expiry == 0)
         return "No expiry";
-    const std::string date = DateText(expiry);
+    const std::string date = text::LocalDateText(expiry);
     return date.substr(4, 6) + " " + date.substr(20, 4);
 }
 
