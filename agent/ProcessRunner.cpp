@@ -1,5 +1,6 @@
 #include "agent/ProcessRunner.h"
 
+#include "agent/RunKeeper.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
@@ -69,7 +70,8 @@ std::vector<char*> pointers(const std::vector<std::string>& texts)
     return result;
 }
 
-int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
+// Starts the run's keeper (RunKeeper.h), which starts the program.
+int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, int report, pid_t& keeper)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,9 +96,27 @@ int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
 
     const std::vector<char*> argv = pointers(spec.arguments);
     const std::vector<char*> envp = pointers(spec.environment);
-    const int result = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    keeper = StartKeeper(KeeperLaunch {
+        argv[0], &actions, &attributes, argv.data(), envp.data(), out.write.get(), err.write.get(), report });
+    const int result = keeper < 0 ? errno : 0;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    return result;
+}
+
+// The keeper's report, once it has exited; a keeper that died without one
+// reads as a program ended by the keeper's signal.
+KeeperReport readReport(int report, int keeperStatus)
+{
+    KeeperReport result;
+    ssize_t got;
+    do {
+        got = ::read(report, &result, sizeof result);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof result)) {
+        result = KeeperReport {};
+        result.status = WIFSIGNALED(keeperStatus) ? keeperStatus : SIGKILL;
+    }
     return result;
 }
 
@@ -111,25 +131,32 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
         outcome.startError = spec.arguments.empty() ? "No program" : std::strerror(errno);
         return outcome;
     }
-    pid_t pid = -1;
-    const int spawned = spawn(spec, out, err, pid);
+    int reportFds[2];
+    if (::pipe2(reportFds, O_CLOEXEC) != 0) {
+        outcome.startError = std::strerror(errno);
+        return outcome;
+    }
+    const UniqueFd report(reportFds[0]);
+    UniqueFd reportWrite(reportFds[1]);
+    pid_t keeper = -1;
+    const int spawned = spawn(spec, out, err, reportWrite.get(), keeper);
     out.write.reset();
     err.write.reset();
+    reportWrite.reset();
     if (spawned != 0) {
         outcome.startError = std::strerror(spawned);
         return outcome;
     }
-    outcome.started = true;
 
-    // A pidfd makes the exit pollable; without one the wait looks every 50 ms.
-    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    // A pidfd makes the keeper's exit pollable; without one the wait looks every 50 ms.
+    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)));
     const auto deadline = Clock::now() + spec.timeLimit;
-    const auto killGroup = [&] { ::kill(-pid, SIGKILL); };
+    const auto endRun = [&] { ::kill(keeper, SIGTERM); };
     bool exited = false;
-    int status = 0;
+    int keeperStatus = 0;
     while (!exited) {
-        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 }, { stop.Fd(), POLLIN, 0 },
-            { pidfd.get(), POLLIN, 0 } };
+        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
+            { outcome.stopped ? -1 : stop.Fd(), POLLIN, 0 }, { pidfd.get(), POLLIN, 0 } };
         const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
         long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (killed || !pidfd.isValid())
@@ -139,25 +166,32 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
             break;
         if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
             outcome.outputLimited = true;
-            killGroup();
+            endRun();
         }
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
+        if (::waitpid(keeper, &keeperStatus, WNOHANG) == keeper) {
             exited = true;
             break;
         }
         if (waits[2].revents != 0 && !outcome.stopped) {
             outcome.stopped = true;
-            killGroup();
+            endRun();
         } else if (Clock::now() >= deadline && !outcome.timedOut) {
             outcome.timedOut = true;
-            killGroup();
+            endRun();
         }
     }
     if (!exited)
-        ::waitpid(pid, &status, 0);
+        ::waitpid(keeper, &keeperStatus, 0);
+    const KeeperReport ended = readReport(report.get(), keeperStatus);
+    if (ended.spawnError != 0) {
+        outcome.startError = std::strerror(ended.spawnError);
+        return outcome;
+    }
+    outcome.started = true;
     // What the run wrote before it ended is still in the pipes.
     if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit))
         outcome.outputLimited = true;
+    const int status = ended.status;
     if (WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 namespace tw::agent::testing {
 namespace agent_script_run_test {
 
@@ -200,6 +207,44 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     const std::string log = agent.Log();
     EXPECT_NE(log.find(": output file not written: Cannot write " + names.scriptOutput), std::string::npos) << log;
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
+}
+
+// Whether the process is there and not yet reaped as a zombie.
+bool Alive(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
+}
+
+TEST_F(UnixAgentTest, NoProcessOfARunOutlivesItsReply)
+{
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    // Each form prints its pid once the background process is sleep itself
+    // (after setsid, where it moves to a session of its own).
+    PutScript(client, names,
+        { "started() { while [ \"$(cat /proc/$1/comm 2>/dev/null)\" != sleep ]; do sleep 0.05; done; echo $1; }",
+            "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!" },
+        {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+    const Lines pids = client.Message().GetStringArray(kScriptOutput);
+    ASSERT_EQ(pids.size(), 3u) << Joined(client.Message().GetStringArray(kScriptErrors));
+
+    const char* forms[] = { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &" };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+        const pid_t pid = std::stoi(pids[i]);
+        while (Alive(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(Alive(pid)) << forms[i] << " still runs";
+        if (Alive(pid))
+            ::kill(pid, SIGKILL);
+    }
 }
 
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
