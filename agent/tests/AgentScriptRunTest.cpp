@@ -119,6 +119,46 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
         }),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
+// A run made the file the next run reads (the script, or the command file)
+// into a folder: the next run says it cannot read it.
+class UnreadableFileTest : public ::testing::TestWithParam<bool> { };
+
+TEST_P(UnreadableFileTest, AFileThatCannotBeReadIsAnErrorNotAnEmptyFile)
+{
+    const bool windows = GetParam();
+    AgentProcess agent({ windows ? "mode windows" : "mode unix" });
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+
+    const ScriptFileNames names = windows ? ScriptFileNames::Windows() : ScriptFileNames::Unix();
+    const std::string unreadable = windows ? names.dosInput : names.scriptInput;
+    const Lines script = windows ? Lines { "unlink '" + unreadable + "'; mkdir '" + unreadable + "';" }
+                                 : Lines { "rm " + unreadable + "; mkdir " + unreadable };
+    PutScript(client, names, script, CommandFileLines(names), false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    const std::string why = "Cannot read " + unreadable + ": Is a directory";
+    const net::CAgentMessage& reply = client.Message();
+    if (windows) {
+        ASSERT_EQ(reply.GetOpcode(), opcode::kResults);
+        EXPECT_EQ(reply.GetStringArray(kDosErrors), Lines { why });
+    } else {
+        ASSERT_EQ(reply.GetOpcode(), opcode::kAgentError);
+        const std::string lines = Joined(reply.GetStringArray(kSystemInfo));
+        EXPECT_NE(lines.find(why), std::string::npos) << lines;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnreadableFileTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Windows" : "Unix"; });
+
 class UnixAgentTest : public ::testing::Test {
 protected:
     void SetUp() override
