@@ -1,9 +1,9 @@
 #include "console/ui/CBaseDialog.h"
 
+#include "console/base/SettingsStore.h"
 #include "console/ui/AppMainWindow.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CFlatToolBar.h"
-#include "console/ui/SettingsStore.h"
 
 #include "console/shell/MessageRegistry.h"
 #include "console/ui/core/TitleKey.h"

@@ -37,10 +37,13 @@ class QComboBox;
 class QMenuBar;
 class QSizeGrip;
 
+namespace tw {
+class SettingsStore;
+}
+
 namespace tw::ui {
 
 class CFlatToolBar;
-class SettingsStore;
 
 class CBaseDialog : public QDialog {
     Q_OBJECT

@@ -17,6 +17,7 @@
 
 namespace cbase_dialog_test {
 
+using namespace tw;
 using namespace tw::ui;
 using namespace tw::ui::test;
 
