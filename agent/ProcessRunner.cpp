@@ -1,12 +1,12 @@
 #include "agent/ProcessRunner.h"
 
 #include "agent/RunKeeper.h"
+#include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,47 +61,15 @@ struct OutputPipe {
     }
 };
 
-std::vector<char*> pointers(const std::vector<std::string>& texts)
-{
-    std::vector<char*> result;
-    for (const std::string& text : texts)
-        result.push_back(const_cast<char*>(text.c_str()));
-    result.push_back(nullptr);
-    return result;
-}
-
 // Starts the run's keeper (RunKeeper.h), which starts the program.
 int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, int report, pid_t& keeper)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write.get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write.get(), 2);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawn_file_actions_addchdir_np(&actions, spec.folder.c_str());
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : { SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD })
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
-    const std::vector<char*> argv = pointers(spec.arguments);
-    const std::vector<char*> envp = pointers(spec.environment);
-    keeper = StartKeeper(KeeperLaunch {
-        argv[0], &actions, &attributes, argv.data(), envp.data(), out.write.get(), err.write.get(), report });
-    const int result = keeper < 0 ? errno : 0;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return result;
+    const SpawnSettings settings(spec.folder, out.write.get(), err.write.get());
+    const std::vector<char*> argv = SpawnPointers(spec.arguments);
+    const std::vector<char*> envp = SpawnPointers(spec.environment);
+    keeper = StartKeeper(KeeperLaunch { argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data(),
+        out.write.get(), err.write.get(), report });
+    return keeper < 0 ? errno : 0;
 }
 
 // The keeper's report, once it has exited; a keeper that died without one
