@@ -3,6 +3,7 @@
 #include "authserver/ConfinedPath.h"
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
@@ -219,10 +220,10 @@ namespace {
 constexpr unsigned kDefaultRunSeconds = 300;
 constexpr std::chrono::milliseconds kRunPoll { 50 };
 
-void logReadError(ServerLog& log, const char* operation, const std::string& path)
+// Logs the read error in errno; `errorText` gets its text.
+void logReadError(ServerLog& log, const char* operation, const std::string& path, std::string& errorText)
 {
-    std::string text;
-    const std::uint32_t code = takeErrno(text);
+    const std::uint32_t code = takeErrno(errorText);
     log.PrintLines(
         { operation, "  Error reading from " + path + " -", text::FormatText("  Exception value = %u", code), "" });
 }
@@ -252,36 +253,6 @@ bool readAt(int fd, std::string& data, std::uint64_t offset, std::size_t length)
     }
     data.resize(done);
     return true;
-}
-
-// Starts the program in its own process group, its standard streams on
-// /dev/null and no other descriptor of the server; returns posix_spawn's result.
-int spawnHidden(const std::vector<std::string>& arguments, const std::string& folder, pid_t& pid)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const int fd : { 0, 1, 2 })
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const int result = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return result;
 }
 
 } // namespace
@@ -322,8 +293,10 @@ bool ServerFileUtilities::ReadAsciiFile(
         const ssize_t count = ::read(fd.get(), block.data(), block.size());
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0)
-            logReadError(log, "ReadAsciiFile()", opened);
+        if (count < 0) {
+            std::string ignored;
+            logReadError(log, "ReadAsciiFile()", opened, ignored);
+        }
         if (count <= 0)
             break;
         current.append(block, 0, static_cast<std::size_t>(count));
@@ -341,53 +314,43 @@ bool ServerFileUtilities::ReadAsciiFile(
 
 bool ServerFileUtilities::ReadBinaryFile(const std::string& path, std::string& data, std::string& errorText) const
 {
-    ServerLog& log = GetServerLog();
-    data.clear();
-    errorText.clear();
-    log.TraceText(9, "ReadBinaryFile()");
-    log.Trace(9, "  Filename .......: %s", path.c_str());
-    log.TraceText(9, "");
-    std::string opened;
-    const UniqueFd fd = openConfined("ReadBinaryFile()", path, O_RDONLY, opened, errorText);
-    if (!fd.isValid())
-        return false;
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0 || !readAt(fd.get(), data, 0, static_cast<std::size_t>(info.st_size))) {
-        takeErrno(errorText);
-        logReadError(log, "ReadBinaryFile()", opened);
-        data.clear();
-        return false;
-    }
-    return true;
+    GetServerLog().TraceText(9, "ReadBinaryFile()");
+    GetServerLog().Trace(9, "  Filename .......: %s", path.c_str());
+    GetServerLog().TraceText(9, "");
+    return readRange(path, 0, std::nullopt, data, errorText);
 }
 
 bool ServerFileUtilities::ReadBinaryFile(
     const std::string& path, std::string& data, std::uint64_t offset, std::size_t length, std::string& errorText) const
 {
-    ServerLog& log = GetServerLog();
+    GetServerLog().TraceText(9, "ReadBinaryFile()");
+    GetServerLog().Trace(9, "  Filename .......: %s", path.c_str());
+    GetServerLog().Trace(9, "  Offset .........: %llu", static_cast<unsigned long long>(offset));
+    GetServerLog().Trace(9, "  Length .........: %zu", length);
+    return readRange(path, offset, length, data, errorText);
+}
+
+bool ServerFileUtilities::readRange(const std::string& path, std::uint64_t offset, std::optional<std::size_t> length,
+    std::string& data, std::string& errorText) const
+{
     data.clear();
     errorText.clear();
-    log.TraceText(9, "ReadBinaryFile()");
-    log.Trace(9, "  Filename .......: %s", path.c_str());
-    log.Trace(9, "  Offset .........: %llu", static_cast<unsigned long long>(offset));
-    log.Trace(9, "  Length .........: %zu", length);
     std::string opened;
     const UniqueFd fd = openConfined("ReadBinaryFile()", path, O_RDONLY, opened, errorText);
     if (!fd.isValid())
         return false;
+    // Only a file has a size to read by; no more room than it holds from the offset.
     struct stat info { };
-    if (::fstat(fd.get(), &info) != 0) {
-        takeErrno(errorText);
-        logReadError(log, "ReadBinaryFile()", opened);
-        return false;
+    bool readable = ::fstat(fd.get(), &info) == 0;
+    if (readable && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        readable = false;
     }
-    // No more room than the file can give from the offset.
-    const std::uint64_t size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
-    const std::size_t room
-        = offset >= size ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(length, size - offset));
-    if (!readAt(fd.get(), data, offset, S_ISREG(info.st_mode) ? room : length)) {
-        takeErrno(errorText);
-        logReadError(log, "ReadBinaryFile()", opened);
+    const std::uint64_t size = readable ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const std::uint64_t left = offset >= size ? 0 : size - offset;
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(length.value_or(left), left));
+    if (!readable || !readAt(fd.get(), data, offset, room)) {
+        logReadError(GetServerLog(), "ReadBinaryFile()", opened, errorText);
         data.clear();
         return false;
     }
@@ -480,7 +443,12 @@ bool ServerFileUtilities::RunDosCommand(const std::vector<std::string>& argument
 
     const std::string folder = m_base + subFolder;
     pid_t pid = -1;
-    const int started = arguments.empty() ? ENOENT : spawnHidden(arguments, folder, pid);
+    int started = ENOENT;
+    if (!arguments.empty()) {
+        const SpawnSettings settings(folder);
+        const std::vector<char*> argv = SpawnPointers(arguments);
+        started = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
+    }
     log.TraceText(9, "::CreateProcess()");
     log.TraceText(9, "  Application ...: <none>");
     log.Trace(9, "  Command .......: %s", command.c_str());

@@ -17,6 +17,7 @@
 #include "platform/posix/UniqueFd.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ private:
     std::string pathOf(const std::string& name, const std::string& subFolder) const;
     // Opens `path` (relative to the base folder, confined to it); logs and
     // explains a failure under the operation's name.
+    // Up to `length` bytes from `offset`, never past the file's size;
+    // nothing: to the end.
+    bool readRange(const std::string& path, std::uint64_t offset, std::optional<std::size_t> length, std::string& data,
+        std::string& errorText) const;
     // True, logged and explained, when the sub-folder is not a plain path part.
     bool refusedFolder(const char* operation, const std::string& subFolder, std::string& errorText) const;
     UniqueFd openConfined(

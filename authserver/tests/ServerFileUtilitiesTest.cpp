@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadBinaryFileTest,
         BinaryReadCase { "PartInside", "data.bin", std::make_pair(2u, 3u), true, "234" },
         BinaryReadCase { "PartOverTheEnd", "data.bin", std::make_pair(8u, 10u), true, "89" },
         BinaryReadCase { "PartFromPastTheEnd", "data.bin", std::make_pair(20u, 5u), true, "" },
+        BinaryReadCase { "PartOfAFolder", "folder", std::make_pair(0u, 5u), false, "" },
         BinaryReadCase { "PartMissingFile", "missing.bin", std::make_pair(0u, 5u), false, "" },
         BinaryReadCase { "PartThroughALinkOutside", "link.txt", std::make_pair(0u, 5u), false, "" }),
     [](const ::testing::TestParamInfo<BinaryReadCase>& info) { return info.param.name; });
