@@ -1,5 +1,6 @@
 #include "agent/ProcessRunner.h"
 
+#include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace tw::agent {
 namespace {
@@ -62,13 +64,13 @@ struct OutputPipe {
 };
 
 // Starts the run's keeper (RunKeeper.h), which starts the program.
-int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, int report, pid_t& keeper)
+int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, int report, int cgroup, pid_t& keeper)
 {
     const SpawnSettings settings(spec.folder, out.write.get(), err.write.get());
     const std::vector<char*> argv = SpawnPointers(spec.arguments);
     const std::vector<char*> envp = SpawnPointers(spec.environment);
     keeper = StartKeeper(KeeperLaunch { argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data(),
-        out.write.get(), err.write.get(), report });
+        out.write.get(), err.write.get(), report, cgroup });
     return keeper < 0 ? errno : 0;
 }
 
@@ -106,8 +108,9 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     }
     const UniqueFd report(reportFds[0]);
     UniqueFd reportWrite(reportFds[1]);
+    std::optional<RunCgroup> group = RunCgroup::Create();
     pid_t keeper = -1;
-    const int spawned = spawn(spec, out, err, reportWrite.get(), keeper);
+    const int spawned = spawn(spec, out, err, reportWrite.get(), group ? group->ProcsFd() : -1, keeper);
     out.write.reset();
     err.write.reset();
     reportWrite.reset();
@@ -150,6 +153,8 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     }
     if (!exited)
         ::waitpid(keeper, &keeperStatus, 0);
+    // Left only when the keeper itself was killed.
+    group.reset();
     const KeeperReport ended = readReport(report.get(), keeperStatus);
     if (ended.spawnError != 0) {
         outcome.startError = std::strerror(ended.spawnError);

@@ -8,8 +8,10 @@
 // output bound. The run ends when the program exits, or is stopped (SIGKILL)
 // when it outlives the time limit, when a stream passes the bound, or when
 // the stop event is set. Every process the run started ends with it, also
-// one left in the background or in a session of its own (RunKeeper.h): when
-// RunProcess returns, none of them is left.
+// one left in the background or in a session of its own: the run's keeper
+// (RunKeeper.h) ends what stays below it, and the run's control group
+// (RunCgroup.h), where the agent may make one, also what escaped the keeper.
+// When RunProcess returns, none of them is left.
 
 #include "agent/StopEvent.h"
 

@@ -76,9 +76,9 @@ void killChildren(pid_t self)
     ::close(proc);
 }
 
-void closeAllBut(int a, int b, int c)
+void closeAllBut(int a, int b, int c, int d)
 {
-    int kept[] = { a, b, c };
+    int kept[] = { a, b, c, d };
     std::sort(std::begin(kept), std::end(kept));
     int from = 3;
     for (const int fd : kept) {
@@ -95,7 +95,12 @@ void closeAllBut(int a, int b, int c)
     defaultAction.sa_handler = SIG_DFL;
     ::sigaction(SIGCHLD, &defaultAction, nullptr);
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    closeAllBut(launch.output, launch.errors, launch.report);
+    closeAllBut(launch.output, launch.errors, launch.report, launch.cgroup);
+    if (launch.cgroup >= 0) {
+        // Without the group the keeper still ends what stays below it.
+        [[maybe_unused]] const ssize_t joined = ::write(launch.cgroup, "0", 1);
+        ::close(launch.cgroup);
+    }
 
     KeeperReport report;
     pid_t program = -1;

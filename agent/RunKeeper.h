@@ -10,7 +10,7 @@
 //
 // The keeper calls only async-signal-safe functions: everything it needs is
 // prepared before the fork. It blocks every signal, takes SIGCHLD and SIGTERM
-// with sigwaitinfo, and keeps no descriptor of the agent but the three it is
+// with sigwaitinfo, and keeps no descriptor of the agent but those it is
 // given.
 
 #include <spawn.h>
@@ -36,6 +36,9 @@ struct KeeperLaunch {
     int output = -1;
     int errors = -1;
     int report = -1;
+    // cgroup.procs of the run's control group (RunCgroup.h), which the keeper
+    // joins before it starts the program; -1 for none.
+    int cgroup = -1;
 };
 
 // Forks the keeper; its pid, or -1 with errno set.

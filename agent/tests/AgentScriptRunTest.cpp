@@ -6,6 +6,7 @@
 #include "agent/tests/ScriptRequestsClient.h"
 
 #include "agent/AgentOpcodes.h"
+#include "agent/RunCgroup.h"
 #include "common/net/AgentFields.h"
 
 #include <gtest/gtest.h>
@@ -258,34 +259,54 @@ bool Alive(pid_t pid)
     return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
 }
 
-TEST_F(UnixAgentTest, NoProcessOfARunOutlivesItsReply)
+struct LeftBehindCase {
+    const char* name;
+    Lines script; // each background process prints its pid with `started`
+    std::vector<const char*> forms; // one per pid printed
+    bool needsGroup; // only a control group ends them all
+};
+
+class LeftBehindTest : public UnixAgentTest, public ::testing::WithParamInterface<LeftBehindCase> { };
+
+TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
 {
+    const LeftBehindCase& c = GetParam();
+    if (c.needsGroup && !RunCgroup::Create())
+        GTEST_SKIP() << "the agent cannot make a control group here";
     AgentTestClient& client = *connection;
     const ScriptFileNames names = ScriptFileNames::Unix();
-    // Each form prints its pid once the background process is sleep itself
-    // (after setsid, where it moves to a session of its own).
-    PutScript(client, names,
-        { "started() { while [ \"$(cat /proc/$1/comm 2>/dev/null)\" != sleep ]; do sleep 0.05; done; echo $1; }",
-            "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!" },
-        {}, false);
+    // The pid is printed once the background process is sleep itself (after
+    // setsid, where it moved to a session of its own).
+    Lines script
+        = { "started() { while [ \"$(cat /proc/$1/comm 2>/dev/null)\" != sleep ]; do sleep 0.05; done; echo $1; }" };
+    script.insert(script.end(), c.script.begin(), c.script.end());
+    PutScript(client, names, script, {}, false);
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
     const Lines pids = client.Message().GetStringArray(kScriptOutput);
-    ASSERT_EQ(pids.size(), 3u) << Joined(client.Message().GetStringArray(kScriptErrors));
+    ASSERT_EQ(pids.size(), c.forms.size()) << Joined(client.Message().GetStringArray(kScriptErrors));
 
-    const char* forms[] = { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &" };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (std::size_t i = 0; i < pids.size(); ++i) {
         const pid_t pid = std::stoi(pids[i]);
         while (Alive(pid) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(Alive(pid)) << forms[i] << " still runs";
+        EXPECT_FALSE(Alive(pid)) << c.forms[i] << " still runs";
         if (Alive(pid))
             ::kill(pid, SIGKILL);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, LeftBehindTest,
+    ::testing::Values(LeftBehindCase { "InTheBackground",
+                          { "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!" },
+                          { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &" }, false },
+        LeftBehindCase { "AfterKillingTheRunsKeeper",
+            { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
+            { "setsid sleep 60 &", "sleep 60 &" }, true }),
+    [](const ::testing::TestParamInfo<LeftBehindCase>& info) { return info.param.name; });
 
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
 {
