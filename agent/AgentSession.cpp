@@ -7,13 +7,10 @@
 #include "agent/MessageRecorder.h"
 #include "agent/ProxyRelay.h"
 #include "common/net/AgentFields.h"
-#include "common/net/WireFormat.h"
+#include "common/net/ProtocolConstants.h"
 #include "common/text/Format.h"
 
 #include <sys/socket.h>
-
-#include <cerrno>
-#include <optional>
 
 namespace tw::agent {
 
@@ -25,20 +22,6 @@ constexpr std::chrono::seconds kRelayConnectTimeout { 30 };
 // Largest message a connection may announce before its handshake: the
 // handshake's own messages are far smaller.
 constexpr std::uint32_t kUnauthenticatedMessageLimit = 1u << 20;
-
-// The size the next header announces, looked at without taking it; nothing
-// when no whole header comes.
-std::optional<std::uint32_t> announcedSize(net::Socket socket)
-{
-    std::uint8_t header[net::kHeaderSize];
-    ssize_t got;
-    do {
-        got = ::recv(socket, header, sizeof header, MSG_PEEK | MSG_WAITALL);
-    } while (got < 0 && errno == EINTR);
-    if (got != static_cast<ssize_t>(sizeof header))
-        return std::nullopt;
-    return net::MessageHeader::read(header).totalSize;
-}
 
 } // namespace
 
@@ -70,16 +53,8 @@ void AgentSession::Run(net::Socket socket, const StopEvent& stop)
 
 AgentSession::Next AgentSession::handle(net::Socket socket, const StopEvent& stop)
 {
-    // The reader makes room for what a header announces before the body
-    // comes: an unknown peer is not trusted with that memory.
-    if (!m_handshake.IsAuthenticated()) {
-        const std::optional<std::uint32_t> size = announcedSize(socket);
-        if (size && *size > kUnauthenticatedMessageLimit) {
-            m_context.log.Info(
-                text::FormatText("%s: message of %u bytes before the handshake: closed", m_name.c_str(), *size));
-            return Next::Close;
-        }
-    }
+    // An unknown peer may not announce more than the handshake needs.
+    m_message.SetReceiveLimit(m_handshake.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
     std::string error;
     if (!m_message.Receive(socket, error))
         return Next::Close;

@@ -190,7 +190,7 @@ TEST_F(SecuredAgentTest, HeadersAnnouncingLargeBodiesBeforeTheHandshakeCostNoMem
     for (const auto& client : clients)
         EXPECT_TRUE(client->PeerClosed());
     EXPECT_LT(ResidentKib(agent.Pid()) - before, 10 * 1024);
-    EXPECT_NE(agent.Log().find("message of 104857600 bytes before the handshake: closed"), std::string::npos);
+    EXPECT_NE(agent.Log().find("Invalid message size 104857600"), std::string::npos) << agent.Log();
     AgentTestClient client(agent.Port());
     EXPECT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
 }
