@@ -14,9 +14,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 namespace tw::agent::testing {
 namespace agent_script_run_test {
@@ -250,15 +247,6 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
 }
 
-// Whether the process is there and not yet reaped as a zombie.
-bool Alive(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t end = text.rfind(')');
-    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
-}
-
 struct LeftBehindCase {
     const char* name;
     Lines script; // each background process prints its pid with `started`
@@ -288,13 +276,11 @@ TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
     const Lines pids = client.Message().GetStringArray(kScriptOutput);
     ASSERT_EQ(pids.size(), c.forms.size()) << Joined(client.Message().GetStringArray(kScriptErrors));
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (std::size_t i = 0; i < pids.size(); ++i) {
         const pid_t pid = std::stoi(pids[i]);
-        while (Alive(pid) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(Alive(pid)) << c.forms[i] << " still runs";
-        if (Alive(pid))
+        const bool ended = testsupport::waitForEnd(pid, std::chrono::seconds(20));
+        EXPECT_TRUE(ended) << c.forms[i] << " still runs";
+        if (!ended)
             ::kill(pid, SIGKILL);
     }
 }

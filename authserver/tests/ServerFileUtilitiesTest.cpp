@@ -1,16 +1,15 @@
 #include "authserver/ServerFileUtilities.h"
 
+#include "testing/ChildProcess.h"
 #include "testing/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <sys/resource.h>
-#include <thread>
 
 namespace tw::authserver {
 namespace server_file_utilities_test {
@@ -297,14 +296,6 @@ pid_t WrittenPid(const TempFolder& folder, const std::string& name)
     return text.empty() ? -1 : std::stoi(text);
 }
 
-bool Alive(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t end = text.rfind(')');
-    return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
-}
-
 struct RunCase {
     const char* name;
     Lines arguments;
@@ -349,10 +340,7 @@ TEST_F(FilePathTest, RunDosCommandEndsTheProgramAndWhatItLeftAtTheTimeLimit)
         ASSERT_GT(pid, 0) << name;
         // The program was killed and reaped; what it left is killed and goes
         // to its new parent to be reaped.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Alive(pid) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(Alive(pid)) << name;
+        EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::seconds(20))) << name;
     }
 }
 
