@@ -21,6 +21,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
     , m_commsHost(m_commsSettings)
     , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
+    , m_settingsStore(m_applicationState, m_authSvrClient)
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
@@ -45,6 +46,15 @@ CAuthSvrClient& GetAuthSvrClient()
 }
 
 } // namespace tw::connections
+
+namespace tw::settings {
+
+CSettingsStore& GetSettingsStore()
+{
+    return registeredConsole().settingsStore();
+}
+
+} // namespace tw::settings
 
 namespace tw::definitions {
 

@@ -25,6 +25,8 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/settings/ApplicationState.h"
+#include "console/settings/CSettingsStore.h"
 #include "console/shell/ReceiverRegistry.h"
 
 #include "common/security/SecurityKeyStore.h"
@@ -55,6 +57,11 @@ public:
     connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
     const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
     connections::CAuthSvrClient& authSvrClient() { return m_authSvrClient; }
+    // The central-storage flag and the registry key of the local settings
+    // (until the application object holds them).
+    settings::ApplicationState& applicationState() { return m_applicationState; }
+    // The global settings-store handle.
+    settings::CSettingsStore& settingsStore() { return m_settingsStore; }
     definitions::DefinitionFileTransport& definitionTransport() { return m_definitionTransport; }
     // Filled by the user interface with the dialogs of the kinds.
     definitions::DefinitionEditorRegistry& definitionEditors() { return m_definitionEditors; }
@@ -72,6 +79,8 @@ private:
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;
     connections::CAuthSvrClient m_authSvrClient;
+    settings::ApplicationState m_applicationState;
+    settings::CSettingsStore m_settingsStore;
     definitions::AuthSvrFileTransport m_definitionTransport;
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
@@ -86,6 +95,11 @@ namespace tw::connections {
 // The console's one authorization-server client.
 CAuthSvrClient& GetAuthSvrClient();
 } // namespace tw::connections
+
+namespace tw::settings {
+// The global settings-store handle.
+CSettingsStore& GetSettingsStore();
+} // namespace tw::settings
 
 namespace tw::definitions {
 // The table of definition files of the console's definition services.

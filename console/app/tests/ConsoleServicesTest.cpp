@@ -47,6 +47,7 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             const ServiceRootRegistration root(services.root());
             EXPECT_EQ(&GetProgramFolders(), &services.programFolders());
             EXPECT_EQ(&connections::GetAuthSvrClient(), &services.authSvrClient());
+            EXPECT_EQ(&settings::GetSettingsStore(), &services.settingsStore());
             EXPECT_EQ(&definitions::GetDefinitionFiles(), &services.definitionServices().Files());
             EXPECT_EQ(definitions::GetIncludeFiles(), &services.includeFiles());
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
@@ -93,6 +94,18 @@ TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
     preferences.traceReceived = true;
     m_services.commsSettings().set(preferences);
     EXPECT_TRUE(m_services.commsHost().traceReceived());
+}
+
+TEST_F(ConsoleServicesTest, TheSettingsStoreStaysLocalUntilCentralStorageStarts)
+{
+    settings::CSettingsStore& store = m_services.settingsStore();
+    EXPECT_FALSE(m_services.applicationState().IsCentralStorage());
+    EXPECT_FALSE(store.IsLocalOnly());
+    store.SetInt(QStringLiteral("Before logon"), 5);
+    EXPECT_EQ(*m_services.applicationState().UserRegistry().getDword(
+                  m_services.applicationState().SettingsKeyPath(), "Before logon"),
+        5u);
+    EXPECT_EQ(m_services.applicationState().RegistryKey(), QStringLiteral("Dervo\\Tarnwell\\Users 001\\Initial Logon"));
 }
 
 TEST_F(ConsoleServicesTest, FileFailuresAreShownThroughTheRootsMessageBoxes)
