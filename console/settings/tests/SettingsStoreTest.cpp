@@ -1,17 +1,12 @@
 // The settings store against both back ends: the test program's private
 // registry root and the real authorization server on loopback.
 
-#include "console/settings/ApplicationState.h"
-#include "console/settings/CSettingsStore.h"
-
-#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/settings/tests/LocalSettings.h"
 
 #include <gtest/gtest.h>
 
 namespace tw::settings {
 namespace settings_store_test {
-
-using connections::testing::AuthSvrTestBed;
 
 enum class Backend { Local, Central };
 
@@ -22,18 +17,16 @@ class SettingsStoreTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
-        m_state.SetRegistryUser(QStringLiteral("Alice"));
+        m_settings.state.SetRegistryUser(QStringLiteral("Alice"));
         if (GetParam() == Backend::Central) {
-            ASSERT_TRUE(m_bed.StartServer());
-            ASSERT_TRUE(m_bed.LogOn(*m_client, QStringLiteral("alice")));
-            m_state.SetCentralStorage(true);
+            ASSERT_TRUE(m_settings.bed.StartServer());
+            ASSERT_TRUE(m_settings.bed.LogOn(*m_settings.client, QStringLiteral("alice")));
+            m_settings.state.SetCentralStorage(true);
         }
     }
 
-    AuthSvrTestBed m_bed;
-    std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
-    ApplicationState m_state;
-    CSettingsStore m_store { m_state, *m_client };
+    test::LocalSettings m_settings;
+    CSettingsStore& m_store = m_settings.store;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsStoreTest, ::testing::Values(Backend::Local, Backend::Central),
@@ -172,15 +165,13 @@ class LocalSettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_state.SetRegistryUser(QStringLiteral("alice"));
+        m_settings.state.SetRegistryUser(QStringLiteral("alice"));
         ASSERT_TRUE(m_registry.createKey(kUserKey));
     }
 
-    AuthSvrTestBed m_bed; // never started: the local side sends nothing
-    std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
-    ApplicationState m_state;
-    CSettingsStore m_store { m_state, *m_client };
-    const registry::Registry& m_registry = m_state.UserRegistry();
+    test::LocalSettings m_settings;
+    CSettingsStore& m_store = m_settings.store;
+    const registry::Registry& m_registry = m_settings.state.UserRegistry();
 };
 
 TEST_F(LocalSettingsStoreTest, StoredFormsAndRawValuesOfTheLists)
@@ -245,12 +236,12 @@ TEST_F(LocalSettingsStoreTest, ResetLocalDeletesOnlyTheUsersSettingsValues)
 
 TEST(SettingsStoreRoutingTest, TheCentralFlagAndTheLocalOnlyFlagChooseTheBackend)
 {
-    AuthSvrTestBed bed;
-    ASSERT_TRUE(bed.StartServer());
-    const auto client = bed.MakeClient();
-    ASSERT_TRUE(bed.LogOn(*client, QStringLiteral("alice")));
-    ApplicationState state;
-    CSettingsStore global(state, *client);
+    test::LocalSettings settings;
+    ASSERT_TRUE(settings.bed.StartServer());
+    const auto& client = settings.client;
+    ASSERT_TRUE(settings.bed.LogOn(*client, QStringLiteral("alice")));
+    ApplicationState& state = settings.state;
+    CSettingsStore& global = settings.store;
     const registry::Registry& registry = state.UserRegistry();
 
     // Before logon every value is local, in the "Initial Logon" key, even

@@ -2,7 +2,7 @@
 // by OK and by double click, and its options written only on OK.
 
 #include "console/settings/ui/CPwdGen.h"
-#include "console/settings/ui/tests/LocalSettings.h"
+#include "console/settings/tests/LocalSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Dialog control states in the settings store, offscreen.
 
 #include "console/settings/ui/ControlStates.h"
-#include "console/settings/ui/tests/LocalSettings.h"
+#include "console/settings/tests/LocalSettings.h"
 
 #include "console/ui/CBaseDialog.h"
 
