@@ -18,6 +18,7 @@ ConsoleServices& registeredConsole()
 ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messageBoxes)
     : m_clock(clock)
     , m_messageBoxes(messageBoxes)
+    , m_resellerConfig(m_programFolders.GetProgramFolder(), messageBoxes)
     , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
     , m_commsHost(m_commsSettings)
     , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
@@ -33,6 +34,7 @@ ServiceRoot ConsoleServices::root()
     return { .programFolders = &m_programFolders,
         .diagnosticLog = &m_diagnosticLog,
         .messageBoxes = &m_messageBoxes,
+        .branding = &m_resellerConfig,
         .console = this };
 }
 
@@ -52,6 +54,11 @@ namespace tw::settings {
 CSettingsStore& GetSettingsStore()
 {
     return registeredConsole().settingsStore();
+}
+
+CResellerConfig& GetResellerConfig()
+{
+    return registeredConsole().resellerConfig();
 }
 
 } // namespace tw::settings

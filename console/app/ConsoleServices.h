@@ -26,6 +26,7 @@
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/settings/ApplicationState.h"
+#include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/ReceiverRegistry.h"
 
@@ -50,6 +51,10 @@ public:
     const Clock& clock() const { return m_clock; }
     MessageBoxPresenter& messageboxes() { return m_messageBoxes; }
     CProgramFolders& programFolders() { return m_programFolders; }
+    // The branding of the program folder's "Configuration.cfg"; the program
+    // reads it first of all (CResellerConfig::Initialise) and stops when it
+    // cannot. Until then the maker's defaults stand.
+    settings::CResellerConfig& resellerConfig() { return m_resellerConfig; }
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
@@ -73,6 +78,7 @@ private:
     const Clock& m_clock;
     MessageBoxPresenter& m_messageBoxes;
     CProgramFolders m_programFolders;
+    settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
     connections::CommsSettings m_commsSettings;
@@ -99,6 +105,8 @@ CAuthSvrClient& GetAuthSvrClient();
 namespace tw::settings {
 // The global settings-store handle.
 CSettingsStore& GetSettingsStore();
+// The branding of "Configuration.cfg".
+CResellerConfig& GetResellerConfig();
 } // namespace tw::settings
 
 namespace tw::definitions {

@@ -1,5 +1,6 @@
 #include "console/app/ConsoleServices.h"
 
+#include "console/core/Branding.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/StartupLogFile.h"
 #include "console/core/TextFile.h"
@@ -48,6 +49,8 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(&GetProgramFolders(), &services.programFolders());
             EXPECT_EQ(&connections::GetAuthSvrClient(), &services.authSvrClient());
             EXPECT_EQ(&settings::GetSettingsStore(), &services.settingsStore());
+            EXPECT_EQ(&settings::GetResellerConfig(), &services.resellerConfig());
+            EXPECT_EQ(&GetBrandingNames(), &services.resellerConfig());
             EXPECT_EQ(&definitions::GetDefinitionFiles(), &services.definitionServices().Files());
             EXPECT_EQ(definitions::GetIncludeFiles(), &services.includeFiles());
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
@@ -94,6 +97,16 @@ TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
     preferences.traceReceived = true;
     m_services.commsSettings().set(preferences);
     EXPECT_TRUE(m_services.commsHost().traceReceived());
+}
+
+TEST_F(ConsoleServicesTest, TheShippedBrandingFileLiesInTheProgramFolder)
+{
+    // The build puts the console's "Configuration.cfg" beside its programs.
+    ASSERT_TRUE(m_services.resellerConfig().Initialise()) << m_boxes.boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    EXPECT_TRUE(GetBrandingNames().GetProduct().isEmpty());
+    EXPECT_EQ(GetBrandingNames().GetReseller(), QStringLiteral("QUENRA"));
+    EXPECT_TRUE(m_services.resellerConfig().ShowBadge());
 }
 
 TEST_F(ConsoleServicesTest, TheSettingsStoreStaysLocalUntilCentralStorageStarts)
