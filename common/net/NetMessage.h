@@ -186,7 +186,8 @@ private:
     MessageHeader header() const;
     void writeHeader(const MessageHeader& header);
     void reserve(std::size_t capacity);
-    std::string encodeStringArray(const std::vector<std::string>& entries, bool unicode) const;
+    // The record data of a StringArray, in m_fieldData.
+    void encodeStringArray(const std::vector<std::string>& entries, bool unicode);
 
     bool analyze(ParseState& state, Socket socket);
     bool parseRecords(ParseState& state, bool store);
@@ -194,6 +195,10 @@ private:
         ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset, std::uint32_t length);
     void storeRecord(
         ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length);
+    // The value part of a dump line for a stored field.
+    std::string dumpText(std::uint32_t type, std::uint32_t index) const;
+    // Empties every slot, keeping the storage; as many slots as the counts say.
+    void clearSlots();
     void reportParseFailure(const ParseState& state, Socket socket);
     // The lines that close an error report: buffer address and use, the
     // fields read (when given), the socket and the four header words.
@@ -232,7 +237,11 @@ private:
     std::string m_receiveSession;
 
     bool m_parsed = false;
-    Slots m_slots;
+    Slots m_slots; // storage kept from message to message
+    // Kept from message to message: field data being encoded, and a received
+    // compressed body while it inflates.
+    std::string m_fieldData;
+    std::vector<std::uint8_t> m_scratch;
 };
 
 } // namespace tw::net

@@ -41,32 +41,37 @@ std::string readLatin1(const std::uint8_t* data, std::size_t length)
     return codec::latin1ToUtf8(std::string_view(text, strnlen(text, length)));
 }
 
-// The entries of a StringArray record. Only an entry's first byte decides:
-// 00 ends the array, FF is an empty entry of two bytes. Reading never runs
-// past the record, whatever its terminators.
-std::vector<std::string> readStringArray(const std::uint8_t* data, std::size_t length, bool unicode)
+// The entries of a StringArray record, into `entries` (emptied first). Only
+// an entry's first byte decides: 00 ends the array, FF is an empty entry of
+// two bytes. Reading never runs past the record, whatever its terminators.
+void readStringArray(const std::uint8_t* data, std::size_t length, bool unicode, std::vector<std::string>& entries)
 {
-    std::vector<std::string> entries;
-    std::size_t pos = 0;
-    while (pos < length && data[pos] != 0) {
+    entries.clear();
+    // Entry ends: the end of an array or its record, a zero byte, or for UTF-16LE a zero unit.
+    const auto entryEnd = [&](std::size_t pos) {
+        if (!unicode)
+            return pos + strnlen(reinterpret_cast<const char*>(data + pos), length - pos);
+        std::size_t end = pos;
+        while (end + 1 < length && (data[end] != 0 || data[end + 1] != 0))
+            end += 2;
+        return end;
+    };
+    const std::size_t terminator = unicode ? 2 : 1;
+    const auto next = [&](std::size_t pos) { return data[pos] == 0xFF ? pos + 2 : entryEnd(pos) + terminator; };
+
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < length && data[pos] != 0; pos = next(pos))
+        ++count;
+    entries.reserve(count);
+
+    for (std::size_t pos = 0; pos < length && data[pos] != 0; pos = next(pos)) {
         if (data[pos] == 0xFF) {
             entries.emplace_back();
-            pos += 2;
-        } else if (unicode) {
-            std::size_t end = pos;
-            while (end + 1 < length && (data[end] != 0 || data[end + 1] != 0))
-                end += 2;
-            const auto* bytes = reinterpret_cast<const char*>(data + pos);
-            entries.push_back(codec::utf16ToUtf8(codec::utf16FromLeBytes(std::string_view(bytes, end - pos))));
-            pos = end + 2;
-        } else {
-            const std::size_t end = pos + strnlen(reinterpret_cast<const char*>(data + pos), length - pos);
-            entries.push_back(
-                codec::latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(data + pos), end - pos)));
-            pos = end + 1;
+            continue;
         }
+        const auto text = std::string_view(reinterpret_cast<const char*>(data + pos), entryEnd(pos) - pos);
+        entries.push_back(unicode ? codec::utf16ToUtf8(codec::utf16FromLeBytes(text)) : codec::latin1ToUtf8(text));
     }
-    return entries;
 }
 
 } // namespace
@@ -81,13 +86,7 @@ bool CNetMessage::Analyze(Socket socket)
 bool CNetMessage::analyze(ParseState& state, Socket socket)
 {
     m_parsed = false;
-    m_slots = Slots {};
-    m_slots.bools.assign(m_counts.bools, 0);
-    m_slots.uints.assign(m_counts.uints, 0);
-    m_slots.strings.assign(m_counts.strings, {});
-    m_slots.stringArrays.assign(m_counts.stringArrays, {});
-    m_slots.uintArrays.assign(m_counts.uintArrays, {});
-
+    clearSlots();
     bool ok = true;
     const auto fail = [&](std::string line) {
         state.add(std::move(line));
@@ -114,7 +113,7 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
         parseRecords(state, true);
         m_parsed = true;
     } else {
-        m_slots = Slots {};
+        clearSlots();
         if (m_policy.isConsole())
             reportParseFailure(state, socket);
     }
@@ -186,8 +185,11 @@ bool CNetMessage::checkRecord(
         state.add(text::FormatText("Invalid UINT Array index ...: %d", slot));
         return false;
     case DT_NONE:
-        state.add(text::FormatText("Buffer offset .........: %d", at));
-        state.add(text::FormatText("Field type = DT_NONE ..: %d", static_cast<int>(length)));
+        // Padding, which every encrypted message has: noted only in a report.
+        if (state.report) {
+            state.add(text::FormatText("Buffer offset .........: %d", at));
+            state.add(text::FormatText("Field type = DT_NONE ..: %d", static_cast<int>(length)));
+        }
         return true;
     default:
         state.add(text::FormatText("Buffer offset .......: %d", at));
@@ -199,42 +201,70 @@ bool CNetMessage::checkRecord(
 void CNetMessage::storeRecord(
     ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length)
 {
-    std::string dumpText;
     switch (type) {
     case DT_BOOL:
         m_slots.bools[index] = readWord(data, length);
-        dumpText = text::FormatText("%d", static_cast<int>(m_slots.bools[index]));
         break;
     case DT_BINARY:
         m_slots.binaryOffset = static_cast<std::size_t>(data - m_image.data());
         m_slots.binaryLength = length;
-        dumpText = text::FormatText("%d bytes", static_cast<int>(length));
         break;
     case DT_STRING:
         m_slots.strings[index] = readLatin1(data, length);
-        dumpText = m_slots.strings[index];
         break;
     case DT_STRINGARRAY:
-        m_slots.stringArrays[index] = readStringArray(data, length, m_unicode);
-        dumpText = text::FormatText("%d entries", static_cast<int>(m_slots.stringArrays[index].size()));
+        readStringArray(data, length, m_unicode, m_slots.stringArrays[index]);
         break;
     case DT_UINT:
         m_slots.uints[index] = readWord(data, length);
-        dumpText = text::FormatText("%d", static_cast<int>(m_slots.uints[index]));
         break;
     case DT_UINTARRAY: {
         std::vector<std::uint32_t>& words = m_slots.uintArrays[index];
         words.resize(length / 4);
         for (std::size_t i = 0; i < words.size(); ++i)
             words[i] = loadLe32(data + 4 * i);
-        dumpText = text::FormatText("%d entries", static_cast<int>(words.size()));
         break;
     }
     default: // DT_NONE: padding
         return;
     }
     if (state.dump)
-        state.dumpLines.emplace_back(fieldKey(type, index), std::move(dumpText));
+        state.dumpLines.emplace_back(fieldKey(type, index), dumpText(type, index));
+}
+
+std::string CNetMessage::dumpText(std::uint32_t type, std::uint32_t index) const
+{
+    switch (type) {
+    case DT_BOOL:
+        return text::FormatText("%d", static_cast<int>(m_slots.bools[index]));
+    case DT_BINARY:
+        return text::FormatText("%d bytes", static_cast<int>(m_slots.binaryLength));
+    case DT_STRING:
+        return m_slots.strings[index];
+    case DT_STRINGARRAY:
+        return text::FormatText("%d entries", static_cast<int>(m_slots.stringArrays[index].size()));
+    case DT_UINT:
+        return text::FormatText("%d", static_cast<int>(m_slots.uints[index]));
+    default: // DT_UINTARRAY
+        return text::FormatText("%d entries", static_cast<int>(m_slots.uintArrays[index].size()));
+    }
+}
+
+void CNetMessage::clearSlots()
+{
+    // Slot storage stays allocated: the next message of the kind needs it again.
+    const auto reset = [](auto& slots, std::size_t count) {
+        slots.resize(count);
+        for (auto& slot : slots)
+            slot.clear();
+    };
+    m_slots.bools.assign(m_counts.bools, 0);
+    m_slots.uints.assign(m_counts.uints, 0);
+    reset(m_slots.strings, m_counts.strings);
+    reset(m_slots.stringArrays, m_counts.stringArrays);
+    reset(m_slots.uintArrays, m_counts.uintArrays);
+    m_slots.binaryOffset = 0;
+    m_slots.binaryLength = 0;
 }
 
 std::vector<std::string> CNetMessage::bufferReportLines(Socket socket, const std::uint32_t* fieldsRead) const
