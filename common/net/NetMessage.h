@@ -18,6 +18,7 @@
 // An object is used by one thread at a time. The per-socket session strings
 // (SetSocketSessionKeys) are process-wide and thread-safe.
 
+#include "common/net/Blowfish.h"
 #include "common/net/SocketOptions.h"
 #include "common/net/TransportPolicy.h"
 #include "common/net/WireFormat.h"
@@ -197,8 +198,10 @@ private:
         ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length);
     // The value part of a dump line for a stored field.
     std::string dumpText(std::uint32_t type, std::uint32_t index) const;
-    // Empties every slot, keeping the storage; as many slots as the counts say.
-    void clearSlots();
+    // Sizes the slot tables to the counts and empties the values the next
+    // parse sets in full; texts and arrays are emptied by dropUnfilledSlots.
+    void prepareSlots(ParseState& state);
+    void dropUnfilledSlots(const ParseState& state);
     void reportParseFailure(const ParseState& state, Socket socket);
     // The lines that close an error report: buffer address and use, the
     // fields read (when given), the socket and the four header words.
@@ -242,6 +245,7 @@ private:
     // compressed body while it inflates.
     std::string m_fieldData;
     std::vector<std::uint8_t> m_scratch;
+    CBlowfish m_cipher; // keyed anew for each body
 };
 
 } // namespace tw::net

@@ -17,6 +17,8 @@ struct CNetMessage::ParseState {
     std::vector<std::string> lines;
     std::vector<std::pair<std::uint32_t, std::string>> dumpLines; // {field key, text}
     std::uint32_t fieldsRead = 0;
+    // The String, StringArray and UINT Array slots the message fills.
+    std::vector<bool> strings, stringArrays, uintArrays;
 
     void add(std::string line)
     {
@@ -35,43 +37,45 @@ std::uint32_t readWord(const std::uint8_t* data, std::size_t length)
     return loadLe32(word);
 }
 
-std::string readLatin1(const std::uint8_t* data, std::size_t length)
+void readLatin1(const std::uint8_t* data, std::size_t length, std::string& out)
 {
     const auto* text = reinterpret_cast<const char*>(data);
-    return codec::latin1ToUtf8(std::string_view(text, strnlen(text, length)));
+    codec::latin1ToUtf8(std::string_view(text, strnlen(text, length)), out);
 }
 
-// The entries of a StringArray record, into `entries` (emptied first). Only
-// an entry's first byte decides: 00 ends the array, FF is an empty entry of
-// two bytes. Reading never runs past the record, whatever its terminators.
+// The entries of a StringArray record into `entries`, whose strings are
+// reused. Only an entry's first byte decides: 00 ends the array, FF is an
+// empty entry of two bytes. Reading never runs past the record, whatever its
+// terminators.
 void readStringArray(const std::uint8_t* data, std::size_t length, bool unicode, std::vector<std::string>& entries)
 {
-    entries.clear();
-    // Entry ends: the end of an array or its record, a zero byte, or for UTF-16LE a zero unit.
-    const auto entryEnd = [&](std::size_t pos) {
-        if (!unicode)
-            return pos + strnlen(reinterpret_cast<const char*>(data + pos), length - pos);
-        std::size_t end = pos;
-        while (end + 1 < length && (data[end] != 0 || data[end + 1] != 0))
-            end += 2;
-        return end;
-    };
-    const std::size_t terminator = unicode ? 2 : 1;
-    const auto next = [&](std::size_t pos) { return data[pos] == 0xFF ? pos + 2 : entryEnd(pos) + terminator; };
-
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < length && data[pos] != 0; pos = next(pos))
-        ++count;
-    entries.reserve(count);
-
-    for (std::size_t pos = 0; pos < length && data[pos] != 0; pos = next(pos)) {
-        if (data[pos] == 0xFF) {
+    const auto nextEntry = [&]() -> std::string& {
+        if (count == entries.size())
             entries.emplace_back();
-            continue;
+        return entries[count++];
+    };
+    std::size_t pos = 0;
+    while (pos < length && data[pos] != 0) {
+        std::string& entry = nextEntry();
+        if (data[pos] == 0xFF) {
+            entry.clear();
+            pos += 2;
+        } else if (unicode) {
+            std::size_t end = pos;
+            while (end + 1 < length && (data[end] != 0 || data[end + 1] != 0))
+                end += 2;
+            const auto* bytes = reinterpret_cast<const char*>(data + pos);
+            entry = codec::utf16ToUtf8(codec::utf16FromLeBytes(std::string_view(bytes, end - pos)));
+            pos = end + 2;
+        } else {
+            const auto* text = reinterpret_cast<const char*>(data + pos);
+            const std::size_t size = strnlen(text, length - pos);
+            codec::latin1ToUtf8(std::string_view(text, size), entry);
+            pos += size + 1;
         }
-        const auto text = std::string_view(reinterpret_cast<const char*>(data + pos), entryEnd(pos) - pos);
-        entries.push_back(unicode ? codec::utf16ToUtf8(codec::utf16FromLeBytes(text)) : codec::latin1ToUtf8(text));
     }
+    entries.resize(count);
 }
 
 } // namespace
@@ -86,7 +90,7 @@ bool CNetMessage::Analyze(Socket socket)
 bool CNetMessage::analyze(ParseState& state, Socket socket)
 {
     m_parsed = false;
-    clearSlots();
+    prepareSlots(state);
     bool ok = true;
     const auto fail = [&](std::string line) {
         state.add(std::move(line));
@@ -111,9 +115,10 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
     ok = parseRecords(state, false) && ok;
     if (ok) {
         parseRecords(state, true);
+        dropUnfilledSlots(state);
         m_parsed = true;
     } else {
-        clearSlots();
+        m_slots = Slots {};
         if (m_policy.isConsole())
             reportParseFailure(state, socket);
     }
@@ -210,10 +215,12 @@ void CNetMessage::storeRecord(
         m_slots.binaryLength = length;
         break;
     case DT_STRING:
-        m_slots.strings[index] = readLatin1(data, length);
+        readLatin1(data, length, m_slots.strings[index]);
+        state.strings[index] = true;
         break;
     case DT_STRINGARRAY:
         readStringArray(data, length, m_unicode, m_slots.stringArrays[index]);
+        state.stringArrays[index] = true;
         break;
     case DT_UINT:
         m_slots.uints[index] = readWord(data, length);
@@ -223,6 +230,7 @@ void CNetMessage::storeRecord(
         words.resize(length / 4);
         for (std::size_t i = 0; i < words.size(); ++i)
             words[i] = loadLe32(data + 4 * i);
+        state.uintArrays[index] = true;
         break;
     }
     default: // DT_NONE: padding
@@ -250,21 +258,33 @@ std::string CNetMessage::dumpText(std::uint32_t type, std::uint32_t index) const
     }
 }
 
-void CNetMessage::clearSlots()
+void CNetMessage::prepareSlots(ParseState& state)
 {
-    // Slot storage stays allocated: the next message of the kind needs it again.
-    const auto reset = [](auto& slots, std::size_t count) {
-        slots.resize(count);
-        for (auto& slot : slots)
-            slot.clear();
-    };
+    // Texts and arrays keep their storage for the next message of the kind,
+    // which mostly fills the same slots; dropUnfilledSlots empties the rest.
     m_slots.bools.assign(m_counts.bools, 0);
     m_slots.uints.assign(m_counts.uints, 0);
-    reset(m_slots.strings, m_counts.strings);
-    reset(m_slots.stringArrays, m_counts.stringArrays);
-    reset(m_slots.uintArrays, m_counts.uintArrays);
+    m_slots.strings.resize(m_counts.strings);
+    m_slots.stringArrays.resize(m_counts.stringArrays);
+    m_slots.uintArrays.resize(m_counts.uintArrays);
     m_slots.binaryOffset = 0;
     m_slots.binaryLength = 0;
+    state.strings.assign(m_counts.strings, false);
+    state.stringArrays.assign(m_counts.stringArrays, false);
+    state.uintArrays.assign(m_counts.uintArrays, false);
+}
+
+void CNetMessage::dropUnfilledSlots(const ParseState& state)
+{
+    const auto drop = [](auto& slots, const std::vector<bool>& filled) {
+        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+            if (!filled[slot])
+                slots[slot].clear();
+        }
+    };
+    drop(m_slots.strings, state.strings);
+    drop(m_slots.stringArrays, state.stringArrays);
+    drop(m_slots.uintArrays, state.uintArrays);
 }
 
 std::vector<std::string> CNetMessage::bufferReportLines(Socket socket, const std::uint32_t* fieldsRead) const

@@ -82,12 +82,11 @@ size_t asciiRunEnd(std::string_view s, size_t pos)
     return pos;
 }
 
-// Converts `in` to `out` run by run: ASCII runs are appended whole, every
+// Appends `in` to `out` run by run: ASCII runs are appended whole, every
 // other position goes through `convert(in, pos, out)`, which advances `pos`.
-template <typename Out, typename Convert> Out convertRuns(std::string_view in, Convert convert)
+template <typename Out, typename Convert> void appendRuns(std::string_view in, Out& out, Convert convert)
 {
-    Out out;
-    out.reserve(in.size());
+    out.reserve(out.size() + in.size());
     for (size_t pos = 0; pos < in.size();) {
         const size_t end = asciiRunEnd(in, pos);
         out.append(in.begin() + static_cast<std::ptrdiff_t>(pos), in.begin() + static_cast<std::ptrdiff_t>(end));
@@ -95,7 +94,18 @@ template <typename Out, typename Convert> Out convertRuns(std::string_view in, C
         if (pos < in.size())
             convert(in, pos, out);
     }
+}
+
+template <typename Out, typename Convert> Out convertRuns(std::string_view in, Convert convert)
+{
+    Out out;
+    appendRuns(in, out, convert);
     return out;
+}
+
+void appendLatin1AsUtf8(std::string_view in, size_t& pos, std::string& out)
+{
+    appendUtf8(out, static_cast<unsigned char>(in[pos++]));
 }
 
 // Code points of Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned bytes,
@@ -239,9 +249,13 @@ std::string utf8ToLatin1(std::string_view utf8)
 
 std::string latin1ToUtf8(std::string_view bytes)
 {
-    return convertRuns<std::string>(bytes, [](std::string_view in, size_t& pos, std::string& out) {
-        appendUtf8(out, static_cast<unsigned char>(in[pos++]));
-    });
+    return convertRuns<std::string>(bytes, appendLatin1AsUtf8);
+}
+
+void latin1ToUtf8(std::string_view bytes, std::string& out)
+{
+    out.clear();
+    appendRuns(bytes, out, appendLatin1AsUtf8);
 }
 
 } // namespace tw::codec

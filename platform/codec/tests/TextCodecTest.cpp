@@ -64,3 +64,12 @@ TEST(TextCodec, CharactersBetweenAsciiRunsAtEveryOffset)
         EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(utf8)), utf8) << before;
     }
 }
+
+TEST(TextCodec, Latin1IntoAStringReplacesItsContents)
+{
+    std::string out = "previous contents, longer than the new ones";
+    latin1ToUtf8("caf\xE9", out);
+    EXPECT_EQ(out, "caf\xC3\xA9");
+    latin1ToUtf8("", out);
+    EXPECT_EQ(out, "");
+}
