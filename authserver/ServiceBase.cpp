@@ -175,7 +175,7 @@ void ServiceBase::EnterRunning()
 void ServiceBase::WaitForStop()
 {
     while (m_runState != kRunStateStopRequested)
-        m_stopEvent.wait();
+        m_stopEvent.wait(SyncEvent::kInfinite);
 }
 
 void ServiceBase::RunAsConsole()

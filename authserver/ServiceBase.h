@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/service/AutoResetEvent.h"
+#include "platform/posix/SyncEvent.h"
 #include "platform/service/ServiceInstaller.h"
 
 namespace tw::authserver {
@@ -80,7 +80,7 @@ private:
     void StartDispatcher();
     void ServiceMain();
 
-    service::AutoResetEvent m_stopEvent;
+    SyncEvent m_stopEvent { SyncEvent::Reset::Auto };
     bool m_console = false;
     bool m_help = false;
     bool m_install = false;

@@ -2,13 +2,13 @@
 
 #include "console/definitions/DefinitionFileTransport.h"
 
+#include "console/base/Clock.h"
 #include "console/core/VersionInfo.h"
-#include "console/ui/core/Clock.h"
 
 namespace tw::definitions {
 
 CDefinitionServices::CDefinitionServices()
-    : m_clock(&ui::systemClock())
+    : m_clock(&systemClock())
 {
     const CVersionInfo version;
     m_productLine = version.GetTitleText();
@@ -20,9 +20,9 @@ QString CDefinitionServices::GetRegisteredUserName() const
     return m_transport ? m_transport->GetUserName() : QString();
 }
 
-void CDefinitionServices::SetClock(const ui::Clock* clock)
+void CDefinitionServices::SetClock(const Clock* clock)
 {
-    m_clock = clock ? clock : &ui::systemClock();
+    m_clock = clock ? clock : &systemClock();
 }
 
 QDateTime CDefinitionServices::Now() const

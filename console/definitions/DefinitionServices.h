@@ -13,7 +13,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace tw::ui {
+namespace tw {
 class Clock;
 }
 
@@ -38,7 +38,7 @@ public:
     QString GetRegisteredUserName() const;
 
     // The clock must outlive its registration; null restores the system clock.
-    void SetClock(const ui::Clock* clock);
+    void SetClock(const Clock* clock);
     QDateTime Now() const;
 
     // The logged-on user ("Created by" in headers, stamps of comments).
@@ -58,7 +58,7 @@ public:
 
 private:
     DefinitionFileTransport* m_transport = nullptr;
-    const ui::Clock* m_clock;
+    const Clock* m_clock;
     QString m_sessionUserName;
     bool m_fileLoadStatus = false;
     bool m_fileSaveStatus = false;

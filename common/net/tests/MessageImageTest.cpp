@@ -3,6 +3,7 @@
 // encryption that alters a single byte fails here. Message texts and keys are
 // fixed and the cipher's vector is constant, so every image is reproducible.
 
+#include "common/net/AuthSvrFields.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/tests/NetTestSupport.h"
 
@@ -43,7 +44,7 @@ std::vector<std::string> bodyLines(std::size_t count)
 
 void fill(CNetMessage& message, Body body)
 {
-    message.PutUInt(CAuthSvrMessage::kStatusSlot, 7);
+    message.PutUInt(authsvr::reply::kStatus.index, 7);
     message.PutBool(2, true);
     switch (body) {
     case Body::Small:
@@ -124,7 +125,7 @@ TEST_P(MessageImages, TravelAndDecodeAsPinned)
         ASSERT_TRUE(receiver.Receive(pair.server(), holder)) << holder;
         sent.get();
         EXPECT_EQ(sha256Hex(receiver.GetImage()), c.decodedHash) << "round " << round;
-        EXPECT_EQ(receiver.GetUInt(CAuthSvrMessage::kStatusSlot), 7u);
+        EXPECT_EQ(receiver.GetUInt(authsvr::reply::kStatus.index), 7u);
     }
     EXPECT_TRUE(host.errors().empty());
 }

@@ -1,11 +1,11 @@
 #pragma once
 // A clock that always tells the same local time.
 
-#include "console/ui/core/Clock.h"
+#include "console/base/Clock.h"
 
 namespace tw::definitions::test {
 
-class FixedClock final : public ui::Clock {
+class FixedClock final : public Clock {
 public:
     explicit FixedClock(QDateTime now)
         : m_now(std::move(now))

@@ -2,7 +2,7 @@
 #include "console/shell/ReceiverRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 
-#include "console/ui/core/CWorkerThread.h"
+#include "console/base/CWorkerThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -58,7 +58,7 @@ public:
 };
 
 // A worker that runs one job each time it is woken.
-class JobThread final : public tw::ui::CWorkerThread {
+class JobThread final : public tw::CWorkerThread {
 public:
     explicit JobThread(std::function<void()> job)
         : m_job(std::move(job))

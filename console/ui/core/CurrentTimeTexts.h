@@ -6,7 +6,7 @@
 // locale; the day is padded with a blank to two characters. Each call
 // returns its own string, so any thread may call them.
 
-#include "console/ui/core/Clock.h"
+#include "console/base/Clock.h"
 
 #include <QString>
 

@@ -10,6 +10,7 @@
 
 namespace cbase_jock_dialog_test {
 
+using namespace tw;
 using namespace tw::ui;
 using namespace tw::ui::test;
 

@@ -2,7 +2,7 @@
 // An in-memory settings store for tests: keeps what is written and counts
 // the writes.
 
-#include "console/ui/SettingsStore.h"
+#include "console/base/SettingsStore.h"
 
 #include <QHash>
 

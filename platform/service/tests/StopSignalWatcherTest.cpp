@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/service/AutoResetEvent.h"
+#include "platform/posix/SyncEvent.h"
 
 namespace tw::service {
 namespace stop_signal_watcher_test {
@@ -15,21 +15,9 @@ using namespace std::chrono_literals;
 // Upper bound for a signal to come through; only a broken watcher waits this long.
 constexpr auto kDeliveryBound = 60s;
 
-TEST(AutoResetEventTest, KeepsAnEarlySetAndResetsAfterOneWait)
-{
-    AutoResetEvent event;
-    event.set();
-    event.set();
-    EXPECT_TRUE(event.waitFor(0ms));
-    EXPECT_FALSE(event.waitFor(0ms));
-    std::thread setter([&] { event.set(); });
-    event.wait();
-    setter.join();
-}
-
 TEST(StopSignalWatcherTest, TurnsTermAndIntIntoCallsOnItsThread)
 {
-    AutoResetEvent stopped;
+    SyncEvent stopped(SyncEvent::Reset::Auto);
     std::vector<int> seen;
     const auto mainThread = std::this_thread::get_id();
     std::thread::id callbackThread;

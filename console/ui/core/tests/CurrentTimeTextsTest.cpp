@@ -7,6 +7,7 @@
 
 namespace current_time_texts_test {
 
+using namespace tw;
 using namespace tw::ui;
 
 class FixedClock final : public Clock {

@@ -1,6 +1,6 @@
-#include "console/ui/core/Clock.h"
+#include "console/base/Clock.h"
 
-namespace tw::ui {
+namespace tw {
 namespace {
 
 class SystemClock final : public Clock {
@@ -16,4 +16,4 @@ const Clock& systemClock()
     return clock;
 }
 
-} // namespace tw::ui
+} // namespace tw

@@ -1,4 +1,4 @@
-#include "console/ui/core/CWorkerThread.h"
+#include "console/base/CWorkerThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <limits.h>
 #include <string>
 
-namespace tw::ui {
+namespace tw {
 namespace {
 
 constexpr std::uint32_t kExitWaitMs = 2000;
@@ -24,8 +24,8 @@ timespec deadlineAfter(std::uint32_t ms)
 } // namespace
 
 CWorkerThread::CWorkerThread()
-    : m_pWorkEvent(std::make_unique<SyncEvent>(false, false))
-    , m_pStoppedEvent(std::make_unique<SyncEvent>(true, true))
+    : m_pWorkEvent(std::make_unique<SyncEvent>(SyncEvent::Reset::Auto))
+    , m_pStoppedEvent(std::make_unique<SyncEvent>(SyncEvent::Reset::Manual, true))
 {
 }
 
@@ -136,4 +136,4 @@ void CWorkerThread::Run()
     m_pStoppedEvent->set();
 }
 
-} // namespace tw::ui
+} // namespace tw

@@ -1,4 +1,4 @@
-#include "console/ui/core/CWorkerThread.h"
+#include "console/base/CWorkerThread.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace cworker_thread_test {
 
-using namespace tw::ui;
+using namespace tw;
 
 // Generous bound for waits on another thread; a test never asserts a duration.
 constexpr std::uint32_t kPatience = 10000;
@@ -26,8 +26,8 @@ public:
     std::atomic<int> starts { 0 };
     std::atomic<int> works { 0 };
     std::atomic<int> ends { 0 };
-    SyncEvent started { true, false };
-    SyncEvent worked { false, false };
+    SyncEvent started { SyncEvent::Reset::Manual };
+    SyncEvent worked { SyncEvent::Reset::Auto };
 
 protected:
     void OnStart() override

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace tw::ui {
+namespace tw {
 
 class SettingsStore {
 public:
@@ -17,4 +17,4 @@ public:
     virtual void SetIntArray(const QString& name, const QList<qint32>& values) = 0;
 };
 
-} // namespace tw::ui
+} // namespace tw

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-namespace tw::ui {
+namespace tw {
 
 class Clock {
 public:
@@ -16,4 +16,4 @@ public:
 // The system clock in local time; one process-wide object, thread-safe.
 const Clock& systemClock();
 
-} // namespace tw::ui
+} // namespace tw

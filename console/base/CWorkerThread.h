@@ -14,7 +14,7 @@
 // A thread that cannot start, and a loop that ends by an exception, still
 // run into the stopped state, so Close never hangs on them.
 
-#include "console/ui/core/SyncEvent.h"
+#include "platform/posix/SyncEvent.h"
 
 #include "base/Result.h"
 
@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-namespace tw::ui {
+namespace tw {
 
 class CWorkerThread {
 public:
@@ -78,4 +78,4 @@ private:
     std::optional<pthread_t> m_hThread; // owning thread only
 };
 
-} // namespace tw::ui
+} // namespace tw
