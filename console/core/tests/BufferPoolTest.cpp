@@ -98,13 +98,14 @@ TEST(BufferPoolTest, CountsStayExactUnderConcurrentUse)
 
 TEST(BufferPoolTest, AThreadCacheHandsOutThePoolsOrderAndItsStockCountsAsFree)
 {
-    CBufferPool pool(24, 64);
+    constexpr std::uint32_t kBlocks = 4 * CBufferPool::ThreadCache::kCapacity; // one chunk
+    CBufferPool pool(24, kBlocks);
     CBufferPool::ThreadCache cache(pool);
     auto* first = static_cast<std::byte*>(cache.Alloc());
     auto* second = static_cast<std::byte*>(cache.Alloc());
     EXPECT_EQ(second - first, 24);
-    EXPECT_EQ(pool.GetAllocatedCount(), 64u);
-    EXPECT_EQ(pool.GetFreeCount(), 62u);
+    EXPECT_EQ(pool.GetAllocatedCount(), kBlocks);
+    EXPECT_EQ(pool.GetFreeCount(), kBlocks - 2);
 
     // A full stock gives half of it back; blocks in stock keep their chunk.
     std::vector<void*> held;
@@ -113,14 +114,14 @@ TEST(BufferPoolTest, AThreadCacheHandsOutThePoolsOrderAndItsStockCountsAsFree)
     for (void* block : held)
         cache.Free(block);
     cache.Free(nullptr);
-    EXPECT_EQ(pool.GetFreeCount(), 62u);
+    EXPECT_EQ(pool.GetFreeCount(), kBlocks - 2);
     EXPECT_EQ(pool.Recover(pool.GetFreeCount()), 0u);
 
     cache.Free(first);
     cache.Free(second);
     cache.Flush();
-    EXPECT_EQ(pool.GetFreeCount(), 64u);
-    EXPECT_EQ(pool.Recover(pool.GetFreeCount()), 64u);
+    EXPECT_EQ(pool.GetFreeCount(), kBlocks);
+    EXPECT_EQ(pool.Recover(pool.GetFreeCount()), kBlocks);
 }
 
 // Blocks taken on one thread and freed on others; every thread's stock goes

@@ -9,6 +9,8 @@
 #include "console/core/regex/RegExpPattern.h"
 #include "platform/codec/TextCodec.h"
 
+#include "testing/BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -172,3 +174,23 @@ TW_REGEX_BENCHMARKS(Literal);
 TW_REGEX_BENCHMARKS(Alternation);
 TW_REGEX_BENCHMARKS(LogLine);
 TW_REGEX_BENCHMARKS(Backtracking);
+
+int main(int argc, char** argv)
+{
+    using tw::testsupport::BenchRatio;
+    static constexpr BenchRatio kRatios[] = {
+        { "BM_Tarnwell/Literal", "BM_StdRegex/Literal", 0 },
+        { "BM_Tarnwell/Literal", "BM_Pcre2/Literal", 0 },
+        { "BM_Tarnwell/Literal", "BM_Pcre2Jit/Literal", 0 },
+        { "BM_Tarnwell/Alternation", "BM_StdRegex/Alternation", 0 },
+        { "BM_Tarnwell/Alternation", "BM_Pcre2/Alternation", 0 },
+        { "BM_Tarnwell/Alternation", "BM_Pcre2Jit/Alternation", 0 },
+        { "BM_Tarnwell/LogLine", "BM_StdRegex/LogLine", 0 },
+        { "BM_Tarnwell/LogLine", "BM_Pcre2/LogLine", 0 },
+        { "BM_Tarnwell/LogLine", "BM_Pcre2Jit/LogLine", 0 },
+        { "BM_Tarnwell/Backtracking", "BM_StdRegex/Backtracking", 0 },
+        { "BM_Tarnwell/Backtracking", "BM_Pcre2/Backtracking", 0 },
+        { "BM_Tarnwell/Backtracking", "BM_Pcre2Jit/Backtracking", 0 },
+    };
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+}
