@@ -22,12 +22,15 @@ namespace {
 
 constexpr const char* kKey = "benchmark key";
 
-// One agent for the whole run, in unix mode with a generous output bound;
-// stopped when the program ends.
+// One agent for the whole run, in unix mode with a generous output bound,
+// answering before the first case starts; stopped when the program ends.
 AgentProcess& Agent()
 {
     static AgentProcess agent({ "output_limit 67108864" });
-    static const bool started = agent.SetKey(0, kKey) && agent.Start();
+    // One handshake before the first case: cases run in random order, and
+    // the first may be one of many threads connecting at once.
+    static const bool started
+        = agent.SetKey(0, kKey) && agent.Start() && AgentTestClient(agent.Port()).SecureLink({ kKey }).secured;
     if (!started)
         std::abort();
     return agent;
