@@ -72,6 +72,7 @@ BoundColumns::~BoundColumns() = default;
 Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDynamicField*>& fields)
 {
     m_columns.clear();
+    size_t textUnits = 0;
     for (const CODBCDynamicField* field : fields) {
         auto column = std::make_unique<Column>();
         column->kind = field->kind();
@@ -83,9 +84,9 @@ Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDyn
             // Never read: nothing to bind, and no SQLGetData call comes before a bound column.
         } else if (fixedType(column->kind, cType, size)) {
             status = statement.bindColumn(number, cType, &column->number, size, &column->indicator);
-        } else if (column->kind == FieldKind::Text && field->columnSize() != 0
-            && field->columnSize() <= kMaxBoundTextUnits) {
+        } else if (column->kind == FieldKind::Text && textUnits + field->textUnits() <= kMaxBoundTextUnits) {
             column->textUnits = field->textUnits();
+            textUnits += column->textUnits;
             column->text.resize(column->textUnits + 1);
             status = statement.bindColumn(number, SQL_C_WCHAR, column->text.data(),
                 static_cast<SQLLEN>(column->text.size() * sizeof(SQLWCHAR)), &column->indicator);

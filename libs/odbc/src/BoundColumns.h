@@ -3,9 +3,9 @@
 // fetch fills them without a call per column.
 //
 // The columns bound are the longest run from column 1 of fields whose kind
-// has a fixed size, or of text fields whose column size is known and at most
-// kMaxBoundTextUnits; the rest are read with SQLGetData, which drivers allow
-// only for columns after the last bound one. A bound text is cut where
+// has a fixed size or is text, as long as the text buffers of the run hold at
+// most kMaxBoundTextUnits UTF-16 units together; the rest are read with
+// SQLGetData, which drivers allow only for columns after the last bound one. A bound text is cut where
 // CODBCDynamicField::fetch cuts it, so a field holds the same value either way.
 // The buffers must outlive the statement's bindings: destroy the statement
 // (or its cursor's bindings) first.
@@ -24,8 +24,8 @@ class Statement;
 
 class BoundColumns {
 public:
-    // Longest column size of a text bound to a buffer.
-    static constexpr SQLULEN kMaxBoundTextUnits = 4096;
+    // The most UTF-16 units the text buffers of one result hold together.
+    static constexpr size_t kMaxBoundTextUnits = 262144;
 
     BoundColumns();
     ~BoundColumns();

@@ -167,6 +167,7 @@ TEST_F(QuenraOdbcReadCursorTest, DeletingRecordsEndsTheCursor)
 // first long one on piece by piece; both give the same texts.
 TEST_F(QuenraOdbcReadCursorTest, EveryKindOfColumnReadsTheSameWhetherBoundOrNot)
 {
+    const std::string kLongText(32767, 'x'); // texts are cut after 32,767 units
     struct Column {
         const char* type;
         const char* value; // an SQL literal
@@ -180,6 +181,7 @@ TEST_F(QuenraOdbcReadCursorTest, EveryKindOfColumnReadsTheSameWhetherBoundOrNot)
         { "REAL", "1.5", "1.5" },
         { "DOUBLE", "0.1", "0.1" },
         { "VARCHAR(5)", "'caf\xC3\xA9 cut here'", "caf\xC3\xA9 " },
+        { "TEXT", "replace(hex(zeroblob(20000)), '0', 'x')", kLongText.c_str() },
         { "BIGINT", "9000000000", "9000000000" },
         { "NUMERIC(8,2)", "'123.45'", "123.45" },
         { "TIMESTAMP", "'2024-02-29 13:45:07'", "2024-02-29 13:45:07" },
