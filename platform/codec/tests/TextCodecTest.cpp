@@ -62,6 +62,9 @@ TEST(TextCodec, CharactersBetweenAsciiRunsAtEveryOffset)
         EXPECT_EQ(windows1252ToUtf8(head + "\x80" + tail), head + "\xE2\x82\xAC" + tail) << before;
         EXPECT_EQ(utf8ToUtf16(utf8), utf8ToUtf16(head) + u"\u00E9" + utf8ToUtf16(tail) + u"\u20AC") << before;
         EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(utf8)), utf8) << before;
+        const std::string pair = head + "\xF0\x9F\x98\x80" + tail; // a surrogate pair between runs
+        EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(pair)), pair) << before;
+        EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(pair).substr(0, before + 1)), head + "\xEF\xBF\xBD") << before;
     }
 }
 
