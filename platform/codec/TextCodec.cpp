@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace tw::codec {
 namespace {
@@ -89,7 +90,10 @@ template <typename Out, typename Convert> void appendRuns(std::string_view in, O
     out.reserve(out.size() + in.size());
     for (size_t pos = 0; pos < in.size();) {
         const size_t end = asciiRunEnd(in, pos);
-        out.append(in.begin() + static_cast<std::ptrdiff_t>(pos), in.begin() + static_cast<std::ptrdiff_t>(end));
+        if constexpr (std::is_same_v<Out, std::string>)
+            out.append(in.data() + pos, end - pos);
+        else
+            out.append(in.begin() + static_cast<std::ptrdiff_t>(pos), in.begin() + static_cast<std::ptrdiff_t>(end));
         pos = end;
         if (pos < in.size())
             convert(in, pos, out);
