@@ -22,15 +22,12 @@ namespace {
 
 constexpr const char* kKey = "benchmark key";
 
-// One agent for the whole run, in unix mode with a generous output bound,
-// answering before the first case starts; stopped when the program ends.
+// One agent for the whole run, in unix mode with a generous output bound;
+// stopped when the program ends.
 AgentProcess& Agent()
 {
     static AgentProcess agent({ "output_limit 67108864" });
-    // One handshake before the first case: cases run in random order, and
-    // the first may be one of many threads connecting at once.
-    static const bool started
-        = agent.SetKey(0, kKey) && agent.Start() && AgentTestClient(agent.Port()).SecureLink({ kKey }).secured;
+    static const bool started = agent.SetKey(0, kKey) && agent.Start();
     if (!started)
         std::abort();
     return agent;
@@ -91,5 +88,6 @@ int main(int argc, char** argv)
         { "BM_Reply50000Lines/real_time/threads:1", "BM_LoopbackEcho/1048576/real_time/threads:1", 0 },
         { "BM_Reply50000Lines/real_time/threads:50", "BM_LoopbackEcho/1048576/real_time/threads:50", 0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    // In the order registered: the agent's first connections come from one thread.
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios, false);
 }
