@@ -35,4 +35,13 @@ for my $case (@cases) {
 my $package = `$^X -MQuenra -e 'print \$Quenra::VERSION'`;
 is($package, '0.01', 'the package file loads the module at its version');
 
+# The loader finds the bootstrap under both of its names, and nothing else
+# leaves the library.
+require DynaLoader;
+my ($library) = grep { -f } map { "$_/auto/Quenra/Quenra.so" } @INC;
+my $handle = DynaLoader::dl_load_file($library, 0);
+ok($handle, 'the library loads');
+ok(DynaLoader::dl_find_symbol($handle, $_), "$_ is exported") for qw(boot_Quenra _boot_Quenra);
+ok(!DynaLoader::dl_find_symbol($handle, 'boot_Quenra__Glue'), 'the generated registration is not');
+
 done_testing();
