@@ -19,12 +19,13 @@ my @cases = (
       'Quenra object version 0.01 does not match bootstrap parameter 0.02' ],
 );
 
+my $include = join(' ', map { "-I$_" } grep { !ref } @INC);
 for my $case (@cases) {
     my ($name, $before, $arguments, $death) = @$case;
     my $script = qq{no warnings; $before require XSLoader; }
         . qq{my \$ok = eval { XSLoader::load("Quenra"$arguments); 1 }; }
         . q{print $ok ? "loaded" : "died: $@", "|", defined(&Quenra::Hello) ? "named" : "unnamed";};
-    my $result = `$^X -e '$script'`;
+    my $result = `$^X $include -e '$script'`;
     if ($death eq '') {
         is($result, 'loaded|named', $name);
     } else {
@@ -32,7 +33,7 @@ for my $case (@cases) {
     }
 }
 
-my $package = `$^X -MQuenra -e 'print \$Quenra::VERSION'`;
+my $package = `$^X $include -MQuenra -e 'print \$Quenra::VERSION'`;
 is($package, '0.01', 'the package file loads the module at its version');
 
 # The loader finds the bootstrap under both of its names, and nothing else

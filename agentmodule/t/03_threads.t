@@ -3,6 +3,7 @@
 use strict;
 use warnings;
 use Config;
+use File::Temp qw(tempfile);
 use Test::More;
 
 plan skip_all => 'this perl has no threads' unless $Config{useithreads};
@@ -11,7 +12,7 @@ use Quenra;
 
 # Test::More writes through its own copy of standard output; the module's
 # lines go to a file.
-my $file = "/tmp/quenra-threads-$$.txt";
+my (undef, $file) = tempfile('quenra-threads-XXXXXX', TMPDIR => 1, UNLINK => 1);
 open(STDOUT, '>', $file) or die "$file: $!";
 
 my $dying = threads->create(sub { eval { Quenra::Hello(1) }; return $@ });
@@ -35,6 +36,5 @@ $total += $_->join() for @workers;
 is($total, 1600, 'eight threads complete their calls');
 close STDOUT;
 is(-s $file, 1601 * length("Hello, world!\n"), 'every call wrote its line');
-unlink $file;
 
 done_testing();

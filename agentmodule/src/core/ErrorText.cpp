@@ -16,27 +16,9 @@ std::optional<std::string> messageText(const winerror::MessageTable* table, std:
     return winerror::FormatMessageText(table, code, winerror::MessageInserts {}, kMessageBufferChars);
 }
 
-std::string foldLineEnds(const std::string& text)
-{
-    std::string folded;
-    folded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool pair
-            = i + 1 < text.size() && ((c == '\r' && text[i + 1] == '\n') || (c == '\n' && text[i + 1] == '\r'));
-        if (pair) {
-            folded += ' ';
-            ++i;
-        } else {
-            folded += c;
-        }
-    }
-    return folded;
-}
-
 ErrorText frame(std::uint32_t code, const std::optional<std::string>& message, std::string_view context)
 {
-    std::string text = message ? foldLineEnds(*message + " (" + std::to_string(code) + ")")
+    std::string text = message ? winerror::JoinLineEnds(*message + " (" + std::to_string(code) + ")")
                                : "unknown error " + std::to_string(code);
     if (!context.empty())
         text = std::string(context) + ": " + text;
