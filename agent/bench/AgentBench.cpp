@@ -11,6 +11,8 @@
 #include "common/net/AgentFields.h"
 #include "common/net/bench/LoopbackEcho.h"
 
+#include "testing/BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -21,7 +23,9 @@ namespace {
 constexpr const char* kKey = "benchmark key";
 
 // One agent for the whole run, in unix mode with a generous output bound;
-// stopped when the program ends.
+// started by main, whose thread outlives it (a child started from a
+// benchmark thread would end with that thread), and stopped when the program
+// ends.
 AgentProcess& Agent()
 {
     static AgentProcess agent({ "output_limit 67108864" });
@@ -75,3 +79,17 @@ BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseR
 
 } // namespace
 } // namespace tw::agent::testing
+
+int main(int argc, char** argv)
+{
+    tw::agent::testing::Agent();
+    // The agent's round trips over the plain echo of a similar size on as many threads.
+    using tw::testsupport::BenchRatio;
+    static constexpr BenchRatio kRatios[] = {
+        { "BM_TrivialScript/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 0 },
+        { "BM_TrivialScript/real_time/threads:50", "BM_LoopbackEcho/64/real_time/threads:50", 0 },
+        { "BM_Reply50000Lines/real_time/threads:1", "BM_LoopbackEcho/1048576/real_time/threads:1", 0 },
+        { "BM_Reply50000Lines/real_time/threads:50", "BM_LoopbackEcho/1048576/real_time/threads:50", 0 },
+    };
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+}

@@ -113,6 +113,8 @@ template <typename T> Result<T> typedData(Result<RegistryValue> value, ValueType
         if (value->data.size() != 4)
             return Status::error("registry value " + value->name + " is not four bytes", kInvalidData);
         return value->asDword();
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        return value->asStrings();
     } else {
         return std::move(value->data);
     }
@@ -234,11 +236,25 @@ Result<std::vector<RegistryValue>> Registry::values(std::string_view keyPath) co
 
 Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name) const
 {
-    auto all = values(keyPath);
-    if (!all)
-        return all.status();
-    auto found = findValue(*all, name);
-    if (found == all->end())
+    bool keyFound = false;
+    return value(keyPath, name, keyFound);
+}
+
+Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name, bool& keyFound) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    keyFound = false;
+    if (!lock)
+        return lock.status();
+    auto folder = keyFolder(m_root, keyPath);
+    if (!folder)
+        return folder.status();
+    keyFound = true;
+    auto record = readKeyFile(*folder, lastPart(keyPath));
+    if (!record)
+        return record.status();
+    auto found = findValue(record->values, name);
+    if (found == record->values.end())
         return valueMissing(keyPath, name);
     return std::move(*found);
 }
@@ -256,6 +272,11 @@ Result<std::string> Registry::getString(std::string_view keyPath, std::string_vi
 Result<std::string> Registry::getBinary(std::string_view keyPath, std::string_view name) const
 {
     return typedData<std::string>(value(keyPath, name), ValueType::Binary);
+}
+
+Result<std::vector<std::string>> Registry::getMultiString(std::string_view keyPath, std::string_view name) const
+{
+    return typedData<std::vector<std::string>>(value(keyPath, name), ValueType::MultiString);
 }
 
 Status Registry::setValue(std::string_view keyPath, const RegistryValue& value) const
@@ -287,6 +308,12 @@ Status Registry::setString(std::string_view keyPath, std::string_view name, std:
 Status Registry::setBinary(std::string_view keyPath, std::string_view name, std::string_view bytes) const
 {
     return setValue(keyPath, RegistryValue::binary(std::string(name), bytes));
+}
+
+Status Registry::setMultiString(
+    std::string_view keyPath, std::string_view name, const std::vector<std::string>& elements) const
+{
+    return setValue(keyPath, RegistryValue::multiString(std::string(name), elements));
 }
 
 Status Registry::deleteValue(std::string_view keyPath, std::string_view name) const
