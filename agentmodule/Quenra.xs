@@ -6,6 +6,10 @@
 #include "agentmodule/src/perl/PerlApi.h"
 
 #include "agentmodule/src/machine/Hello.h"
+#include "agentmodule/src/odbc/OdbcDatabase.h"
+#include "agentmodule/src/odbc/OdbcRecordReader.h"
+#include "agentmodule/src/odbc/OptionsCache.h"
+#include "agentmodule/src/odbc/RecordsCollector.h"
 #include "agentmodule/src/perl/CallFrame.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
@@ -15,3 +19,5 @@ MODULE = Quenra::Glue    PACKAGE = Quenra
 PROTOTYPES: DISABLE
 
 INCLUDE: xs/Machine.xsh
+
+INCLUDE: xs/Odbc.xsh

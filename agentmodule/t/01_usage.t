@@ -6,7 +6,14 @@ use FindBin;
 use Test::More;
 use Quenra;
 
-my %built = map { $_ => 1 } qw(Hello);
+my %built = map { $_ => 1 } qw(Hello),
+    qw(ODBCDefineDSNAccess ODBCCreateTable ODBCAddRecord ODBCCopyDatabase ODBCListDataSources ODBCListTables
+       ODBCListColumns ODBCSQLGetTypeInfo ODBCExecuteSQL ODBCDeleteAllRecordsFromTable ODBCDeleteFromTableByField
+       ODBCUpdateRecords ODBCUpdateAllRecords ODBCUpdateFirstRecord ODBCRecordExists ODBCGetDSNInfo
+       ODBCAllRecords ODBCAllRecordsEx),
+    qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
+       KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
+       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -1,5 +1,7 @@
 #include "agentmodule/src/core/ErrorText.h"
 
+#include "common/text/StringUtilities.h"
+
 #include "platform/winerror/MessageFormatter.h"
 #include "platform/winerror/MessageTable.h"
 
@@ -29,13 +31,7 @@ ErrorText frame(std::uint32_t code, const std::optional<std::string>& message, s
 
 std::string CutAtCharacter(std::string text, std::size_t limit)
 {
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    // Step back over continuation bytes to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u)
-        --end;
-    text.resize(end);
+    text.resize(text::cutUtf8(text, limit).size());
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "agentmodule/src/odbc/LibraryArguments.h"
 
+#include "agentmodule/src/core/ErrorText.h"
 #include "common/text/StringArrayJoin.h"
-#include "common/text/StringUtilities.h"
 
 #include <cstdlib>
 
@@ -39,7 +39,7 @@ std::string pairText(const Texts& fields, const Texts& values, bool separatorFor
 
 std::string errorArgument(std::string_view text)
 {
-    return std::string(text::cutUtf8(text, kMaxErrorText));
+    return CutAtCharacter(std::string(text), kErrorTextLimit);
 }
 
 std::string recordText(const Texts& fields, const Texts& values)

@@ -13,15 +13,12 @@ namespace tw::quenra::odbc {
 
 using Texts = std::vector<std::string>;
 
-// The longest error text a wrapper stores into a script's error argument;
-// longer texts are cut there without splitting a UTF-8 sequence.
-constexpr std::size_t kMaxErrorText = 1023;
-
 // Stored instead of calling the library when the fields and values arrays
 // of a record differ in length.
 inline constexpr std::string_view kPairCountMismatch = "Number of fields and values not the same.";
 
-// `text` as it goes into an error argument (cut at kMaxErrorText bytes).
+// `text` as it goes into an error argument: cut at kErrorTextLimit bytes
+// without splitting a UTF-8 sequence.
 std::string errorArgument(std::string_view text);
 
 // The error buffer handed to one library call: 4096 bytes, zero-filled.

@@ -5,7 +5,7 @@
 // Common contract: `dsn` and `connect` go to the library unchanged (the
 // connect text, when not empty, is the whole connect string). `error`
 // receives the library's error text after the call whatever the result,
-// also a notice left after a success, cut at kMaxErrorText bytes. Arrays
+// also a notice left after a success, cut at kErrorTextLimit bytes. Arrays
 // that are outputs are emptied first. Nothing is kept between calls. The
 // library keeps process-wide state and takes no lock: callers serialise
 // (the module lock).

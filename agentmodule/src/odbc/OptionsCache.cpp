@@ -118,7 +118,7 @@ bool KORAuthSvrOptionsListFiles(RecordHash& values, std::string& error)
     return finish(result, message, error);
 }
 
-bool KORAuthSvrOptionsStatFile(const std::string& filename, FieldTexts& values, std::string& error)
+bool KORAuthSvrOptionsStatFile(const std::string& filename, Record& values, std::string& error)
 {
     values.clear();
     error.clear();
@@ -126,7 +126,7 @@ bool KORAuthSvrOptionsStatFile(const std::string& filename, FieldTexts& values, 
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheStatFile(filename.c_str(), information.out(), message.out());
     for (const Field& field : lineFields(information.view()))
-        values.emplace_back(field.name, field.value);
+        values.push_back({ std::string(field.name), std::string(field.value) });
     return finish(result, message, error);
 }
 

@@ -6,20 +6,16 @@
 // the process; every cache call connects by itself when no connection is
 // open. `error` receives the text the library returned (the server's reply
 // text, possibly empty also on success, or the library's own failure text),
-// cut at kMaxErrorText bytes; it is emptied first. Results and outputs are
+// cut at kErrorTextLimit bytes; it is emptied first. Results and outputs are
 // emptied at the start, so a failed call leaves them empty.
 
+#include "agentmodule/src/core/Values.h"
 #include "agentmodule/src/odbc/LibraryArguments.h"
 #include "agentmodule/src/odbc/RecordHash.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace tw::quenra::odbc {
-
-// Fields of one stat line, in order, as (name, value).
-using FieldTexts = std::vector<std::pair<std::string, std::string>>;
 
 // Stores the host and `port` converted as a decimal text and taken modulo
 // 65536 (no number gives 0). Connects nothing. Always true.
@@ -38,8 +34,8 @@ bool KORAuthSvrOptionsDeleteFile(const std::string& file, std::string& error);
 // TAB-separated fields "filename", "size", "date" and "owner"; a line with
 // fewer fields gives fewer, and an empty last field is not stored.
 bool KORAuthSvrOptionsListFiles(RecordHash& values, std::string& error);
-// The same fields of the one file, directly.
-bool KORAuthSvrOptionsStatFile(const std::string& filename, FieldTexts& values, std::string& error);
+// The same fields of the one file, directly, as texts.
+bool KORAuthSvrOptionsStatFile(const std::string& filename, Record& values, std::string& error);
 // `localfile` receives the path of the new local copy (mode 0600, removed by
 // the caller), empty when the fetch fails.
 bool KORAuthSvrOptionsCacheFetch(const std::string& file, std::string& localfile, std::string& error);

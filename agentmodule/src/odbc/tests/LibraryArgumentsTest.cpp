@@ -3,6 +3,8 @@
 
 #include "agentmodule/src/odbc/LibraryArguments.h"
 
+#include "agentmodule/src/core/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::quenra::odbc {
@@ -46,17 +48,17 @@ TEST(LibraryArgumentsTest, ValueListAndColumnSpecification)
 
 TEST(LibraryArgumentsTest, ErrorTextsAreCutOnACharacterBoundary)
 {
-    const std::string fits(kMaxErrorText, 'a');
+    const std::string fits(kErrorTextLimit, 'a');
     EXPECT_EQ(errorArgument(fits), fits);
     EXPECT_EQ(errorArgument(fits + "b"), fits);
     // A two-byte character across the limit goes whole.
-    const std::string across = std::string(kMaxErrorText - 1, 'a') + "\xC3\xA9";
-    EXPECT_EQ(errorArgument(across), std::string(kMaxErrorText - 1, 'a'));
+    const std::string across = std::string(kErrorTextLimit - 1, 'a') + "\xC3\xA9";
+    EXPECT_EQ(errorArgument(across), std::string(kErrorTextLimit - 1, 'a'));
 
     ErrorBuffer buffer;
     EXPECT_EQ(buffer.text(), "");
     std::string(2000, 'x').copy(buffer.get(), 2000);
-    EXPECT_EQ(buffer.text(), std::string(kMaxErrorText, 'x'));
+    EXPECT_EQ(buffer.text(), std::string(kErrorTextLimit, 'x'));
 }
 
 TEST(LibraryArgumentsTest, NumbersConvertAsTheRunTimeLibraryDoes)

@@ -80,13 +80,14 @@ TEST_F(OptionsCacheTest, ListAndStatGiveTheFileFields)
     EXPECT_EQ(sizes.size(), 2u);
     EXPECT_EQ(sizes.begin()->second, "3");
 
-    FieldTexts stat = { { "stale", "x" } };
+    quenra::Record stat = { { "stale", std::string("x") } };
     ASSERT_TRUE(KORAuthSvrOptionsStatFile("one.txt", stat, error)) << error;
     ASSERT_EQ(stat.size(), 3u);
-    EXPECT_EQ(stat[0].first, "filename");
-    EXPECT_NE(stat[0].second.find("one.txt"), std::string::npos);
-    EXPECT_EQ(stat[1], (std::pair<std::string, std::string>("size", "3")));
-    EXPECT_EQ(stat[2].first, "date");
+    EXPECT_EQ(stat[0].key, "filename");
+    EXPECT_NE(std::get<std::string>(stat[0].value).find("one.txt"), std::string::npos);
+    EXPECT_EQ(stat[1].key, "size");
+    EXPECT_EQ(std::get<std::string>(stat[1].value), "3");
+    EXPECT_EQ(stat[2].key, "date");
 
     EXPECT_FALSE(KORAuthSvrOptionsStatFile("none.txt", stat, error));
     EXPECT_TRUE(stat.empty());

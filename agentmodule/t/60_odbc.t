@@ -1,0 +1,137 @@
+# The ODBC functions on a SQLite data source of a private ODBC configuration,
+# and the options-cache functions where no server answers.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    mkdir("$folder/home") or die "home: $!";
+    open(my $drivers, '>', "$folder/odbcinst.ini") or die "odbcinst.ini: $!";
+    print $drivers "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n";
+    close($drivers);
+    open(my $sources, '>', "$folder/odbc.ini") or die "odbc.ini: $!";
+    print $sources "[perl_test]\nDriver=SQLite3\nDatabase=$folder/test.db\n";
+    close($sources);
+    $ENV{ODBCSYSINI} = $folder;
+    $ENV{ODBCINI} = "$folder/home/.odbc.ini";
+    $ENV{HOME} = "$folder/home";
+    $ENV{TMPDIR} = $folder;
+}
+use Quenra;
+
+my $dsn = 'perl_test';
+my ($error, $sql) = ('old', 'old');
+
+sub rows {
+    my %records;
+    Quenra::ODBCAllRecords($dsn, '', 'SELECT Name, Size FROM People ORDER BY rowid', '', 'none', \%records, $error)
+        or die $error;
+    return join(' ', map { "$records{$_}{'[Name]'}=$records{$_}{'[Size]'}" } sort { $a <=> $b } keys %records);
+}
+
+ok(Quenra::ODBCCreateTable($dsn, '', 'People', [ 'Name=VARCHAR=40', 'Size=INTEGER' ], $error, $sql), 'table');
+like($sql, qr/^CREATE TABLE "People"/, 'the statement run');
+ok(Quenra::ODBCCreateTable($dsn, '', 'people', [ 'Name=VARCHAR=40' ], $error, $sql), 'existing table');
+is($sql, '', 'no statement for an existing table');
+
+# Record changes: [ name, call, result, error, rows after ].
+my @cases = (
+    [ 'records separated by an empty pair',
+      sub { Quenra::ODBCAddRecord($dsn, '', 'People', [ 'Name', 'Size', '', 'Name', 'Size', '', 'Name', 'Size' ],
+            [ 'x', 5, '', 'y', 5, '', 'z', 6 ], $error) }, 1, '', 'x=5 y=5 z=6' ],
+    [ 'fields and values of different lengths',
+      sub { Quenra::ODBCAddRecord($dsn, '', 'People', [ 'Name', 'Size' ], [ 'w' ], $error) }, '',
+      'Number of fields and values not the same.', 'x=5 y=5 z=6' ],
+    [ 'ODBCUpdateRecords changes the first record',
+      sub { Quenra::ODBCUpdateRecords($dsn, '', 'People', 'Size = 5', [ 'Name' ], [ 'u' ], $error) }, 1, '',
+      'u=5 y=5 z=6' ],
+    [ 'ODBCUpdateFirstRecord changes the first record',
+      sub { Quenra::ODBCUpdateFirstRecord($dsn, '', 'People', 'Size = 5', [ 'Name' ], [ 'v' ], $error) }, 1, '',
+      'v=5 y=5 z=6' ],
+    [ 'ODBCUpdateAllRecords changes every selected record',
+      sub { Quenra::ODBCUpdateAllRecords($dsn, '', 'People', 'Size = 5', [ 'Name' ], [ 't' ], $error) }, 1, '',
+      't=5 t=5 z=6' ],
+    [ 'delete by field, one record per value',
+      sub { Quenra::ODBCDeleteFromTableByField($dsn, '', 'People', 'Size', [ 5 ], $error) }, 1, '', 't=5 z=6' ],
+    [ 'a record exists',
+      sub { Quenra::ODBCRecordExists($dsn, '', 'People', 'Size = 6', $error) }, 1, '', 't=5 z=6' ],
+    [ 'no record exists',
+      sub { Quenra::ODBCRecordExists($dsn, '', 'People', 'Size = 9', $error) }, '', 'No records found', 't=5 z=6' ],
+    [ 'a statement error',
+      sub { Quenra::ODBCExecuteSQL($dsn, '', 'DELETE FROM Nowhere', $error) }, '', qr/^SQL Error - \[/, 't=5 z=6' ],
+);
+for my $case (@cases) {
+    my ($name, $call, $result, $expected, $after) = @$case;
+    $error = 'old';
+    is($call->() ? 1 : '', $result, "$name: result");
+    ref $expected ? like($error, $expected, "$name: error") : is($error, $expected, "$name: error");
+    is(rows(), $after, "$name: rows");
+}
+
+my %records = (stale => 1);
+ok(Quenra::ODBCAllRecords($dsn, '', 'People', '', '[Name]', \%records, $error), 'all records');
+is_deeply(\%records, { t => { '[Name]' => 't', '[Size]' => 5 }, z => { '[Name]' => 'z', '[Size]' => 6 } },
+    'records keyed by a column');
+ok(Quenra::ODBCAllRecordsEx($dsn, '', 'People', '', '[Name]', '0', \%records, $error), 'at most one');
+is_deeply([ keys %records ], [ 't' ], 'a max of 0 stores one record');
+ok(!Quenra::ODBCAllRecords('no_such_source', '', 'People', '', '[Name]', \%records, $error), 'no source');
+is_deeply(\%records, {}, 'a failed read leaves the hash empty');
+like($error, qr/Error opening DSN/, 'the open failure');
+
+my %tables = (earlier => { type => 'kept' });
+ok(!Quenra::ODBCListTables('no_such_source', '', \%tables, $error), 'tables of no source');
+is_deeply(\%tables, { earlier => { type => 'kept' } }, 'a failed listing keeps the hash');
+ok(Quenra::ODBCListTables($dsn, '', \%tables, $error), 'tables');
+is_deeply([ sort keys %tables ], [ 'People' ], 'a listing replaces the hash');
+is($tables{People}{type}, 'TABLE', 'table type');
+
+my %columns;
+ok(Quenra::ODBCListColumns($dsn, '', 'People', \%columns, $error), 'columns');
+is($columns{Name}{column_size}, 40, 'column size');
+my %sources;
+ok(Quenra::ODBCListDataSources('system', \%sources, $error), 'data sources');
+is_deeply($sources{$dsn}, { driver => 'SQLite3' }, 'the driver of the data source');
+is($error, '::SQLDataSources() error 100', 'the library text stays after success');
+ok(!Quenra::ODBCListDataSources('other', \%sources, $error), 'another kind');
+is($error, 'Type must be "user" or "system".', 'the kind is refused');
+
+my (@labels, @values);
+ok(Quenra::ODBCGetDSNInfo($dsn, \@labels, \@values, $error), 'information');
+is(scalar(@labels), 19, 'nineteen labels');
+is(scalar(@values), 19, 'nineteen values');
+my @report = ('old');
+ok(Quenra::ODBCSQLGetTypeInfo($dsn, '', \@report), 'type report');
+is($report[0], "Data type information for DSN: $dsn", 'report title');
+is($report[-1], 'Finished.', 'report end');
+
+open(my $old, '>', "$folder/copy.db") or die "copy.db: $!";
+print $old 'old';
+close($old);
+ok(Quenra::ODBCCopyDatabase("$folder/test.db", "$folder/copy.db", 0, $error), 'copy onto an existing file');
+is($error, 'File exists, not overwritten.', 'the existing file is kept');
+ok(Quenra::ODBCCopyDatabase("$folder/test.db", "$folder/copy.db", 1, $error), 'copy replacing it');
+is(-s "$folder/copy.db", -s "$folder/test.db", 'the copy');
+
+# No server listens on the port (72500 modulo 65536).
+ok(Quenra::KORAuthSvrAddrPort('127.0.0.1', '72500'), 'address');
+my $local = 'old';
+ok(!Quenra::KORAuthSvrOptionsCacheFetch('file.txt', $local, $error), 'no server to fetch from');
+is($local, '', 'no local file');
+like($error, qr/port 6964/, 'the port taken modulo 65536');
+my %files = (stale => 1);
+ok(!Quenra::KORAuthSvrOptionsListFiles(\%files, $error), 'no server to list');
+is_deeply(\%files, {}, 'a failed cache listing leaves the hash empty');
+my @data = ('old');
+ok(!Quenra::KORAuthSvrOptionsCacheRead('file.txt', \@data, $error), 'no server to read from');
+is_deeply(\@data, [], 'the lines are emptied');
+ok(Quenra::KORAuthSvrDisconnect(), 'disconnect');
+
+no_leaks_ok { Quenra::ODBCAllRecords($dsn, '', 'People', '', '[Name]', \%records, $error) } 'reading leaks nothing';
+no_leaks_ok { Quenra::ODBCListTables($dsn, '', \%tables, $error) } 'listing leaks nothing';
+no_leaks_ok { eval { Quenra::ODBCAllRecords($dsn) } } 'a usage death leaks nothing';
+
+done_testing();
