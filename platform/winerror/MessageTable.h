@@ -6,7 +6,9 @@
 //
 // MessageTable::System() is the system's table: the texts Windows gives for
 // its error codes (socket codes excepted: their texts belong to the socket
-// layer). Other components build tables of their own for their modules.
+// layer). MessageTable::Network() is the network message library's table: the
+// texts of the network-management codes 2100 to 2999 that are not system
+// codes. Other components build tables of their own for their modules.
 // A table is immutable after construction and may be read from any thread.
 
 #include <cstdint>
@@ -21,12 +23,15 @@ namespace tw::winerror {
 class MessageTable {
 public:
     MessageTable(std::initializer_list<std::pair<std::uint32_t, std::string_view>> entries);
+    explicit MessageTable(std::unordered_map<std::uint32_t, std::string> texts);
 
     // The text of `code`, or null when the table has none. The pointer lives as long as the table.
     const std::string* Find(std::uint32_t code) const;
 
     // The system's table (built on first use, thread-safe).
     static const MessageTable& System();
+    // The network message library's table (built on first use, thread-safe).
+    static const MessageTable& Network();
 
 private:
     std::unordered_map<std::uint32_t, std::string> m_texts;

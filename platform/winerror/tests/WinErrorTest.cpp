@@ -72,6 +72,39 @@ TEST(WinErrorTest, BufferBoundsTheResultInUtf16Units)
     EXPECT_EQ(FormatMessageText(&module, 1, {}, 3), std::nullopt);
 }
 
+TEST(WinErrorTest, RegularLineBreaksCanGiveBlanks)
+{
+    const MessageTable module { { 1, "first line\r\nsecond %1%nthird\r\n" } };
+    const std::vector<std::string> strings { "x" };
+    EXPECT_EQ(FormatMessageText(&module, 1, { true, strings, true }, 511), "first line second x\r\nthird ");
+    EXPECT_EQ(FormatMessageText(&module, 1, { true, strings }, 511), "first line\r\nsecond x\r\nthird\r\n");
+}
+
+// The network-management range: the network library's texts, the system's
+// texts for the codes of the range that are system codes, and nothing else.
+TEST(WinErrorTest, NetworkManagementCodesHaveTheirTexts)
+{
+    struct Case {
+        std::uint32_t code;
+        const char* network;
+        const char* system;
+    };
+    const Case cases[] = {
+        { NERR_UserNotFound, "The user name could not be found.\r\n", nullptr },
+        { 2202, nullptr, "The specified username is invalid.\r\n" },
+        { 2250, nullptr, "This network connection does not exist.\r\n" },
+        { 2401, nullptr, "This network connection has files open or requests pending.\r\n" },
+        { 2404, nullptr, "The device is in use by an active process and cannot be disconnected.\r\n" },
+        { 2100, nullptr, nullptr },
+        { 2999, nullptr, nullptr },
+    };
+    for (const Case& c : cases) {
+        const auto expected = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
+        EXPECT_EQ(FormatMessageText(&MessageTable::Network(), c.code, {}, 1024), expected(c.network)) << c.code;
+        EXPECT_EQ(systemText(c.code, {}, 1024), expected(c.system)) << c.code;
+    }
+}
+
 TEST(WinErrorTest, ErrnoMapsToWindowsCodes)
 {
     struct Case {
