@@ -22,6 +22,7 @@ Status damaged(std::string_view why)
     return Status::error("damaged registry key file: " + std::string(why), kInvalidData);
 }
 
+// The word of a type that has one; other types are written as their number.
 std::string_view typeWord(ValueType type)
 {
     switch (type) {
@@ -29,10 +30,13 @@ std::string_view typeWord(ValueType type)
         return "dword";
     case ValueType::String:
         return "string";
+    case ValueType::ExpandString:
+        return "expand";
     case ValueType::Binary:
-        break;
+        return "binary";
+    default:
+        return {};
     }
-    return "binary";
 }
 
 std::string hexOf(std::string_view bytes)
@@ -104,11 +108,25 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
             return damaged("bad string");
         return RegistryValue::string(std::move(*name), *text);
     }
+    if (type == "expand") {
+        auto text = decodeToken(data);
+        if (!text)
+            return damaged("bad string");
+        return RegistryValue { std::move(*name), ValueType::ExpandString, std::move(*text) };
+    }
     if (type == "binary") {
         auto bytes = bytesOfHex(data);
         if (!bytes)
             return damaged("bad binary");
         return RegistryValue::binary(std::move(*name), *bytes);
+    }
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(type.data(), type.data() + type.size(), number);
+    if (error == std::errc() && end == type.data() + type.size() && typeWord(ValueType(number)).empty()) {
+        auto bytes = bytesOfHex(data);
+        if (!bytes)
+            return damaged("bad binary");
+        return RegistryValue { std::move(*name), ValueType(number), std::move(*bytes) };
     }
     return damaged("unknown value type");
 }
@@ -134,7 +152,8 @@ std::string formatKeyFile(const KeyRecord& record)
     text += '\n';
     for (const RegistryValue& value : record.values) {
         text += "value ";
-        text += typeWord(value.type);
+        const std::string_view word = typeWord(value.type);
+        text += word.empty() ? std::to_string(static_cast<std::uint32_t>(value.type)) : std::string(word);
         text += ' ';
         text += encodeToken(value.name);
         text += ' ';
@@ -143,9 +162,10 @@ std::string formatKeyFile(const KeyRecord& record)
             text += std::to_string(value.asDword());
             break;
         case ValueType::String:
+        case ValueType::ExpandString:
             text += encodeToken(value.data);
             break;
-        case ValueType::Binary:
+        default:
             text += hexOf(value.data);
             break;
         }

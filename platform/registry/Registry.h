@@ -29,9 +29,11 @@
 //   TWREG 1                          format and version, the first line
 //   name <key name>                  the key's name with its original case
 //   value <type> <value name> <data> one line per value, in enumeration order
-// <type> is "dword", "string" or "binary". Names and string data are written
-// with every byte outside 0x21..0x7E, and "%" and "@", as %XX. Dword data is
-// decimal, binary data lower-case hexadecimal. An empty name (the default
+// <type> is "dword", "string", "expand" (an ExpandString) or "binary", or for
+// any other type its number in decimal. Names and string data ("string" and
+// "expand") are written with every byte outside 0x21..0x7E, and "%" and "@",
+// as %XX. Dword data is decimal; binary data, and the data of a type written
+// as a number, lower-case hexadecimal. An empty name (the default
 // value), an empty text and empty binary data are written "@".
 // A key folder without a ".key" file is a key without values.
 //

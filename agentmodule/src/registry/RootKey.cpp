@@ -1,0 +1,62 @@
+#include "agentmodule/src/registry/RootKey.h"
+
+#include "common/text/StringUtilities.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::agentmodule {
+namespace {
+
+struct RootWord {
+    std::string_view word;
+    RootKey root;
+};
+
+constexpr RootWord kRootWords[] = {
+    { "classes_root", RootKey::ClassesRoot },
+    { "current_config", RootKey::CurrentConfig },
+    { "current_user", RootKey::CurrentUser },
+    { "local_machine", RootKey::LocalMachine },
+    { "users", RootKey::Users },
+    { "performance", RootKey::PerformanceData },
+};
+
+} // namespace
+
+std::optional<RootKey> FindRootKey(std::string_view rootText)
+{
+    for (const RootWord& entry : kRootWords) {
+        if (text::ContainsNoCase(rootText, entry.word))
+            return entry.root;
+    }
+    return std::nullopt;
+}
+
+std::optional<registry::Registry> RootRegistry(RootKey root)
+{
+    switch (root) {
+    case RootKey::LocalMachine:
+        return registry::Registry::localMachine();
+    case RootKey::CurrentUser:
+        return registry::Registry::currentUser();
+    default:
+        return std::nullopt;
+    }
+}
+
+Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey)
+{
+    const std::optional<RootKey> root = FindRootKey(rootText);
+    if (!root)
+        return Status::error("no registry root is named in \"" + std::string(rootText) + "\"");
+    std::optional<registry::Registry> registry = RootRegistry(*root);
+    if (!registry)
+        return Status::error("the registry has no root \"" + std::string(rootText) + "\"",
+            static_cast<int>(winerror::ERROR_INVALID_HANDLE));
+    // Reading the key's values tells a missing key from one whose files cannot be read.
+    const auto values = registry->values(subkey);
+    if (!values)
+        return values.status();
+    return RegistryKey { std::move(*registry), std::string(subkey) };
+}
+
+} // namespace tw::agentmodule
