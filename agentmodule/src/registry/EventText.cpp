@@ -167,7 +167,8 @@ std::string EventCategoryText(std::string_view logName, const EventRecord& recor
     const std::optional<winerror::MessageTable> module = loadModule(*file);
     if (!module)
         return {};
-    std::optional<std::string> text = winerror::FormatMessageText(&*module, record.category, {}, kMaxEventMessageText + 1);
+    std::optional<std::string> text
+        = winerror::FormatMessageText(&*module, record.category, {}, kMaxEventMessageText + 1);
     if (!text)
         return {};
     return text->substr(0, text->find("\r\n"));

@@ -116,7 +116,8 @@ Result<winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         if (text.size() + got > kMaxMessageFileSize)
-            return Status::error(path.string() + ": larger than a message file may be", int(winerror::ERROR_BAD_EXE_FORMAT));
+            return Status::error(
+                path.string() + ": larger than a message file may be", int(winerror::ERROR_BAD_EXE_FORMAT));
         text.append(buffer, got);
     }
     if (std::ferror(file.get()))

@@ -41,9 +41,9 @@ std::string hexBytes(const std::string& data)
 
 std::string_view RegTypeName(std::uint32_t type)
 {
-    static constexpr std::string_view kNames[] = { "REG_NONE", "REG_SZ", "REG_EXPAND_SZ", "REG_BINARY", "REG_DWORD",
-        "REG_DWORD", "REG_LINK", "REG_MULTI_SZ", "REG_RESOURCE_LIST", "REG_FULL_RESOURCE_DESCRIPTOR",
-        "REG_RESOURCE_REQUIREMENTS_LIST" };
+    static constexpr std::string_view kNames[]
+        = { "REG_NONE", "REG_SZ", "REG_EXPAND_SZ", "REG_BINARY", "REG_DWORD", "REG_DWORD", "REG_LINK", "REG_MULTI_SZ",
+              "REG_RESOURCE_LIST", "REG_FULL_RESOURCE_DESCRIPTOR", "REG_RESOURCE_REQUIREMENTS_LIST" };
     return type < std::size(kNames) ? kNames[type] : "Unknown";
 }
 

@@ -34,8 +34,8 @@ std::string recordBytes(std::uint32_t eventId, std::uint16_t category, const std
     return bytes;
 }
 
-EventRecord record(std::uint32_t eventId, std::uint16_t category, const std::string& source,
-    const std::vector<std::string>& strings)
+EventRecord record(
+    std::uint32_t eventId, std::uint16_t category, const std::string& source, const std::vector<std::string>& strings)
 {
     auto parsed = ParseEventRecord(recordBytes(eventId, category, source, strings, strings.size()));
     EXPECT_TRUE(parsed) << parsed.status().message();
@@ -163,7 +163,8 @@ TEST_F(EventTextTest, MessageTexts)
         { "System", "NoFiles", 7, {}, "" },
         // Parameters: the parameter text without its line end, in turn replaced inside.
         { "Application", "App", 0x40000011, { "%%5" }, "Status: The drive is full. " },
-        { "Application", "App", 0x40000011, { "%%6 and %%9 and %%x" }, "Status: see The drive is full. and %%9 and %%x " },
+        { "Application", "App", 0x40000011, { "%%6 and %%9 and %%x" },
+            "Status: see The drive is full. and %%9 and %%x " },
         // A line end alone stays as it is.
         { "Application", "App", 0x40000011, { "[%%8]" }, "Status: [\r\n] " },
         // Without a parameter file, or without the source's key, nothing is replaced.

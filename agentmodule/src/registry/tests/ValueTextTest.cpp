@@ -1,5 +1,5 @@
-#include "agentmodule/src/registry/ServiceTypeText.h"
 #include "agentmodule/src/registry/ValueText.h"
+#include "agentmodule/src/registry/ServiceTypeText.h"
 
 #include <gtest/gtest.h>
 
