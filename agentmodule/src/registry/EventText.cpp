@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <optional>
-#include <vector>
 
 #include "agentmodule/src/registry/EnvironmentText.h"
 #include "agentmodule/src/registry/MessageFile.h"
 #include "agentmodule/src/registry/RootKey.h"
+#include "common/text/SplitText.h"
+#include "common/text/StringArrayJoin.h"
 #include "platform/winerror/MessageFormatter.h"
 
 namespace tw::agentmodule {
@@ -52,28 +53,13 @@ std::optional<winerror::MessageTable> loadModule(std::string_view fileName)
     return std::move(*table);
 }
 
-std::vector<std::string_view> splitFileList(std::string_view list)
-{
-    std::vector<std::string_view> files;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(';', start);
-        if (end == std::string_view::npos)
-            end = list.size();
-        if (end > start)
-            files.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return files;
-}
-
 std::optional<std::string> eventText(const RegistryKey& key, const EventRecord& record)
 {
     const std::optional<std::string> files = readText(key, "EventMessageFile", kMaxFileListValue);
     if (!files)
         return std::nullopt;
     const winerror::MessageInserts inserts { true, record.strings, true };
-    for (const std::string_view file : splitFileList(*files)) {
+    for (const std::string& file : text::SplitString(*files, ';')) {
         const std::optional<winerror::MessageTable> module = loadModule(file);
         if (!module)
             continue;
@@ -89,7 +75,7 @@ std::optional<winerror::MessageTable> parameterModule(const RegistryKey& key)
     const std::optional<std::string> files = readText(key, "ParameterMessageFile", kMaxFileListValue);
     if (!files)
         return std::nullopt;
-    for (const std::string_view file : splitFileList(*files)) {
+    for (const std::string& file : text::SplitString(*files, ';')) {
         if (auto module = loadModule(file))
             return module;
     }
@@ -130,17 +116,6 @@ void replaceParameters(std::string& text, const winerror::MessageTable& module)
     }
 }
 
-std::string joinStrings(const std::vector<std::string>& strings)
-{
-    std::string text;
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += strings[i];
-    }
-    return text;
-}
-
 // Cut at a UTF-8 character boundary.
 void limitText(std::string& text)
 {
@@ -179,7 +154,7 @@ std::string EventMessageText(std::string_view logName, const EventRecord& record
     const std::optional<RegistryKey> key = openSourceKey(logName, record);
     std::optional<std::string> text = key ? eventText(*key, record) : std::nullopt;
     if (!text)
-        text = joinStrings(record.strings);
+        text = text::JoinLines(record.strings);
     if (key && text->find("%%") != std::string::npos) {
         if (const std::optional<winerror::MessageTable> module = parameterModule(*key))
             replaceParameters(*text, *module);
