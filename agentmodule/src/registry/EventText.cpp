@@ -24,7 +24,7 @@ std::optional<RegistryKey> openSourceKey(std::string_view logName, const EventRe
     path += logName;
     path += '\\';
     path += record.sourceName;
-    auto key = OpenRootKey("local_machine", path);
+    auto key = OpenKey(RootKey::LocalMachine, path);
     if (!key)
         return std::nullopt;
     return std::move(*key);

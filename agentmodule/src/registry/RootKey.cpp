@@ -43,20 +43,24 @@ std::optional<registry::Registry> RootRegistry(RootKey root)
     }
 }
 
-Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey)
+Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
 {
-    const std::optional<RootKey> root = FindRootKey(rootText);
-    if (!root)
-        return Status::error("no registry root is named in \"" + std::string(rootText) + "\"");
-    std::optional<registry::Registry> registry = RootRegistry(*root);
+    std::optional<registry::Registry> registry = RootRegistry(root);
     if (!registry)
-        return Status::error("the registry has no root \"" + std::string(rootText) + "\"",
-            static_cast<int>(winerror::ERROR_INVALID_HANDLE));
+        return Status::error("the registry keeps no such root", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
     // Reading the key's values tells a missing key from one whose files cannot be read.
     const auto values = registry->values(subkey);
     if (!values)
         return values.status();
     return RegistryKey { std::move(*registry), std::string(subkey) };
+}
+
+Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey)
+{
+    const std::optional<RootKey> root = FindRootKey(rootText);
+    if (!root)
+        return Status::error("no registry root is named in \"" + std::string(rootText) + "\"");
+    return OpenKey(*root, subkey);
 }
 
 } // namespace tw::agentmodule

@@ -53,8 +53,11 @@ std::optional<RootKey> FindRootKey(std::string_view rootText);
 std::optional<registry::Registry> RootRegistry(RootKey root);
 
 // Opens the existing key `subkey` (a backslash path; empty opens the root)
-// under the root that `rootText` names. ERROR_FILE_NOT_FOUND when the key
-// does not exist, the registry's own code when its files cannot be read.
+// under `root`. ERROR_FILE_NOT_FOUND when the key does not exist, the
+// registry's own code when its files cannot be read.
+Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey);
+
+// OpenKey under the root that `rootText` names.
 Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey);
 
 } // namespace tw::agentmodule
