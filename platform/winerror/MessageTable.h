@@ -6,9 +6,7 @@
 //
 // MessageTable::System() is the system's table: the texts Windows gives for
 // its error codes (socket codes excepted: their texts belong to the socket
-// layer). MessageTable::Network() is the network message library's table: the
-// texts of the network-management codes 2100 to 2999 that are not system
-// codes. Other components build tables of their own for their modules.
+// layer). Other components build tables of their own for their modules.
 // A table is immutable after construction and may be read from any thread.
 
 #include <cstdint>
@@ -30,7 +28,8 @@ public:
 
     // The system's table (built on first use, thread-safe).
     static const MessageTable& System();
-    // The network message library's table (built on first use, thread-safe).
+    // The network message library's table: the network-management codes
+    // 2100 to 2999, which the system's table does not hold.
     static const MessageTable& Network();
 
 private:

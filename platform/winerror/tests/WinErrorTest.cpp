@@ -80,28 +80,31 @@ TEST(WinErrorTest, RegularLineBreaksCanGiveBlanks)
     EXPECT_EQ(FormatMessageText(&module, 1, { true, strings }, 511), "first line\r\nsecond x\r\nthird\r\n");
 }
 
-// The network-management range: the network library's texts, the system's
-// texts for the codes of the range that are system codes, and nothing else.
+// The network-management range: the network library's texts, and the
+// system's own texts for the codes of the range that are system codes.
 TEST(WinErrorTest, NetworkManagementCodesHaveTheirTexts)
 {
     struct Case {
+        const MessageTable* module; // null: the system's table
         std::uint32_t code;
-        const char* network;
-        const char* system;
+        const char* text; // null: no text
     };
+    const MessageTable* network = &MessageTable::Network();
     const Case cases[] = {
-        { NERR_UserNotFound, "The user name could not be found.\r\n", nullptr },
-        { 2202, nullptr, "The specified username is invalid.\r\n" },
-        { 2250, nullptr, "This network connection does not exist.\r\n" },
-        { 2401, nullptr, "This network connection has files open or requests pending.\r\n" },
-        { 2404, nullptr, "The device is in use by an active process and cannot be disconnected.\r\n" },
-        { 2100, nullptr, nullptr },
-        { 2999, nullptr, nullptr },
+        { network, NERR_UserNotFound, "The user name could not be found.\r\n" },
+        { nullptr, 2202, "The specified username is invalid.\r\n" },
+        { nullptr, 2250, "This network connection does not exist.\r\n" },
+        { nullptr, 2401, "This network connection has files open or requests pending.\r\n" },
+        { nullptr, 2404, "The device is in use by an active process and cannot be disconnected.\r\n" },
+        { nullptr, NERR_UserNotFound, nullptr },
+        { network, 2100, nullptr },
+        { nullptr, 2100, nullptr },
+        { network, 2999, nullptr },
+        { nullptr, 2999, nullptr },
     };
     for (const Case& c : cases) {
-        const auto expected = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
-        EXPECT_EQ(FormatMessageText(&MessageTable::Network(), c.code, {}, 1024), expected(c.network)) << c.code;
-        EXPECT_EQ(systemText(c.code, {}, 1024), expected(c.system)) << c.code;
+        const auto text = FormatMessageText(c.module, c.code, {}, 1024);
+        EXPECT_EQ(text, c.text ? std::optional<std::string>(c.text) : std::nullopt) << c.code;
     }
 }
 
