@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 std::string ExpandEnvironmentText(std::string_view text)
 {
@@ -33,4 +33,4 @@ std::string ExpandEnvironmentText(std::string_view text)
     return out;
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

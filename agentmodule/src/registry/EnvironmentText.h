@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 std::string ExpandEnvironmentText(std::string_view text);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

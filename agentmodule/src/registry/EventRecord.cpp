@@ -4,7 +4,7 @@
 
 #include "platform/winerror/WinErrorCodes.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace {
 
 std::uint32_t loadLe(std::string_view bytes, std::size_t offset, std::size_t size)
@@ -27,10 +27,10 @@ std::pair<std::string, std::size_t> textAt(std::string_view record, std::size_t 
 Result<EventRecord> ParseEventRecord(std::string_view bytes)
 {
     if (bytes.size() < kEventRecordFixedSize)
-        return Status::error("event record shorter than its fixed part", int(winerror::ERROR_INVALID_DATA));
+        return Status::error("event record shorter than its fixed part", int(tw::winerror::ERROR_INVALID_DATA));
     const std::size_t length = loadLe(bytes, 0, 4);
     if (length < kEventRecordFixedSize)
-        return Status::error("event record length smaller than its fixed part", int(winerror::ERROR_INVALID_DATA));
+        return Status::error("event record length smaller than its fixed part", int(tw::winerror::ERROR_INVALID_DATA));
     const std::string_view record = bytes.substr(0, std::min(length, bytes.size()));
 
     EventRecord result;
@@ -47,4 +47,4 @@ Result<EventRecord> ParseEventRecord(std::string_view bytes)
     return result;
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

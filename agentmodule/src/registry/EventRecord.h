@@ -30,7 +30,7 @@
 
 #include "base/Result.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 inline constexpr std::size_t kEventRecordFixedSize = 56;
 inline constexpr std::size_t kMaxInsertionStrings = 1024;
@@ -50,4 +50,4 @@ struct EventRecord {
 // fixed part or the length field is smaller than it.
 Result<EventRecord> ParseEventRecord(std::string_view bytes);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

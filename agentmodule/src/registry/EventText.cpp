@@ -10,7 +10,7 @@
 #include "common/text/StringArrayJoin.h"
 #include "platform/winerror/MessageFormatter.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace {
 
 constexpr std::size_t kMaxPathValue = 260;
@@ -42,7 +42,7 @@ std::optional<std::string> readText(const RegistryKey& key, std::string_view nam
     return text;
 }
 
-std::optional<winerror::MessageTable> loadModule(std::string_view fileName)
+std::optional<tw::winerror::MessageTable> loadModule(std::string_view fileName)
 {
     const std::string expanded = ExpandEnvironmentText(fileName);
     if (expanded.empty() || expanded.size() + 1 > kMaxFileName)
@@ -58,24 +58,24 @@ std::optional<std::string> eventText(const RegistryKey& key, const EventRecord& 
     const std::optional<std::string> files = readText(key, "EventMessageFile", kMaxFileListValue);
     if (!files)
         return std::nullopt;
-    const winerror::MessageInserts inserts { true, record.strings, true };
-    for (const std::string& file : text::SplitString(*files, ';')) {
-        const std::optional<winerror::MessageTable> module = loadModule(file);
+    const tw::winerror::MessageInserts inserts { true, record.strings, true };
+    for (const std::string& file : tw::text::SplitString(*files, ';')) {
+        const std::optional<tw::winerror::MessageTable> module = loadModule(file);
         if (!module)
             continue;
-        auto text = winerror::FormatMessageText(&*module, record.eventId, inserts, kMaxEventMessageText + 1);
+        auto text = tw::winerror::FormatMessageText(&*module, record.eventId, inserts, kMaxEventMessageText + 1);
         if (text && !text->empty())
             return text;
     }
     return std::nullopt;
 }
 
-std::optional<winerror::MessageTable> parameterModule(const RegistryKey& key)
+std::optional<tw::winerror::MessageTable> parameterModule(const RegistryKey& key)
 {
     const std::optional<std::string> files = readText(key, "ParameterMessageFile", kMaxFileListValue);
     if (!files)
         return std::nullopt;
-    for (const std::string& file : text::SplitString(*files, ';')) {
+    for (const std::string& file : tw::text::SplitString(*files, ';')) {
         if (auto module = loadModule(file))
             return module;
     }
@@ -87,7 +87,7 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-void replaceParameters(std::string& text, const winerror::MessageTable& module)
+void replaceParameters(std::string& text, const tw::winerror::MessageTable& module)
 {
     std::size_t replacements = 0;
     std::size_t at = text.find("%%");
@@ -103,7 +103,7 @@ void replaceParameters(std::string& text, const winerror::MessageTable& module)
         const auto [last, error] = std::from_chars(text.data() + at + 2, text.data() + end, number);
         std::optional<std::string> parameter;
         if (error == std::errc() && last == text.data() + end)
-            parameter = winerror::FormatMessageText(&module, number, {}, kParameterTextChars);
+            parameter = tw::winerror::FormatMessageText(&module, number, {}, kParameterTextChars);
         if (parameter && parameter->size() > 2 && parameter->ends_with("\r\n"))
             parameter->resize(parameter->size() - 2);
         if (!parameter || text.size() - (end - at) + parameter->size() > kMaxEventMessageText) {
@@ -139,11 +139,11 @@ std::string EventCategoryText(std::string_view logName, const EventRecord& recor
         file = readText(*key, "EventMessageFile", kMaxPathValue);
     if (!file)
         return {};
-    const std::optional<winerror::MessageTable> module = loadModule(*file);
+    const std::optional<tw::winerror::MessageTable> module = loadModule(*file);
     if (!module)
         return {};
     std::optional<std::string> text
-        = winerror::FormatMessageText(&*module, record.category, {}, kMaxEventMessageText + 1);
+        = tw::winerror::FormatMessageText(&*module, record.category, {}, kMaxEventMessageText + 1);
     if (!text)
         return {};
     return text->substr(0, text->find("\r\n"));
@@ -154,13 +154,13 @@ std::string EventMessageText(std::string_view logName, const EventRecord& record
     const std::optional<RegistryKey> key = openSourceKey(logName, record);
     std::optional<std::string> text = key ? eventText(*key, record) : std::nullopt;
     if (!text)
-        text = text::JoinLines(record.strings);
+        text = tw::text::JoinLines(record.strings);
     if (key && text->find("%%") != std::string::npos) {
-        if (const std::optional<winerror::MessageTable> module = parameterModule(*key))
+        if (const std::optional<tw::winerror::MessageTable> module = parameterModule(*key))
             replaceParameters(*text, *module);
     }
     limitText(*text);
     return std::move(*text);
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

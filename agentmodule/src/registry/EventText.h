@@ -25,7 +25,7 @@
 
 #include "agentmodule/src/registry/EventRecord.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 // The caller's buffer for a message text is 64 KB, its NUL included.
 inline constexpr std::size_t kMaxEventMessageText = 65535;
@@ -48,4 +48,4 @@ std::string EventCategoryText(std::string_view logName, const EventRecord& recor
 // kMaxEventMessageText bytes, cut at a character boundary.
 std::string EventMessageText(std::string_view logName, const EventRecord& record);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

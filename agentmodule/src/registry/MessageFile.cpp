@@ -10,7 +10,7 @@
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace {
 
 constexpr std::string_view kHeader = "TWMSG 1";
@@ -18,7 +18,7 @@ constexpr std::string_view kHeader = "TWMSG 1";
 Status badLine(std::size_t lineNumber, std::string_view why)
 {
     return Status::error("message file line " + std::to_string(lineNumber) + ": " + std::string(why),
-        int(winerror::ERROR_BAD_EXE_FORMAT));
+        int(tw::winerror::ERROR_BAD_EXE_FORMAT));
 }
 
 bool parseNumber(std::string_view field, std::uint32_t& number)
@@ -67,7 +67,7 @@ bool unescape(std::string_view text, std::string& out)
 
 } // namespace
 
-Result<winerror::MessageTable> ParseMessageFile(std::string_view text)
+Result<tw::winerror::MessageTable> ParseMessageFile(std::string_view text)
 {
     std::unordered_map<std::uint32_t, std::string> texts;
     std::size_t lineNumber = 0;
@@ -100,13 +100,13 @@ Result<winerror::MessageTable> ParseMessageFile(std::string_view text)
     }
     if (lineNumber == 0)
         return badLine(1, "not a message file");
-    return winerror::MessageTable(std::move(texts));
+    return tw::winerror::MessageTable(std::move(texts));
 }
 
-Result<winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path)
+Result<tw::winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path)
 {
     const auto failed = [&path](int error) {
-        return Status::error(path.string() + ": " + std::strerror(error), int(winerror::ErrorFromErrno(error)));
+        return Status::error(path.string() + ": " + std::strerror(error), int(tw::winerror::ErrorFromErrno(error)));
     };
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
@@ -117,7 +117,7 @@ Result<winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         if (text.size() + got > kMaxMessageFileSize)
             return Status::error(
-                path.string() + ": larger than a message file may be", int(winerror::ERROR_BAD_EXE_FORMAT));
+                path.string() + ": larger than a message file may be", int(tw::winerror::ERROR_BAD_EXE_FORMAT));
         text.append(buffer, got);
     }
     if (std::ferror(file.get()))
@@ -125,4 +125,4 @@ Result<winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path
     return ParseMessageFile(text);
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

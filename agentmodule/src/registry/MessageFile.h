@@ -16,7 +16,7 @@
 // backslash (no other backslash pairs); every other byte stands for itself.
 // A message's own line breaks are CR LF ("...first line\r\nsecond line\r\n");
 // its inserts "%1" to "%99" and escapes ("%n", "%%", ...) are those that
-// winerror::FormatMessageText formats.
+// tw::winerror::FormatMessageText formats.
 // Texts are English (United States, language 1033); a look-up in the user's
 // default language finds the same texts.
 //
@@ -35,16 +35,16 @@
 #include "base/Result.h"
 #include "platform/winerror/MessageTable.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 inline constexpr std::size_t kMaxMessageFileSize = 16 * 1024 * 1024;
 
 // The messages of a file's text. Fails with ERROR_BAD_EXE_FORMAT, naming the
 // line, when the text does not follow the format.
-Result<winerror::MessageTable> ParseMessageFile(std::string_view text);
+Result<tw::winerror::MessageTable> ParseMessageFile(std::string_view text);
 
 // Reads and parses the file at `path`. A file that cannot be read fails with
 // the Windows code of its errno (ERROR_FILE_NOT_FOUND for a missing file).
-Result<winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path);
+Result<tw::winerror::MessageTable> LoadMessageFile(const std::filesystem::path& path);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

@@ -3,7 +3,7 @@
 #include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace {
 
 struct RootWord {
@@ -25,19 +25,19 @@ constexpr RootWord kRootWords[] = {
 std::optional<RootKey> FindRootKey(std::string_view rootText)
 {
     for (const RootWord& entry : kRootWords) {
-        if (text::ContainsNoCase(rootText, entry.word))
+        if (tw::text::ContainsNoCase(rootText, entry.word))
             return entry.root;
     }
     return std::nullopt;
 }
 
-std::optional<registry::Registry> RootRegistry(RootKey root)
+std::optional<tw::registry::Registry> RootRegistry(RootKey root)
 {
     switch (root) {
     case RootKey::LocalMachine:
-        return registry::Registry::localMachine();
+        return tw::registry::Registry::localMachine();
     case RootKey::CurrentUser:
-        return registry::Registry::currentUser();
+        return tw::registry::Registry::currentUser();
     default:
         return std::nullopt;
     }
@@ -45,9 +45,9 @@ std::optional<registry::Registry> RootRegistry(RootKey root)
 
 Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
 {
-    std::optional<registry::Registry> registry = RootRegistry(root);
+    std::optional<tw::registry::Registry> registry = RootRegistry(root);
     if (!registry)
-        return Status::error("the registry keeps no such root", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
+        return Status::error("the registry keeps no such root", static_cast<int>(tw::winerror::ERROR_INVALID_HANDLE));
     // Reading the key's values tells a missing key from one whose files cannot be read.
     const auto values = registry->values(subkey);
     if (!values)
@@ -63,4 +63,4 @@ Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subk
     return OpenKey(*root, subkey);
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

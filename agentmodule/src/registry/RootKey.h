@@ -34,7 +34,7 @@
 #include "base/Result.h"
 #include "platform/registry/Registry.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 enum class RootKey { ClassesRoot, CurrentConfig, CurrentUser, LocalMachine, Users, PerformanceData };
 
@@ -42,7 +42,7 @@ inline constexpr std::string_view kOpenKeyContext = "Opening registry key";
 
 // An open key: the root's registry and the key's path in it.
 struct RegistryKey {
-    registry::Registry registry;
+    tw::registry::Registry registry;
     std::string path;
 };
 
@@ -50,7 +50,7 @@ struct RegistryKey {
 std::optional<RootKey> FindRootKey(std::string_view rootText);
 
 // The registry of a root that the layer keeps; nothing for the other roots.
-std::optional<registry::Registry> RootRegistry(RootKey root);
+std::optional<tw::registry::Registry> RootRegistry(RootKey root);
 
 // Opens the existing key `subkey` (a backslash path; empty opens the root)
 // under `root`. ERROR_FILE_NOT_FOUND when the key does not exist, the
@@ -60,4 +60,4 @@ Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey);
 // OpenKey under the root that `rootText` names.
 Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 std::string ServiceTypeText(std::uint32_t type)
 {
@@ -28,4 +28,4 @@ std::string ServiceTypeText(std::uint32_t type)
     return text;
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

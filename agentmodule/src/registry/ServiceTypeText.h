@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 // The names of the set bits, in this order, joined by ", ": 0x10 "Own
 // process", 0x20 "Shared process", 0x1 "Kernel driver", 0x2 "File system
@@ -12,4 +12,4 @@ namespace tw::agentmodule {
 // when none of these is set.
 std::string ServiceTypeText(std::uint32_t type);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

@@ -5,7 +5,7 @@
 
 #include "agentmodule/src/registry/EnvironmentText.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace {
 
 constexpr std::size_t kExpandRoom = 4096;
@@ -86,4 +86,4 @@ std::string RegValueText(std::uint32_t type, bool expand, std::string& data)
     }
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

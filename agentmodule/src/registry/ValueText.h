@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 
 // By type number: 0 "REG_NONE", 1 "REG_SZ", 2 "REG_EXPAND_SZ", 3 "REG_BINARY",
 // 4 and 5 both "REG_DWORD", 6 "REG_LINK", 7 "REG_MULTI_SZ", 8
@@ -29,4 +29,4 @@ std::string_view RegTypeName(std::uint32_t type);
 // `data` is changed in place for types 5 and 7, as the text describes.
 std::string RegValueText(std::uint32_t type, bool expand, std::string& data);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

@@ -7,7 +7,7 @@
 #include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace event_text_test {
 
 void storeLe(std::string& bytes, std::size_t offset, std::uint32_t value, std::size_t size)
@@ -112,13 +112,13 @@ protected:
 
     void setFile(const std::string& key, const std::string& name, const std::string& files)
     {
-        ASSERT_TRUE(m_machine.setValue(key, { name, registry::ValueType::ExpandString, files }));
+        ASSERT_TRUE(m_machine.setValue(key, { name, tw::registry::ValueType::ExpandString, files }));
     }
 
-    testsupport::PrivateRegistry m_private;
-    testsupport::EnvironmentOverride m_environment;
-    testsupport::TempFolder m_files { "tw-event-text" };
-    registry::Registry m_machine = registry::Registry::localMachine();
+    tw::testsupport::PrivateRegistry m_private;
+    tw::testsupport::EnvironmentOverride m_environment;
+    tw::testsupport::TempFolder m_files { "tw-event-text" };
+    tw::registry::Registry m_machine = tw::registry::Registry::localMachine();
 };
 
 TEST_F(EventTextTest, CategoryTexts)
@@ -197,4 +197,4 @@ TEST_F(EventTextTest, LongTextsStopAtTheCallersBuffer)
 }
 
 } // namespace event_text_test
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

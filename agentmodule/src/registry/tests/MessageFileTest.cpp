@@ -5,7 +5,7 @@
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/TempFolder.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace message_file_test {
 
 TEST(MessageFileTest, ReadsNumbersAndEscapedTexts)
@@ -52,22 +52,22 @@ TEST(MessageFileTest, RefusesMalformedFiles)
     for (const char* text : damaged) {
         auto table = ParseMessageFile(text);
         ASSERT_FALSE(table) << text;
-        EXPECT_EQ(table.status().code(), int(winerror::ERROR_BAD_EXE_FORMAT)) << text;
+        EXPECT_EQ(table.status().code(), int(tw::winerror::ERROR_BAD_EXE_FORMAT)) << text;
     }
 }
 
 TEST(MessageFileTest, LoadsFilesAndNamesTheFailure)
 {
-    testsupport::TempFolder folder;
+    tw::testsupport::TempFolder folder;
     folder.write("events.msg", "TWMSG 1\n5 five\\r\\n\n");
     folder.write("broken.msg", "MZ\x90\n");
     auto table = LoadMessageFile(folder.file("events.msg"));
     ASSERT_TRUE(table) << table.status().message();
     ASSERT_NE(table->Find(5), nullptr);
     EXPECT_EQ(*table->Find(5), "five\r\n");
-    EXPECT_EQ(LoadMessageFile(folder.file("missing.msg")).status().code(), int(winerror::ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(LoadMessageFile(folder.file("broken.msg")).status().code(), int(winerror::ERROR_BAD_EXE_FORMAT));
+    EXPECT_EQ(LoadMessageFile(folder.file("missing.msg")).status().code(), int(tw::winerror::ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(LoadMessageFile(folder.file("broken.msg")).status().code(), int(tw::winerror::ERROR_BAD_EXE_FORMAT));
 }
 
 } // namespace message_file_test
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

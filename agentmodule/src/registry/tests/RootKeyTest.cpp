@@ -6,7 +6,7 @@
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/PrivateRegistry.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace root_key_test {
 
 TEST(RootKeyTest, RootWordsInTableOrder)
@@ -30,13 +30,13 @@ TEST(RootKeyTest, RootWordsInTableOrder)
 
 class RootKeyOpenTest : public ::testing::Test {
 protected:
-    testsupport::PrivateRegistry m_private;
+    tw::testsupport::PrivateRegistry m_private;
 };
 
 TEST_F(RootKeyOpenTest, OpensKeysOfTheTwoRoots)
 {
-    ASSERT_TRUE(registry::Registry::localMachine().createKey("SOFTWARE\\Tarnwell"));
-    ASSERT_TRUE(registry::Registry::currentUser().createKey("Software\\Mine"));
+    ASSERT_TRUE(tw::registry::Registry::localMachine().createKey("SOFTWARE\\Tarnwell"));
+    ASSERT_TRUE(tw::registry::Registry::currentUser().createKey("Software\\Mine"));
 
     auto machine = OpenRootKey("HKEY_LOCAL_MACHINE", "software\\tarnwell");
     ASSERT_TRUE(machine) << machine.status().message();
@@ -50,11 +50,11 @@ TEST_F(RootKeyOpenTest, OpensKeysOfTheTwoRoots)
 
 TEST_F(RootKeyOpenTest, FailuresCarryTheirCodes)
 {
-    ASSERT_TRUE(registry::Registry::localMachine().createKey("SOFTWARE"));
+    ASSERT_TRUE(tw::registry::Registry::localMachine().createKey("SOFTWARE"));
     const std::tuple<const char*, const char*, int> cases[] = {
-        { "HKEY_LOCAL_MACHINE", "SOFTWARE\\Missing", int(winerror::ERROR_FILE_NOT_FOUND) },
-        { "HKEY_USERS", ".DEFAULT", int(winerror::ERROR_INVALID_HANDLE) },
-        { "HKEY_CLASSES_ROOT", ".txt", int(winerror::ERROR_INVALID_HANDLE) },
+        { "HKEY_LOCAL_MACHINE", "SOFTWARE\\Missing", int(tw::winerror::ERROR_FILE_NOT_FOUND) },
+        { "HKEY_USERS", ".DEFAULT", int(tw::winerror::ERROR_INVALID_HANDLE) },
+        { "HKEY_CLASSES_ROOT", ".txt", int(tw::winerror::ERROR_INVALID_HANDLE) },
         { "HKLM", "SOFTWARE", -1 },
     };
     for (const auto& [root, path, code] : cases) {
@@ -68,23 +68,23 @@ TEST_F(RootKeyOpenTest, FailuresCarryTheirCodes)
 // an opened key give the texts of the scripts.
 TEST_F(RootKeyOpenTest, ValueTextsFromTheRegistry)
 {
-    const registry::Registry machine = registry::Registry::localMachine();
+    const tw::registry::Registry machine = tw::registry::Registry::localMachine();
     ASSERT_TRUE(machine.createKey("SOFTWARE\\Types"));
-    const std::vector<registry::RegistryValue> stored = {
-        { "none", registry::ValueType::None, std::string("\x01\xFF", 2) },
-        registry::RegistryValue::string("sz", "text"),
-        { "expand", registry::ValueType::ExpandString, "%TW_NEVER_SET_VARIABLE%\\x" },
-        registry::RegistryValue::binary("binary", std::string("\x00\x10", 2)),
-        registry::RegistryValue::dword("dword", 256),
-        { "big", registry::ValueType::DwordBigEndian, std::string("\x00\x00\x01\x00", 4) },
-        { "link", registry::ValueType::Link, "target" },
-        { "multi", registry::ValueType::MultiString, std::string("a\0b\0\0", 5) },
-        { "resources", registry::ValueType::ResourceList, std::string("r\0", 2) },
-        { "full", registry::ValueType::FullResourceDescriptor, "f" },
-        { "requirements", registry::ValueType::ResourceRequirementsList, "q" },
-        { "qword", registry::ValueType::Qword, std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8) },
+    const std::vector<tw::registry::RegistryValue> stored = {
+        { "none", tw::registry::ValueType::None, std::string("\x01\xFF", 2) },
+        tw::registry::RegistryValue::string("sz", "text"),
+        { "expand", tw::registry::ValueType::ExpandString, "%TW_NEVER_SET_VARIABLE%\\x" },
+        tw::registry::RegistryValue::binary("binary", std::string("\x00\x10", 2)),
+        tw::registry::RegistryValue::dword("dword", 256),
+        { "big", tw::registry::ValueType::DwordBigEndian, std::string("\x00\x00\x01\x00", 4) },
+        { "link", tw::registry::ValueType::Link, "target" },
+        { "multi", tw::registry::ValueType::MultiString, std::string("a\0b\0\0", 5) },
+        { "resources", tw::registry::ValueType::ResourceList, std::string("r\0", 2) },
+        { "full", tw::registry::ValueType::FullResourceDescriptor, "f" },
+        { "requirements", tw::registry::ValueType::ResourceRequirementsList, "q" },
+        { "qword", tw::registry::ValueType::Qword, std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8) },
     };
-    for (const registry::RegistryValue& value : stored)
+    for (const tw::registry::RegistryValue& value : stored)
         ASSERT_TRUE(machine.setValue("SOFTWARE\\Types", value)) << value.name;
 
     auto key = OpenRootKey("HKEY_LOCAL_MACHINE", "SOFTWARE\\Types");
@@ -107,7 +107,7 @@ TEST_F(RootKeyOpenTest, ValueTextsFromTheRegistry)
     };
     ASSERT_EQ(values->size(), std::size(expected));
     for (std::size_t i = 0; i < values->size(); ++i) {
-        registry::RegistryValue& value = (*values)[i];
+        tw::registry::RegistryValue& value = (*values)[i];
         const auto type = static_cast<std::uint32_t>(value.type);
         EXPECT_EQ(RegTypeName(type), expected[i].first) << value.name;
         EXPECT_EQ(RegValueText(type, true, value.data), expected[i].second) << value.name;
@@ -115,4 +115,4 @@ TEST_F(RootKeyOpenTest, ValueTextsFromTheRegistry)
 }
 
 } // namespace root_key_test
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry

@@ -6,7 +6,7 @@
 #include "agentmodule/src/registry/EnvironmentText.h"
 #include "testing/EnvironmentOverride.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::registry {
 namespace value_text_test {
 
 TEST(ValueTextTest, TypeNamesOfEveryTypeNumber)
@@ -21,7 +21,7 @@ TEST(ValueTextTest, TypeNamesOfEveryTypeNumber)
 
 TEST(ValueTextTest, TextsOfEveryTypeNumber)
 {
-    testsupport::EnvironmentOverride environment;
+    tw::testsupport::EnvironmentOverride environment;
     environment.set("TW_VALUE_TEXT_TEST", "C:\\Programs");
     struct Case {
         std::uint32_t type;
@@ -60,7 +60,7 @@ TEST(ValueTextTest, TextsOfEveryTypeNumber)
 
 TEST(ValueTextTest, ExpansionThatDoesNotFitStaysUnexpanded)
 {
-    testsupport::EnvironmentOverride environment;
+    tw::testsupport::EnvironmentOverride environment;
     environment.set("TW_VALUE_TEXT_LONG", std::string(5000, 'x'));
     std::string data = "%TW_VALUE_TEXT_LONG%";
     EXPECT_EQ(RegValueText(2, true, data), "%TW_VALUE_TEXT_LONG%");
@@ -70,7 +70,7 @@ TEST(ValueTextTest, ExpansionThatDoesNotFitStaysUnexpanded)
 
 TEST(ValueTextTest, EnvironmentReferences)
 {
-    testsupport::EnvironmentOverride environment;
+    tw::testsupport::EnvironmentOverride environment;
     environment.set("TW_ENV_A", "alpha");
     environment.unset("TW_ENV_NOPE");
     const std::pair<const char*, const char*> cases[] = {
@@ -101,4 +101,4 @@ TEST(ValueTextTest, ServiceTypeBitsInTableOrder)
 }
 
 } // namespace value_text_test
-} // namespace tw::agentmodule
+} // namespace tw::quenra::registry
