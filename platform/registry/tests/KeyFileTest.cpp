@@ -55,6 +55,9 @@ TEST(KeyFileTest, EveryTypeNumberRoundTrips)
     EXPECT_NE(text.find("value expand t2 a%00b%00%00\n"), std::string::npos) << text;
     EXPECT_NE(text.find("value 7 t7 6100620000\n"), std::string::npos) << text;
     EXPECT_NE(text.find("value 4096 t4096 6100620000\n"), std::string::npos) << text;
+    EXPECT_EQ(toString(ValueType::ExpandString), "REG_EXPAND_SZ");
+    EXPECT_EQ(toString(ValueType::MultiString), "REG_MULTI_SZ");
+    EXPECT_EQ(toString(ValueType(4096)), "REG_UNKNOWN");
     auto parsed = parseKeyFile(text);
     ASSERT_TRUE(parsed) << parsed.status().message();
     ASSERT_EQ(parsed->values.size(), record.values.size());
