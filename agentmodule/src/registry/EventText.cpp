@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/EnvironmentText.h"
 #include "agentmodule/src/registry/MessageFile.h"
 #include "agentmodule/src/registry/RootKey.h"
@@ -116,17 +117,6 @@ void replaceParameters(std::string& text, const tw::winerror::MessageTable& modu
     }
 }
 
-// Cut at a UTF-8 character boundary.
-void limitText(std::string& text)
-{
-    if (text.size() <= kMaxEventMessageText)
-        return;
-    std::size_t cut = kMaxEventMessageText;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
-}
-
 } // namespace
 
 std::string EventCategoryText(std::string_view logName, const EventRecord& record)
@@ -159,8 +149,7 @@ std::string EventMessageText(std::string_view logName, const EventRecord& record
         if (const std::optional<tw::winerror::MessageTable> module = parameterModule(*key))
             replaceParameters(*text, *module);
     }
-    limitText(*text);
-    return std::move(*text);
+    return CutAtCharacter(std::move(*text), kMaxEventMessageText);
 }
 
 } // namespace tw::quenra::registry

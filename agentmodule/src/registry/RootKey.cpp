@@ -1,5 +1,6 @@
 #include "agentmodule/src/registry/RootKey.h"
 
+#include "agentmodule/src/core/ErrorText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -59,8 +60,17 @@ Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subk
 {
     const std::optional<RootKey> root = FindRootKey(rootText);
     if (!root)
-        return Status::error("no registry root is named in \"" + std::string(rootText) + "\"");
+        return Status::error(std::string());
     return OpenKey(*root, subkey);
+}
+
+Result<RegistryKey> OpenRootKeyReport(std::string_view rootText, std::string_view subkey)
+{
+    auto key = OpenRootKey(rootText, subkey);
+    if (key || key.status().code() < 0)
+        return key;
+    const int code = key.status().code();
+    return Status::error(FormatErrorText(static_cast<std::uint32_t>(code), kOpenKeyContext).text, code);
 }
 
 } // namespace tw::quenra::registry

@@ -17,13 +17,10 @@
 // ERROR_INVALID_HANDLE, as an open under a root handle the system does not
 // have.
 //
-// OpenRootKey serves the three open routines of the scripts' functions: the
-// plain open, the open that reports its failure and the open for reading the
-// key's security. A failure with a Windows code (status code above zero) is
-// reported by the caller as FormatErrorText of the code with the context
-// kOpenKeyContext; a root text that names no root gives status code -1 and
-// no text. The layer's keys have no access rights apart from their root's
-// files, so the open for security is this same open.
+// OpenRootKey is the plain open of the scripts' functions; OpenRootKeyReport
+// the open that reports its failure, and the open for reading the key's
+// security (the layer's keys have no access rights apart from their root's
+// files, so that open is the same).
 //
 // Pure apart from the registry files it reads; safe from any thread.
 
@@ -59,5 +56,14 @@ Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey);
 
 // OpenKey under the root that `rootText` names.
 Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey);
+
+// OpenRootKey, with the scripts' error text as the failure's message:
+// FormatErrorText of the Windows code with the context kOpenKeyContext; the
+// empty message when the root text names no root (status code -1).
+Result<RegistryKey> OpenRootKeyReport(std::string_view rootText, std::string_view subkey);
+inline Result<RegistryKey> OpenRootKeyForSecurity(std::string_view rootText, std::string_view subkey)
+{
+    return OpenRootKeyReport(rootText, subkey);
+}
 
 } // namespace tw::quenra::registry

@@ -48,20 +48,35 @@ TEST_F(RootKeyOpenTest, OpensKeysOfTheTwoRoots)
     EXPECT_TRUE(OpenRootKey("local_machine", ""));
 }
 
-TEST_F(RootKeyOpenTest, FailuresCarryTheirCodes)
+TEST_F(RootKeyOpenTest, FailuresCarryTheirCodesAndTexts)
 {
     ASSERT_TRUE(tw::registry::Registry::localMachine().createKey("SOFTWARE"));
-    const std::tuple<const char*, const char*, int> cases[] = {
-        { "HKEY_LOCAL_MACHINE", "SOFTWARE\\Missing", int(tw::winerror::ERROR_FILE_NOT_FOUND) },
-        { "HKEY_USERS", ".DEFAULT", int(tw::winerror::ERROR_INVALID_HANDLE) },
-        { "HKEY_CLASSES_ROOT", ".txt", int(tw::winerror::ERROR_INVALID_HANDLE) },
-        { "HKLM", "SOFTWARE", -1 },
+    struct Case {
+        const char* root;
+        const char* path;
+        int code;
+        const char* text;
     };
-    for (const auto& [root, path, code] : cases) {
-        auto key = OpenRootKey(root, path);
-        ASSERT_FALSE(key) << root << " " << path;
-        EXPECT_EQ(key.status().code(), code) << root << " " << path;
+    const Case cases[] = {
+        { "HKEY_LOCAL_MACHINE", "SOFTWARE\\Missing", int(tw::winerror::ERROR_FILE_NOT_FOUND),
+            "Opening registry key: The system cannot find the file specified.  (2)" },
+        { "HKEY_USERS", ".DEFAULT", int(tw::winerror::ERROR_INVALID_HANDLE),
+            "Opening registry key: The handle is invalid.  (6)" },
+        { "HKEY_CLASSES_ROOT", ".txt", int(tw::winerror::ERROR_INVALID_HANDLE),
+            "Opening registry key: The handle is invalid.  (6)" },
+        { "HKLM", "SOFTWARE", -1, "" },
+    };
+    for (const Case& c : cases) {
+        auto key = OpenRootKey(c.root, c.path);
+        ASSERT_FALSE(key) << c.root << " " << c.path;
+        EXPECT_EQ(key.status().code(), c.code) << c.root << " " << c.path;
+        auto reported = OpenRootKeyReport(c.root, c.path);
+        ASSERT_FALSE(reported) << c.root << " " << c.path;
+        EXPECT_EQ(reported.status().code(), c.code) << c.root << " " << c.path;
+        EXPECT_EQ(reported.status().message(), c.text) << c.root << " " << c.path;
+        EXPECT_EQ(OpenRootKeyForSecurity(c.root, c.path).status().message(), c.text);
     }
+    EXPECT_TRUE(OpenRootKeyReport("local_machine", "software"));
 }
 
 // Values of every type number stored in the registry and read back through
