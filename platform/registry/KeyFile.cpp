@@ -32,6 +32,8 @@ std::string_view typeWord(ValueType type)
         return "string";
     case ValueType::ExpandString:
         return "expand";
+    case ValueType::MultiString:
+        return "multistring";
     case ValueType::Binary:
         return "binary";
     default:
@@ -102,17 +104,14 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
             return damaged("bad dword");
         return RegistryValue::dword(std::move(*name), number);
     }
-    if (type == "string") {
+    if (type == "string" || type == "expand" || type == "multistring") {
         auto text = decodeToken(data);
         if (!text)
-            return damaged("bad string");
-        return RegistryValue::string(std::move(*name), *text);
-    }
-    if (type == "expand") {
-        auto text = decodeToken(data);
-        if (!text)
-            return damaged("bad string");
-        return RegistryValue { std::move(*name), ValueType::ExpandString, std::move(*text) };
+            return damaged("bad " + std::string(type));
+        const ValueType textType = type == "string" ? ValueType::String
+            : type == "expand"                      ? ValueType::ExpandString
+                                                    : ValueType::MultiString;
+        return RegistryValue { std::move(*name), textType, std::move(*text) };
     }
     if (type == "binary") {
         auto bytes = bytesOfHex(data);
@@ -163,6 +162,7 @@ std::string formatKeyFile(const KeyRecord& record)
             break;
         case ValueType::String:
         case ValueType::ExpandString:
+        case ValueType::MultiString:
             text += encodeToken(value.data);
             break;
         default:

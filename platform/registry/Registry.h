@@ -29,11 +29,12 @@
 //   TWREG 1                          format and version, the first line
 //   name <key name>                  the key's name with its original case
 //   value <type> <value name> <data> one line per value, in enumeration order
-// <type> is "dword", "string", "expand" (an ExpandString) or "binary", or for
-// any other type its number in decimal. Names and string data ("string" and
-// "expand") are written with every byte outside 0x21..0x7E, and "%" and "@",
-// as %XX. Dword data is decimal; binary data, and the data of a type written
-// as a number, lower-case hexadecimal. An empty name (the default
+// <type> is "dword", "string", "expand" (an ExpandString), "multistring" or
+// "binary", or for any other type its number in decimal. Names, string and
+// expand data, and multistring data (its NULs included) are written with
+// every byte outside 0x21..0x7E, and "%" and "@", as %XX. Dword data is
+// decimal; binary data, and the data of a type written as a number,
+// lower-case hexadecimal. An empty name (the default
 // value), an empty text and empty binary data are written "@".
 // A key folder without a ".key" file is a key without values.
 //
@@ -93,6 +94,7 @@ public:
     Result<std::uint32_t> getDword(std::string_view keyPath, std::string_view name) const;
     Result<std::string> getString(std::string_view keyPath, std::string_view name) const;
     Result<std::string> getBinary(std::string_view keyPath, std::string_view name) const;
+    Result<std::vector<std::string>> getMultiString(std::string_view keyPath, std::string_view name) const;
 
     // Sets a value of an existing key (kNotFound when the key is missing,
     // as with an unopened key); create the key first where it may be missing.
@@ -100,6 +102,8 @@ public:
     Status setDword(std::string_view keyPath, std::string_view name, std::uint32_t value) const;
     Status setString(std::string_view keyPath, std::string_view name, std::string_view text) const;
     Status setBinary(std::string_view keyPath, std::string_view name, std::string_view bytes) const;
+    Status setMultiString(
+        std::string_view keyPath, std::string_view name, const std::vector<std::string>& elements) const;
     Status deleteValue(std::string_view keyPath, std::string_view name) const;
 
 private:
