@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
@@ -33,17 +32,6 @@ std::string accountKey(const secdesc::Sid& account) { return std::string(kAccoun
 
 Status unknownRight() { return Status::error("A specified privilege does not exist.", kNoSuchPrivilege); }
 
-bool namesThisComputer(std::string_view server)
-{
-    while (server.starts_with('\\'))
-        server.remove_prefix(1);
-    server = server.substr(0, server.find('.'));
-    const std::string local = secdesc::localDomainName();
-    return std::equal(server.begin(), server.end(), local.begin(), local.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
-}
-
 } // namespace
 
 AccountRights::AccountRights(registry::Registry machine)
@@ -53,7 +41,7 @@ AccountRights::AccountRights(registry::Registry machine)
 
 Result<AccountRights> AccountRights::open(std::string_view server, registry::Registry machine)
 {
-    if (!server.empty() && !namesThisComputer(server))
+    if (!server.empty() && !secdesc::isLocalComputerName(server))
         return Status::error("The RPC server is unavailable.", kServerUnavailable);
     return AccountRights(std::move(machine));
 }

@@ -112,6 +112,13 @@ std::string localDomainName()
     return name;
 }
 
+bool isLocalComputerName(std::string_view computer)
+{
+    while (computer.starts_with('\\'))
+        computer.remove_prefix(1);
+    return equalsNoCase(computer.substr(0, computer.find('.')), localDomainName());
+}
+
 Result<Account> lookupSid(const Sid& sid)
 {
     const std::string text = sid.toString();

@@ -42,6 +42,9 @@ Sid creatorGroupSid();
 
 // The domain name of local accounts.
 std::string localDomainName();
+// Whether a computer name names this computer: localDomainName in any case,
+// with or without leading backslashes and a domain suffix after a dot.
+bool isLocalComputerName(std::string_view computer);
 
 // The account of a SID; fails with ERROR_NONE_MAPPED (1332) when no account has it.
 Result<Account> lookupSid(const Sid& sid);

@@ -41,6 +41,14 @@ TEST(AccountsTest, LocalDomainIsTheComputerNameInUpperCase)
     for (char& c : expected)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(localDomainName(), expected);
+
+    std::string lower = expected;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& name : { expected, lower, "\\\\" + expected, lower + ".example.org" })
+        EXPECT_TRUE(isLocalComputerName(name)) << name;
+    for (const std::string& name : { std::string(), std::string("SOMEWHERE-ELSE"), expected + "X", "\\\\OTHER." + expected })
+        EXPECT_FALSE(isLocalComputerName(name)) << name;
 }
 
 TEST(AccountsTest, WellKnownSidsHaveTheirWindowsNames)
