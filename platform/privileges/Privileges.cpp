@@ -12,7 +12,10 @@ namespace tw::privileges {
 
 namespace {
 
-constexpr std::uint64_t cap(int number) { return std::uint64_t { 1 } << number; }
+constexpr std::uint64_t cap(int number)
+{
+    return std::uint64_t { 1 } << number;
+}
 
 struct PrivilegeRow {
     std::string_view name;

@@ -28,9 +28,15 @@ constexpr std::array<std::string_view, 10> kLogonRights {
     "SeDenyRemoteInteractiveLogonRight",
 };
 
-std::string accountKey(const secdesc::Sid& account) { return std::string(kAccountsKey) + "\\" + account.toString(); }
+std::string accountKey(const secdesc::Sid& account)
+{
+    return std::string(kAccountsKey) + "\\" + account.toString();
+}
 
-Status unknownRight() { return Status::error("A specified privilege does not exist.", kNoSuchPrivilege); }
+Status unknownRight()
+{
+    return Status::error("A specified privilege does not exist.", kNoSuchPrivilege);
+}
 
 } // namespace
 

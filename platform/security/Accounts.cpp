@@ -53,7 +53,10 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-Status noneMapped() { return Status::error("No mapping between account names and security IDs was done.", winerror::ERROR_NONE_MAPPED); }
+Status noneMapped()
+{
+    return Status::error("No mapping between account names and security IDs was done.", winerror::ERROR_NONE_MAPPED);
+}
 
 std::vector<char> databaseBuffer()
 {
@@ -94,11 +97,26 @@ std::optional<std::string> groupName(gid_t gid)
 
 } // namespace
 
-Sid userSid(uid_t uid) { return Sid(kUnixAuthority, { 1, uid }); }
-Sid groupSid(gid_t gid) { return Sid(kUnixAuthority, { 2, gid }); }
-Sid everyoneSid() { return Sid(1, { 0 }); }
-Sid creatorOwnerSid() { return Sid(3, { 0 }); }
-Sid creatorGroupSid() { return Sid(3, { 1 }); }
+Sid userSid(uid_t uid)
+{
+    return Sid(kUnixAuthority, { 1, uid });
+}
+Sid groupSid(gid_t gid)
+{
+    return Sid(kUnixAuthority, { 2, gid });
+}
+Sid everyoneSid()
+{
+    return Sid(1, { 0 });
+}
+Sid creatorOwnerSid()
+{
+    return Sid(3, { 0 });
+}
+Sid creatorGroupSid()
+{
+    return Sid(3, { 1 });
+}
 
 std::string localDomainName()
 {

@@ -22,7 +22,10 @@ inline std::uint16_t readLe16(std::string_view bytes, std::size_t at)
     return static_cast<std::uint16_t>(readLe(bytes, at, 2));
 }
 
-inline std::uint32_t readLe32(std::string_view bytes, std::size_t at) { return readLe(bytes, at, 4); }
+inline std::uint32_t readLe32(std::string_view bytes, std::size_t at)
+{
+    return readLe(bytes, at, 4);
+}
 
 inline void appendLe(std::string& bytes, std::uint32_t value, std::size_t width)
 {
@@ -30,8 +33,14 @@ inline void appendLe(std::string& bytes, std::uint32_t value, std::size_t width)
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-inline void appendLe16(std::string& bytes, std::uint16_t value) { appendLe(bytes, value, 2); }
-inline void appendLe32(std::string& bytes, std::uint32_t value) { appendLe(bytes, value, 4); }
+inline void appendLe16(std::string& bytes, std::uint16_t value)
+{
+    appendLe(bytes, value, 2);
+}
+inline void appendLe32(std::string& bytes, std::uint32_t value)
+{
+    appendLe(bytes, value, 4);
+}
 
 inline void storeLe16(std::string& bytes, std::size_t at, std::uint16_t value)
 {

@@ -65,12 +65,23 @@ void appendEntries(Acl& list, acl_t acl, uid_t owner, gid_t group, bool inherita
             entry.write && (!masked || mask.write), entry.execute && (!masked || mask.execute), isOwner);
         std::optional<Sid> sid;
         switch (entry.tag) {
-        case ACL_USER_OBJ: sid = inheritable ? creatorOwnerSid() : userSid(owner); break;
-        case ACL_USER: sid = userSid(entry.qualifier); break;
-        case ACL_GROUP_OBJ: sid = inheritable ? creatorGroupSid() : groupSid(group); break;
-        case ACL_GROUP: sid = groupSid(entry.qualifier); break;
-        case ACL_OTHER: sid = everyoneSid(); break;
-        default: break;
+        case ACL_USER_OBJ:
+            sid = inheritable ? creatorOwnerSid() : userSid(owner);
+            break;
+        case ACL_USER:
+            sid = userSid(entry.qualifier);
+            break;
+        case ACL_GROUP_OBJ:
+            sid = inheritable ? creatorGroupSid() : groupSid(group);
+            break;
+        case ACL_GROUP:
+            sid = groupSid(entry.qualifier);
+            break;
+        case ACL_OTHER:
+            sid = everyoneSid();
+            break;
+        default:
+            break;
         }
         if (!sid || (rights == 0 && !isOwner))
             continue;
@@ -96,7 +107,7 @@ SecurityDescriptor descriptorFromAcls(uid_t owner, gid_t group, acl_t accessAcl,
 
 Result<SecurityDescriptor> fileSecurityDescriptor(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0) {
         const int error = errno;
         return Status::error("cannot read the status of " + path, static_cast<int>(winerror::ErrorFromErrno(error)));

@@ -53,7 +53,8 @@ std::optional<Sid> decodeSidAt(std::string_view bytes, std::uint32_t offset)
 
 std::optional<Ace> decodeAce(std::string_view entry)
 {
-    Ace ace { static_cast<std::uint8_t>(entry[0]), static_cast<std::uint8_t>(entry[1]), readLe32(entry, 4), Sid(0, {}) };
+    Ace ace { static_cast<std::uint8_t>(entry[0]), static_cast<std::uint8_t>(entry[1]), readLe32(entry, 4),
+        Sid(0, {}) };
     std::size_t sidAt = kAceHeaderSize;
     if (isObjectType(ace.type)) {
         if (entry.size() < sidAt + 4)
@@ -152,8 +153,8 @@ std::optional<SecurityDescriptor> SecurityDescriptor::decode(std::string_view by
             acl = decodeAcl(bytes, offset);
         return (bits & presentBit) == 0 || offset == 0 || acl.has_value();
     };
-    if (!readSid(4, descriptor.owner) || !readSid(8, descriptor.group)
-        || !readAcl(12, kSeSaclPresent, descriptor.sacl) || !readAcl(16, kSeDaclPresent, descriptor.dacl))
+    if (!readSid(4, descriptor.owner) || !readSid(8, descriptor.group) || !readAcl(12, kSeSaclPresent, descriptor.sacl)
+        || !readAcl(16, kSeDaclPresent, descriptor.dacl))
         return std::nullopt;
     return descriptor;
 }

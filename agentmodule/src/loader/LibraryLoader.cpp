@@ -48,7 +48,10 @@ Status notFound(std::string_view name, const std::string& reason)
 
 } // namespace
 
-LoadedLibrary::~LoadedLibrary() { release(); }
+LoadedLibrary::~LoadedLibrary()
+{
+    release();
+}
 
 LoadedLibrary::LoadedLibrary(LoadedLibrary&& other) noexcept
     : m_handle(std::exchange(other.m_handle, nullptr))

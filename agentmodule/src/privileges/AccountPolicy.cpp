@@ -6,7 +6,10 @@ namespace tw::agentmodule {
 
 namespace {
 
-std::uint32_t codeOf(const Status& status) { return status ? 0 : static_cast<std::uint32_t>(status.code()); }
+std::uint32_t codeOf(const Status& status)
+{
+    return status ? 0 : static_cast<std::uint32_t>(status.code());
+}
 
 } // namespace
 

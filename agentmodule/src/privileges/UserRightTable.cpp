@@ -47,7 +47,10 @@ const UserRight* findRight(std::string_view right)
 
 } // namespace
 
-std::span<const UserRight> userRightTable() { return kRights; }
+std::span<const UserRight> userRightTable()
+{
+    return kRights;
+}
 
 std::string userRightInternalName(std::string_view right)
 {

@@ -11,7 +11,10 @@ namespace {
 
 constexpr std::uint32_t kAllRights = 0x1F03FF;
 
-bool hasAll(std::uint32_t mask, std::uint32_t bits) { return (mask & bits) == bits; }
+bool hasAll(std::uint32_t mask, std::uint32_t bits)
+{
+    return (mask & bits) == bits;
+}
 
 } // namespace
 

@@ -7,7 +7,10 @@ namespace privileges_test {
 
 using namespace tw::privileges;
 
-constexpr std::uint64_t cap(int number) { return std::uint64_t { 1 } << number; }
+constexpr std::uint64_t cap(int number)
+{
+    return std::uint64_t { 1 } << number;
+}
 
 TEST(PrivilegesTest, NamesMapOntoCapabilities)
 {

@@ -1,7 +1,7 @@
 #include "platform/security/Accounts.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -47,7 +47,8 @@ TEST(AccountsTest, LocalDomainIsTheComputerNameInUpperCase)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const std::string& name : { expected, lower, "\\\\" + expected, lower + ".example.org" })
         EXPECT_TRUE(isLocalComputerName(name)) << name;
-    for (const std::string& name : { std::string(), std::string("SOMEWHERE-ELSE"), expected + "X", "\\\\OTHER." + expected })
+    for (const std::string& name :
+        { std::string(), std::string("SOMEWHERE-ELSE"), expected + "X", "\\\\OTHER." + expected })
         EXPECT_FALSE(isLocalComputerName(name)) << name;
 }
 

@@ -8,7 +8,10 @@ namespace security_descriptor_test {
 
 using namespace tw::secdesc;
 
-Sid sid(const char* text) { return *Sid::fromString(text); }
+Sid sid(const char* text)
+{
+    return *Sid::fromString(text);
+}
 
 SecurityDescriptor sample()
 {

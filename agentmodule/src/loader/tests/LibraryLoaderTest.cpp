@@ -9,7 +9,10 @@ namespace library_loader_test {
 
 using namespace tw::agentmodule;
 
-int echoProbe() { return 99; }
+int echoProbe()
+{
+    return 99;
+}
 
 TEST(LibraryLoaderTest, ProjectLibrariesAreSearchedInTheFoldersInOrder)
 {
@@ -30,8 +33,8 @@ TEST(LibraryLoaderTest, ProjectLibrariesAreSearchedInTheFoldersInOrder)
 TEST(LibraryLoaderTest, NamesWithPathsAreRefused)
 {
     const LibraryLoader loader;
-    for (const char* name : { "", "../QUENRA_X.dll", "QUENRA_X/../../evil", "/tmp/QUENRA_X", "sub\\QUENRA_X.dll",
-             "QUENRA_..dll" }) {
+    for (const char* name :
+        { "", "../QUENRA_X.dll", "QUENRA_X/../../evil", "/tmp/QUENRA_X", "sub\\QUENRA_X.dll", "QUENRA_..dll" }) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(loader.candidates(name).empty());
         EXPECT_EQ(loader.load(name, LibraryLifetime::Call).status().code(), 126);

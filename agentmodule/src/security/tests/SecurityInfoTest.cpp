@@ -1,7 +1,7 @@
 #include "agentmodule/src/security/SecurityInfo.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,10 @@ namespace security_info_test {
 using namespace tw::agentmodule;
 using namespace tw::secdesc;
 
-Sid sid(const char* text) { return *Sid::fromString(text); }
+Sid sid(const char* text)
+{
+    return *Sid::fromString(text);
+}
 
 std::string textOf(const SecurityDescriptor& descriptor)
 {
@@ -41,9 +44,14 @@ TEST(SecurityInfoTest, DescriptorsGiveTheirText)
     };
     const char* admins = "S-1-5-32-544";
     const Row rows[] = {
-        { "allow and deny", ownedBy(admins, { Ace { kAccessAllowed, 0, 0x1F03FF, sid("S-1-1-0") }, Ace { kAccessDenied, 0, 0x1200A9, sid("S-1-5-32-546") } }),
+        { "allow and deny",
+            ownedBy(admins,
+                { Ace { kAccessAllowed, 0, 0x1F03FF, sid("S-1-1-0") },
+                    Ace { kAccessDenied, 0, 0x1200A9, sid("S-1-5-32-546") } }),
             "Owner=Administrators, Allow=(Everyone, All), Deny=(Guests, RX)" },
-        { "inheritance flags", ownedBy(admins, { Ace { kAccessAllowed, kObjectInherit | kContainerInherit, 0x1200A9, sid("S-1-5-32-545") } }),
+        { "inheritance flags",
+            ownedBy(
+                admins, { Ace { kAccessAllowed, kObjectInherit | kContainerInherit, 0x1200A9, sid("S-1-5-32-545") } }),
             "Owner=Administrators, Allow=Object_inherit+Container_inherit+Valid_inherit=(Users, RX)" },
         { "six letters, not All", ownedBy(admins, { Ace { kAccessAllowed, 0, 0x1F01FF, sid("S-1-5-18") } }),
             "Owner=Administrators, Allow=(SYSTEM, RWXDPO)" },
@@ -51,7 +59,9 @@ TEST(SecurityInfoTest, DescriptorsGiveTheirText)
             "Owner=Administrators, Allow=Valid_inherit=(SYSTEM, R)" },
         { "unmapped account", ownedBy(admins, { Ace { kAccessAllowed, 0, 0x1200A9, sid("S-1-5-21-1-2-3-1001") } }),
             "Owner=Administrators, Allow=(RX)" },
-        { "single rights", ownedBy(admins, { Ace { kAccessDenied, 0, 0x10000 | 0x80000, sid("S-1-1-0") }, Ace { 9, 0, 0x40000, sid("S-1-1-0") } }),
+        { "single rights",
+            ownedBy(admins,
+                { Ace { kAccessDenied, 0, 0x10000 | 0x80000, sid("S-1-1-0") }, Ace { 9, 0, 0x40000, sid("S-1-1-0") } }),
             "Owner=Administrators, Deny=(Everyone, DO), =(Everyone, P)" },
         { "no owner name", ownedBy("S-1-5-21-1-2-3-1001", { Ace { kAccessAllowed, 0, 0x120116, sid("S-1-1-0") } }),
             "Allow=(Everyone, W)" },
@@ -82,7 +92,8 @@ TEST(SecurityInfoTest, SystemListEntriesFollowTheDiscretionaryOnes)
 {
     SecurityDescriptor descriptor = ownedBy("S-1-5-32-544", { Ace { kAccessAllowed, 0, 0x1F03FF, sid("S-1-5-18") } });
     descriptor.group = sid("S-1-5-18");
-    descriptor.sacl = Acl { Ace { kSystemAudit, 0xC0, 0x10000, sid("S-1-1-0") }, Ace { kSystemAlarm, 0x40, 0x120089, sid("S-1-1-0") } };
+    descriptor.sacl = Acl { Ace { kSystemAudit, 0xC0, 0x10000, sid("S-1-1-0") },
+        Ace { kSystemAlarm, 0x40, 0x120089, sid("S-1-1-0") } };
     SidNameCache names;
     SecurityInfo info;
     info.parse(&descriptor, names);
@@ -104,7 +115,7 @@ TEST(SecurityInfoTest, FilesGiveTheirOwnerAndPermissions)
     ASSERT_EQ(chmod(folder.file("file").c_str(), 0640), 0);
     const auto descriptor = fileSecurityDescriptor(folder.file("file"));
     ASSERT_TRUE(descriptor);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(folder.file("file").c_str(), &status), 0);
     const std::string user = getpwuid(status.st_uid)->pw_name;
     const std::string group = getgrgid(status.st_gid)->gr_name;

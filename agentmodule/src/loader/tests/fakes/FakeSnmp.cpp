@@ -9,13 +9,31 @@ TW_FAKE_EXPORT int SNMPGetDataAndOIDs();
 TW_FAKE_EXPORT int SNMPSetData();
 TW_FAKE_EXPORT int SNMPConfigure();
 
-int SNMPFreeString() { return 1; }
-int SNMPGetData() { return 2; }
-int SNMPGetDataAndOIDs() { return 3; }
-int SNMPSetData() { return 5; }
-int SNMPConfigure() { return 6; }
+int SNMPFreeString()
+{
+    return 1;
+}
+int SNMPGetData()
+{
+    return 2;
+}
+int SNMPGetDataAndOIDs()
+{
+    return 3;
+}
+int SNMPSetData()
+{
+    return 5;
+}
+int SNMPConfigure()
+{
+    return 6;
+}
 
 #ifndef TW_FAKE_WITHOUT_ALLMIBS
 TW_FAKE_EXPORT int SNMPAllMIBs();
-int SNMPAllMIBs() { return 4; }
+int SNMPAllMIBs()
+{
+    return 4;
+}
 #endif
