@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/text/CharClass.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::secdesc {
@@ -42,16 +43,6 @@ constexpr std::array kWellKnown {
     WellKnown { "S-1-5-32-547", "BUILTIN", "Power Users", SidNameUse::Alias },
     WellKnown { "S-1-5-32-551", "BUILTIN", "Backup Operators", SidNameUse::Alias },
 };
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 Status noneMapped()
 {
@@ -134,7 +125,7 @@ bool isLocalComputerName(std::string_view computer)
 {
     while (computer.starts_with('\\'))
         computer.remove_prefix(1);
-    return equalsNoCase(computer.substr(0, computer.find('.')), localDomainName());
+    return text::EqualsNoCase(computer.substr(0, computer.find('.')), localDomainName());
 }
 
 Result<Account> lookupSid(const Sid& sid)
@@ -165,9 +156,9 @@ Result<Sid> lookupName(std::string_view accountName)
         name = accountName.substr(accountName.find('\\') + 1);
     }
     for (const WellKnown& known : kWellKnown)
-        if (equalsNoCase(known.name, name) && (!qualified || equalsNoCase(known.domain, domain)))
+        if (text::EqualsNoCase(known.name, name) && (!qualified || text::EqualsNoCase(known.domain, domain)))
             return *Sid::fromString(known.sid);
-    if (name.empty() || (qualified && !equalsNoCase(domain, localDomainName())))
+    if (name.empty() || (qualified && !text::EqualsNoCase(domain, localDomainName())))
         return noneMapped();
     const std::string key(name);
     if (const auto user = readEntry<passwd>(key.c_str(), getpwnam_r))

@@ -1,11 +1,10 @@
 #include "agentmodule/src/loader/LibraryLoader.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <utility>
 
+#include "common/text/CharClass.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::agentmodule {
@@ -14,24 +13,18 @@ namespace {
 
 constexpr std::string_view kProjectPrefix = "QUENRA_";
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 std::string_view withoutDllEnding(std::string_view name)
 {
     constexpr std::string_view kDll = ".dll";
-    if (name.size() > kDll.size() && equalsNoCase(name.substr(name.size() - kDll.size()), kDll))
+    if (name.size() > kDll.size() && text::EqualsNoCase(name.substr(name.size() - kDll.size()), kDll))
         name.remove_suffix(kDll.size());
     return name;
 }
 
 bool isProjectName(std::string_view base)
 {
-    return base.size() > kProjectPrefix.size() && equalsNoCase(base.substr(0, kProjectPrefix.size()), kProjectPrefix);
+    return base.size() > kProjectPrefix.size()
+        && text::EqualsNoCase(base.substr(0, kProjectPrefix.size()), kProjectPrefix);
 }
 
 bool isPlainName(std::string_view name)
@@ -139,7 +132,7 @@ Result<LoadedLibrary> LibraryLoader::load(std::string_view name, LibraryLifetime
     LoadedLibrary library;
     if (!isProjectName(base)) {
         for (const BuiltinLibrary& builtin : m_builtins)
-            if (equalsNoCase(withoutDllEnding(builtin.name), base)) {
+            if (text::EqualsNoCase(withoutDllEnding(builtin.name), base)) {
                 library.m_builtin = &builtin;
                 return library;
             }
