@@ -7,8 +7,8 @@
 // session strings.
 //
 // Before the handshake a connection may send only what the console sends at
-// that stage (22, 36, 24, 25, 23; 37 in proxy mode); anything else, or a
-// message that does not parse, closes it. After it:
+// that stage (22, 36, 24, 25, 23; 37 in proxy mode), each of at most 1 MiB;
+// anything else, or a message that does not parse, closes it. After it:
 //   22 "Type" and "Computer";  36/24/25 the handshake again (AgentHandshake);
 //   23 closes;  9, 30, 31 are logged and not answered (9 is answered with 18
 //   "Agent information" when configured);  32 switches the tracing of this
@@ -47,14 +47,14 @@ public:
     AgentSession(const AgentContext& context, std::uint32_t number);
     ~AgentSession() override;
 
-    void Run(net::Socket socket, const StopEvent& stop) override;
+    void Run(net::Socket socket, const SyncEvent& stop) override;
 
 private:
     enum class Next { Continue, Close };
 
-    Next handle(net::Socket socket, const StopEvent& stop);
-    Next dispatch(net::Socket socket, const StopEvent& stop, std::uint32_t opcode);
-    Next relay(net::Socket socket, const StopEvent& stop);
+    Next handle(net::Socket socket, const SyncEvent& stop);
+    Next dispatch(net::Socket socket, const SyncEvent& stop, std::uint32_t opcode);
+    Next relay(net::Socket socket, const SyncEvent& stop);
     // Answers 17: the request is not served by this agent.
     Next unserved(net::Socket socket, std::uint32_t opcode);
     bool allowedBeforeHandshake(std::uint32_t opcode) const;
