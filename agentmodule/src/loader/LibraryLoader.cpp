@@ -7,7 +7,7 @@
 #include "common/text/CharClass.h"
 #include "platform/winerror/WinErrorCodes.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::loader {
 
 namespace {
 
@@ -153,4 +153,4 @@ Result<LoadedLibrary> LibraryLoader::load(std::string_view name, LibraryLifetime
     return notFound(name, reason);
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::loader

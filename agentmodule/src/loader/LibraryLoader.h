@@ -26,7 +26,7 @@
 
 #include "base/Result.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::loader {
 
 struct EntryPoint {
     std::string_view name;
@@ -89,4 +89,4 @@ private:
     std::span<const BuiltinLibrary> m_builtins;
 };
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::loader

@@ -1,6 +1,6 @@
 #include "agentmodule/src/loader/SnmpLibrary.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::loader {
 
 namespace {
 
@@ -34,4 +34,4 @@ bool SnmpLibrary::load(std::string& errorText)
     return true;
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::loader

@@ -9,7 +9,7 @@
 
 #include "agentmodule/src/loader/LibraryLoader.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::loader {
 
 class SnmpLibrary {
 public:
@@ -36,4 +36,4 @@ private:
     bool m_ready = false;
 };
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::loader

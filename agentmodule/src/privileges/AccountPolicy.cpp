@@ -2,7 +2,7 @@
 
 #include "platform/security/Accounts.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::uint32_t setPrivilegeOnAccount(
     return codeOf(grant ? policy.add(account, right) : policy.remove(account, right));
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

@@ -11,7 +11,7 @@
 #include "platform/rights/AccountRights.h"
 #include "platform/security/Sid.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 // Opens the policy of `server` (null or empty for this computer) into
 // `policy`. The desired access is not checked here: the stored rights are
@@ -26,4 +26,4 @@ std::optional<secdesc::Sid> findAccountSid(const char* systemName, std::string_v
 std::uint32_t setPrivilegeOnAccount(
     const rights::AccountRights& policy, const secdesc::Sid& account, std::string_view right, bool grant);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

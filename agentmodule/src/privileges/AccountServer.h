@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 class AccountServer {
 public:
@@ -22,4 +22,4 @@ private:
     std::u16string m_server;
 };
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

@@ -3,11 +3,11 @@
 #include "platform/privileges/Privileges.h"
 #include "platform/winerror/LastErrorCode.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 bool enablePrivilege(std::string_view name, bool enable)
 {
-    const auto previous = privileges::setPrivilege(name, enable);
+    const auto previous = tw::privileges::setPrivilege(name, enable);
     if (!previous)
         winerror::SetLastError(static_cast<std::uint32_t>(previous.status().code()));
     return previous.isOk();
@@ -19,4 +19,4 @@ void enableSecurityPrivilege()
     (void)enablePrivilege("SeSecurityPrivilege", true);
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

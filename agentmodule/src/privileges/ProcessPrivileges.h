@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 // Enables or disables a privilege such as "SeDebugPrivilege". True when the
 // switch was made, also for a known privilege the process does not hold;
@@ -19,4 +19,4 @@ bool enablePrivilege(std::string_view name, bool enable);
 // go on whatever happens.
 void enableSecurityPrivilege();
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string userRightShortName(std::string_view right)
     return std::string(row ? row->shortName : right);
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::agentmodule {
+namespace tw::quenra::privileges {
 
 struct UserRight {
     bool advanced; // shown only among the advanced rights
@@ -25,4 +25,4 @@ std::string userRightInternalName(std::string_view right);
 // The short name of that row; `right` itself when none matches.
 std::string userRightShortName(std::string_view right);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::privileges

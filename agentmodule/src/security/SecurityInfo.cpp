@@ -1,6 +1,6 @@
 #include "agentmodule/src/security/SecurityInfo.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::security {
 
 void SecurityInfo::parse(const secdesc::SecurityDescriptor* descriptor, SidNameCache& names)
 {
@@ -57,4 +57,4 @@ std::string SecurityInfo::format() const
     return joined;
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::security

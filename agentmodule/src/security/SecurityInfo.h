@@ -13,7 +13,7 @@
 #include "agentmodule/src/security/SidNameCache.h"
 #include "platform/security/SecurityDescriptor.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::security {
 
 struct AceRecord {
     SidNames account; // empty texts when the account look-up failed
@@ -50,4 +50,4 @@ private:
     std::vector<AceRecord> m_entries;
 };
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::security

@@ -5,7 +5,7 @@
 
 #include "platform/security/AccessMask.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::security {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::string_view sidNameUseText(int type)
     return type >= 1 && type <= 7 ? kWords[static_cast<std::size_t>(type - 1)] : std::string_view("Unknown");
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::security

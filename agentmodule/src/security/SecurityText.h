@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::agentmodule {
+namespace tw::quenra::security {
 
 struct AccessLetters {
     bool all = false; // every bit of 0x1F03FF; no letter is set then
@@ -36,4 +36,4 @@ std::string_view aceTypeWord(std::uint8_t type);
 // "Invalid" for account types 1 to 7, "Unknown" for any other.
 std::string_view sidNameUseText(int type);
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::security

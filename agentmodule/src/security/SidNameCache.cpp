@@ -3,7 +3,7 @@
 #include "agentmodule/src/security/SecurityText.h"
 #include "platform/winerror/WinErrorCodes.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::security {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::optional<SidNames> SidNameCache::lookup(const secdesc::Sid& sid)
     return names;
 }
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::security

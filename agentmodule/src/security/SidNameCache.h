@@ -13,7 +13,7 @@
 #include "platform/security/Accounts.h"
 #include "platform/security/Sid.h"
 
-namespace tw::agentmodule {
+namespace tw::quenra::security {
 
 struct SidNames {
     std::string domain;
@@ -37,4 +37,4 @@ private:
     SidNames m_cachedNames;
 };
 
-} // namespace tw::agentmodule
+} // namespace tw::quenra::security

@@ -7,7 +7,7 @@
 
 namespace library_loader_test {
 
-using namespace tw::agentmodule;
+using namespace tw::quenra::loader;
 
 int echoProbe()
 {

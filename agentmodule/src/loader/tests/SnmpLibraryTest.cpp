@@ -7,7 +7,7 @@
 
 namespace snmp_library_test {
 
-using namespace tw::agentmodule;
+using namespace tw::quenra::loader;
 
 TEST(SnmpLibraryTest, AMissingEntryPointIsNamedAndTriedAgain)
 {

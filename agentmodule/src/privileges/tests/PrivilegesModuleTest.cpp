@@ -11,7 +11,7 @@
 
 namespace privileges_module_test {
 
-using namespace tw::agentmodule;
+using namespace tw::quenra::privileges;
 
 TEST(UserRightTableTest, RowsKeepTheirOrderAndTexts)
 {

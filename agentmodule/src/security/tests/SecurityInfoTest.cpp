@@ -11,7 +11,7 @@
 
 namespace security_info_test {
 
-using namespace tw::agentmodule;
+using namespace tw::quenra::security;
 using namespace tw::secdesc;
 
 Sid sid(const char* text)
