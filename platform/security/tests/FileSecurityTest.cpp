@@ -1,6 +1,7 @@
 #include "platform/security/FileSecurity.h"
 
 #include <acl/libacl.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,36 @@ TEST(FileSecurityTest, FilesGiveTheirOwnerGroupAndMode)
     EXPECT_EQ((*descriptor->dacl)[0].mask, kR | kW | kOwnerExtras);
     EXPECT_EQ((*descriptor->dacl)[1].mask, kR);
     EXPECT_TRUE(SecurityDescriptor::decode(*descriptor->encode()));
+}
+
+TEST(FileSecurityTest, FoldersGiveTheirExtendedAndDefaultAcls)
+{
+    tw::testsupport::TempFolder folder("tw-filesecurity");
+    const std::string path = folder.makeFolder("shared");
+    acl_t access = acl_from_text("u::rwx,u:4321:r-x,g::r-x,m::r-x,o::---");
+    acl_t defaults = acl_from_text("u::rwx,g::r--,o::---");
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(defaults, nullptr);
+    const bool set = acl_set_file(path.c_str(), ACL_TYPE_ACCESS, access) == 0
+        && acl_set_file(path.c_str(), ACL_TYPE_DEFAULT, defaults) == 0;
+    const int error = errno;
+    acl_free(access);
+    acl_free(defaults);
+    if (!set && error == ENOTSUP)
+        GTEST_SKIP() << "the temporary folder's file system has no ACLs";
+    ASSERT_TRUE(set) << error;
+
+    const auto descriptor = fileSecurityDescriptor(path);
+    ASSERT_TRUE(descriptor) << descriptor.status().message();
+    constexpr std::uint8_t kFlags = kObjectInherit | kContainerInherit | kInheritOnly;
+    const Acl expected {
+        Ace { kAccessAllowed, 0, kR | kW | kX | kOwnerExtras, userSid(geteuid()) },
+        Ace { kAccessAllowed, 0, kR | kX, userSid(4321) },
+        Ace { kAccessAllowed, 0, kR | kX, *descriptor->group },
+        Ace { kAccessAllowed, kFlags, kR | kW | kX | kOwnerExtras, creatorOwnerSid() },
+        Ace { kAccessAllowed, kFlags, kR, creatorGroupSid() },
+    };
+    EXPECT_EQ(descriptor->dacl, expected);
 }
 
 TEST(FileSecurityTest, MissingFilesFailWithTheWindowsCode)
