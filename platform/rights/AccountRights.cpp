@@ -28,9 +28,12 @@ constexpr std::array<std::string_view, 10> kLogonRights {
     "SeDenyRemoteInteractiveLogonRight",
 };
 
-std::string accountKey(const secdesc::Sid& account)
+std::string accountKey(std::string_view sidText)
 {
-    return std::string(kAccountsKey) + "\\" + account.toString();
+    std::string key(kAccountsKey);
+    key += '\\';
+    key += sidText;
+    return key;
 }
 
 Status unknownRight()
@@ -62,7 +65,7 @@ Status AccountRights::add(const secdesc::Sid& account, std::string_view right) c
 {
     if (!isKnownRight(right))
         return unknownRight();
-    const std::string key = accountKey(account);
+    const std::string key = accountKey(account.toString());
     if (Status created = m_machine.createKey(key); !created)
         return created;
     return m_machine.setDword(key, right, 1);
@@ -72,7 +75,7 @@ Status AccountRights::remove(const secdesc::Sid& account, std::string_view right
 {
     if (!isKnownRight(right))
         return unknownRight();
-    const std::string key = accountKey(account);
+    const std::string key = accountKey(account.toString());
     Status removed = m_machine.deleteValue(key, right);
     if (!removed)
         return removed.code() == registry::kNotFound ? Status::ok() : removed;
@@ -84,7 +87,7 @@ Status AccountRights::remove(const secdesc::Sid& account, std::string_view right
 
 Result<std::vector<std::string>> AccountRights::rightsOf(const secdesc::Sid& account) const
 {
-    const auto values = m_machine.values(accountKey(account));
+    const auto values = m_machine.values(accountKey(account.toString()));
     if (!values && values.status().code() != registry::kNotFound)
         return values.status();
     std::vector<std::string> rights;
@@ -107,7 +110,7 @@ Result<std::vector<secdesc::Sid>> AccountRights::accountsWith(std::string_view r
     if (keys)
         for (const std::string& key : *keys) {
             const auto sid = secdesc::Sid::fromString(key);
-            if (sid && m_machine.value(std::string(kAccountsKey) + "\\" + key, right))
+            if (sid && m_machine.value(accountKey(key), right))
                 holders.push_back(*sid);
         }
     if (holders.empty())

@@ -1,15 +1,14 @@
 #include "platform/security/Accounts.h"
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 #include <vector>
 
 #include "common/text/CharClass.h"
+#include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::secdesc {
@@ -111,21 +110,14 @@ Sid creatorGroupSid()
 
 std::string localDomainName()
 {
-    utsname names {};
-    if (uname(&names) != 0)
-        return {};
-    std::string name = names.nodename;
-    name = name.substr(0, name.find('.'));
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return hostinfo::localComputerName();
 }
 
 bool isLocalComputerName(std::string_view computer)
 {
     while (computer.starts_with('\\'))
         computer.remove_prefix(1);
-    return text::EqualsNoCase(computer.substr(0, computer.find('.')), localDomainName());
+    return text::EqualsNoCase(hostinfo::computerNameFrom(computer), localDomainName());
 }
 
 Result<Account> lookupSid(const Sid& sid)

@@ -2,8 +2,8 @@
 // Accounts behind SIDs on this computer.
 //
 // Users are S-1-22-1-<uid> and groups S-1-22-2-<gid>, named after the
-// password and group databases, in the domain of the computer's name (the
-// kernel's node name up to its first dot, in upper case). The well-known
+// password and group databases, in the domain of the computer's name
+// (hostinfo::localComputerName). The well-known
 // SIDs carry their Windows names and domains ("Everyone", "BUILTIN\Users",
 // "NT AUTHORITY\SYSTEM", ...). Thread-safe: every call reads the databases afresh.
 
@@ -43,7 +43,7 @@ Sid creatorGroupSid();
 // The domain name of local accounts.
 std::string localDomainName();
 // Whether a computer name names this computer: localDomainName in any case,
-// with or without leading backslashes and a domain suffix after a dot.
+// with or without leading backslashes and a DNS suffix.
 bool isLocalComputerName(std::string_view computer);
 
 // The account of a SID; fails with ERROR_NONE_MAPPED (1332) when no account has it.

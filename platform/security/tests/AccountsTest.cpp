@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/security/ProcessOwner.h"
 
 namespace accounts_test {
@@ -32,20 +33,19 @@ TEST(AccountsTest, UsersAndGroupsAreUnixSids)
     EXPECT_EQ(groupAccount->use, SidNameUse::Alias);
 }
 
-TEST(AccountsTest, LocalDomainIsTheComputerNameInUpperCase)
+TEST(AccountsTest, LocalDomainIsTheComputerName)
 {
-    char host[256] = {};
-    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    std::string expected(host);
-    expected = expected.substr(0, expected.find('.'));
-    for (char& c : expected)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string expected = tw::hostinfo::localComputerName();
+    ASSERT_FALSE(expected.empty());
     EXPECT_EQ(localDomainName(), expected);
 
     std::string lower = expected;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& name : { expected, lower, "\\\\" + expected, lower + ".example.org" })
+    std::string upper = expected;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(expected[i])));
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(expected[i])));
+    }
+    for (const std::string& name : { expected, lower, upper, "\\\\" + expected, lower + ".example.org" })
         EXPECT_TRUE(isLocalComputerName(name)) << name;
     for (const std::string& name :
         { std::string(), std::string("SOMEWHERE-ELSE"), expected + "X", "\\\\OTHER." + expected })
