@@ -7,8 +7,18 @@ namespace tw {
 
 void WidgetMessageBoxes::showWarning(const QString& caption, const QString& text)
 {
+    show(QMessageBox::Warning, caption, text);
+}
+
+void WidgetMessageBoxes::showError(const QString& caption, const QString& text)
+{
+    show(QMessageBox::Critical, caption, text);
+}
+
+void WidgetMessageBoxes::show(QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
     // File names and system texts are never markup.
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

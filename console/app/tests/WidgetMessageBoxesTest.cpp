@@ -42,5 +42,15 @@ TEST(WidgetMessageBoxesTest, AWarningIsAModalPlainTextBoxThatReturnsOnceClosed)
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
 }
 
+TEST(WidgetMessageBoxesTest, AnErrorBoxCarriesTheErrorIcon)
+{
+    SeenBox seen;
+    CloseNextBox(seen);
+    WidgetMessageBoxes().showError(QStringLiteral("Tarnwell"), QStringLiteral("cannot be loaded"));
+    EXPECT_EQ(seen.title, QStringLiteral("Tarnwell"));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+}
+
 } // namespace widget_message_boxes_test
 } // namespace tw
