@@ -38,45 +38,34 @@ public:
     template <typename Record, typename Owner, typename Result>
     void On(RegisteredMessage message, Result (Owner::*handler)(std::unique_ptr<Record>))
     {
-        static_assert(std::is_base_of_v<MessageRecord, Record>);
-        Owner* owner = ownerAs<Owner>();
-        if (owner == nullptr)
-            return;
-        add(message, [owner, handler](RegisteredMessageEvent& event) -> qint64 {
-            if (event.recordAs<Record>() == nullptr)
-                return 0;
-            std::unique_ptr<Record> record(static_cast<Record*>(event.takeRecord().release()));
-            return call(owner, handler, std::move(record));
-        });
+        if (Owner* owner = ownerAs<Owner>()) {
+            addRecordHandler<Record>(
+                message, [owner, handler](std::unique_ptr<Record> record, const RegisteredMessageEvent&) {
+                    return call(owner, handler, std::move(record));
+                });
+        }
     }
 
     template <typename Record, typename Owner, typename Result>
     void On(RegisteredMessage message, Result (Owner::*handler)(std::unique_ptr<Record>, qint64, qint64))
     {
-        static_assert(std::is_base_of_v<MessageRecord, Record>);
-        Owner* owner = ownerAs<Owner>();
-        if (owner == nullptr)
-            return;
-        add(message, [owner, handler](RegisteredMessageEvent& event) -> qint64 {
-            if (event.recordAs<Record>() == nullptr)
-                return 0;
-            std::unique_ptr<Record> record(static_cast<Record*>(event.takeRecord().release()));
-            return call(owner, handler, std::move(record), event.wParam(), event.lParam());
-        });
+        if (Owner* owner = ownerAs<Owner>()) {
+            addRecordHandler<Record>(
+                message, [owner, handler](std::unique_ptr<Record> record, const RegisteredMessageEvent& event) {
+                    return call(owner, handler, std::move(record), event.wParam(), event.lParam());
+                });
+        }
     }
 
     template <typename Owner, typename Result>
     void On(RegisteredMessage message, Result (Owner::*handler)(qint64, qint64))
     {
-        Owner* owner = ownerAs<Owner>();
-        if (owner == nullptr)
-            return;
-        add(message, [owner, handler](RegisteredMessageEvent& event) -> qint64 {
-            return call(owner, handler, event.wParam(), event.lParam());
-        });
+        if (Owner* owner = ownerAs<Owner>()) {
+            add(message, [owner, handler](RegisteredMessageEvent& event) -> qint64 {
+                return call(owner, handler, event.wParam(), event.lParam());
+            });
+        }
     }
-
-    bool Handles(QEvent::Type type) const { return m_handlers.contains(type); }
 
     // Hands one of the map's messages to its handler and returns true (also
     // when the message is dropped); false for every other event.
@@ -102,6 +91,19 @@ private:
         } else {
             return (owner->*handler)(std::forward<Args>(args)...);
         }
+    }
+
+    // Takes the record out of the event and hands it to `invoke`; drops a
+    // message without a record of that type.
+    template <typename Record, typename Invoke> void addRecordHandler(RegisteredMessage message, Invoke invoke)
+    {
+        static_assert(std::is_base_of_v<MessageRecord, Record>);
+        add(message, [invoke](RegisteredMessageEvent& event) -> qint64 {
+            if (event.recordAs<Record>() == nullptr)
+                return 0;
+            std::unique_ptr<Record> record(static_cast<Record*>(event.takeRecord().release()));
+            return invoke(std::move(record), event);
+        });
     }
 
     void add(RegisteredMessage message, Handler handler);

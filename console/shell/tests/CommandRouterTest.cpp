@@ -1,10 +1,7 @@
 #include "console/shell/tests/SampleWindows.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QTest>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace command_router_test {
 
@@ -14,15 +11,6 @@ constexpr int kCopy = 57634;
 constexpr int kCloseAll = 33541;
 constexpr int kAgents = 32771; // needs DefineServers
 constexpr int kUnhandled = 32809;
-
-// Runs the event loop until the condition holds (bounded, never timed).
-bool processEventsUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 class CommandRouterTest : public ::testing::Test {
 protected:
@@ -88,7 +76,7 @@ TEST_F(CommandRouterTest, UpdatePassFollowsTheWindowThatTakesTheCommand)
 
     // The frame's idle timer runs the same pass.
     copyAllowed = true;
-    EXPECT_TRUE(processEventsUntil([&] { return shown(kCopy)->isEnabled(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(kCopy)->isEnabled(); }, 10000));
     frame.Activate(second);
     frame.router.UpdateCommandUI();
     EXPECT_TRUE(shown(kCopy)->isEnabled());
