@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 namespace tw::shell {
 
 ReceiverRegistry::~ReceiverRegistry()
@@ -109,7 +111,12 @@ bool ReceiverRegistry::post(
 SendAnswer ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
     std::unique_ptr<MessageRecord> record, std::chrono::milliseconds limit) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Saturating, so that a limit of "forever" cannot wrap into the past.
+    const auto now = std::chrono::steady_clock::now();
+    const auto room
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::time_point::max() - now);
+    const auto deadline = limit < room ? now + std::max(limit, std::chrono::milliseconds::zero())
+                                       : std::chrono::steady_clock::time_point::max();
     QMutexLocker lock(&m_mutex);
     QObject* receiver = m_receivers.value(id);
     if (receiver == nullptr)

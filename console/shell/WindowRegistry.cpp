@@ -148,6 +148,26 @@ QWidget* WindowRegistry::ListedWindow(int command) const
     return m_listed.at(index);
 }
 
+bool WindowRegistry::Close(QWidget* window)
+{
+    const Entry* entry = entryOf(window);
+    if (entry == nullptr)
+        return false;
+    const quint32 id = entry->open.receiverId;
+    QWidget* closing = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        closing = sub;
+    const QPointer<QWidget> guard(window);
+    m_receivers.setClosing(id, true);
+    if (!closing->close()) {
+        m_receivers.setClosing(id, false);
+        return false;
+    }
+    if (!guard.isNull())
+        forget(window, true);
+    return true;
+}
+
 int WindowRegistry::CloseAll()
 {
     QList<QPointer<QWidget>> windows;
@@ -155,17 +175,8 @@ int WindowRegistry::CloseAll()
         windows.append(entry.open.window);
     int refused = 0;
     for (const QPointer<QWidget>& window : std::as_const(windows)) {
-        if (window.isNull())
-            continue;
-        QWidget* closing = window;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            closing = sub;
-        if (!closing->close()) {
+        if (!window.isNull() && !Close(window))
             ++refused;
-            continue;
-        }
-        if (!window.isNull())
-            forget(window, true);
     }
     return refused;
 }

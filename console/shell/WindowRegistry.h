@@ -76,8 +76,12 @@ public:
     // when there is none or it has gone.
     QWidget* ListedWindow(int command) const;
 
-    // Asks every open window to close (its MDI sub-window when it has one).
-    // Windows that accept leave the registry; returns how many refused.
+    // Asks a registered window to close (its MDI sub-window when it has
+    // one). While it decides, its receiver id is marked closing, so that
+    // workers it waits for are not held up sending to it. A window that
+    // accepts leaves the registry; true when it did.
+    bool Close(QWidget* window);
+    // Close for every open window; returns how many refused.
     int CloseAll();
 
 private:

@@ -3,7 +3,7 @@
 #include "console/shell/ReceiverRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 
-#include "console/base/CWorkerThread.h"
+#include "console/shell/tests/JobThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -69,28 +69,7 @@ private:
     MessageMap m_messages { this };
 };
 
-// A worker that runs one job each time it is woken.
-class JobThread final : public tw::CWorkerThread {
-public:
-    explicit JobThread(std::function<void()> job)
-        : m_job(std::move(job))
-    {
-    }
-    ~JobThread() override { Close(); }
-    std::atomic<bool> done { false };
-
-protected:
-    void OnStart() override { }
-    void DoWork() override
-    {
-        m_job();
-        done = true;
-    }
-    void OnEnd() override { }
-
-private:
-    std::function<void()> m_job;
-};
+using job_thread::JobThread;
 
 // Runs the event loop until the condition holds (bounded, never timed).
 bool processEventsUntil(const std::function<bool()>& condition)
@@ -244,7 +223,11 @@ TEST_F(RegisteredMessagesTest, WorkerSendingToAClosingReceiverEnds)
     std::atomic<SendStatus> status { SendStatus::Answered };
     JobThread worker([&] {
         sending = true;
-        status = registry.send(id, reply, 1, 0, std::make_unique<CountedRecord>(QStringLiteral("late reply"))).status;
+        // No time limit: only the closing mark can end this send.
+        status = registry
+                     .send(id, reply, 1, 0, std::make_unique<CountedRecord>(QStringLiteral("late reply")),
+                         std::chrono::milliseconds::max())
+                     .status;
     });
     ASSERT_TRUE(worker.Start().isOk());
     worker.GetWorkEvent()->set();

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <functional>
 #include <set>
 
 namespace sample_windows {
@@ -48,10 +49,13 @@ public:
     CommandMap commands { this };
     QList<int> ran;
     bool refuseClose = false;
+    std::function<void()> onClose; // runs before the window decides
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
+        if (onClose)
+            onClose();
         if (refuseClose)
             event->ignore();
         else

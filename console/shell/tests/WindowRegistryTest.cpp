@@ -1,8 +1,14 @@
+#include "console/shell/tests/JobThread.h"
 #include "console/shell/tests/SampleWindows.h"
 
+#include "console/shell/MessageRegistry.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -132,6 +138,47 @@ TEST_F(WindowRegistryTest, CloseAllClosesEveryWindowThatAgrees)
     EXPECT_TRUE(closedFirst.isNull());
     EXPECT_TRUE(closedThird.isNull());
     EXPECT_FALSE(stubborn->isHidden());
+}
+
+// A window that stops its worker as it closes, while the worker waits in a
+// send to that very window, closes without a hang: the send is answered
+// "closing" and the worker ends.
+TEST_F(WindowRegistryTest, ClosingWindowReleasesItsWorkerInsideASend)
+{
+    SampleChild* display = frame.Open(WindowKind::Display, QStringLiteral("Sending"));
+    const quint32 id = frame.windows.Find(display)->receiverId;
+    std::atomic<bool> sending { false };
+    std::atomic<SendStatus> status { SendStatus::Answered };
+    job_thread::JobThread worker([&] {
+        sending = true;
+        status = frame.receivers.send(id, MessageRegistry::type(RegisteredMessage::DisplayData), 0, 0).status;
+    });
+    ASSERT_TRUE(worker.Start().isOk());
+    worker.GetWorkEvent()->set();
+    const QDeadlineTimer bound(30000);
+    while (!sending && !bound.hasExpired())
+        QThread::yieldCurrentThread();
+
+    bool workerEnded = false;
+    display->onClose = [&] {
+        worker.Stop();
+        workerEnded = worker.WaitForStop(30000);
+    };
+    EXPECT_EQ(frame.windows.CloseAll(), 0);
+    EXPECT_TRUE(workerEnded);
+    EXPECT_EQ(status, SendStatus::Closing);
+    EXPECT_TRUE(frame.windows.Windows().isEmpty());
+}
+
+TEST_F(WindowRegistryTest, WindowThatRefusesToCloseTakesSendsAgain)
+{
+    SampleChild* stubborn = frame.Open(WindowKind::LogFile, QStringLiteral("Stubborn"));
+    stubborn->refuseClose = true;
+    const quint32 id = frame.windows.Find(stubborn)->receiverId;
+    EXPECT_FALSE(frame.windows.Close(stubborn));
+    EXPECT_NE(
+        frame.receivers.send(id, MessageRegistry::type(RegisteredMessage::Start), 0, 0).status, SendStatus::Closing);
+    EXPECT_NE(frame.windows.Find(stubborn), nullptr);
 }
 
 } // namespace window_registry_test
