@@ -5,6 +5,7 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
+#include "common/net/ConnectTcp.h"
 #include "common/net/SocketError.h"
 #include "common/security/InstallationKey.h"
 #include "common/security/InstallationKeyExchange.h"
@@ -12,20 +13,14 @@
 #include "common/security/SecurityKeyStore.h"
 #include "common/text/Format.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <strings.h>
-#include <sys/socket.h>
-
 #include <cstdlib>
 
 namespace tw::authserver {
 namespace {
 
-constexpr unsigned kReceiveTimeoutSeconds = 1000;
-constexpr unsigned kSendTimeoutSeconds = 500;
-constexpr int kLowWaterMark = 16;
+using namespace std::chrono_literals;
+
+constexpr net::TcpOptions kOptions { 1000s, 500s, 16, 16 };
 constexpr std::size_t kSlots = security::kKeySlots;
 
 std::string socketErrorText()
@@ -39,6 +34,19 @@ bool fail(const std::string& title, std::string& errorText)
     errorText = socketErrorText();
     GetServerLog().PrintError(title, { errorText });
     return false;
+}
+
+std::string stepTitle(net::ConnectStep step, const std::string& address)
+{
+    switch (step) {
+    case net::ConnectStep::Resolve:
+        return text::FormatText("Getting host information for \"%s\"", address.c_str());
+    case net::ConnectStep::CreateSocket:
+        return "Creating a socket";
+    case net::ConnectStep::Connect:
+        break;
+    }
+    return "Connecting to socket";
 }
 
 std::string upper(std::string text)
@@ -61,47 +69,21 @@ bool CAuthSvrClient::Connect(const std::string& address, const std::string& port
 {
     m_socket.reset();
     errorText.clear();
-    sockaddr_in peer {};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(static_cast<std::uint16_t>(std::strtol(port.c_str(), nullptr, 10)));
-    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) {
-        addrinfo hints {};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        const int result = ::getaddrinfo(address.c_str(), nullptr, &hints, &found);
-        if (result != 0) {
-            net::SetLastSocketError(net::wsaErrorFromAddrInfo(result));
-            return fail(text::FormatText("Getting host information for \"%s\"", address.c_str()), errorText);
-        }
-        peer.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-        ::freeaddrinfo(found);
-    }
-    m_socket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!m_socket.isValid()) {
-        net::SetLastSocketErrorFromErrno();
-        return fail("Creating a socket", errorText);
-    }
-    const net::CSocketOptions options(m_socket.get());
-    options.SetRecvTimeout(kReceiveTimeoutSeconds);
-    options.SetSendTimeout(kSendTimeoutSeconds);
-    options.SetOptionNamed(SO_RCVLOWAT, "Recv low water", kLowWaterMark);
-    options.SetOptionNamed(SO_SNDLOWAT, "Send low water", kLowWaterMark);
-    if (::connect(m_socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
-        net::SetLastSocketErrorFromErrno();
-        m_socket.reset();
-        return fail("Connecting to socket", errorText);
-    }
+    const auto portNumber = static_cast<std::uint16_t>(std::strtol(port.c_str(), nullptr, 10));
+    net::TcpConnection connection = net::ConnectTcp(address, portNumber, kOptions);
+    if (!connection)
+        return fail(stepTitle(connection.failedStep, address), errorText);
+    m_socket = std::move(connection.socket);
 
     // What the server says about itself; the outcome does not change the result.
     std::string ignored;
-    m_message->Reset(19);
+    m_message->Reset(net::authsvr::kGetServerVersion);
     if (transact(ignored))
-        m_version = m_message->GetUInt(0);
-    m_message->Reset(21);
-    if (transact(ignored) && m_message->GetUInt(1) != 0) {
-        m_domainEnabled = m_message->GetBool(2);
-        m_domainId = m_message->GetUInt(5);
+        m_version = m_message->Get(net::authsvr::server_version::kVersion);
+    m_message->Reset(net::authsvr::kGetDomainInfo);
+    if (transact(ignored) && m_message->Get(net::authsvr::reply::kStatus) != 0) {
+        m_domainEnabled = m_message->Get(net::authsvr::domain_info::kEnhancedSecurity);
+        m_domainId = m_message->Get(net::authsvr::domain_info::kDomainId);
     }
     return true;
 }
@@ -148,26 +130,27 @@ bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& key
         return false;
     }
 
-    m_message->Reset(20);
+    m_message->Reset(net::authsvr::kUseInstallationKey);
     if (!legacy)
-        m_message->PutUInt(6, nonce);
-    m_message->PutBlob(3, installationKey.KeyId().data(), installationKey.KeyId().size());
-    m_message->PutUInt(4, kComponentAuthServer);
+        m_message->Put(net::authsvr::installation_key::kNonce, nonce);
+    m_message->Put(
+        net::authsvr::installation_key::kKeyId, installationKey.KeyId().data(), installationKey.KeyId().size());
+    m_message->Put(net::authsvr::installation_key::kComponent, kComponentAuthServer);
     if (!transact(errorText))
         return false;
-    if (m_message->GetUInt(1) == 0) {
-        errorText = m_message->GetString(5);
+    if (m_message->Get(net::authsvr::reply::kStatus) == 0) {
+        errorText = m_message->Get(net::authsvr::reply::kErrorText);
         return false;
     }
-    keys.maintenanceKeys = m_message->GetStringArray(4);
-    keys.internalKeys = m_message->GetStringArray(5);
+    keys.maintenanceKeys = m_message->Get(net::authsvr::installation_key::kMaintenanceKeys);
+    keys.internalKeys = m_message->Get(net::authsvr::installation_key::kInternalKeys);
     if (keys.maintenanceKeys.empty() || keys.internalKeys.empty()) {
         errorText = "The specified Authorization Server is not configured for Enhanced Security,\n"
                     "or does not support cloning.";
         return false;
     }
-    keys.domainId = m_message->GetUInt(5);
-    keys.domainName = m_message->GetString(7);
+    keys.domainId = m_message->Get(net::authsvr::installation_key::kDomainId);
+    keys.domainName = m_message->Get(net::authsvr::installation_key::kDomainName);
     // Exactly ten slots: entries past the tenth are ignored, missing ones stay empty.
     keys.maintenanceKeys.resize(kSlots);
     keys.internalKeys.resize(kSlots);

@@ -38,8 +38,8 @@ bool chooseArea(const RequestContext& request, bool systemArea, const std::strin
 void ReadFile(RequestContext& request)
 {
     net::CAuthSvrMessage& message = request.message;
-    const bool systemArea = message.GetBool(0);
-    const std::string fileName = message.GetString(4);
+    const bool systemArea = message.Get(net::authsvr::file::kSystemArea);
+    const std::string fileName = message.Get(net::authsvr::file::kFileName);
     ServerLog& log = GetServerLog();
     log.TraceText(9, "ReadFile()");
     log.Trace(9, "  System .....: %u", systemArea ? 1u : 0u);
@@ -54,19 +54,19 @@ void ReadFile(RequestContext& request)
     if (chooseArea(request, systemArea, fileName, area, error))
         read = ServerFileUtilities(request.connection.BaseFolder()).ReadAsciiFile(fileName, area, lines, error, cause);
     message.Clear();
-    message.PutUInt(1, read ? 1 : 0);
-    message.PutUInt(0, cause);
-    message.PutString(5, error);
-    message.PutStringArray(0, lines);
+    message.Put(net::authsvr::reply::kStatus, read ? 1 : 0);
+    message.Put(net::authsvr::file::kErrorCause, cause);
+    message.Put(net::authsvr::reply::kErrorText, error);
+    message.Put(net::authsvr::file::kLines, lines);
     request.Send();
 }
 
 void WriteFile(RequestContext& request)
 {
     net::CAuthSvrMessage& message = request.message;
-    const bool systemArea = message.GetBool(0);
-    const std::string fileName = message.GetString(4);
-    const std::vector<std::string>& lines = message.GetStringArray(0);
+    const bool systemArea = message.Get(net::authsvr::file::kSystemArea);
+    const std::string fileName = message.Get(net::authsvr::file::kFileName);
+    const std::vector<std::string>& lines = message.Get(net::authsvr::file::kLines);
     ServerLog& log = GetServerLog();
     log.TraceText(9, "WriteFile()");
     log.Trace(9, "  System .....: %u", systemArea ? 1u : 0u);

@@ -53,20 +53,20 @@ void SvrChallenge(RequestContext& request)
     ServerLog& log = GetServerLog();
     net::CAuthSvrMessage& message = request.message;
     Connection& connection = request.connection;
-    const bool useDomainKeys = message.GetBool(2);
-    const std::vector<std::uint8_t> challenge = message.GetBlob(0);
+    const bool useDomainKeys = message.Get(authsvr::handshake::kUseDomainKeys);
+    const std::vector<std::uint8_t> challenge = message.Get(authsvr::handshake::kChallenge);
     log.TraceText(9, "SvrChallenge()");
     log.Trace(9, "  Use domain keys ...: %s", yesNo(useDomainKeys));
     log.Trace(9, "  Challenge size ....: %zu", challenge.size());
-    log.Trace(9, "  Key size ..........: %zu", message.GetBlob(1).size());
+    log.Trace(9, "  Key size ..........: %zu", message.Get(authsvr::handshake::kCompanion).size());
     log.TraceText(9, "");
 
     const bool filled
         = security::CSecurityKeyStore::FillRandom(connection.SecondBlock(), Connection::kSecondSize).isOk()
         && security::CSecurityKeyStore::FillRandom(connection.ChallengeBlock(), Connection::kChallengeSize).isOk();
     message.Clear();
-    message.PutBlob(0, connection.ChallengeBlock(), Connection::kChallengeSize);
-    message.PutBlob(1, connection.SecondBlock(), Connection::kSecondSize);
+    message.Put(authsvr::handshake::kChallenge, connection.ChallengeBlock(), Connection::kChallengeSize);
+    message.Put(authsvr::handshake::kCompanion, connection.SecondBlock(), Connection::kSecondSize);
 
     const std::vector<std::string> keys = ValidServerKeys(useDomainKeys);
     std::uint32_t status = 0;
@@ -84,12 +84,12 @@ void SvrChallenge(RequestContext& request)
             std::copy(challenge.begin(), challenge.end(), slice);
             encryptUnder(net::kAuthServerLabel, keys[i], slice, challenge.size());
         }
-        message.PutBlob(2, encrypted.data(), encrypted.size());
-        message.PutUInt(0, static_cast<std::uint32_t>(keys.size()));
+        message.Put(authsvr::handshake::kResponses, encrypted.data(), encrypted.size());
+        message.Put(authsvr::handshake::kResponseCount, static_cast<std::uint32_t>(keys.size()));
         status = 1;
     }
-    message.PutUInt(1, status);
-    message.PutString(5, text);
+    message.Put(authsvr::reply::kStatus, status);
+    message.Put(authsvr::reply::kErrorText, text);
     request.Send();
     if (status == 1)
         connection.AddAuthentication(Connection::kChallengeAnswered);
@@ -100,10 +100,10 @@ void SvrResponse(RequestContext& request)
     ServerLog& log = GetServerLog();
     net::CAuthSvrMessage& message = request.message;
     Connection& connection = request.connection;
-    const bool useDomainKeys = message.GetBool(2);
-    const std::vector<std::uint8_t> responses = message.GetBlob(2);
-    const std::uint32_t count = message.GetUInt(0);
-    const std::uint32_t clientKeyNumber = message.GetUInt(6);
+    const bool useDomainKeys = message.Get(authsvr::handshake::kUseDomainKeys);
+    const std::vector<std::uint8_t> responses = message.Get(authsvr::handshake::kResponses);
+    const std::uint32_t count = message.Get(authsvr::handshake::kResponseCount);
+    const std::uint32_t clientKeyNumber = message.Get(authsvr::handshake::kKeyNumber);
     log.TraceText(9, "SvrResponse()");
     log.Trace(9, "  Use domain keys ...: %s", yesNo(useDomainKeys));
     log.Trace(9, "  Response size .....: %zu", responses.size());
@@ -129,9 +129,9 @@ void SvrResponse(RequestContext& request)
     }
 
     message.Clear();
-    message.PutUInt(6, static_cast<std::uint32_t>(matchedResponse));
-    message.PutUInt(1, matchedKey ? 1 : 0);
-    message.PutString(5, kKeyMismatchText);
+    message.Put(authsvr::handshake::kKeyNumber, static_cast<std::uint32_t>(matchedResponse));
+    message.Put(authsvr::reply::kStatus, matchedKey ? 1 : 0);
+    message.Put(authsvr::reply::kErrorText, kKeyMismatchText);
     request.Send();
     if (!matchedKey)
         return;
@@ -148,14 +148,14 @@ void SendKeys(RequestContext& request)
 {
     GetServerLog().TraceText(9, "SendKeys()");
     request.message.Clear();
-    request.message.PutStringArray(0, {});
+    request.message.Put(authsvr::send_keys::kKeys, {});
     request.Send();
 }
 
 void GetServerVersion(RequestContext& request)
 {
     request.message.Clear();
-    request.message.PutUInt(0, 1);
+    request.message.Put(authsvr::server_version::kVersion, 1);
     request.Send();
 }
 
@@ -165,12 +165,12 @@ void GetDomainInfo(RequestContext& request)
     const ServerDomain domain = LoadServerDomain();
     net::CAuthSvrMessage& message = request.message;
     message.Clear();
-    message.PutBool(2, domain.enabled);
+    message.Put(authsvr::domain_info::kEnhancedSecurity, domain.enabled);
     if (domain.enabled) {
-        message.PutString(7, domain.name);
-        message.PutUInt(5, domain.id);
+        message.Put(authsvr::domain_info::kDomainName, domain.name);
+        message.Put(authsvr::domain_info::kDomainId, domain.id);
     }
-    message.PutUInt(1, 1);
+    message.Put(authsvr::reply::kStatus, 1);
     request.Send();
 }
 
@@ -182,8 +182,8 @@ void GetConfigFlags(RequestContext& request)
     log.Trace(9, "  Config Flags ...: %08x", flags);
     log.TraceText(9, "");
     request.message.Clear();
-    request.message.PutUInt(1, 1);
-    request.message.PutUInt(8, flags);
+    request.message.Put(authsvr::reply::kStatus, 1);
+    request.message.Put(authsvr::config_flags::kFlags, flags);
     request.Send();
 }
 

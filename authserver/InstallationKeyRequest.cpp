@@ -72,8 +72,8 @@ bool putDomainKeys(net::CAuthSvrMessage& message, std::uint32_t component, std::
             maintenance.push_back(both ? std::move(sealedMaintenance) : std::string());
             internal.push_back(both ? std::move(sealedInternal) : std::string());
         }
-        message.PutStringArray(4, maintenance);
-        message.PutStringArray(5, internal);
+        message.Put(authsvr::installation_key::kMaintenanceKeys, maintenance);
+        message.Put(authsvr::installation_key::kInternalKeys, internal);
     } else {
         std::string key;
         bool valid = false;
@@ -84,12 +84,12 @@ bool putDomainKeys(net::CAuthSvrMessage& message, std::uint32_t component, std::
         const auto sealed = security::SealKeyText(key, nonce, record.cipherHalf);
         if (!sealed)
             return false;
-        message.PutBlob(1, sealed->data(), sealed->size());
-        message.PutUInt(6, static_cast<std::uint32_t>(record.keyNumber));
+        message.Put(authsvr::installation_key::kSealedKey, sealed->data(), sealed->size());
+        message.Put(authsvr::installation_key::kKeyNumber, static_cast<std::uint32_t>(record.keyNumber));
     }
-    message.PutUInt(5, domain.id);
-    message.PutString(7, domain.name);
-    message.PutUInt(1, 1);
+    message.Put(authsvr::installation_key::kDomainId, domain.id);
+    message.Put(authsvr::installation_key::kDomainName, domain.name);
+    message.Put(authsvr::reply::kStatus, 1);
     return true;
 }
 
@@ -99,9 +99,9 @@ void UseInstallationKey(RequestContext& request)
 {
     ServerLog& log = GetServerLog();
     net::CAuthSvrMessage& message = request.message;
-    const std::uint32_t component = message.GetUInt(4);
-    const std::uint32_t nonce = message.GetUInt(6);
-    const std::vector<std::uint8_t> keyId = message.GetBlob(3);
+    const std::uint32_t component = message.Get(authsvr::installation_key::kComponent);
+    const std::uint32_t nonce = message.Get(authsvr::installation_key::kNonce);
+    const std::vector<std::uint8_t> keyId = message.Get(authsvr::installation_key::kKeyId);
     log.TraceText(9, "UseInstallationKey()");
     log.Trace(9, "   Size ....: %d", static_cast<int>(keyId.size()));
     log.Trace(9, "   Salt ....: %08X", nonce);

@@ -1,5 +1,4 @@
 // Locks on shared items and the library-change marks (opcodes 27 to 31).
-// An item travels as UINT 9 = type, String 8 = name, String 9 = location.
 
 #include "authserver/Connection.h"
 #include "authserver/ItemLockTable.h"
@@ -14,8 +13,10 @@ namespace {
 
 ItemKey itemOf(const RequestContext& request, const char* name)
 {
-    ItemKey item { static_cast<std::int32_t>(request.message.GetUInt(9)), request.message.GetString(9),
-        request.message.GetString(8) };
+    ItemKey item;
+    item.type = static_cast<std::int32_t>(request.message.Get(net::authsvr::lock::kItemType));
+    item.name = request.message.Get(net::authsvr::lock::kItemName);
+    item.location = request.message.Get(net::authsvr::lock::kItemLocation);
     ServerLog& log = GetServerLog();
     log.TraceText(9, name);
     log.Trace(9, "  Item type .......: %d", item.type);
@@ -32,8 +33,8 @@ LockHolder callerOf(const Connection& connection)
 // The library type and location of opcodes 30 and 31.
 std::pair<std::int32_t, std::string> libraryOf(const RequestContext& request, const char* name)
 {
-    const auto type = static_cast<std::int32_t>(request.message.GetUInt(9));
-    std::string location = request.message.GetString(9);
+    const auto type = static_cast<std::int32_t>(request.message.Get(net::authsvr::library_change::kLibraryType));
+    std::string location = request.message.Get(net::authsvr::library_change::kLibraryLocation);
     ServerLog& log = GetServerLog();
     log.TraceText(9, name);
     log.Trace(9, "  Item type .......: %d", type);
@@ -44,7 +45,7 @@ std::pair<std::int32_t, std::string> libraryOf(const RequestContext& request, co
 void replyStatus(RequestContext& request, std::uint32_t status)
 {
     request.message.Clear();
-    request.message.PutUInt(1, status);
+    request.message.Put(net::authsvr::reply::kStatus, status);
     request.Send();
 }
 
@@ -56,9 +57,9 @@ void TakeLock(RequestContext& request)
     LockHolder holder = callerOf(request.connection);
     const bool taken = GetItemLockTable().TakeLock(item, holder);
     request.message.Clear();
-    request.message.PutUInt(1, taken ? 1 : 0);
-    request.message.PutString(1, holder.userName);
-    request.message.PutString(6, holder.computerName);
+    request.message.Put(net::authsvr::reply::kStatus, taken ? 1 : 0);
+    request.message.Put(net::authsvr::lock::kHolderUser, holder.userName);
+    request.message.Put(net::authsvr::lock::kHolderComputer, holder.computerName);
     request.Send();
 }
 

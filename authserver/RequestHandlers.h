@@ -5,8 +5,9 @@
 // message that carried the request (so the reply keeps the request's opcode
 // and encryption mode) and sends it on the connection's socket.
 //
-// Field slots: a status reply is UINT 1 = status (1 success, 0 failure) and
-// String 5 = text.
+// Field slots are named in common/net/AuthSvrFields.h (authsvr:: here).
+
+#include "common/net/AuthSvrFields.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ class CAuthSvrMessage;
 }
 
 namespace tw::authserver {
+
+namespace authsvr = net::authsvr;
 
 class Connection;
 

@@ -29,31 +29,31 @@ struct Route {
 };
 
 constexpr std::array kRoutes = {
-    Route { 1, Gate::Authenticated, RegGetInt },
-    Route { 3, Gate::Authenticated, RegGetString },
-    Route { 5, Gate::Authenticated, RegSetInt },
-    Route { 7, Gate::Authenticated, RegSetString },
-    Route { 9, Gate::Authenticated, RegisterUser },
-    Route { 10, Gate::Authenticated, nullptr },
-    Route { 11, Gate::Authenticated, ReadFile },
-    Route { 12, Gate::Authenticated, WriteFile },
-    Route { 13, Gate::Authenticated, GetUsers },
-    Route { 14, Gate::Encrypted, SvrChallenge },
-    Route { 15, Gate::Encrypted, SvrResponse },
-    Route { 16, Gate::Authenticated, SendKeys },
-    Route { 19, Gate::Open, GetServerVersion },
-    Route { 20, Gate::Open, UseInstallationKey },
-    Route { 21, Gate::Open, GetDomainInfo },
-    Route { 22, Gate::Open, NewSession },
-    Route { 23, Gate::Authenticated, SaveStatusReport },
-    Route { 24, Gate::Authenticated, GetStatusSummary },
-    Route { 25, Gate::Authenticated, GetStatusReport },
-    Route { 26, Gate::Open, GetConfigFlags },
-    Route { 27, Gate::Authenticated, TakeLock },
-    Route { 28, Gate::Authenticated, ReleaseLock },
-    Route { 29, Gate::Authenticated, ForceLock },
-    Route { 30, Gate::Authenticated, MarkLibraryChange },
-    Route { 31, Gate::Authenticated, HasLibraryChanged },
+    Route { authsvr::kRegGetInt, Gate::Authenticated, RegGetInt },
+    Route { authsvr::kRegGetString, Gate::Authenticated, RegGetString },
+    Route { authsvr::kRegSetInt, Gate::Authenticated, RegSetInt },
+    Route { authsvr::kRegSetString, Gate::Authenticated, RegSetString },
+    Route { authsvr::kRegisterUser, Gate::Authenticated, RegisterUser },
+    Route { authsvr::kEmptyRequest, Gate::Authenticated, nullptr },
+    Route { authsvr::kReadFile, Gate::Authenticated, ReadFile },
+    Route { authsvr::kWriteFile, Gate::Authenticated, WriteFile },
+    Route { authsvr::kGetUsers, Gate::Authenticated, GetUsers },
+    Route { authsvr::kSvrChallenge, Gate::Encrypted, SvrChallenge },
+    Route { authsvr::kSvrResponse, Gate::Encrypted, SvrResponse },
+    Route { authsvr::kSendKeys, Gate::Authenticated, SendKeys },
+    Route { authsvr::kGetServerVersion, Gate::Open, GetServerVersion },
+    Route { authsvr::kUseInstallationKey, Gate::Open, UseInstallationKey },
+    Route { authsvr::kGetDomainInfo, Gate::Open, GetDomainInfo },
+    Route { authsvr::kNewSession, Gate::Open, NewSession },
+    Route { authsvr::kSaveStatusReport, Gate::Authenticated, SaveStatusReport },
+    Route { authsvr::kGetStatusSummary, Gate::Authenticated, GetStatusSummary },
+    Route { authsvr::kGetStatusReport, Gate::Authenticated, GetStatusReport },
+    Route { authsvr::kGetConfigFlags, Gate::Open, GetConfigFlags },
+    Route { authsvr::kTakeLock, Gate::Authenticated, TakeLock },
+    Route { authsvr::kReleaseLock, Gate::Authenticated, ReleaseLock },
+    Route { authsvr::kForceLock, Gate::Authenticated, ForceLock },
+    Route { authsvr::kMarkLibraryChange, Gate::Authenticated, MarkLibraryChange },
+    Route { authsvr::kHasLibraryChanged, Gate::Authenticated, HasLibraryChanged },
 };
 
 constexpr Route kUnknownRoute { 0, Gate::Authenticated, UnknownOpCode };
@@ -73,7 +73,7 @@ bool passesGate(RequestContext& request, Gate gate, std::uint32_t opcode)
     if (mode > net::kModeSessionKey)
         mode = net::kModeNone;
     if (gate == Gate::Open) {
-        if (opcode == 26 && mode == net::kModeNone)
+        if (opcode == authsvr::kGetConfigFlags && mode == net::kModeNone)
             request.message.SetEncryption(net::kModeSendPlain);
         return true;
     }
@@ -103,7 +103,7 @@ bool isMalformed(net::CAuthSvrMessage& message)
 void dispatch(RequestContext& request)
 {
     const std::uint32_t opcode = request.message.GetOpcode();
-    if (opcode == net::kRawRequestOpcode) {
+    if (opcode == authsvr::kRawRequest) {
         HandleRawRequest(request);
         return;
     }

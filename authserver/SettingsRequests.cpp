@@ -119,8 +119,8 @@ void RegGetInt(RequestContext& request)
 {
     net::CAuthSvrMessage& message = request.message;
     const std::string section = settingsKey(request.connection);
-    const std::string entry = message.GetString(3);
-    const std::uint32_t defaultValue = message.GetUInt(0);
+    const std::string entry = message.Get(authsvr::setting::kEntry);
+    const std::uint32_t defaultValue = message.Get(authsvr::setting::kIntValue);
     traceRequest("RegGetInt()", section, entry);
     GetServerLog().Trace(9, "  Default ...: %u", defaultValue);
     const std::string problem = request.UserAreaProblem();
@@ -128,10 +128,10 @@ void RegGetInt(RequestContext& request)
     GetServerLog().Trace(9, "  Value .....: %u", value);
     GetServerLog().TraceText(9, "");
     message.Clear();
-    message.PutUInt(0, value);
+    message.Put(authsvr::setting::kIntValue, value);
     if (!problem.empty()) {
-        message.PutUInt(1, 0);
-        message.PutString(5, problem);
+        message.Put(authsvr::reply::kStatus, 0);
+        message.Put(authsvr::reply::kErrorText, problem);
     }
     request.Send();
 }
@@ -140,8 +140,8 @@ void RegGetString(RequestContext& request)
 {
     net::CAuthSvrMessage& message = request.message;
     const std::string section = settingsKey(request.connection);
-    const std::string entry = message.GetString(3);
-    const std::string defaultValue = message.GetString(0);
+    const std::string entry = message.Get(authsvr::setting::kEntry);
+    const std::string defaultValue = message.Get(authsvr::setting::kTextValue);
     traceRequest("RegGetString()", section, entry);
     GetServerLog().Trace(9, "  Default ...: %s", defaultValue.c_str());
     const std::string problem = request.UserAreaProblem();
@@ -149,10 +149,10 @@ void RegGetString(RequestContext& request)
     GetServerLog().Trace(9, "  Value .....: %s", value.c_str());
     GetServerLog().TraceText(9, "");
     message.Clear();
-    message.PutString(0, value);
+    message.Put(authsvr::setting::kTextValue, value);
     if (!problem.empty()) {
-        message.PutUInt(1, 0);
-        message.PutString(5, problem);
+        message.Put(authsvr::reply::kStatus, 0);
+        message.Put(authsvr::reply::kErrorText, problem);
     }
     request.Send();
 }
@@ -160,8 +160,8 @@ void RegGetString(RequestContext& request)
 void RegSetInt(RequestContext& request)
 {
     const std::string section = settingsKey(request.connection);
-    const std::string entry = request.message.GetString(3);
-    const std::uint32_t value = request.message.GetUInt(0);
+    const std::string entry = request.message.Get(authsvr::setting::kEntry);
+    const std::uint32_t value = request.message.Get(authsvr::setting::kIntValue);
     traceRequest("RegSetInt()", section, entry);
     GetServerLog().Trace(9, "  Value .....: %u", value);
     GetServerLog().TraceText(9, "");
@@ -174,8 +174,8 @@ void RegSetInt(RequestContext& request)
 void RegSetString(RequestContext& request)
 {
     const std::string section = settingsKey(request.connection);
-    const std::string entry = request.message.GetString(3);
-    const std::string value = request.message.GetString(0);
+    const std::string entry = request.message.Get(authsvr::setting::kEntry);
+    const std::string value = request.message.Get(authsvr::setting::kTextValue);
     traceRequest("RegSetString()", section, entry);
     GetServerLog().Trace(9, "  Value .....: %s", value.c_str());
     GetServerLog().TraceText(9, "");

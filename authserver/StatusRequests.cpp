@@ -14,8 +14,8 @@ namespace {
 void replyWithLines(RequestContext& request, const std::vector<std::string>& lines)
 {
     request.message.Clear();
-    request.message.PutUInt(1, 1);
-    request.message.PutStringArray(0, lines);
+    request.message.Put(authsvr::reply::kStatus, 1);
+    request.message.Put(authsvr::status_report::kLines, lines);
     request.Send();
 }
 
@@ -30,15 +30,15 @@ void NewSession(RequestContext& request)
     log.Trace(9, "  Session ID ...: %u", session);
     log.TraceText(9, "");
     request.message.Clear();
-    request.message.PutUInt(1, 1);
-    request.message.PutUInt(7, session);
+    request.message.Put(authsvr::reply::kStatus, 1);
+    request.message.Put(authsvr::status_report::kSessionId, session);
     request.Send();
 }
 
 void SaveStatusReport(RequestContext& request)
 {
-    const std::uint32_t session = request.message.GetUInt(7);
-    const std::vector<std::string>& lines = request.message.GetStringArray(0);
+    const std::uint32_t session = request.message.Get(authsvr::status_report::kSessionId);
+    const std::vector<std::string>& lines = request.message.Get(authsvr::status_report::kLines);
     ServerLog& log = GetServerLog();
     log.TraceText(9, "SaveStatusReport()");
     log.Trace(9, "  Session ID ......: %u", session);
@@ -63,7 +63,7 @@ void GetStatusSummary(RequestContext& request)
 
 void GetStatusReport(RequestContext& request)
 {
-    const std::uint32_t session = request.message.GetUInt(7);
+    const std::uint32_t session = request.message.Get(authsvr::status_report::kSessionId);
     ServerLog& log = GetServerLog();
     log.TraceText(9, "GetStatusReport()");
     const std::vector<std::string> lines = GetStatusReportStore().GetReport(session);

@@ -13,8 +13,8 @@ namespace tw::authserver {
 void RegisterUser(RequestContext& request)
 {
     Connection& connection = request.connection;
-    std::string computer = request.message.GetString(6);
-    std::string user = request.message.GetString(1);
+    std::string computer = request.message.Get(authsvr::register_user::kComputerName);
+    std::string user = request.message.Get(authsvr::register_user::kUserName);
     GetServerLog().PrintBlock("Registering User",
         { "Username ...: " + user, "Computer ...: " + computer, "Address ....: " + connection.PeerAddress(),
             "Time .......: " + TimeText(std::time(nullptr)) });
@@ -40,9 +40,9 @@ void GetUsers(RequestContext& request)
     log.TraceText(9, "");
     net::CAuthSvrMessage& message = request.message;
     message.Clear();
-    message.PutStringArray(3, addresses);
-    message.PutStringArray(2, computers);
-    message.PutStringArray(1, users);
+    message.Put(authsvr::get_users::kAddresses, addresses);
+    message.Put(authsvr::get_users::kComputerNames, computers);
+    message.Put(authsvr::get_users::kUserNames, users);
     request.Send();
 }
 

@@ -52,7 +52,6 @@ void AgentTestClient::Close()
 {
     if (!IsConnected())
         return;
-    net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
     m_socket.reset();
 }
 
@@ -68,18 +67,18 @@ net::CAgentMessage& AgentTestClient::Request(std::uint32_t opcode)
 bool AgentTestClient::Transact()
 {
     std::string error;
-    return m_message->SendReceive(m_socket.get(), error);
+    return m_message->SendReceive(m_socket, error);
 }
 
 bool AgentTestClient::SendOnly()
 {
-    return m_message->SendOnly(m_socket.get());
+    return m_message->SendOnly(m_socket);
 }
 
 bool AgentTestClient::Receive()
 {
     std::string error;
-    return m_message->Receive(m_socket.get(), error);
+    return m_message->Receive(m_socket, error);
 }
 
 bool AgentTestClient::SendBytes(const std::vector<std::uint8_t>& bytes)
@@ -182,10 +181,10 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
     result.agentChoice = m_message->GetUInt(kCount2);
     const auto texts = options.mode3 ? handshake::ConsoleSessionTexts(keys, *common, result.agentChoice) : std::nullopt;
     if (texts) {
-        net::CNetMessage::SetSocketSessionKeys(m_socket.get(), texts->send, texts->receive);
+        net::CNetMessage::SetSocketSessionKeys(m_socket, texts->send, texts->receive);
         m_mode = 3;
     } else {
-        net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
+        net::CNetMessage::RemoveSocketSessionKeys(m_socket);
         result.compatibility = true;
     }
     return result;

@@ -6,6 +6,7 @@
 // the proxy hop of opcode 37.
 
 #include "common/net/AgentMessage.h"
+#include "common/net/SessionSocket.h"
 
 #include "platform/posix/UniqueFd.h"
 
@@ -71,7 +72,7 @@ public:
     std::string Error() const;
 
 private:
-    UniqueFd m_socket;
+    net::SessionSocket m_socket;
     std::uint32_t m_mode = 2;
     bool m_unicode = false;
     std::unique_ptr<net::CAgentMessage> m_message;

@@ -43,12 +43,12 @@ void runRequests(benchmark::State& state, std::uint32_t opcode)
     std::size_t bytes = 0;
     for (auto _ : state) {
         net::CAuthSvrMessage& request = client.Request(opcode);
-        if (opcode == 1) {
-            request.PutString(3, "Entry");
-            request.PutUInt(0, 7);
+        if (opcode == net::authsvr::kRegGetInt) {
+            request.Put(net::authsvr::setting::kEntry, "Entry");
+            request.Put(net::authsvr::setting::kIntValue, 7);
         } else {
-            request.PutBool(0, true);
-            request.PutString(4, "Bench.txt");
+            request.Put(net::authsvr::file::kSystemArea, true);
+            request.Put(net::authsvr::file::kFileName, "Bench.txt");
         }
         if (!client.Transact()) {
             state.SkipWithError("request failed");
@@ -62,12 +62,12 @@ void runRequests(benchmark::State& state, std::uint32_t opcode)
 
 void BM_Opcode1RoundTrip(benchmark::State& state)
 {
-    runRequests(state, 1);
+    runRequests(state, net::authsvr::kRegGetInt);
 }
 
 void BM_Opcode11ReadFile64KiB(benchmark::State& state)
 {
-    runRequests(state, 11);
+    runRequests(state, net::authsvr::kReadFile);
 }
 
 void BM_LoopbackEcho(benchmark::State& state)

@@ -8,6 +8,8 @@
 namespace tw::authserver::testing {
 namespace auth_server_gate_test {
 
+namespace authsvr = tw::net::authsvr;
+
 const std::string kShortError = "Security error - please upgrade client.";
 const std::string kEncryptionError
     = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
@@ -17,8 +19,11 @@ class GateTest : public ServerFixture { };
 TEST_F(GateTest, UnauthenticatedRequestsGetTheSecurityError)
 {
     auto client = Connect();
-    for (const std::uint32_t opcode : { 1u, 3u, 9u, 11u, 12u, 13u, 16u, 23u, 27u, 31u, 17u }) {
-        client->Request(opcode).PutString(3, "entry");
+    constexpr std::uint32_t kUnknownOpcode = 17;
+    for (const std::uint32_t opcode : { +authsvr::kRegGetInt, +authsvr::kRegGetString, +authsvr::kRegisterUser,
+             +authsvr::kReadFile, +authsvr::kWriteFile, +authsvr::kGetUsers, +authsvr::kSendKeys,
+             +authsvr::kSaveStatusReport, +authsvr::kTakeLock, +authsvr::kHasLibraryChanged, kUnknownOpcode }) {
+        client->Request(opcode).Put(authsvr::setting::kEntry, "entry");
         ASSERT_TRUE(client->Transact()) << opcode;
         EXPECT_EQ(client->Status(), 0u) << opcode;
         EXPECT_EQ(client->Text(), kShortError) << opcode;
@@ -29,7 +34,7 @@ TEST_F(GateTest, HandshakeNeedsEncryption)
 {
     auto client = Connect();
     for (const std::uint32_t mode : { 0u, 1u, 5u }) {
-        client->Request(14);
+        client->Request(authsvr::kSvrChallenge);
         ASSERT_TRUE(client->SendRaw(mode));
         ASSERT_TRUE(client->Receive()) << mode;
         EXPECT_EQ(client->Status(), 0u) << mode;
@@ -41,7 +46,7 @@ TEST_F(GateTest, AuthenticatedButUnencryptedGetsTheEncryptionError)
 {
     auto client = Connect();
     ASSERT_TRUE(client->SecureLink(kServerKeys, false));
-    client->Request(1).PutString(3, "entry");
+    client->Request(authsvr::kRegGetInt).Put(authsvr::setting::kEntry, "entry");
     ASSERT_TRUE(client->SendRaw(net::kModeInverted));
     ASSERT_TRUE(client->Receive());
     EXPECT_EQ(client->Status(), 0u);
@@ -62,28 +67,28 @@ TEST_F(GateTest, EmptyRequestGetsNoReply)
 {
     auto client = Connect();
     ASSERT_TRUE(client->SecureLink(kServerKeys, false));
-    client->Request(10);
+    client->Request(authsvr::kEmptyRequest);
     ASSERT_TRUE(client->SendOnly());
-    client->Request(19);
+    client->Request(authsvr::kGetServerVersion);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Message().GetOpcode(), 19u);
-    EXPECT_EQ(client->Message().GetUInt(0), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::server_version::kVersion), 1u);
 }
 
 TEST_F(GateTest, OpenRequests)
 {
     auto client = Connect();
-    client->Request(21);
+    client->Request(authsvr::kGetDomainInfo);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 1u);
-    EXPECT_FALSE(client->Message().GetBool(2));
+    EXPECT_FALSE(client->Message().Get(authsvr::domain_info::kEnhancedSecurity));
 
-    client->Request(22);
+    client->Request(authsvr::kNewSession);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 1u);
-    EXPECT_EQ(client->Message().GetUInt(7), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::status_report::kSessionId), 1u);
 
-    client->Request(20);
+    client->Request(authsvr::kUseInstallationKey);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 0u);
     EXPECT_EQ(client->Text(), "This Authorization Server is not configured with Installation Key support.");
@@ -92,38 +97,38 @@ TEST_F(GateTest, OpenRequests)
 TEST_F(GateTest, ConfigFlagsAnswerInTheRequestsMode)
 {
     auto client = Connect();
-    client->Request(26);
+    client->Request(authsvr::kGetConfigFlags);
     ASSERT_TRUE(client->SendRaw(net::kModeNone));
     ASSERT_TRUE(client->Receive());
     EXPECT_EQ(client->Message().GetEncryption(), net::kModeNone);
-    EXPECT_EQ(client->Message().GetUInt(8), 7u);
+    EXPECT_EQ(client->Message().Get(authsvr::config_flags::kFlags), 7u);
 
-    client->Request(26);
+    client->Request(authsvr::kGetConfigFlags);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Message().GetEncryption(), net::kModeMessageKey);
-    EXPECT_EQ(client->Message().GetUInt(1), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::reply::kStatus), 1u);
 }
 
 TEST_F(GateTest, ChallengeLengthAndKeyChecks)
 {
     auto client = Connect();
     const std::vector<std::uint8_t> twelve(12, 7);
-    client->Request(14).PutBlob(0, twelve.data(), twelve.size());
+    client->Request(authsvr::kSvrChallenge).Put(authsvr::handshake::kChallenge, twelve.data(), twelve.size());
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 0u);
     EXPECT_EQ(client->Text(), "Invalid challenge length.");
 
-    client->Request(14).PutBool(2, true);
+    client->Request(authsvr::kSvrChallenge).Put(authsvr::handshake::kUseDomainKeys, true);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 0u);
     EXPECT_EQ(client->Text(), "No security keys defined.");
 
-    client->Request(14);
+    client->Request(authsvr::kSvrChallenge);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 1u);
-    EXPECT_EQ(client->Message().GetUInt(0), 2u);
-    EXPECT_EQ(client->Message().GetBlob(0).size(), 64u);
-    EXPECT_EQ(client->Message().GetBlob(1).size(), 32u);
+    EXPECT_EQ(client->Message().Get(authsvr::handshake::kResponseCount), 2u);
+    EXPECT_EQ(client->Message().Get(authsvr::handshake::kChallenge).size(), 64u);
+    EXPECT_EQ(client->Message().Get(authsvr::handshake::kCompanion).size(), 32u);
 }
 
 TEST_F(GateTest, WrongKeyDoesNotAuthenticate)
@@ -132,7 +137,7 @@ TEST_F(GateTest, WrongKeyDoesNotAuthenticate)
     std::string error;
     EXPECT_FALSE(client->SecureLink({ "not a server key" }, true, &error));
     EXPECT_EQ(error, "Authorization Server <-> Client security key mismatch.");
-    client->Request(1);
+    client->Request(authsvr::kRegGetInt);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Text(), kShortError);
 }
@@ -141,8 +146,8 @@ TEST_F(GateTest, ResponseBeforeChallengeDoesNotMatch)
 {
     auto client = Connect();
     const std::vector<std::uint8_t> zeros(64, 0);
-    client->Request(15).PutBlob(2, zeros.data(), zeros.size());
-    client->Message().PutUInt(0, 1);
+    client->Request(authsvr::kSvrResponse).Put(authsvr::handshake::kResponses, zeros.data(), zeros.size());
+    client->Message().Put(authsvr::handshake::kResponseCount, 1);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 0u);
 }
@@ -151,11 +156,11 @@ TEST_F(GateTest, SecureLinkThenModeThreeReplies)
 {
     auto client = Connect();
     ASSERT_TRUE(client->SecureLink({ "unknown", kServerKeys[1] }, true));
-    client->Request(1).PutUInt(0, 42);
+    client->Request(authsvr::kRegGetInt).Put(authsvr::setting::kIntValue, 42);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Message().GetEncryption(), net::kModeSessionKey);
     EXPECT_EQ(client->Text(), "No user is registered on this connection.");
-    EXPECT_EQ(client->Message().GetUInt(0), 42u);
+    EXPECT_EQ(client->Message().Get(authsvr::setting::kIntValue), 42u);
 }
 
 TEST_F(GateTest, MalformedRequestIsAnsweredAndTheNextOneServed)
@@ -163,13 +168,13 @@ TEST_F(GateTest, MalformedRequestIsAnsweredAndTheNextOneServed)
     auto client = Connect();
     ASSERT_TRUE(client->SecureLink(kServerKeys, false));
     // A BOOL record with index 3: this kind has BOOL slots 0 to 2 only.
-    client->Request(19).PutBool(3, true);
+    client->Request(authsvr::kGetServerVersion).PutBool(3, true);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 0u);
     EXPECT_EQ(client->Text(), "The request could not be decoded.");
-    client->Request(19);
+    client->Request(authsvr::kGetServerVersion);
     ASSERT_TRUE(client->Transact());
-    EXPECT_EQ(client->Message().GetUInt(0), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::server_version::kVersion), 1u);
 }
 
 TEST_F(GateTest, BodyThatDoesNotInflateIsNotServed)

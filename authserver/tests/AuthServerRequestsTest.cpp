@@ -8,55 +8,57 @@
 namespace tw::authserver::testing {
 namespace auth_server_requests_test {
 
+namespace authsvr = tw::net::authsvr;
+
 using Lines = std::vector<std::string>;
 
 class RequestsTest : public ServerFixture {
 protected:
     static std::uint32_t getInt(AuthTestClient& client, const std::string& entry, std::uint32_t defaultValue)
     {
-        client.Request(1).PutString(3, entry);
-        client.Message().PutUInt(0, defaultValue);
+        client.Request(authsvr::kRegGetInt).Put(authsvr::setting::kEntry, entry);
+        client.Message().Put(authsvr::setting::kIntValue, defaultValue);
         EXPECT_TRUE(client.Transact());
-        return client.Message().GetUInt(0);
+        return client.Message().Get(authsvr::setting::kIntValue);
     }
     static std::string getString(AuthTestClient& client, const std::string& entry, const std::string& defaultValue)
     {
-        client.Request(3).PutString(3, entry);
-        client.Message().PutString(0, defaultValue);
+        client.Request(authsvr::kRegGetString).Put(authsvr::setting::kEntry, entry);
+        client.Message().Put(authsvr::setting::kTextValue, defaultValue);
         EXPECT_TRUE(client.Transact());
-        return client.Message().GetString(0);
+        return client.Message().Get(authsvr::setting::kTextValue);
     }
     static bool write(AuthTestClient& client, bool system, const std::string& name, const Lines& lines)
     {
-        client.Request(12).PutBool(0, system);
-        client.Message().PutString(4, name);
-        client.Message().PutStringArray(0, lines);
+        client.Request(authsvr::kWriteFile).Put(authsvr::file::kSystemArea, system);
+        client.Message().Put(authsvr::file::kFileName, name);
+        client.Message().Put(authsvr::file::kLines, lines);
         return client.Transact() && client.Status() == 1;
     }
     static bool read(AuthTestClient& client, bool system, const std::string& name, Lines& lines)
     {
-        client.Request(11).PutBool(0, system);
-        client.Message().PutString(4, name);
+        client.Request(authsvr::kReadFile).Put(authsvr::file::kSystemArea, system);
+        client.Message().Put(authsvr::file::kFileName, name);
         if (!client.Transact())
             return false;
-        lines = client.Message().GetStringArray(0);
+        lines = client.Message().Get(authsvr::file::kLines);
         return client.Status() == 1;
     }
     // Opcodes 27 to 29 with an item; returns the reply's status.
     static std::uint32_t lockRequest(AuthTestClient& client, std::uint32_t opcode, std::uint32_t type,
         const std::string& name, const std::string& location)
     {
-        client.Request(opcode).PutUInt(9, type);
-        client.Message().PutString(8, name);
-        client.Message().PutString(9, location);
+        client.Request(opcode).Put(authsvr::lock::kItemType, type);
+        client.Message().Put(authsvr::lock::kItemName, name);
+        client.Message().Put(authsvr::lock::kItemLocation, location);
         EXPECT_TRUE(client.Transact());
         return client.Status();
     }
     static std::uint32_t libraryRequest(
         AuthTestClient& client, std::uint32_t opcode, std::uint32_t type, const std::string& location)
     {
-        client.Request(opcode).PutUInt(9, type);
-        client.Message().PutString(9, location);
+        client.Request(opcode).Put(authsvr::library_change::kLibraryType, type);
+        client.Message().Put(authsvr::library_change::kLibraryLocation, location);
         EXPECT_TRUE(client.Transact());
         return client.Status();
     }
@@ -68,12 +70,12 @@ TEST_F(RequestsTest, SettingsDefaultsAndStoredValues)
     EXPECT_EQ(getInt(*client, "Missing", 17), 17u);
     EXPECT_EQ(getString(*client, "Missing", "fallback"), "fallback");
 
-    client->Request(5).PutString(3, "Width");
-    client->Message().PutUInt(0, 640);
+    client->Request(authsvr::kRegSetInt).Put(authsvr::setting::kEntry, "Width");
+    client->Message().Put(authsvr::setting::kIntValue, 640);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 1u);
-    client->Request(7).PutString(3, "Title");
-    client->Message().PutString(0, "Café");
+    client->Request(authsvr::kRegSetString).Put(authsvr::setting::kEntry, "Title");
+    client->Message().Put(authsvr::setting::kTextValue, "Café");
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 1u);
 
@@ -93,12 +95,12 @@ TEST_F(RequestsTest, SettingsNeedAUsableUser)
     ASSERT_TRUE(unregistered->SecureLink(kServerKeys, true));
     EXPECT_EQ(getInt(*unregistered, "Width", 9), 9u);
     EXPECT_EQ(unregistered->Text(), "No user is registered on this connection.");
-    unregistered->Request(5).PutString(3, "Width");
+    unregistered->Request(authsvr::kRegSetInt).Put(authsvr::setting::kEntry, "Width");
     ASSERT_TRUE(unregistered->Transact());
     EXPECT_EQ(unregistered->Status(), 0u);
 
     auto pathLike = LogOn("..\\Admin");
-    pathLike->Request(7).PutString(3, "Title");
+    pathLike->Request(authsvr::kRegSetString).Put(authsvr::setting::kEntry, "Title");
     ASSERT_TRUE(pathLike->Transact());
     EXPECT_EQ(pathLike->Status(), 0u);
     EXPECT_EQ(pathLike->Text(), "The registered user name cannot name a folder or a settings key.");
@@ -119,7 +121,7 @@ TEST_F(RequestsTest, UserAndSystemFiles)
     // Another user has an area of its own but shares "System".
     auto guest = LogOn("guest");
     EXPECT_FALSE(read(*guest, false, "Displays.txt", lines));
-    EXPECT_EQ(guest->Message().GetUInt(0), 2u);
+    EXPECT_EQ(guest->Message().Get(authsvr::file::kErrorCause), 2u);
     EXPECT_FALSE(guest->Text().empty());
     ASSERT_TRUE(read(*guest, true, "User Accounts.txt", lines));
     EXPECT_EQ(lines, (Lines { "root" }));
@@ -160,32 +162,32 @@ TEST_F(RequestsTest, GetUsersListsRegisteredConnectionsInOrder)
     auto first = LogOn("alice", "PC-A");
     auto anonymous = Connect();
     auto second = LogOn("bob", "PC-B");
-    second->Request(13);
+    second->Request(authsvr::kGetUsers);
     ASSERT_TRUE(second->Transact());
-    EXPECT_EQ(second->Message().GetStringArray(1), (Lines { "alice", "bob" }));
-    EXPECT_EQ(second->Message().GetStringArray(2), (Lines { "PC-A", "PC-B" }));
-    EXPECT_EQ(second->Message().GetStringArray(3), (Lines { "127.0.0.1", "127.0.0.1" }));
+    EXPECT_EQ(second->Message().Get(authsvr::get_users::kUserNames), (Lines { "alice", "bob" }));
+    EXPECT_EQ(second->Message().Get(authsvr::get_users::kComputerNames), (Lines { "PC-A", "PC-B" }));
+    EXPECT_EQ(second->Message().Get(authsvr::get_users::kAddresses), (Lines { "127.0.0.1", "127.0.0.1" }));
 }
 
 TEST_F(RequestsTest, StatusReports)
 {
     auto first = LogOn("alice");
     auto second = LogOn("bob");
-    first->Request(22);
+    first->Request(authsvr::kNewSession);
     ASSERT_TRUE(first->Transact());
-    const std::uint32_t session = first->Message().GetUInt(7);
-    second->Request(22);
+    const std::uint32_t session = first->Message().Get(authsvr::status_report::kSessionId);
+    second->Request(authsvr::kNewSession);
     ASSERT_TRUE(second->Transact());
-    EXPECT_EQ(second->Message().GetUInt(7), session + 1);
+    EXPECT_EQ(second->Message().Get(authsvr::status_report::kSessionId), session + 1);
 
-    first->Request(23).PutUInt(7, session);
-    first->Message().PutStringArray(0, { "101 up", "102 ok", "201 detail" });
+    first->Request(authsvr::kSaveStatusReport).Put(authsvr::status_report::kSessionId, session);
+    first->Message().Put(authsvr::status_report::kLines, { "101 up", "102 ok", "201 detail" });
     ASSERT_TRUE(first->Transact());
     EXPECT_EQ(first->Status(), 1u);
 
-    second->Request(24);
+    second->Request(authsvr::kGetStatusSummary);
     ASSERT_TRUE(second->Transact());
-    const Lines summary = second->Message().GetStringArray(0);
+    const Lines summary = second->Message().Get(authsvr::status_report::kLines);
     ASSERT_EQ(summary.size(), 5u);
     EXPECT_EQ(summary[0], "100 " + std::to_string(session));
     EXPECT_EQ(summary[1], "101 up");
@@ -193,46 +195,46 @@ TEST_F(RequestsTest, StatusReports)
     EXPECT_EQ(summary[3].substr(0, 4), "110 ");
     EXPECT_EQ(summary[4], "@");
 
-    second->Request(25).PutUInt(7, session);
+    second->Request(authsvr::kGetStatusReport).Put(authsvr::status_report::kSessionId, session);
     ASSERT_TRUE(second->Transact());
-    const Lines report = second->Message().GetStringArray(0);
+    const Lines report = second->Message().Get(authsvr::status_report::kLines);
     ASSERT_EQ(report.size(), 4u);
     EXPECT_EQ(report[2], "201 detail");
 
     // The session ends with the connection that opened it.
     first->Close();
     for (int attempt = 0; attempt < 500; ++attempt) {
-        second->Request(24);
+        second->Request(authsvr::kGetStatusSummary);
         ASSERT_TRUE(second->Transact());
-        if (second->Message().GetStringArray(0).empty())
+        if (second->Message().Get(authsvr::status_report::kLines).empty())
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(second->Message().GetStringArray(0).empty());
+    EXPECT_TRUE(second->Message().Get(authsvr::status_report::kLines).empty());
 }
 
 TEST_F(RequestsTest, LocksBetweenTwoConnections)
 {
     auto first = LogOn("alice", "PC-A");
     auto second = LogOn("bob", "PC-B");
-    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 1u);
-    EXPECT_EQ(first->Message().GetString(1), "alice");
-    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 1u);
-    EXPECT_EQ(lockRequest(*second, 27, 5, "Disk Space", "Library"), 0u);
-    EXPECT_EQ(second->Message().GetString(1), "alice");
-    EXPECT_EQ(second->Message().GetString(6), "PC-A");
+    EXPECT_EQ(lockRequest(*first, authsvr::kTakeLock, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(first->Message().Get(authsvr::lock::kHolderUser), "alice");
+    EXPECT_EQ(lockRequest(*first, authsvr::kTakeLock, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*second, authsvr::kTakeLock, 5, "Disk Space", "Library"), 0u);
+    EXPECT_EQ(second->Message().Get(authsvr::lock::kHolderUser), "alice");
+    EXPECT_EQ(second->Message().Get(authsvr::lock::kHolderComputer), "PC-A");
 
-    EXPECT_EQ(lockRequest(*second, 29, 5, "Disk Space", "Library"), 1u);
-    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 0u);
-    EXPECT_EQ(first->Message().GetString(1), "bob");
-    EXPECT_EQ(lockRequest(*first, 28, 5, "Disk Space", "Library"), 1u);
-    EXPECT_EQ(lockRequest(*first, 27, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*second, authsvr::kForceLock, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*first, authsvr::kTakeLock, 5, "Disk Space", "Library"), 0u);
+    EXPECT_EQ(first->Message().Get(authsvr::lock::kHolderUser), "bob");
+    EXPECT_EQ(lockRequest(*first, authsvr::kReleaseLock, 5, "Disk Space", "Library"), 1u);
+    EXPECT_EQ(lockRequest(*first, authsvr::kTakeLock, 5, "Disk Space", "Library"), 1u);
 
     // Locks end with their connection.
     first->Close();
     std::uint32_t taken = 0;
     for (int attempt = 0; attempt < 500 && taken == 0; ++attempt) {
-        taken = lockRequest(*second, 27, 5, "Disk Space", "Library");
+        taken = lockRequest(*second, authsvr::kTakeLock, 5, "Disk Space", "Library");
         if (taken == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -243,14 +245,14 @@ TEST_F(RequestsTest, LibraryChangeMarks)
 {
     auto first = LogOn("alice");
     auto second = LogOn("bob");
-    EXPECT_EQ(libraryRequest(*first, 31, 3, "Lib"), 1u);
-    EXPECT_EQ(libraryRequest(*second, 31, 3, "Lib"), 1u);
-    EXPECT_EQ(libraryRequest(*first, 31, 3, "Lib"), 0u);
-    EXPECT_EQ(libraryRequest(*first, 30, 3, "Lib"), 1u);
-    EXPECT_EQ(libraryRequest(*second, 31, 3, "Lib"), 1u);
-    EXPECT_EQ(libraryRequest(*second, 31, 3, "Lib"), 0u);
-    EXPECT_EQ(libraryRequest(*first, 31, 3, "Lib"), 0u);
-    EXPECT_EQ(libraryRequest(*first, 31, 99, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, authsvr::kHasLibraryChanged, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*second, authsvr::kHasLibraryChanged, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*first, authsvr::kHasLibraryChanged, 3, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, authsvr::kMarkLibraryChange, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*second, authsvr::kHasLibraryChanged, 3, "Lib"), 1u);
+    EXPECT_EQ(libraryRequest(*second, authsvr::kHasLibraryChanged, 3, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, authsvr::kHasLibraryChanged, 3, "Lib"), 0u);
+    EXPECT_EQ(libraryRequest(*first, authsvr::kHasLibraryChanged, 99, "Lib"), 0u);
 }
 
 TEST_F(RequestsTest, SeveralClientsAtOnce)

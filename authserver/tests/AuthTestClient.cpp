@@ -13,6 +13,8 @@
 
 namespace tw::authserver::testing {
 
+namespace authsvr = tw::net::authsvr;
+
 namespace {
 
 std::vector<std::uint8_t> encrypted(std::string_view label, const std::string& key, std::vector<std::uint8_t> bytes)
@@ -114,10 +116,10 @@ bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3
 {
     const std::vector<std::uint8_t> challenge = patternBytes(64);
     const std::vector<std::uint8_t> companion = patternBytes(32);
-    net::CAuthSvrMessage& challengeRequest = Request(14);
-    challengeRequest.PutBlob(0, challenge.data(), challenge.size());
-    challengeRequest.PutBlob(1, companion.data(), companion.size());
-    challengeRequest.PutBool(2, false);
+    net::CAuthSvrMessage& challengeRequest = Request(authsvr::kSvrChallenge);
+    challengeRequest.Put(authsvr::handshake::kChallenge, challenge.data(), challenge.size());
+    challengeRequest.Put(authsvr::handshake::kCompanion, companion.data(), companion.size());
+    challengeRequest.Put(authsvr::handshake::kUseDomainKeys, false);
     if (!Transact() || Status() == 0) {
         if (error)
             *error = Text();
@@ -125,8 +127,8 @@ bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3
     }
 
     // Which of the server's encrypted challenges one of our keys produces.
-    const std::uint32_t serverCount = m_message->GetUInt(0);
-    const std::vector<std::uint8_t> serverAnswers = m_message->GetBlob(2);
+    const std::uint32_t serverCount = m_message->Get(authsvr::handshake::kResponseCount);
+    const std::vector<std::uint8_t> serverAnswers = m_message->Get(authsvr::handshake::kResponses);
     std::uint32_t serverKeyNumber = 0;
     std::size_t matchedKey = 0;
     for (std::size_t i = 0; i < keys.size() && serverKeyNumber == 0; ++i) {
@@ -140,23 +142,23 @@ bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3
         }
     }
 
-    const std::vector<std::uint8_t> serverChallenge = m_message->GetBlob(0);
+    const std::vector<std::uint8_t> serverChallenge = m_message->Get(authsvr::handshake::kChallenge);
     std::vector<std::uint8_t> responses;
     for (const std::string& key : keys) {
         const std::vector<std::uint8_t> response = encrypted(net::kAuthClientLabel, key, serverChallenge);
         responses.insert(responses.end(), response.begin(), response.end());
     }
-    net::CAuthSvrMessage& responseRequest = Request(15);
-    responseRequest.PutBlob(2, responses.data(), responses.size());
-    responseRequest.PutUInt(6, serverKeyNumber);
-    responseRequest.PutUInt(0, static_cast<std::uint32_t>(keys.size()));
-    responseRequest.PutBool(2, false);
+    net::CAuthSvrMessage& responseRequest = Request(authsvr::kSvrResponse);
+    responseRequest.Put(authsvr::handshake::kResponses, responses.data(), responses.size());
+    responseRequest.Put(authsvr::handshake::kKeyNumber, serverKeyNumber);
+    responseRequest.Put(authsvr::handshake::kResponseCount, static_cast<std::uint32_t>(keys.size()));
+    responseRequest.Put(authsvr::handshake::kUseDomainKeys, false);
     if (!Transact() || Status() == 0) {
         if (error)
             *error = Text();
         return false;
     }
-    const std::uint32_t accepted = m_message->GetUInt(6);
+    const std::uint32_t accepted = m_message->Get(authsvr::handshake::kKeyNumber);
     if (mode3 && serverKeyNumber != 0 && accepted >= 1 && accepted <= keys.size()) {
         m_message->SetSendSessionKey(
             net::CMd5Digest::DigestText(std::string(net::kAuthClientLabel) + keys[accepted - 1]));
@@ -171,20 +173,20 @@ bool AuthTestClient::LogOn(const std::vector<std::string>& keys, const std::stri
 {
     if (!SecureLink(keys, true))
         return false;
-    net::CAuthSvrMessage& request = Request(9);
-    request.PutString(1, user);
-    request.PutString(6, computer);
+    net::CAuthSvrMessage& request = Request(authsvr::kRegisterUser);
+    request.Put(authsvr::register_user::kUserName, user);
+    request.Put(authsvr::register_user::kComputerName, computer);
     return Transact() && Status() == 1;
 }
 
 std::uint32_t AuthTestClient::Status() const
 {
-    return m_message->GetUInt(net::CAuthSvrMessage::kStatusSlot);
+    return m_message->Get(authsvr::reply::kStatus);
 }
 
 std::string AuthTestClient::Text() const
 {
-    return m_message->GetString(net::CAuthSvrMessage::kErrorTextSlot);
+    return m_message->Get(authsvr::reply::kErrorText);
 }
 
 } // namespace tw::authserver::testing

@@ -11,6 +11,8 @@
 namespace tw::authserver::testing {
 namespace installation_key_request_test {
 
+namespace authsvr = tw::net::authsvr;
+
 constexpr std::uint32_t kConsole = 1;
 constexpr std::uint32_t kAgent = 2;
 constexpr std::uint32_t kNonce = 0x5EED1234;
@@ -53,21 +55,22 @@ KeyUse useKey(std::uint16_t port, const std::string& keyText, std::uint32_t comp
 {
     const security::CInstallationKey key(keyText);
     AuthTestClient client(port);
-    net::CAuthSvrMessage& request = client.Request(20);
-    request.PutUInt(4, component);
+    net::CAuthSvrMessage& request = client.Request(authsvr::kUseInstallationKey);
+    request.Put(authsvr::installation_key::kComponent, component);
     if (nonce != 0)
-        request.PutUInt(6, nonce);
-    request.PutBlob(3, key.KeyId().data(), idBytes);
+        request.Put(authsvr::installation_key::kNonce, nonce);
+    request.Put(authsvr::installation_key::kKeyId, key.KeyId().data(), idBytes);
     KeyUse use;
     if (!client.Transact())
         return use;
     use.status = client.Status();
     use.text = client.Text();
-    use.slot = client.Message().GetUInt(6);
-    use.domainId = client.Message().GetUInt(5);
-    use.domainName = client.Message().GetString(7);
+    use.slot = client.Message().Get(authsvr::installation_key::kKeyNumber);
+    use.domainId = client.Message().Get(authsvr::installation_key::kDomainId);
+    use.domainName = client.Message().Get(authsvr::installation_key::kDomainName);
     if (use.status == 1) {
-        const auto opened = security::UnsealKeyText(client.Message().GetBlob(1), true, nonce, key.CipherHalf());
+        const auto opened = security::UnsealKeyText(
+            client.Message().Get(authsvr::installation_key::kSealedKey), true, nonce, key.CipherHalf());
         EXPECT_TRUE(opened) << opened.status().message();
         if (opened)
             use.domainKey = *opened;

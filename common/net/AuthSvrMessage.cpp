@@ -22,8 +22,8 @@ std::string CAuthSvrMessage::GetFieldNameByKey(std::uint32_t) const
 bool CAuthSvrMessage::SendStatus(Socket socket, std::uint32_t status, std::string_view text)
 {
     Clear();
-    PutUInt(kStatusSlot, status);
-    PutString(kErrorTextSlot, text);
+    Put(authsvr::reply::kStatus, status);
+    Put(authsvr::reply::kErrorText, text);
     return SendOnly(socket);
 }
 

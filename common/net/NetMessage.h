@@ -15,8 +15,7 @@
 // "Disconnection", a Winsock text, or the kind's last error text; reports go
 // to the kind's ReportError and the host's log.
 //
-// An object is used by one thread at a time. The per-socket session strings
-// (SetSocketSessionKeys) are process-wide and thread-safe.
+// An object is used by one thread at a time.
 
 #include "common/net/SocketOptions.h"
 #include "common/net/TransportPolicy.h"
@@ -36,6 +35,7 @@ class CBlockStringArray;
 namespace tw::net {
 
 class CommsHost;
+class SessionSocket;
 
 // Slots per field type; an index at or above the count makes a message malformed.
 struct SlotCounts {
@@ -152,9 +152,17 @@ public:
     bool CheckConnection(Socket socket, std::string& holder);
     void WaitReadable(Socket socket);
 
-    // Session strings that mode-3 messages on a socket take (console revision).
-    static void SetSocketSessionKeys(Socket socket, std::string_view send, std::string_view receive);
-    static void RemoveSocketSessionKeys(Socket socket);
+    // The same on a socket that carries its session strings (console
+    // revision): see SessionSocket.
+    bool Send(const SessionSocket& link, std::string& holder);
+    bool Receive(const SessionSocket& link, std::string& holder);
+    bool SendReceive(const SessionSocket& link, std::string& holder);
+    bool SendOnly(const SessionSocket& link);
+    bool Transact(const SessionSocket& link, bool wait, std::string& error);
+
+    // Records, or removes, the session strings of a link.
+    static void SetSocketSessionKeys(SessionSocket& link, std::string_view send, std::string_view receive);
+    static void RemoveSocketSessionKeys(SessionSocket& link);
 
     // --- operations of the message kind ------------------------------------
     // Reports a communication error (the text is already formatted) and keeps
@@ -199,7 +207,7 @@ private:
     // fields read (when given), the socket and the four header words.
     std::vector<std::string> bufferReportLines(Socket socket, const std::uint32_t* fieldsRead = nullptr) const;
 
-    void finishImage(Socket socket);
+    void finishImage();
     bool transmit(Socket socket, std::string& holder);
     bool receiveConsole(Socket socket, std::string& holder);
     bool receiveServer(Socket socket, std::string& holder);
@@ -230,6 +238,8 @@ private:
     MessageSizes m_sizes;
     std::string m_sendSession;
     std::string m_receiveSession;
+    // The link of a Send or Receive in progress on a SessionSocket; null otherwise.
+    const SessionSocket* m_link = nullptr;
 
     bool m_parsed = false;
     Slots m_slots;

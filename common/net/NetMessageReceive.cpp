@@ -5,9 +5,9 @@
 #include "common/net/CommsHost.h"
 #include "common/net/CompressedBuffer.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/net/SessionSocket.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
-#include "common/net/SocketSessionKeys.h"
 #include "common/text/Format.h"
 #include "common/text/NumberText.h"
 
@@ -61,11 +61,10 @@ bool CNetMessage::receiveConsole(Socket socket, std::string& holder)
     }
 
     m_encryption = h.encryption;
-    if (h.encryption == kModeSessionKey && (m_sendSession.empty() || m_receiveSession.empty())) {
-        if (auto key = SocketSessionKeys::sendKey(socket))
-            m_sendSession = *key;
-        if (auto key = SocketSessionKeys::receiveKey(socket))
-            m_receiveSession = *key;
+    if (h.encryption == kModeSessionKey && (m_sendSession.empty() || m_receiveSession.empty()) && m_link
+        && m_link->hasSessionKeys()) {
+        m_sendSession = m_link->sendKey();
+        m_receiveSession = m_link->receiveKey();
     }
     return decodeBody(socket);
 }

@@ -5,9 +5,9 @@
 #include "common/net/Blowfish.h"
 #include "common/net/CommsHost.h"
 #include "common/net/CompressedBuffer.h"
+#include "common/net/SessionSocket.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
-#include "common/net/SocketSessionKeys.h"
 #include "common/text/Format.h"
 
 #include <poll.h>
@@ -21,6 +21,22 @@ namespace {
 constexpr std::size_t kSendChunk = 32'768;
 constexpr int kMaxSendAttempts = 20; // sends in a row that make no progress
 
+// Names the link of one transport call on the message for its duration.
+class LinkScope {
+public:
+    LinkScope(const SessionSocket*& slot, const SessionSocket& link)
+        : m_slot(slot)
+    {
+        m_slot = &link;
+    }
+    ~LinkScope() { m_slot = nullptr; }
+    LinkScope(const LinkScope&) = delete;
+    LinkScope& operator=(const LinkScope&) = delete;
+
+private:
+    const SessionSocket*& m_slot;
+};
+
 } // namespace
 
 bool CNetMessage::Send(Socket socket, std::string& holder)
@@ -28,7 +44,7 @@ bool CNetMessage::Send(Socket socket, std::string& holder)
     holder.clear();
     if (!CheckConnection(socket, holder))
         return false;
-    finishImage(socket);
+    finishImage();
     return transmit(socket, holder);
 }
 
@@ -57,14 +73,46 @@ void CNetMessage::WaitReadable(Socket socket)
     m_host->waitReadable(socket);
 }
 
-void CNetMessage::SetSocketSessionKeys(Socket socket, std::string_view send, std::string_view receive)
+bool CNetMessage::Send(const SessionSocket& link, std::string& holder)
 {
-    SocketSessionKeys::set(socket, send, receive);
+    const LinkScope scope(m_link, link);
+    return Send(link.get(), holder);
 }
 
-void CNetMessage::RemoveSocketSessionKeys(Socket socket)
+bool CNetMessage::Receive(const SessionSocket& link, std::string& holder)
 {
-    SocketSessionKeys::remove(socket);
+    const LinkScope scope(m_link, link);
+    return Receive(link.get(), holder);
+}
+
+bool CNetMessage::SendReceive(const SessionSocket& link, std::string& holder)
+{
+    return Send(link, holder) && Receive(link, holder);
+}
+
+bool CNetMessage::SendOnly(const SessionSocket& link)
+{
+    std::string ignored;
+    return Send(link, ignored);
+}
+
+bool CNetMessage::Transact(const SessionSocket& link, bool wait, std::string& error)
+{
+    if (!Send(link, error))
+        return false;
+    if (wait)
+        WaitReadable(link.get());
+    return Receive(link, error);
+}
+
+void CNetMessage::SetSocketSessionKeys(SessionSocket& link, std::string_view send, std::string_view receive)
+{
+    link.setSessionKeys(send, receive);
+}
+
+void CNetMessage::RemoveSocketSessionKeys(SessionSocket& link)
+{
+    link.removeSessionKeys();
 }
 
 bool CNetMessage::CheckConnection(Socket socket, std::string& holder)
@@ -87,7 +135,7 @@ bool CNetMessage::CheckConnection(Socket socket, std::string& holder)
     return true;
 }
 
-void CNetMessage::finishImage(Socket socket)
+void CNetMessage::finishImage()
 {
     std::uint32_t mode = header().encryption;
     if (mode < kModeMessageKey)
@@ -96,13 +144,11 @@ void CNetMessage::finishImage(Socket socket)
         mode = kModeNone; // kModeSendPlain, and modes no peer knows, go out plainly
     const bool encrypted = mode != kModeNone;
 
-    // A socket's own session strings win; without them the message keeps the
+    // A link's own session strings win; without them the message keeps the
     // strings it was given and falls back to mode 2 only when it has none.
-    if (mode == kModeSessionKey && m_policy.isConsole()) {
-        if (auto send = SocketSessionKeys::sendKey(socket)) {
-            m_sendSession = *send;
-            m_receiveSession = SocketSessionKeys::receiveKey(socket).value_or("");
-        }
+    if (mode == kModeSessionKey && m_policy.isConsole() && m_link && m_link->hasSessionKeys()) {
+        m_sendSession = m_link->sendKey();
+        m_receiveSession = m_link->receiveKey();
     }
     if (encrypted) {
         static constexpr std::uint8_t kPadding[8] = {};

@@ -1,6 +1,5 @@
 #include "console/connections/AuthSvrClient.h"
 
-#include "console/connections/AuthSvrOpcodes.h"
 #include "console/connections/AuthSvrReconnectHandler.h"
 #include "console/connections/AuthSvrSocket.h"
 #include "console/connections/ConsoleCommsHost.h"
@@ -61,7 +60,7 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_serverProxy = false;
     m_locksSupported = false;
 
-    m_socket = OpenAuthSvrSocket(address, port, error);
+    m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, error));
     if (!m_socket.isValid())
         return false;
 
@@ -71,23 +70,24 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_mode = encryption == net::kModeNone || encryption == net::kModeInverted ? static_cast<std::uint32_t>(encryption)
                                                                               : net::kModeMessageKey;
 
-    BeginRequest(opcode::kServerVersion);
-    m_serverVersion = SendRequest() ? m_message.GetUInt(0) : 0;
+    BeginRequest(authsvr::kGetServerVersion);
+    m_serverVersion = SendRequest() ? m_message.Get(authsvr::server_version::kVersion) : 0;
 
-    BeginRequest(opcode::kDomainInfo);
-    if (SendRequest() && m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0) {
+    BeginRequest(authsvr::kGetDomainInfo);
+    if (SendRequest() && m_message.Get(authsvr::reply::kStatus) != 0) {
         m_domainInfoReceived = true;
-        m_enhancedSecurity = m_message.GetBool(2);
-        m_domainId = m_message.GetUInt(5);
+        m_enhancedSecurity = m_message.Get(authsvr::domain_info::kEnhancedSecurity);
+        m_domainId = m_message.Get(authsvr::domain_info::kDomainId);
     }
 
-    BeginRequest(opcode::kNewSession);
-    if (SendRequest() && m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0)
-        m_statusSessionId = m_message.GetUInt(7);
+    BeginRequest(authsvr::kNewSession);
+    if (SendRequest() && m_message.Get(authsvr::reply::kStatus) != 0)
+        m_statusSessionId = m_message.Get(authsvr::status_report::kSessionId);
 
-    BeginRequest(opcode::kConfigFlags);
-    const std::uint32_t flags
-        = SendRequest() && m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0 ? m_message.GetUInt(8) : 0;
+    BeginRequest(authsvr::kGetConfigFlags);
+    const std::uint32_t flags = SendRequest() && m_message.Get(authsvr::reply::kStatus) != 0
+        ? m_message.Get(authsvr::config_flags::kFlags)
+        : 0;
     m_serverProxy = (flags & kFlagServerProxy) != 0;
     m_locksSupported = (flags & kFlagLocks) != 0;
     return true;
@@ -97,7 +97,6 @@ void CAuthSvrClient::CloseSocket()
 {
     if (!m_socket.isValid())
         return;
-    net::CNetMessage::RemoveSocketSessionKeys(m_socket.get());
     m_socket.reset();
     m_message.SetSendSessionKey({});
     m_message.SetReceiveSessionKey({});
@@ -146,22 +145,23 @@ bool CAuthSvrClient::Exchange(QString& error)
     if (!m_socket.isValid())
         holder = net::CSocketError(kNotConnected).text();
     else
-        exchanged = m_message.SendReceive(m_socket.get(), holder);
+        exchanged = m_message.SendReceive(m_socket, holder);
     error = QString::fromStdString(holder);
     return exchanged;
 }
 
 bool CAuthSvrClient::ReplyStatus(QString& error) const
 {
-    if (m_message.GetUInt(net::CAuthSvrMessage::kStatusSlot) != 0)
+    if (m_message.Get(authsvr::reply::kStatus) != 0)
         return true;
-    error = QString::fromStdString(m_message.GetString(net::CAuthSvrMessage::kErrorTextSlot));
+    error = QString::fromStdString(m_message.Get(authsvr::reply::kErrorText));
     return false;
 }
 
-net::CAuthSvrMessage& CAuthSvrClient::BeginRequest(std::uint32_t opcode, bool compressible)
+net::CAuthSvrMessage& CAuthSvrClient::BeginRequest(std::uint32_t opcode, bool compressible, bool unicodeLines)
 {
     m_message.SetEncryption(m_mode);
+    m_message.SetUnicode(unicodeLines);
     m_message.Reset(opcode);
     m_message.SetCompression(compressible && m_serverVersion != 0 && m_preferences.compression);
     return m_message;

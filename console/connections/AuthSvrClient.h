@@ -17,8 +17,8 @@
 // Encryption: Connect selects the mode of the "Comms Encryption" preference
 // (3 selects mode 2); a SecureLink that the server accepts raises it to
 // mode 3 with the two session strings agreed for this connection. The strings
-// are also recorded for the socket (CNetMessage::SetSocketSessionKeys), which
-// is where the console's transport takes them from; CloseSocket removes them.
+// are kept with the client's socket (a SessionSocket), where the console's
+// transport takes them from; CloseSocket forgets them with the socket.
 //
 // Breaks: while a reconnect handler is set (the shell sets one once the main
 // window exists), a failed exchange runs the handler, which reconnects and
@@ -34,7 +34,7 @@
 #include "console/connections/CommsPreferences.h"
 
 #include "common/net/AuthSvrMessage.h"
-#include "platform/posix/UniqueFd.h"
+#include "common/net/SessionSocket.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,6 +55,8 @@ class CSecurityKeyStore;
 }
 
 namespace tw::connections {
+
+namespace authsvr = net::authsvr;
 
 class AuthSvrReconnectHandler;
 
@@ -207,8 +209,9 @@ public:
     void SetExitHandler(ExitHandler handler) { m_exit = std::move(handler); }
 
 private:
-    // Reset to the opcode with the client's mode; compression as allowed.
-    net::CAuthSvrMessage& BeginRequest(std::uint32_t opcode, bool compressible = false);
+    // Reset to the opcode with the client's mode; compression as allowed;
+    // StringArray entries as UTF-16 with unicodeLines, else as Latin-1.
+    net::CAuthSvrMessage& BeginRequest(std::uint32_t opcode, bool compressible = false, bool unicodeLines = false);
     bool Exchange(QString& error);
     // The reply's status; when it is 0, `error` becomes the server's text.
     bool ReplyStatus(QString& error) const;
@@ -224,7 +227,7 @@ private:
     AuthSvrReconnectHandler* m_reconnectHandler = nullptr;
     ExitHandler m_exit;
 
-    UniqueFd m_socket;
+    net::SessionSocket m_socket;
     std::uint32_t m_mode = net::kModeMessageKey;
     bool m_reconnecting = false;
     QString m_address;

@@ -3,7 +3,6 @@
 
 #include "console/connections/AuthSvrClient.h"
 
-#include "console/connections/AuthSvrOpcodes.h"
 #include "console/connections/WireTexts.h"
 
 #include "common/text/BlockStringArray.h"
@@ -16,13 +15,11 @@ namespace tw::connections {
 
 namespace {
 
-constexpr std::uint32_t kSystemFlagSlot = 0; // BOOL
-constexpr std::uint32_t kSecurityFileSlot = 1; // BOOL
-constexpr std::uint32_t kFileNameSlot = 4; // String
-constexpr std::uint32_t kLinesSlot = 0; // StringArray
-constexpr std::uint32_t kErrorCodeSlot = 0; // UINT
-
 const QString kUserAccountsFile = QStringLiteral("User Accounts.txt");
+
+// A file's lines may hold any text: they travel as UTF-16 rather than
+// Latin-1, which would turn every character above U+00FF into '?'.
+constexpr bool kUnicodeLines = true;
 
 // The files the server keeps as security files when they are written to the
 // system-wide area: accounts, profiles and tokens.
@@ -37,12 +34,12 @@ bool isSecurityFile(bool system, const QString& fileName)
 
 bool CAuthSvrClient::ReadFileReply(bool system, const QString& fileName, QString& error, std::uint32_t& errorCode)
 {
-    net::CAuthSvrMessage& request = BeginRequest(opcode::kReadFile, true);
-    request.PutBool(kSystemFlagSlot, system);
-    request.PutString(kFileNameSlot, fileName.toStdString());
+    net::CAuthSvrMessage& request = BeginRequest(authsvr::kReadFile, true, kUnicodeLines);
+    request.Put(authsvr::file::kSystemArea, system);
+    request.Put(authsvr::file::kFileName, fileName.toStdString());
     if (!Transact(error))
         return false;
-    errorCode = m_message.GetUInt(kErrorCodeSlot);
+    errorCode = m_message.Get(authsvr::file::kErrorCause);
     return ReplyStatus(error);
 }
 
@@ -50,7 +47,7 @@ bool CAuthSvrClient::ReadFile(
     bool system, const QString& fileName, QStringList& lines, QString& error, std::uint32_t& errorCode)
 {
     const bool read = ReadFileReply(system, fileName, error, errorCode);
-    lines = FromWireTexts(m_message.GetStringArray(kLinesSlot));
+    lines = FromWireTexts(m_message.Get(authsvr::file::kLines));
     return read;
 }
 
@@ -65,7 +62,7 @@ bool CAuthSvrClient::ReadFileBuffer(
 {
     block.Reset();
     const bool read = ReadFileReply(system, fileName, error, errorCode);
-    m_message.GetStringBlock(kLinesSlot, block);
+    m_message.GetStringBlock(authsvr::file::kLines.index, block);
     return read;
 }
 
@@ -77,13 +74,13 @@ bool CAuthSvrClient::ReadAccountsFile(QStringList& lines, QString& error)
 bool CAuthSvrClient::WriteFile(bool system, const QString& fileName, const QStringList& lines, QString& error)
 {
     const hostinfo::CHostInfo& host = hostinfo::GetHostInfo();
-    net::CAuthSvrMessage& request = BeginRequest(opcode::kWriteFile, true);
-    request.PutBool(kSystemFlagSlot, system);
-    request.PutString(kFileNameSlot, fileName.toStdString());
-    request.PutStringArray(kLinesSlot, ToWireTexts(lines));
-    request.PutBool(kSecurityFileSlot, isSecurityFile(system, fileName));
-    request.PutString(1, host.GetUserName());
-    request.PutString(6, host.GetComputerName());
+    net::CAuthSvrMessage& request = BeginRequest(authsvr::kWriteFile, true, kUnicodeLines);
+    request.Put(authsvr::file::kSystemArea, system);
+    request.Put(authsvr::file::kFileName, fileName.toStdString());
+    request.Put(authsvr::file::kLines, ToWireTexts(lines));
+    request.Put(authsvr::file::kSecurityFile, isSecurityFile(system, fileName));
+    request.Put(authsvr::file::kWindowsUser, host.GetUserName());
+    request.Put(authsvr::file::kComputerName, host.GetComputerName());
     return Transact(error) && ReplyStatus(error);
 }
 

@@ -7,8 +7,6 @@
 
 #include "console/connections/AuthSvrClient.h"
 
-#include "console/connections/AuthSvrOpcodes.h"
-
 #include "common/security/InstallationKey.h"
 #include "common/security/InstallationKeyExchange.h"
 
@@ -33,7 +31,7 @@ bool CAuthSvrClient::RequestInstallationKey(const QString& address, const QStrin
     client.SetCommsPreferences(m_preferences);
     if (!client.Connect(address, port, error))
         return false;
-    net::CAuthSvrMessage& request = client.BeginRequest(opcode::kUseInstallationKey);
+    net::CAuthSvrMessage& request = client.BeginRequest(authsvr::kUseInstallationKey);
     security::PutInstallationKeyRequest(request, key, kComponentConsole, *nonce);
     if (!client.Transact(error))
         return false;

@@ -9,8 +9,6 @@
 
 #include "console/connections/AuthSvrClient.h"
 
-#include "console/connections/AuthSvrOpcodes.h"
-
 #include "common/net/Blowfish.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
@@ -27,13 +25,6 @@ namespace {
 constexpr std::size_t kChallengeSize = 64;
 constexpr std::size_t kCompanionSize = 32;
 constexpr std::size_t kResponseSize = 64;
-
-constexpr std::uint32_t kCountSlot = 0; // UINT
-constexpr std::uint32_t kKeyNumberSlot = 6; // UINT
-constexpr std::uint32_t kDomainKeysSlot = 2; // BOOL
-constexpr std::uint32_t kChallengeBlob = 0;
-constexpr std::uint32_t kCompanionBlob = 1;
-constexpr std::uint32_t kResponsesBlob = 2;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -84,11 +75,11 @@ bool CAuthSvrClient::SecureLink(QString& error)
         return false;
     }
 
-    net::CAuthSvrMessage& challengeRequest = BeginRequest(opcode::kSvrChallenge);
-    challengeRequest.PutBlob(kChallengeBlob, challenge.data(), challenge.size());
-    challengeRequest.PutBlob(kCompanionBlob, companion.data(), companion.size());
+    net::CAuthSvrMessage& challengeRequest = BeginRequest(authsvr::kSvrChallenge);
+    challengeRequest.Put(authsvr::handshake::kChallenge, challenge.data(), challenge.size());
+    challengeRequest.Put(authsvr::handshake::kCompanion, companion.data(), companion.size());
     if (m_domainInfoReceived)
-        challengeRequest.PutBool(kDomainKeysSlot, m_enhancedSecurity);
+        challengeRequest.Put(authsvr::handshake::kUseDomainKeys, m_enhancedSecurity);
     if (!Transact(error) || !ReplyStatus(error))
         return false;
 
@@ -96,8 +87,8 @@ bool CAuthSvrClient::SecureLink(QString& error)
     // answer that one of ours matches picks the key the server will pick when
     // it checks our responses, so both sides derive the same session strings
     // even when the two key sets are held in different slot orders.
-    const std::uint32_t answerCount = m_message.GetUInt(kCountSlot);
-    const Bytes answers = m_message.GetBlob(kResponsesBlob);
+    const std::uint32_t answerCount = m_message.Get(authsvr::handshake::kResponseCount);
+    const Bytes answers = m_message.Get(authsvr::handshake::kResponses);
     std::vector<Bytes> expected;
     for (const std::string& key : keys)
         expected.push_back(encryptedUnder(net::kAuthServerLabel, key, challenge));
@@ -117,22 +108,22 @@ bool CAuthSvrClient::SecureLink(QString& error)
         return false;
     }
 
-    const Bytes serverChallenge = m_message.GetBlob(kChallengeBlob);
+    const Bytes serverChallenge = m_message.Get(authsvr::handshake::kChallenge);
     Bytes responses;
     for (const std::string& key : keys) {
         const Bytes response = encryptedUnder(net::kAuthClientLabel, key, serverChallenge);
         responses.insert(responses.end(), response.begin(), response.end());
     }
-    net::CAuthSvrMessage& responseRequest = BeginRequest(opcode::kSvrResponse);
-    responseRequest.PutBlob(kResponsesBlob, responses.data(), responses.size());
-    responseRequest.PutUInt(kKeyNumberSlot, serverKeyNumber);
-    responseRequest.PutUInt(kCountSlot, static_cast<std::uint32_t>(keys.size()));
+    net::CAuthSvrMessage& responseRequest = BeginRequest(authsvr::kSvrResponse);
+    responseRequest.Put(authsvr::handshake::kResponses, responses.data(), responses.size());
+    responseRequest.Put(authsvr::handshake::kKeyNumber, serverKeyNumber);
+    responseRequest.Put(authsvr::handshake::kResponseCount, static_cast<std::uint32_t>(keys.size()));
     if (m_domainInfoReceived)
-        responseRequest.PutBool(kDomainKeysSlot, m_enhancedSecurity);
+        responseRequest.Put(authsvr::handshake::kUseDomainKeys, m_enhancedSecurity);
     if (!Transact(error) || !ReplyStatus(error))
         return false;
 
-    const std::uint32_t accepted = m_message.GetUInt(kKeyNumberSlot);
+    const std::uint32_t accepted = m_message.Get(authsvr::handshake::kKeyNumber);
     if (accepted >= 1 && accepted <= keys.size() && m_preferences.encryption == CommsPreferences::kMostSecure) {
         UseSessionStrings(net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[accepted - 1])),
             net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, keys[matchedKey])));
@@ -144,8 +135,8 @@ void CAuthSvrClient::UseSessionStrings(const std::string& send, const std::strin
 {
     m_message.SetSendSessionKey(send);
     m_message.SetReceiveSessionKey(receive);
-    // The console's transport takes mode-3 strings from the socket's entry.
-    net::CNetMessage::SetSocketSessionKeys(m_socket.get(), send, receive);
+    // The console's transport takes mode-3 strings from the link.
+    net::CNetMessage::SetSocketSessionKeys(m_socket, send, receive);
     m_mode = net::kModeSessionKey;
 }
 

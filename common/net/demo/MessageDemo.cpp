@@ -5,8 +5,11 @@
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CommsHost.h"
+#include "common/net/ConnectTcp.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/net/SessionSocket.h"
+#include "common/net/SocketError.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <arpa/inet.h>
@@ -22,7 +25,6 @@ namespace {
 
 using namespace tw::net;
 
-constexpr std::uint32_t kOpcodeReadFile = 11;
 const std::string kDomainKey = "demo domain key";
 
 struct Round {
@@ -61,34 +63,35 @@ void serve(int listener, int rounds)
     for (int i = 0; i < rounds && message.Receive(connection.get(), holder); ++i) {
         std::printf("  server: request opcode %u in mode %u, %zu bytes on the wire, file \"%s\"\n", message.GetOpcode(),
             message.GetEncryption(), static_cast<std::size_t>(message.GetSizes().beforeInflating),
-            message.GetString(4).c_str());
+            message.Get(authsvr::file::kFileName).c_str());
         const std::vector<std::string> lines = fileLines();
         message.Clear();
-        message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
-        message.PutStringArray(0, lines);
+        message.Put(authsvr::reply::kStatus, 1);
+        message.Put(authsvr::file::kLines, lines);
         if (!message.Send(connection.get(), holder))
             std::printf("  server: reply failed: %s\n", holder.c_str());
     }
 }
 
-bool runRound(int socket, const Round& round)
+bool runRound(const SessionSocket& link, const Round& round)
 {
     CAuthSvrMessage request(TransportPolicy::console(), stderrCommsHost());
     request.SetEncryption(round.mode);
-    request.Reset(kOpcodeReadFile);
+    request.Reset(authsvr::kReadFile);
     request.SetCompression(round.compression);
-    request.PutBool(0, true);
-    request.PutString(4, "User Accounts.txt");
+    request.Put(authsvr::file::kSystemArea, true);
+    request.Put(authsvr::file::kFileName, "User Accounts.txt");
     std::string holder;
-    if (!request.SendReceive(socket, holder)) {
+    if (!request.SendReceive(link, holder)) {
         std::printf("  console: exchange failed: %s\n", holder.c_str());
         return false;
     }
     const MessageSizes& sizes = request.GetSizes();
-    const bool intact = request.GetUInt(CAuthSvrMessage::kStatusSlot) == 1 && request.GetStringArray(0) == fileLines();
+    const bool intact = request.Get(authsvr::reply::kStatus) == 1 && request.Get(authsvr::file::kLines) == fileLines();
     std::printf("  console: request %u bytes, sent as %u; reply in mode %u, %u bytes on the wire%s, %zu lines %s\n",
         sizes.beforeCompression, sizes.afterCompression, request.GetEncryption(), sizes.beforeInflating,
-        request.IsCompressed() ? " (compressed)" : "", request.GetStringArray(0).size(), intact ? "intact" : "DAMAGED");
+        request.IsCompressed() ? " (compressed)" : "", request.Get(authsvr::file::kLines).size(),
+        intact ? "intact" : "DAMAGED");
     return intact;
 }
 
@@ -118,22 +121,21 @@ int main()
         return 1;
     }
     std::printf("Authorization server listening on 127.0.0.1:%u\n", ntohs(address.sin_port));
-    std::thread server(serve, listener.get(), roundCount);
-
-    tw::UniqueFd client(socket(AF_INET, SOCK_STREAM, 0));
-    if (connect(client.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        std::perror("connect to 127.0.0.1");
+    TcpConnection connection = ConnectTcp("127.0.0.1", ntohs(address.sin_port), {});
+    if (!connection) {
+        std::printf("connect to 127.0.0.1: %s\n", CSocketError(connection.socketError).text().c_str());
         return 1;
     }
-    // Mode 3 takes the console's session strings from the socket's entry.
-    CNetMessage::SetSocketSessionKeys(client.get(), clientSession(), serverSession());
+    std::thread server(serve, listener.get(), roundCount);
+    // Mode 3 takes the console's session strings from the link.
+    SessionSocket client(std::move(connection.socket));
+    CNetMessage::SetSocketSessionKeys(client, clientSession(), serverSession());
 
     bool allIntact = true;
     for (const Round& round : rounds) {
         std::printf("%s\n", round.name);
-        allIntact = runRound(client.get(), round) && allIntact;
+        allIntact = runRound(client, round) && allIntact;
     }
-    CNetMessage::RemoveSocketSessionKeys(client.get());
     // Closed before the join: a server still waiting for a round then stops.
     client.reset();
     server.join();

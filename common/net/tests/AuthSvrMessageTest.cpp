@@ -39,20 +39,20 @@ TEST_F(AuthSvrMessageTest, SlotCountsBoundTheIndexes)
 
 TEST_F(AuthSvrMessageTest, StatusRepliesAndBlobs)
 {
-    client.Reset(14);
+    client.Reset(authsvr::kSvrChallenge);
     const std::vector<std::uint8_t> challenge(64, 0x5C);
-    client.PutBlob(0, challenge.data(), challenge.size());
+    client.Put(authsvr::handshake::kChallenge, challenge.data(), challenge.size());
     ASSERT_TRUE(client.Send(pair.client(), holder));
     ASSERT_TRUE(server.Receive(pair.server(), holder));
-    EXPECT_EQ(server.GetBlob(0), challenge);
+    EXPECT_EQ(server.Get(authsvr::handshake::kChallenge), challenge);
     ASSERT_TRUE(server.SendStatus(pair.server(), 0, "No security keys defined."));
 
     ASSERT_TRUE(client.Receive(pair.client(), holder));
     EXPECT_EQ(client.GetOpcode(), 14u);
     EXPECT_EQ(client.GetEncryption(), kModeMessageKey);
-    EXPECT_EQ(client.GetUInt(CAuthSvrMessage::kStatusSlot), 0u);
-    EXPECT_EQ(client.GetString(CAuthSvrMessage::kErrorTextSlot), "No security keys defined.");
-    EXPECT_TRUE(client.GetBlob(0).empty());
+    EXPECT_EQ(client.Get(authsvr::reply::kStatus), 0u);
+    EXPECT_EQ(client.Get(authsvr::reply::kErrorText), "No security keys defined.");
+    EXPECT_TRUE(client.Get(authsvr::handshake::kChallenge).empty());
     EXPECT_EQ(
         client.Dump(), (std::vector<std::string> { "<unknown> ...: 0", "<unknown> ...: No security keys defined." }));
 }

@@ -5,6 +5,7 @@
 #include "common/net/CompressedBuffer.h"
 #include "common/net/Md5Digest.h"
 #include "common/net/ProtocolConstants.h"
+#include "common/net/SessionSocket.h"
 #include "common/net/SocketError.h"
 #include "common/net/tests/NetTestSupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -46,8 +48,6 @@ void PrintTo(const Exchange& e, std::ostream* out)
 
 class ConsoleAndServer : public ::testing::TestWithParam<Exchange> {
 protected:
-    ~ConsoleAndServer() override { CNetMessage::RemoveSocketSessionKeys(pair.client()); }
-
     testing::LoopbackPair pair;
     testing::RecordingCommsHost host;
 };
@@ -58,8 +58,10 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
 {
     const Exchange& exchange = GetParam();
     const std::string key = "domain key 1";
+    // The console's end of the connection, carrying the link's session strings.
+    SessionSocket link(UniqueFd(::dup(pair.client())));
     if (exchange.requestedMode == kModeSessionKey)
-        CNetMessage::SetSocketSessionKeys(pair.client(), CMd5Digest::DigestText(std::string(kAuthClientLabel) + key),
+        CNetMessage::SetSocketSessionKeys(link, CMd5Digest::DigestText(std::string(kAuthClientLabel) + key),
             CMd5Digest::DigestText(std::string(kAuthServerLabel) + key));
 
     std::thread server([&] {
@@ -72,7 +74,7 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
         const std::string name = message.GetString(3);
         const std::vector<std::string> lines = message.GetStringArray(0);
         message.Clear();
-        message.PutUInt(CAuthSvrMessage::kStatusSlot, 1);
+        message.Put(authsvr::reply::kStatus, 1);
         message.PutString(3, name);
         message.PutStringArray(0, lines);
         EXPECT_TRUE(message.Send(pair.server(), holder)) << holder;
@@ -90,12 +92,12 @@ TEST_P(ConsoleAndServer, RequestAndReplyTravelIntact)
         "e");
     client.PutStringArray(0, lines);
     std::string holder;
-    const bool exchanged = client.SendReceive(pair.client(), holder);
+    const bool exchanged = client.SendReceive(link, holder);
     server.join();
     ASSERT_TRUE(exchanged) << holder;
 
     EXPECT_EQ(client.GetEncryption(), exchange.replyMode);
-    EXPECT_EQ(client.GetUInt(CAuthSvrMessage::kStatusSlot), 1u);
+    EXPECT_EQ(client.Get(authsvr::reply::kStatus), 1u);
     EXPECT_EQ(client.GetString(3),
         "Gr\xC3\xBC\xC3\x9F"
         "e");
@@ -115,8 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, ConsoleAndServer,
 
 class Transport : public ::testing::Test {
 protected:
-    ~Transport() override { CNetMessage::RemoveSocketSessionKeys(pair.client()); }
-
     bool receiveRaw(CNetMessage& message, const Bytes& bytes, std::string& holder)
     {
         testing::LoopbackPair::sendRaw(pair.client(), bytes);
@@ -235,6 +235,33 @@ TEST_F(Transport, TheConsoleKeepsItsOwnSessionStringsWhenTheSocketHasNone)
     ASSERT_TRUE(server.Receive(pair.server(), holder)) << holder;
     EXPECT_EQ(server.GetEncryption(), kModeSessionKey);
     EXPECT_EQ(server.GetString(3), "kept");
+}
+
+TEST_F(Transport, ALinksSessionStringsWinAndGoWithTheLink)
+{
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    CAuthSvrMessage console(quickConsole(), host);
+    const auto sendOn = [&](const SessionSocket& link, const std::string& serverReceiveKey) {
+        console.SetEncryption(kModeSessionKey);
+        console.Reset(1);
+        console.PutString(3, "kept");
+        EXPECT_TRUE(console.Send(link, holder)) << holder;
+        server.SetReceiveSessionKey(serverReceiveKey);
+        EXPECT_TRUE(server.Receive(pair.server(), holder)) << holder;
+        return server.GetString(3);
+    };
+
+    SessionSocket link(UniqueFd(::dup(pair.client())));
+    CNetMessage::SetSocketSessionKeys(link, "link to server", "server to link");
+    console.SetSendSessionKey("message to server");
+    console.SetReceiveSessionKey("server to message");
+    EXPECT_EQ(sendOn(link, "link to server"), "kept");
+    EXPECT_EQ(console.GetReceiveSessionKey(), "server to link");
+
+    link.reset();
+    const SessionSocket plain(UniqueFd(::dup(pair.client())));
+    console.SetSendSessionKey("message to server");
+    EXPECT_EQ(sendOn(plain, "message to server"), "kept");
 }
 
 TEST_F(Transport, ABodyThatDoesNotInflate)

@@ -14,6 +14,8 @@
 namespace tw::security {
 namespace installation_key_exchange_test {
 
+namespace authsvr = net::authsvr;
+
 const CInstallationKey kKey(CInstallationKey::Half { 1, 2, 3, 4, 5, 6, 7, 8 }, CInstallationKey::Half { 9, 8, 7, 6 });
 constexpr std::uint32_t kNonce = 0xC0FFEE01;
 const std::string kSecurityError = "Security error - please ensure the Authorization Server is the latest version.";
@@ -29,9 +31,10 @@ TEST(InstallationKeyExchangeTest, TheRequestNamesTheKeyByItsFirstHalfOnly)
     request.Reset(kUseInstallationKeyOpcode);
     PutInstallationKeyRequest(request, kKey, kComponentAgents, kNonce);
     ASSERT_TRUE(request.Analyze());
-    EXPECT_EQ(request.GetUInt(4), kComponentAgents);
-    EXPECT_EQ(request.GetUInt(6), kNonce);
-    EXPECT_EQ(request.GetBlob(3), std::vector<std::uint8_t>(kKey.KeyId().begin(), kKey.KeyId().end()));
+    EXPECT_EQ(request.Get(authsvr::installation_key::kComponent), kComponentAgents);
+    EXPECT_EQ(request.Get(authsvr::installation_key::kNonce), kNonce);
+    EXPECT_EQ(request.Get(authsvr::installation_key::kKeyId),
+        std::vector<std::uint8_t>(kKey.KeyId().begin(), kKey.KeyId().end()));
     const auto drawn = DrawInstallationNonce();
     ASSERT_TRUE(drawn);
     EXPECT_NE(*drawn, 0u);
@@ -48,34 +51,34 @@ TEST(InstallationKeyExchangeTest, RepliesOpenOnlyForTheirRequest)
         { "the key of slot 7",
             [&](net::CAuthSvrMessage& m) {
                 const auto sealed = sealedFor(kNonce);
-                m.PutUInt(1, 1);
-                m.PutBlob(1, sealed.data(), sealed.size());
-                m.PutUInt(6, 7);
-                m.PutUInt(5, 0x2A);
-                m.PutString(7, "Finance");
+                m.Put(authsvr::reply::kStatus, 1);
+                m.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
+                m.Put(authsvr::installation_key::kKeyNumber, 7);
+                m.Put(authsvr::installation_key::kDomainId, 0x2A);
+                m.Put(authsvr::installation_key::kDomainName, "Finance");
             },
             "" },
         { "sealed for another request",
             [&](net::CAuthSvrMessage& m) {
                 const auto sealed = sealedFor(kNonce + 1);
-                m.PutUInt(1, 1);
-                m.PutBlob(1, sealed.data(), sealed.size());
+                m.Put(authsvr::reply::kStatus, 1);
+                m.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
             },
             kSecurityError },
         { "a damaged record",
             [&](net::CAuthSvrMessage& m) {
                 const auto sealed = sealedFor(kNonce);
-                m.PutUInt(1, 1);
-                m.PutBlob(1, sealed.data(), sealed.size() - 3);
+                m.Put(authsvr::reply::kStatus, 1);
+                m.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size() - 3);
             },
             kSecurityError },
         { "a refusal with a text",
             [](net::CAuthSvrMessage& m) {
-                m.PutUInt(1, 0);
-                m.PutString(5, "The specified Installation Key is not valid.");
+                m.Put(authsvr::reply::kStatus, 0);
+                m.Put(authsvr::reply::kErrorText, "The specified Installation Key is not valid.");
             },
             "The specified Installation Key is not valid." },
-        { "a refusal without one", [](net::CAuthSvrMessage& m) { m.PutUInt(1, 0); },
+        { "a refusal without one", [](net::CAuthSvrMessage& m) { m.Put(authsvr::reply::kStatus, 0); },
             "The specified Authorization Server does not support installation keys." },
     };
     for (const auto& c : cases) {

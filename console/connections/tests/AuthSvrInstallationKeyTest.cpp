@@ -44,13 +44,13 @@ std::vector<std::uint8_t> seal(const std::string& key, std::uint32_t nonce)
 ScriptedAuthPeer::Script serverWith(std::function<void(net::CAuthSvrMessage&)> answer)
 {
     return [answer](net::CAuthSvrMessage& message) {
-        if (message.GetOpcode() == 20) {
+        if (message.GetOpcode() == authsvr::kUseInstallationKey) {
             answer(message);
             return;
         }
         message.Clear();
-        message.PutUInt(0, 1);
-        message.PutUInt(1, 1);
+        message.Put(authsvr::server_version::kVersion, 1);
+        message.Put(authsvr::reply::kStatus, 1);
     };
 }
 
@@ -76,15 +76,15 @@ TEST(AuthSvrInstallationKeyTest, TheSealedDomainKeyIsOpenedWithTheSecondHalf)
     std::vector<std::uint8_t> sentKeyId;
     std::uint32_t component = 0;
     ScriptedAuthPeer peer(serverWith([&](net::CAuthSvrMessage& message) {
-        sentKeyId = message.GetBlob(3);
-        component = message.GetUInt(4);
-        const std::vector<std::uint8_t> sealed = seal("domain key", message.GetUInt(6));
+        sentKeyId = message.Get(authsvr::installation_key::kKeyId);
+        component = message.Get(authsvr::installation_key::kComponent);
+        const std::vector<std::uint8_t> sealed = seal("domain key", message.Get(authsvr::installation_key::kNonce));
         message.Clear();
-        message.PutUInt(1, 1);
-        message.PutBlob(1, sealed.data(), sealed.size());
-        message.PutUInt(6, 3);
-        message.PutUInt(5, 0x2A);
-        message.PutString(7, "Test Domain");
+        message.Put(authsvr::reply::kStatus, 1);
+        message.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
+        message.Put(authsvr::installation_key::kKeyNumber, 3);
+        message.Put(authsvr::installation_key::kDomainId, 0x2A);
+        message.Put(authsvr::installation_key::kDomainName, "Test Domain");
     }));
     AuthSvrTestBed bed;
     const Outcome outcome = request(bed, QString::number(peer.Port()));
@@ -106,31 +106,33 @@ TEST(AuthSvrInstallationKeyTest, RepliesThatDoNotOpenAreRefused)
     } cases[] = {
         { "another nonce",
             [](net::CAuthSvrMessage& message) {
-                const std::vector<std::uint8_t> sealed = seal("domain key", message.GetUInt(6) + 1);
+                const std::vector<std::uint8_t> sealed
+                    = seal("domain key", message.Get(authsvr::installation_key::kNonce) + 1);
                 message.Clear();
-                message.PutUInt(1, 1);
-                message.PutBlob(1, sealed.data(), sealed.size());
+                message.Put(authsvr::reply::kStatus, 1);
+                message.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
             },
             QStringLiteral("Security error - please ensure the Authorization Server is the latest version.") },
         { "a length beyond the record",
             [](net::CAuthSvrMessage& message) {
-                const std::vector<std::uint8_t> sealed = seal("key", message.GetUInt(6), 200);
+                const std::vector<std::uint8_t> sealed
+                    = seal("key", message.Get(authsvr::installation_key::kNonce), 200);
                 message.Clear();
-                message.PutUInt(1, 1);
-                message.PutBlob(1, sealed.data(), sealed.size());
+                message.Put(authsvr::reply::kStatus, 1);
+                message.Put(authsvr::installation_key::kSealedKey, sealed.data(), sealed.size());
             },
             QStringLiteral("Security error - please ensure the Authorization Server is the latest version.") },
         { "a refusal without a text",
             [](net::CAuthSvrMessage& message) {
                 message.Clear();
-                message.PutUInt(1, 0);
+                message.Put(authsvr::reply::kStatus, 0);
             },
             QStringLiteral("The specified Authorization Server does not support installation keys.") },
         { "a refusal with a text",
             [](net::CAuthSvrMessage& message) {
                 message.Clear();
-                message.PutUInt(1, 0);
-                message.PutString(5, "The specified Installation Key is not valid.");
+                message.Put(authsvr::reply::kStatus, 0);
+                message.Put(authsvr::reply::kErrorText, "The specified Installation Key is not valid.");
             },
             QStringLiteral("The specified Installation Key is not valid.") },
     };

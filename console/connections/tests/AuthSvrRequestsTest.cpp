@@ -69,6 +69,19 @@ TEST_F(AuthSvrRequestsTest, FilesOfTheUserAndTheSystemArea)
     EXPECT_EQ(error, QStringLiteral("Invalid file name."));
 }
 
+TEST_F(AuthSvrRequestsTest, FileLinesCarryAnyTextAndOtherRequestsStayLatin1)
+{
+    const QStringList lines = { QStringLiteral("Ωmega ✓"), QStringLiteral("漢字 and café") };
+    QString error;
+    ASSERT_TRUE(m_alice->WriteFile(false, QStringLiteral("Notes.txt"), lines, error)) << error.toStdString();
+    QStringList readBack;
+    ASSERT_TRUE(m_alice->ReadFileLines(false, QStringLiteral("Notes.txt"), readBack, error)) << error.toStdString();
+    EXPECT_EQ(readBack, lines);
+
+    EXPECT_EQ(m_alice->RegGetInt(QStringLiteral("Count"), 7), 7u);
+    EXPECT_FALSE(m_alice->Message().IsUnicode());
+}
+
 TEST_F(AuthSvrRequestsTest, ValidateUserFindsNoAccountUntilTheAccountsCodeExists)
 {
     QString profile;

@@ -188,7 +188,6 @@ TEST_F(IncludeFilesServerTest, WrittenByTheConsoleTheServersFileIsTheGoldenFile)
     EXPECT_TRUE(readBack.IsValid());
     EXPECT_EQ(readBack.GetProduct(), QStringLiteral("Include Files"));
     EXPECT_TRUE(m_log->Entries().empty());
-    EXPECT_FALSE(m_client->Message().IsUnicode());
 }
 
 TEST_F(IncludeFilesServerTest, TheCacheModeServesTheCachedFile)

@@ -1,5 +1,7 @@
 #include "libs/authclient/src/ClientLink.h"
 
+#include "common/net/AuthSvrFields.h"
+#include "common/net/ConnectTcp.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
@@ -8,8 +10,6 @@
 #include "libs/authclient/src/SocketErrorText.h"
 #include "platform/posix/UniqueFd.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,8 +23,6 @@ namespace {
 
 constexpr std::chrono::seconds kDefaultReplyLimit { 300 };
 constexpr const char* kReplyLimitVariable = "TARNWELL_AUTHSVR_REPLY_LIMIT";
-constexpr std::uint32_t kConfigFlagsOpcode = 26;
-constexpr std::uint32_t kConfigFlagsSlot = 8;
 // The opcode-26 reply holds two fields; anything far larger is not one.
 constexpr std::uint32_t kMaxFlagsReply = 64 * 1024;
 
@@ -40,24 +38,20 @@ std::string lastSystemText()
     return text::CLastError(static_cast<std::uint32_t>(net::GetLastSocketError())).GetText();
 }
 
-// Host in network order: a dotted address as it stands, else the first IPv4
-// address of the name; false with the thread's last socket error set.
-bool resolveHost(const std::string& host, in_addr& address)
+std::string connectErrorText(net::ConnectStep step, const std::string& host, std::uint16_t port)
 {
-    if (::inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return true;
-    addrinfo hints {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int result = host.empty() ? EAI_NONAME : ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (result != 0) {
-        net::SetLastSocketError(net::wsaErrorFromAddrInfo(result));
-        return false;
+    switch (step) {
+    case net::ConnectStep::Resolve:
+        return text::FormatText("Error getting host info for %s - %s", host.c_str(), lastSystemText().c_str());
+    case net::ConnectStep::CreateSocket:
+        return "Error creating socket - " + lastSystemText();
+    case net::ConnectStep::Connect:
+        break;
     }
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    return true;
+    return text::FormatText(
+               "Error connecting to '%s' port %d - %s", host.c_str(), static_cast<int>(port), lastSystemText().c_str())
+        + "\n\nCheck that '" + host
+        + "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.";
 }
 
 // Reads exactly `length` bytes within one socket time-out; false on failure.
@@ -133,32 +127,14 @@ bool ClientLink::Connect(const std::string& host, std::uint16_t port)
         m_connectedPort = port;
     }
 
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    if (!resolveHost(host, address.sin_addr)) {
-        SetLastError(text::FormatText("Error getting host info for %s - %s", host.c_str(), lastSystemText().c_str()));
-        return false;
-    }
-    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket.isValid()) {
-        net::SetLastSocketErrorFromErrno();
-        SetLastError("Error creating socket - " + lastSystemText());
-        return false;
-    }
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        net::SetLastSocketErrorFromErrno();
-        SetLastError(text::FormatText("Error connecting to '%s' port %d - %s", host.c_str(), static_cast<int>(port),
-                         lastSystemText().c_str())
-            + "\n\nCheck that '" + host
-            + "' is the correct address, that KORAuthSvr is started and the KORAuthSvr TCP/IP server is running.");
+    const net::TcpOptions options { kSocketTimeout, kSocketTimeout };
+    net::TcpConnection connection = net::ConnectTcp(host, port, options);
+    if (!connection) {
+        SetLastError(connectErrorText(connection.failedStep, host, port));
         return false;
     }
 
-    const net::CSocketOptions options(socket.get());
-    options.SetRecvTimeoutMs(static_cast<std::uint32_t>(kSocketTimeout.count()));
-    options.SetSendTimeout(static_cast<unsigned>(kSocketTimeout.count() / 1000));
-    const net::Socket connected = socket.release();
+    const net::Socket connected = connection.socket.release();
     m_socket = connected;
     const std::uint32_t flags = readConfigFlags(connected);
     std::lock_guard state(m_stateLock);
@@ -197,14 +173,14 @@ std::uint32_t ClientLink::ConfigFlags(std::uint32_t mask)
     return mask == 0 ? m_configFlags : m_configFlags & mask;
 }
 
-// Opcode 26 as a bare header, answered with typed fields: UINT 8 holds the
-// flags. The fields are read as they arrive (the server answers this request
-// unencrypted); a short or malformed reply leaves the flags at 0.
+// GetConfigFlags as a bare header, answered with typed fields. The fields are read as they arrive (the server answers
+// this request unencrypted); a short or malformed reply leaves the flags at 0.
 std::uint32_t ClientLink::readConfigFlags(net::Socket socket)
 {
     std::uint8_t header[net::kHeaderSize];
-    net::MessageHeader { static_cast<std::uint32_t>(net::kHeaderSize), net::kModeNone, 0, kConfigFlagsOpcode }.write(
-        header);
+    net::MessageHeader { static_cast<std::uint32_t>(net::kHeaderSize), net::kModeNone, 0,
+        net::authsvr::kGetConfigFlags }
+        .write(header);
     if (net::sendBytes(socket, header, sizeof header) != static_cast<long>(sizeof header))
         return 0;
     if (!receiveWithin(socket, header, sizeof header))
@@ -225,7 +201,7 @@ std::uint32_t ClientLink::readConfigFlags(net::Socket socket)
         const std::size_t room = body.size() - offset - net::kRecordHeaderSize;
         if (length > room)
             break;
-        if (type == net::DT_UINT && index == kConfigFlagsSlot && length >= 4)
+        if (type == net::DT_UINT && index == net::authsvr::config_flags::kFlags.index && length >= 4)
             flags = net::loadLe32(field + net::kRecordHeaderSize);
         offset += net::kRecordHeaderSize + length;
     }
