@@ -14,8 +14,9 @@
 //     CommandRouter router(this, m_commands, [this] { return activeChildCommands(); }, privileges, session);
 //     setMenuBar(router.Bars().BuildMenuBar(kMainMenu, this));
 //
-// The router, the frame's map, the table and the session must outlive
-// nothing but the frame; UI thread only.
+// The frame owns the router; the frame's map, the table and the session
+// must outlive it. A window takes a command when its map has a handler for
+// it. UI thread only.
 
 #include "console/shell/CommandPrivileges.h"
 #include "console/shell/SessionPrivileges.h"
