@@ -1,6 +1,8 @@
 #include "authserver/AuthServerService.h"
 
 #include "authserver/Listener.h"
+#include "authserver/OptionsCache.h"
+#include "authserver/ServerFileUtilities.h"
 #include "authserver/ServerLog.h"
 #include "authserver/ServerProduct.h"
 #include "authserver/ServerSettings.h"
@@ -13,6 +15,8 @@ constexpr unsigned kStartWaitHintMs = 300'000;
 constexpr unsigned kStopWaitHintMs = 60'000;
 constexpr unsigned kStopRounds = 10;
 constexpr std::chrono::milliseconds kStopRound { 1000 };
+// How deep the options cache's sub-folders are searched for unfinished writes.
+constexpr int kCacheFolderDepth = 16;
 
 } // namespace
 
@@ -30,6 +34,10 @@ void AuthServerService::Run()
     SetStatus(kStartPending, kStartWaitHintMs, 0);
     unsigned built = kRunStateBuilt;
     m_runState.compare_exchange_strong(built, kRunStateStarting);
+    // Writes that the end of an earlier run cut short: the areas below the
+    // base folder, and the options cache with its sub-folders.
+    RemoveTemporaryFiles(m_baseFolder, 1);
+    RemoveTemporaryFiles(std::filesystem::path(m_baseFolder) / ".." / kOptionsCacheFolderName, kCacheFolderDepth);
     {
         Listener listener(GetServerSettings(), m_baseFolder);
         if (listener.Start()) {

@@ -10,6 +10,7 @@
 
 #include "common/net/SocketError.h"
 #include "common/text/CharClass.h"
+#include "common/text/DateText.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -18,22 +19,14 @@
 
 namespace tw::authserver {
 
-std::string TimeText(std::time_t time)
-{
-    std::tm local {};
-    localtime_r(&time, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &local);
-    return text;
-}
-
-Connection::Connection(
-    Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress, std::string baseFolder)
+Connection::Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
+    std::string baseFolder, unsigned idleSeconds)
     : m_listener(listener)
     , m_number(number)
     , m_peerAddress(std::move(peerAddress))
     , m_socket(socket)
     , m_baseFolder(std::move(baseFolder))
+    , m_idleSeconds(idleSeconds)
 {
 }
 
@@ -78,6 +71,10 @@ void Connection::Register(std::string computerName, std::string userName)
 void Connection::threadMain()
 {
     SetLastActivity(std::time(nullptr));
+    const net::CSocketOptions options(m_socket);
+    options.SetSendTimeout(kSendLimitSeconds);
+    // A message that stops halfway counts as silence too (0 sets no limit).
+    options.SetRecvTimeoutMs(m_idleSeconds * 1000);
     RunRequestLoop(*this);
     GetItemLockTable().ReleaseConnection(m_number);
     GetReadLoopLock().Release(m_number);
@@ -93,7 +90,7 @@ void Connection::disconnect()
     }
     if (m_socket == net::kInvalidSocket)
         return;
-    const std::string time = TimeText(std::time(nullptr));
+    const std::string time = text::LocalDateText(std::time(nullptr));
     if (m_registered)
         GetServerLog().PrintBlock("Disconnection",
             { "Username ...: " + m_userName, "Computer ...: " + m_computerName, "Address ....: " + m_peerAddress,

@@ -30,8 +30,13 @@ public:
     static constexpr unsigned kResponseMatched = 2;
     static constexpr unsigned kAuthenticated = 3;
 
-    Connection(
-        Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress, std::string baseFolder);
+    // Longest idle time a connection takes.
+    static constexpr unsigned kMaxIdleSeconds = 2'000'000;
+
+    // `idleSeconds`: how long the connection may stay silent before it is
+    // closed, at most kMaxIdleSeconds; 0 for no limit.
+    Connection(Listener& listener, std::uint32_t number, net::Socket socket, std::string peerAddress,
+        std::string baseFolder, unsigned idleSeconds);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -49,6 +54,7 @@ public:
     net::Socket Socket() const { return m_socket; }
     const std::string& PeerAddress() const { return m_peerAddress; }
     const std::string& BaseFolder() const { return m_baseFolder; }
+    unsigned IdleSeconds() const { return m_idleSeconds; }
     Listener& Owner() const { return m_listener; }
 
     std::time_t LastActivity() const { return m_lastActivity; }
@@ -96,9 +102,7 @@ private:
     std::atomic<net::Socket> m_socket;
     std::atomic<std::time_t> m_lastActivity { 0 };
     const std::string m_baseFolder;
+    const unsigned m_idleSeconds;
 };
-
-// The local time in the C library's fixed form, "Thu Feb 07 17:53:23 2013".
-std::string TimeText(std::time_t time);
 
 } // namespace tw::authserver

@@ -1,13 +1,17 @@
 // Text files of the clients (opcodes 11 and 12): the system-wide area
 // "System" or the registered user's own area (the lower-case user name),
-// under the server's base folder.
+// under the server's base folder. A file or area that is a symbolic link
+// leading out of the base folder is refused.
 
+#include "authserver/ConfinedPath.h"
 #include "authserver/Connection.h"
 #include "authserver/RequestHandlers.h"
 #include "authserver/ServerFileUtilities.h"
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
+#include "common/text/LastError.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::authserver {
 
@@ -16,9 +20,16 @@ namespace {
 constexpr const char* kSystemArea = "System";
 constexpr const char* kInvalidFileNameText = "Invalid file name.";
 
-// The area of a request, or why it cannot be used.
+// True when the file, with the symbolic links on its way followed, lies in the base folder.
+bool staysInside(const std::string& baseFolder, const std::string& area, const std::string& fileName)
+{
+    return IsInside(CanonicalPath(baseFolder, std::filesystem::path(area) / fileName), CanonicalPath(baseFolder, "."));
+}
+
+// The area of a request, or why it cannot be used (with the Windows error
+// code that stands for it, 0 when there is none).
 bool chooseArea(const RequestContext& request, bool systemArea, const std::string& fileName, std::string& area,
-    std::string& problem)
+    std::string& problem, std::uint32_t& cause)
 {
     if (!IsPlainPathPart(fileName)) {
         problem = kInvalidFileNameText;
@@ -26,11 +37,20 @@ bool chooseArea(const RequestContext& request, bool systemArea, const std::strin
     }
     if (systemArea) {
         area = kSystemArea;
-        return true;
+    } else {
+        problem = request.UserAreaProblem();
+        area = request.connection.UserAreaName();
+        if (!problem.empty())
+            return false;
     }
-    problem = request.UserAreaProblem();
-    area = request.connection.UserAreaName();
-    return problem.empty();
+    if (staysInside(request.connection.BaseFolder(), area, fileName))
+        return true;
+    cause = winerror::ERROR_ACCESS_DENIED;
+    problem = text::CServerLastError(cause).GetText();
+    GetServerLog().PrintBlock("File Refused",
+        { "Area ......: " + area, "Filename ..: " + fileName,
+            "Reason ....: a symbolic link leads out of the server's folder" });
+    return false;
 }
 
 } // namespace
@@ -51,7 +71,7 @@ void ReadFile(RequestContext& request)
     std::uint32_t cause = 0;
     std::vector<std::string> lines;
     bool read = false;
-    if (chooseArea(request, systemArea, fileName, area, error))
+    if (chooseArea(request, systemArea, fileName, area, error, cause))
         read = ServerFileUtilities(request.connection.BaseFolder()).ReadAsciiFile(fileName, area, lines, error, cause);
     message.Clear();
     message.Put(net::authsvr::reply::kStatus, read ? 1 : 0);
@@ -76,8 +96,9 @@ void WriteFile(RequestContext& request)
 
     std::string area;
     std::string error;
+    std::uint32_t cause = 0;
     bool written = false;
-    if (chooseArea(request, systemArea, fileName, area, error))
+    if (chooseArea(request, systemArea, fileName, area, error, cause))
         written = ServerFileUtilities(request.connection.BaseFolder()).CreateAsciiFile(fileName, area, lines, error);
     request.SendStatus(written ? 1 : 0, error);
 }

@@ -138,8 +138,7 @@ void SvrResponse(RequestContext& request)
     connection.AddAuthentication(Connection::kResponseMatched);
     // Mode 3 needs both strings; a key position that names no key sets none.
     if (clientKeyNumber != 0 && clientKeyNumber <= keys.size()) {
-        message.SetSendSessionKey(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)));
-        message.SetReceiveSessionKey(
+        request.SetSessionAfterReply(net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, *matchedKey)),
             net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[clientKeyNumber - 1])));
     }
 }

@@ -7,9 +7,11 @@
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::authserver {
@@ -44,6 +46,33 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
+// The whole file; false on a read error.
+bool readAll(int fd, std::vector<std::uint8_t>& bytes, const struct stat& status)
+{
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(filled + CInstallationKeyRecord::kFileBytes);
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        filled += static_cast<std::size_t>(count);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+bool isRecordAsWritten(const CInstallationKeyRecord& record)
+{
+    constexpr std::uint32_t known = kComponentConsoles | kComponentAgents | kComponentAuthServer | kComponentProxies;
+    return (record.components & ~known) == 0 && record.usesLeft >= kUnlimitedUses;
+}
+
 } // namespace
 
 CInstallationKeyList::CInstallationKeyList(std::string folder, int keyNumber)
@@ -62,34 +91,41 @@ bool CInstallationKeyList::Exists() const
     return ::access(FilePath().c_str(), F_OK) == 0;
 }
 
-void CInstallationKeyList::Load()
+CInstallationKeyList::LoadResult CInstallationKeyList::Load()
 {
     m_records.clear();
-    const UniqueFd fd(::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.isValid()) {
+    const std::string path = FilePath();
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isValid() && errno == ENOENT)
+        return LoadResult::Loaded;
+    std::vector<std::uint8_t> bytes;
+    struct stat status { };
+    if (!fd.isValid() || ::fstat(fd.get(), &status) != 0 || !readAll(fd.get(), bytes, status)) {
         const std::string reason = text::CServerLastError(winerror::SetLastErrorFromErrno(errno)).GetText();
-        GetServerLog().Trace(9, "      Failed ...: %s", reason.c_str());
-        return;
+        GetServerLog().PrintError("Installation key file " + path + " cannot be read.", { reason });
+        return LoadResult::Failed;
     }
-    std::uint8_t record[CInstallationKeyRecord::kFileBytes];
-    for (;;) {
-        std::size_t filled = 0;
-        while (filled < sizeof record) {
-            const ssize_t count = ::read(fd.get(), record + filled, sizeof record - filled);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                break;
-            filled += static_cast<std::size_t>(count);
-        }
-        if (filled < sizeof record)
-            break;
-        m_records.push_back(CInstallationKeyRecord::Read(record, m_keyNumber));
+    std::vector<CInstallationKeyRecord> records;
+    for (std::size_t at = 0; at + CInstallationKeyRecord::kFileBytes <= bytes.size();
+         at += CInstallationKeyRecord::kFileBytes)
+        records.push_back(CInstallationKeyRecord::Read(bytes.data() + at, m_keyNumber));
+    if (bytes.size() % CInstallationKeyRecord::kFileBytes != 0
+        || !std::all_of(records.begin(), records.end(), isRecordAsWritten)) {
+        GetServerLog().PrintError("Installation key file " + path + " is not a key file; it is ignored.",
+            { text::FormatText("%zu bytes; only whole records of %zu bytes with known components are read.",
+                bytes.size(), CInstallationKeyRecord::kFileBytes) });
+        return LoadResult::Ignored;
     }
+    m_records = std::move(records);
+    return LoadResult::Loaded;
 }
 
 bool CInstallationKeyList::Save() const
 {
+    // An empty file would be taken for a new database by a database engine
+    // that could be made to open it; no file is an empty list as well.
+    if (m_records.empty())
+        return ::unlink(FilePath().c_str()) == 0 || errno == ENOENT;
     std::vector<std::uint8_t> bytes(m_records.size() * CInstallationKeyRecord::kFileBytes);
     for (std::size_t i = 0; i < m_records.size(); ++i)
         m_records[i].Write(bytes.data() + i * CInstallationKeyRecord::kFileBytes);
@@ -143,7 +179,14 @@ CInstallationKeyList::UpdateResult CInstallationKeyList::Update(
     if (!lock.Held())
         return UpdateResult::Failed;
     CInstallationKeyList list(folder, keyNumber);
-    list.Load();
+    switch (list.Load()) {
+    case LoadResult::Loaded:
+        break;
+    case LoadResult::Ignored:
+        return UpdateResult::Ignored;
+    case LoadResult::Failed:
+        return UpdateResult::Failed;
+    }
     if (!change(list))
         return UpdateResult::Unchanged;
     return list.Save() ? UpdateResult::Saved : UpdateResult::Failed;

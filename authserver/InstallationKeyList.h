@@ -1,8 +1,10 @@
 #pragma once
 // CInstallationKeyList: the installation keys of one key slot (0-9), kept in
 // the file "InstKey<n>.dat" in the server's program folder: no header, a
-// sequence of 28-byte records (InstallationKeyRecord.h). Reading stops at
-// the first short record; a missing file is an empty list.
+// sequence of 28-byte records (InstallationKeyRecord.h). A missing file is an
+// empty list; a file that is not whole records with known component bits and
+// a use count of -1 or more is not a key file and is ignored (logged). A list
+// saved without records removes the file.
 //
 // Files are replaced through a temporary file in the same folder and a
 // rename, with mode 0600. The command-line options and the running service
@@ -27,10 +29,14 @@ public:
     // `folder`: the server's program folder, without a trailing '/'.
     CInstallationKeyList(std::string folder, int keyNumber);
 
-    // Reads the file; when it cannot be opened the list is empty and the
-    // reason is traced at level 9.
-    void Load();
-    // Writes all records; false, with the old file untouched, on failure.
+    enum class LoadResult {
+        Loaded, // the file's records, or none when there is no file
+        Ignored, // the file is not a key file: the list is empty (logged)
+        Failed, // the file could not be opened or read: the list is empty (logged)
+    };
+    LoadResult Load();
+    // Writes all records, or removes the file when there are none; false,
+    // with the old file untouched, on failure.
     bool Save() const;
 
     // The position of the record with this key id (8 bytes), or none; a block
@@ -47,7 +53,8 @@ public:
     enum class UpdateResult {
         Unchanged, // `change` returned false: nothing was written
         Saved,
-        Failed, // the lock could not be taken (`change` did not run) or the save failed
+        Ignored, // the file is not a key file: `change` did not run
+        Failed, // the lock could not be taken or the file read (`change` did not run), or the save failed
     };
     // Loads the list under the slot's lock and runs `change`; when it returns
     // true the list is saved before the lock is released.

@@ -6,6 +6,7 @@
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/security/SystemRandom.h"
+#include "common/text/DateText.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -40,7 +41,7 @@ std::string expiryText(std::uint32_t expiry)
 {
     if (expiry == 0)
         return "No expiry";
-    const std::string date = DateText(expiry);
+    const std::string date = text::LocalDateText(expiry);
     return date.substr(4, 6) + " " + date.substr(20, 4);
 }
 
@@ -88,7 +89,8 @@ MaintenanceResult ListInstallationKeys(
     if (!IsKeySlot(slot) || !maintenanceKeyMatches(store, slot, maintenanceKey))
         return MaintenanceResult::Done;
     CInstallationKeyList list(folder, static_cast<int>(slot));
-    list.Load();
+    if (list.Load() != CInstallationKeyList::LoadResult::Loaded)
+        std::printf("The installation key file of key %ld cannot be read or is not a key file.\n\n", slot);
     std::printf("Defined installation keys for key %ld: (* denotes expired entries)\n\n", slot);
     std::printf("%-34s    %10s    %9s    %11s\n", "Installation Key", "Components", "Uses Left", "Valid Until");
     std::printf("%s\n", std::string(76, '-').c_str());
@@ -117,7 +119,8 @@ MaintenanceResult WithdrawInstallationKey(const std::string& folder, const std::
             }
             return found;
         });
-        if (update == CInstallationKeyList::UpdateResult::Unchanged)
+        if (update == CInstallationKeyList::UpdateResult::Unchanged
+            || update == CInstallationKeyList::UpdateResult::Ignored)
             continue;
         if (update == CInstallationKeyList::UpdateResult::Saved)
             std::printf("The specified installation key has been withdrawn.\n");

@@ -2,6 +2,7 @@
 
 #include "authserver/InstallationKeyRecord.h"
 
+#include "common/text/DateText.h"
 #include "common/text/Format.h"
 
 #include <array>
@@ -43,15 +44,6 @@ bool parseDate(const std::string& text, std::time_t& time)
 }
 
 } // namespace
-
-std::string DateText(std::time_t time)
-{
-    std::tm local {};
-    localtime_r(&time, &local);
-    char text[64] = {};
-    asctime_r(&local, text);
-    return text;
-}
 
 bool KeyGenerationDialogue::readLine(std::string& line)
 {
@@ -130,7 +122,7 @@ bool KeyGenerationDialogue::AskExpiry(std::uint32_t& expiry)
         if (expiry == 0)
             print("Allow key to be until (N = no expiry)? [No expiry] ");
         else
-            print(text::FormatText("Allow key to be until (N = no expiry)? [%.24s] ", DateText(expiry).c_str()));
+            print("Allow key to be until (N = no expiry)? [" + text::LocalDateText(expiry) + "] ");
         std::string line;
         if (!readLine(line))
             return false;
@@ -201,8 +193,9 @@ bool KeyGenerationDialogue::Run(KeyValidity& validity)
         summary += validity.uses == kUnlimitedUses
             ? std::string("   Maximum number of uses ...: Unlimited\n")
             : text::FormatText("   Maximum number of uses ...: %d\n", validity.uses);
-        summary += validity.expiry == 0 ? std::string("   Expires ..................: No expiry\n")
-                                        : "   Expires ..................: " + DateText(validity.expiry);
+        summary += validity.expiry == 0
+            ? std::string("   Expires ..................: No expiry\n")
+            : "   Expires ..................: " + text::LocalDateText(validity.expiry) + "\n";
         print(summary + "\n");
         bool correct = true;
         if (!AskYesNo("Is this correct?", correct))

@@ -21,9 +21,6 @@ struct KeyValidity {
     std::uint32_t mask = 3;
 };
 
-// The C library's date text of a time in local time ("Thu Feb  7 17:53:23 2013\n").
-std::string DateText(std::time_t time);
-
 class KeyGenerationDialogue {
 public:
     KeyGenerationDialogue(std::FILE* in, std::FILE* out, std::time_t now)

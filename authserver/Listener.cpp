@@ -6,7 +6,9 @@
 #include "authserver/ServerSettings.h"
 
 #include "common/net/SocketError.h"
+#include "common/text/DateText.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netdb.h>
@@ -67,12 +69,18 @@ bool isTransientAcceptError(int error)
 Listener::Listener(const ServerSettings& settings, std::string baseFolder)
     : m_port(settings.Port())
     , m_localBind(settings.LocalBind())
+    , m_restricted(!settings.AcceptedHosts().empty())
     , m_acceptedAddresses(resolveHosts(settings.AcceptedHosts()))
+    , m_idleSeconds(static_cast<unsigned>(std::clamp(settings.Timeout(), 0, int { Connection::kMaxIdleSeconds })))
     , m_baseFolder(std::move(baseFolder))
 {
-    // Hosts that resolve to nothing still close the door to everyone else.
-    if (!settings.AcceptedHosts().empty() && m_acceptedAddresses.empty())
-        m_acceptedAddresses.insert({});
+    if (!m_restricted || !m_acceptedAddresses.empty())
+        return;
+    std::vector<std::string> lines;
+    for (const std::string& host : settings.AcceptedHosts())
+        lines.push_back("Host .....: " + host);
+    lines.push_back("Problem ..: none of these hosts resolves to an address; every connection will be refused");
+    GetServerLog().PrintBlock("Accepted Hosts", lines);
 }
 
 Listener::~Listener()
@@ -190,13 +198,13 @@ void Listener::threadMain(std::promise<bool>& listening)
 
 bool Listener::isAcceptedHost(const std::string& peerAddress) const
 {
-    return m_acceptedAddresses.empty() || m_acceptedAddresses.contains(peerAddress);
+    return !m_restricted || m_acceptedAddresses.contains(peerAddress);
 }
 
 void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
 {
     ServerLog& log = GetServerLog();
-    const std::string time = TimeText(std::time(nullptr));
+    const std::string time = text::LocalDateText(std::time(nullptr));
     if (!isAcceptedHost(peerAddress)) {
         log.PrintBlock("Connection Refused",
             { "From ...: " + peerAddress, "Time ...: " + time, "Reason .: not an accepted host (accept_host)" });
@@ -208,8 +216,8 @@ void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
     const int noDelay = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
-    auto connection
-        = std::make_unique<Connection>(*this, ++m_lastConnectionNumber, socket.release(), peerAddress, m_baseFolder);
+    auto connection = std::make_unique<Connection>(
+        *this, ++m_lastConnectionNumber, socket.release(), peerAddress, m_baseFolder, m_idleSeconds);
     Connection& record = *connection;
     {
         std::lock_guard lock(GetServerLocks().connections);

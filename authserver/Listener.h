@@ -5,7 +5,8 @@
 // Binding: any local IPv4 address and the configured port, or 127.0.0.1 only
 // when "local_bind" is set. With a non-empty "accept_host" list, a peer whose
 // address is not one of the listed hosts' addresses is closed right after the
-// accept, with a "Connection Refused" block.
+// accept, with a "Connection Refused" block; a list none of whose hosts
+// resolves accepts nobody (logged when the listener is built).
 //
 // Records live in two lists, active and finished, under the connections lock;
 // the accept loop deletes finished records (after joining their threads).
@@ -69,7 +70,9 @@ private:
 
     const int m_port; // as configured; outside 0-65535 nothing can bind
     const bool m_localBind;
-    std::set<std::string> m_acceptedAddresses; // empty: every peer is accepted
+    const bool m_restricted; // "accept_host" lists hosts: only their addresses are accepted
+    std::set<std::string> m_acceptedAddresses;
+    const unsigned m_idleSeconds;
     const std::string m_baseFolder;
 
     UniqueFd m_socket;

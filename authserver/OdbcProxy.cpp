@@ -2,7 +2,9 @@
 
 #include "authserver/ConfinedPath.h"
 #include "authserver/Connection.h"
+#include "authserver/OdbcCall.h"
 #include "authserver/OdbcSourcePolicy.h"
+#include "authserver/OdbcWorker.h"
 #include "authserver/RawReply.h"
 #include "authserver/ReadLoopLock.h"
 #include "authserver/RequestHandlers.h"
@@ -12,15 +14,10 @@
 
 #include "common/net/OdbcRequestRecord.h"
 #include "common/net/WireFormat.h"
-#include "common/text/Format.h"
-#include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 
 #include <poll.h>
 
-#include <array>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 namespace tw::authserver {
@@ -31,62 +28,7 @@ namespace fs = std::filesystem;
 
 // How long a read prepare waits for another connection's read loop to end.
 constexpr std::chrono::minutes kReadLockWait { 2 };
-constexpr std::size_t kErrorBytes = 512;
-constexpr std::size_t kFolderBytes = 1024;
-constexpr std::size_t kCountBytes = 256;
 constexpr const char* kSequenceErrorText = "Read lock not held; call sequence error.";
-
-// One request: its parameters, the outputs in their wire form, the error
-// text the library writes and the result.
-struct OdbcCall {
-    // Each parameter ends in one more NUL, so that a list whose closing
-    // empty entry was left out still ends.
-    std::array<std::string, kOdbcItemCount> params;
-    std::array<std::optional<std::string>, kOdbcItemCount> outputs;
-    char error[kErrorBytes] = "OK";
-    int result = 0;
-
-    const char* p(std::size_t i) const { return params[i].c_str(); }
-    void refuse(std::string_view text)
-    {
-        result = 0;
-        const std::size_t length = std::min(text.size(), kErrorBytes - 1);
-        std::memcpy(error, text.data(), length);
-        error[length] = '\0';
-    }
-};
-
-// The first `walked` bytes and zeros up to the wire size: the walked bytes
-// and one more NUL, at least two bytes.
-std::string wireForm(const char* bytes, std::size_t walked)
-{
-    std::string wire(bytes, walked);
-    wire.resize(std::max<std::size_t>(walked + 1, 2), '\0');
-    return wire;
-}
-
-// A list the library returned: `count` entries when it is known (0 or more),
-// else up to the first empty entry. The list is freed.
-void takeList(OdbcCall& call, std::size_t slot, char* list, int count)
-{
-    if (!list)
-        return;
-    std::size_t walked = 0;
-    if (count >= 0) {
-        for (int i = 0; i < count; ++i)
-            walked += std::strlen(list + walked) + 1;
-    } else {
-        while (list[walked] != '\0')
-            walked += std::strlen(list + walked) + 1;
-    }
-    call.outputs[slot] = wireForm(list, walked);
-    ODBCFreeString(list);
-}
-
-void takeText(OdbcCall& call, std::size_t slot, const char* text)
-{
-    call.outputs[slot] = wireForm(text, std::strlen(text) + 1);
-}
 
 bool dataSourceAllowed(OdbcCall& call)
 {
@@ -102,14 +44,13 @@ bool pathAllowed(OdbcCall& call, std::size_t index, const std::string& serverFol
 {
     const fs::path base = CanonicalPath("/", fs::path(serverFolder).parent_path());
     const fs::path path = CanonicalPath(base, call.p(index));
+    // The texts name no folder: where the server lies is no client's business.
     if (!IsInside(path, base)) {
-        call.refuse(text::FormatText(
-            "The supplied path is outside the KOR base directory ('%s' vs '%s').", path.c_str(), base.c_str()));
+        call.refuse("The supplied path is outside the KOR base directory.");
         return false;
     }
     if (IsInside(path, CanonicalPath("/", serverFolder))) {
-        call.refuse(
-            text::FormatText("The supplied path lies in the Authorization Server's folder ('%s').", path.c_str()));
+        call.refuse("The supplied path lies in the Authorization Server's folder.");
         return false;
     }
     call.params[index] = path.string() + '\0';
@@ -126,6 +67,23 @@ bool hungUp(net::Socket socket)
 {
     pollfd watch { socket, POLLRDHUP, 0 };
     return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+std::string serverFolderOf(const RequestContext& request)
+{
+    std::string serverFolder = request.connection.BaseFolder();
+    serverFolder.pop_back();
+    return serverFolder;
+}
+
+// The ops that open a data source run in the ODBC worker; the others, which
+// run no driver, here.
+void perform(RequestContext& request, std::uint32_t op, OdbcCall& call)
+{
+    if (OpensDataSource(op))
+        GetOdbcWorker().Run(op, call, serverFolderOf(request), !GetReadLoopLock().IsHeld());
+    else
+        CallOdbcLibrary(op, call);
 }
 
 void readPrepare(RequestContext& request, OdbcCall& call)
@@ -145,173 +103,63 @@ void readPrepare(RequestContext& request, OdbcCall& call)
         return;
     }
     if (dataSourceAllowed(call))
-        call.result = ODBCxReadPrepare(call.p(0), call.p(1), call.p(2), call.p(3), call.error);
-}
-
-// The read ops that need the read-loop lock (18, 19, 21).
-void readOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
-{
-    const std::uint32_t owner = request.connection.Number();
-    if (!GetReadLoopLock().IsHeldBy(owner)) {
-        call.refuse(kSequenceErrorText);
-        return;
-    }
-    if (op == 18) {
-        call.result = ODBCxReadEnd();
-        GetReadLoopLock().Release(owner);
-    } else if (op == 19) {
-        // The row has as many values as the cursor has columns; NULL values
-        // are empty entries, so the list cannot be measured by its end.
-        char count[kCountBytes] = {};
-        char* names = nullptr;
-        ODBCxReadColumns(count, &names);
-        ODBCFreeString(names);
-        char* values = nullptr;
-        call.result = ODBCxReadNext(&values, call.error);
-        takeList(call, 0, values, call.result ? std::atoi(count) : -1);
-    } else {
-        char* values = nullptr;
-        char rowCount[kCountBytes] = {};
-        int entries = -1;
-        call.result = ODBCxReadNextEx(&values, rowCount, &entries, call.error);
-        takeList(call, 0, values, entries);
-        takeText(call, 1, rowCount);
-    }
+        perform(request, 20, call);
 }
 
 void runOp(RequestContext& request, std::uint32_t op, OdbcCall& call)
 {
-    std::string serverFolder = request.connection.BaseFolder();
-    serverFolder.pop_back();
     switch (op) {
     case 0:
         // Once a release of a library buffer the client named by its address;
         // nothing is released on a client's word.
         return;
-    case 1:
-        if (dataSourceAllowed(call))
-            call.result = ODBCAddRecord(call.p(0), call.p(1), call.p(2), call.p(3), call.error);
-        return;
     case 2:
         // An empty source names the library's template database.
-        if ((call.p(0)[0] == '\0' || pathAllowed(call, 0, serverFolder)) && pathAllowed(call, 1, serverFolder))
-            call.result = ODBCCopyDatabase(call.p(0), call.p(1), std::atoi(call.p(2)), call.error);
+        if ((call.p(0)[0] == '\0' || pathAllowed(call, 0, serverFolderOf(request)))
+            && pathAllowed(call, 1, serverFolderOf(request)))
+            perform(request, op, call);
         return;
     case 3:
-        if (pathAllowed(call, 2, serverFolder))
-            call.result = ODBCCreateAccessSystemDSN(call.p(0), call.p(1), call.p(2), call.error);
+        if (pathAllowed(call, 2, serverFolderOf(request)))
+            perform(request, op, call);
         return;
-    case 4:
-        if (dataSourceAllowed(call)) {
-            char* statement = nullptr;
-            call.result = ODBCCreateTable(call.p(0), call.p(1), call.p(2), call.p(3), call.error, &statement);
-            if (statement) {
-                takeText(call, 0, statement);
-                ODBCFreeString(statement);
-            }
-        }
-        return;
-    case 5:
-        if (dataSourceAllowed(call))
-            call.result = ODBCDeleteAllRecords(call.p(0), call.p(1), call.p(2), call.p(3), call.error);
-        return;
-    case 6:
-        if (dataSourceAllowed(call))
-            call.result = ODBCDeleteByField(call.p(0), call.p(1), call.p(2), call.p(3), call.p(4), call.error);
-        return;
-    case 7:
-        if (dataSourceAllowed(call))
-            call.result = ODBCExecuteSQL(call.p(0), call.p(1), call.p(2), call.error);
-        return;
-    case 9: {
+    case 9:
         // The second parameter is the cursor-library switch, not a connection string.
-        const std::string refusal = CheckDataSource(call.p(0), {});
-        if (!refusal.empty()) {
+        if (const std::string refusal = CheckDataSource(call.p(0), {}); !refusal.empty())
             call.refuse(refusal);
-            return;
-        }
-        char* labels = nullptr;
-        char* values = nullptr;
-        call.result = ODBCGetDSNInfo(call.p(0), call.p(1), &labels, &values, call.error);
-        takeList(call, 0, labels, call.result);
-        takeList(call, 1, values, call.result);
+        else
+            perform(request, op, call);
         return;
-    }
-    case 10: {
-        if (!plainName(call.p(0)) || !plainName(call.p(1))) {
+    case 10:
+        if (!plainName(call.p(0)) || !plainName(call.p(1)))
             call.refuse("Company and product names must not hold \"/\", \"\\\" or \"..\".");
-            return;
-        }
-        char folder[kFolderBytes] = {};
-        call.result = ODBCGetPersonalFolder(call.p(0), call.p(1), folder);
-        takeText(call, 0, folder);
+        else
+            perform(request, op, call);
         return;
-    }
-    case 11: {
-        if (!dataSourceAllowed(call))
-            return;
-        std::array<char*, 12> lists {};
-        call.result = ODBCListAllColumns(call.p(0), call.p(1), call.p(2), &lists[0], &lists[1], &lists[2], &lists[3],
-            &lists[4], &lists[5], &lists[6], &lists[7], &lists[8], &lists[9], &lists[10], &lists[11], call.error);
-        for (std::size_t i = 0; i < lists.size(); ++i)
-            takeList(call, i, lists[i], call.result);
+    case 12:
+    case 17:
+        perform(request, op, call);
         return;
-    }
-    case 12: {
-        char* names = nullptr;
-        char* descriptions = nullptr;
-        call.result = ODBCListAllDataSources(call.p(0), &names, &descriptions, call.error);
-        takeList(call, 0, names, call.result);
-        takeList(call, 1, descriptions, call.result);
-        return;
-    }
-    case 13: {
-        if (!dataSourceAllowed(call))
-            return;
-        std::array<char*, 5> lists {};
-        call.result = ODBCListAllTables(
-            call.p(0), call.p(1), &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], call.error);
-        for (std::size_t i = 0; i < lists.size(); ++i)
-            takeList(call, i, lists[i], call.result);
-        return;
-    }
-    case 14:
-        if (dataSourceAllowed(call))
-            call.result = ODBCRecordExists(call.p(0), call.p(1), call.p(2), call.p(3), call.error);
-        return;
-    case 15:
-        if (dataSourceAllowed(call)) {
-            char* report = nullptr;
-            call.result = ODBCSQLGetTypeInfo(call.p(0), call.p(1), &report);
-            takeList(call, 0, report, call.result);
-        }
-        return;
-    case 16:
-        if (dataSourceAllowed(call))
-            call.result = ODBCUpdateRecord(call.p(0), call.p(1), call.p(2), call.p(3), call.p(4), call.error);
-        return;
-    case 17: {
-        char count[kCountBytes] = {};
-        char* names = nullptr;
-        call.result = ODBCxReadColumns(count, &names);
-        takeText(call, 0, count);
-        takeList(call, 1, names, call.result ? std::atoi(count) : -1);
-        return;
-    }
     case 18:
     case 19:
     case 21:
-        readOp(request, op, call);
+        // The read ops that need the read-loop lock.
+        if (!GetReadLoopLock().IsHeldBy(request.connection.Number())) {
+            call.refuse(kSequenceErrorText);
+            return;
+        }
+        perform(request, op, call);
+        if (op == 18)
+            GetReadLoopLock().Release(request.connection.Number());
         return;
     case 20:
         readPrepare(request, call);
         return;
-    case 22:
-        if (dataSourceAllowed(call))
-            call.result = ODBCUpdateRecords(call.p(0), call.p(1), call.p(2), call.p(3), call.p(4), call.error);
-        return;
     default:
-        call.refuse(kUnsupportedText);
+        if (!OpensDataSource(op))
+            call.refuse(kUnsupportedText);
+        else if (dataSourceAllowed(call))
+            perform(request, op, call);
         return;
     }
 }

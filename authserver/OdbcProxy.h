@@ -34,12 +34,17 @@
 // of rows and columns are measured by the entry counts the library reports,
 // so empty entries (NULL values, empty remarks) arrive whole.
 //
+// The ops that open a data source (OpensDataSource in OdbcCall.h) run in the
+// ODBC worker (OdbcWorker.h), whose writes are confined to the registered
+// databases; without Landlock they are refused (OdbcWorker::kNoLandlockText).
+// Ops 2, 3, 10 and 12 load no driver and run here.
+//
 // Refused without calling the library (result 0 and a text): data sources and
 // connection strings that OdbcSourcePolicy.h refuses; paths of ops 2 and 3
 // outside the base directory (the parent of the server folder) or inside the
-// server folder itself; company and product names holding "/", "\" or "..";
-// read ops without the read-loop lock ("Read lock not held; call sequence
-// error.").
+// server folder itself (the texts name neither folder); company and product
+// names holding "/", "\" or ".."; read ops without the read-loop lock ("Read
+// lock not held; call sequence error.").
 //
 // Called by HandleRawRequest under the request lock; op 20 leaves the request
 // lock while it waits for the read-loop lock.

@@ -5,6 +5,7 @@
 #include <odbcinst.h>
 
 #include <algorithm>
+#include <array>
 #include <strings.h>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace {
 constexpr std::string_view kNotRegisteredText = "The data source is not registered on the Authorization Server.";
 constexpr std::string_view kRefusedText
     = "The connection string may only name drivers and data sources registered on the Authorization Server, "
-      "and no files.";
+      "and no files but theirs.";
+// Keywords whose value names a database file for the file-based drivers.
+constexpr std::array<const char*, 2> kFileKeys = { "DATABASE", "DBQ" };
 
 std::vector<std::string> splitList(const char* list)
 {
@@ -111,7 +114,35 @@ bool is(const std::string& key, const char* name)
     return strcasecmp(key.c_str(), name) == 0;
 }
 
+bool isFileKey(const std::string& key)
+{
+    return std::any_of(kFileKeys.begin(), kFileKeys.end(), [&key](const char* name) { return is(key, name); });
+}
+
+// The file-valued settings of the registered data sources, as written.
+std::vector<std::string> registeredFileValues()
+{
+    std::vector<std::string> values;
+    for (const std::string& dsn : registeredDataSources()) {
+        for (const char* key : kFileKeys) {
+            char value[4096] = {};
+            if (SQLGetPrivateProfileString(dsn.c_str(), key, "", value, sizeof value, "odbc.ini") > 0 && value[0])
+                values.emplace_back(value);
+        }
+    }
+    return values;
+}
+
 } // namespace
+
+std::vector<std::string> RegisteredDatabaseFiles()
+{
+    std::vector<std::string> files;
+    for (const std::string& value : registeredFileValues())
+        if (value.front() == '/' && std::find(files.begin(), files.end(), value) == files.end())
+            files.push_back(value);
+    return files;
+}
 
 std::string CheckDataSource(std::string_view dsn, std::string_view connect)
 {
@@ -122,6 +153,12 @@ std::string CheckDataSource(std::string_view dsn, std::string_view connect)
         return {};
     }
     for (const Attribute& attribute : attributesOf(connect)) {
+        if (isFileKey(attribute.key)) {
+            const std::vector<std::string> files = registeredFileValues();
+            if (std::find(files.begin(), files.end(), attribute.value) == files.end())
+                return std::string(kRefusedText);
+            continue;
+        }
         const bool path = attribute.value.find_first_of("/\\") != std::string::npos
             || attribute.key.find_first_of("/\\") != std::string::npos;
         const bool fileKey = is(attribute.key, "FILEDSN") || is(attribute.key, "SAVEFILE");

@@ -8,18 +8,25 @@
 //   system data source of the server, and hold no ';', '{' or '}'.
 // - A connection string is split into its attributes (values may be
 //   enclosed in braces). DRIVER must name a driver registered in
-//   odbcinst.ini, DSN a registered data source; FILEDSN and SAVEFILE are
-//   refused, and so is any value that holds a path ('/' or '\').
+//   odbcinst.ini, DSN a registered data source; DATABASE and DBQ (the
+//   database file of file-based drivers) must repeat the value that a
+//   registered data source sets for one of them; FILEDSN and SAVEFILE are
+//   refused, and so is any other value that holds a path ('/' or '\').
 //
 // Called under the request lock (it asks the ODBC access library, which
 // takes no lock of its own).
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::authserver {
 
 // Empty when the data source may be opened; otherwise the refusal text.
 std::string CheckDataSource(std::string_view dsn, std::string_view connect);
+
+// The absolute DATABASE and DBQ values of the registered data sources, each
+// once: the only files that SQL run for a client may change.
+std::vector<std::string> RegisteredDatabaseFiles();
 
 } // namespace tw::authserver

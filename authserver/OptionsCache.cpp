@@ -71,14 +71,16 @@ bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& byte
         const ssize_t count = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
-            break;
+        if (count < 0) {
+            errorText = systemErrorText(errno);
+            return false;
+        }
+        if (count == 0) {
+            // The file became shorter while it was read.
+            errorText = systemErrorText(EIO);
+            return false;
+        }
         done += static_cast<std::size_t>(count);
-    }
-    const int readError = errno;
-    if (done < bytes.size()) {
-        errorText = systemErrorText(readError);
-        return false;
     }
     return true;
 }

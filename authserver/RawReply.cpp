@@ -46,12 +46,18 @@ void CompressRawReplyRecord(std::vector<std::uint8_t>& reply)
     net::storeLe32(reply.data() + kTotalLengthOffset, static_cast<std::uint32_t>(reply.size()));
 }
 
-void SendRawStatus(
-    net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text)
+std::vector<std::uint8_t> RawStatusReply(
+    std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text)
 {
     std::vector<std::uint8_t> reply = StartRawReply(request, 0);
     SetRawReplyStatus(reply, status, text);
-    SendRawReply(socket, reply);
+    return reply;
+}
+
+void SendRawStatus(
+    net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text)
+{
+    SendRawReply(socket, RawStatusReply(request, status, text));
 }
 
 std::vector<std::uint8_t> UnsupportedRawReply()
@@ -62,14 +68,15 @@ std::vector<std::uint8_t> UnsupportedRawReply()
     return reply;
 }
 
-void SendRawReply(net::Socket socket, std::span<const std::uint8_t> reply)
+bool SendRawReply(net::Socket socket, std::span<const std::uint8_t> reply)
 {
     for (std::size_t sent = 0; sent < reply.size();) {
         const long count = net::sendBytes(socket, reply.data() + sent, std::min(kSendPiece, reply.size() - sent));
         if (count <= 0)
-            return;
+            return false;
         sent += static_cast<std::size_t>(count);
     }
+    return true;
 }
 
 } // namespace tw::authserver

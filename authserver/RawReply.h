@@ -25,13 +25,16 @@ void SetRawReplyStatus(std::vector<std::uint8_t>& reply, std::uint32_t status, s
 void CompressRawReplyRecord(std::vector<std::uint8_t>& reply);
 
 // A reply without a record: the request's first 552 bytes with the status and text.
+std::vector<std::uint8_t> RawStatusReply(
+    std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text);
+// Sends RawStatusReply at once.
 void SendRawStatus(
     net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text);
 
 // The 832-byte reply to a kind or operation that is not served.
 std::vector<std::uint8_t> UnsupportedRawReply();
 
-// Sends the whole reply; a socket error stops it (the connection stays open).
-void SendRawReply(net::Socket socket, std::span<const std::uint8_t> reply);
+// Sends the whole reply; a socket error stops it (false; the connection stays open).
+bool SendRawReply(net::Socket socket, std::span<const std::uint8_t> reply);
 
 } // namespace tw::authserver

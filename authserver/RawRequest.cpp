@@ -6,7 +6,6 @@
 #include "authserver/RawReply.h"
 #include "authserver/RequestHandlers.h"
 #include "authserver/RequestLoop.h"
-#include "authserver/ServerLocks.h"
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
@@ -15,7 +14,6 @@
 #include "common/net/WireFormat.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace tw::authserver {
 
@@ -25,7 +23,7 @@ using namespace rawrequest;
 
 void sendStatus(RequestContext& request, std::span<const std::uint8_t> image, std::string_view text)
 {
-    SendRawStatus(request.connection.Socket(), image, 0, text);
+    request.SendRaw(RawStatusReply(image, 0, text));
 }
 
 // The reply of ops 0, 4, 5 and 6: a new record with the count and the data.
@@ -56,8 +54,7 @@ void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> i
                 text::FormatText("  Refused: the record would inflate to %u bytes", net::loadLe32(record.data())),
                 "" });
             sendStatus(request, image, kMalformedRequestText);
-            std::lock_guard connections(GetServerLocks().connections);
-            request.connection.ShutDown();
+            request.CloseAfterReply();
             return;
         }
         if (auto result = net::DecompressBuffer(record.data(), record.size(), kMaxInflatedRecord)) {
@@ -77,7 +74,7 @@ void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> i
     const std::size_t textLength = strnlen(text, record.size() - kCacheDataOffset);
     GetServerLog().Trace(9, "RawRequest() kind 1, op %u", op);
     if (op >= kCacheOpCount) {
-        SendRawReply(request.connection.Socket(), UnsupportedRawReply());
+        request.SendRaw(UnsupportedRawReply());
         return;
     }
     const auto cacheOp = static_cast<CacheOp>(op);
@@ -92,10 +89,10 @@ void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> i
     const OptionsCache::Outcome outcome
         = cache.Run(cacheOp, std::string_view(path, pathLength), std::string_view(text, textLength));
     if (outcome.hasRecord) {
-        SendRawReply(request.connection.Socket(), recordReply(image, outcome));
+        request.SendRaw(recordReply(image, outcome));
         return;
     }
-    SendRawStatus(request.connection.Socket(), image, outcome.status, outcome.text);
+    request.SendRaw(RawStatusReply(image, outcome.status, outcome.text));
 }
 
 } // namespace
@@ -115,7 +112,7 @@ void HandleRawRequest(RequestContext& request)
         HandleOdbcRequest(request, image);
         return;
     default:
-        SendRawReply(request.connection.Socket(), UnsupportedRawReply());
+        request.SendRaw(UnsupportedRawReply());
         return;
     }
 }

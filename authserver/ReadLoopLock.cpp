@@ -23,6 +23,12 @@ bool ReadLoopLock::IsHeldBy(std::uint32_t owner) const
     return m_owner == owner;
 }
 
+bool ReadLoopLock::IsHeld() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_owner.has_value();
+}
+
 void ReadLoopLock::Release(std::uint32_t owner)
 {
     {

@@ -26,6 +26,8 @@ public:
     // kCheckInterval; for instance when the waiting client has gone).
     bool Acquire(std::uint32_t owner, std::chrono::milliseconds limit, const std::function<bool()>& abandoned);
     bool IsHeldBy(std::uint32_t owner) const;
+    // Whether any connection holds it.
+    bool IsHeld() const;
     // Releases the lock when `owner` holds it; otherwise does nothing.
     void Release(std::uint32_t owner);
 

@@ -3,15 +3,21 @@
 // per received request, under the request lock, after the authentication
 // gate has let the request through. Each handler builds its reply in the
 // message that carried the request (so the reply keeps the request's opcode
-// and encryption mode) and sends it on the connection's socket.
+// and encryption mode), or as raw bytes for opcode 1000, and hands it over
+// with one of the Send calls; the request loop encrypts and sends it after it
+// has released the request lock, so that a peer that does not read holds up
+// only its own connection.
 //
 // Field slots are named in common/net/AuthSvrFields.h (authsvr:: here).
 
 #include "common/net/AuthSvrFields.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tw::net {
 class CAuthSvrMessage;
@@ -24,17 +30,37 @@ namespace authsvr = net::authsvr;
 class Connection;
 
 struct RequestContext {
+    enum class Reply { None, Message, Raw };
+
+    RequestContext(Connection& requestConnection, net::CAuthSvrMessage& requestMessage)
+        : connection(requestConnection)
+        , message(requestMessage)
+    {
+    }
+
     Connection& connection;
     net::CAuthSvrMessage& message;
 
-    // Sends the reply built in the message; a failure has been reported by the message.
+    // The reply is the message as the handler built it.
     void Send();
-    // Clears the message and sends UINT 1 = status, String 5 = text.
+    // Clears the message and puts UINT 1 = status, String 5 = text as the reply.
     void SendStatus(std::uint32_t status, std::string_view text);
+    // The reply is these bytes, sent as they are.
+    void SendRaw(std::vector<std::uint8_t> bytes);
+    // The connection is closed once the reply has gone out.
+    void CloseAfterReply() { closeAfterReply = true; }
+    // Session strings of mode 3 that the message takes once the reply has gone out.
+    void SetSessionAfterReply(std::string send, std::string receive);
     // Why the connection's user area (its settings key and file folder) cannot
     // be used: no user registered, or a user name that is not a plain path
     // part. Empty when it can.
     std::string UserAreaProblem() const;
+
+    // What the handler left for the request loop to send.
+    Reply reply = Reply::None;
+    std::vector<std::uint8_t> rawReply;
+    bool closeAfterReply = false;
+    std::optional<std::pair<std::string, std::string>> sessionAfterReply;
 };
 
 // Handshake and set-up (opcodes 14, 15, 16, 19, 20, 21, 26) and unknown opcodes.

@@ -1,6 +1,7 @@
 #include "authserver/RequestLoop.h"
 
 #include "authserver/Connection.h"
+#include "authserver/RawReply.h"
 #include "authserver/RawRequest.h"
 #include "authserver/RequestHandlers.h"
 #include "authserver/ServerCommsHost.h"
@@ -9,10 +10,13 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
+#include "common/net/SocketError.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <mutex>
+#include <poll.h>
 
 namespace tw::authserver {
 
@@ -112,24 +116,83 @@ void dispatch(RequestContext& request)
     const bool malformed = isMalformed(request.message);
     if (!passesGate(request, route.gate, opcode))
         return;
+    // A route without a handler is never answered, whatever it carried.
+    if (!route.handler)
+        return;
     if (malformed) {
         request.SendStatus(0, kMalformedRequestText);
         return;
     }
-    if (route.handler)
-        route.handler(request);
+    route.handler(request);
+}
+
+// Waits until the peer sends something; false when it stayed silent for
+// `idleSeconds` (0: waits without limit).
+bool awaitRequest(net::Socket socket, unsigned idleSeconds)
+{
+    if (idleSeconds == 0)
+        return true;
+    pollfd watch { socket, POLLIN, 0 };
+    int ready = 0;
+    do
+        ready = ::poll(&watch, 1, static_cast<int>(idleSeconds * 1000));
+    while (ready < 0 && errno == EINTR);
+    // A failed poll is left to the receive, which reports it.
+    return ready != 0;
+}
+
+// Sends the reply the handler left, then takes the session strings it set
+// for later messages. False when the reply did not go out whole, with why.
+bool sendReply(RequestContext& request, std::string& error)
+{
+    const net::Socket socket = request.connection.Socket();
+    bool sent = true;
+    switch (request.reply) {
+    case RequestContext::Reply::None:
+        break;
+    case RequestContext::Reply::Message:
+        sent = request.message.Send(socket, error);
+        break;
+    case RequestContext::Reply::Raw:
+        sent = SendRawReply(socket, request.rawReply);
+        if (!sent)
+            error = net::CSocketError(net::GetLastSocketError()).text();
+        request.rawReply = {};
+        break;
+    }
+    request.reply = RequestContext::Reply::None;
+    if (request.sessionAfterReply) {
+        request.message.SetSendSessionKey(request.sessionAfterReply->first);
+        request.message.SetReceiveSessionKey(request.sessionAfterReply->second);
+        request.sessionAfterReply.reset();
+    }
+    return sent;
 }
 
 } // namespace
 
 void RequestContext::Send()
 {
-    message.SendOnly(connection.Socket());
+    reply = Reply::Message;
 }
 
 void RequestContext::SendStatus(std::uint32_t status, std::string_view text)
 {
-    message.SendStatus(connection.Socket(), status, text);
+    message.Clear();
+    message.PutUInt(1, status);
+    message.PutString(5, text);
+    reply = Reply::Message;
+}
+
+void RequestContext::SendRaw(std::vector<std::uint8_t> bytes)
+{
+    rawReply = std::move(bytes);
+    reply = Reply::Raw;
+}
+
+void RequestContext::SetSessionAfterReply(std::string send, std::string receive)
+{
+    sessionAfterReply.emplace(std::move(send), std::move(receive));
 }
 
 std::string RequestContext::UserAreaProblem() const
@@ -143,13 +206,36 @@ std::string RequestContext::UserAreaProblem() const
 
 void RunRequestLoop(Connection& connection)
 {
+    ServerLog& log = GetServerLog();
     net::CAuthSvrMessage message(net::TransportPolicy::server(), GetServerCommsHost());
     RequestContext request { connection, message };
     std::string holder;
-    while (message.Receive(connection.Socket(), holder)) {
-        std::lock_guard lock(GetServerLocks().request);
-        connection.SetLastActivity(std::time(nullptr));
-        dispatch(request);
+    for (;;) {
+        if (!awaitRequest(connection.Socket(), connection.IdleSeconds())) {
+            log.PrintBlock("Connection Idle",
+                { "Host ...: " + connection.PeerAddress(),
+                    text::FormatText(
+                        "Reason .: nothing received for %u seconds (timeout)", connection.IdleSeconds()) });
+            return;
+        }
+        message.SetReceiveLimit(connection.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
+        if (!message.Receive(connection.Socket(), holder))
+            return;
+        {
+            std::lock_guard lock(GetServerLocks().request);
+            connection.SetLastActivity(std::time(nullptr));
+            dispatch(request);
+        }
+        // Outside the request lock: a peer that does not read holds up its
+        // own connection only, and replies on one connection keep their order
+        // because the connection has this one thread.
+        std::string error;
+        if (!sendReply(request, error)) {
+            log.PrintBlock("Reply Not Sent", { "Host ...: " + connection.PeerAddress(), "Reason .: " + error });
+            return;
+        }
+        if (request.closeAfterReply)
+            return;
     }
 }
 

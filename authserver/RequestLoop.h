@@ -1,8 +1,19 @@
 #pragma once
 // The request loop of a connection's thread: receive one message, take the
 // request lock, let the authentication gate decide, call the opcode's handler,
-// leave the lock; until a receive fails (the client closed the connection, a
-// network error, or the socket was shut down because the server stops).
+// leave the lock, then send the reply the handler built; until a receive
+// fails (the client closed the connection, a network error, or the socket
+// was shut down because the server stops), a reply cannot be sent (the
+// connection is closed and the reason logged), or the connection stays idle
+// longer than its idle time.
+//
+// Requests are handled one at a time for the whole server; replies are
+// encrypted and sent outside the request lock, so a peer that does not read
+// stops only its own connection (sends on a connection time out after
+// kSendLimitSeconds).
+//
+// Before the challenge-response has succeeded, a peer may send messages of at
+// most kUnauthenticatedMessageLimit bytes; opcode 1000 keeps its own limits.
 //
 // Gate classes by opcode, m being the received encryption mode (above 3
 // counts as 0):
@@ -12,7 +23,10 @@
 //   raw (1000)                 the option-cache and ODBC service
 // Refused requests get a status-0 reply with the security-error text and
 // change nothing. A request that does not inflate or parse gets a status-0
-// reply and its handler does not run. Opcode 10 is answered with nothing.
+// reply and its handler does not run. Opcode 10 is answered with nothing,
+// whatever it carries.
+
+#include <cstdint>
 
 namespace tw::authserver {
 
@@ -22,6 +36,9 @@ inline constexpr const char* kSecurityErrorText = "Security error - please upgra
 inline constexpr const char* kEncryptionErrorText
     = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
 inline constexpr const char* kMalformedRequestText = "The request could not be decoded.";
+
+inline constexpr std::uint32_t kUnauthenticatedMessageLimit = 1u << 20;
+inline constexpr unsigned kSendLimitSeconds = 60;
 
 // Runs on the connection's own thread until the connection ends.
 void RunRequestLoop(Connection& connection);

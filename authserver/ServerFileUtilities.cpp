@@ -5,6 +5,7 @@
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -53,6 +54,41 @@ std::string validUtf8(std::string line)
 }
 
 } // namespace
+
+bool IsTemporaryFileName(std::string_view name)
+{
+    constexpr std::size_t kRandomLength = 6;
+    const std::size_t marker = name.rfind(kTemporaryFileMarker);
+    if (marker == std::string_view::npos || marker == 0)
+        return false;
+    const std::string_view random = name.substr(marker + kTemporaryFileMarker.size());
+    return random.size() == kRandomLength && std::all_of(random.begin(), random.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
+}
+
+std::size_t RemoveTemporaryFiles(const std::filesystem::path& folder, int depth)
+{
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (entry.is_symlink(ignored))
+            continue;
+        if (entry.is_directory(ignored)) {
+            if (depth > 0)
+                removed += RemoveTemporaryFiles(entry.path(), depth - 1);
+            continue;
+        }
+        if (!entry.is_regular_file(ignored) || !IsTemporaryFileName(entry.path().filename().string()))
+            continue;
+        if (!std::filesystem::remove(entry.path(), ignored))
+            continue;
+        GetServerLog().PrintBlock("Unfinished File Removed", { "File ...: " + entry.path().string() });
+        ++removed;
+    }
+    return removed;
+}
 
 bool IsPlainPathPart(std::string_view name)
 {
@@ -105,7 +141,7 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
         return false;
 
     const std::string path = pathOf(name, subFolder);
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporaryFileMarker) + "XXXXXX";
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid()) {
         takeErrno(errorText);
@@ -172,11 +208,13 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
-            std::string text;
-            const std::uint32_t code = takeErrno(text);
+            // A file that opens but cannot be read (a folder, an I/O error)
+            // is a failed read, not an empty file.
+            cause = takeErrno(errorText);
             log.PrintLines({ "ReadAsciiFile()", "  Error reading from " + path + " -",
-                text::FormatText("  Exception value = %u", code), "" });
-            break;
+                text::FormatText("  Exception value = %u", cause), "" });
+            lines.clear();
+            return false;
         }
         if (count == 0)
             break;

@@ -12,7 +12,9 @@
 // that come from clients with IsPlainPathPart first. An object is used by one
 // thread at a time; different objects may work at once.
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,19 @@ namespace tw::authserver {
 // True for a name that stays inside its folder: not empty, not "." or "..",
 // and without '/', '\' or NUL.
 bool IsPlainPathPart(std::string_view name);
+
+// The temporary files of CreateAsciiFile are named "<file name>" + this
+// marker + six letters or digits.
+inline constexpr std::string_view kTemporaryFileMarker = ".partial-";
+
+// True for a name of the temporary-file form above.
+bool IsTemporaryFileName(std::string_view name);
+
+// Removes the temporary files that a write cut short (the process ended
+// during it) left in `folder` and in its sub-folders down to `depth` levels
+// (0: the folder only); symbolic links are not followed. Each removal is
+// logged. Returns the number removed.
+std::size_t RemoveTemporaryFiles(const std::filesystem::path& folder, int depth);
 
 class ServerFileUtilities {
 public:
@@ -38,8 +53,9 @@ public:
         std::string& errorText) const;
     // Reads sub-folder/name into lines. CR LF, a lone CR or a lone LF ends a
     // line; a last line without a line end still counts. Bytes that are not
-    // UTF-8 read as U+FFFD. On failure `cause` is the Windows error code
-    // (2 for a missing file) and `errorText` its text.
+    // UTF-8 read as U+FFFD. On failure (the file does not open, or a read
+    // fails, as for a folder) there are no lines, `cause` is the Windows error
+    // code (2 for a missing file) and `errorText` its text.
     bool ReadAsciiFile(const std::string& name, const std::string& subFolder, std::vector<std::string>& lines,
         std::string& errorText, std::uint32_t& cause) const;
 

@@ -4,6 +4,8 @@
 #include "common/net/SocketError.h"
 
 #include <cstdarg>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tw::authserver {
 
@@ -63,7 +65,11 @@ void ServerLog::Open(bool console, bool logFile, bool append, const std::string&
     if (!logFile)
         return;
     const std::string path = folder + "/" + logFileName(append, fileName, baseName, extension, now);
-    m_file = std::fopen(path.c_str(), "ae");
+    // Not readable by other users: the log names users, computers and addresses.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
+    if (fd >= 0 && !m_file)
+        ::close(fd);
     if (m_file) {
         m_path = path;
         return;

@@ -231,6 +231,8 @@ void ServiceBase::Install() const
         {},
         m_accountName,
         m_automaticStart,
+        // The base folder of the server's folder, not the server's folder itself.
+        std::filesystem::path(m_executable).parent_path().parent_path(),
     };
     log.TraceText(1, "Installing Service");
     log.Trace(1, "  Service name = %s", m_serviceName.c_str());

@@ -7,6 +7,7 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
+#include "common/text/DateText.h"
 
 namespace tw::authserver {
 
@@ -17,7 +18,7 @@ void RegisterUser(RequestContext& request)
     std::string user = request.message.Get(authsvr::register_user::kUserName);
     GetServerLog().PrintBlock("Registering User",
         { "Username ...: " + user, "Computer ...: " + computer, "Address ....: " + connection.PeerAddress(),
-            "Time .......: " + TimeText(std::time(nullptr)) });
+            "Time .......: " + text::LocalDateText(std::time(nullptr)) });
     connection.Register(std::move(computer), std::move(user));
     request.SendStatus(1, {});
 }

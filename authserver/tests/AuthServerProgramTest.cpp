@@ -158,6 +158,8 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(contains(text, "User=svcuser\n"));
     EXPECT_TRUE(contains(text, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n"));
+    // Files that a driver makes by a relative name do not land beside the server.
+    EXPECT_TRUE(contains(text, "WorkingDirectory=" + server.Folder().path().string() + "\n")) << text;
     EXPECT_FALSE(contains(text, "s3cr3t-word"));
     EXPECT_TRUE(contains(server.Output(), "Service Created\n===============\n"));
     EXPECT_TRUE(contains(server.Output(), "Start mode .....: Automatic"));
@@ -199,6 +201,73 @@ TEST_F(AcceptHostTest, OtherPeersAreClosed)
     ASSERT_TRUE(client.IsConnected());
     EXPECT_TRUE(client.PeerClosed());
     EXPECT_TRUE(contains(m_server.Output(), "Connection Refused\n"));
+}
+
+class UnresolvableAcceptHostTest : public ServerFixture {
+protected:
+    UnresolvableAcceptHostTest()
+        : ServerFixture({ "accept_host no-such-host.invalid" })
+    {
+    }
+};
+
+TEST_F(UnresolvableAcceptHostTest, NobodyIsAccepted)
+{
+    AuthTestClient client(m_server.Port());
+    ASSERT_TRUE(client.IsConnected());
+    client.SetReceiveTimeout(std::chrono::seconds(10));
+    EXPECT_TRUE(client.PeerClosed());
+    const std::string output = m_server.Output();
+    EXPECT_TRUE(contains(output, "Connection Refused\n")) << output;
+    EXPECT_TRUE(contains(output, "Accepted Hosts\n==============\nHost .....: no-such-host.invalid\n")) << output;
+}
+
+class IdleTimeoutTest : public ServerFixture {
+protected:
+    IdleTimeoutTest()
+        : ServerFixture({ "timeout 1" })
+    {
+    }
+};
+
+TEST_F(IdleTimeoutTest, SilentConnectionIsClosed)
+{
+    auto silent = Connect();
+    silent->SetReceiveTimeout(std::chrono::seconds(10));
+    EXPECT_TRUE(silent->PeerClosed());
+    EXPECT_TRUE(contains(m_server.Output(), "Connection Idle\n")) << m_server.Output();
+}
+
+TEST(ProgramFilesTest, LogFileIsNotReadableByOthers)
+{
+    ServerProcess server;
+    runAndStop(server, { "-debug" });
+    const auto permissions
+        = std::filesystem::status(server.ProgramFolder() + "/KOR Authorization Logfile.txt").permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::others_all, std::filesystem::perms::none);
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_write | std::filesystem::perms::group_exec),
+        std::filesystem::perms::none);
+}
+
+TEST(ProgramFilesTest, UnfinishedWritesOfAnEarlierRunAreRemoved)
+{
+    ServerProcess server;
+    const std::string cache = "Tarnwell OptionsCache/";
+    const std::vector<std::string> unfinished = { "program/System/Displays.txt.partial-Ab12Cd",
+        "program/admin/Notes.txt.partial-zz99YY", cache + "a.txt.partial-123456", cache + "sub/b.txt.partial-aBcDeF" };
+    const std::vector<std::string> kept
+        = { "program/System/Report.backup", "program/System/x.txt.partial-ab", "program/System/y.txt.partial-abcdefg",
+              "program/admin/.partial-abcdef", cache + "c.txt.XXXXXX", "program/deep/er/z.txt.partial-abcdef" };
+    for (const std::string& file : unfinished)
+        server.Folder().write(file, "old");
+    for (const std::string& file : kept)
+        server.Folder().write(file, "keep");
+    runAndStop(server, { "-debug" });
+    for (const std::string& file : unfinished)
+        EXPECT_FALSE(std::filesystem::exists(server.Folder().path() / file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_TRUE(std::filesystem::exists(server.Folder().path() / file)) << file;
+    EXPECT_TRUE(contains(server.Output(), "Unfinished File Removed\n")) << server.Output();
 }
 
 } // namespace auth_server_program_test

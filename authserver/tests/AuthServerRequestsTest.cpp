@@ -3,6 +3,7 @@
 
 #include "authserver/tests/ServerFixture.h"
 
+#include <filesystem>
 #include <thread>
 
 namespace tw::authserver::testing {
@@ -137,6 +138,51 @@ TEST_F(RequestsTest, FileNamesStayInTheirArea)
         EXPECT_FALSE(read(*admin, false, name, lines)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(m_server.Folder().path() / "escape.txt"));
+}
+
+TEST_F(RequestsTest, ReadingAFolderFails)
+{
+    m_server.Folder().makeFolder("program/System/Folder.txt");
+    auto admin = LogOn("Admin");
+    Lines lines;
+    EXPECT_FALSE(read(*admin, true, "Folder.txt", lines));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_NE(admin->Message().GetUInt(0), 0u);
+    EXPECT_FALSE(admin->Text().empty());
+    // A missing file keeps its answer: cause 2 and its text.
+    EXPECT_FALSE(read(*admin, true, "Missing.txt", lines));
+    EXPECT_EQ(admin->Message().GetUInt(0), 2u);
+}
+
+TEST_F(RequestsTest, SymbolicLinksOutOfTheServerFolderAreRefused)
+{
+    const std::filesystem::path root = m_server.Folder().path();
+    m_server.Folder().write("outside/secret.txt", "secret");
+    m_server.Folder().write("program/System/Shared.txt", "shared");
+    m_server.Folder().makeFolder("program/admin");
+    std::filesystem::create_symlink(root / "outside/secret.txt", root / "program/admin/Secret.txt");
+    std::filesystem::create_symlink(root / "outside", root / "program/guest");
+    std::filesystem::create_symlink(root / "program/System/Shared.txt", root / "program/admin/Shared.txt");
+
+    struct Case {
+        const char* user;
+        const char* file;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "Admin", "Secret.txt", false }, // a file link out of the area's folder
+        { "guest", "secret.txt", false }, // an area that is a link out of the server's folder
+        { "Admin", "Shared.txt", true }, // a link that stays inside is followed
+    };
+    for (const Case& c : cases) {
+        auto client = LogOn(c.user);
+        Lines lines;
+        EXPECT_EQ(read(*client, false, c.file, lines), c.allowed) << c.user << " " << c.file;
+        EXPECT_EQ(lines.empty(), !c.allowed) << c.user << " " << c.file;
+        EXPECT_EQ(write(*client, false, c.file, { "changed" }), c.allowed) << c.user << " " << c.file;
+    }
+    EXPECT_EQ(m_server.Folder().read("outside/secret.txt"), "secret");
+    EXPECT_TRUE(m_server.Output().find("File Refused\n") != std::string::npos);
 }
 
 TEST_F(RequestsTest, UserAreaNeedsARegisteredUser)

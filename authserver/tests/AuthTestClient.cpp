@@ -7,6 +7,7 @@
 #include "common/net/WireFormat.h"
 #include "testing/Loopback.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -109,7 +110,14 @@ std::vector<std::uint8_t> AuthTestClient::ReceiveBytes(std::size_t count)
 bool AuthTestClient::PeerClosed()
 {
     std::uint8_t byte = 0;
-    return ::recv(m_socket.get(), &byte, 1, 0) <= 0;
+    const ssize_t read = ::recv(m_socket.get(), &byte, 1, 0);
+    return read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+void AuthTestClient::SetReceiveTimeout(std::chrono::seconds time)
+{
+    const timeval limit { static_cast<time_t>(time.count()), 0 };
+    ::setsockopt(m_socket.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
 bool AuthTestClient::SecureLink(const std::vector<std::string>& keys, bool mode3, std::string* error)

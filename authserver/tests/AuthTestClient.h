@@ -10,6 +10,7 @@
 
 #include "platform/posix/UniqueFd.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,8 +45,11 @@ public:
     bool SendRaw(std::uint32_t mode);
     bool SendBytes(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> ReceiveBytes(std::size_t count);
-    // True when the server has closed the connection (a read returns nothing).
+    // True when the server has closed the connection (a read returns nothing);
+    // false when a byte arrives or the receive time-out passes first.
     bool PeerClosed();
+    // Receives (replies, PeerClosed) give up after `time`; none by default.
+    void SetReceiveTimeout(std::chrono::seconds time);
 
     // Opcodes 14 and 15 with the client's keys; true when both succeeded.
     // With `mode3` the client then sends and expects encryption mode 3.

@@ -160,6 +160,24 @@ TEST(EnhancedSecurityTest, InteractiveKeyGeneration)
     EXPECT_FALSE(contains(server.Output().substr(withdrawn), first + " "));
 }
 
+TEST(EnhancedSecurityTest, ExpiryDatesHaveATwoDigitDay)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SK0", "maint" }), 0);
+    // Consoles only, 3 uses, until 6 May 2031, correct.
+    ASSERT_EQ(server.Run({ "-SI0", "maint" }, "n\ny\nn\nn\n3\n2031-05-06\ny\n"), 0);
+    std::string output = server.Output();
+    EXPECT_TRUE(contains(output, "   Expires ..................: Tue May 06 00:00:00 2031\n")) << output;
+    const std::string key = generatedKey(output);
+    ASSERT_EQ(key.size(), 34u) << output;
+
+    const std::size_t before = server.Output().size();
+    ASSERT_EQ(server.Run({ "-SL0", "maint" }), 0);
+    output = server.Output().substr(before);
+    EXPECT_TRUE(contains(output, key)) << output;
+    EXPECT_TRUE(contains(output, "            3    May 06 2031\n")) << output;
+}
+
 TEST(EnhancedSecurityTest, ChangingAnEnabledDomainAsksFirst)
 {
     ServerProcess server;

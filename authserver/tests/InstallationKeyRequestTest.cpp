@@ -41,6 +41,16 @@ std::string generate(ServerProcess& server, const std::vector<std::string>& argu
     return at == std::string::npos ? std::string() : output.substr(at + marker.size(), 34);
 }
 
+// Enhanced Security for domain "Finance" with maintenance key "m<slot>" in
+// the slot; returns a new single-use key of the slot.
+std::string prepareSlot(ServerProcess& server, int slot)
+{
+    const std::string number = std::to_string(slot);
+    EXPECT_EQ(server.Run({ "-SD", "Finance" }), 0);
+    EXPECT_EQ(server.Run({ "-SK" + number, "m" + number }), 0);
+    return generate(server, { "-SS" + number, "m" + number });
+}
+
 struct KeyUse {
     std::uint32_t status = 0;
     std::string text;
@@ -99,9 +109,7 @@ TEST(InstallationKeyRequestTest, KeysNeedEnhancedSecurityAndANonce)
 TEST(InstallationKeyRequestTest, ASingleUseKeyDeliversTheDomainKeyOnce)
 {
     ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
-    ASSERT_EQ(server.Run({ "-SK2", "m2" }), 0);
-    const std::string key = generate(server, { "-SS2", "m2" });
+    const std::string key = prepareSlot(server, 2);
     ASSERT_TRUE(server.Start()) << server.Output();
 
     const KeyUse first = useKey(server.Port(), key, kConsole);
@@ -135,9 +143,7 @@ TEST(InstallationKeyRequestTest, AKeyForOtherComponentsIsNotSpent)
 TEST(InstallationKeyRequestTest, AUseThatCannotBeRecordedIsRefused)
 {
     ServerProcess server;
-    ASSERT_EQ(server.Run({ "-SD", "Finance" }), 0);
-    ASSERT_EQ(server.Run({ "-SK1", "m1" }), 0);
-    const std::string key = generate(server, { "-SS1", "m1" });
+    const std::string key = prepareSlot(server, 1);
     ASSERT_TRUE(server.Start()) << server.Output();
     // A folder where the slot's lock file belongs makes the file impossible to update.
     const std::string lock = server.ProgramFolder() + "/InstKey1.lock";
@@ -160,6 +166,85 @@ TEST(InstallationKeyRequestTest, WithdrawFindsKeysOfEverySlot)
     for (const std::string& key : { last, first })
         EXPECT_TRUE(contains(run(server, { "-SW", key }), "The specified installation key has been withdrawn.\n"));
     EXPECT_TRUE(contains(run(server, { "-SW", first }), "The specified installation key was not found.\n"));
+    // Withdrawing a slot's last key leaves no empty file behind.
+    EXPECT_FALSE(std::filesystem::exists(server.ProgramFolder() + "/InstKey0.dat"));
+    EXPECT_FALSE(std::filesystem::exists(server.ProgramFolder() + "/InstKey9.dat"));
+}
+
+// A key record as the server writes it: id, cipher half, components, uses, expiry.
+std::string keyRecord(std::string_view halves, std::uint32_t components)
+{
+    std::string record(halves.substr(0, 16));
+    for (const std::uint32_t value : { components, 0xFFFFFFFFu, 0u })
+        for (int shift = 0; shift < 32; shift += 8)
+            record += static_cast<char>((value >> shift) & 0xFF);
+    return record;
+}
+
+std::string keyTextOf(std::string_view halves)
+{
+    security::CInstallationKey::Half id {};
+    security::CInstallationKey::Half cipher {};
+    std::copy_n(halves.begin(), 8, id.begin());
+    std::copy_n(halves.begin() + 8, 8, cipher.begin());
+    return security::CInstallationKey(id, cipher).GetText();
+}
+
+TEST(InstallationKeyRequestTest, KeyFilesNotShapedAsWrittenAreIgnoredAndLogged)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SK1", "m1" }), 0);
+    const std::string validKey = prepareSlot(server, 2);
+    ASSERT_TRUE(server.Start()) << server.Output();
+
+    // The first bytes of a database file read as a record with these halves.
+    const std::string halves("SQLite format 3\0", 16);
+    const std::string planted = keyRecord(halves, kConsole | kAgent);
+    std::string page = planted;
+    page.resize(4096, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        { "a record as written", planted, true },
+        { "a byte too many", planted + '\0', false },
+        { "a database page", page, false },
+        { "unknown components", keyRecord(halves, 0x01010010), false },
+    };
+    const std::string file = server.ProgramFolder() + "/InstKey1.dat";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        server.Folder().write("program/InstKey1.dat", test.bytes);
+        const std::size_t before = server.Output().size();
+        const KeyUse use = useKey(server.Port(), keyTextOf(halves), kAgent);
+        EXPECT_EQ(use.status, test.accepted ? 1u : 0u) << use.text;
+        EXPECT_EQ(use.domainKey.empty(), !test.accepted);
+        EXPECT_EQ(contains(server.Output().substr(before), file + " is not a key file; it is ignored."), !test.accepted)
+            << server.Output().substr(before);
+        EXPECT_EQ(std::filesystem::file_size(file), test.bytes.size());
+    }
+    // The ignored file does not hide the keys of the slots after it.
+    EXPECT_EQ(useKey(server.Port(), validKey, kConsole).status, 1u);
+    // The listing says so rather than show an empty slot.
+    EXPECT_TRUE(contains(
+        run(server, { "-SL1", "m1" }), "The installation key file of key 1 cannot be read or is not a key file."));
+}
+
+TEST(InstallationKeyRequestTest, AKeyFileThatCannotBeReadIsAnError)
+{
+    ServerProcess server;
+    const std::string key = prepareSlot(server, 1);
+    const std::string file = server.ProgramFolder() + "/InstKey1.dat";
+    // A folder opens but cannot be read.
+    std::filesystem::rename(file, file + ".kept");
+    std::filesystem::create_directory(file);
+    ASSERT_TRUE(server.Start()) << server.Output();
+    const KeyUse refused = useKey(server.Port(), key, kConsole);
+    EXPECT_EQ(refused.status, 0u);
+    EXPECT_EQ(refused.text, "The installation key cannot be used now: its use could not be recorded.");
+    EXPECT_TRUE(contains(server.Output(), "Installation key file " + file + " cannot be read.")) << server.Output();
 }
 
 TEST(InstallationKeyRequestTest, CloningCopiesTheDomainAndItsKeys)

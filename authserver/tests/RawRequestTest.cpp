@@ -5,10 +5,19 @@
 
 #include <zlib.h>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
 
 #include "authserver/tests/AuthTestClient.h"
+#include "authserver/tests/ServerFixture.h"
 #include "authserver/tests/ServerProcess.h"
 #include "common/net/CompressedBuffer.h"
 #include "common/net/RawRequestLayout.h"
@@ -68,6 +77,36 @@ Bytes zeroBomb(std::size_t size)
     net::storeLe32(buffer.data() + 8, sum);
     std::copy(stream.begin(), stream.end(), buffer.begin() + net::kCompressedHeaderSize);
     return buffer;
+}
+
+// Resident memory of a process in KiB (VmRSS in /proc/<pid>/status); 0 when unknown.
+std::size_t residentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoul(line.substr(6));
+    return 0;
+}
+
+// Waits up to 10 seconds until `done` holds; returns its last answer.
+template <typename Condition> bool waitFor(Condition done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+int queued(int socket, unsigned long request)
+{
+    int count = 0;
+    return ::ioctl(socket, request, &count) == 0 ? count : -1;
+}
+
+bool sendAll(int socket, const Bytes& bytes)
+{
+    return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 class RawRequestTest : public ::testing::Test {
@@ -210,6 +249,81 @@ TEST_F(RawRequestTest, ReadingAnEmptyFileGivesACompressed280ByteRecord)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->size(), kCacheMinRecordSize);
     EXPECT_EQ(net::loadLe32(record->data() + kCacheCountOffset), 0u);
+}
+
+TEST_F(RawRequestTest, ReadingAFolderFails)
+{
+    std::filesystem::create_directories(m_server.Folder().path() / "Tarnwell OptionsCache" / "sub");
+    AuthTestClient client(m_server.Port());
+    const Bytes reply = transact(client, rawMessage(kOptionsCache, cacheRecord(CacheOp::Read, "sub")));
+    ASSERT_GE(reply.size(), kFrameSize);
+    EXPECT_EQ(status(reply), 0u);
+    EXPECT_FALSE(text(reply).empty());
+}
+
+TEST_F(RawRequestTest, AnnouncedSizesCommitNoMemoryBeforeTheirBytesArrive)
+{
+    constexpr std::uint32_t kAnnounced = 100u << 20;
+    expectServing();
+    const std::size_t before = residentKiB(m_server.Pid());
+    ASSERT_GT(before, 0u);
+
+    // Five raw requests announce 100 MiB and send 256 KiB of it...
+    Bytes raw = rawMessage(kOptionsCache, Bytes(256u << 10, 'r'));
+    net::storeLe32(raw.data(), kAnnounced);
+    std::vector<UniqueFd> rawPeers;
+    for (int i = 0; i < 5; ++i) {
+        rawPeers.push_back(testsupport::connectLoopback(m_server.Port()));
+        ASSERT_TRUE(sendAll(rawPeers.back().get(), raw));
+    }
+    // ...and five peers that have not authenticated announce 100 MiB typed messages.
+    Bytes header(net::kHeaderSize, 0);
+    net::storeLe32(header.data() + net::kTotalSizeOffset, kAnnounced);
+    net::storeLe32(header.data() + net::kOpcodeOffset, 19);
+    std::vector<std::unique_ptr<AuthTestClient>> strangers;
+    for (int i = 0; i < 5; ++i) {
+        strangers.push_back(std::make_unique<AuthTestClient>(m_server.Port()));
+        strangers.back()->SetReceiveTimeout(std::chrono::seconds(10));
+        ASSERT_TRUE(strangers.back()->SendBytes(header));
+    }
+    for (const auto& stranger : strangers)
+        EXPECT_TRUE(stranger->PeerClosed());
+    for (const UniqueFd& peer : rawPeers)
+        EXPECT_TRUE(waitFor([&] { return queued(peer.get(), SIOCOUTQ) == 0; }));
+
+    const std::size_t after = residentKiB(m_server.Pid());
+    EXPECT_LT(after, before + (10u << 10)) << before << " KiB before, " << after << " KiB after";
+}
+
+class SlowReaderTest : public ServerFixture { };
+
+TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
+{
+    // 24 MiB that do not compress.
+    std::string content(24u << 20, '\0');
+    std::mt19937 random(7);
+    for (char& c : content)
+        c = static_cast<char>(random());
+    m_server.Folder().write("Tarnwell OptionsCache/big.bin", content);
+
+    // A peer with a small receive window that fetches the file and never reads.
+    const UniqueFd sleeper(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int smallBuffer = 4096;
+    ASSERT_EQ(::setsockopt(sleeper.get(), SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer), 0);
+    const sockaddr_in address = testsupport::loopbackAddress(m_server.Port());
+    ASSERT_EQ(::connect(sleeper.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(sendAll(sleeper.get(), rawMessage(kOptionsCache, cacheRecord(CacheOp::Fetch, "big.bin"))));
+    // The reply has started: the server is now sending to a peer that does not read.
+    ASSERT_TRUE(waitFor([&] { return queued(sleeper.get(), FIONREAD) > 0; }));
+
+    // Another client still completes a handshake and a request; a frozen
+    // server would let its receives time out.
+    auto other = Connect();
+    other->SetReceiveTimeout(std::chrono::seconds(10));
+    ASSERT_TRUE(other->LogOn({ kServerKeys[1] }, "alice"));
+    other->Request(19);
+    ASSERT_TRUE(other->Transact());
+    EXPECT_EQ(other->Message().GetUInt(0), 1u);
 }
 
 } // namespace raw_request_test

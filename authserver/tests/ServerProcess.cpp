@@ -16,6 +16,9 @@ ServerProcess::ServerProcess(std::vector<std::string> configLines)
 {
     std::filesystem::create_directories(ProgramFolder());
     std::filesystem::copy_file(Binary(), ProgramFolder() + "/TarnwellAuthServer");
+    // What an installation puts beside the server.
+    std::filesystem::copy_file(TW_ODBC_WORKER_BINARY, ProgramFolder() + "/TarnwellOdbcWorker");
+    std::filesystem::copy_file(TW_ODBC_TEMPLATE_DATABASE, ProgramFolder() + "/QuenraSQLite.db");
     std::string config = "# written by the test\nport " + std::to_string(m_port) + "\nlocal_bind 1\n";
     for (const std::string& line : configLines)
         config += line + "\n";

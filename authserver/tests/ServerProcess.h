@@ -1,7 +1,8 @@
 #pragma once
 // The real server program, run by a test in a private program folder: the
 // binary is copied there (the server finds its files next to its own
-// executable), with its configuration file, and the machine and user
+// executable), with the ODBC worker, the template database and its
+// configuration file, and the machine and user
 // registries and the systemd unit folder point into the same temporary
 // folder. The server listens on a free port of 127.0.0.1 only.
 //
@@ -42,6 +43,8 @@ public:
     int Wait();
 
     std::uint16_t Port() const { return m_port; }
+    // The started program's process id; -1 when none runs.
+    pid_t Pid() const { return m_server.pid(); }
     // Everything the program wrote to its standard output and error so far.
     std::string Output() const { return m_folder.read("output.txt"); }
     const testsupport::TempFolder& Folder() const { return m_folder; }

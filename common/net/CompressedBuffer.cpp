@@ -22,12 +22,12 @@ std::uint32_t byteSum(const std::uint8_t* bytes, std::size_t length)
 }
 
 // Decompression failures go to standard output as the container always
-// reported them; callers also get the text.
+// reported them, each on a line of its own; callers also get the text.
 Status reportFailure(const char* format, unsigned value)
 {
     char text[96];
     std::snprintf(text, sizeof text, format, value);
-    std::fputs(text, stdout);
+    std::printf("%s\n", text);
     return Status::error(text);
 }
 

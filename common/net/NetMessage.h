@@ -17,6 +17,7 @@
 //
 // An object is used by one thread at a time.
 
+#include "common/net/ProtocolConstants.h"
 #include "common/net/SocketOptions.h"
 #include "common/net/TransportPolicy.h"
 #include "common/net/WireFormat.h"
@@ -143,7 +144,14 @@ public:
     // `socket` is the caller's connected TCP socket.
     bool Send(Socket socket, std::string& holder);
     // True when a message was read and decoded, whether or not it parsed.
+    // The image grows as the body's bytes arrive, not by the size the header
+    // announces.
     bool Receive(Socket socket, std::string& holder);
+    // Largest message Receive accepts (kMaxMessageSize at first, never more);
+    // a header that announces more is refused before any body byte is read.
+    // Opcode-1000 messages, whose requests carry limits of their own, are held
+    // to kMaxMessageSize only.
+    void SetReceiveLimit(std::uint32_t bytes) { m_receiveLimit = bytes; }
     bool SendReceive(Socket socket, std::string& holder);
     bool SendOnly(Socket socket);
     // Send; when `wait`, WaitReadable; then Receive.
@@ -214,6 +222,8 @@ private:
     // Waits for a message and takes its header into the image.
     bool receiveHeader(Socket socket, std::string& holder);
     bool headerAcceptable(const MessageHeader& header, Socket socket);
+    // The largest total size accepted for a message with this header.
+    std::uint32_t sizeLimit(const MessageHeader& header) const;
     void drain(Socket socket, std::vector<std::string>& lines);
     // Reads the rest of a message whose header is in the image.
     bool readImage(Socket socket, std::uint32_t total, std::string& holder);
@@ -236,6 +246,7 @@ private:
     bool m_compressionRequested = false;
     bool m_compressed = false;
     MessageSizes m_sizes;
+    std::uint32_t m_receiveLimit = kMaxMessageSize;
     std::string m_sendSession;
     std::string m_receiveSession;
     // The link of a Send or Receive in progress on a SessionSocket; null otherwise.

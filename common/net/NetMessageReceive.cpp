@@ -17,6 +17,8 @@ namespace tw::net {
 namespace {
 
 constexpr std::size_t kServerReadChunk = 32'768;
+// The image grows by at least this much at a time while a body arrives.
+constexpr std::size_t kGrowthStep = 65'536;
 constexpr std::size_t kDrainChunk = 65'536;
 
 // Peer-gone conditions the console does not report while waiting for a header.
@@ -74,8 +76,8 @@ bool CNetMessage::receiveServer(Socket socket, std::string& holder)
     if (!receiveHeader(socket, holder))
         return false;
     const MessageHeader h = header();
-    // The announced size is the peer's claim: bound it before allocating.
-    if (h.totalSize < kHeaderSize || h.totalSize > kMaxMessageSize) {
+    // The announced size is the peer's claim: bound it before reading on.
+    if (h.totalSize < kHeaderSize || h.totalSize > sizeLimit(h)) {
         SetLastSocketError(WSAEMSGSIZE);
         ReportError(
             text::FormatText("Invalid message size %u on socket %u", h.totalSize, static_cast<unsigned>(socket)));
@@ -133,7 +135,7 @@ bool CNetMessage::headerAcceptable(const MessageHeader& h, Socket socket)
 {
     // Sizes below a header are refused too: no sender produces them and the
     // body length would underflow.
-    const bool badSize = h.totalSize < kHeaderSize || h.totalSize > kMaxMessageSize;
+    const bool badSize = h.totalSize < kHeaderSize || h.totalSize > sizeLimit(h);
     const bool badFlags = (h.flags & kFlagReservedMask) != 0;
     const bool badMode = h.encryption > kModeSessionKey;
     const bool badOpcode = h.opcode == 0 || h.opcode > kMaxAgentOpcode;
@@ -157,6 +159,11 @@ bool CNetMessage::headerAcceptable(const MessageHeader& h, Socket socket)
     return false;
 }
 
+std::uint32_t CNetMessage::sizeLimit(const MessageHeader& h) const
+{
+    return h.opcode == kRawRequestOpcode ? kMaxMessageSize : std::min(m_receiveLimit, kMaxMessageSize);
+}
+
 void CNetMessage::drain(Socket socket, std::vector<std::string>& lines)
 {
     const CSocketOptions options(socket);
@@ -173,15 +180,19 @@ void CNetMessage::drain(Socket socket, std::vector<std::string>& lines)
 bool CNetMessage::readImage(Socket socket, std::uint32_t total, std::string& holder)
 {
     const bool console = m_policy.isConsole();
-    reserve(total);
     if (console && m_host->traceReceived())
         m_host->logTrace(
             text::FormatText("Received %d byte message on socket %d", static_cast<int>(total), socket), {});
     if (console)
         m_host->notifyReceiving();
     while (m_used < total) {
+        // The announced size is only a claim: memory follows the bytes that
+        // arrive, doubling at most, so a header alone commits little.
+        if (m_image.size() == m_used)
+            reserve(std::min<std::size_t>(total, m_used + std::max(kGrowthStep, m_used)));
         const std::size_t remaining = total - m_used;
-        const std::size_t wanted = console ? remaining : std::min(remaining, kServerReadChunk);
+        const std::size_t room = std::min(remaining, m_image.size() - m_used);
+        const std::size_t wanted = console ? room : std::min(room, kServerReadChunk);
         const long got = console
             ? retryWhileWouldBlock(m_policy, [&] { return receiveBytes(socket, m_image.data() + m_used, wanted); })
             : receiveBytes(socket, m_image.data() + m_used, wanted);

@@ -9,6 +9,7 @@
 #include "console/ui/core/TitleKey.h"
 #include "platform/syscolors/SysColors.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
@@ -17,12 +18,11 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QToolBar>
 
 namespace tw::ui {
 namespace {
-
-const char* const kControlIdProperty = "tw_controlId";
 
 // The first popup of the corner menu, with the commands' prompts.
 MenuPopupResource cornerMenu()
@@ -83,21 +83,17 @@ CBaseDialog::~CBaseDialog()
 
 void CBaseDialog::SetControlId(QWidget* control, int id)
 {
-    control->setProperty(kControlIdProperty, id);
+    control->setObjectName(QString::number(id));
 }
 
 int CBaseDialog::ControlId(const QWidget* control)
 {
-    return control->property(kControlIdProperty).toInt();
+    return control->objectName().toInt();
 }
 
 QWidget* CBaseDialog::GetDlgItem(int id) const
 {
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->property(kControlIdProperty).toInt() == id && id != 0)
-            return child;
-    }
-    return nullptr;
+    return id != 0 ? findChild<QWidget*>(QString::number(id)) : nullptr;
 }
 
 void CBaseDialog::SetResizeTable(const ResizeEntry* entries, int count)
@@ -151,8 +147,12 @@ void CBaseDialog::setVisible(bool visible)
 void CBaseDialog::OnInitDialog()
 {
     // The dialog shows the normal cursor even when opened while the console is busy.
-    CBusyState::Push();
-    m_bBusyPushed = true;
+    if (!m_bKeepBusyState) {
+        CBusyState::Push();
+        m_bBusyPushed = true;
+    }
+    if (layout() != nullptr && !testAttribute(Qt::WA_Resized))
+        adjustSize();
     ActivateToolTips(m_bToolTipsActive);
     CaptureLayout();
     CaptureControlRects(true);
@@ -527,6 +527,12 @@ void CBaseDialog::AddToolTip(int controlId, const QString& text)
     m_toolTips.insert(controlId, text);
     if (m_bToolTipsActive)
         control->setToolTip(text);
+}
+
+QPixmap CBaseDialog::LargeApplicationIcon() const
+{
+    const int extent = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    return QApplication::windowIcon().pixmap(extent, extent);
 }
 
 void CBaseDialog::SetQuarterScreenHeight(QComboBox* combo)

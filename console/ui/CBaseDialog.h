@@ -18,14 +18,18 @@
 //
 // The dialog works in its own geometry (the area inside the window frame):
 // rectangles, the saved record and the minimum size are all taken there.
-// Controls are found by the ids given with SetControlId. Derived dialogs
-// place their controls as their template has them, set up the services in
+// A control carries its template id as its object name ("1040"), so
+// GetDlgItem, tests and Designer forms all find it by that id. Derived
+// dialogs place their controls in dialog units where their template gives
+// positions (PlaceControl, SetTemplateSize; the resize table then moves
+// them) and in Qt layouts where it gives none; they set up the services in
 // their constructor and finish in an override of OnInitDialog, which runs
 // once, just before the dialog is first shown. UI thread only.
 
 #include "console/ui/CommandMap.h"
 #include "console/ui/UiResources.h"
 
+#include "console/ui/core/DialogUnits.h"
 #include "console/ui/core/ResizeTable.h"
 
 #include <QDialog>
@@ -64,6 +68,9 @@ public:
     static constexpr int ID_POSITION_BOTTOMRIGHT = 32951;
     static constexpr int ID_POSITION_TOPLEFT = 32952;
     static constexpr int ID_POSITION_TOPRIGHT = 32953;
+    // The template ids of the standard buttons.
+    static constexpr int IDOK = 1;
+    static constexpr int IDCANCEL = 2;
     static constexpr int kCommandUpdateMs = 250;
     static constexpr int kGeometrySaveMs = 250;
 
@@ -73,10 +80,21 @@ public:
     CBaseDialog(quint32 templateId, QWidget* parent, SettingsStore* localStore);
     ~CBaseDialog() override;
 
-    // Control ids of the dialog's direct children.
+    // A control's id is its object name in decimal; 0 for a control without one.
     static void SetControlId(QWidget* control, int id);
     static int ControlId(const QWidget* control);
+    // The dialog's control of that id (nested ones included), or null.
     QWidget* GetDlgItem(int id) const;
+
+    // Template geometry in dialog units (DialogUnits.h): the dialog's size,
+    // and a control (a child of the dialog) given its id and its rectangle.
+    void SetTemplateSize(int cx, int cy) { resize(DialogUnits::size(QSize(cx, cy))); }
+    template <typename Control> Control* PlaceControl(Control* control, int id, const QRect& units)
+    {
+        SetControlId(control, id);
+        control->setGeometry(DialogUnits::rect(units));
+        return control;
+    }
 
     // Set-up, before OnInitDialog.
     void SetResizeTable(const ResizeEntry* entries, int count);
@@ -91,6 +109,9 @@ public:
     // automatic restore until their size was known).
     void RestoreGeometry() { LoadSaveGeometry(true); }
     void HideSizeGrip() { m_bNoSizeGrip = true; }
+    // Leaves the busy state as it is while the dialog is open, for progress
+    // windows shown during the work that made the console busy.
+    void KeepBusyState() { m_bKeepBusyState = true; }
     void EnableCornerMenu(bool enable) { m_bCornerMenu = enable; }
     void RememberCorner() { m_bRememberCorner = true; }
     // Whether the user can resize the dialog (on by default).
@@ -129,6 +150,9 @@ public:
     // "Window Geometry %08X %08X" or "Window Geometry %08X".
     QString GeometryKey() const;
 
+    // The application's icon at the style's large icon size.
+    QPixmap LargeApplicationIcon() const;
+
     // A combo box whose list is a quarter of the screen high.
     static void SetQuarterScreenHeight(QComboBox* combo);
     static void FillComboWithData(QComboBox* combo, const ComboItem* items, int count);
@@ -136,8 +160,10 @@ public:
     CommandMap& Commands() { return m_commands; }
 
 protected:
-    // Runs once, before the dialog is first shown: captures the layout and
-    // restores the saved geometry. Overrides call it first.
+    // Runs once, before the dialog is first shown: gives a dialog laid out
+    // by a Qt layout (and not resized by its creator) its layout's size,
+    // captures the layout and restores the saved geometry. Overrides call
+    // it first.
     virtual void OnInitDialog();
 
     void setVisible(bool visible) override;
@@ -194,6 +220,7 @@ private:
     bool m_bSaveGeometry = true;
     bool m_bRestoreGeometry = true;
     bool m_bNoSizeGrip = false;
+    bool m_bKeepBusyState = false;
     bool m_bResizable = true;
     bool m_bGeometryLoaded = false;
     bool m_bGeometryRestored = false;

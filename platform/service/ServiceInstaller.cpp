@@ -70,6 +70,8 @@ std::string unitText(const ServiceUnit& unit)
     text += "[Service]\nType=simple\nExecStart=" + execStart + "\n";
     if (!unit.account.empty())
         text += "User=" + unit.account + "\n";
+    if (!unit.workingFolder.empty())
+        text += "WorkingDirectory=" + escapeSpecifiers(unit.workingFolder.string()) + "\n";
     text += "KillSignal=SIGTERM\nTimeoutStopSec=60\nNotifyAccess=main\n\n";
     text += "[Install]\nWantedBy=multi-user.target\n";
     return text;
@@ -81,6 +83,9 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
         return Status::error("the service name gives no unit name");
     if (!unit.executable.is_absolute() || hasControlCharacter(unit.executable.string()))
         return Status::error("the executable must be an absolute path: " + unit.executable.string());
+    if (!unit.workingFolder.empty()
+        && (!unit.workingFolder.is_absolute() || hasControlCharacter(unit.workingFolder.string())))
+        return Status::error("the working folder must be an absolute path: " + unit.workingFolder.string());
     if (!unit.account.empty() && !isPlainUserName(unit.account))
         return Status::error("the account must be a plain user name: " + unit.account);
     if (hasControlCharacter(unit.displayName)

@@ -5,6 +5,7 @@
 //   [Unit]     Description=<display name>, After=network.target
 //   [Service]  Type=simple, ExecStart=<executable> <arguments>, User=<account>
 //              (omitted for an empty account: the service runs as root),
+//              WorkingDirectory=<working folder> (omitted when empty),
 //              KillSignal=SIGTERM, TimeoutStopSec=60, NotifyAccess=main
 //   [Install]  WantedBy=multi-user.target
 // The program runs in the foreground and stops on SIGTERM. Passwords have no
@@ -33,6 +34,7 @@ struct ServiceUnit {
     std::vector<std::string> arguments; // words after the program on ExecStart
     std::string account; // the user the service runs as; empty: root
     bool automaticStart = false; // enabled at boot (the unit is only written otherwise)
+    std::filesystem::path workingFolder; // absolute; empty: systemd's default
 };
 
 struct UnitControl {

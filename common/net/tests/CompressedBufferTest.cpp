@@ -92,6 +92,7 @@ TEST(CompressedBuffer, AStreamLongerThanItsDeclaredLengthFails)
     const std::string output = ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(inflated);
     EXPECT_EQ(output.rfind("Failed to inflate - ", 0), 0u) << output;
+    EXPECT_EQ(output, std::string(inflated.status().message()) + "\n");
 }
 
 TEST(CompressedBuffer, ADeclaredLengthAboveTheLimitIsRefusedBeforeInflating)
@@ -100,9 +101,10 @@ TEST(CompressedBuffer, ADeclaredLengthAboveTheLimitIsRefusedBeforeInflating)
     storeLe32(block.data(), 0xFFFF'FFF0u);
     ::testing::internal::CaptureStdout();
     const auto inflated = DecompressBuffer(block.data(), block.size(), 104'857'600);
-    ::testing::internal::GetCapturedStdout();
+    const std::string output = ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(inflated);
     EXPECT_NE(inflated.status().message().find("above the limit"), std::string::npos);
+    EXPECT_EQ(output, std::string(inflated.status().message()) + "\n");
 }
 
 } // namespace compressed_buffer_test

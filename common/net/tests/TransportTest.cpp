@@ -325,6 +325,31 @@ TEST_F(Transport, TheServerRefusesAnnouncedSizesOutsideTheLimit)
     }
 }
 
+TEST_F(Transport, TheReceiveLimitHoldsForTypedMessagesOnly)
+{
+    for (const auto& [opcode, accepted] : { std::pair { 19u, false }, std::pair { kRawRequestOpcode, true } }) {
+        testing::LoopbackPair fresh;
+        testing::RecordingCommsHost caseHost;
+        CAuthSvrMessage server(TransportPolicy::server(), caseHost);
+        server.SetReceiveLimit(1024);
+        Bytes message(2048, 0);
+        MessageHeader { 2048, 0, 0, opcode }.write(message.data());
+        testing::LoopbackPair::sendRaw(fresh.client(), message);
+        EXPECT_EQ(server.Receive(fresh.server(), holder), accepted) << opcode;
+    }
+}
+
+TEST_F(Transport, TheImageGrowsWithTheBytesThatArriveNotWithTheAnnouncedSize)
+{
+    CAuthSvrMessage server(TransportPolicy::server(), host);
+    Bytes start(kHeaderSize + 20'000, 0);
+    MessageHeader { kMaxMessageSize, 0, 0, 19 }.write(start.data());
+    testing::LoopbackPair::sendRaw(pair.client(), start);
+    shutdown(pair.client(), SHUT_WR);
+    EXPECT_FALSE(server.Receive(pair.server(), holder));
+    EXPECT_LT(server.GetCapacity(), std::size_t { 1 } << 20);
+}
+
 TEST_F(Transport, AFailedSendEndsTheServersSendAtOnce)
 {
     shutdown(pair.server(), SHUT_WR);

@@ -22,15 +22,15 @@ using namespace std::chrono_literals;
 
 const ReconnectTiming kFast { 100ms, 10ms, 10ms };
 
-QString textOf(const QWidget* dialog, const char* name)
+QString textOf(const QWidget* dialog, int id)
 {
-    const auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+    const auto* label = dialog->findChild<QLabel*>(QString::number(id));
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
 QPushButton* cancelOf(const QWidget* dialog)
 {
-    return dialog->findChild<QPushButton*>(QStringLiteral("cancel"));
+    return dialog->findChild<QPushButton*>(QString::number(CAuthSvrReconnectDlg::IDCANCEL));
 }
 
 class AuthSvrReconnectDlgTest : public ::testing::Test {
@@ -55,7 +55,8 @@ protected:
             if (!dialog)
                 return;
             m_seenDialog = true;
-            if (textOf(dialog, "message").startsWith(QStringLiteral("Connecting to")) && cancelOf(dialog)->isEnabled())
+            if (textOf(dialog, CAuthSvrReconnectDlg::IDC_MESSAGE).startsWith(QStringLiteral("Connecting to"))
+                && cancelOf(dialog)->isEnabled())
                 ++m_cancelDuringAttempt;
             step(dialog);
         });
@@ -79,11 +80,11 @@ TEST_F(AuthSvrReconnectDlgTest, TheDialogShowsWhereAndWhenTheLinkWasLost)
         *m_client, QStringLiteral("Disconnection"), &m_mainWindow, { 1h, 10ms, 10ms }, [&] { return lost; });
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Authorization Server"));
-    EXPECT_EQ(textOf(&dialog, "address"), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(textOf(&dialog, "port"), m_bed.Port());
-    EXPECT_EQ(textOf(&dialog, "context"), QStringLiteral("alice/PC"));
-    EXPECT_EQ(textOf(&dialog, "failed"), QStringLiteral("05-Mar-2024 14:03:09"));
-    EXPECT_EQ(textOf(&dialog, "message"), QStringLiteral("Disconnection"));
+    EXPECT_EQ(textOf(&dialog, CAuthSvrReconnectDlg::IDC_ADDRESS), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(textOf(&dialog, CAuthSvrReconnectDlg::IDC_PORT), m_bed.Port());
+    EXPECT_EQ(textOf(&dialog, CAuthSvrReconnectDlg::IDC_CONTEXT), QStringLiteral("alice/PC"));
+    EXPECT_EQ(textOf(&dialog, CAuthSvrReconnectDlg::IDC_FAILED), QStringLiteral("05-Mar-2024 14:03:09"));
+    EXPECT_EQ(textOf(&dialog, CAuthSvrReconnectDlg::IDC_MESSAGE), QStringLiteral("Disconnection"));
     ASSERT_NE(cancelOf(&dialog), nullptr);
     EXPECT_EQ(cancelOf(&dialog)->text(), QStringLiteral("Close QUENRA Korvane"));
     EXPECT_FALSE(cancelOf(&dialog)->isEnabled()) << "until the first attempt has failed";
@@ -97,7 +98,7 @@ TEST_F(AuthSvrReconnectDlgTest, TheDialogRetriesUntilTheServerIsBackAndTheReques
     bool restarted = false;
     WatchDialog([&](QWidget* dialog) {
         if (!restarted && cancelOf(dialog)->isEnabled()) {
-            EXPECT_EQ(textOf(dialog, "message"), QStringLiteral("Connection refused."));
+            EXPECT_EQ(textOf(dialog, CAuthSvrReconnectDlg::IDC_MESSAGE), QStringLiteral("Connection refused."));
             restarted = true;
             EXPECT_TRUE(m_bed.Server().Start());
         }

@@ -4,21 +4,19 @@
 
 #include "console/core/EnglishDates.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace tw::connections {
 
 namespace {
 
-QLabel* addRow(QGridLayout* layout, int row, const QString& caption, const QString& value, const char* name)
+QLabel* addRow(QGridLayout* layout, int row, const QString& caption, const QString& value, int id)
 {
     layout->addWidget(new QLabel(caption), row, 1);
     auto* label = new QLabel(value);
-    label->setObjectName(QLatin1String(name));
+    ui::CBaseDialog::SetControlId(label, id);
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label, row, 2);
     return label;
@@ -28,7 +26,7 @@ QLabel* addRow(QGridLayout* layout, int row, const QString& caption, const QStri
 
 CAuthSvrReconnectDlg::CAuthSvrReconnectDlg(
     CAuthSvrClient& client, const QString& error, QWidget* parent, ReconnectTiming timing, const Clock& clock)
-    : QDialog(parent)
+    : CBaseDialog(kTemplateId, parent, nullptr)
     , m_reconnector(client, timing)
     , m_error(error)
     , m_message(new QLabel)
@@ -36,24 +34,26 @@ CAuthSvrReconnectDlg::CAuthSvrReconnectDlg(
 {
     setWindowTitle(QStringLiteral("Authorization Server"));
     setModal(true);
+    SetResizable(false);
 
     auto* layout = new QGridLayout(this);
+    // The dialog follows its texts, which change with every attempt.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* icon = new QLabel;
-    const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize);
-    icon->setPixmap(QApplication::windowIcon().pixmap(iconSize, iconSize));
+    icon->setPixmap(LargeApplicationIcon());
     layout->addWidget(icon, 0, 0, 4, 1, Qt::AlignTop);
-    addRow(layout, 0, QStringLiteral("Address:"), client.GetAddress(), "address");
-    addRow(layout, 1, QStringLiteral("Port:"), client.GetPort(), "port");
+    addRow(layout, 0, QStringLiteral("Address:"), client.GetAddress(), IDC_ADDRESS);
+    addRow(layout, 1, QStringLiteral("Port:"), client.GetPort(), IDC_PORT);
     addRow(layout, 2, QStringLiteral("Context:"), client.GetUserName() + QLatin1Char('/') + client.GetComputer(),
-        "context");
-    addRow(layout, 3, QStringLiteral("Failed:"), FormatLogTimestamp(clock()), "failed");
+        IDC_CONTEXT);
+    addRow(layout, 3, QStringLiteral("Failed:"), FormatLogTimestamp(clock()), IDC_FAILED);
 
-    m_message->setObjectName(QStringLiteral("message"));
+    SetControlId(m_message, IDC_MESSAGE);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     layout->addWidget(m_message, 4, 0, 1, 3);
 
-    m_cancel->setObjectName(QStringLiteral("cancel"));
+    SetControlId(m_cancel, IDCANCEL);
     m_cancel->setAutoDefault(false);
     m_cancel->setEnabled(false);
     layout->addWidget(m_cancel, 5, 0, 1, 3, Qt::AlignRight);
@@ -64,12 +64,9 @@ CAuthSvrReconnectDlg::CAuthSvrReconnectDlg(
     connect(&m_reconnector, &CAuthSvrReconnector::finished, this, &CAuthSvrReconnectDlg::OnFinished);
 }
 
-void CAuthSvrReconnectDlg::showEvent(QShowEvent* event)
+void CAuthSvrReconnectDlg::OnInitDialog()
 {
-    QDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
+    CBaseDialog::OnInitDialog();
     m_reconnector.Start(m_error);
 }
 

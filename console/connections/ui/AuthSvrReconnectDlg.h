@@ -8,13 +8,14 @@
 // Rejected when the user closes the console with "Close QUENRA Korvane" (or
 // Escape), which is possible only between attempts. All texts are plain text.
 //
-// Control object names: "address", "port", "context", "failed", "message",
-// "cancel". UI thread only.
+// Controls by id (CBaseDialog::GetDlgItem): 1042 address, 1043 port, 1785
+// context, 1784 failed, 1119 message, 2 (IDCANCEL) the Cancel button. UI
+// thread only.
 
 #include "console/connections/AuthSvrReconnector.h"
+#include "console/ui/CBaseDialog.h"
 
 #include <QDateTime>
-#include <QDialog>
 
 #include <functional>
 
@@ -25,11 +26,16 @@ namespace tw::connections {
 
 class CAuthSvrClient;
 
-class CAuthSvrReconnectDlg final : public QDialog {
+class CAuthSvrReconnectDlg final : public ui::CBaseDialog {
     Q_OBJECT
 
 public:
     static constexpr int kTemplateId = 907;
+    static constexpr int IDC_ADDRESS = 1042;
+    static constexpr int IDC_PORT = 1043;
+    static constexpr int IDC_CONTEXT = 1785;
+    static constexpr int IDC_FAILED = 1784;
+    static constexpr int IDC_MESSAGE = 1119;
     using Clock = std::function<QDateTime()>;
 
     // `client` must outlive the dialog; `error` is the text of the failed exchange.
@@ -39,7 +45,8 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Starts the retry cycle.
+    void OnInitDialog() override;
 
 private:
     void OnMessage(const QString& message);
@@ -49,7 +56,6 @@ private:
     QString m_error;
     QLabel* m_message;
     QPushButton* m_cancel;
-    bool m_started = false;
 };
 
 } // namespace tw::connections

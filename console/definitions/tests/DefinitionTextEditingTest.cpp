@@ -2,20 +2,28 @@
 
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
+#include "console/definitions/ui/EditorWaitDialog.h"
 
 #include "console/core/TextFile.h"
 #include "platform/registry/Registry.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
 namespace definition_text_editing_test {
+
+using namespace std::chrono_literals;
+using ui::CBaseDialog;
 
 QByteArray readAll(const QString& path)
 {
@@ -37,6 +45,9 @@ protected:
             m_questions.append(title + QStringLiteral(": ") + text);
             return m_answerYes;
         };
+        // The recording editors have done their work when they end.
+        m_hooks.waitForEditor
+            = [](QWidget* parent, QProcess& editor) { return EditorWaitDialog(parent, editor, 0ms).Wait(); };
     }
     ~DefinitionTextEditingTest() override
     {
@@ -53,22 +64,40 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // An executable shell script; returns its path.
+    QString Script(const QString& name, const QByteArray& body) const
+    {
+        WriteFile(name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return Path(name);
+    }
     // An editor that records its arguments and the file it was given, then
     // appends a line to the file.
     QString RecordingEditor(const QString& name) const
     {
-        const QString script = Path(name);
-        WriteFile(name,
-            "#!/bin/sh\n"
-            "printf '%s\\n' \"$#\" \"$1\" > \""
-                + QFile::encodeName(Path(QStringLiteral("arguments")))
+        return Script(name,
+            "printf '%s\\n' \"$#\" \"$1\" > \"" + QFile::encodeName(Path(QStringLiteral("arguments")))
                 + "\"\n"
                   "cp \"$1\" \""
                 + QFile::encodeName(Path(QStringLiteral("seen")))
                 + "\"\n"
                   "printf '\\r\\nadded by the editor' >> \"$1\"\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return script;
+    }
+    // A launcher: it hands the file to a program of its own and ends; that
+    // program appends a line once the launcher has gone, then leaves the
+    // mark "written".
+    QString Launcher() const
+    {
+        return Script(QStringLiteral("launcher"),
+            "launcher=$$\n"
+            "file=\"$1\"\n"
+            "(\n"
+            "  while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.01; done\n"
+            "  printf '\\r\\nadded after the launcher' >> \"$file\"\n"
+            "  : > \""
+                + QFile::encodeName(Path(QStringLiteral("written")))
+                + "\"\n"
+                  ") </dev/null >/dev/null 2>&1 &\n");
     }
     // A path as one word of a command line.
     static QByteArray Quoted(const QString& path) { return '"' + QFile::encodeName(path) + '"'; }
@@ -199,6 +228,45 @@ TEST_F(DefinitionTextEditingTest, ARegisteredHtmlEditorMayGetTheTextWrappedInHtm
     EXPECT_TRUE(m_questions.isEmpty());
     EXPECT_EQ(SeenLines(), QStringList { QStringLiteral("<BODY>already</BODY>") });
     ASSERT_TRUE(user.deleteKey("SOFTWARE").isOk());
+}
+
+TEST_F(DefinitionTextEditingTest, ALauncherKeepsTheWorkingFileUntilTheUserSaysTheEditingIsOver)
+{
+    qputenv("VISUAL", Quoted(Launcher()));
+    // Every editor that ends counts as a launcher, however slow the machine.
+    m_hooks.waitForEditor
+        = [](QWidget* parent, QProcess& editor) { return EditorWaitDialog(parent, editor, 1h).Wait(); };
+    const CTextFile workingFile;
+    const struct {
+        int button;
+        bool result;
+        QString text;
+    } cases[] = {
+        { CBaseDialog::IDOK, true, QStringLiteral("typed\nadded after the launcher") },
+        { CBaseDialog::IDCANCEL, false, QStringLiteral("typed") },
+    };
+    for (const auto& c : cases) {
+        QFile::remove(Path(QStringLiteral("written")));
+        m_edit.setPlainText(QStringLiteral("typed"));
+        bool fileKept = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<EditorWaitDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !QFileInfo::exists(Path(QStringLiteral("written"))))
+                return;
+            auto* button = qobject_cast<QPushButton*>(dialog->GetDlgItem(c.button));
+            if (button == nullptr || !button->isVisible())
+                return;
+            press.stop();
+            fileKept = readAll(workingFile.GetFileName()).endsWith("added after the launcher");
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        press.start(10);
+        EXPECT_EQ(EditWithHtmlEditor(&m_edit, false, m_hooks), c.result) << c.button;
+        EXPECT_TRUE(fileKept) << c.button;
+        EXPECT_EQ(m_edit.toPlainText(), c.text) << c.button;
+        EXPECT_EQ(QFileInfo::exists(workingFile.GetFileName()), !c.result) << c.button;
+    }
 }
 
 TEST_F(DefinitionTextEditingTest, StoppingTheWaitLeavesTheTextAsItWas)

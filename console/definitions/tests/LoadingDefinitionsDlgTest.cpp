@@ -1,6 +1,7 @@
 #include "console/definitions/ui/LoadingDefinitionsDlg.h"
 
 #include "console/definitions/IncludeFiles.h"
+#include "console/ui/BusyState.h"
 
 #include <QMainWindow>
 #include <QProgressBar>
@@ -101,6 +102,21 @@ TEST_F(LoadingDefinitionsDlgTest, ALongFileMovesTheItemBarAtMost101Times)
         EXPECT_GE(m_itemMoves.count(), 99);
         EXPECT_EQ(m_items->value(), 99);
     }
+}
+
+TEST_F(LoadingDefinitionsDlgTest, TheBarsCarryTheirIdsTopToBottomAndTheWaitCursorStays)
+{
+    EXPECT_EQ(m_dialog.findChild<QProgressBar*>(QStringLiteral("1082")), m_sets);
+    EXPECT_EQ(m_dialog.findChild<QProgressBar*>(QStringLiteral("1083")), m_kinds);
+    EXPECT_EQ(m_dialog.findChild<QProgressBar*>(QStringLiteral("1081")), m_items);
+    EXPECT_EQ(m_dialog.GetBar(4711), nullptr);
+    EXPECT_LT(m_sets->y(), m_kinds->y());
+    EXPECT_LT(m_kinds->y(), m_items->y());
+
+    const ui::CBusyCursor busy;
+    CLoadingDefinitionsDlg during(nullptr);
+    during.show();
+    EXPECT_TRUE(ui::CBusyState::IsProgramBusy());
 }
 
 TEST_F(LoadingDefinitionsDlgTest, TextsAndFinish)

@@ -13,7 +13,7 @@
 // What asks the user is a hook, so tests and callers can answer: the file
 // dialogs, the yes/no question and the wait for an outside editor (which
 // always has a Cancel: stopping the wait counts as a failed edit and
-// leaves the editor running). UI thread only.
+// leaves the editor running; EditorWaitDialog.h). UI thread only.
 
 #include <QString>
 #include <QStringList>
@@ -34,11 +34,11 @@ struct TextEditingHooks {
     std::function<QString(QWidget* parent, const QString& defaultPath, bool forSaving)> chooseFile;
     // True for Yes.
     std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
-    // Waits until the editor has ended (true) or the user stopped waiting (false).
+    // Waits until the editing is over (true) or the user stopped waiting (false).
     std::function<bool(QWidget* parent, QProcess& editor)> waitForEditor;
 };
 
-// File dialogs, a question box and a wait dialog with Cancel.
+// File dialogs, a question box and the editor wait window.
 TextEditingHooks DefaultTextEditingHooks();
 
 QStringList GetEditLines(const QPlainTextEdit* edit);
@@ -62,9 +62,10 @@ bool ExportEditToTextFile(QWidget* parent, QPlainTextEdit* edit, const QString& 
 // an empty text then starts as a three-line HTML skeleton. Otherwise the
 // user's text editor (OutsideEditor.h) is used. False, the edit unchanged,
 // when the working file cannot be written or read back, the editor does not
-// start, or the user stops waiting. An editor that returns at once (such as
-// "xdg-open" handing the file to a running program) gives the text back
-// unchanged.
+// start, or the user stops waiting. The working file is read back and
+// deleted only when the editing is over: for an editor command that returns
+// at once (such as "xdg-open" handing the file to another program) that is
+// when the user presses Done in the wait window.
 bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks& hooks = DefaultTextEditingHooks());
 // Writes the text to "KOR Tmp.txt" and opens it in the text editor without
 // waiting; true when the file was written.

@@ -1,34 +1,82 @@
 #include "console/definitions/ui/EditorWaitDialog.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tw::definitions {
 
-EditorWaitDialog::EditorWaitDialog(QWidget* parent, QProcess& editor)
-    : QDialog(parent)
+EditorWaitDialog::EditorWaitDialog(QWidget* parent, QProcess& editor, std::chrono::milliseconds launcherTime)
+    : CBaseDialog(IDD, parent, nullptr)
     , m_editor(editor)
+    , m_text(new QLabel(QStringLiteral("KOR is currently waiting for the external editor to exit.  "
+                                       "Please close the editor window to continue."),
+          this))
+    , m_done(new QPushButton(QStringLiteral("Done"), this))
 {
     setWindowTitle(QStringLiteral("Editor"));
+    SetResizable(false);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LargeApplicationIcon());
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 48);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    SetControlId(m_done, IDOK);
+    SetControlId(cancel, IDCANCEL);
+    m_done->hide();
+
+    auto* message = new QHBoxLayout;
+    message->addWidget(icon, 0, Qt::AlignTop);
+    message->addWidget(m_text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_done);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Waiting for the editor to close..."), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(&m_editor, &QProcess::finished, this, &QDialog::accept);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(message);
+    layout->addLayout(buttons);
+
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_editor, &QProcess::finished, this, &EditorWaitDialog::OnEditorFinished);
+    m_launcherTimer.setSingleShot(true);
+    m_launcherTimer.setInterval(launcherTime);
+    if (launcherTime.count() > 0)
+        m_launcherTimer.start();
 }
 
 bool EditorWaitDialog::Wait()
 {
     // The editor's end is only reported from the event loop, so it cannot
     // slip between this test and exec().
-    if (m_editor.state() == QProcess::NotRunning)
-        return true;
+    if (m_editor.state() == QProcess::NotRunning) {
+        if (!m_launcherTimer.isActive())
+            return true;
+        AskForDone();
+    }
     return exec() == QDialog::Accepted;
+}
+
+void EditorWaitDialog::OnEditorFinished()
+{
+    if (m_launcherTimer.isActive())
+        AskForDone();
+    else
+        accept();
+}
+
+void EditorWaitDialog::AskForDone()
+{
+    m_launcherTimer.stop();
+    m_text->setText(QStringLiteral("The editor has been opened by another program.  Save the file there, "
+                                   "then press Done to take the text back, or Cancel to leave it unchanged."));
+    m_done->show();
+    m_done->setDefault(true);
 }
 
 } // namespace tw::definitions

@@ -1,26 +1,51 @@
 #pragma once
-// The window shown while the console waits for an outside editor: a line of
-// text and Cancel. It closes by itself when the editor ends; Cancel or
-// Escape stops the wait and leaves the editor running.
+// The window shown while the console waits for an outside editor: the
+// application's icon, a line of text and Cancel. It closes by itself when
+// the editor ends after working for a while. Cancel or Escape stops the
+// wait and leaves the editor running.
+//
+// An editor command that ends within the launcher time of the wait's start
+// (a launcher such as "xdg-open" hands the file to another program and
+// ends) has not finished the editing: the window then stays, says so and
+// offers Done beside Cancel, and only Done ends the wait as finished.
+// UI thread only.
 
-#include <QDialog>
+#include "console/ui/CBaseDialog.h"
 
+#include <QTimer>
+
+#include <chrono>
+
+class QLabel;
 class QProcess;
+class QPushButton;
 
 namespace tw::definitions {
 
-class EditorWaitDialog final : public QDialog {
+class EditorWaitDialog final : public ui::CBaseDialog {
     Q_OBJECT
 
 public:
-    EditorWaitDialog(QWidget* parent, QProcess& editor);
+    static constexpr quint32 IDD = 1906;
+    static constexpr std::chrono::milliseconds kLauncherTime { 2000 };
 
-    // True when the editor has ended (at once when it already had), false
-    // when the user stopped waiting.
+    // `editor` has been started and must outlive the dialog. A launcher
+    // time of 0 takes every editor that ends for one that finished.
+    EditorWaitDialog(QWidget* parent, QProcess& editor, std::chrono::milliseconds launcherTime = kLauncherTime);
+
+    // True when the editing is over: the editor ended after the launcher
+    // time, or the user pressed Done. False when the user stopped waiting.
     bool Wait();
 
 private:
+    void OnEditorFinished();
+    // The editor handed the file on: the user says when the editing is over.
+    void AskForDone();
+
     QProcess& m_editor;
+    QTimer m_launcherTimer;
+    QLabel* m_text;
+    QPushButton* m_done;
 };
 
 } // namespace tw::definitions

@@ -24,10 +24,10 @@ private:
 
 namespace {
 
-LabelledProgressBar* makeBar(QWidget* parent, const char* name)
+LabelledProgressBar* makeBar(QWidget* parent, int id)
 {
     auto* bar = new LabelledProgressBar(parent);
-    bar->setObjectName(QLatin1String(name));
+    ui::CBaseDialog::SetControlId(bar, id);
     bar->setTextVisible(true);
     bar->setRange(0, 100);
     bar->setValue(0);
@@ -38,14 +38,16 @@ LabelledProgressBar* makeBar(QWidget* parent, const char* name)
 } // namespace
 
 CLoadingDefinitionsDlg::CLoadingDefinitionsDlg(QWidget* parent, int x, int y)
-    : QDialog(parent)
-    , m_setBar(makeBar(this, "setBar"))
-    , m_kindBar(makeBar(this, "kindBar"))
-    , m_itemBar(makeBar(this, "itemBar"))
+    : CBaseDialog(IDD, parent, nullptr)
+    , m_setBar(makeBar(this, kSetBarId))
+    , m_kindBar(makeBar(this, kKindBarId))
+    , m_itemBar(makeBar(this, kItemBarId))
     , m_position(x, y)
 {
     setWindowTitle(QStringLiteral("Loading Definitions"));
     setModal(false);
+    SetResizable(false);
+    KeepBusyState();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_setBar);
     layout->addWidget(m_kindBar);
@@ -54,28 +56,16 @@ CLoadingDefinitionsDlg::CLoadingDefinitionsDlg(QWidget* parent, int x, int y)
 
 QProgressBar* CLoadingDefinitionsDlg::GetBar(int controlId) const
 {
-    switch (controlId) {
-    case kSetBarId:
-        return m_setBar;
-    case kKindBarId:
-        return m_kindBar;
-    case kItemBarId:
-        return m_itemBar;
-    default:
-        return nullptr;
-    }
+    return qobject_cast<QProgressBar*>(GetDlgItem(controlId));
 }
 
-void CLoadingDefinitionsDlg::showEvent(QShowEvent* event)
+void CLoadingDefinitionsDlg::OnInitDialog()
 {
-    if (!m_placed) {
-        m_placed = true;
-        if (m_position != QPoint(-1, -1))
-            move(m_position);
-        else if (parentWidget())
-            move(parentWidget()->frameGeometry().center() - rect().center());
-    }
-    QDialog::showEvent(event);
+    CBaseDialog::OnInitDialog();
+    if (m_position != QPoint(-1, -1))
+        move(m_position);
+    else if (parentWidget())
+        move(parentWidget()->frameGeometry().center() - rect().center());
 }
 
 void CLoadingDefinitionsDlg::SetSetCount(int count)

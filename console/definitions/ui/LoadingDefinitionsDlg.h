@@ -12,11 +12,12 @@
 // through. The last percentage shown carries over from one kind to the next
 // until SetItemPos, CompleteItems or Finish sets it again (ResetItems keeps it).
 //
+// The bars carry their control ids (CBaseDialog::GetDlgItem). The busy
+// state and its wait cursor stay as they are while the window is open.
 // Its creator shows it, owns it and destroys it; UI thread only.
 
 #include "console/definitions/DefinitionLoadProgress.h"
-
-#include <QDialog>
+#include "console/ui/CBaseDialog.h"
 
 class QProgressBar;
 
@@ -24,7 +25,7 @@ namespace tw::definitions {
 
 class LabelledProgressBar;
 
-class CLoadingDefinitionsDlg final : public QDialog, public DefinitionLoadProgress {
+class CLoadingDefinitionsDlg final : public ui::CBaseDialog, public DefinitionLoadProgress {
     Q_OBJECT
 
 public:
@@ -63,7 +64,7 @@ public:
     QProgressBar* GetBar(int controlId) const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnInitDialog() override;
 
 private:
     static void RepaintNow(QProgressBar* bar);
@@ -73,7 +74,6 @@ private:
     LabelledProgressBar* m_kindBar;
     LabelledProgressBar* m_itemBar;
     QPoint m_position;
-    bool m_placed = false;
     int m_lastPercent = 0;
 };
 

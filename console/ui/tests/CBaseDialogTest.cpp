@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -84,6 +85,31 @@ private:
     Toolbar m_toolbar;
 };
 
+// The definitions manager's template in dialog units: 224 x 124, a list
+// that grows with the dialog, OK and Cancel that keep to the bottom edge
+// and Option that keeps to the bottom-right corner.
+enum { IDCANCEL = 2, IDC_DEFINITIONS = 1072, IDC_OPTION = 1099 };
+
+class TemplateDialog : public CBaseDialog {
+public:
+    explicit TemplateDialog(QWidget* owner)
+        : CBaseDialog(270, owner, nullptr)
+    {
+        SetTemplateSize(224, 124);
+        PlaceControl(new QListWidget(this), IDC_DEFINITIONS, { 4, 4, 216, 98 });
+        PlaceControl(new QPushButton(QStringLiteral("OK"), this), IDOK, { 4, 106, 50, 14 });
+        PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, { 56, 106, 50, 14 });
+        PlaceControl(new QPushButton(QStringLiteral("&Option..."), this), IDC_OPTION, { 122, 106, 95, 14 });
+        static const ResizeEntry table[] = {
+            { IDC_DEFINITIONS, 2, 2, 0, 0 },
+            { IDOK, 0, 0, 0, 2 },
+            { IDCANCEL, 0, 0, 0, 2 },
+            { IDC_OPTION, 0, 0, 2, 2 },
+        };
+        SetResizeTable(table, 4);
+    }
+};
+
 class CBaseDialogTest : public DialogTest {
 protected:
     std::unique_ptr<SampleDialog> open(SampleDialog::Toolbar toolbar = SampleDialog::Toolbar::None,
@@ -115,6 +141,55 @@ TEST_F(CBaseDialogTest, ResizeByTable)
     dialog->resize(300, 261);
     EXPECT_EQ(dialog->name->width(), 70 + 0);
     EXPECT_EQ(dialog->list->width(), 200 + 1);
+}
+
+TEST_F(CBaseDialogTest, ATemplateDialogIsFoundByIdsLaidOutFromDialogUnitsAndResizedByItsTable)
+{
+    TemplateDialog dialog(&mainWindow);
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(336, 202));
+
+    auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(IDC_DEFINITIONS));
+    auto* option = dialog.findChild<QPushButton*>(QStringLiteral("1099"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(IDC_OPTION), option);
+    EXPECT_EQ(CBaseDialog::ControlId(option), IDC_OPTION);
+    EXPECT_EQ(dialog.GetDlgItem(0), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(4711), nullptr);
+
+    const struct {
+        int id;
+        QRect rect;
+    } placed[] = {
+        { IDC_DEFINITIONS, QRect(6, 7, 324, 159) },
+        { IDOK, QRect(6, 172, 75, 23) },
+        { IDCANCEL, QRect(84, 172, 75, 23) },
+        { IDC_OPTION, QRect(183, 172, 143, 23) },
+    };
+    for (const auto& control : placed)
+        EXPECT_EQ(dialog.GetDlgItem(control.id)->geometry(), control.rect) << control.id;
+
+    // 100 wider and 50 higher: the table shares out 101 and 51.
+    dialog.resize(436, 252);
+    EXPECT_EQ(list->geometry(), QRect(6, 7, 324 + 101, 159 + 51));
+    EXPECT_EQ(dialog.GetDlgItem(IDOK)->geometry(), QRect(6, 172 + 51, 75, 23));
+    EXPECT_EQ(dialog.GetDlgItem(IDCANCEL)->geometry(), QRect(84, 172 + 51, 75, 23));
+    EXPECT_EQ(option->geometry(), QRect(183 + 101, 172 + 51, 143, 23));
+}
+
+TEST_F(CBaseDialogTest, ADialogWithALayoutTakesItsLayoutsSize)
+{
+    CBaseDialog dialog(kTemplate, &mainWindow, nullptr);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(QStringLiteral("A line of text"), &dialog);
+    CBaseDialog::SetControlId(label, IDC_STATUS);
+    layout->addWidget(label);
+    dialog.SetResizable(false);
+    dialog.show();
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_EQ(dialog.GetMinTrackWidth(), dialog.sizeHint().width());
+    EXPECT_EQ(dialog.GetDlgItem(IDC_STATUS), label);
 }
 
 TEST_F(CBaseDialogTest, RefusesToShrinkBelowItsInitialSize)
@@ -362,6 +437,13 @@ TEST_F(CBaseDialogTest, BusyStateIsSuspendedWhileOpen)
     EXPECT_TRUE(CBusyState::IsProgramBusy());
     CBusyState::Lower();
     EXPECT_FALSE(CBusyState::IsProgramBusy());
+}
+
+TEST_F(CBaseDialogTest, AProgressWindowKeepsTheBusyState)
+{
+    const CBusyCursor busy;
+    auto dialog = open(SampleDialog::Toolbar::None, [](SampleDialog& d) { d.KeepBusyState(); });
+    EXPECT_TRUE(CBusyState::IsProgramBusy());
 }
 
 TEST_F(CBaseDialogTest, ComboHelpers)

@@ -4,11 +4,18 @@
 #include "libs/authclient/tests/ClientServerFixture.h"
 #include "libs/authclient/tests/OdbcProxyClient.h"
 
+#include "authserver/OdbcWorker.h"
+#include "authserver/WriteConfinement.h"
+#include "authserver/tests/AuthTestClient.h"
+
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <map>
+#include <sstream>
 #include <thread>
 
 namespace tw::authclient::testing {
@@ -60,8 +67,8 @@ protected:
             "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
             "Setup=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\nThreading=2\n");
         m_server.Folder().write("odbc/odbc.ini",
-            std::string("[") + kDsn
-                + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + (folder / "test.db").string() + "\n");
+            std::string("[") + kDsn + "]\nDriver=SQLite3\nDescription=Proxy test\nDatabase=" + DatabaseFile() + "\n");
+        m_server.Folder().write("databases/.keep", "");
         m_server.Folder().write("home/.keep", "");
         m_environment.set("ODBCSYSINI", (folder / "odbc").string());
         m_environment.set("HOME", (folder / "home").string());
@@ -69,6 +76,9 @@ protected:
         ClientServerFixture::SetUp();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
     }
+
+    // The data source's database, in a folder of its own beside the server's.
+    std::string DatabaseFile() const { return (m_server.Folder().path() / "databases/test.db").string(); }
 
     // A table "people" (name, age) with Ann (31) and Bob (no age).
     void CreatePeople()
@@ -209,6 +219,10 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
         { "", "DRIVER={Unregistered};Database=x.db" },
         { "", "DSN=unknown_dsn" },
         { "", "FILEDSN=x.dsn" },
+        // A file without a folder would be made in the server's working folder.
+        { "", "DRIVER={SQLite3};Database=relative.db" },
+        { "", "DSN=tarnwell_test;Database=relative.db" },
+        { "", "DRIVER={SQLite3};DBQ=relative.db" },
     };
     for (const auto& [dsn, connect] : sources) {
         SCOPED_TRACE(dsn + " | " + connect);
@@ -217,25 +231,27 @@ TEST_F(OdbcProxyTest, RefusesUnregisteredDriversFilesAndPaths)
         EXPECT_NE(answer.text.find("registered on the Authorization Server"), std::string::npos) << answer.text;
     }
     EXPECT_FALSE(fs::exists(elsewhere));
-    EXPECT_EQ(CallOdbc(7, { "", "DRIVER={SQLite3};Database=relative.db", "SELECT 1" }).result, 1);
+    EXPECT_FALSE(fs::exists(m_server.ProgramFolder() + "/relative.db"));
+    // The registered data source's own file may be named.
+    const OdbcAnswer own = CallOdbc(7, { "", "DRIVER={SQLite3};Database=" + DatabaseFile(), "SELECT 1" });
+    EXPECT_EQ(own.result, 1) << own.text;
 }
 
 TEST_F(OdbcProxyTest, CopiesStayInTheBaseDirectoryAndOutOfTheServerFolder)
 {
     CreatePeople();
     const fs::path base = m_server.Folder().path();
-    const OdbcAnswer copied = CallOdbc(2, { (base / "test.db").string(), "copy.db", "0" });
+    const OdbcAnswer copied = CallOdbc(2, { DatabaseFile(), "copy.db", "0" });
     EXPECT_EQ(copied.result, 1) << copied.text;
     EXPECT_TRUE(fs::exists(base / "copy.db"));
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
-        { { (base / "test.db").string(), "../outside.db", "1" },
-            "The supplied path is outside the KOR base directory" },
-        { { (base / "test.db").string(), base.string() + "-sibling/x.db", "1" }, "outside the KOR base directory" },
+        { { DatabaseFile(), "../outside.db", "1" }, "The supplied path is outside the KOR base directory" },
+        { { DatabaseFile(), base.string() + "-sibling/x.db", "1" }, "outside the KOR base directory" },
         { { "/etc/passwd", "stolen.db", "1" }, "outside the KOR base directory" },
         { { (base / "program/TarnwellAuthServer.cfg").string(), "config.db", "1" },
             "lies in the Authorization Server's folder" },
-        { { (base / "test.db").string(), "program/InstKey0.dat", "1" }, "lies in the Authorization Server's folder" },
+        { { DatabaseFile(), "program/InstKey0.dat", "1" }, "lies in the Authorization Server's folder" },
     };
     for (const auto& [parameters, text] : refused) {
         SCOPED_TRACE(parameters[0] + " -> " + parameters[1]);
@@ -266,6 +282,126 @@ TEST_F(OdbcProxyTest, PersonalFolderNamesAndUnsupportedOperations)
         EXPECT_EQ(answer.text, "Unsupported operation.");
     }
     EXPECT_EQ(CallOdbc(0, { "12345" }).text, "OK");
+}
+
+// The files of a folder and their sizes, but for the server's log.
+std::map<std::string, std::uintmax_t> filesOf(const fs::path& folder)
+{
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find("Logfile") == std::string::npos)
+            files[entry.path().filename().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+    return files;
+}
+
+// Whether opcode 20 hands out a key for the id "SQLite f" (the first bytes
+// of a database file).
+bool keyHandedOutForDatabaseHeader(std::uint16_t port)
+{
+    authserver::testing::AuthTestClient client(port);
+    net::CAuthSvrMessage& request = client.Request(20);
+    request.PutUInt(4, 2);
+    request.PutUInt(6, 0x5EED1234);
+    request.PutBlob(3, reinterpret_cast<const std::uint8_t*>("SQLite f"), 8);
+    return client.Transact() && client.Status() == 1;
+}
+
+TEST_F(OdbcProxyTest, SqlCannotPlantFilesInTheServerFolder)
+{
+    // Enhanced Security with a domain key in slot 3, as an attacker would want.
+    m_server.Stop();
+    ASSERT_EQ(m_server.Run({ "-SD", "Finance" }), 0);
+    ASSERT_EQ(m_server.Run({ "-SK3", "m3" }), 0);
+    ASSERT_TRUE(m_server.Start()) << m_server.Output();
+    ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
+
+    const fs::path program = m_server.ProgramFolder();
+    const std::string keyFile = (program / "InstKey3.dat").string();
+    const std::string attack = "ATTACH DATABASE '" + keyFile
+        + "' AS k; CREATE TABLE k.t(a); INSERT INTO k.t VALUES (1); INSERT INTO k.t VALUES (2)";
+    const bool confined = authserver::LandlockAbi() > 0;
+    // Once with no key file, once with the empty file an older server left.
+    for (const bool emptyFileFirst : { false, true }) {
+        SCOPED_TRACE(emptyFileFirst ? "empty key file" : "no key file");
+        if (emptyFileFirst)
+            m_server.Folder().write("program/InstKey3.dat", "");
+        const auto before = filesOf(program);
+        const OdbcAnswer answer = CallOdbc(7, { kDsn, "", attack });
+        EXPECT_EQ(answer.result, 0);
+        if (!confined) {
+            EXPECT_EQ(answer.text, authserver::OdbcWorker::kNoLandlockText);
+        }
+        EXPECT_EQ(filesOf(program), before);
+        EXPECT_FALSE(keyHandedOutForDatabaseHeader(m_server.Port()));
+    }
+    // The data source itself is still written.
+    if (confined) {
+        const OdbcAnswer created = CallOdbc(7, { kDsn, "", "CREATE TABLE kept (a INTEGER)" });
+        EXPECT_EQ(created.result, 1) << created.text;
+    }
+}
+
+// The process ids whose parent is `parent`, with the state letter of each.
+std::map<pid_t, char> childrenOf(pid_t parent)
+{
+    std::map<pid_t, char> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            children[static_cast<pid_t>(std::stol(entry.path().filename().string()))] = state;
+    }
+    return children;
+}
+
+// Whether the process has ended (gone, or a zombie no one reaped yet).
+bool ended(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    return !std::getline(in, stat) || stat.substr(stat.rfind(')') + 2, 1) == "Z";
+}
+
+TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    for (const int signal : { SIGTERM, SIGKILL }) {
+        SCOPED_TRACE(signal);
+        ASSERT_TRUE(m_server.Start()) << m_server.Output();
+        KORAuthSvrDisconnect();
+        ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
+        ASSERT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+        const std::map<pid_t, char> workers = childrenOf(m_server.Pid());
+        ASSERT_EQ(workers.size(), 1u);
+        const pid_t worker = workers.begin()->first;
+
+        // Only the server is signalled, not its process group.
+        ASSERT_EQ(::kill(m_server.Pid(), signal), 0);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ended(worker) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(ended(worker));
+        m_server.Wait();
+    }
+}
+
+TEST_F(OdbcProxyTest, CopiesTheTemplateForAnEmptySource)
+{
+    const fs::path base = m_server.Folder().path();
+    const OdbcAnswer copied = CallOdbc(2, { "", "databases/new.db", "0" });
+    ASSERT_EQ(copied.result, 1) << copied.text;
+    ASSERT_TRUE(fs::exists(base / "databases/new.db"));
+    // The copy is an SQLite database.
+    std::ifstream in(base / "databases/new.db", std::ios::binary);
+    std::string header(16, '\0');
+    in.read(header.data(), 16);
+    EXPECT_EQ(header, std::string("SQLite format 3\0", 16));
 }
 
 } // namespace odbc_proxy_test

@@ -45,7 +45,7 @@ protected:
     std::filesystem::path m_folder;
     UnitControl m_control;
     ServiceUnit m_unit { "Tarnwell Authorization Server", "Tarnwell 100% Server", "/opt/tarnwell/bin/auth server",
-        { "-service", "$HOME" }, "tarnwell", true };
+        { "-service", "$HOME" }, "tarnwell", true, {} };
 };
 
 TEST(UnitNameTest, DerivesSystemdNames)
@@ -78,6 +78,16 @@ TEST_F(ServiceInstallerTest, WritesTheUnitWithoutCallingSystemctl)
     EXPECT_EQ(result.notes[0], "systemctl was not called (testing): the unit is written but not enabled");
 }
 
+TEST_F(ServiceInstallerTest, AWorkingFolderIsWrittenWithItsSpecifiersEscaped)
+{
+    m_unit.workingFolder = "/opt/tarnwell 100%";
+    const InstallResult result = ServiceInstaller(m_control).install(m_unit);
+    ASSERT_TRUE(result.status) << result.status.message();
+    EXPECT_NE(
+        readFile(result.unitFile).find("User=tarnwell\nWorkingDirectory=/opt/tarnwell 100%%\n"), std::string::npos)
+        << readFile(result.unitFile);
+}
+
 TEST_F(ServiceInstallerTest, LocalSystemAccountOmitsUser)
 {
     m_unit.account.clear();
@@ -98,6 +108,8 @@ TEST_F(ServiceInstallerTest, RefusesWhatCouldRewriteTheUnit)
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.account = "-x"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.displayName = "two\nlines"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.arguments.push_back("a\nb"); }));
+    EXPECT_TRUE(refused([](ServiceUnit& u) { u.workingFolder = "/opt\nExecStartPre=/bin/sh"; }));
+    EXPECT_TRUE(refused([](ServiceUnit& u) { u.workingFolder = "relative"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.executable = "relative/server"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.serviceName = "!!!"; }));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "units" / "tarnwell-authorization-server.service"));

@@ -1,0 +1,148 @@
+#include "authserver/OdbcWorker.h"
+
+#include "authserver/ConfinedPath.h"
+#include "authserver/OdbcSourcePolicy.h"
+#include "authserver/ProgramPath.h"
+#include "authserver/ServerLog.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace tw::authserver {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWorkerProgram = "TarnwellOdbcWorker";
+// The worker's end of the channel in the worker.
+constexpr int kWorkerChannel = 3;
+
+// A database whose folder overlaps the server's folder gets only its own
+// file: a folder rule would reach the server's files.
+WriteRules rulesFor(const std::vector<std::string>& files, const std::string& serverFolder)
+{
+    const fs::path server = CanonicalPath("/", serverFolder);
+    WriteRules rules;
+    for (const std::string& file : files) {
+        const fs::path path = CanonicalPath("/", file);
+        const fs::path folder = path.parent_path();
+        std::error_code error;
+        if (!IsInside(server, folder) && !IsInside(folder, server) && fs::is_directory(folder, error))
+            rules.folders.push_back(folder.string());
+        else if (fs::is_regular_file(path, error))
+            rules.files.push_back(path.string());
+    }
+    return rules;
+}
+
+std::vector<std::string> argumentsFor(const WriteRules& rules)
+{
+    std::vector<std::string> arguments { CProgramPath().Folder() + "/" + kWorkerProgram };
+    for (const std::string& folder : rules.folders)
+        arguments.push_back("--folder=" + folder);
+    for (const std::string& file : rules.files)
+        arguments.push_back("--file=" + file);
+    return arguments;
+}
+
+} // namespace
+
+OdbcWorker::~OdbcWorker()
+{
+    stop();
+}
+
+void OdbcWorker::stop()
+{
+    m_channel = UniqueFd();
+    if (m_pid <= 0)
+        return;
+    // The worker keeps nothing that a kill could lose: the databases see an
+    // ended connection.
+    ::kill(m_pid, SIGKILL);
+    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
+    m_pid = -1;
+}
+
+std::string OdbcWorker::start(const WriteRules& rules)
+{
+    stop();
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return "The ODBC worker could not be started: no channel.";
+    UniqueFd serverEnd(ends[0]);
+    const UniqueFd workerEnd(ends[1]);
+
+    std::vector<std::string> arguments = argumentsFor(rules);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, workerEnd.get(), kWorkerChannel);
+    // No connection, listener or log file of the server goes with it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, kWorkerChannel + 1);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        GetServerLog().Print("The ODBC worker %s could not be started: %s", argv[0], std::strerror(spawned));
+        return "The ODBC worker could not be started.";
+    }
+    m_pid = pid;
+    m_channel = std::move(serverEnd);
+    // The worker's first message says whether it is confined.
+    const auto ready = ReadMessage(m_channel.get());
+    if (!ready || !ready->empty()) {
+        const std::string reason = ready ? *ready : std::string("it ended");
+        GetServerLog().Print("The ODBC worker could not confine itself: %s", reason.c_str());
+        stop();
+        return "The ODBC worker could not confine itself: " + reason;
+    }
+    m_rules = rules;
+    GetServerLog().Trace(9, "ODBC worker %d started", static_cast<int>(m_pid));
+    return {};
+}
+
+void OdbcWorker::Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart)
+{
+    if (LandlockAbi() == 0) {
+        call.refuse(kNoLandlockText);
+        return;
+    }
+    const WriteRules rules = rulesFor(RegisteredDatabaseFiles(), serverFolder);
+    if (m_pid <= 0 || (mayRestart && !(rules == m_rules))) {
+        if (const std::string failure = start(rules); !failure.empty()) {
+            call.refuse(failure);
+            return;
+        }
+    }
+    std::optional<std::string> reply;
+    if (WriteMessage(m_channel.get(), EncodeOdbcRequest(op, call)))
+        reply = ReadMessage(m_channel.get());
+    if (!reply || !DecodeOdbcReply(*reply, call)) {
+        stop();
+        call.refuse("The ODBC worker ended during the request.");
+    }
+}
+
+OdbcWorker& GetOdbcWorker()
+{
+    static OdbcWorker worker;
+    return worker;
+}
+
+} // namespace tw::authserver

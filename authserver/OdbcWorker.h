@@ -1,0 +1,64 @@
+#pragma once
+// The ODBC worker: the program "TarnwellOdbcWorker" beside the server, which
+// runs the ODBC proxy's ops that open a data source (OdbcCall.h), so that no
+// driver and no client SQL runs in the server itself.
+//
+// The worker confines its writes with Landlock (WriteConfinement.h) before
+// it loads a driver: it may change files only in the folders of the
+// registered data sources' database files (RegisteredDatabaseFiles), and
+// where such a folder holds the server's folder or lies in it, only the
+// database file itself. Everything else, the server's key files and
+// settings first, is out of its reach, whatever SQL it is given.
+//
+// One worker serves the whole server, one call at a time, and keeps the
+// library's read cursor between calls. It is started with the first call and
+// started again with new rules when the registered files have changed and
+// the caller allows it (no read loop is open), or after it ended. It ends
+// when the server closes its channel; the object kills and reaps it when it
+// is replaced or destroyed.
+//
+// Called under the request lock.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "authserver/OdbcCall.h"
+#include "authserver/WriteConfinement.h"
+#include "platform/posix/UniqueFd.h"
+
+namespace tw::authserver {
+
+class OdbcWorker {
+public:
+    // Text of the refusal on kernels without Landlock.
+    static constexpr const char* kNoLandlockText
+        = "The ODBC proxy is not available: this kernel offers no Landlock, which keeps the SQL it runs away "
+          "from the server's files.";
+
+    OdbcWorker() = default;
+    ~OdbcWorker();
+    OdbcWorker(const OdbcWorker&) = delete;
+    OdbcWorker& operator=(const OdbcWorker&) = delete;
+
+    // Runs the call in the worker; a worker that cannot be started or ends
+    // during the call leaves result 0 and the reason in the call.
+    // `serverFolder`: the server's program folder; `mayRestart`: whether a
+    // running worker may be replaced (it loses its read cursor).
+    void Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart);
+
+private:
+    // Empty when started; otherwise the refusal text.
+    std::string start(const WriteRules& rules);
+    void stop();
+
+    pid_t m_pid = -1;
+    UniqueFd m_channel;
+    WriteRules m_rules;
+};
+
+// The process-wide instance.
+OdbcWorker& GetOdbcWorker();
+
+} // namespace tw::authserver
