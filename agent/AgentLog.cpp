@@ -2,6 +2,9 @@
 
 #include "common/text/Format.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ctime>
 
 namespace tw::agent {
@@ -9,8 +12,13 @@ namespace tw::agent {
 AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
     : m_toStandardError(toStandardError)
 {
-    if (!filePath.empty())
-        m_file = std::fopen(filePath.c_str(), "ae");
+    // The log names connections, users and scripts: not for other users.
+    if (!filePath.empty()) {
+        const int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+        m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
+        if (fd >= 0 && !m_file)
+            ::close(fd);
+    }
     if (!filePath.empty() && !m_file)
         m_toStandardError = true;
 }

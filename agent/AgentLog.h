@@ -21,7 +21,7 @@ class AgentLog final : public net::CommsHost {
 public:
     // `filePath` empty: no file. `toStandardError` false: the file only (and
     // nothing at all without a file); a file that cannot be opened turns
-    // standard error on.
+    // standard error on. A new log file is made with mode 0640.
     AgentLog(const std::string& filePath, bool toStandardError);
     ~AgentLog() override;
     AgentLog(const AgentLog&) = delete;

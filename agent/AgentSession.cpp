@@ -7,6 +7,7 @@
 #include "agent/MessageRecorder.h"
 #include "agent/ProxyRelay.h"
 #include "common/net/AgentFields.h"
+#include "common/net/ProtocolConstants.h"
 #include "common/text/Format.h"
 
 #include <sys/socket.h>
@@ -18,6 +19,9 @@ using namespace net::agent;
 namespace {
 
 constexpr std::chrono::seconds kRelayConnectTimeout { 30 };
+// Largest message a connection may announce before its handshake: the
+// handshake's own messages are far smaller.
+constexpr std::uint32_t kUnauthenticatedMessageLimit = 1u << 20;
 
 } // namespace
 
@@ -49,6 +53,8 @@ void AgentSession::Run(net::Socket socket, const StopEvent& stop)
 
 AgentSession::Next AgentSession::handle(net::Socket socket, const StopEvent& stop)
 {
+    // An unknown peer may not announce more than the handshake needs.
+    m_message.SetReceiveLimit(m_handshake.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
     std::string error;
     if (!m_message.Receive(socket, error))
         return Next::Close;

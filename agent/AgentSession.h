@@ -7,8 +7,8 @@
 // session strings.
 //
 // Before the handshake a connection may send only what the console sends at
-// that stage (22, 36, 24, 25, 23; 37 in proxy mode); anything else, or a
-// message that does not parse, closes it. After it:
+// that stage (22, 36, 24, 25, 23; 37 in proxy mode), each of at most 1 MiB;
+// anything else, or a message that does not parse, closes it. After it:
 //   22 "Type" and "Computer";  36/24/25 the handshake again (AgentHandshake);
 //   23 closes;  9, 30, 31 are logged and not answered (9 is answered with 18
 //   "Agent information" when configured);  32 switches the tracing of this

@@ -1,11 +1,13 @@
 #include "agent/ProcessRunner.h"
 
+#include "agent/RunCgroup.h"
+#include "agent/RunKeeper.h"
+#include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace tw::agent {
 namespace {
@@ -60,43 +63,30 @@ struct OutputPipe {
     }
 };
 
-std::vector<char*> pointers(const std::vector<std::string>& texts)
+// Starts the run's keeper (RunKeeper.h), which starts the program.
+int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, int report, int cgroup, pid_t& keeper)
 {
-    std::vector<char*> result;
-    for (const std::string& text : texts)
-        result.push_back(const_cast<char*>(text.c_str()));
-    result.push_back(nullptr);
-    return result;
+    const SpawnSettings settings(spec.folder, out.write.get(), err.write.get());
+    const std::vector<char*> argv = SpawnPointers(spec.arguments);
+    const std::vector<char*> envp = SpawnPointers(spec.environment);
+    keeper = StartKeeper(KeeperLaunch { argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data(),
+        out.write.get(), err.write.get(), report, cgroup });
+    return keeper < 0 ? errno : 0;
 }
 
-int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, pid_t& pid)
+// The keeper's report, once it has exited; a keeper that died without one
+// reads as a program ended by the keeper's signal.
+KeeperReport readReport(int report, int keeperStatus)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write.get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write.get(), 2);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawn_file_actions_addchdir_np(&actions, spec.folder.c_str());
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : { SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD })
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
-    const std::vector<char*> argv = pointers(spec.arguments);
-    const std::vector<char*> envp = pointers(spec.environment);
-    const int result = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    KeeperReport result;
+    ssize_t got;
+    do {
+        got = ::read(report, &result, sizeof result);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof result)) {
+        result = KeeperReport {};
+        result.status = WIFSIGNALED(keeperStatus) ? keeperStatus : SIGKILL;
+    }
     return result;
 }
 
@@ -111,25 +101,33 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
         outcome.startError = spec.arguments.empty() ? "No program" : std::strerror(errno);
         return outcome;
     }
-    pid_t pid = -1;
-    const int spawned = spawn(spec, out, err, pid);
+    int reportFds[2];
+    if (::pipe2(reportFds, O_CLOEXEC) != 0) {
+        outcome.startError = std::strerror(errno);
+        return outcome;
+    }
+    const UniqueFd report(reportFds[0]);
+    UniqueFd reportWrite(reportFds[1]);
+    std::optional<RunCgroup> group = RunCgroup::Create();
+    pid_t keeper = -1;
+    const int spawned = spawn(spec, out, err, reportWrite.get(), group ? group->ProcsFd() : -1, keeper);
     out.write.reset();
     err.write.reset();
+    reportWrite.reset();
     if (spawned != 0) {
         outcome.startError = std::strerror(spawned);
         return outcome;
     }
-    outcome.started = true;
 
-    // A pidfd makes the exit pollable; without one the wait looks every 50 ms.
-    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    // A pidfd makes the keeper's exit pollable; without one the wait looks every 50 ms.
+    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)));
     const auto deadline = Clock::now() + spec.timeLimit;
-    const auto killGroup = [&] { ::kill(-pid, SIGKILL); };
+    const auto endRun = [&] { ::kill(keeper, SIGTERM); };
     bool exited = false;
-    int status = 0;
+    int keeperStatus = 0;
     while (!exited) {
-        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 }, { stop.Fd(), POLLIN, 0 },
-            { pidfd.get(), POLLIN, 0 } };
+        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
+            { outcome.stopped ? -1 : stop.Fd(), POLLIN, 0 }, { pidfd.get(), POLLIN, 0 } };
         const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
         long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (killed || !pidfd.isValid())
@@ -139,25 +137,34 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
             break;
         if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
             outcome.outputLimited = true;
-            killGroup();
+            endRun();
         }
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
+        if (::waitpid(keeper, &keeperStatus, WNOHANG) == keeper) {
             exited = true;
             break;
         }
         if (waits[2].revents != 0 && !outcome.stopped) {
             outcome.stopped = true;
-            killGroup();
+            endRun();
         } else if (Clock::now() >= deadline && !outcome.timedOut) {
             outcome.timedOut = true;
-            killGroup();
+            endRun();
         }
     }
     if (!exited)
-        ::waitpid(pid, &status, 0);
+        ::waitpid(keeper, &keeperStatus, 0);
+    // Left only when the keeper itself was killed.
+    group.reset();
+    const KeeperReport ended = readReport(report.get(), keeperStatus);
+    if (ended.spawnError != 0) {
+        outcome.startError = std::strerror(ended.spawnError);
+        return outcome;
+    }
+    outcome.started = true;
     // What the run wrote before it ended is still in the pipes.
     if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit))
         outcome.outputLimited = true;
+    const int status = ended.status;
     if (WIFEXITED(status))
         outcome.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -5,10 +5,13 @@
 // process group of its own, and no descriptor of the agent inherited.
 //
 // Its standard output and error are read through pipes, each up to the
-// output bound. The run is stopped (SIGKILL to its process group) when it
-// outlives the time limit, when a stream passes the bound, or when the stop
-// event is set. Processes it leaves behind in the background keep running,
-// but what they write after it ended is not read.
+// output bound. The run ends when the program exits, or is stopped (SIGKILL)
+// when it outlives the time limit, when a stream passes the bound, or when
+// the stop event is set. Every process the run started ends with it, also
+// one left in the background or in a session of its own: the run's keeper
+// (RunKeeper.h) ends what stays below it, and the run's control group
+// (RunCgroup.h), where the agent may make one, also what escaped the keeper.
+// When RunProcess returns, none of them is left.
 
 #include "agent/StopEvent.h"
 

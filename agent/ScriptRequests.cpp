@@ -181,7 +181,9 @@ void ScriptRequests::runUnix(net::CAgentMessage& message, const FileNames& names
         return agentError(message, "The script could not start", error);
     bool truncated = false;
     const auto head = files->ReadBytes(names.scriptInput, 2, truncated);
-    const bool direct = head && head.value() == "#!";
+    if (!head)
+        return agentError(message, "The script could not start", head.status().message());
+    const bool direct = head.value() == "#!";
     const std::string script = files->FilePath(names.scriptInput);
     if (direct) {
         if (const Status made = files->MakeExecutable(names.scriptInput); !made)
@@ -205,7 +207,8 @@ std::optional<ProcessOutcome> ScriptRequests::runPerl(const ConnectionFolder& fi
     bool truncated = false;
     const auto content = files.ReadBytes(names.dosInput, m_context.config.outputLimit, truncated);
     if (!content || !files.Exists(names.dosInput)) {
-        dosErrors.push_back("No command file " + names.dosInput + " has been stored");
+        dosErrors.push_back(
+            content ? "No command file " + names.dosInput + " has been stored" : content.status().message());
         return std::nullopt;
     }
     const std::vector<std::string> lines = SplitLines(content.value());

@@ -113,7 +113,9 @@ Result<std::string> ConnectionFolder::ReadBytes(const std::string& name, std::si
         const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got < 0)
+            return errnoStatus("Cannot read " + name, errno);
+        if (got == 0)
             break;
         const std::size_t room = limit - content.size();
         content.append(chunk, std::min(room, static_cast<std::size_t>(got)));

@@ -39,7 +39,8 @@ public:
     // Replaces a file with the bytes (mode 0600).
     Status WriteBytes(const std::string& name, const std::string& bytes) const;
     // At most `limit` bytes of a file; `truncated` tells whether more was there.
-    // A missing file reads as empty.
+    // A missing file reads as empty; a file that cannot be read, or a folder,
+    // is an error.
     Result<std::string> ReadBytes(const std::string& name, std::size_t limit, bool& truncated) const;
     // Sets a file's mode to 0700 (a link is not followed).
     Status MakeExecutable(const std::string& name) const;

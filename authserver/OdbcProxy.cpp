@@ -171,7 +171,7 @@ void HandleOdbcRequest(RequestContext& request, std::span<const std::uint8_t> im
     const std::span<const std::uint8_t> record = image.subspan(kRecordOffset, image.size() - kFrameSize);
     const auto items = ReadOdbcItems(record);
     if (!items) {
-        SendRawStatus(request.connection.Socket(), image, 0, kMalformedRequestText);
+        request.SendRaw(RawStatusReply(image, 0, kMalformedRequestText));
         return;
     }
     const std::uint32_t op = net::loadLe32(record.data() + kOdbcOpOffset);
@@ -194,7 +194,7 @@ void HandleOdbcRequest(RequestContext& request, std::span<const std::uint8_t> im
     std::copy(replyRecord.begin(), replyRecord.end(), reply.begin() + kRecordOffset);
     SetRawReplyStatus(reply, static_cast<std::uint32_t>(call.result), call.error);
     CompressRawReplyRecord(reply);
-    SendRawReply(request.connection.Socket(), reply);
+    request.SendRaw(std::move(reply));
 }
 
 } // namespace tw::authserver

@@ -54,12 +54,6 @@ std::vector<std::uint8_t> RawStatusReply(
     return reply;
 }
 
-void SendRawStatus(
-    net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text)
-{
-    SendRawReply(socket, RawStatusReply(request, status, text));
-}
-
 std::vector<std::uint8_t> UnsupportedRawReply()
 {
     std::vector<std::uint8_t> reply(rawrequest::kUnsupportedReplySize, 0);

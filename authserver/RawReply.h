@@ -27,9 +27,6 @@ void CompressRawReplyRecord(std::vector<std::uint8_t>& reply);
 // A reply without a record: the request's first 552 bytes with the status and text.
 std::vector<std::uint8_t> RawStatusReply(
     std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text);
-// Sends RawStatusReply at once.
-void SendRawStatus(
-    net::Socket socket, std::span<const std::uint8_t> request, std::uint32_t status, std::string_view text);
 
 // The 832-byte reply to a kind or operation that is not served.
 std::vector<std::uint8_t> UnsupportedRawReply();

@@ -1,15 +1,23 @@
 #include "authserver/ServerFileUtilities.h"
 
+#include "authserver/ConfinedPath.h"
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/text/LastError.h"
@@ -238,6 +246,283 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
     }
     if (!current.empty())
         lines.push_back(validUtf8(std::move(current)));
+    return true;
+}
+
+} // namespace tw::authserver
+
+namespace tw::authserver {
+
+namespace {
+
+constexpr unsigned kDefaultRunSeconds = 300;
+constexpr std::chrono::milliseconds kRunPoll { 50 };
+
+// Logs the read error in errno; `errorText` gets its text.
+void logReadError(ServerLog& log, const char* operation, const std::string& path, std::string& errorText)
+{
+    const std::uint32_t code = takeErrno(errorText);
+    log.PrintLines(
+        { operation, "  Error reading from " + path + " -", text::FormatText("  Exception value = %u", code), "" });
+}
+
+std::string joined(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const std::string& argument : arguments)
+        line += (line.empty() ? "" : " ") + argument;
+    return line;
+}
+
+// Reads up to `length` bytes from `offset` into `data`; false on a read error.
+bool readAt(int fd, std::string& data, std::uint64_t offset, std::size_t length)
+{
+    data.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t count = ::pread(fd, data.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    data.resize(done);
+    return true;
+}
+
+} // namespace
+
+UniqueFd ServerFileUtilities::openConfined(
+    const char* operation, const std::string& path, int flags, std::string& opened, std::string& errorText) const
+{
+    const std::filesystem::path base = CanonicalPath("/", m_base);
+    const std::filesystem::path resolved = CanonicalPath(base, path);
+    opened = resolved.string();
+    UniqueFd fd;
+    if (IsInside(resolved, base) && resolved != base)
+        fd.reset(::open(opened.c_str(), flags | O_CLOEXEC | O_NOFOLLOW));
+    else
+        errno = EACCES;
+    if (!fd.isValid()) {
+        takeErrno(errorText);
+        GetServerLog().PrintLines({ operation, "  Error opening " + path + " -", "  " + errorText, "" });
+    }
+    return fd;
+}
+
+bool ServerFileUtilities::ReadAsciiFile(
+    const std::string& path, std::vector<std::string>& lines, std::string& errorText) const
+{
+    ServerLog& log = GetServerLog();
+    lines.clear();
+    errorText.clear();
+    log.TraceText(9, "ReadAsciiFile()");
+    log.Trace(9, "  Filename .......: %s", path.c_str());
+    std::string opened;
+    const UniqueFd fd = openConfined("ReadAsciiFile()", path, O_RDONLY, opened, errorText);
+    if (!fd.isValid())
+        return false;
+    std::string block(kReadBlock, '\0');
+    std::string current;
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), block.data(), block.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            // As for the other form: a file that opens but cannot be read is
+            // a failed read, not a shorter file.
+            logReadError(log, "ReadAsciiFile()", opened, errorText);
+            lines.clear();
+            return false;
+        }
+        if (count == 0)
+            break;
+        current.append(block, 0, static_cast<std::size_t>(count));
+        std::size_t start = 0;
+        for (std::size_t end; (end = current.find('\n', start)) != std::string::npos; start = end + 1) {
+            const bool crlf = end > start && current[end - 1] == '\r';
+            lines.push_back(validUtf8(current.substr(start, end - start - (crlf ? 1 : 0))));
+        }
+        current.erase(0, start);
+    }
+    if (!current.empty())
+        lines.push_back(validUtf8(std::move(current)));
+    return true;
+}
+
+bool ServerFileUtilities::ReadBinaryFile(const std::string& path, std::string& data, std::string& errorText) const
+{
+    GetServerLog().TraceText(9, "ReadBinaryFile()");
+    GetServerLog().Trace(9, "  Filename .......: %s", path.c_str());
+    GetServerLog().TraceText(9, "");
+    return readRange(path, 0, std::nullopt, data, errorText);
+}
+
+bool ServerFileUtilities::ReadBinaryFile(
+    const std::string& path, std::string& data, std::uint64_t offset, std::size_t length, std::string& errorText) const
+{
+    GetServerLog().TraceText(9, "ReadBinaryFile()");
+    GetServerLog().Trace(9, "  Filename .......: %s", path.c_str());
+    GetServerLog().Trace(9, "  Offset .........: %llu", static_cast<unsigned long long>(offset));
+    GetServerLog().Trace(9, "  Length .........: %zu", length);
+    return readRange(path, offset, length, data, errorText);
+}
+
+bool ServerFileUtilities::readRange(const std::string& path, std::uint64_t offset, std::optional<std::size_t> length,
+    std::string& data, std::string& errorText) const
+{
+    data.clear();
+    errorText.clear();
+    std::string opened;
+    const UniqueFd fd = openConfined("ReadBinaryFile()", path, O_RDONLY, opened, errorText);
+    if (!fd.isValid())
+        return false;
+    // Only a file has a size to read by; no more room than it holds from the offset.
+    struct stat info { };
+    bool readable = ::fstat(fd.get(), &info) == 0;
+    if (readable && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        readable = false;
+    }
+    const std::uint64_t size = readable ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const std::uint64_t left = offset >= size ? 0 : size - offset;
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(length.value_or(left), left));
+    if (!readable || !readAt(fd.get(), data, offset, room)) {
+        logReadError(GetServerLog(), "ReadBinaryFile()", opened, errorText);
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ServerFileUtilities::WriteBinaryFile(
+    const std::string& path, std::string_view data, std::uint64_t offset, std::string& errorText) const
+{
+    ServerLog& log = GetServerLog();
+    errorText.clear();
+    log.TraceText(9, "WriteBinaryFile()");
+    log.Trace(9, "  Filename .......: %s", path.c_str());
+    log.Trace(9, "  Offset .........: %llu", static_cast<unsigned long long>(offset));
+    log.Trace(9, "  Length .........: %zu", data.size());
+    std::string opened;
+    const UniqueFd fd = openConfined("WriteBinaryFile()", path, O_WRONLY, opened, errorText);
+    if (!fd.isValid())
+        return false;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t count
+            = ::pwrite(fd.get(), data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            if (count == 0)
+                errno = ENOSPC;
+            const std::uint32_t code = takeErrno(errorText);
+            log.PrintLines({ "WriteBinaryFile()", "  Error writing to " + opened + " -",
+                text::FormatText("  Exception value = %u", code), "" });
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool ServerFileUtilities::refusedFolder(
+    const char* operation, const std::string& subFolder, std::string& errorText) const
+{
+    if (IsPlainPathPart(subFolder))
+        return false;
+    errno = EACCES;
+    takeErrno(errorText);
+    GetServerLog().PrintLines({ operation, "  Refused subdirectory " + subFolder + " -", "  " + errorText, "" });
+    return true;
+}
+
+bool ServerFileUtilities::RemoveFiles(
+    const std::string& subFolder, const std::vector<std::string>& names, std::string& errorText) const
+{
+    ServerLog& log = GetServerLog();
+    errorText.clear();
+    if (refusedFolder("RemoveFiles()", subFolder, errorText) || !CreateSubdirectory(subFolder, errorText))
+        return false;
+    bool removed = true;
+    for (const std::string& name : names) {
+        const std::string path = pathOf(name, subFolder);
+        std::string status = "OK";
+        struct stat info { };
+        const bool plain = IsPlainPathPart(name);
+        if (!plain)
+            errno = EACCES;
+        if (!plain || (::lstat(path.c_str(), &info) == 0 && ::unlink(path.c_str()) != 0)) {
+            takeErrno(errorText);
+            status = errorText;
+            removed = false;
+        }
+        log.TraceText(4, "CFile::Remove()");
+        log.Trace(4, "  Filename ...: %s", path.c_str());
+        log.Trace(4, "  Status......: %s", status.c_str());
+        log.TraceText(4, "");
+    }
+    return removed;
+}
+
+bool ServerFileUtilities::RunDosCommand(const std::vector<std::string>& arguments, const std::string& subFolder,
+    std::string& errorText, unsigned seconds) const
+{
+    ServerLog& log = GetServerLog();
+    errorText.clear();
+    const std::string command = joined(arguments);
+    log.TraceText(9, "RunDosCommand()");
+    log.Trace(9, "  Subdirectory ...: %s", subFolder.c_str());
+    log.Trace(9, "  Command ........: %s", command.c_str());
+    log.TraceText(9, "");
+    if (refusedFolder("RunDosCommand()", subFolder, errorText) || !CreateSubdirectory(subFolder, errorText))
+        return false;
+
+    const std::string folder = m_base + subFolder;
+    pid_t pid = -1;
+    int started = ENOENT;
+    if (!arguments.empty()) {
+        const SpawnSettings settings(folder);
+        const std::vector<char*> argv = SpawnPointers(arguments);
+        started = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
+    }
+    log.TraceText(9, "::CreateProcess()");
+    log.TraceText(9, "  Application ...: <none>");
+    log.Trace(9, "  Command .......: %s", command.c_str());
+    log.Trace(9, "  Directory .....: %s", folder.c_str());
+    log.Trace(9, "  Status ........: %u", started == 0 ? 1u : 0u);
+    log.TraceText(9, "");
+    if (started != 0) {
+        winerror::SetLastErrorFromErrno(started);
+        const text::CTracedLastError error({}, [&log](std::string_view line) { log.TraceText(1, line); });
+        errorText = error.GetText();
+        log.PrintLines({ "::CreateProcess()", "  Command .....: " + command, "  Directory ...: " + folder,
+            "  Error .......: " + errorText, "" });
+        return false;
+    }
+
+    // Waited for without reaping, so that the group stays the program's
+    // until it is killed.
+    const auto deadline
+        = std::chrono::steady_clock::now() + std::chrono::seconds(seconds == 0 ? kDefaultRunSeconds : seconds);
+    for (;;) {
+        siginfo_t info {};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(kRunPoll);
+    }
+    ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    log.PrintLines({ "::TerminateProcess()", text::FormatText("  Process .....: %08x", static_cast<unsigned>(pid)),
+        text::FormatText("  Exit code ...: %d", exitCode), "" });
     return true;
 }
 

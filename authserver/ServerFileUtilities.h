@@ -9,12 +9,17 @@
 // write leaves the old file as it was.
 //
 // Paths are base folder + sub-folder + '/' + file name; callers check names
-// that come from clients with IsPlainPathPart first. An object is used by one
+// that come from clients with IsPlainPathPart first. The operations that take
+// a file path take a relative one from the base folder and refuse one that
+// leads outside it (symbolic links followed). An object is used by one
 // thread at a time; different objects may work at once.
+
+#include "platform/posix/UniqueFd.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +64,47 @@ public:
     bool ReadAsciiFile(const std::string& name, const std::string& subFolder, std::vector<std::string>& lines,
         std::string& errorText, std::uint32_t& cause) const;
 
+    // Reads the file at `path` into lines: each ends at an LF, a CR before
+    // the LF dropped; a last line without a line end still counts. False,
+    // with the error text and no lines, when the file cannot be opened or
+    // read.
+    bool ReadAsciiFile(const std::string& path, std::vector<std::string>& lines, std::string& errorText) const;
+    // Reads the whole file at `path` into `data`.
+    bool ReadBinaryFile(const std::string& path, std::string& data, std::string& errorText) const;
+    // Reads up to `length` bytes from `offset` (fewer at the end of the file).
+    bool ReadBinaryFile(const std::string& path, std::string& data, std::uint64_t offset, std::size_t length,
+        std::string& errorText) const;
+    // Writes the bytes at `offset` into the existing file at `path`, which is
+    // neither created nor truncated.
+    bool WriteBinaryFile(
+        const std::string& path, std::string_view data, std::uint64_t offset, std::string& errorText) const;
+    // Deletes those of the named files of the sub-folder that exist (creating
+    // the sub-folder when missing). A name that is not a plain path part, or a
+    // deletion that fails, makes the result false, with the last reason in
+    // `errorText`; the other names are still handled.
+    bool RemoveFiles(const std::string& subFolder, const std::vector<std::string>& names, std::string& errorText) const;
+    // Runs a program from its argument vector (never through a shell; a
+    // relative program path is taken from the working folder, no PATH
+    // search) in base + sub-folder (a plain path part, created when missing),
+    // with standard streams on /dev/null. Waits for it up to `seconds` (0:
+    // 300), then kills (SIGKILL) its process group, also what it left
+    // running there, and reaps it. False, with the reason, when it cannot
+    // start.
+    bool RunDosCommand(const std::vector<std::string>& arguments, const std::string& subFolder, std::string& errorText,
+        unsigned seconds) const;
+
 private:
     std::string pathOf(const std::string& name, const std::string& subFolder) const;
+    // Opens `path` (relative to the base folder, confined to it); logs and
+    // explains a failure under the operation's name.
+    // Up to `length` bytes from `offset`, never past the file's size;
+    // nothing: to the end.
+    bool readRange(const std::string& path, std::uint64_t offset, std::optional<std::size_t> length, std::string& data,
+        std::string& errorText) const;
+    // True, logged and explained, when the sub-folder is not a plain path part.
+    bool refusedFolder(const char* operation, const std::string& subFolder, std::string& errorText) const;
+    UniqueFd openConfined(
+        const char* operation, const std::string& path, int flags, std::string& opened, std::string& errorText) const;
 
     std::string m_base;
 };

@@ -23,10 +23,13 @@ target_compile_options(tw_build_flags INTERFACE
   # Line tables are enough for backtraces and profiles; full debug
   # information would cost a third of the build time.
   $<$<CONFIG:RelWithDebInfo>:-g1>)
-# mold links the test programs in a fraction of ld's time.
+# mold links the test programs in a fraction of ld's time. Each segment
+# starts on a page of its own: otherwise mold can begin the read-only-after-
+# relocation range (led by .tbss) on a page no segment maps, and the loader
+# refuses the program ("cannot apply additional memory protection").
 find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
-  target_link_options(tw_build_flags INTERFACE -fuse-ld=mold)
+  target_link_options(tw_build_flags INTERFACE -fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
 if(TARNWELL_SANITIZE)
   target_compile_options(tw_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)

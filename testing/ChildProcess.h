@@ -38,6 +38,10 @@ struct ChildSpec {
 // Runs the program to its end and returns its exit code (-1 as above).
 int runToEnd(const ChildSpec& spec);
 
+// Waits until the process has ended (it is gone, or a zombie); false when
+// it still runs after `limit`. For processes the test does not own.
+bool waitForEnd(pid_t pid, std::chrono::milliseconds limit);
+
 class ChildProcess {
 public:
     static constexpr std::chrono::milliseconds kStopLimit { 20000 };

@@ -8,9 +8,13 @@
 
 #include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
 
 namespace tw::agent::testing {
 namespace agent_handshake_test {
@@ -159,6 +163,36 @@ TEST_F(SecuredAgentTest, OnlyHandshakeRequestsComeBeforeTheHandshake)
     }
     AgentTestClient client(agent.Port());
     EXPECT_TRUE(client.SecureLink({ "beta" }).secured) << "the agent still serves others";
+}
+
+// Resident memory of a process in KiB (VmRSS).
+long ResidentKib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+TEST_F(SecuredAgentTest, HeadersAnnouncingLargeBodiesBeforeTheHandshakeCostNoMemory)
+{
+    const long before = ResidentKib(agent.Pid());
+    ASSERT_GT(before, 0);
+    std::vector<std::uint8_t> header(net::kHeaderSize);
+    net::MessageHeader { net::kMaxMessageSize, 0, 0, opcode::kAgentType }.write(header.data());
+    std::vector<std::unique_ptr<AgentTestClient>> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<AgentTestClient>(agent.Port()));
+        ASSERT_TRUE(clients.back()->SendBytes(header));
+    }
+    for (const auto& client : clients)
+        EXPECT_TRUE(client->PeerClosed());
+    EXPECT_LT(ResidentKib(agent.Pid()) - before, 10 * 1024);
+    EXPECT_NE(agent.Log().find("Invalid message size 104857600"), std::string::npos) << agent.Log();
+    AgentTestClient client(agent.Port());
+    EXPECT_TRUE(client.SecureLink({ "alpha" }).secured) << "the agent still serves others";
 }
 
 TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)

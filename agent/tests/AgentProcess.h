@@ -43,6 +43,8 @@ public:
     bool SetKey(unsigned slot, const std::string& key);
 
     std::uint16_t Port() const { return m_port; }
+    // The started program's process id.
+    pid_t Pid() const { return m_agent.pid(); }
     std::string Log() const { return m_folder.read("agent.log"); }
     // What the program wrote to standard output and error.
     std::string Output() const { return m_folder.read("output.txt"); }

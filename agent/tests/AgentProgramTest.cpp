@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace tw::agent::testing {
 namespace agent_program_test {
 
@@ -51,6 +53,18 @@ TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
     EXPECT_EQ(agent.Stop(SIGTERM), 0);
     EXPECT_TRUE(idle.PeerClosed());
     EXPECT_NE(agent.Log().find("Stopped"), std::string::npos) << agent.Log();
+}
+
+TEST(AgentProgramTest, TheLogIsNotReadableByOtherUsers)
+{
+    AgentProcess agent;
+    const mode_t previous = ::umask(022);
+    const bool started = agent.Start();
+    ::umask(previous);
+    ASSERT_TRUE(started) << agent.Output();
+    const auto permissions = std::filesystem::status(agent.Folder().file("agent.log")).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::others_all, std::filesystem::perms::none);
+    EXPECT_EQ(permissions & std::filesystem::perms::group_write, std::filesystem::perms::none);
 }
 
 TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)

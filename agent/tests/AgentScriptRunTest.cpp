@@ -6,9 +6,14 @@
 #include "agent/tests/ScriptRequestsClient.h"
 
 #include "agent/AgentOpcodes.h"
+#include "agent/RunCgroup.h"
 #include "common/net/AgentFields.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
 
 namespace tw::agent::testing {
 namespace agent_script_run_test {
@@ -112,6 +117,46 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
         }),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
+// A run made the file the next run reads (the script, or the command file)
+// into a folder: the next run says it cannot read it.
+class UnreadableFileTest : public ::testing::TestWithParam<bool> { };
+
+TEST_P(UnreadableFileTest, AFileThatCannotBeReadIsAnErrorNotAnEmptyFile)
+{
+    const bool windows = GetParam();
+    AgentProcess agent({ windows ? "mode windows" : "mode unix" });
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+
+    const ScriptFileNames names = windows ? ScriptFileNames::Windows() : ScriptFileNames::Unix();
+    const std::string unreadable = windows ? names.dosInput : names.scriptInput;
+    const Lines script = windows ? Lines { "unlink '" + unreadable + "'; mkdir '" + unreadable + "';" }
+                                 : Lines { "rm " + unreadable + "; mkdir " + unreadable };
+    PutScript(client, names, script, CommandFileLines(names), false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    const std::string why = "Cannot read " + unreadable + ": Is a directory";
+    const net::CAgentMessage& reply = client.Message();
+    if (windows) {
+        ASSERT_EQ(reply.GetOpcode(), opcode::kResults);
+        EXPECT_EQ(reply.GetStringArray(kDosErrors), Lines { why });
+    } else {
+        ASSERT_EQ(reply.GetOpcode(), opcode::kAgentError);
+        const std::string lines = Joined(reply.GetStringArray(kSystemInfo));
+        EXPECT_NE(lines.find(why), std::string::npos) << lines;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnreadableFileTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Windows" : "Unix"; });
+
 class UnixAgentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,6 +246,53 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     EXPECT_NE(log.find(": output file not written: Cannot write " + names.scriptOutput), std::string::npos) << log;
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
 }
+
+struct LeftBehindCase {
+    const char* name;
+    Lines script; // each background process prints its pid with `started`
+    std::vector<const char*> forms; // one per pid printed
+    bool needsGroup; // only a control group ends them all
+};
+
+class LeftBehindTest : public UnixAgentTest, public ::testing::WithParamInterface<LeftBehindCase> { };
+
+TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
+{
+    const LeftBehindCase& c = GetParam();
+    if (c.needsGroup && !RunCgroup::Create())
+        GTEST_SKIP() << "the agent cannot make a control group here";
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    // The pid is printed once the background process is sleep itself (after
+    // setsid, where it moved to a session of its own).
+    Lines script
+        = { "started() { while [ \"$(cat /proc/$1/comm 2>/dev/null)\" != sleep ]; do sleep 0.05; done; echo $1; }" };
+    script.insert(script.end(), c.script.begin(), c.script.end());
+    PutScript(client, names, script, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+    const Lines pids = client.Message().GetStringArray(kScriptOutput);
+    ASSERT_EQ(pids.size(), c.forms.size()) << Joined(client.Message().GetStringArray(kScriptErrors));
+
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+        const pid_t pid = std::stoi(pids[i]);
+        const bool ended = testsupport::waitForEnd(pid, std::chrono::seconds(20));
+        EXPECT_TRUE(ended) << c.forms[i] << " still runs";
+        if (!ended)
+            ::kill(pid, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LeftBehindTest,
+    ::testing::Values(LeftBehindCase { "InTheBackground",
+                          { "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!" },
+                          { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &" }, false },
+        LeftBehindCase { "AfterKillingTheRunsKeeper",
+            { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
+            { "setsid sleep 60 &", "sleep 60 &" }, true }),
+    [](const ::testing::TestParamInfo<LeftBehindCase>& info) { return info.param.name; });
 
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
 {

@@ -45,21 +45,25 @@ void CRegExpMatchState::Begin(std::u16string_view subject, std::int32_t position
     if (!m_ownLimits)
         m_limits = CRegExpLimits::ForSubject(subject.size());
     m_stepsLeft = m_limits.steps;
-    m_choices.clear();
-    m_captures.clear();
+    m_choiceCount = 0;
+    m_captureCount = 0;
     m_groupIndex.assign(std::size_t(groupCount) + 1, -1);
 }
 
 bool CRegExpMatchState::TryAt(const CRegExpNode& root, std::int32_t start)
 {
-    m_choices.clear();
-    CutCaptures(0);
+    m_choiceCount = 0;
     m_recursions.clear();
     m_depth = 0;
     m_position = start;
     try {
-        PushCapture(0);
-        m_captures.back().nesting = -1;
+        // Group 0's record stays at the bottom of the capture stack from one start position to the next.
+        if (m_captureCount == 0)
+            PushCapture(0);
+        else
+            CutCaptures(1);
+        m_captures[0] = { 0, start, -1, -1, -1 };
+        m_groupIndex[0] = 0;
         return root.Match(*this);
     } catch (const SearchGaveUp&) {
         return false;
@@ -98,8 +102,8 @@ CRegExpResult CRegExpMatchState::TakeResult()
 
 void CRegExpMatchState::CutChoices(std::int32_t depth)
 {
-    if (std::size_t(depth) < m_choices.size())
-        m_choices.resize(std::size_t(depth));
+    if (std::size_t(depth) < m_choiceCount)
+        m_choiceCount = std::size_t(depth);
 }
 
 void CRegExpMatchState::KeepAtomic(const AtomicStart& start, bool matched)
@@ -118,30 +122,11 @@ void CRegExpMatchState::UndoAtomic()
     CutCaptures(captureDepth);
 }
 
-void CRegExpMatchState::PushCapture(std::int32_t group)
-{
-    if (m_captures.size() == m_captures.capacity())
-        GrowCaptures();
-    std::int32_t& newest = m_groupIndex[std::size_t(group)];
-    m_captures.push_back({ group, m_position, -1, 0, newest });
-    newest = std::int32_t(m_captures.size()) - 1;
-}
-
-void CRegExpMatchState::PopNewestCapture(std::int32_t group)
-{
-    std::int32_t& newest = m_groupIndex[std::size_t(group)];
-    if (newest == std::int32_t(m_captures.size()) - 1) {
-        newest = m_captures.back().previous;
-        m_captures.pop_back();
-    }
-}
-
 void CRegExpMatchState::CutCaptures(std::int32_t depth)
 {
-    while (m_captures.size() > std::size_t(depth)) {
-        const CRegExpCapture& record = m_captures.back();
+    while (m_captureCount > std::size_t(depth)) {
+        const CRegExpCapture& record = m_captures[--m_captureCount];
         m_groupIndex[std::size_t(record.group)] = record.previous;
-        m_captures.pop_back();
     }
 }
 
@@ -172,16 +157,16 @@ void CRegExpMatchState::GiveUp(std::string why)
 
 void CRegExpMatchState::GrowChoices()
 {
-    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_choices.capacity());
-    CheckStackBytes(capacity, m_captures.capacity());
-    m_choices.reserve(capacity);
+    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_choices.size());
+    CheckStackBytes(capacity, m_captures.size());
+    m_choices.resize(capacity);
 }
 
 void CRegExpMatchState::GrowCaptures()
 {
-    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_captures.capacity());
-    CheckStackBytes(m_choices.capacity(), capacity);
-    m_captures.reserve(capacity);
+    const std::size_t capacity = std::max<std::size_t>(8, 2 * m_captures.size());
+    CheckStackBytes(m_choices.size(), capacity);
+    m_captures.resize(capacity);
 }
 
 void CRegExpMatchState::CheckStackBytes(std::size_t choiceCapacity, std::size_t captureCapacity)

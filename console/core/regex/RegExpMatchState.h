@@ -5,9 +5,12 @@
 // change after compilation; everything a search changes lives here, so one
 // compiled pattern serves any number of threads, each with its own state.
 //
-// Every search runs within limits (CRegExpLimits): a number of node steps, a
+// Every search runs within limits (CRegExpLimits): a number of steps, a
 // memory budget for the stacks and a depth of nested node calls. A search
 // that reaches one gives up: it reports no match and GetStatus() says why.
+// Steps count work done: a node tried or undone is one step, a counted loop
+// one step per character it reads. Start positions the search skips (see
+// CRegExpPattern::Search) cost nothing.
 
 #include "base/Result.h"
 
@@ -23,7 +26,7 @@ class CRegExpNode;
 class CRegExpResult;
 
 struct CRegExpLimits {
-    std::int64_t steps = 0; // node tries and undos, over all start positions
+    std::int64_t steps = 0; // node tries and undos and characters read by counted loops, over all start positions
     std::int64_t stackBytes = 0; // choice and capture stacks together
     std::int32_t depth = 0; // nested node calls, re-entries through recursions included
 
@@ -52,6 +55,10 @@ public:
     // --- For callers of CRegExpPattern::Search.
     // Use `limits` for the following searches instead of the defaults for each subject.
     void SetLimits(const CRegExpLimits& limits);
+    // False: every start position is tried in turn, with none skipped (for comparing
+    // results; a skip never changes one). True by default.
+    void SetStartShortcuts(bool use) { m_startShortcuts = use; }
+    bool UsesStartShortcuts() const { return m_startShortcuts; }
     // Ok, or why the latest search gave up.
     const Status& GetStatus() const { return m_status; }
     // Where the latest search began, or after a match where the match ended.
@@ -74,21 +81,23 @@ public:
     std::int32_t Position() const { return m_position; }
     void SetPosition(std::int32_t position) { m_position = position; }
     void Move(std::int32_t delta) { m_position += delta; }
+    // Counts `steps` more steps of work.
+    void Spend(std::int64_t steps)
+    {
+        m_stepsLeft -= steps;
+        if (m_stepsLeft < 0) [[unlikely]]
+            GiveUpSteps();
+    }
     std::int32_t GroupCount() const { return std::int32_t(m_groupIndex.size()) - 1; }
 
     void PushChoice(std::int32_t value)
     {
-        if (m_choices.size() == m_choices.capacity()) [[unlikely]]
+        if (m_choiceCount == m_choices.size()) [[unlikely]]
             GrowChoices();
-        m_choices.push_back(value);
+        m_choices[m_choiceCount++] = value;
     }
-    std::int32_t PopChoice()
-    {
-        const std::int32_t value = m_choices.back();
-        m_choices.pop_back();
-        return value;
-    }
-    std::int32_t ChoiceDepth() const { return std::int32_t(m_choices.size()); }
+    std::int32_t PopChoice() { return m_choices[--m_choiceCount]; }
+    std::int32_t ChoiceDepth() const { return std::int32_t(m_choiceCount); }
     void CutChoices(std::int32_t depth);
 
     // Atomic stretches (atomic groups, possessive repeats): what they started from,
@@ -104,7 +113,14 @@ public:
     void UndoAtomic();
 
     // Opens a new record for `group` at the current position.
-    void PushCapture(std::int32_t group);
+    void PushCapture(std::int32_t group)
+    {
+        if (m_captureCount == m_captures.size()) [[unlikely]]
+            GrowCaptures();
+        std::int32_t& newest = m_groupIndex[std::size_t(group)];
+        m_captures[m_captureCount] = { group, m_position, -1, 0, newest };
+        newest = std::int32_t(m_captureCount++);
+    }
     // The group's newest record, or null when it has none (or the number is out of range).
     CRegExpCapture* NewestCapture(std::int32_t group)
     {
@@ -114,8 +130,13 @@ public:
         return index < 0 ? nullptr : &m_captures[std::size_t(index)];
     }
     // Removes the group's newest record, which must be the top of the capture stack.
-    void PopNewestCapture(std::int32_t group);
-    std::int32_t CaptureDepth() const { return std::int32_t(m_captures.size()); }
+    void PopNewestCapture(std::int32_t group)
+    {
+        std::int32_t& newest = m_groupIndex[std::size_t(group)];
+        if (newest == std::int32_t(m_captureCount) - 1)
+            newest = m_captures[--m_captureCount].previous;
+    }
+    std::int32_t CaptureDepth() const { return std::int32_t(m_captureCount); }
     // Removes records down to `depth`, giving each group back its previous record.
     void CutCaptures(std::int32_t depth);
 
@@ -130,9 +151,9 @@ public:
         explicit Call(CRegExpMatchState& state)
             : m_state(state)
         {
-            if (--state.m_stepsLeft < 0)
+            if (--state.m_stepsLeft < 0) [[unlikely]]
                 state.GiveUpSteps();
-            if (++state.m_depth > state.m_limits.depth)
+            if (++state.m_depth > state.m_limits.depth) [[unlikely]]
                 state.GiveUpDepth();
         }
         ~Call() { --m_state.m_depth; }
@@ -151,8 +172,10 @@ private:
     void GrowCaptures();
     void CheckStackBytes(std::size_t choiceCapacity, std::size_t captureCapacity);
 
-    std::vector<std::int32_t> m_choices;
-    std::vector<CRegExpCapture> m_captures;
+    std::vector<std::int32_t> m_choices; // sized to its capacity; the stack is the first m_choiceCount
+    std::size_t m_choiceCount = 0;
+    std::vector<CRegExpCapture> m_captures; // sized to its capacity; the stack is the first m_captureCount
+    std::size_t m_captureCount = 0;
     std::vector<std::int32_t> m_groupIndex;
     std::vector<std::pair<const CRegExpNode*, std::int32_t>> m_recursions;
     std::int32_t m_position = 0;
@@ -160,6 +183,7 @@ private:
     std::u16string_view m_subject;
 
     bool m_ownLimits = false;
+    bool m_startShortcuts = true;
     CRegExpLimits m_limits;
     std::int64_t m_stepsLeft = 0;
     std::int32_t m_depth = 0;

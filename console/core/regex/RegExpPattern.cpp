@@ -4,6 +4,7 @@
 #include "console/core/regex/RegExpMatchState.h"
 #include "console/core/regex/compile/RegExpParser.h"
 #include "console/core/regex/nodes/RegExpBackrefNode.h"
+#include "console/core/regex/nodes/RegExpCharNode.h"
 #include "console/core/regex/nodes/RegExpClassNode.h"
 #include "console/core/regex/nodes/RegExpConditionalNode.h"
 #include "console/core/regex/nodes/RegExpEmptyNode.h"
@@ -67,6 +68,8 @@ void CRegExpPattern::Compile(const char16_t* text, std::size_t length, std::uint
         m_groupCount = parser.PlainGroupCount();
         NumberNamedGroups();
         ResolveReferences();
+        if ((flags & REX_RIGHTTOLEFT) == 0)
+            m_startInfo = CRegExpStartInfo(m_root, m_hasBackrefs);
     } catch (const std::bad_alloc&) {
         Clear();
         m_status = Status::error("regular expression ran out of memory while compiling");
@@ -77,8 +80,11 @@ void CRegExpPattern::Clear()
 {
     m_root = nullptr;
     m_groupCount = 0;
+    m_hasBackrefs = false;
+    m_startInfo = CRegExpStartInfo();
     m_status = Status::ok();
     m_nodes.clear();
+    m_markers.clear();
     m_plainGroups.clear();
     m_namedGroups.clear();
     m_recursions.clear();
@@ -91,6 +97,12 @@ void CRegExpPattern::Clear()
 void CRegExpPattern::Adopt(std::unique_ptr<CRegExpNode> node)
 {
     m_nodes.push_back(std::move(node));
+}
+
+CRegExpGroupMarkerNode* CRegExpPattern::AdoptMarker(std::unique_ptr<CRegExpGroupMarkerNode> marker)
+{
+    m_markers.push_back(std::move(marker));
+    return m_markers.back().get();
 }
 
 const CRegExpNode* CRegExpPattern::GetCachedNode(std::size_t index)
@@ -207,13 +219,55 @@ CRegExpResult CRegExpPattern::Search(std::u16string_view subject, std::int32_t s
     search.Begin(subject, position, m_groupCount);
     if (m_root == nullptr)
         return {};
-    // No first-character or anchor shortcut: every start position is tried.
-    const std::int32_t step = rightToLeft ? -1 : 1;
-    for (std::int32_t at = position; rightToLeft ? at >= 0 : at <= length; at += step) {
+    if (rightToLeft || !search.UsesStartShortcuts()) {
+        const std::int32_t step = rightToLeft ? -1 : 1;
+        for (std::int32_t at = position; rightToLeft ? at >= 0 : at <= length; at += step) {
+            if (search.TryAt(*m_root, at))
+                return search.TakeResult();
+            if (!search.GetStatus().isOk())
+                break;
+        }
+        return {};
+    }
+    return SearchForward(subject, position, search);
+}
+
+CRegExpResult CRegExpPattern::SearchForward(
+    std::u16string_view subject, std::int32_t position, CRegExpMatchState& search) const
+{
+    const auto length = std::int32_t(subject.size());
+    std::int32_t last = length;
+    switch (m_startInfo.GetAnchor()) {
+    case CRegExpStartInfo::Anchor::SubjectStart:
+        last = 0;
+        break;
+    case CRegExpStartInfo::Anchor::SearchStart:
+        last = position;
+        break;
+    case CRegExpStartInfo::Anchor::None:
+        break;
+    }
+    const CRegExpCharNode* run = m_startInfo.GetLeadingRun();
+    for (std::int32_t at = position; at <= last;) {
+        at = m_startInfo.FindPrefix(subject, at);
+        if (at < 0 || at > last)
+            break;
+        if (m_startInfo.HasFirstChars()) {
+            // A match consumes a character first, so none begins at the end either.
+            while (at < last && !m_startInfo.MayStartWith(subject[std::size_t(at)]))
+                ++at;
+            if (at >= length || at > last)
+                break;
+        }
         if (search.TryAt(*m_root, at))
             return search.TakeResult();
         if (!search.GetStatus().isOk())
             break;
+        if (run != nullptr) {
+            while (at < length && run->Accepts(subject[std::size_t(at)]))
+                ++at;
+        }
+        ++at;
     }
     return {};
 }

@@ -15,6 +15,7 @@
 #include "base/Result.h"
 #include "console/core/regex/RegExpFlags.h"
 #include "console/core/regex/RegExpResult.h"
+#include "console/core/regex/compile/RegExpStartInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,11 @@ public:
     // Finds the first start position (from `start`, -1 for the beginning, or the end when right to left)
     // where the pattern matches. `subject` must outlive the call. Without a state a fresh one is used;
     // with one, it holds the search's status and limits afterwards.
+    //
+    // A forward search skips start positions where the pattern cannot match (see CRegExpStartInfo): an
+    // anchored pattern is tried at its anchor only, a pattern that begins with a literal text is tried
+    // where that text stands, a position whose character cannot begin a match is passed over, and after
+    // a failure at a run of the pattern's leading repeat the rest of the run is.
     CRegExpResult Search(
         std::u16string_view subject, std::int32_t start = -1, CRegExpMatchState* state = nullptr) const;
 
@@ -81,14 +87,19 @@ private:
     const CRegExpNode* GetCachedNode(std::size_t index);
     // Takes ownership of a node the compiler made.
     void Adopt(std::unique_ptr<CRegExpNode> node);
+    CRegExpGroupMarkerNode* AdoptMarker(std::unique_ptr<CRegExpGroupMarkerNode> marker);
+    CRegExpResult SearchForward(std::u16string_view subject, std::int32_t position, CRegExpMatchState& search) const;
     void NumberNamedGroups();
     void ResolveReferences();
 
     const CRegExpNode* m_root = nullptr;
     std::uint32_t m_flags = 0;
     std::int32_t m_groupCount = 0;
+    bool m_hasBackrefs = false;
+    CRegExpStartInfo m_startInfo;
     Status m_status;
     std::vector<std::unique_ptr<CRegExpNode>> m_nodes;
+    std::vector<std::unique_ptr<CRegExpGroupMarkerNode>> m_markers;
     std::vector<Group> m_plainGroups; // index n - 1 holds plain group n
     std::vector<Group> m_namedGroups; // in order of appearance
     std::vector<CRegExpRecursionNode*> m_recursions;

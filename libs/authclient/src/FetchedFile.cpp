@@ -27,19 +27,25 @@ bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string
         errorText = "Cannot create a temporary file - " + systemErrorText(errno);
         return false;
     }
+    // The error of the call that failed, taken at once: a later call may
+    // change errno or leave it as it was.
+    int error = 0;
     std::size_t written = 0;
-    while (written < bytes.size()) {
+    while (written < bytes.size() && error == 0) {
         const ssize_t count = ::write(file.get(), bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0)
-            break;
-        written += static_cast<std::size_t>(count);
+        if (count < 0)
+            error = errno;
+        else if (count == 0)
+            error = ENOSPC;
+        else
+            written += static_cast<std::size_t>(count);
     }
-    const int writeError = errno;
-    const bool closed = file.close() == 0;
-    if (written < bytes.size() || !closed) {
-        errorText = "Cannot write the temporary file " + name + " - " + systemErrorText(writeError);
+    if (file.close() != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        errorText = "Cannot write the temporary file " + name + " - " + systemErrorText(error);
         ::unlink(name.c_str());
         return false;
     }

@@ -1,7 +1,9 @@
 // The engine against std::regex and PCRE2 (16-bit library, interpreter and
 // JIT) on the same patterns and subjects: a literal search through a long
 // text, alternatives, log lines with captures, and a pattern that
-// backtracks heavily.
+// backtracks heavily. After the runs it prints, per workload, our time
+// divided by each baseline's (below 1: ours is faster); on a busy machine
+// run it with --benchmark_repetitions=N to compare medians.
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -11,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -19,6 +23,8 @@
 namespace {
 
 enum class Load { Literal, Alternation, LogLine, Backtracking };
+const char* const kLoadNames[] = { "Literal", "Alternation", "LogLine", "Backtracking" };
+const char* const kBaselines[] = { "StdRegex", "Pcre2", "Pcre2Jit" };
 
 struct Workload {
     std::string pattern;
@@ -160,6 +166,47 @@ void BM_Pcre2Jit(benchmark::State& state, Load load)
     RunPcre2(state, load, true);
 }
 
+// The console's report, then the ratios from the CPU time of each run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the run (it is reported after the single ones).
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!run.error_occurred && (single || run.aggregate_name == "median"))
+                m_times[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-15s %14s %14s %14s\n", "ours divided by", "std::regex", "PCRE2", "PCRE2 JIT");
+        for (const char* load : kLoadNames) {
+            std::printf("%-15s", load);
+            const auto ours = m_times.find(std::string("BM_Tarnwell/") + load);
+            for (const char* baseline : kBaselines) {
+                const auto theirs = m_times.find(std::string("BM_") + baseline + "/" + load);
+                if (ours == m_times.end() || theirs == m_times.end() || theirs->second <= 0)
+                    std::printf(" %14s", "-");
+                else
+                    std::printf(" %14.2f", ours->second / theirs->second);
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
 } // namespace
 
 #define TW_REGEX_BENCHMARKS(load)                                                                                      \
@@ -172,3 +219,14 @@ TW_REGEX_BENCHMARKS(Literal);
 TW_REGEX_BENCHMARKS(Alternation);
 TW_REGEX_BENCHMARKS(LogLine);
 TW_REGEX_BENCHMARKS(Backtracking);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "console/core/regex/nodes/RegExpAlternationNode.h"
 #include "console/core/regex/nodes/RegExpAssertionNode.h"
 #include "console/core/regex/nodes/RegExpBackrefNode.h"
+#include "console/core/regex/nodes/RegExpClassNode.h"
 #include "console/core/regex/nodes/RegExpLiteralNode.h"
 #include "console/core/regex/nodes/RegExpRepeatNode.h"
 #include "console/core/regex/nodes/RegExpSearchStartNode.h"
@@ -202,6 +203,15 @@ const CRegExpNode* CRegExpParser::ParseLiteralRun(std::uint32_t flags)
     }
     if (run.empty())
         return Empty();
+    if (run.size() == 1) {
+        // One character is a class of it (and its other case), so that repeats of it run as counted loops.
+        auto* single = New<CRegExpClassNode>((flags & REX_RIGHTTOLEFT) != 0, true);
+        single->AddSingle(run[0]);
+        const char16_t other = rex::IsUpper(run[0]) ? rex::ToLower(run[0]) : rex::ToUpper(run[0]);
+        if ((flags & REX_NOCASE) != 0 && other != run[0])
+            single->AddSingle(other);
+        return single;
+    }
     return New<CRegExpLiteralNode>(std::move(run), (flags & REX_RIGHTTOLEFT) != 0, (flags & REX_NOCASE) != 0);
 }
 
@@ -253,6 +263,7 @@ const CRegExpNode* CRegExpParser::ParseBackref(std::uint32_t flags)
             Advance();
         }
     }
+    m_pattern.m_hasBackrefs = true;
     const bool byName = number < 0;
     auto* node
         = New<CRegExpBackrefNode>(number, (flags & REX_RIGHTTOLEFT) != 0, (flags & REX_NOCASE) != 0, std::move(name));

@@ -16,8 +16,9 @@
 namespace tw {
 
 class CRegExpNode;
+class CRegExpCharNode;
 class CRegExpPattern;
-class CRegExpSequenceNode;
+class CRegExpGroupNode;
 
 class CRegExpParser {
 public:
@@ -42,9 +43,9 @@ private:
 
     // Classes (RegExpParserClass.cpp).
     const CRegExpNode* ParseClass(std::uint32_t flags);
-    const CRegExpNode* ParsePosixClass(std::uint32_t flags);
+    const CRegExpCharNode* ParsePosixClass(std::uint32_t flags);
     const CRegExpNode* ParseBracketClass(std::uint32_t flags);
-    const CRegExpNode* PredefinedClass(char16_t escape, std::uint32_t flags);
+    const CRegExpCharNode* PredefinedClass(char16_t escape, std::uint32_t flags);
 
     // Groups (RegExpParserGroup.cpp).
     const CRegExpNode* ParseGroup(std::uint32_t& flags);
@@ -56,8 +57,7 @@ private:
     const CRegExpNode* ParseSubroutineCall();
     const CRegExpNode* ParseModifiers(std::uint32_t& flags);
     // The container of a capture group; its markers are numbered `number` (-1 until numbering).
-    CRegExpSequenceNode* MakeContainer(
-        const CRegExpNode* body, std::int32_t number, std::u16string name, std::uint32_t flags, bool named);
+    CRegExpGroupNode* MakeContainer(const CRegExpNode* body, std::int32_t number, std::u16string name, bool named);
     bool StartsSubroutineCall() const;
 
     // A name up to `delimiter` or the end; the delimiter is skipped.

@@ -107,7 +107,7 @@ const CRegExpNode* CRegExpParser::ParseClass(std::uint32_t flags)
     return ParseBracketClass(flags);
 }
 
-const CRegExpNode* CRegExpParser::PredefinedClass(char16_t escape, std::uint32_t flags)
+const CRegExpCharNode* CRegExpParser::PredefinedClass(char16_t escape, std::uint32_t flags)
 {
     std::size_t index = 0;
     switch (escape) {
@@ -130,10 +130,11 @@ const CRegExpNode* CRegExpParser::PredefinedClass(char16_t escape, std::uint32_t
         index = 8;
         break;
     }
-    return m_pattern.GetCachedNode(index + ((flags & REX_RIGHTTOLEFT) ? 8 : 0));
+    // The cached nodes from 1 up are classes.
+    return static_cast<const CRegExpCharNode*>(m_pattern.GetCachedNode(index + ((flags & REX_RIGHTTOLEFT) ? 8 : 0)));
 }
 
-const CRegExpNode* CRegExpParser::ParsePosixClass(std::uint32_t flags)
+const CRegExpCharNode* CRegExpParser::ParsePosixClass(std::uint32_t flags)
 {
     // The text from the ":" up to the "]", as 8-bit characters (those above 255 become 0).
     std::string text;

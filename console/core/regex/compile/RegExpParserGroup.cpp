@@ -9,9 +9,9 @@
 #include "console/core/regex/nodes/RegExpAtomicNode.h"
 #include "console/core/regex/nodes/RegExpConditionalNode.h"
 #include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpGroupNode.h"
 #include "console/core/regex/nodes/RegExpLookaroundNode.h"
 #include "console/core/regex/nodes/RegExpRecursionNode.h"
-#include "console/core/regex/nodes/RegExpSequenceNode.h"
 
 #include <vector>
 
@@ -107,7 +107,7 @@ const CRegExpNode* CRegExpParser::ParseCaptureGroup(std::uint32_t flags)
     // Numbered in the order of the opening parentheses.
     const std::int32_t number = ++m_plainGroups;
     const CRegExpNode* body = ParseAlternation(flags);
-    return MakeContainer(body, number, {}, flags, false);
+    return MakeContainer(body, number, {}, false);
 }
 
 const CRegExpNode* CRegExpParser::ParseNamedGroup(std::uint32_t flags, char16_t delimiter)
@@ -119,20 +119,15 @@ const CRegExpNode* CRegExpParser::ParseNamedGroup(std::uint32_t flags, char16_t 
         name.clear();
     }
     const CRegExpNode* body = ParseAlternation(flags);
-    return MakeContainer(body, number, std::move(name), flags, true);
+    return MakeContainer(body, number, std::move(name), true);
 }
 
-CRegExpSequenceNode* CRegExpParser::MakeContainer(
-    const CRegExpNode* body, std::int32_t number, std::u16string name, std::uint32_t flags, bool named)
+CRegExpGroupNode* CRegExpParser::MakeContainer(
+    const CRegExpNode* body, std::int32_t number, std::u16string name, bool named)
 {
-    // Right to left the container is walked backwards, so the marker written last opens the group.
-    const bool rightToLeft = (flags & REX_RIGHTTOLEFT) != 0;
-    auto* opening = New<CRegExpGroupMarkerNode>(number, false, name);
-    auto* closing = New<CRegExpGroupMarkerNode>(number, true, std::move(name));
-    std::vector<const CRegExpNode*> children { opening, body, closing };
-    if (rightToLeft)
-        std::swap(children.front(), children.back());
-    auto* container = New<CRegExpSequenceNode>(std::move(children), rightToLeft);
+    auto* opening = m_pattern.AdoptMarker(std::make_unique<CRegExpGroupMarkerNode>(number, false, name));
+    auto* closing = m_pattern.AdoptMarker(std::make_unique<CRegExpGroupMarkerNode>(number, true, std::move(name)));
+    auto* container = New<CRegExpGroupNode>(opening, body, closing);
     const CRegExpPattern::Group group { container, opening, closing };
     if (named) {
         m_pattern.m_namedGroups.push_back(group);

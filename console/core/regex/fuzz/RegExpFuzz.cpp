@@ -1,9 +1,12 @@
 // libFuzzer target: compiles arbitrary patterns and searches arbitrary
 // subjects, checking that every search ends within its limits and reports
-// groups inside the subject.
+// groups inside the subject. In its second mode it also searches trying
+// every start position and checks that skipping start positions changed
+// nothing (unless one of the two searches gave up).
 //
-// Input: one byte of compile flags, one byte choosing the start position,
-// then the pattern as UTF-8, a NUL byte, and the subject as UTF-8.
+// Input: one byte of compile flags (bits 0-5) and mode (bit 7 for the
+// second), one byte choosing the start position, then the pattern as UTF-8,
+// a NUL byte, and the subject as UTF-8.
 #include "console/core/regex/RegExpMatchState.h"
 #include "console/core/regex/RegExpPattern.h"
 #include "platform/codec/TextCodec.h"
@@ -28,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const std::uint32_t flags = data[0] & 63u;
+    const bool compareSkips = (data[0] & 128u) != 0;
     const int startChoice = data[1];
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::size_t split = rest.find('\0');
@@ -43,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tw::CRegExpMatchState state;
     state.SetLimits({ 200'000, 16 << 20, 2000 });
     const tw::CRegExpResult result = compiled.Search(subject, start, &state);
+    if (compareSkips && state.GetStatus().isOk()) {
+        tw::CRegExpMatchState every;
+        every.SetLimits({ 200'000, 16 << 20, 2000 });
+        every.SetStartShortcuts(false);
+        const tw::CRegExpResult plain = compiled.Search(subject, start, &every);
+        Check(!every.GetStatus().isOk() || plain.GetElements() == result.GetElements());
+    }
     if (!result.IsMatched())
         return 0;
     Check(result.GetGroupCount() == compiled.GetGroupCount());

@@ -13,6 +13,8 @@ class CRegExpAlternationNode final : public CRegExpNode {
 public:
     explicit CRegExpAlternationNode(std::vector<const CRegExpNode*> alternatives);
 
+    const std::vector<const CRegExpNode*>& GetAlternatives() const { return m_alternatives; }
+
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;

@@ -18,6 +18,9 @@ public:
 
     CRegExpAssertionNode(Kind kind, bool positive);
 
+    // Whether it holds only at the start of the subject.
+    bool IsSubjectStart() const { return m_kind == Kind::SubjectStart && m_positive; }
+
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState&) const override { return false; }

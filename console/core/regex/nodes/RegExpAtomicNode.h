@@ -10,6 +10,8 @@ class CRegExpAtomicNode final : public CRegExpNode {
 public:
     explicit CRegExpAtomicNode(const CRegExpNode* subPattern);
 
+    const CRegExpNode* GetSubPattern() const { return m_subPattern; }
+
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;

@@ -5,44 +5,43 @@
 namespace tw {
 
 CRegExpClassNode::CRegExpClassNode(bool rightToLeft, bool positive)
-    : m_rightToLeft(rightToLeft)
-    , m_positive(positive)
+    : CRegExpCharNode(rightToLeft, positive)
 {
 }
 
-bool CRegExpClassNode::DoMatch(CRegExpMatchState& state) const
+void CRegExpClassNode::AddRange(char16_t low, char16_t high)
 {
-    const std::int32_t position = state.Position();
-    if (m_rightToLeft ? position <= 0 : position >= state.Length())
-        return false;
-    const char16_t c = state.At(m_rightToLeft ? position - 1 : position);
-    if (IsMember(c, state) != m_positive)
-        return false;
-    state.Move(m_rightToLeft ? -1 : 1);
-    return true;
+    m_ranges.emplace_back(low, high);
+    AddAsciiMembers(low, high);
 }
 
-bool CRegExpClassNode::DoBacktrack(CRegExpMatchState& state) const
+void CRegExpClassNode::AddSingle(char16_t c)
 {
-    state.Move(m_rightToLeft ? 1 : -1);
-    return false;
+    m_singles.push_back(c);
+    AddAsciiMembers(c, c);
 }
 
-bool CRegExpClassNode::IsMember(char16_t c, CRegExpMatchState& state) const
+void CRegExpClassNode::AddSubNode(const CRegExpCharNode* node)
 {
-    if (std::any_of(m_ranges.begin(), m_ranges.end(), [c](const Range& r) { return r.first <= c && c <= r.second; }))
-        return true;
-    if (std::find(m_singles.begin(), m_singles.end(), c) != m_singles.end())
-        return true;
-    const std::int32_t position = state.Position();
-    for (const CRegExpNode* node : m_subNodes) {
-        // Sub-nodes are classes: they push nothing, and the position goes back after the test.
-        if (node->Match(state)) {
-            state.SetPosition(position);
-            return true;
-        }
-    }
-    return false;
+    m_subNodes.push_back(node);
+    AddAsciiMembers(*node);
+}
+
+bool CRegExpClassNode::IsWideMember(char16_t c) const
+{
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [c](const Range& r) { return r.first <= c && c <= r.second; })
+        || std::find(m_singles.begin(), m_singles.end(), c) != m_singles.end()
+        || std::any_of(
+            m_subNodes.begin(), m_subNodes.end(), [c](const CRegExpCharNode* node) { return node->Accepts(c); });
+}
+
+bool CRegExpClassNode::HasWideMembers() const
+{
+    return std::any_of(
+               m_ranges.begin(), m_ranges.end(), [](const Range& r) { return r.second >= 128 && r.first <= r.second; })
+        || std::any_of(m_singles.begin(), m_singles.end(), [](char16_t c) { return c >= 128; })
+        || std::any_of(
+            m_subNodes.begin(), m_subNodes.end(), [](const CRegExpCharNode* node) { return node->MayTakeWide(); });
 }
 
 } // namespace tw

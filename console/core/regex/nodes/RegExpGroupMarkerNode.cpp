@@ -11,40 +11,4 @@ CRegExpGroupMarkerNode::CRegExpGroupMarkerNode(std::int32_t number, bool closing
 {
 }
 
-bool CRegExpGroupMarkerNode::DoMatch(CRegExpMatchState& state) const
-{
-    CRegExpCapture* record = state.NewestCapture(m_number);
-    if (!m_closing) {
-        if (record != nullptr && record->end < 0)
-            --record->nesting;
-        else
-            state.PushCapture(m_number);
-    } else if (record != nullptr) {
-        if (record->nesting >= 0)
-            record->end = state.Position();
-        else
-            ++record->nesting;
-    }
-    return true;
-}
-
-bool CRegExpGroupMarkerNode::DoBacktrack(CRegExpMatchState& state) const
-{
-    CRegExpCapture* record = state.NewestCapture(m_number);
-    if (record == nullptr)
-        return false;
-    if (!m_closing) {
-        if (record->nesting >= 0)
-            state.PopNewestCapture(m_number);
-        else
-            ++record->nesting;
-    } else if (record->end >= 0) {
-        record->end = -1;
-        record->nesting = 0;
-    } else {
-        --record->nesting;
-    }
-    return false;
-}
-
 } // namespace tw

@@ -13,6 +13,10 @@ class CRegExpLiteralNode final : public CRegExpNode {
 public:
     CRegExpLiteralNode(std::u16string text, bool rightToLeft, bool noCase);
 
+    const std::u16string& GetText() const { return m_text; }
+    bool IsRightToLeft() const { return m_rightToLeft; }
+    bool IsNoCase() const { return m_noCase; }
+
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;

@@ -2,28 +2,15 @@
 
 namespace tw {
 
+// Without a test even the negated form takes nothing: it is kept positive and empty.
 CRegExpPosixClassNode::CRegExpPosixClassNode(Test test, bool rightToLeft, bool positive)
-    : m_test(test)
-    , m_rightToLeft(rightToLeft)
-    , m_positive(positive)
+    : CRegExpCharNode(rightToLeft, positive || test == nullptr)
+    , m_test(test)
 {
-}
-
-bool CRegExpPosixClassNode::DoMatch(CRegExpMatchState& state) const
-{
-    const std::int32_t position = state.Position();
-    if (m_test == nullptr || (m_rightToLeft ? position <= 0 : position >= state.Length()))
-        return false;
-    if (m_test(state.At(m_rightToLeft ? position - 1 : position)) != m_positive)
-        return false;
-    state.Move(m_rightToLeft ? -1 : 1);
-    return true;
-}
-
-bool CRegExpPosixClassNode::DoBacktrack(CRegExpMatchState& state) const
-{
-    state.Move(m_rightToLeft ? 1 : -1);
-    return false;
+    for (char16_t c = 0; c < 128 && test != nullptr; ++c) {
+        if (test(c))
+            AddAsciiMembers(c, c);
+    }
 }
 
 } // namespace tw

@@ -2,23 +2,21 @@
 // A POSIX class such as "[:digit:]": a test on one character (ASCII only),
 // inverted when negated. Without a test (an unknown name) it never matches.
 
-#include "console/core/regex/nodes/RegExpNode.h"
+#include "console/core/regex/nodes/RegExpCharNode.h"
 
 namespace tw {
 
-class CRegExpPosixClassNode final : public CRegExpNode {
+class CRegExpPosixClassNode final : public CRegExpCharNode {
 public:
     using Test = bool (*)(char16_t);
 
     CRegExpPosixClassNode(Test test, bool rightToLeft, bool positive);
 
 private:
-    bool DoMatch(CRegExpMatchState& state) const override;
-    bool DoBacktrack(CRegExpMatchState& state) const override;
+    bool IsWideMember(char16_t c) const override { return m_test != nullptr && m_test(c); }
+    bool HasWideMembers() const override { return false; }
 
     Test m_test;
-    bool m_rightToLeft;
-    bool m_positive;
 };
 
 } // namespace tw

@@ -1,18 +1,42 @@
 #include "console/core/regex/nodes/RegExpRepeatNode.h"
 
+#include "console/core/regex/nodes/RegExpCharNode.h"
+
+#include <limits>
+
 namespace tw {
 
 CRegExpRepeatNode::CRegExpRepeatNode(
     const CRegExpNode* child, std::int32_t minimum, std::int32_t extra, Behaviour behaviour)
     : m_child(child)
+    , m_char(dynamic_cast<const CRegExpCharNode*>(child))
     , m_minimum(minimum)
     , m_extra(extra)
     , m_behaviour(behaviour)
 {
+    if (m_char == nullptr)
+        m_childStart = CRegExpStartInfo::FirstCharsOf(child);
+}
+
+bool CRegExpRepeatNode::MatchChild(CRegExpMatchState& state) const
+{
+    if (m_childStart.HasFirstChars()) {
+        const std::int32_t position = state.Position();
+        if (position >= state.Length() || !m_childStart.MayStartWith(state.At(position)))
+            return false;
+    }
+    return m_child->Match(state);
+}
+
+bool CRegExpRepeatNode::IsUnbounded() const
+{
+    return m_extra == std::numeric_limits<std::int32_t>::max() - m_minimum;
 }
 
 bool CRegExpRepeatNode::DoMatch(CRegExpMatchState& state) const
 {
+    if (m_char != nullptr)
+        return MatchCounted(state);
     switch (m_behaviour) {
     case Behaviour::Exact:
         return MatchMinimum(state);
@@ -34,6 +58,8 @@ bool CRegExpRepeatNode::DoMatch(CRegExpMatchState& state) const
 
 bool CRegExpRepeatNode::DoBacktrack(CRegExpMatchState& state) const
 {
+    if (m_char != nullptr)
+        return BacktrackCounted(state);
     switch (m_behaviour) {
     case Behaviour::Exact:
         return BacktrackMinimum(state);
@@ -79,7 +105,7 @@ bool CRegExpRepeatNode::FillMinimum(CRegExpMatchState& state, std::int32_t done,
         }
         if (done == m_minimum)
             return true;
-        retreat = !m_child->Match(state);
+        retreat = !MatchChild(state);
         if (!retreat)
             ++done;
     }
@@ -88,7 +114,7 @@ bool CRegExpRepeatNode::FillMinimum(CRegExpMatchState& state, std::int32_t done,
 bool CRegExpRepeatNode::MatchMoving(CRegExpMatchState& state) const
 {
     const std::int32_t before = state.Position();
-    if (!m_child->Match(state))
+    if (!MatchChild(state))
         return false;
     while (state.Position() == before) {
         if (!m_child->Backtrack(state))
@@ -165,6 +191,56 @@ bool CRegExpRepeatNode::MatchPossessive(CRegExpMatchState& state) const
         Extend(state, 0);
     state.KeepAtomic(start, matched);
     return matched;
+}
+
+std::int32_t CRegExpRepeatNode::TakeRun(CRegExpMatchState& state, std::int32_t most) const
+{
+    const std::int32_t count = m_char->CountRun(state, most);
+    state.Spend(count);
+    if (count < m_minimum)
+        return -1;
+    state.Move(m_char->IsRightToLeft() ? -count : count);
+    return count;
+}
+
+void CRegExpRepeatNode::Retreat(CRegExpMatchState& state, std::int32_t count) const
+{
+    state.Move(m_char->IsRightToLeft() ? count : -count);
+}
+
+// The choice stack holds the number of characters taken (greedy, lazy, possessive).
+bool CRegExpRepeatNode::MatchCounted(CRegExpMatchState& state) const
+{
+    const std::int32_t most
+        = m_behaviour == Behaviour::Exact || m_behaviour == Behaviour::Lazy ? m_minimum : m_minimum + m_extra;
+    const std::int32_t count = TakeRun(state, most);
+    if (count < 0)
+        return false;
+    if (m_behaviour != Behaviour::Exact)
+        state.PushChoice(count);
+    return true;
+}
+
+bool CRegExpRepeatNode::BacktrackCounted(CRegExpMatchState& state) const
+{
+    if (m_behaviour == Behaviour::Exact) {
+        Retreat(state, m_minimum);
+        return false;
+    }
+    const std::int32_t count = state.PopChoice();
+    if (m_behaviour == Behaviour::Greedy && count > m_minimum) {
+        Retreat(state, 1);
+        state.PushChoice(count - 1);
+        return true;
+    }
+    if (m_behaviour == Behaviour::Lazy && count - m_minimum < m_extra && m_char->CountRun(state, 1) == 1) {
+        state.Spend(1);
+        state.Move(m_char->IsRightToLeft() ? -1 : 1);
+        state.PushChoice(count + 1);
+        return true;
+    }
+    Retreat(state, count);
+    return false;
 }
 
 } // namespace tw

@@ -7,12 +7,19 @@
 // Choice stack: greedy and lazy keep, per further repetition, the position
 // before it, then the number of further repetitions on top; possessive
 // keeps the position and capture depth it started with.
+//
+// A repeat of a single-character node runs as a counted loop instead: it
+// takes the run of characters at once and keeps only their number, which
+// gives the same ways in the same order.
 
+#include "console/core/regex/compile/RegExpStartInfo.h"
 #include "console/core/regex/nodes/RegExpNode.h"
 
 #include <cstdint>
 
 namespace tw {
+
+class CRegExpCharNode;
 
 class CRegExpRepeatNode final : public CRegExpNode {
 public:
@@ -20,10 +27,19 @@ public:
 
     CRegExpRepeatNode(const CRegExpNode* child, std::int32_t minimum, std::int32_t extra, Behaviour behaviour);
 
+    const CRegExpNode* GetChild() const { return m_child; }
+    // The child when it matches exactly one character, else null.
+    const CRegExpCharNode* GetCharChild() const { return m_char; }
+    std::int32_t GetMinimum() const { return m_minimum; }
+    // No upper bound ("*", "+", "{n,}").
+    bool IsUnbounded() const;
+
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
     bool DoBacktrack(CRegExpMatchState& state) const override;
 
+    // One repetition; fails at once where the child cannot begin.
+    bool MatchChild(CRegExpMatchState& state) const;
     bool MatchMinimum(CRegExpMatchState& state) const;
     bool BacktrackMinimum(CRegExpMatchState& state) const;
     // Brings `done` completed repetitions up to the minimum, first backtracking the latest when asked.
@@ -36,7 +52,15 @@ private:
     bool LazyStep(CRegExpMatchState& state) const;
     bool MatchPossessive(CRegExpMatchState& state) const;
 
+    bool MatchCounted(CRegExpMatchState& state) const;
+    bool BacktrackCounted(CRegExpMatchState& state) const;
+    // Takes up to `most` characters, none when fewer than the minimum are there; how many it took.
+    std::int32_t TakeRun(CRegExpMatchState& state, std::int32_t most) const;
+    void Retreat(CRegExpMatchState& state, std::int32_t count) const;
+
     const CRegExpNode* m_child;
+    const CRegExpCharNode* m_char;
+    CRegExpStartInfo m_childStart;
     std::int32_t m_minimum;
     std::int32_t m_extra;
     Behaviour m_behaviour;

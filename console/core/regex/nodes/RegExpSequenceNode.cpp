@@ -1,5 +1,7 @@
 #include "console/core/regex/nodes/RegExpSequenceNode.h"
 
+#include "console/core/regex/nodes/RegExpCharNode.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +13,27 @@ CRegExpSequenceNode::CRegExpSequenceNode(std::vector<const CRegExpNode*> childre
     // Kept in walking order: right to left the last child comes first.
     if (rightToLeft)
         std::reverse(m_children.begin(), m_children.end());
+    for (const CRegExpNode* child : m_children)
+        m_chars.push_back(dynamic_cast<const CRegExpCharNode*>(child));
+}
+
+bool CRegExpSequenceNode::MatchChild(CRegExpMatchState& state, std::size_t index) const
+{
+    if (const CRegExpCharNode* single = m_chars[index]) {
+        state.Spend(1);
+        return single->TakeOne(state);
+    }
+    return m_children[index]->Match(state);
+}
+
+bool CRegExpSequenceNode::BacktrackChild(CRegExpMatchState& state, std::size_t index) const
+{
+    if (const CRegExpCharNode* single = m_chars[index]) {
+        state.Spend(1);
+        single->GiveBackOne(state);
+        return false;
+    }
+    return m_children[index]->Backtrack(state);
 }
 
 bool CRegExpSequenceNode::DoMatch(CRegExpMatchState& state) const
@@ -27,7 +50,7 @@ bool CRegExpSequenceNode::DoBacktrack(CRegExpMatchState& state) const
 bool CRegExpSequenceNode::WalkFrom(CRegExpMatchState& state, std::size_t next) const
 {
     while (next < m_children.size()) {
-        if (m_children[next]->Match(state)) {
+        if (MatchChild(state, next)) {
             ++next;
             continue;
         }
@@ -43,7 +66,7 @@ bool CRegExpSequenceNode::RetreatFrom(CRegExpMatchState& state, std::size_t next
 {
     while (next > 0) {
         --next;
-        if (m_children[next]->Backtrack(state)) {
+        if (BacktrackChild(state, next)) {
             found = next;
             return true;
         }

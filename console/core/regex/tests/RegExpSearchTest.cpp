@@ -157,6 +157,78 @@ TEST(RegExpSearch, CatastrophicBacktrackingRunsOutOfSteps)
     EXPECT_TRUE(state.GetStatus().isOk());
 }
 
+struct LongSubjectCase {
+    const char16_t* pattern;
+    std::u16string subject;
+    Span match;
+};
+
+std::u16string LogText(std::size_t bytes, std::u16string_view tail)
+{
+    const std::u16string line = u"2024-03-10 12:10:10 [INFO] worker3: request 1234 served in 17 ms\n";
+    std::u16string text;
+    while (text.size() < bytes)
+        text += line;
+    return text + std::u16string(tail);
+}
+
+TEST(RegExpSearch, MatchesAfterLongRunsAreFound)
+{
+    // Each start position in the run costs work in proportion to the rest of the run; the match must still
+    // be found, within the limits, on a megabyte of subject.
+    constexpr std::size_t kRun = 1 << 20;
+    const std::u16string log = LogText(kRun, u"[FATAL] disk0: full\n");
+    const auto logEnd = std::int32_t(log.size());
+    const LongSubjectCase cases[] = {
+        { u"a+b", Repeated(u'a', kRun, u"cab"), { kRun + 1, kRun + 3 } },
+        { u"\\w+z", Repeated(u'a', kRun, u" az"), { kRun + 1, kRun + 3 } },
+        { u"(?<=a+)b", Repeated(u'a', kRun, u"b"), { kRun, kRun + 1 } },
+        { u"a*?c", Repeated(u'a', kRun, u"c"), { 0, kRun + 1 } },
+        { u"^a++$", Repeated(u'a', kRun), { 0, kRun } },
+        { u"\\[(FATAL)\\] (\\w+):", log, { logEnd - 20, logEnd - 6 } },
+        { u".*full", log, { logEnd - 20, logEnd - 1 } },
+    };
+    for (const LongSubjectCase& row : cases) {
+        const CRegExpPattern pattern(row.pattern, 0);
+        CRegExpMatchState state;
+        const CRegExpResult result = pattern.Search(row.subject, -1, &state);
+        EXPECT_TRUE(state.GetStatus().isOk()) << state.GetStatus().message();
+        EXPECT_EQ(Span(result.GetGroupStart(0), result.GetGroupEnd(0)), row.match);
+    }
+}
+
+TEST(RegExpSearch, CatastrophicPatternsStillGiveUpOnLongSubjects)
+{
+    // The run of "a" at the end of a log, with no "b" after it.
+    const CRegExpPattern pattern(u"(a+)+b", 0);
+    const std::u16string subject = LogText(4096, Repeated(u'a', 40));
+    CRegExpMatchState state;
+    EXPECT_FALSE(pattern.Search(subject, -1, &state).IsMatched());
+    EXPECT_EQ(state.GetStatus().message(),
+        "regular expression search gave up after " + std::to_string(CRegExpLimits::ForSubject(subject.size()).steps)
+            + " steps");
+}
+
+TEST(RegExpSearch, SkippedStartPositionsChangeNoResult)
+{
+    // Anchors, first characters and leading runs let the search pass over start positions; trying every
+    // one of them instead finds the same match and the same groups.
+    const char16_t* const patterns[] = { u"^ab", u"\\Gab", u"a+b", u"[bc]+(a)", u"(?:x|a)*a", u"(a)?b\\1", u"(?=b)\\w",
+        u"a*?(b)", u"(?<=a)b+", u"\\w+\\d|c" };
+    const char16_t* const subjects[] = { u"", u"ab", u"xaab", u"cbcab", u"aabab1", u"bbbx", u"xyzb" };
+    for (const char16_t* text : patterns) {
+        const CRegExpPattern pattern(text, REX_SEARCHSTART);
+        for (const char16_t* subject : subjects) {
+            for (const std::int32_t start : { -1, 1 }) {
+                CRegExpMatchState every;
+                every.SetStartShortcuts(false);
+                EXPECT_EQ(
+                    pattern.Search(subject, start).GetElements(), pattern.Search(subject, start, &every).GetElements());
+            }
+        }
+    }
+}
+
 TEST(RegExpSearch, StacksStayWithinTheirMemory)
 {
     const CRegExpPattern pattern(u"(a)*", 0);

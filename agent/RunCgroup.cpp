@@ -1,0 +1,118 @@
+#include "agent/RunCgroup.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace tw::agent {
+namespace {
+
+constexpr std::chrono::seconds kEmptyLimit { 5 };
+constexpr std::chrono::milliseconds kEmptyPoll { 10 };
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Where cgroup v2 is mounted; empty when it is not.
+std::string mountPoint()
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    for (std::string line; std::getline(mounts, line);) {
+        // "id parent major:minor root mountpoint options ... - type source ..."
+        if (line.find(" - cgroup2 ") == std::string::npos)
+            continue;
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (fields >> id >> parent >> device >> root >> point)
+            return point;
+    }
+    return {};
+}
+
+// The agent's own group, relative to the mount point ("0::/path").
+std::string ownGroup()
+{
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        if (line.rfind("0::", 0) == 0)
+            return line.substr(3);
+    }
+    return {};
+}
+
+bool populated(const std::string& path)
+{
+    return fileText(path + "/cgroup.events").find("populated 0") == std::string::npos;
+}
+
+} // namespace
+
+std::optional<RunCgroup> RunCgroup::Create()
+{
+    const std::string mount = mountPoint();
+    const std::string own = ownGroup();
+    if (mount.empty() || own.empty())
+        return std::nullopt;
+    std::string path = mount + (own == "/" ? "" : own) + "/tarnwell-run-XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return std::nullopt;
+    UniqueFd procs(::open((path + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC));
+    if (!procs.isValid()) {
+        ::rmdir(path.c_str());
+        return std::nullopt;
+    }
+    return RunCgroup(std::move(path), std::move(procs));
+}
+
+RunCgroup::RunCgroup(std::string path, UniqueFd procs)
+    : m_path(std::move(path))
+    , m_procs(std::move(procs))
+{
+}
+
+RunCgroup::RunCgroup(RunCgroup&& other) noexcept
+    : m_path(std::move(other.m_path))
+    , m_procs(std::move(other.m_procs))
+{
+    other.m_path.clear();
+}
+
+RunCgroup::~RunCgroup()
+{
+    if (m_path.empty())
+        return;
+    Kill();
+    m_procs.reset();
+    ::rmdir(m_path.c_str());
+}
+
+void RunCgroup::Kill() const
+{
+    std::ofstream kill(m_path + "/cgroup.kill");
+    kill << "1" << std::flush;
+    const bool killed = kill.good();
+    const auto deadline = std::chrono::steady_clock::now() + kEmptyLimit;
+    while (populated(m_path) && std::chrono::steady_clock::now() < deadline) {
+        // Kernels without cgroup.kill: each process by its pid, again for
+        // what a dying one started.
+        if (!killed) {
+            std::istringstream pids(fileText(m_path + "/cgroup.procs"));
+            for (pid_t pid; pids >> pid;)
+                ::kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(kEmptyPoll);
+    }
+}
+
+} // namespace tw::agent

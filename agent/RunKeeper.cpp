@@ -1,0 +1,169 @@
+#include "agent/RunKeeper.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tw::agent {
+namespace {
+
+// Everything below runs in the forked keeper of a multi-threaded agent:
+// system calls and stack buffers only, no allocation, no locks.
+
+bool isNumber(const char* text)
+{
+    if (*text == '\0')
+        return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9')
+            return false;
+    }
+    return true;
+}
+
+long numberAt(const char* text)
+{
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + (*text - '0');
+    return value;
+}
+
+// The parent of the process /proc/<name>; 0 when it cannot be read.
+long parentOf(int proc, const char* name)
+{
+    char path[64] = {};
+    const std::size_t length = std::min(std::strlen(name), sizeof path - 8);
+    std::memcpy(path, name, length);
+    std::memcpy(path + length, "/stat", 6);
+    const int fd = ::openat(proc, path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[512];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return 0;
+    text[got] = '\0';
+    // "pid (name) state ppid ...": the name may hold anything, even ')'.
+    const char* end = static_cast<const char*>(::memrchr(text, ')', static_cast<std::size_t>(got)));
+    if (!end || end + 5 > text + got)
+        return 0;
+    return numberAt(end + 4);
+}
+
+void killChildren(pid_t self)
+{
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0)
+        return;
+    alignas(dirent64) char entries[8192];
+    for (ssize_t got; (got = ::getdents64(proc, entries, sizeof entries)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            if (isNumber(entry->d_name) && parentOf(proc, entry->d_name) == self)
+                ::kill(static_cast<pid_t>(numberAt(entry->d_name)), SIGKILL);
+        }
+    }
+    ::close(proc);
+}
+
+void closeAllBut(int a, int b, int c, int d)
+{
+    int kept[] = { a, b, c, d };
+    std::sort(std::begin(kept), std::end(kept));
+    int from = 3;
+    for (const int fd : kept) {
+        if (fd > from)
+            ::close_range(static_cast<unsigned>(from), static_cast<unsigned>(fd - 1), 0);
+        from = std::max(from, fd + 1);
+    }
+    ::close_range(static_cast<unsigned>(from), ~0u, 0);
+}
+
+[[noreturn]] void keep(const KeeperLaunch& launch)
+{
+    struct sigaction defaultAction { };
+    defaultAction.sa_handler = SIG_DFL;
+    ::sigaction(SIGCHLD, &defaultAction, nullptr);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    closeAllBut(launch.output, launch.errors, launch.report, launch.cgroup);
+    if (launch.cgroup >= 0) {
+        // Without the group the keeper still ends what stays below it.
+        [[maybe_unused]] const ssize_t joined = ::write(launch.cgroup, "0", 1);
+        ::close(launch.cgroup);
+    }
+
+    KeeperReport report;
+    pid_t program = -1;
+    report.spawnError
+        = ::posix_spawn(&program, launch.program, launch.actions, launch.attributes, launch.argv, launch.envp);
+    ::close(launch.output);
+    ::close(launch.errors);
+
+    bool ended = report.spawnError != 0;
+    sigset_t wanted;
+    sigemptyset(&wanted);
+    sigaddset(&wanted, SIGCHLD);
+    sigaddset(&wanted, SIGTERM);
+    while (!ended) {
+        siginfo_t info;
+        if (::sigwaitinfo(&wanted, &info) < 0)
+            continue;
+        if (info.si_signo == SIGTERM)
+            break;
+        int status = 0;
+        for (pid_t done; (done = ::waitpid(-1, &status, WNOHANG)) > 0;) {
+            if (done == program) {
+                report.status = status;
+                ended = true;
+            }
+        }
+    }
+
+    // Whatever the run left is below the keeper: kill it all, and again
+    // what a dying process started in the meantime, until nothing is left.
+    const pid_t self = ::getpid();
+    for (;;) {
+        killChildren(self);
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, 0);
+        if (done == program && !ended) {
+            report.status = status;
+            ended = true;
+        }
+        if (done < 0 && errno != EINTR)
+            break;
+    }
+    [[maybe_unused]] const ssize_t written = ::write(launch.report, &report, sizeof report);
+    ::_exit(0);
+}
+
+} // namespace
+
+pid_t StartKeeper(const KeeperLaunch& launch)
+{
+    // Blocked before the fork, so that no signal reaches the agent's
+    // handlers in the keeper.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        keep(launch);
+    const int error = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return pid;
+}
+
+} // namespace tw::agent
