@@ -74,7 +74,7 @@ void AgentListener::Start()
 
 void AgentListener::Run()
 {
-    pollfd waits[2] = { { m_listenSocket.get(), POLLIN, 0 }, { m_stop.Fd(), POLLIN, 0 } };
+    pollfd waits[2] = { { m_listenSocket.get(), POLLIN, 0 }, { m_stop.fd(), POLLIN, 0 } };
     while (m_listenSocket.isValid()) {
         if (::poll(waits, 2, -1) < 0 && errno != EINTR)
             break;
@@ -132,7 +132,7 @@ void AgentListener::reapFinished()
 
 void AgentListener::Stop()
 {
-    m_stop.Set();
+    m_stop.set();
     if (m_acceptThread.joinable())
         m_acceptThread.join();
     std::list<Worker> workers;

@@ -8,9 +8,9 @@
 // for every session thread. Handlers watch the stop event while they wait
 // for anything else (child processes, relayed sockets).
 
-#include "agent/StopEvent.h"
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
+#include "platform/posix/SyncEvent.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <atomic>
@@ -32,7 +32,7 @@ class AgentLog;
 class SessionHandler {
 public:
     virtual ~SessionHandler() = default;
-    virtual void Run(net::Socket socket, const StopEvent& stop) = 0;
+    virtual void Run(net::Socket socket, const SyncEvent& stop) = 0;
 };
 
 // Makes the handler of connection number n (1 for the first of the process).
@@ -57,10 +57,10 @@ public:
     // Runs the accept loop on a thread of its own.
     void Start();
     // Sets the stop event only: Run returns; safe from any thread.
-    void RequestStop() { m_stop.Set(); }
+    void RequestStop() { m_stop.set(); }
     // Stops and waits; idempotent.
     void Stop();
-    const StopEvent& Stopping() const { return m_stop; }
+    const SyncEvent& Stopping() const { return m_stop; }
 
 private:
     struct Worker {
@@ -73,7 +73,7 @@ private:
 
     AgentLog& m_log;
     SessionFactory m_factory;
-    StopEvent m_stop;
+    SyncEvent m_stop { SyncEvent::Reset::Manual };
     UniqueFd m_listenSocket;
     std::uint16_t m_port = 0;
     std::thread m_acceptThread;

@@ -39,7 +39,7 @@ AgentSession::AgentSession(const AgentContext& context, std::uint32_t number)
 
 AgentSession::~AgentSession() = default;
 
-void AgentSession::Run(net::Socket socket, const StopEvent& stop)
+void AgentSession::Run(net::Socket socket, const SyncEvent& stop)
 {
     m_context.log.Info(m_name + ": opened");
     if (m_context.config.mode != AgentMode::Proxy) {
@@ -47,11 +47,11 @@ void AgentSession::Run(net::Socket socket, const StopEvent& stop)
             m_context.title, m_typeWord, m_context.log, m_context.recorder, stop });
         m_scripts = std::make_unique<ScriptRequests>(*m_scriptContext, m_number);
     }
-    while (!stop.IsSet() && handle(socket, stop) == Next::Continue) { }
+    while (!stop.isSet() && handle(socket, stop) == Next::Continue) { }
     m_context.log.Info(m_name + ": closed");
 }
 
-AgentSession::Next AgentSession::handle(net::Socket socket, const StopEvent& stop)
+AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& stop)
 {
     // An unknown peer may not announce more than the handshake needs.
     m_message.SetReceiveLimit(m_handshake.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
@@ -78,7 +78,7 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const StopEvent& sto
     return dispatch(socket, stop, opcode);
 }
 
-AgentSession::Next AgentSession::dispatch(net::Socket socket, const StopEvent& stop, std::uint32_t opcode)
+AgentSession::Next AgentSession::dispatch(net::Socket socket, const SyncEvent& stop, std::uint32_t opcode)
 {
     const bool scriptRequest = opcode == opcode::kScript || opcode == opcode::kResults;
     const bool relayRequest = opcode == opcode::kRelay;
@@ -135,7 +135,7 @@ AgentSession::Next AgentSession::unserved(net::Socket socket, std::uint32_t opco
     return send(socket) ? Next::Continue : Next::Close;
 }
 
-AgentSession::Next AgentSession::relay(net::Socket socket, const StopEvent& stop)
+AgentSession::Next AgentSession::relay(net::Socket socket, const SyncEvent& stop)
 {
     const std::string target = m_message.GetString(kAddress);
     m_context.log.Info(text::FormatText("%s: relay to %s asked by %s, user %s, authorization server %s", m_name.c_str(),

@@ -47,14 +47,14 @@ public:
     AgentSession(const AgentContext& context, std::uint32_t number);
     ~AgentSession() override;
 
-    void Run(net::Socket socket, const StopEvent& stop) override;
+    void Run(net::Socket socket, const SyncEvent& stop) override;
 
 private:
     enum class Next { Continue, Close };
 
-    Next handle(net::Socket socket, const StopEvent& stop);
-    Next dispatch(net::Socket socket, const StopEvent& stop, std::uint32_t opcode);
-    Next relay(net::Socket socket, const StopEvent& stop);
+    Next handle(net::Socket socket, const SyncEvent& stop);
+    Next dispatch(net::Socket socket, const SyncEvent& stop, std::uint32_t opcode);
+    Next relay(net::Socket socket, const SyncEvent& stop);
     // Answers 17: the request is not served by this agent.
     Next unserved(net::Socket socket, std::uint32_t opcode);
     bool allowedBeforeHandshake(std::uint32_t opcode) const;

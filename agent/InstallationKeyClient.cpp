@@ -1,10 +1,10 @@
 #include "agent/InstallationKeyClient.h"
 
 #include "agent/ProxyRelay.h"
-#include "agent/StopEvent.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/security/InstallationKey.h"
 #include "common/text/CharClass.h"
+#include "platform/posix/SyncEvent.h"
 
 #include <algorithm>
 #include <charconv>
@@ -76,7 +76,7 @@ Result<security::InstalledDomainKey> RequestAgentKey(
     if (!nonce)
         return nonce.status();
 
-    const StopEvent never;
+    const SyncEvent never(SyncEvent::Reset::Manual);
     const auto connected = ConnectTarget(server.Target(), timeout, never);
     if (!connected)
         return connected.status();

@@ -92,7 +92,7 @@ KeeperReport readReport(int report, int keeperStatus)
 
 } // namespace
 
-ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
+ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop)
 {
     ProcessOutcome outcome;
     OutputPipe out;
@@ -127,7 +127,7 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop)
     int keeperStatus = 0;
     while (!exited) {
         pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
-            { outcome.stopped ? -1 : stop.Fd(), POLLIN, 0 }, { pidfd.get(), POLLIN, 0 } };
+            { outcome.stopped ? -1 : stop.fd(), POLLIN, 0 }, { pidfd.get(), POLLIN, 0 } };
         const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
         long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (killed || !pidfd.isValid())

@@ -13,7 +13,7 @@
 // (RunCgroup.h), where the agent may make one, also what escaped the keeper.
 // When RunProcess returns, none of them is left.
 
-#include "agent/StopEvent.h"
+#include "platform/posix/SyncEvent.h"
 
 #include <chrono>
 #include <string>
@@ -41,6 +41,6 @@ struct ProcessOutcome {
     std::string errors; // standard error
 };
 
-ProcessOutcome RunProcess(const ProcessSpec& spec, const StopEvent& stop);
+ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop);
 
 } // namespace tw::agent

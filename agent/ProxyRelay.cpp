@@ -1,8 +1,8 @@
 #include "agent/ProxyRelay.h"
 
-#include "agent/StopEvent.h"
 #include "agent/WriteAll.h"
 #include "common/text/CharClass.h"
+#include "platform/posix/SyncEvent.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -31,7 +31,7 @@ bool splitTarget(const std::string& target, std::string& host, std::string& port
 
 // Connects one address without blocking past the time-out or the stop event;
 // on failure the socket is empty and `error` holds the errno.
-UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, const StopEvent& stop, int& error)
+UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, const SyncEvent& stop, int& error)
 {
     UniqueFd socket(::socket(address.ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!socket.isValid()) {
@@ -42,7 +42,7 @@ UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, c
     if (::connect(socket.get(), address.ai_addr, address.ai_addrlen) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
-            pollfd waits[2] = { { socket.get(), POLLOUT, 0 }, { stop.Fd(), POLLIN, 0 } };
+            pollfd waits[2] = { { socket.get(), POLLOUT, 0 }, { stop.fd(), POLLIN, 0 } };
             const int ready = ::poll(waits, 2, static_cast<int>(timeout.count() * 1000));
             socklen_t length = sizeof error;
             if (ready <= 0 || waits[1].revents != 0)
@@ -69,7 +69,7 @@ bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_vi
     return false;
 }
 
-Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop)
+Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const SyncEvent& stop)
 {
     std::string host;
     std::string port;
@@ -95,10 +95,10 @@ Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds t
     return Status::error("Cannot connect to " + target + ": " + std::strerror(error), error);
 }
 
-void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop)
+void RelayBytes(net::Socket first, net::Socket second, const SyncEvent& stop)
 {
     std::vector<char> buffer(65536);
-    pollfd waits[3] = { { first, POLLIN, 0 }, { second, POLLIN, 0 }, { stop.Fd(), POLLIN, 0 } };
+    pollfd waits[3] = { { first, POLLIN, 0 }, { second, POLLIN, 0 }, { stop.fd(), POLLIN, 0 } };
     while (true) {
         if (::poll(waits, 3, -1) < 0) {
             if (errno == EINTR)

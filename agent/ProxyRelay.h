@@ -8,6 +8,7 @@
 
 #include "base/Result.h"
 #include "common/net/SocketOptions.h"
+#include "platform/posix/SyncEvent.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <chrono>
@@ -17,17 +18,15 @@
 
 namespace tw::agent {
 
-class StopEvent;
-
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target);
 
 // A TCP connection to the target, owned by the caller; the attempt gives up
 // after `timeout` or when the stop event is set.
-Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const StopEvent& stop);
+Result<UniqueFd> ConnectTarget(const std::string& target, std::chrono::seconds timeout, const SyncEvent& stop);
 
 // Copies bytes between the two sockets until either side ends the
 // connection (or fails) or the stop event is set; what was read is written
 // on before it returns. Closes neither socket.
-void RelayBytes(net::Socket first, net::Socket second, const StopEvent& stop);
+void RelayBytes(net::Socket first, net::Socket second, const SyncEvent& stop);
 
 } // namespace tw::agent

@@ -35,7 +35,6 @@ namespace tw::agent {
 
 class AgentLog;
 class MessageRecorder;
-class StopEvent;
 
 struct ScriptContext {
     const AgentConfig& config;
@@ -44,7 +43,7 @@ struct ScriptContext {
     std::uint32_t typeWord;
     AgentLog& log;
     MessageRecorder& recorder;
-    const StopEvent& stop;
+    const SyncEvent& stop;
 };
 
 class ScriptRequests {

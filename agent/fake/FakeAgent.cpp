@@ -80,10 +80,10 @@ public:
     {
     }
 
-    void Run(net::Socket socket, const StopEvent& stop) override
+    void Run(net::Socket socket, const SyncEvent& stop) override
     {
         std::string error;
-        while (!stop.IsSet() && m_message.Receive(socket, error)) {
+        while (!stop.isSet() && m_message.Receive(socket, error)) {
             m_message.Analyze(socket);
             m_shared.record(m_number, m_message);
             if (!answer(socket, stop))
@@ -93,7 +93,7 @@ public:
 
 private:
     // False when the connection is to close.
-    bool answer(net::Socket socket, const StopEvent& stop)
+    bool answer(net::Socket socket, const SyncEvent& stop)
     {
         const std::uint32_t opcode = m_message.GetOpcode();
         const std::uint32_t word = m_shared.options.typeWord;
@@ -116,10 +116,10 @@ private:
         }
     }
 
-    bool follow(const FakeRule& rule, net::Socket socket, const StopEvent& stop)
+    bool follow(const FakeRule& rule, net::Socket socket, const SyncEvent& stop)
     {
         if (rule.delay.count() > 0) {
-            pollfd wait { stop.Fd(), POLLIN, 0 };
+            pollfd wait { stop.fd(), POLLIN, 0 };
             ::poll(&wait, 1, static_cast<int>(rule.delay.count()));
         }
         const std::uint32_t opcode = rule.replyOpcode ? rule.replyOpcode : m_message.GetOpcode();

@@ -23,7 +23,7 @@ ProcessSpec Shell(const std::string& command)
 
 TEST(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
 {
-    StopEvent stop;
+    SyncEvent stop { SyncEvent::Reset::Manual };
     const ProcessOutcome outcome = RunProcess(Shell("echo out; echo err >&2; exit 4"), stop);
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.output, "out\n");
@@ -35,7 +35,7 @@ TEST(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
 TEST(ProcessRunnerTest, ARunInheritsOnlyItsEnvironmentAndStandardStreams)
 {
     const int leaked = ::open("/dev/null", O_RDONLY); // without O_CLOEXEC
-    StopEvent stop;
+    SyncEvent stop { SyncEvent::Reset::Manual };
     const ProcessOutcome outcome
         = RunProcess(Shell("env | sort; ls /proc/self/fd | sort -n | tr '\\n' ' '; read line; echo \"read $?\""), stop);
     ::close(leaked);
@@ -49,7 +49,7 @@ TEST(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
 {
     ProcessSpec spec = Shell("yes");
     spec.outputLimit = 100'000;
-    StopEvent stop;
+    SyncEvent stop { SyncEvent::Reset::Manual };
     const ProcessOutcome outcome = RunProcess(spec, stop);
     EXPECT_TRUE(outcome.outputLimited);
     EXPECT_EQ(outcome.output.size(), 100'000u);
@@ -58,10 +58,10 @@ TEST(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
 
 TEST(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
 {
-    StopEvent stop;
+    SyncEvent stop { SyncEvent::Reset::Manual };
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        stop.Set();
+        stop.set();
     });
     const ProcessOutcome outcome = RunProcess(Shell("sleep 60 & sleep 60; echo never"), stop);
     stopper.join();
@@ -74,7 +74,7 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
     ProcessSpec spec;
     spec.arguments = { "/no/such/program" };
     spec.folder = "/";
-    StopEvent stop;
+    SyncEvent stop { SyncEvent::Reset::Manual };
     const ProcessOutcome outcome = RunProcess(spec, stop);
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(outcome.startError, "No such file or directory");
