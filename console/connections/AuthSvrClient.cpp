@@ -2,7 +2,6 @@
 
 #include "console/connections/AuthSvrReconnectHandler.h"
 #include "console/connections/AuthSvrSocket.h"
-#include "console/connections/ConsoleCommsHost.h"
 
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
@@ -33,10 +32,12 @@ void endProcess(int exitCode)
 
 } // namespace
 
-CAuthSvrClient::CAuthSvrClient(net::CommsHost& host, const security::CSecurityKeyStore& keys)
+CAuthSvrClient::CAuthSvrClient(
+    net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsSettings& settings)
     : m_host(host)
     , m_keys(keys)
     , m_message(net::TransportPolicy::console(), host)
+    , m_settings(settings)
     , m_exit(endProcess)
 {
 }
@@ -66,7 +67,7 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
 
     // Mode 3 needs the session strings of a secure link; until then "most
     // secure" sends mode 2. Values the preference does not define do too.
-    const int encryption = m_preferences.encryption;
+    const int encryption = m_settings.get().encryption;
     m_mode = encryption == net::kModeNone || encryption == net::kModeInverted ? static_cast<std::uint32_t>(encryption)
                                                                               : net::kModeMessageKey;
 
@@ -163,20 +164,13 @@ net::CAuthSvrMessage& CAuthSvrClient::BeginRequest(std::uint32_t opcode, bool co
     m_message.SetEncryption(m_mode);
     m_message.SetUnicode(unicodeLines);
     m_message.Reset(opcode);
-    m_message.SetCompression(compressible && m_serverVersion != 0 && m_preferences.compression);
+    m_message.SetCompression(compressible && m_serverVersion != 0 && m_settings.get().compression);
     return m_message;
 }
 
 QString CAuthSvrClient::LocalComputerName()
 {
     return QString::fromStdString(hostinfo::GetHostInfo().GetComputerName());
-}
-
-CAuthSvrClient& GetAuthSvrClient()
-{
-    static const security::CSecurityKeyStore keys;
-    static CAuthSvrClient client(GetConsoleCommsHost(), keys);
-    return client;
 }
 
 } // namespace tw::connections

@@ -10,7 +10,7 @@
 // Calling order: Connect, SecureLink, RegisterUser, then the requests. Each
 // request resets the message to its opcode with the client's encryption mode,
 // asks for compression where the request allows it (server version non-zero
-// and the "Comms Compression" preference on), puts its fields, exchanges them
+// and the "Comms Compression" preference of the CommsSettings on), puts its fields, exchanges them
 // with Transact and reads the reply. Replies carry their status in UINT 1 and,
 // on failure, the server's text in String 5.
 //
@@ -31,7 +31,7 @@
 // Texts are QString here and UTF-8 in the message layer. UI thread only: the
 // object holds no lock.
 
-#include "console/connections/CommsPreferences.h"
+#include "console/connections/CommsSettings.h"
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/SessionSocket.h"
@@ -71,8 +71,9 @@ public:
 
     using ExitHandler = std::function<void(int exitCode)>;
 
-    // `host` and `keys` must outlive the client.
-    CAuthSvrClient(net::CommsHost& host, const security::CSecurityKeyStore& keys);
+    // `host`, `keys` and `settings` must outlive the client, which reads the
+    // preferences from `settings` whenever it uses them.
+    CAuthSvrClient(net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsSettings& settings);
     // Closes the socket.
     ~CAuthSvrClient();
     CAuthSvrClient(const CAuthSvrClient&) = delete;
@@ -198,8 +199,6 @@ public:
     net::CAuthSvrMessage& Message() { return m_message; }
 
     // --- what the program around the client supplies -----------------------------
-    void SetCommsPreferences(const CommsPreferences& preferences) { m_preferences = preferences; }
-    const CommsPreferences& GetCommsPreferences() const { return m_preferences; }
     // Null (the start): failed exchanges are plain errors. The handler must
     // outlive its registration.
     void SetReconnectHandler(AuthSvrReconnectHandler* handler) { m_reconnectHandler = handler; }
@@ -223,7 +222,7 @@ private:
     net::CommsHost& m_host;
     const security::CSecurityKeyStore& m_keys;
     net::CAuthSvrMessage m_message;
-    CommsPreferences m_preferences;
+    const CommsSettings& m_settings;
     AuthSvrReconnectHandler* m_reconnectHandler = nullptr;
     ExitHandler m_exit;
 
@@ -242,8 +241,5 @@ private:
     bool m_serverProxy = false;
     bool m_locksSupported = false;
 };
-
-// The console's client, for the whole run.
-CAuthSvrClient& GetAuthSvrClient();
 
 } // namespace tw::connections

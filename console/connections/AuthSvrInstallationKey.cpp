@@ -27,8 +27,7 @@ bool CAuthSvrClient::RequestInstallationKey(const QString& address, const QStrin
     }
 
     // A connection of its own: the console's link stays as it is.
-    CAuthSvrClient client(m_host, m_keys);
-    client.SetCommsPreferences(m_preferences);
+    CAuthSvrClient client(m_host, m_keys, m_settings);
     if (!client.Connect(address, port, error))
         return false;
     net::CAuthSvrMessage& request = client.BeginRequest(authsvr::kUseInstallationKey);

@@ -1,7 +1,7 @@
 #pragma once
-// The communication preferences the authorization-server client reads. The
-// program settings hand their values in after every load; until then the
-// built-in values below apply.
+// The preferences of the console's Communications page, as CommsSettings
+// holds them. Until the program settings are loaded the built-in values below
+// apply.
 
 namespace tw::connections {
 
@@ -11,6 +11,16 @@ struct CommsPreferences {
     int encryption = kMostSecure;
     // "Comms Compression": ask for compressed bodies where a request allows it.
     bool compression = true;
+    // "Comms Rx Msgs To Logfile" and "Comms Tx Msgs To Logfile": trace the
+    // messages received and sent to the diagnostic log.
+    bool traceReceived = false;
+    bool traceSent = false;
+    // "File Load Status To Logfile" and "File Save Status To Logfile": log a
+    // summary of each definition file loaded and each one saved.
+    bool fileLoadStatus = false;
+    bool fileSaveStatus = false;
+
+    bool operator==(const CommsPreferences&) const = default;
 };
 
 } // namespace tw::connections

@@ -1,5 +1,6 @@
 #include "console/connections/ConsoleCommsHost.h"
 
+#include "console/connections/CommsSettings.h"
 #include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/shell/MessageRegistry.h"
@@ -16,6 +17,18 @@ constexpr int kTraceStatus = 2;
 
 } // namespace
 
+CConsoleCommsHost::CConsoleCommsHost(const CommsSettings& settings)
+    : m_settings(settings)
+    , m_settingsChanged(QObject::connect(&settings, &CommsSettings::changed, &settings, [this] { followSettings(); }))
+{
+    followSettings();
+}
+
+CConsoleCommsHost::~CConsoleCommsHost()
+{
+    QObject::disconnect(m_settingsChanged);
+}
+
 void CConsoleCommsHost::logError(const std::string& title, const std::vector<std::string>& lines)
 {
     LogError(QString::fromStdString(title), FromWireTexts(lines));
@@ -26,10 +39,10 @@ void CConsoleCommsHost::logTrace(const std::string& title, const std::vector<std
     LogLines(QString::fromStdString(title), FromWireTexts(lines), kTraceTab, kTraceStatus);
 }
 
-void CConsoleCommsHost::SetTracing(bool received, bool sent)
+void CConsoleCommsHost::followSettings()
 {
-    m_traceReceived = received;
-    m_traceSent = sent;
+    m_traceReceived = m_settings.get().traceReceived;
+    m_traceSent = m_settings.get().traceSent;
 }
 
 void CConsoleCommsHost::notifyReceiving()
@@ -56,12 +69,6 @@ void CConsoleCommsHost::notify(bool received)
         return;
     const auto message = received ? shell::RegisteredMessage::Rx : shell::RegisteredMessage::Tx;
     m_registry->post(m_windowId, shell::MessageRegistry::type(message), 0, 0);
-}
-
-CConsoleCommsHost& GetConsoleCommsHost()
-{
-    static CConsoleCommsHost host;
-    return host;
 }
 
 } // namespace tw::connections

@@ -2,13 +2,15 @@
 // CConsoleCommsHost: what the message layer needs of the console. Error
 // reports go to the Errors tab of the diagnostic log and traces to its Trace
 // tab (status code 2) while the "Comms Rx Msgs To Logfile" and "Comms Tx Msgs
-// To Logfile" preferences are on (both off at start). Traffic is signalled to
+// To Logfile" preferences of the CommsSettings are on; the host follows their
+// changes. Traffic is signalled to
 // the main window as "RegisteredMessage::Rx" and "RegisteredMessage::Tx"
 // (wParam 0, lParam 0), posted, never sent, once the shell has named the
 // window. Thread-safe: every connection thread of the console shares it.
 
 #include "common/net/CommsHost.h"
 
+#include <QMetaObject>
 #include <QMutex>
 #include <QtGlobal>
 
@@ -20,14 +22,21 @@ class ReceiverRegistry;
 
 namespace tw::connections {
 
+class CommsSettings;
+
 class CConsoleCommsHost final : public net::CommsHost {
 public:
+    // `settings` must outlive the host; create it on the settings' thread.
+    explicit CConsoleCommsHost(const CommsSettings& settings);
+    ~CConsoleCommsHost() override;
+    CConsoleCommsHost(const CConsoleCommsHost&) = delete;
+    CConsoleCommsHost& operator=(const CConsoleCommsHost&) = delete;
+
     void logError(const std::string& title, const std::vector<std::string>& lines) override;
     void logTrace(const std::string& title, const std::vector<std::string>& lines) override;
 
     bool traceReceived() const override { return m_traceReceived; }
     bool traceSent() const override { return m_traceSent; }
-    void SetTracing(bool received, bool sent);
 
     void notifyReceiving() override;
     void notifySent() override;
@@ -37,15 +46,15 @@ public:
 
 private:
     void notify(bool received);
+    void followSettings();
 
+    const CommsSettings& m_settings;
+    QMetaObject::Connection m_settingsChanged;
     std::atomic<bool> m_traceReceived { false };
     std::atomic<bool> m_traceSent { false };
     QMutex m_windowLock;
     const shell::ReceiverRegistry* m_registry = nullptr; // guarded by m_windowLock
     quint32 m_windowId = 0; // guarded by m_windowLock
 };
-
-// The console's host, for the whole run.
-CConsoleCommsHost& GetConsoleCommsHost();
 
 } // namespace tw::connections

@@ -1,6 +1,6 @@
 #include "console/core/Branding.h"
 
-#include <atomic>
+#include "console/core/ServiceRoot.h"
 
 namespace tw {
 namespace {
@@ -12,18 +12,12 @@ public:
 };
 
 const DefaultBranding kDefaultBranding;
-std::atomic<const BrandingNames*> g_branding { nullptr };
 
 } // namespace
 
-void SetBrandingNames(const BrandingNames* branding)
-{
-    g_branding = branding;
-}
-
 const BrandingNames& GetBrandingNames()
 {
-    const BrandingNames* branding = g_branding;
+    const BrandingNames* branding = serviceRoot().branding;
     return branding ? *branding : kDefaultBranding;
 }
 

@@ -1,6 +1,5 @@
 #include "console/core/DiagnosticLog.h"
 
-#include "console/core/ProgramFolders.h"
 #include "console/core/ScriptTrace.h"
 #include "console/core/TextFile.h"
 #include "console/shell/MessageRegistry.h"
@@ -137,12 +136,6 @@ void CDiagnosticLog::logScript(bool sent, const QString& name, const QString& ti
         WriteLogEntry(
             entryTitle, NumberTraceLines(lines), {}, kLogTrace, sent ? kStatusScriptSent : kStatusScriptReceived);
     }
-}
-
-CDiagnosticLog& GetDiagnosticLog()
-{
-    static CDiagnosticLog log([] { return QDateTime::currentDateTime(); }, GetProgramFolders().GetDataFolder());
-    return log;
 }
 
 } // namespace tw

@@ -94,8 +94,4 @@ private:
     CDiagnosticFileName m_diagnosticFile; // guarded by m_traceLock
 };
 
-// The console's one log; its start-up log lies in the data folder
-// (CProgramFolders::GetDataFolder).
-CDiagnosticLog& GetDiagnosticLog();
-
 } // namespace tw

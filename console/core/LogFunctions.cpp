@@ -2,14 +2,24 @@
 
 #include "console/core/ColumnLayout.h"
 #include "console/core/DiagnosticLog.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/SessionAccountInfo.h"
 
 namespace tw {
+namespace {
+
+CDiagnosticLog* rootLog()
+{
+    return serviceRoot().diagnosticLog;
+}
+
+} // namespace
 
 void WriteLogEntry(
     const QString& title, const QStringList& lines, const QList<std::uint32_t>& indents, int entryCode, int statusCode)
 {
-    GetDiagnosticLog().WriteLogEntry(title, lines, indents, entryCode, statusCode);
+    if (CDiagnosticLog* log = rootLog())
+        log->WriteLogEntry(title, lines, indents, entryCode, statusCode);
 }
 
 void LogLines(const QString& title, const QStringList& lines, int entryCode, int statusCode)
@@ -77,33 +87,39 @@ void LogAccountInformation(const SessionAccountInfo& account)
 
 void LogScriptSent(const QString& name, const QString& title, const QStringList& lines)
 {
-    GetDiagnosticLog().LogScriptSent(name, title, lines);
+    if (CDiagnosticLog* log = rootLog())
+        log->LogScriptSent(name, title, lines);
 }
 
 void LogScriptReceived(const QString& name, const QString& title, const QStringList& lines)
 {
-    GetDiagnosticLog().LogScriptReceived(name, title, lines);
+    if (CDiagnosticLog* log = rootLog())
+        log->LogScriptReceived(name, title, lines);
 }
 
 void FlushQueuedLogEntries()
 {
-    GetDiagnosticLog().FlushQueuedLogEntries();
+    if (CDiagnosticLog* log = rootLog())
+        log->FlushQueuedLogEntries();
 }
 
 void DiscardQueuedLogEntries()
 {
-    GetDiagnosticLog().DiscardQueuedLogEntries();
+    if (CDiagnosticLog* log = rootLog())
+        log->DiscardQueuedLogEntries();
 }
 
 void SetDiagnosticLogOptions(
     bool receiveToFile, bool receiveToWindow, bool sendToFile, bool sendToWindow, const QString& folder)
 {
-    GetDiagnosticLog().SetDiagnosticLogOptions(receiveToFile, receiveToWindow, sendToFile, sendToWindow, folder);
+    if (CDiagnosticLog* log = rootLog())
+        log->SetDiagnosticLogOptions(receiveToFile, receiveToWindow, sendToFile, sendToWindow, folder);
 }
 
 QString GetDiagnosticLogFileName()
 {
-    return GetDiagnosticLog().GetDiagnosticLogFileName();
+    CDiagnosticLog* log = rootLog();
+    return log ? log->GetDiagnosticLogFileName() : QString();
 }
 
 } // namespace tw

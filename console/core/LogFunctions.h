@@ -1,6 +1,7 @@
 #pragma once
-// The console's logging calls. Each writes through the process-wide
-// diagnostic log (GetDiagnosticLog) and may be called from any thread.
+// The console's logging calls. Each writes through the diagnostic log of the
+// registered root (ServiceRoot.h), and does nothing while the root has none.
+// They may be called from any thread.
 
 #include "console/core/LogEntry.h"
 
@@ -42,6 +43,7 @@ void FlushQueuedLogEntries();
 void DiscardQueuedLogEntries();
 void SetDiagnosticLogOptions(
     bool receiveToFile, bool receiveToWindow, bool sendToFile, bool sendToWindow, const QString& folder);
+// Empty while the root has no log.
 QString GetDiagnosticLogFileName();
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "console/core/Branding.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/PrivateFolder.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/VersionInfo.h"
 
 #include <QCoreApplication>
@@ -235,8 +236,10 @@ bool CProgramFolders::Init()
 
 CProgramFolders& GetProgramFolders()
 {
-    static CProgramFolders folders;
-    return folders;
+    CProgramFolders* folders = serviceRoot().programFolders;
+    if (!folders)
+        qFatal("No program folders are registered.");
+    return *folders;
 }
 
 } // namespace tw

@@ -99,7 +99,8 @@ private:
     QString m_dataFolder;
 };
 
-// The console's one instance.
+// The console's instance: the registered root's (ServiceRoot.h); stops the
+// program when none is registered.
 CProgramFolders& GetProgramFolders();
 
 } // namespace tw

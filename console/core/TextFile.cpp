@@ -1,9 +1,10 @@
 #include "console/core/TextFile.h"
 
 #include "console/core/LogFunctions.h"
+#include "console/core/MessageBoxPresenter.h"
 #include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/SystemErrorText.h"
-#include "console/core/WarningBox.h"
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
@@ -97,8 +98,9 @@ void CTextFile::failed(const QString& logTitle, const QString& boxHead, bool sho
 {
     m_lastError = SystemErrorText(error);
     LogError(logTitle, m_lastError);
-    if (showErrors)
-        ShowWarningBox(QStringLiteral("Error"), boxHead + QStringLiteral(" -\n \n") + m_lastError);
+    MessageBoxPresenter* boxes = serviceRoot().messageBoxes;
+    if (showErrors && boxes)
+        boxes->showWarning(QStringLiteral("Error"), boxHead + QStringLiteral(" -\n \n") + m_lastError);
 }
 
 bool CTextFile::Write(const QStringList& lines, bool showErrors)

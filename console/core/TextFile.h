@@ -13,9 +13,9 @@
 // to wait 1.6 s or more. Files are never written through a symbolic link.
 //
 // Every failure is logged to the diagnostic log, its system message kept as
-// the last error, and shown in a warning box titled "Error" only when the
-// caller asks. A CTextFile keeps no file open between calls; one object
-// belongs to one thread.
+// the last error, and shown in a warning box titled "Error" (through the
+// registered root's presenter, ServiceRoot.h) only when the caller asks. A CTextFile keeps no file open between calls;
+// one object belongs to one thread.
 
 #include <QString>
 #include <QStringList>

@@ -15,7 +15,7 @@ CVersionInfo::CVersionInfo(const QString& modulePath)
         m_modulePath = modulePath;
         m_values = ReadVersionRecord(modulePath);
     } else {
-        m_modulePath = GetProgramFolders().GetProgramPath();
+        m_modulePath = CProgramFolders().GetProgramPath();
         m_values = OwnVersionRecord();
     }
     GetAllFields();

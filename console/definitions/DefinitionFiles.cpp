@@ -139,10 +139,4 @@ bool CDefinitionFiles::HoldsSecrets(const QString& fileName)
     return false;
 }
 
-CDefinitionFiles& GetDefinitionFiles()
-{
-    static CDefinitionFiles files;
-    return files;
-}
-
 } // namespace tw::definitions

@@ -6,9 +6,10 @@
 // Cache mode: while it is on, the seven kinds the favourites cache copies
 // (alarms, custom displays, filters, reports, tasks, include files and
 // integration classes) give the names of their "Cached ..." files, so their
-// ordinary stores serve the cache without knowing it. It is a plain
-// process-wide flag switched by the favourites cache on the UI thread; the
-// table itself is constant and may be read from any thread.
+// ordinary stores serve the cache without knowing it. It is a plain flag of
+// the object (the console's table is its definition services'), switched by
+// the favourites cache on the UI thread; the table itself is constant and may
+// be read from any thread.
 
 #include <QString>
 
@@ -102,8 +103,5 @@ public:
 private:
     bool m_cacheMode = false;
 };
-
-// The process's one table.
-CDefinitionFiles& GetDefinitionFiles();
 
 } // namespace tw::definitions

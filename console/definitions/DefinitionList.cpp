@@ -12,11 +12,6 @@ CDefinitionList::CDefinitionList(CDefinitionServices& services)
 {
 }
 
-CDefinitionList::CDefinitionList()
-    : CDefinitionList(GetDefinitionServices())
-{
-}
-
 void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizetype& index)
 {
     if (index >= lines.size())

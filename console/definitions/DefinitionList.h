@@ -41,8 +41,6 @@
 
 #include <cstdint>
 
-class QWidget;
-
 namespace tw::text {
 class CBlockStringArray;
 }
@@ -58,7 +56,6 @@ public:
 
     // Empty product, not valid. `services` must outlive the list.
     explicit CDefinitionList(CDefinitionServices& services);
-    CDefinitionList();
     virtual ~CDefinitionList() = default;
 
     // --- the nine operations of every store ---------------------------------
@@ -70,10 +67,11 @@ public:
     virtual bool HasProductHeader() const = 0;
     // Brings the store to its complete state (most kinds: nothing).
     virtual void ResetEntries() = 0;
-    // Runs the kind's dialog for a new entry; true when one was added.
-    virtual bool New(QWidget* parent) = 0;
+    // Runs the kind's editor (CDefinitionServices::FindEditor) for a new
+    // entry; true when one was added.
+    virtual bool New() = 0;
     // Runs the kind's editor on the titled entry; true when it changed.
-    virtual bool Edit(QWidget* parent, const QString& title) = 0;
+    virtual bool Edit(const QString& title) = 0;
     // Every entry's own consistency check; true when all pass.
     virtual bool CheckAll(int flag) = 0;
     // The titles of all entries in list order; returns their number.
@@ -117,6 +115,8 @@ public:
     // The product line (HasProductHeader) and the checksum block
     // (HasChecksum) over lines 0 up to the index.
     void WriteFileTrailer(QStringList& lines, qsizetype& index, const QString& product) const;
+
+    CDefinitionServices& GetServices() const { return m_services; }
 
     // --- what the last checked load found --------------------------------------
     void SetProduct(const QString& product) { m_product = product; }

@@ -1,14 +1,20 @@
 #include "console/definitions/DefinitionServices.h"
 
+#include "console/definitions/DefinitionEditors.h"
 #include "console/definitions/DefinitionFileTransport.h"
 
 #include "console/base/Clock.h"
+#include "console/connections/CommsSettings.h"
 #include "console/core/VersionInfo.h"
 
 namespace tw::definitions {
 
-CDefinitionServices::CDefinitionServices()
-    : m_clock(&systemClock())
+CDefinitionServices::CDefinitionServices(const Clock& clock, const connections::CommsSettings& settings,
+    DefinitionFileTransport* transport, const DefinitionEditors* editors)
+    : m_clock(clock)
+    , m_settings(settings)
+    , m_transport(transport)
+    , m_editors(editors)
 {
     const CVersionInfo version;
     m_productLine = version.GetTitleText();
@@ -20,26 +26,30 @@ QString CDefinitionServices::GetRegisteredUserName() const
     return m_transport ? m_transport->GetUserName() : QString();
 }
 
-void CDefinitionServices::SetClock(const Clock* clock)
-{
-    m_clock = clock ? clock : &systemClock();
-}
-
 QDateTime CDefinitionServices::Now() const
 {
-    return m_clock->now();
+    return m_clock.now();
+}
+
+bool CDefinitionServices::GetFileLoadStatusToLogfile() const
+{
+    return m_settings.get().fileLoadStatus;
+}
+
+bool CDefinitionServices::GetFileSaveStatusToLogfile() const
+{
+    return m_settings.get().fileSaveStatus;
+}
+
+DefinitionEditor* CDefinitionServices::FindEditor(std::uint32_t kind) const
+{
+    return m_editors ? m_editors->findEditor(kind) : nullptr;
 }
 
 void CDefinitionServices::SetProgramTexts(const QString& productLine, const QString& copyright)
 {
     m_productLine = productLine;
     m_copyright = copyright;
-}
-
-CDefinitionServices& GetDefinitionServices()
-{
-    static CDefinitionServices services;
-    return services;
 }
 
 } // namespace tw::definitions

@@ -2,6 +2,7 @@
 
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionLoadProgress.h"
+#include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFileEditor.h"
 
 #include "console/core/LogFunctions.h"
@@ -19,16 +20,9 @@ enum IncludeFileField : int {
     kFieldAccess = 103,
 };
 
-IncludeFileEditor* g_editor = nullptr;
-
 QString kindTitle()
 {
     return QString::fromLatin1(CIncludeFiles::kTitle);
-}
-
-QString fileName()
-{
-    return GetDefinitionFiles().GetFileName(kFileDefinitions);
 }
 
 bool sameTitle(const QString& a, const QString& b)
@@ -55,17 +49,10 @@ CIncludeFiles::CIncludeFiles(CDefinitionServices& services)
 {
 }
 
-CIncludeFiles::CIncludeFiles() = default;
-
-void CIncludeFiles::SetEditor(IncludeFileEditor* editor)
-{
-    g_editor = editor;
-}
-
 bool CIncludeFiles::Load(DefinitionLoadProgress* progress, QString& error)
 {
     QStringList lines;
-    if (!LoadUserFile(lines, kindTitle(), fileName(), error))
+    if (!LoadUserFile(lines, kindTitle(), GetServices().Files().GetFileName(kFileDefinitions), error))
         return false;
     Parse(progress, lines);
     QStringList titles;
@@ -118,7 +105,7 @@ bool CIncludeFiles::Save(QString& error)
 
 bool CIncludeFiles::SaveLines(QString& error, const QStringList& lines)
 {
-    return SaveUserFile(lines, kindTitle(), fileName(), error);
+    return SaveUserFile(lines, kindTitle(), GetServices().Files().GetFileName(kFileDefinitions), error);
 }
 
 void CIncludeFiles::SerializeAll(QStringList& lines) const
@@ -186,12 +173,13 @@ int CIncludeFiles::GetTitles(QStringList& titles) const
 
 IncludeFileEditor* CIncludeFiles::EditorOrLog() const
 {
-    if (!g_editor)
+    auto* editor = dynamic_cast<IncludeFileEditor*>(GetServices().FindEditor(kFileDefinitions));
+    if (!editor)
         LogError(kindTitle(), QStringLiteral("No include file editor is available."));
-    return g_editor;
+    return editor;
 }
 
-bool CIncludeFiles::New(QWidget* parent)
+bool CIncludeFiles::New()
 {
     IncludeFileEditor* editor = EditorOrLog();
     if (!editor)
@@ -199,13 +187,13 @@ bool CIncludeFiles::New(QWidget* parent)
     QStringList titles;
     GetTitles(titles);
     CIncludeFile file;
-    if (!editor->Run(parent, file, true, titles))
+    if (!editor->Run(file, true, titles))
         return false;
     Add(file);
     return true;
 }
 
-bool CIncludeFiles::Edit(QWidget* parent, const QString& title)
+bool CIncludeFiles::Edit(const QString& title)
 {
     IncludeFileEditor* editor = EditorOrLog();
     const CIncludeFile* entry = Find(title);
@@ -214,21 +202,10 @@ bool CIncludeFiles::Edit(QWidget* parent, const QString& title)
     QStringList titles;
     GetTitles(titles);
     CIncludeFile file = *entry;
-    if (!editor->Run(parent, file, false, titles))
+    if (!editor->Run(file, false, titles))
         return false;
     Update(title, file);
     return true;
-}
-
-CIncludeFiles* GetIncludeFiles()
-{
-    static CIncludeFiles store;
-    return &store;
-}
-
-CIncludeFiles* GetLibraryList()
-{
-    return GetIncludeFiles();
 }
 
 } // namespace tw::definitions

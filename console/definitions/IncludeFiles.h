@@ -16,9 +16,10 @@
 // Titles are compared without regard to case (TitleExists, Find, Update,
 // Remove), except by SerializeSome, whose selection is exact.
 //
-// The console keeps one store of the user's own include files
-// (GetIncludeFiles); library mappings and the definitions managers build
-// further ones. UI thread only; no lock.
+// The console keeps one store of the user's own include files (its
+// composition root's, GetIncludeFiles); library mappings and the definitions
+// managers build further ones. New and Edit run the IncludeFileEditor
+// registered for kFileDefinitions. UI thread only; no lock.
 
 #include "console/definitions/DefinitionList.h"
 #include "console/definitions/IncludeFile.h"
@@ -36,11 +37,6 @@ public:
 
     // Empty, not loaded.
     explicit CIncludeFiles(CDefinitionServices& services);
-    CIncludeFiles();
-
-    // The dialog New and Edit run; null (the start) means none. The editor
-    // must outlive its registration.
-    static void SetEditor(IncludeFileEditor* editor);
 
     // Reads "File Definitions.txt" of the user's area (the cached file in
     // the cache mode) and parses it; false with the error when the read
@@ -74,8 +70,9 @@ public:
     int GetCount() const override { return int(m_entries.size()); }
     bool HasProductHeader() const override { return true; }
     void ResetEntries() override { }
-    bool New(QWidget* parent) override;
-    bool Edit(QWidget* parent, const QString& title) override;
+    // Without a registered editor: an error in the log, and false.
+    bool New() override;
+    bool Edit(const QString& title) override;
     bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
@@ -86,11 +83,5 @@ private:
     std::vector<CIncludeFile> m_entries;
     bool m_loaded = false;
 };
-
-// The console's store of the user's own include files: one object for the
-// whole run, never null, empty until the definitions are loaded.
-CIncludeFiles* GetIncludeFiles();
-// The same store, under the name the script code knows it by.
-CIncludeFiles* GetLibraryList();
 
 } // namespace tw::definitions

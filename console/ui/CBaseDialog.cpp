@@ -1,7 +1,6 @@
 #include "console/ui/CBaseDialog.h"
 
 #include "console/base/SettingsStore.h"
-#include "console/ui/AppMainWindow.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CFlatToolBar.h"
 
@@ -38,12 +37,13 @@ MenuPopupResource cornerMenu()
                 QStringLiteral("Position bottom right\nBottom Right") } } };
 }
 
-// The rectangle a saved place must overlap: the main window, or the screen
-// when there is none.
-QRect mainWindowRect()
+// The rectangle a saved place must overlap: the window the dialog shows over
+// (its parent's top-level window, the main window), or the screen when it has
+// no parent.
+QRect mainWindowRect(const QWidget* parent)
 {
-    if (QWidget* main = AppMainWindow::Get())
-        return main->geometry();
+    if (parent != nullptr)
+        return parent->window()->geometry();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry() : QRect();
 }
@@ -358,7 +358,7 @@ void CBaseDialog::LoadSaveGeometry(bool load)
         if (right > left && bottom > top) {
             m_bGeometryRestored = true;
             const QRect saved(left, top, right - left, bottom - top);
-            const QRect overlap = saved.intersected(mainWindowRect());
+            const QRect overlap = saved.intersected(mainWindowRect(parentWidget()));
             if (overlap.width() >= 20 && overlap.height() >= 20) {
                 const QPoint at(std::max(left, 0), std::max(top, 0));
                 m_placedAt = at;

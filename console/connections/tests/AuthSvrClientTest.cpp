@@ -135,11 +135,11 @@ TEST(AuthSvrClientTest, TheConsoleHostSignalsTrafficToTheMainWindow)
     ASSERT_TRUE(bed.StartServer());
     shell::ReceiverRegistry receivers;
     TrafficCounter window;
-    GetConsoleCommsHost().SetMainWindow(&receivers, receivers.add(&window));
+    bed.CommsHost().SetMainWindow(&receivers, receivers.add(&window));
     const auto client = bed.MakeClient();
     QString error;
     ASSERT_TRUE(client->Connect(kLoopback, bed.Port(), error));
-    GetConsoleCommsHost().SetMainWindow(nullptr, 0);
+    bed.CommsHost().SetMainWindow(nullptr, 0);
     QCoreApplication::sendPostedEvents();
     // Four exchanges: at least one send call and one read of each reply.
     EXPECT_GE(window.sent, 4);

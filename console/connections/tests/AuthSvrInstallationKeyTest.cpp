@@ -63,7 +63,7 @@ struct Outcome {
     QString error;
 };
 
-Outcome request(const AuthSvrTestBed& bed, const QString& port, const QString& installationKey = kInstallationKey)
+Outcome request(AuthSvrTestBed& bed, const QString& port, const QString& installationKey = kInstallationKey)
 {
     Outcome outcome;
     outcome.ok = bed.MakeClient()->RequestInstallationKey(kLoopback, port, installationKey, outcome.keyText,

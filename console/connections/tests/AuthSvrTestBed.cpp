@@ -1,7 +1,5 @@
 #include "console/connections/tests/AuthSvrTestBed.h"
 
-#include "console/connections/ConsoleCommsHost.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,9 +52,9 @@ void AuthSvrTestBed::SetConsoleKeys(const std::vector<std::string>& keys, std::s
     }
 }
 
-std::unique_ptr<CAuthSvrClient> AuthSvrTestBed::MakeClient() const
+std::unique_ptr<CAuthSvrClient> AuthSvrTestBed::MakeClient()
 {
-    return std::make_unique<CAuthSvrClient>(GetConsoleCommsHost(), ConsoleKeys());
+    return std::make_unique<CAuthSvrClient>(m_commsHost, ConsoleKeys(), m_comms);
 }
 
 bool AuthSvrTestBed::LogOn(CAuthSvrClient& client, const QString& user, const QString& computer) const

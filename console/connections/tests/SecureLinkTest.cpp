@@ -99,7 +99,7 @@ TEST_F(SecureLinkTest, AConsoleWithoutAMatchingKeyIsRefused)
 TEST_F(SecureLinkTest, TheFastestPreferenceVerifiesTheLinkButKeepsItsMode)
 {
     const auto client = m_bed.MakeClient();
-    client->SetCommsPreferences({ 1, true });
+    m_bed.Comms().set({ .encryption = 1 }); // the client reads the settings when it connects
     ASSERT_TRUE(m_bed.LogOn(*client, QStringLiteral("alice")));
     EXPECT_EQ(client->GetEncryption(), net::kModeInverted);
     ExpectSettingRoundTrip(*client);

@@ -1,10 +1,13 @@
 #pragma once
 // Catches the entries of a diagnostic log in a test: a real receiver on the
-// test's thread, registered with the log, which is set ready. Posted events
-// need an application object; the first capture makes one.
+// test's thread, registered with the log, which is set ready. The log (the
+// capture's own unless one is given) is the root's log while the capture
+// lives, so the logging calls reach it; the rest of the root stays as it was.
+// Posted events need an application object; the first capture makes one.
 
 #include "console/core/DiagnosticLog.h"
 #include "console/core/LogEntryReceiver.h"
+#include "console/core/ServiceRoot.h"
 
 #include <QCoreApplication>
 
@@ -15,14 +18,13 @@ namespace tw::test {
 
 class LogCapture {
 public:
-    explicit LogCapture(CDiagnosticLog& log = GetDiagnosticLog())
-        : m_application(EnsureApplication())
-        , m_log(log)
-        , m_receiver([this](std::unique_ptr<CLogEntry> entry) { m_entries.push_back(std::move(entry)); })
+    LogCapture()
+        : LogCapture(nullptr)
     {
-        m_log.SetLogEntryReceiver(&m_receiver);
-        m_log.SetLogWindowReady(true);
-        m_log.FlushQueuedLogEntries();
+    }
+    explicit LogCapture(CDiagnosticLog& log)
+        : LogCapture(&log)
+    {
     }
     ~LogCapture()
     {
@@ -30,6 +32,28 @@ public:
         m_log.SetLogEntryReceiver(nullptr);
     }
 
+private:
+    explicit LogCapture(CDiagnosticLog* log)
+        : m_application(EnsureApplication())
+        , m_ownLog(
+              log ? nullptr : std::make_unique<CDiagnosticLog>([] { return QDateTime::currentDateTime(); }, QString()))
+        , m_log(log ? *log : *m_ownLog)
+        , m_registration(WithLog(m_log))
+        , m_receiver([this](std::unique_ptr<CLogEntry> entry) { m_entries.push_back(std::move(entry)); })
+    {
+        m_log.SetLogEntryReceiver(&m_receiver);
+        m_log.SetLogWindowReady(true);
+        m_log.FlushQueuedLogEntries();
+    }
+
+    static ServiceRoot WithLog(CDiagnosticLog& log)
+    {
+        ServiceRoot root = serviceRoot();
+        root.diagnosticLog = &log;
+        return root;
+    }
+
+public:
     // Delivers what was posted and returns every entry received so far.
     const std::vector<std::unique_ptr<CLogEntry>>& Entries()
     {
@@ -60,7 +84,9 @@ public:
 
 private:
     QCoreApplication* m_application;
+    std::unique_ptr<CDiagnosticLog> m_ownLog;
     CDiagnosticLog& m_log;
+    ServiceRootRegistration m_registration;
     std::vector<std::unique_ptr<CLogEntry>> m_entries;
     LogEntryReceiver m_receiver;
 };

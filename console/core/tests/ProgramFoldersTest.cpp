@@ -1,6 +1,7 @@
 #include "console/core/ProgramFolders.h"
 
 #include "console/core/Branding.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/tests/LogCapture.h"
 #include "testing/EnvironmentOverride.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,13 +54,21 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(m_oldDirectory);
-        SetBrandingNames(nullptr);
+        m_branding.reset();
+    }
+    // Registers the branding as the root's (null: the defaults again).
+    void UseBranding(const BrandingNames* branding)
+    {
+        m_branding.reset();
+        if (branding)
+            m_branding.emplace(ServiceRoot { .branding = branding });
     }
 
     QTemporaryDir m_home;
     // Restored after each test, so that later tests of the program see the
     // home and temporary folder it was started with.
     testsupport::EnvironmentOverride m_environment;
+    std::optional<ServiceRootRegistration> m_branding;
     QString m_oldDirectory;
     CProgramFolders m_folders;
 };
@@ -110,7 +121,7 @@ TEST_F(ProgramFoldersTest, TemporaryFoldersArePrivateToTheUser)
     EXPECT_EQ(modeOf(temp), 0700u);
 
     const ResellerBranding branding(QStringLiteral("Acme"), QStringLiteral("Acme Console"));
-    SetBrandingNames(&branding);
+    UseBranding(&branding);
     const QString programTemp = m_folders.GetProgramTempFolder();
     EXPECT_EQ(programTemp, temp + QStringLiteral("/Acme"));
     EXPECT_EQ(modeOf(programTemp), 0700u);
@@ -140,7 +151,7 @@ TEST_F(ProgramFoldersTest, AnExistingTemporaryFolderIsNarrowedOrRefused)
 TEST_F(ProgramFoldersTest, AProgramTemporaryFolderThatCannotBeMadeIsLogged)
 {
     const ResellerBranding branding(QStringLiteral("Acme"));
-    SetBrandingNames(&branding);
+    UseBranding(&branding);
     const QString programTemp = m_folders.GetTempFolder() + QStringLiteral("/Acme");
     QFile blocker(programTemp); // a file where the folder would go
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -159,11 +170,11 @@ TEST_F(ProgramFoldersTest, AResellerNameThatIsNoPlainFolderNameIsRefused)
 {
     for (const char* name : { "../escape", "a/b", "..", "" }) {
         const ResellerBranding branding(QString::fromUtf8(name));
-        SetBrandingNames(&branding);
+        UseBranding(&branding);
         CProgramFolders folders;
         EXPECT_TRUE(folders.GetProgramTempFolder().isEmpty()) << name;
     }
-    SetBrandingNames(nullptr);
+    UseBranding(nullptr);
     EXPECT_TRUE(m_folders.GetProgramTempFolder().endsWith(QStringLiteral("/QUENRA")));
 }
 
@@ -172,7 +183,7 @@ TEST_F(ProgramFoldersTest, TheVersionedFileFollowsTheBrandingButTemporaryNamesSt
     EXPECT_EQ(m_folders.GetVersionedTextFile(), QStringLiteral("Tarnwell.txt"));
     const QString first = m_folders.GetTempTextFile();
     const ResellerBranding branding(QStringLiteral("Acme"), QStringLiteral("Acme Console"));
-    SetBrandingNames(&branding);
+    UseBranding(&branding);
     EXPECT_EQ(m_folders.GetVersionedTextFile(), QStringLiteral("Acme Console.txt"));
     EXPECT_EQ(m_folders.GetTempTextFile(), first);
 }

@@ -1,8 +1,9 @@
 #include "console/core/TextFile.h"
 
 #include "console/core/ProgramFolders.h"
-#include "console/core/WarningBox.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/core/tests/RecordedBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@ namespace text_file_test {
 
 class TextFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetWarningBoxPresenter(
-            [this](const QString& caption, const QString& text) { m_boxes << caption + u'|' + text; });
-    }
-    void TearDown() override { SetWarningBoxPresenter({}); }
-
     QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
     static QByteArray bytesOf(const QString& file)
     {
@@ -48,7 +42,10 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QStringList m_boxes;
+    CProgramFolders m_folders;
+    test::RecordedBoxes m_presenter;
+    ServiceRootRegistration m_root { { .programFolders = &m_folders, .messageBoxes = &m_presenter } };
+    const QStringList& m_boxes = m_presenter.boxes();
     test::LogCapture m_log;
 };
 
@@ -149,9 +146,8 @@ TEST_F(TextFileTest, CreatingInAMissingFolderFailsWithLogAndBox)
     EXPECT_EQ(
         m_boxes, QStringList { QStringLiteral("Error|Error creating %1 -\n \nNo such file or directory").arg(file) });
 
-    m_boxes.clear();
     EXPECT_FALSE(CTextFile(file).Write({ QStringLiteral("a") }, false));
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_EQ(m_boxes.size(), 1);
 }
 
 struct ReadCase {
@@ -238,7 +234,7 @@ TEST_F(TextFileTest, ReadingAMissingFileFailsAfterItsAttempts)
 TEST_F(TextFileTest, AnEmptyNameIsTheTemporaryTextFile)
 {
     const CTextFile text;
-    EXPECT_EQ(text.GetFileName(), GetProgramFolders().GetProgramTempFolder() + QStringLiteral("/KOR Tmp.txt"));
+    EXPECT_EQ(text.GetFileName(), m_folders.GetProgramTempFolder() + QStringLiteral("/KOR Tmp.txt"));
     EXPECT_TRUE(text.GetFileName().startsWith(qEnvironmentVariable("TMPDIR")));
 }
 

@@ -2,11 +2,14 @@
 
 #include "console/core/Branding.h"
 #include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace tw {
 namespace version_info_test {
@@ -25,7 +28,7 @@ TEST(VersionInfoTest, TheRunningProgramCarriesTheProjectsRecord)
     EXPECT_FALSE(version.GetProductVersion().isEmpty());
     EXPECT_EQ(version.GetFileVersion(), version.GetProductVersion());
     EXPECT_TRUE(version.GetSpecialBuild().isEmpty());
-    EXPECT_EQ(version.GetModulePath(), GetProgramFolders().GetProgramPath());
+    EXPECT_EQ(version.GetModulePath(), CProgramFolders().GetProgramPath());
 
     const QStringList& fields = version.GetAllFields();
     ASSERT_EQ(fields.size(), 8); // no "Special Build" row
@@ -46,7 +49,7 @@ TEST(VersionInfoTest, TheRunningProgramCarriesTheProjectsRecord)
 
 TEST(VersionInfoTest, ANamedProgramIsReadFromItsFile)
 {
-    CVersionInfo version(GetProgramFolders().GetProgramPath());
+    CVersionInfo version(CProgramFolders().GetProgramPath());
     EXPECT_EQ(version.GetCompanyName(), QStringLiteral("QUENRA"));
     EXPECT_EQ(version.GetAllFields(), CVersionInfo().GetAllFields());
 }
@@ -54,13 +57,13 @@ TEST(VersionInfoTest, ANamedProgramIsReadFromItsFile)
 TEST(VersionInfoTest, TheBrandingNamesOnlyTheRunningProgram)
 {
     const ProductBranding branding;
-    SetBrandingNames(&branding);
+    std::optional<ServiceRootRegistration> root(std::in_place, ServiceRoot { .branding = &branding });
     const CVersionInfo own;
-    const CVersionInfo named(GetProgramFolders().GetProgramPath());
+    const CVersionInfo named(CProgramFolders().GetProgramPath());
     EXPECT_EQ(own.GetProductName(), QStringLiteral("Acme Console"));
     EXPECT_TRUE(own.GetTitleText().startsWith(QStringLiteral("Acme Console ")));
     EXPECT_EQ(named.GetProductName(), QStringLiteral("Tarnwell"));
-    SetBrandingNames(nullptr);
+    root.reset();
     EXPECT_EQ(own.GetProductName(), QStringLiteral("Tarnwell"));
 }
 

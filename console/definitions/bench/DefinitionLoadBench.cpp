@@ -7,6 +7,7 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
 
+#include "console/base/Clock.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempHome.h"
@@ -43,11 +44,9 @@ public:
     {
         if (!m_bed.StartServer() || !m_bed.LogOn(*m_client, QStringLiteral("bench")))
             return;
-        m_services.SetTransport(&m_transport);
         QString error;
         m_ready = makeStore(m_services).Save(error);
     }
-    ~LoadedServer() { m_services.SetTransport(nullptr); }
 
     bool IsReady() const { return m_ready; }
     CDefinitionServices& Services() { return m_services; }
@@ -56,7 +55,7 @@ private:
     connections::testing::AuthSvrTestBed m_bed;
     std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
     AuthSvrFileTransport m_transport { *m_client };
-    CDefinitionServices m_services;
+    CDefinitionServices m_services { systemClock(), m_bed.Comms(), &m_transport };
     bool m_ready = false;
 };
 
@@ -82,7 +81,8 @@ BENCHMARK(BM_LoadIncludeFilesFromServer)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_ParseIncludeFiles(benchmark::State& state)
 {
-    CDefinitionServices services;
+    const connections::CommsSettings comms;
+    CDefinitionServices services(systemClock(), comms);
     QStringList lines;
     makeStore(services).SerializeAll(lines);
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "console/definitions/DefinitionFileCheck.h"
 
+#include "console/connections/CommsSettings.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionServices.h"
@@ -49,13 +50,12 @@ protected:
         : m_transport(QStringLiteral("ann"))
         , m_clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)))
     {
-        m_services.SetTransport(&m_transport);
-        m_services.SetClock(&m_clock);
     }
 
     test::UserOnlyTransport m_transport;
     test::FixedClock m_clock;
-    CDefinitionServices m_services;
+    connections::CommsSettings m_comms;
+    CDefinitionServices m_services { m_clock, m_comms, &m_transport };
     tw::test::LogCapture m_log;
 };
 
@@ -107,8 +107,7 @@ TEST_F(DefinitionFileCheckTest, AnyChangeBeforeTheChecksumIsLoggedAndStillChecke
 TEST_F(DefinitionFileCheckTest, OnlyIn2003IsAMismatchRepaired)
 {
     const QStringList lowerCase = withChecksum(body(), DigestDefinitionLines(body(), body().size()).toLower());
-    const test::FixedClock in2003(QDateTime(QDate(2003, 12, 31), QTime(23, 59)));
-    m_services.SetClock(&in2003);
+    m_clock.Set(QDateTime(QDate(2003, 12, 31), QTime(23, 59)));
     EXPECT_TRUE(CDefinitionFileCheck(kFile, lowerCase, true, m_services).NeedsChecksumUpgrade());
     EXPECT_FALSE(CDefinitionFileCheck(kFile, signedFile(), true, m_services).NeedsChecksumUpgrade());
     EXPECT_FALSE(CDefinitionFileCheck(kFile, withChecksum(body(), kChecksumPlaceholder.toString()), true, m_services)

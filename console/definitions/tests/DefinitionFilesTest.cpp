@@ -81,10 +81,5 @@ TEST_F(DefinitionFilesTest, SecretsAreKnownByFileName)
     EXPECT_FALSE(CDefinitionFiles::HoldsSecrets(QStringLiteral("Other.txt")));
 }
 
-TEST(GetDefinitionFilesTest, TheProcessTableStartsWithTheCacheModeOff)
-{
-    EXPECT_FALSE(GetDefinitionFiles().GetCacheMode());
-}
-
 } // namespace definition_files_test
 } // namespace tw::definitions

@@ -30,8 +30,8 @@ public:
     int GetCount() const override { return 0; }
     bool HasProductHeader() const override { return m_productHeader; }
     void ResetEntries() override { }
-    bool New(QWidget*) override { return false; }
-    bool Edit(QWidget*, const QString&) override { return false; }
+    bool New() override { return false; }
+    bool Edit(const QString&) override { return false; }
     bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override
     {
@@ -153,7 +153,7 @@ TEST_F(DefinitionListTest, LoadLoggingFollowsItsPreference)
     const QStringList titles { QStringLiteral("one"), QStringLiteral("two") };
     EXPECT_TRUE(list.LogLoaded(QStringLiteral("Plain"), titles));
     EXPECT_TRUE(log.Entries().empty());
-    m_services.SetFileLoadStatusToLogfile(true);
+    m_fixed.Comms().set({ .fileLoadStatus = true });
     EXPECT_TRUE(list.LogLoaded(QStringLiteral("Plain"), titles));
     const auto entries = log.WithTitle(QStringLiteral("Loaded 2 Plain..."));
     ASSERT_EQ(entries.size(), 1u);
@@ -247,8 +247,7 @@ TEST_F(DefinitionListServerTest, AMismatchIsLoggedAndOnlyRepairedIn2003)
     EXPECT_TRUE(m_log->WithTitle(QStringLiteral("Checksum Repaired: Plain")).empty());
     EXPECT_EQ(ReadAreaFile(kUserArea, kFile), lowerCase.join(QStringLiteral("\r\n")).toUtf8());
 
-    const test::FixedClock in2003(QDateTime(QDate(2003, 6, 1), QTime(8, 0)));
-    m_services.SetClock(&in2003);
+    m_fixed.Clock().Set(QDateTime(QDate(2003, 6, 1), QTime(8, 0)));
     EXPECT_EQ(Load(m_list), SignedLines());
     const auto repaired = m_log->WithTitle(QStringLiteral("Checksum Repaired: Plain"));
     ASSERT_EQ(repaired.size(), 1u);
@@ -278,7 +277,7 @@ TEST_F(DefinitionListServerTest, SavesAreLoggedWhenAskedForOrWhenTheyFail)
     EXPECT_TRUE(m_log->Entries().empty());
     EXPECT_EQ(ReadAreaFile(kUserArea, kFile), SignedLines().join(QStringLiteral("\r\n")).toUtf8());
 
-    m_services.SetFileSaveStatusToLogfile(true);
+    m_fixed.Comms().set({ .fileSaveStatus = true });
     ASSERT_TRUE(
         m_list.SaveSystemFile({ QStringLiteral("a"), QStringLiteral("b") }, QStringLiteral("Plain"), kFile, error));
     const auto saved = m_log->WithTitle(QStringLiteral("Saving Plain..."));
@@ -317,8 +316,8 @@ TEST_F(DefinitionListServerTest, AFailedSaveIsReportedAndLeavesTheOldFile)
 
 TEST_F(DefinitionListServerTest, SavesOfSecretKindsLogOnlyTheLineCount)
 {
-    m_services.SetFileSaveStatusToLogfile(true);
-    const QString accounts = GetDefinitionFiles().GetFileName(kUserAccounts);
+    m_fixed.Comms().set({ .fileSaveStatus = true });
+    const QString accounts = m_services.Files().GetFileName(kUserAccounts);
     const QStringList lines { QStringLiteral("100 : ann"),
         QStringLiteral("101 : 5F4D-CC3B-5AA7-65D6-1D83-27DE-B882-CF99") };
     QString error;

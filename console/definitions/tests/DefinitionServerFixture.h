@@ -23,14 +23,9 @@ protected:
     {
         ASSERT_TRUE(m_bed.StartServer());
         ASSERT_TRUE(m_bed.LogOn(*m_client, QStringLiteral("ann")));
-        m_services.SetTransport(&m_transport);
         m_log = std::make_unique<tw::test::LogCapture>();
     }
-    void TearDown() override
-    {
-        m_log.reset();
-        m_services.SetTransport(nullptr);
-    }
+    void TearDown() override { m_log.reset(); }
 
     // The path of a file in the server's folder of an area.
     QString AreaFile(DefinitionArea area, const QString& fileName)
@@ -54,7 +49,7 @@ protected:
     connections::testing::AuthSvrTestBed m_bed;
     std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
     AuthSvrFileTransport m_transport { *m_client };
-    FixedServices m_fixed;
+    FixedServices m_fixed { &m_transport };
     CDefinitionServices& m_services = m_fixed.Services();
     // Catches what is logged after the logon.
     std::unique_ptr<tw::test::LogCapture> m_log;

@@ -1,9 +1,12 @@
 #include "console/definitions/ui/DefinitionTextEditing.h"
 
+#include "console/connections/CommsSettings.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "console/definitions/ui/EditorWaitDialog.h"
 
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/TextFile.h"
 #include "platform/registry/Registry.h"
 
@@ -107,6 +110,8 @@ protected:
     }
 
     QTemporaryDir m_folder;
+    CProgramFolders m_programFolders;
+    ServiceRootRegistration m_root { { .programFolders = &m_programFolders } };
     QByteArray m_visual;
     TextEditingHooks m_hooks = DefaultTextEditingHooks();
     QString m_chosenFile;
@@ -136,8 +141,8 @@ TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
 TEST_F(DefinitionTextEditingTest, StampsComeAfterAnEmptyLine)
 {
     const test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)));
-    CDefinitionServices services;
-    services.SetClock(&clock);
+    const connections::CommsSettings comms;
+    CDefinitionServices services(clock, comms);
     services.SetSessionUserName(QStringLiteral("ann"));
     InsertCreatedStamp(&m_edit, services);
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Created 2024-03-05 14:03:09 by ann"));

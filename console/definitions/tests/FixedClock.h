@@ -1,5 +1,5 @@
 #pragma once
-// A clock that always tells the same local time.
+// A clock that tells the local time it was last set to.
 
 #include "console/base/Clock.h"
 
@@ -12,6 +12,7 @@ public:
     {
     }
     QDateTime now() const override { return m_now; }
+    void Set(QDateTime now) { m_now = std::move(now); }
 
 private:
     QDateTime m_now;

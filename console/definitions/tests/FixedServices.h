@@ -1,18 +1,23 @@
 #pragma once
 // Definition services that give the same header on every run: a fixed
-// clock, the user "ann" and fixed program texts; no transport.
+// clock, the user "ann" and fixed program texts; the transport given (none by
+// default), and comms settings (built-in values) and an editor registry (empty)
+// of their own.
 
+#include "console/connections/CommsSettings.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
+#include "console/definitions/ui/DefinitionEditorRegistry.h"
 
 namespace tw::definitions::test {
 
 class FixedServices {
 public:
-    FixedServices()
+    // `transport` must outlive the services.
+    explicit FixedServices(DefinitionFileTransport* transport = nullptr)
         : m_clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)))
+        , m_services(m_clock, m_comms, transport, &m_editors)
     {
-        m_services.SetClock(&m_clock);
         m_services.SetSessionUserName(QStringLiteral("ann"));
         m_services.SetProgramTexts(QStringLiteral("Tarnwell 1.0.0 build 7"), QStringLiteral("Copyright (C) QUENRA"));
     }
@@ -20,10 +25,14 @@ public:
     FixedServices& operator=(const FixedServices&) = delete;
 
     CDefinitionServices& Services() { return m_services; }
-    const FixedClock& Clock() const { return m_clock; }
+    FixedClock& Clock() { return m_clock; }
+    DefinitionEditorRegistry& Editors() { return m_editors; }
+    connections::CommsSettings& Comms() { return m_comms; }
 
 private:
     FixedClock m_clock;
+    connections::CommsSettings m_comms;
+    DefinitionEditorRegistry m_editors;
     CDefinitionServices m_services;
 };
 

@@ -24,7 +24,7 @@ QStringList parseable(const QStringList& body)
 // Answers the include file dialog with a prepared result.
 class ScriptedEditor final : public IncludeFileEditor {
 public:
-    bool Run(QWidget*, CIncludeFile& file, bool isNew, const QStringList& existingTitles) override
+    bool Run(CIncludeFile& file, bool isNew, const QStringList& existingTitles) override
     {
         seen = file;
         seenNew = isNew;
@@ -132,16 +132,16 @@ TEST_F(IncludeFilesTest, NewAndEditRunTheRegisteredEditor)
 {
     tw::test::LogCapture log;
     CIncludeFiles store = SampleStore();
-    EXPECT_FALSE(store.New(nullptr));
-    EXPECT_FALSE(store.Edit(nullptr, QStringLiteral("Common")));
+    EXPECT_FALSE(store.New());
+    EXPECT_FALSE(store.Edit(QStringLiteral("Common")));
     EXPECT_EQ(log.WithTitle(QStringLiteral("Include Files")).size(), 2u);
 
     ScriptedEditor editor;
-    CIncludeFiles::SetEditor(&editor);
+    m_fixed.Editors().add(kFileDefinitions, editor);
     CIncludeFile added;
     added.SetTitle(QStringLiteral("Added"));
     editor.answer = added;
-    EXPECT_TRUE(store.New(nullptr));
+    EXPECT_TRUE(store.New());
     EXPECT_TRUE(editor.seenNew);
     EXPECT_EQ(editor.seen, CIncludeFile());
     EXPECT_NE(store.Find(QStringLiteral("Added")), nullptr);
@@ -149,16 +149,15 @@ TEST_F(IncludeFilesTest, NewAndEditRunTheRegisteredEditor)
     CIncludeFile edited = *store.Find(QStringLiteral("Common"));
     edited.AddLine(QStringLiteral("1;"));
     editor.answer = edited;
-    EXPECT_TRUE(store.Edit(nullptr, QStringLiteral("common")));
+    EXPECT_TRUE(store.Edit(QStringLiteral("common")));
     EXPECT_FALSE(editor.seenNew);
     EXPECT_EQ(editor.seen.GetTitle(), QStringLiteral("Common"));
     EXPECT_TRUE(editor.seenTitles.contains(QStringLiteral("Added")));
     EXPECT_EQ(store.Find(QStringLiteral("Common"))->GetLines().last(), QStringLiteral("1;"));
 
     editor.answer.reset();
-    EXPECT_FALSE(store.New(nullptr));
-    EXPECT_FALSE(store.Edit(nullptr, QStringLiteral("Missing")));
-    CIncludeFiles::SetEditor(nullptr);
+    EXPECT_FALSE(store.New());
+    EXPECT_FALSE(store.Edit(QStringLiteral("Missing")));
 }
 
 TEST_F(IncludeFilesTest, EveryLineIsReportedBeforeItIsRead)
@@ -196,12 +195,12 @@ TEST_F(IncludeFilesServerTest, TheCacheModeServesTheCachedFile)
     CIncludeFile cached;
     cached.SetTitle(QStringLiteral("Cached"));
     store.Add(cached);
-    GetDefinitionFiles().SetCacheMode(1);
+    m_services.Files().SetCacheMode(1);
     QString error;
     const bool saved = store.Save(error);
     CIncludeFiles readBack(m_services);
     const bool loaded = readBack.Load(nullptr, error);
-    GetDefinitionFiles().SetCacheMode(0);
+    m_services.Files().SetCacheMode(0);
     ASSERT_TRUE(saved && loaded) << error.toStdString();
     EXPECT_EQ(readBack.GetCount(), 1);
     EXPECT_FALSE(ReadAreaFile(kUserArea, QStringLiteral("Cached File Definitions.txt")).isEmpty());
@@ -210,15 +209,6 @@ TEST_F(IncludeFilesServerTest, TheCacheModeServesTheCachedFile)
     ASSERT_TRUE(readBack.Load(nullptr, error));
     EXPECT_EQ(readBack.GetCount(), 0);
     EXPECT_TRUE(readBack.IsLoaded());
-}
-
-TEST(GetIncludeFilesTest, TheConsolesStoreIsOneObjectThatStartsEmpty)
-{
-    ASSERT_NE(GetIncludeFiles(), nullptr);
-    EXPECT_EQ(GetIncludeFiles(), GetIncludeFiles());
-    EXPECT_EQ(GetLibraryList(), GetIncludeFiles());
-    EXPECT_EQ(GetIncludeFiles()->GetCount(), 0);
-    EXPECT_FALSE(GetIncludeFiles()->IsLoaded());
 }
 
 } // namespace include_files_test

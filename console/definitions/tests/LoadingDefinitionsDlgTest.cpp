@@ -1,6 +1,7 @@
 #include "console/definitions/ui/LoadingDefinitionsDlg.h"
 
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/tests/FixedServices.h"
 #include "console/ui/BusyState.h"
 
 #include <QMainWindow>
@@ -91,7 +92,8 @@ TEST_F(LoadingDefinitionsDlgTest, ALongFileMovesTheItemBarAtMost101Times)
         lines.append(QStringLiteral("101 File %1").arg(i));
         lines.append(QStringLiteral("@"));
     }
-    CIncludeFiles store;
+    test::FixedServices services;
+    CIncludeFiles store(services.Services());
     for (int file = 0; file < 2; ++file) {
         m_itemMoves.clear();
         m_dialog.SetItemPos(0);

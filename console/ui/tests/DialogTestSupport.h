@@ -3,7 +3,6 @@
 // them, toolbar resources, a seam that answers the next popup menu, and a
 // fixture with a main window and an in-memory settings store.
 
-#include "console/ui/AppMainWindow.h"
 #include "console/ui/CBaseDialog.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
@@ -67,9 +66,7 @@ protected:
     {
         mainWindow.setGeometry(0, 0, 800, 600);
         mainWindow.show();
-        AppMainWindow::Set(&mainWindow);
     }
-    void TearDown() override { AppMainWindow::Set(nullptr); }
 
     // The main window's client area in screen coordinates.
     QRect ownerClient() const { return QRect(mainWindow.mapToGlobal(QPoint(0, 0)), mainWindow.size()); }

@@ -1,0 +1,66 @@
+#include "console/app/ConsoleServices.h"
+
+#include "console/base/Clock.h"
+
+namespace tw {
+namespace {
+
+ConsoleServices& registeredConsole()
+{
+    ConsoleServices* console = serviceRoot().console;
+    if (!console)
+        qFatal("No console services are registered.");
+    return *console;
+}
+
+} // namespace
+
+ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messageBoxes)
+    : m_clock(clock)
+    , m_messageBoxes(messageBoxes)
+    , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
+    , m_commsHost(m_commsSettings)
+    , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
+    , m_definitionTransport(m_authSvrClient)
+    , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
+    , m_includeFiles(m_definitionServices)
+{
+}
+
+ServiceRoot ConsoleServices::root()
+{
+    return { .programFolders = &m_programFolders,
+        .diagnosticLog = &m_diagnosticLog,
+        .messageBoxes = &m_messageBoxes,
+        .console = this };
+}
+
+} // namespace tw
+
+namespace tw::connections {
+
+CAuthSvrClient& GetAuthSvrClient()
+{
+    return registeredConsole().authSvrClient();
+}
+
+} // namespace tw::connections
+
+namespace tw::definitions {
+
+CDefinitionFiles& GetDefinitionFiles()
+{
+    return registeredConsole().definitionServices().Files();
+}
+
+CIncludeFiles* GetIncludeFiles()
+{
+    return &registeredConsole().includeFiles();
+}
+
+CIncludeFiles* GetLibraryList()
+{
+    return GetIncludeFiles();
+}
+
+} // namespace tw::definitions

@@ -1,0 +1,97 @@
+#pragma once
+// ConsoleServices: the console program's composition root. It builds each
+// service of the console once, in the order of the members below (a service
+// is built after those it uses and destroyed before them), and hands them
+// down: a component takes in its constructor the services it uses, a dialog
+// only what it edits.
+//
+// The console program builds one in main() and registers its root()
+// (ServiceRoot.h) for the run, so that the functions the design keeps
+// global reach these services: GetProgramFolders, the logging calls, the
+// warning boxes of CTextFile and the forwards at the end of this header.
+// Tests build their own, as often as they like, with or without registering.
+//
+// Settings-dependent services follow typed settings objects owned here
+// (CommsSettings) instead of receiving copies. UI thread only; build it after
+// the application object and destroy it before.
+
+#include "console/connections/AuthSvrClient.h"
+#include "console/connections/CommsSettings.h"
+#include "console/connections/ConsoleCommsHost.h"
+#include "console/core/DiagnosticLog.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
+#include "console/definitions/AuthSvrFileTransport.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/definitions/IncludeFiles.h"
+#include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/shell/ReceiverRegistry.h"
+
+#include "common/security/SecurityKeyStore.h"
+
+namespace tw {
+
+class Clock;
+class MessageBoxPresenter;
+
+class ConsoleServices {
+public:
+    // `clock` and `messageBoxes` must outlive the services: the program hands
+    // in the system clock and its warning boxes, tests their own.
+    ConsoleServices(const Clock& clock, MessageBoxPresenter& messageBoxes);
+    ConsoleServices(const ConsoleServices&) = delete;
+    ConsoleServices& operator=(const ConsoleServices&) = delete;
+
+    // What the program registers (ServiceRootRegistration) for its run.
+    ServiceRoot root();
+
+    const Clock& clock() const { return m_clock; }
+    MessageBoxPresenter& messageboxes() { return m_messageBoxes; }
+    CProgramFolders& programFolders() { return m_programFolders; }
+    // Its start-up log lies in the data folder of the program folders.
+    CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
+    shell::ReceiverRegistry& receivers() { return m_receivers; }
+    connections::CommsSettings& commsSettings() { return m_commsSettings; }
+    connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
+    const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
+    connections::CAuthSvrClient& authSvrClient() { return m_authSvrClient; }
+    definitions::DefinitionFileTransport& definitionTransport() { return m_definitionTransport; }
+    // Filled by the user interface with the dialogs of the kinds.
+    definitions::DefinitionEditorRegistry& definitionEditors() { return m_definitionEditors; }
+    definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
+    // The user's own include files, empty until the definitions are loaded.
+    definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+
+private:
+    const Clock& m_clock;
+    MessageBoxPresenter& m_messageBoxes;
+    CProgramFolders m_programFolders;
+    CDiagnosticLog m_diagnosticLog;
+    shell::ReceiverRegistry m_receivers;
+    connections::CommsSettings m_commsSettings;
+    connections::CConsoleCommsHost m_commsHost;
+    security::CSecurityKeyStore m_securityKeys;
+    connections::CAuthSvrClient m_authSvrClient;
+    definitions::AuthSvrFileTransport m_definitionTransport;
+    definitions::DefinitionEditorRegistry m_definitionEditors;
+    definitions::CDefinitionServices m_definitionServices;
+    definitions::CIncludeFiles m_includeFiles;
+};
+
+} // namespace tw
+
+// The services of the registered root under the names the design gives them;
+// each stops the program when no console root is registered.
+namespace tw::connections {
+// The console's one authorization-server client.
+CAuthSvrClient& GetAuthSvrClient();
+} // namespace tw::connections
+
+namespace tw::definitions {
+// The table of definition files of the console's definition services.
+CDefinitionFiles& GetDefinitionFiles();
+// The console's store of the user's own include files; never null.
+CIncludeFiles* GetIncludeFiles();
+// The same store, under the name the script code knows it by.
+CIncludeFiles* GetLibraryList();
+} // namespace tw::definitions

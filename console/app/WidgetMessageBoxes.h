@@ -1,0 +1,14 @@
+#pragma once
+// The console program's message boxes: modal Qt message boxes over the
+// active window, their texts shown as plain text. UI thread only.
+
+#include "console/core/MessageBoxPresenter.h"
+
+namespace tw {
+
+class WidgetMessageBoxes final : public MessageBoxPresenter {
+public:
+    void showWarning(const QString& caption, const QString& text) override;
+};
+
+} // namespace tw

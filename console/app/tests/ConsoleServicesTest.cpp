@@ -1,0 +1,108 @@
+#include "console/app/ConsoleServices.h"
+
+#include "console/core/LogFunctions.h"
+#include "console/core/StartupLogFile.h"
+#include "console/core/TextFile.h"
+#include "console/core/tests/RecordedBoxes.h"
+#include "console/definitions/IncludeFileEditor.h"
+#include "console/definitions/tests/FixedClock.h"
+#include "testing/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace console_services_test {
+
+// Adds every entry it is asked for under the title "Added".
+class AddingEditor final : public definitions::IncludeFileEditor {
+public:
+    bool Run(definitions::CIncludeFile& file, bool, const QStringList&) override
+    {
+        file.SetTitle(QStringLiteral("Added"));
+        return true;
+    }
+};
+
+// The console's services on a home of their own, registered as the program
+// registers them.
+class ConsoleServicesTest : public ::testing::Test {
+protected:
+    testsupport::TempHome m_home;
+    definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
+    test::RecordedBoxes m_boxes;
+    ConsoleServices m_services { m_clock, m_boxes };
+    ServiceRootRegistration m_root { m_services.root() };
+};
+
+TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
+{
+    for (int run = 0; run < 2; ++run) {
+        const testsupport::TempHome home;
+        test::RecordedBoxes boxes;
+        {
+            ConsoleServices services(systemClock(), boxes);
+            const ServiceRootRegistration root(services.root());
+            EXPECT_EQ(&GetProgramFolders(), &services.programFolders());
+            EXPECT_EQ(&connections::GetAuthSvrClient(), &services.authSvrClient());
+            EXPECT_EQ(&definitions::GetDefinitionFiles(), &services.definitionServices().Files());
+            EXPECT_EQ(definitions::GetIncludeFiles(), &services.includeFiles());
+            EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
+            EXPECT_EQ(definitions::GetIncludeFiles()->GetCount(), 0);
+            EXPECT_FALSE(definitions::GetIncludeFiles()->IsLoaded());
+            EXPECT_FALSE(definitions::GetDefinitionFiles().GetCacheMode());
+        }
+        EXPECT_EQ(serviceRoot().console, nullptr);
+        EXPECT_EQ(serviceRoot().diagnosticLog, nullptr);
+    }
+}
+
+TEST_F(ConsoleServicesTest, TheLogAndTheFoldersLiveInTheHomeAndTheLoggingCallsReachThem)
+{
+    const QString dataFolder = m_services.programFolders().GetDataFolder();
+    EXPECT_TRUE(dataFolder.startsWith(QString::fromStdString(m_home.root().path().string())))
+        << dataFolder.toStdString();
+
+    LogError(QStringLiteral("Root"), QStringLiteral("reached"));
+    QFile startupLog(QDir(dataFolder).filePath(QLatin1StringView(CStartupLogFile::kFileName)));
+    ASSERT_TRUE(startupLog.open(QIODevice::ReadOnly));
+    const QByteArray text = startupLog.readAll();
+    EXPECT_TRUE(text.contains("05-Mar-2024 14:03:09: Root")) << text.toStdString();
+}
+
+TEST_F(ConsoleServicesTest, TheDefinitionServicesUseTheRootsClockTransportAndEditors)
+{
+    EXPECT_EQ(m_services.definitionServices().Now(), m_clock.now());
+    EXPECT_EQ(m_services.definitionServices().GetTransport(), &m_services.definitionTransport());
+    m_services.authSvrClient().RegisterUser(QStringLiteral("ann"), QStringLiteral("PC"));
+    EXPECT_EQ(m_services.definitionServices().GetRegisteredUserName(), QStringLiteral("ann"));
+
+    AddingEditor editor;
+    m_services.definitionEditors().add(definitions::kFileDefinitions, editor);
+    ASSERT_TRUE(m_services.includeFiles().New());
+    EXPECT_NE(m_services.includeFiles().Find(QStringLiteral("Added")), nullptr);
+    m_services.definitionEditors().remove(definitions::kFileDefinitions);
+    EXPECT_FALSE(m_services.includeFiles().New());
+}
+
+TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
+{
+    connections::CommsPreferences preferences = m_services.commsSettings().get();
+    preferences.traceReceived = true;
+    m_services.commsSettings().set(preferences);
+    EXPECT_TRUE(m_services.commsHost().traceReceived());
+}
+
+TEST_F(ConsoleServicesTest, FileFailuresAreShownThroughTheRootsMessageBoxes)
+{
+    const QString missing = QString::fromStdString(m_home.root().file("missing/folder/file.txt"));
+    EXPECT_FALSE(CTextFile(missing).Write({ QStringLiteral("a") }, true));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes()[0].startsWith(QStringLiteral("Error|Error creating")))
+        << m_boxes.boxes()[0].toStdString();
+}
+
+} // namespace console_services_test
+} // namespace tw
