@@ -1,0 +1,324 @@
+#include "console/access/UserAccounts.h"
+
+#include "console/access/AccountDigest.h"
+#include "console/definitions/DefinitionServices.h"
+
+#include "console/core/LogFunctions.h"
+
+#include <algorithm>
+
+namespace tw::access {
+namespace {
+
+using definitions::CDefinitionList;
+
+QString kindTitle()
+{
+    return QString::fromLatin1(CUserAccounts::kTitle);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void writeText(int code, const QString& value, QStringList& lines, qsizetype& index)
+{
+    CDefinitionList::AppendLine(QStringLiteral("%1 : %2").arg(code, 3, 10, QLatin1Char('0')).arg(value), lines, index);
+}
+
+void writeNumber(int code, std::uint32_t value, QStringList& lines, qsizetype& index)
+{
+    writeText(code, QString::number(value), lines, index);
+}
+
+void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
+{
+    writeText(100, a.GetUserName(), lines, index);
+    writeText(101, a.GetPasswordDigest(), lines, index);
+    writeText(102, a.GetProfile(), lines, index);
+    writeText(103, EntryChecksum(a.GetUserName(), a.GetProfile()), lines, index);
+    writeText(104, a.GetBaseAccount(), lines, index);
+    writeNumber(107, a.GetAccountType(), lines, index);
+    writeNumber(108, a.GetAgentDefinitionsType(), lines, index);
+    writeNumber(106, a.GetManageOwnSettings(), lines, index);
+    writeText(109, a.GetAgentDefinitionsAccount(), lines, index);
+    writeNumber(110, a.GetCannotChangePassword(), lines, index);
+    writeNumber(111, a.GetDictionaryChecking(), lines, index);
+    writeNumber(112, a.GetMustChangePassword(), lines, index);
+    writeNumber(113, a.GetPasswordNeverExpires(), lines, index);
+    writeNumber(114, a.GetPasswordTime(), lines, index);
+    writeNumber(115, a.GetLockoutDuration(), lines, index);
+    writeNumber(116, a.GetHistoryLength(), lines, index);
+    writeNumber(117, a.GetLockoutAfter(), lines, index);
+    writeNumber(118, a.GetMaximumAge(), lines, index);
+    writeNumber(119, a.GetMinimumAge(), lines, index);
+    writeNumber(120, a.GetMinimumLength(), lines, index);
+    writeNumber(121, a.GetLocked(), lines, index);
+    writeNumber(122, a.GetDisabled(), lines, index);
+    writeNumber(123, a.GetFailedLogons(), lines, index);
+    writeNumber(124, a.GetLockoutTime(), lines, index);
+    writeText(125, a.GetPasswordHistory(), lines, index);
+    writeText(130, a.GetGroupFilter(), lines, index);
+    writeText(131, a.GetAgentFilter(), lines, index);
+    writeNumber(140, a.GetConnectionLimit(), lines, index);
+    writeText(141, a.GetComment(), lines, index);
+    CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
+}
+
+// Sets the field of the code; false for codes that are no field.
+bool setField(CUserAccount& a, int code, const QString& value)
+{
+    const std::uint32_t number = value.trimmed().toUInt();
+    switch (code) {
+    case 100:
+        a.SetUserName(value);
+        break;
+    case 101:
+        a.SetPasswordDigest(value);
+        break;
+    case 102:
+        a.SetProfile(value);
+        break;
+    case 104:
+        a.SetBaseAccount(value);
+        break;
+    case 106:
+        a.SetManageOwnSettings(number != 0);
+        break;
+    case 107:
+        a.SetAccountType(number);
+        break;
+    case 108:
+        a.SetAgentDefinitionsType(number);
+        break;
+    case 109:
+        a.SetAgentDefinitionsAccount(value);
+        break;
+    case 110:
+        a.SetCannotChangePassword(number != 0);
+        break;
+    case 111:
+        a.SetDictionaryChecking(number != 0);
+        break;
+    case 112:
+        a.SetMustChangePassword(number != 0);
+        break;
+    case 113:
+        a.SetPasswordNeverExpires(number != 0);
+        break;
+    case 114:
+        a.SetPasswordTime(number);
+        break;
+    case 115:
+        a.SetLockoutDuration(number);
+        break;
+    case 116:
+        a.SetHistoryLength(number);
+        break;
+    case 117:
+        a.SetLockoutAfter(number);
+        break;
+    case 118:
+        a.SetMaximumAge(number);
+        break;
+    case 119:
+        a.SetMinimumAge(number);
+        break;
+    case 120:
+        a.SetMinimumLength(number);
+        break;
+    case 121:
+        a.SetLocked(number != 0);
+        break;
+    case 122:
+        a.SetDisabled(number != 0);
+        break;
+    case 123:
+        a.SetFailedLogons(number);
+        break;
+    case 124:
+        a.SetLockoutTime(number);
+        break;
+    case 125:
+        a.SetPasswordHistory(value);
+        break;
+    case 130:
+        a.SetGroupFilter(value);
+        break;
+    case 131:
+        a.SetAgentFilter(value);
+        break;
+    case 140:
+        a.SetConnectionLimit(number);
+        break;
+    case 141:
+        a.SetComment(value);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString EntryChecksum(const QString& name, const QString& profile)
+{
+    return DigestText(QStringLiteral("{{%1}} %2").arg(name, profile));
+}
+
+CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services)
+    : CDefinitionList(services)
+{
+}
+
+QString CUserAccounts::FileName() const
+{
+    return GetServices().Files().GetFileName(definitions::kUserAccounts);
+}
+
+bool CUserAccounts::Load(QString& error)
+{
+    QStringList lines;
+    if (!LoadSystemFile(lines, kindTitle(), FileName(), error))
+        return false;
+    Parse(lines);
+    return true;
+}
+
+bool CUserAccounts::Save(QString& error)
+{
+    QStringList lines;
+    SerializeAll(lines);
+    return SaveSystemFile(lines, kindTitle(), FileName(), error);
+}
+
+void CUserAccounts::Parse(const QStringList& lines)
+{
+    m_accounts.clear();
+    m_loadedNames.clear();
+    CUserAccount working;
+    QString checksum;
+    const QString separator = QStringLiteral(" : ");
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line == QLatin1String("#"))
+            continue;
+        if (line == QLatin1String("@")) {
+            if (!working.GetUserName().isEmpty()
+                && EntryChecksum(working.GetUserName(), working.GetProfile()) == checksum) {
+                m_accounts.push_back(working);
+                m_loadedNames.append(working.GetUserName());
+            } else {
+                // Stored files rely on the drop; the line keeps it from going unseen.
+                LogError(kindTitle(),
+                    QStringLiteral("Account \"%1\" in \"%2\" was left out: %3.")
+                        .arg(working.GetUserName(), FileName(),
+                            working.GetUserName().isEmpty() ? QStringLiteral("it has no user name")
+                                                            : QStringLiteral("its entry checksum does not match")));
+            }
+            working.ResetToDefaults();
+            checksum.clear();
+            continue;
+        }
+        const qsizetype at = line.indexOf(separator);
+        if (at < 0)
+            continue;
+        qsizetype digits = 0;
+        while (digits < line.size() && digits < 9 && line.at(digits).isDigit())
+            ++digits;
+        const int code = line.left(digits).toInt();
+        const QString value = line.mid(at + separator.size());
+        if (code == 103)
+            checksum = value;
+        else
+            setField(working, code, value);
+    }
+    LogLoaded(kindTitle(), m_loadedNames);
+}
+
+void CUserAccounts::Serialize(const QStringList& names, QStringList& lines) const
+{
+    qsizetype index = 0;
+    WriteFileHeader(lines, index, kindTitle());
+    for (const CUserAccount& account : m_accounts)
+        if (names.contains(account.GetUserName()))
+            writeAccount(account, lines, index);
+    WriteFileTrailer(lines, index, QString());
+    lines.resize(index);
+}
+
+void CUserAccounts::SerializeAll(QStringList& lines) const
+{
+    QStringList names;
+    GetTitles(names);
+    Serialize(names, lines);
+}
+
+const CUserAccount* CUserAccounts::FindAccount(const QString& name) const
+{
+    const auto found = std::find_if(
+        m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+    return found == m_accounts.end() ? nullptr : &*found;
+}
+
+QString CUserAccounts::GetProfileName(const QString& name) const
+{
+    const CUserAccount* account = FindAccount(name);
+    return account ? account->GetProfile() : QString();
+}
+
+bool CUserAccounts::CheckPassword(const QString& name, const QString& password) const
+{
+    const QString digest = PasswordDigest(password);
+    return std::any_of(m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) {
+        return sameName(a.GetUserName(), name) && SameDigest(a.GetPasswordDigest(), digest);
+    });
+}
+
+void CUserAccounts::Replace(const QString& name, const CUserAccount& account)
+{
+    const auto found = std::find_if(
+        m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+    if (found != m_accounts.end())
+        *found = account;
+}
+
+void CUserAccounts::Remove(const QString& name)
+{
+    std::erase_if(m_accounts, [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+}
+
+void CUserAccounts::GetNamesOfType(std::uint32_t type, QStringList& names) const
+{
+    names.clear();
+    for (const CUserAccount& account : m_accounts)
+        if (account.GetAccountType() == type)
+            names.append(account.GetUserName());
+}
+
+int CUserAccounts::GetTitles(QStringList& titles) const
+{
+    titles.clear();
+    for (const CUserAccount& account : m_accounts)
+        titles.append(account.GetUserName());
+    return int(titles.size());
+}
+
+bool CUserAccounts::NoEditor() const
+{
+    LogError(kindTitle(), QStringLiteral("No user account editor is available."));
+    return false;
+}
+
+bool CUserAccounts::New()
+{
+    return NoEditor();
+}
+
+bool CUserAccounts::Edit(const QString&)
+{
+    return NoEditor();
+}
+
+} // namespace tw::access
