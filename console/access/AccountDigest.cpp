@@ -19,6 +19,11 @@ QString DigestText(const QString& text)
     return QString::fromStdString(net::CMd5Digest::FormatText(md5.Final()));
 }
 
+QString EntryChecksum(const QString& name, const QString& value)
+{
+    return DigestText(QStringLiteral("{{%1}} %2").arg(name, value));
+}
+
 bool SameDigest(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;

@@ -13,6 +13,9 @@ inline QString PasswordDigest(const QString& password)
 {
     return DigestText(password);
 }
+// The checksum of an entry of the account and profile files: the digest
+// text of "{{<name>}} <value>".
+QString EntryChecksum(const QString& name, const QString& value);
 // Digest texts compare without regard to case.
 bool SameDigest(const QString& a, const QString& b);
 

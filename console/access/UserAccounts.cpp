@@ -1,5 +1,6 @@
 #include "console/access/UserAccounts.h"
 
+#include "console/access/AccessFileLines.h"
 #include "console/access/AccountDigest.h"
 #include "console/definitions/DefinitionServices.h"
 
@@ -22,54 +23,44 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void writeText(int code, const QString& value, QStringList& lines, qsizetype& index)
-{
-    CDefinitionList::AppendLine(QStringLiteral("%1 : %2").arg(code, 3, 10, QLatin1Char('0')).arg(value), lines, index);
-}
-
-void writeNumber(int code, std::uint32_t value, QStringList& lines, qsizetype& index)
-{
-    writeText(code, QString::number(value), lines, index);
-}
-
 void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
 {
-    writeText(100, a.GetUserName(), lines, index);
-    writeText(101, a.GetPasswordDigest(), lines, index);
-    writeText(102, a.GetProfile(), lines, index);
-    writeText(103, EntryChecksum(a.GetUserName(), a.GetProfile()), lines, index);
-    writeText(104, a.GetBaseAccount(), lines, index);
-    writeNumber(107, a.GetAccountType(), lines, index);
-    writeNumber(108, a.GetAgentDefinitionsType(), lines, index);
-    writeNumber(106, a.GetManageOwnSettings(), lines, index);
-    writeText(109, a.GetAgentDefinitionsAccount(), lines, index);
-    writeNumber(110, a.GetCannotChangePassword(), lines, index);
-    writeNumber(111, a.GetDictionaryChecking(), lines, index);
-    writeNumber(112, a.GetMustChangePassword(), lines, index);
-    writeNumber(113, a.GetPasswordNeverExpires(), lines, index);
-    writeNumber(114, a.GetPasswordTime(), lines, index);
-    writeNumber(115, a.GetLockoutDuration(), lines, index);
-    writeNumber(116, a.GetHistoryLength(), lines, index);
-    writeNumber(117, a.GetLockoutAfter(), lines, index);
-    writeNumber(118, a.GetMaximumAge(), lines, index);
-    writeNumber(119, a.GetMinimumAge(), lines, index);
-    writeNumber(120, a.GetMinimumLength(), lines, index);
-    writeNumber(121, a.GetLocked(), lines, index);
-    writeNumber(122, a.GetDisabled(), lines, index);
-    writeNumber(123, a.GetFailedLogons(), lines, index);
-    writeNumber(124, a.GetLockoutTime(), lines, index);
-    writeText(125, a.GetPasswordHistory(), lines, index);
-    writeText(130, a.GetGroupFilter(), lines, index);
-    writeText(131, a.GetAgentFilter(), lines, index);
-    writeNumber(140, a.GetConnectionLimit(), lines, index);
-    writeText(141, a.GetComment(), lines, index);
+    WriteFieldLine(100, a.GetUserName(), lines, index);
+    WriteFieldLine(101, a.GetPasswordDigest(), lines, index);
+    WriteFieldLine(102, a.GetProfile(), lines, index);
+    WriteFieldLine(103, EntryChecksum(a.GetUserName(), a.GetProfile()), lines, index);
+    WriteFieldLine(104, a.GetBaseAccount(), lines, index);
+    WriteFieldLine(107, a.GetAccountType(), lines, index);
+    WriteFieldLine(108, a.GetAgentDefinitionsType(), lines, index);
+    WriteFieldLine(106, std::uint32_t(a.GetManageOwnSettings()), lines, index);
+    WriteFieldLine(109, a.GetAgentDefinitionsAccount(), lines, index);
+    WriteFieldLine(110, std::uint32_t(a.GetCannotChangePassword()), lines, index);
+    WriteFieldLine(111, std::uint32_t(a.GetDictionaryChecking()), lines, index);
+    WriteFieldLine(112, std::uint32_t(a.GetMustChangePassword()), lines, index);
+    WriteFieldLine(113, std::uint32_t(a.GetPasswordNeverExpires()), lines, index);
+    WriteFieldLine(114, a.GetPasswordTime(), lines, index);
+    WriteFieldLine(115, a.GetLockoutDuration(), lines, index);
+    WriteFieldLine(116, a.GetHistoryLength(), lines, index);
+    WriteFieldLine(117, a.GetLockoutAfter(), lines, index);
+    WriteFieldLine(118, a.GetMaximumAge(), lines, index);
+    WriteFieldLine(119, a.GetMinimumAge(), lines, index);
+    WriteFieldLine(120, a.GetMinimumLength(), lines, index);
+    WriteFieldLine(121, std::uint32_t(a.GetLocked()), lines, index);
+    WriteFieldLine(122, std::uint32_t(a.GetDisabled()), lines, index);
+    WriteFieldLine(123, a.GetFailedLogons(), lines, index);
+    WriteFieldLine(124, a.GetLockoutTime(), lines, index);
+    WriteFieldLine(125, a.GetPasswordHistory(), lines, index);
+    WriteFieldLine(130, a.GetGroupFilter(), lines, index);
+    WriteFieldLine(131, a.GetAgentFilter(), lines, index);
+    WriteFieldLine(140, a.GetConnectionLimit(), lines, index);
+    WriteFieldLine(141, a.GetComment(), lines, index);
     CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
 }
 
 // Sets the field of the code; false for codes that are no field.
 bool setField(CUserAccount& a, int code, const QString& value)
 {
-    const std::uint32_t number = value.trimmed().toUInt();
+    const std::uint32_t number = FieldNumber(value);
     switch (code) {
     case 100:
         a.SetUserName(value);
@@ -163,11 +154,6 @@ bool setField(CUserAccount& a, int code, const QString& value)
 
 } // namespace
 
-QString EntryChecksum(const QString& name, const QString& profile)
-{
-    return DigestText(QStringLiteral("{{%1}} %2").arg(name, profile));
-}
-
 CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services)
     : CDefinitionList(services)
 {
@@ -200,7 +186,6 @@ void CUserAccounts::Parse(const QStringList& lines)
     m_loadedNames.clear();
     CUserAccount working;
     QString checksum;
-    const QString separator = QStringLiteral(" : ");
     for (const QString& line : lines) {
         if (line.isEmpty() || line == QLatin1String("#"))
             continue;
@@ -210,25 +195,14 @@ void CUserAccounts::Parse(const QStringList& lines)
                 m_accounts.push_back(working);
                 m_loadedNames.append(working.GetUserName());
             } else {
-                // Stored files rely on the drop; the line keeps it from going unseen.
-                LogError(kindTitle(),
-                    QStringLiteral("Account \"%1\" in \"%2\" was left out: %3.")
-                        .arg(working.GetUserName(), FileName(),
-                            working.GetUserName().isEmpty() ? QStringLiteral("it has no user name")
-                                                            : QStringLiteral("its entry checksum does not match")));
+                LogDroppedEntry(kindTitle(), working.GetUserName(), FileName());
             }
             working.ResetToDefaults();
             checksum.clear();
             continue;
         }
-        const qsizetype at = line.indexOf(separator);
-        if (at < 0)
-            continue;
-        qsizetype digits = 0;
-        while (digits < line.size() && digits < 9 && line.at(digits).isDigit())
-            ++digits;
-        const int code = line.left(digits).toInt();
-        const QString value = line.mid(at + separator.size());
+        QString value;
+        const int code = ReadFieldLine(line, value);
         if (code == 103)
             checksum = value;
         else

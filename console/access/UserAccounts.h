@@ -81,8 +81,4 @@ private:
     QStringList m_loadedNames;
 };
 
-// The entry checksum of an account or profile entry: the digest text of
-// "{{<name>}} <profile>".
-QString EntryChecksum(const QString& name, const QString& profile);
-
 } // namespace tw::access

@@ -1,0 +1,189 @@
+#include "console/access/AccessProfiles.h"
+
+#include "console/access/AccessFileLines.h"
+#include "console/access/AccountDigest.h"
+#include "console/definitions/DefinitionServices.h"
+
+#include "console/core/LogFunctions.h"
+
+#include <algorithm>
+
+namespace tw::access {
+namespace {
+
+bool sameTitle(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void writeProfile(const CAccessProfile& p, QStringList& lines, qsizetype& index)
+{
+    WriteFieldLine(100, p.GetTitle(), lines, index);
+    WriteFieldLine(101, p.GetPrivilegeString(), lines, index);
+    WriteFieldLine(102, EntryChecksum(p.GetTitle(), p.GetPrivilegeString()), lines, index);
+    WriteFieldLine(104, std::uint32_t(p.IsEnabled()), lines, index);
+    for (const QString& token : p.GetTokens())
+        WriteFieldLine(103, token, lines, index);
+    definitions::CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
+}
+
+} // namespace
+
+CAccessProfiles::CAccessProfiles(definitions::CDefinitionServices& services)
+    : CDefinitionList(services)
+{
+}
+
+QString CAccessProfiles::ListTitle() const
+{
+    return QString::fromLatin1(kTitle);
+}
+
+QString CAccessProfiles::FileName() const
+{
+    return GetServices().Files().GetFileName(definitions::kUserProfiles);
+}
+
+QString CAccessProfiles::DefaultPrivileges(bool master)
+{
+    QString privileges(CAccessProfile::kPrivilegeCount, QLatin1Char('0'));
+    for (int number = 87; number <= (master ? 97 : 94); ++number)
+        privileges[number] = QLatin1Char('1');
+    return privileges;
+}
+
+bool CAccessProfiles::Load(QString& error)
+{
+    QStringList lines;
+    if (!LoadSystemFile(lines, ListTitle(), FileName(), error))
+        return false;
+    Parse(lines, false);
+    return true;
+}
+
+bool CAccessProfiles::Save(QString& error)
+{
+    QStringList lines;
+    SerializeAll(lines);
+    return SaveSystemFile(lines, ListTitle(), FileName(), error);
+}
+
+void CAccessProfiles::Parse(const QStringList& lines, bool master)
+{
+    const QString defaults = DefaultPrivileges(master);
+    m_profiles.clear();
+    QStringList accepted;
+    CAccessProfile working;
+    QString checksum;
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line == QLatin1String("#"))
+            continue;
+        if (line == QLatin1String("@")) {
+            if (!working.GetTitle().isEmpty()
+                && EntryChecksum(working.GetTitle(), working.GetPrivilegeString()) == checksum) {
+                const QString& stored = working.GetPrivilegeString();
+                if (stored.size() < defaults.size())
+                    working.SetPrivilegeString(stored + defaults.mid(stored.size()));
+                working.UpdateAllAgentsFlag();
+                m_profiles.push_back(working);
+                accepted.append(working.GetTitle());
+            } else {
+                LogDroppedEntry(ListTitle(), working.GetTitle(), FileName());
+            }
+            working = CAccessProfile();
+            checksum.clear();
+            continue;
+        }
+        QString value;
+        switch (ReadFieldLine(line, value)) {
+        case 100:
+            working.SetTitle(value);
+            break;
+        case 101:
+            working.SetPrivilegeString(value);
+            break;
+        case 102:
+            checksum = value;
+            break;
+        case 103:
+            working.AddToken(value);
+            break;
+        case 104:
+            working.SetEnabled(FieldNumber(value) != 0);
+            break;
+        default:
+            break;
+        }
+    }
+    LogLoaded(ListTitle(), accepted);
+}
+
+void CAccessProfiles::Serialize(const QStringList& titles, QStringList& lines) const
+{
+    qsizetype index = 0;
+    WriteFileHeader(lines, index, ListTitle());
+    for (const CAccessProfile& profile : m_profiles)
+        if (titles.contains(profile.GetTitle()))
+            writeProfile(profile, lines, index);
+    WriteFileTrailer(lines, index, QString());
+    lines.resize(index);
+}
+
+void CAccessProfiles::SerializeAll(QStringList& lines) const
+{
+    QStringList titles;
+    GetTitles(titles);
+    Serialize(titles, lines);
+}
+
+const CAccessProfile* CAccessProfiles::Find(const QString& title) const
+{
+    const int index = IndexOf(title);
+    return index < 0 ? nullptr : &m_profiles[std::size_t(index)];
+}
+
+int CAccessProfiles::IndexOf(const QString& title) const
+{
+    for (std::size_t i = 0; i < m_profiles.size(); ++i)
+        if (sameTitle(m_profiles[i].GetTitle(), title))
+            return int(i);
+    return -1;
+}
+
+void CAccessProfiles::Replace(const QString& title, const CAccessProfile& profile)
+{
+    const int index = IndexOf(title);
+    if (index >= 0)
+        m_profiles[std::size_t(index)] = profile;
+}
+
+void CAccessProfiles::Remove(const QString& title)
+{
+    std::erase_if(m_profiles, [&](const CAccessProfile& p) { return sameTitle(p.GetTitle(), title); });
+}
+
+int CAccessProfiles::GetTitles(QStringList& titles) const
+{
+    titles.clear();
+    for (const CAccessProfile& profile : m_profiles)
+        titles.append(profile.GetTitle());
+    return int(titles.size());
+}
+
+bool CAccessProfiles::NoEditor() const
+{
+    LogError(ListTitle(), QStringLiteral("No access profile editor is available."));
+    return false;
+}
+
+bool CAccessProfiles::New()
+{
+    return NoEditor();
+}
+
+bool CAccessProfiles::Edit(const QString&)
+{
+    return NoEditor();
+}
+
+} // namespace tw::access
