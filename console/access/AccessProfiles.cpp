@@ -1,5 +1,6 @@
 #include "console/access/AccessProfiles.h"
 
+#include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
 #include "console/access/AccountDigest.h"
 #include "console/definitions/DefinitionServices.h"
@@ -44,14 +45,6 @@ QString CAccessProfiles::FileName() const
     return GetServices().Files().GetFileName(definitions::kUserProfiles);
 }
 
-QString CAccessProfiles::DefaultPrivileges(bool master)
-{
-    QString privileges(CAccessProfile::kPrivilegeCount, QLatin1Char('0'));
-    for (int number = 87; number <= (master ? 97 : 94); ++number)
-        privileges[number] = QLatin1Char('1');
-    return privileges;
-}
-
 bool CAccessProfiles::Load(QString& error)
 {
     QStringList lines;
@@ -70,51 +63,9 @@ bool CAccessProfiles::Save(QString& error)
 
 void CAccessProfiles::Parse(const QStringList& lines, bool master)
 {
-    const QString defaults = DefaultPrivileges(master);
-    m_profiles.clear();
+    m_profiles = ParseAccessProfiles(lines, master, ListTitle(), FileName());
     QStringList accepted;
-    CAccessProfile working;
-    QString checksum;
-    for (const QString& line : lines) {
-        if (line.isEmpty() || line == QLatin1String("#"))
-            continue;
-        if (line == QLatin1String("@")) {
-            if (!working.GetTitle().isEmpty()
-                && EntryChecksum(working.GetTitle(), working.GetPrivilegeString()) == checksum) {
-                const QString& stored = working.GetPrivilegeString();
-                if (stored.size() < defaults.size())
-                    working.SetPrivilegeString(stored + defaults.mid(stored.size()));
-                working.UpdateAllAgentsFlag();
-                m_profiles.push_back(working);
-                accepted.append(working.GetTitle());
-            } else {
-                LogDroppedEntry(ListTitle(), working.GetTitle(), FileName());
-            }
-            working = CAccessProfile();
-            checksum.clear();
-            continue;
-        }
-        QString value;
-        switch (ReadFieldLine(line, value)) {
-        case 100:
-            working.SetTitle(value);
-            break;
-        case 101:
-            working.SetPrivilegeString(value);
-            break;
-        case 102:
-            checksum = value;
-            break;
-        case 103:
-            working.AddToken(value);
-            break;
-        case 104:
-            working.SetEnabled(FieldNumber(value) != 0);
-            break;
-        default:
-            break;
-        }
-    }
+    GetTitles(accepted);
     LogLoaded(ListTitle(), accepted);
 }
 

@@ -39,8 +39,6 @@ public:
     void Parse(const QStringList& lines, bool master);
     void Serialize(const QStringList& titles, QStringList& lines) const;
     void SerializeAll(QStringList& lines) const;
-    // The privilege string a profile is completed with.
-    static QString DefaultPrivileges(bool master);
 
     // The first profile of that title, or null.
     const CAccessProfile* Find(const QString& title) const;

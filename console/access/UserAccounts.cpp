@@ -1,5 +1,6 @@
 #include "console/access/UserAccounts.h"
 
+#include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
 #include "console/access/AccountDigest.h"
 #include "console/definitions/DefinitionServices.h"
@@ -57,101 +58,6 @@ void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
     CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
 }
 
-// Sets the field of the code; false for codes that are no field.
-bool setField(CUserAccount& a, int code, const QString& value)
-{
-    const std::uint32_t number = FieldNumber(value);
-    switch (code) {
-    case 100:
-        a.SetUserName(value);
-        break;
-    case 101:
-        a.SetPasswordDigest(value);
-        break;
-    case 102:
-        a.SetProfile(value);
-        break;
-    case 104:
-        a.SetBaseAccount(value);
-        break;
-    case 106:
-        a.SetManageOwnSettings(number != 0);
-        break;
-    case 107:
-        a.SetAccountType(number);
-        break;
-    case 108:
-        a.SetAgentDefinitionsType(number);
-        break;
-    case 109:
-        a.SetAgentDefinitionsAccount(value);
-        break;
-    case 110:
-        a.SetCannotChangePassword(number != 0);
-        break;
-    case 111:
-        a.SetDictionaryChecking(number != 0);
-        break;
-    case 112:
-        a.SetMustChangePassword(number != 0);
-        break;
-    case 113:
-        a.SetPasswordNeverExpires(number != 0);
-        break;
-    case 114:
-        a.SetPasswordTime(number);
-        break;
-    case 115:
-        a.SetLockoutDuration(number);
-        break;
-    case 116:
-        a.SetHistoryLength(number);
-        break;
-    case 117:
-        a.SetLockoutAfter(number);
-        break;
-    case 118:
-        a.SetMaximumAge(number);
-        break;
-    case 119:
-        a.SetMinimumAge(number);
-        break;
-    case 120:
-        a.SetMinimumLength(number);
-        break;
-    case 121:
-        a.SetLocked(number != 0);
-        break;
-    case 122:
-        a.SetDisabled(number != 0);
-        break;
-    case 123:
-        a.SetFailedLogons(number);
-        break;
-    case 124:
-        a.SetLockoutTime(number);
-        break;
-    case 125:
-        a.SetPasswordHistory(value);
-        break;
-    case 130:
-        a.SetGroupFilter(value);
-        break;
-    case 131:
-        a.SetAgentFilter(value);
-        break;
-    case 140:
-        a.SetConnectionLimit(number);
-        break;
-    case 141:
-        a.SetComment(value);
-        break;
-    default:
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services)
@@ -182,32 +88,10 @@ bool CUserAccounts::Save(QString& error)
 
 void CUserAccounts::Parse(const QStringList& lines)
 {
-    m_accounts.clear();
+    m_accounts = ParseUserAccounts(lines, kindTitle(), FileName());
     m_loadedNames.clear();
-    CUserAccount working;
-    QString checksum;
-    for (const QString& line : lines) {
-        if (line.isEmpty() || line == QLatin1String("#"))
-            continue;
-        if (line == QLatin1String("@")) {
-            if (!working.GetUserName().isEmpty()
-                && EntryChecksum(working.GetUserName(), working.GetProfile()) == checksum) {
-                m_accounts.push_back(working);
-                m_loadedNames.append(working.GetUserName());
-            } else {
-                LogDroppedEntry(kindTitle(), working.GetUserName(), FileName());
-            }
-            working.ResetToDefaults();
-            checksum.clear();
-            continue;
-        }
-        QString value;
-        const int code = ReadFieldLine(line, value);
-        if (code == 103)
-            checksum = value;
-        else
-            setField(working, code, value);
-    }
+    for (const CUserAccount& account : m_accounts)
+        m_loadedNames.append(account.GetUserName());
     LogLoaded(kindTitle(), m_loadedNames);
 }
 
@@ -231,9 +115,7 @@ void CUserAccounts::SerializeAll(QStringList& lines) const
 
 const CUserAccount* CUserAccounts::FindAccount(const QString& name) const
 {
-    const auto found = std::find_if(
-        m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
-    return found == m_accounts.end() ? nullptr : &*found;
+    return FindUserAccount(m_accounts, name);
 }
 
 QString CUserAccounts::GetProfileName(const QString& name) const
@@ -244,10 +126,7 @@ QString CUserAccounts::GetProfileName(const QString& name) const
 
 bool CUserAccounts::CheckPassword(const QString& name, const QString& password) const
 {
-    const QString digest = PasswordDigest(password);
-    return std::any_of(m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) {
-        return sameName(a.GetUserName(), name) && SameDigest(a.GetPasswordDigest(), digest);
-    });
+    return CheckAccountPassword(m_accounts, name, password);
 }
 
 void CUserAccounts::Replace(const QString& name, const CUserAccount& account)
