@@ -11,6 +11,8 @@
 #include "common/net/AgentFields.h"
 #include "common/net/bench/LoopbackEcho.h"
 
+#include "testing/BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -75,3 +77,17 @@ BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseR
 
 } // namespace
 } // namespace tw::agent::testing
+
+int main(int argc, char** argv)
+{
+    // The agent's round trips over the plain echo of a similar size on as many threads.
+    using tw::testsupport::BenchRatio;
+    static constexpr BenchRatio kRatios[] = {
+        { "BM_TrivialScript/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 0 },
+        { "BM_TrivialScript/real_time/threads:50", "BM_LoopbackEcho/64/real_time/threads:50", 0 },
+        { "BM_Reply50000Lines/real_time/threads:1", "BM_LoopbackEcho/1048576/real_time/threads:1", 0 },
+        { "BM_Reply50000Lines/real_time/threads:50", "BM_LoopbackEcho/1048576/real_time/threads:50", 0 },
+    };
+    // In the order registered: the agent's first connections come from one thread.
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios, false);
+}

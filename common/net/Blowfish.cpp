@@ -1,15 +1,14 @@
 #include "common/net/Blowfish.h"
 
+#include "common/net/BlowfishKeyCache.h"
 #include "common/net/ProtocolConstants.h"
 #include "platform/codec/TextCodec.h"
 
 #include <string>
 
-// The low-level Blowfish calls need no provider and are fast to re-key, which
-// matters because every message body gets a key of its own. OpenSSL 3 marks
-// them deprecated; the cipher itself is unchanged.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/blowfish.h>
+// The low-level Blowfish calls need no provider, which matters because every
+// message body gets a key of its own. OpenSSL 3 marks them deprecated; the
+// cipher itself is unchanged.
 #include <openssl/crypto.h>
 
 namespace tw::net {
@@ -24,13 +23,19 @@ CBlowfish::~CBlowfish() = default;
 
 bool CBlowfish::SetKey(const void* bytes, std::size_t length)
 {
-    m_schedule.reset();
-    if (length == 0)
+    if (length == 0) {
+        m_schedule.reset();
         return false;
-    auto schedule = std::make_unique<Schedule>();
-    const auto used = static_cast<int>(length < kMaxKeyBytes ? length : kMaxKeyBytes);
-    BF_set_key(&schedule->key, used, static_cast<const unsigned char*>(bytes));
-    m_schedule = std::move(schedule);
+    }
+    // Each thread keeps the schedules of its last few keys: bodies of equal
+    // size and opcode share a key, and a schedule costs more than ciphering a
+    // small body.
+    thread_local BlowfishKeyCache cache;
+    const BF_KEY& schedule
+        = cache.schedule(static_cast<const unsigned char*>(bytes), length < kMaxKeyBytes ? length : kMaxKeyBytes);
+    if (!m_schedule)
+        m_schedule = std::make_unique<Schedule>();
+    m_schedule->key = schedule;
     return true;
 }
 

@@ -4,9 +4,12 @@
 
 #include <zlib.h>
 
+#include <openssl/crypto.h>
+
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string>
 
 namespace tw::net {
@@ -31,33 +34,104 @@ Status reportFailure(const char* format, unsigned value)
     return Status::error(text);
 }
 
+// One deflate and one inflate stream per thread, reset between buffers: the
+// set-up and tear-down of a stream (about 260 KB of state) cost far more than
+// compressing a small message. Reset streams produce exactly the bytes of new
+// ones. The work buffer of the compressor is kept as well.
+class DeflateStream {
+public:
+    DeflateStream() = default;
+    ~DeflateStream()
+    {
+        if (m_level)
+            deflateEnd(&m_stream);
+        OPENSSL_cleanse(m_work.data(), m_work.size());
+    }
+    DeflateStream(const DeflateStream&) = delete;
+    DeflateStream& operator=(const DeflateStream&) = delete;
+
+    // A stream at `level`, reset; null when zlib cannot make one.
+    z_stream* begin(int level)
+    {
+        if (m_level && *m_level != level) {
+            deflateEnd(&m_stream);
+            m_level.reset();
+        }
+        if (!m_level) {
+            m_stream = z_stream {};
+            if (deflateInit(&m_stream, level) != Z_OK)
+                return nullptr;
+            m_level = level;
+        } else if (deflateReset(&m_stream) != Z_OK) {
+            return nullptr;
+        }
+        return &m_stream;
+    }
+    std::uint8_t* work(std::size_t length)
+    {
+        if (m_work.size() < length)
+            m_work.resize(length);
+        return m_work.data();
+    }
+
+private:
+    z_stream m_stream {};
+    std::optional<int> m_level; // set while m_stream is initialised
+    std::vector<std::uint8_t> m_work;
+};
+
+class InflateStream {
+public:
+    InflateStream() = default;
+    ~InflateStream()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+
+    // The stream, reset, or the zlib code that refused it.
+    int begin(z_stream*& stream)
+    {
+        const int result = m_ready ? inflateReset(&m_stream) : inflateInit(&m_stream);
+        m_ready = result == Z_OK;
+        stream = &m_stream;
+        return result;
+    }
+
+private:
+    z_stream m_stream {};
+    bool m_ready = false;
+};
+
 } // namespace
 
 bool CompressBuffer(std::uint8_t* buffer, std::size_t& length, int level)
 {
     if (length < kMinCompressibleLength || length > UINT32_MAX)
         return false;
-    std::vector<std::uint8_t> work(length);
-    z_stream stream {};
-    if (deflateInit(&stream, level) != Z_OK)
+    thread_local DeflateStream deflater;
+    z_stream* stream = deflater.begin(level);
+    if (!stream)
         return false;
-    stream.next_in = buffer;
-    stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = work.data() + kCompressedHeaderSize;
-    stream.avail_out = static_cast<uInt>(length - kCompressedHeaderSize);
-    const int result = deflate(&stream, Z_FINISH);
-    const bool finished = result == Z_STREAM_END && stream.avail_in == 0;
-    const std::size_t streamLength = stream.total_out;
-    if (deflateEnd(&stream) != Z_OK || !finished)
+    std::uint8_t* work = deflater.work(length);
+    stream->next_in = buffer;
+    stream->avail_in = static_cast<uInt>(length);
+    stream->next_out = work + kCompressedHeaderSize;
+    stream->avail_out = static_cast<uInt>(length - kCompressedHeaderSize);
+    const int result = deflate(stream, Z_FINISH);
+    if (result != Z_STREAM_END || stream->avail_in != 0)
         return false;
+    const std::size_t streamLength = stream->total_out;
     const std::size_t total = kCompressedHeaderSize + streamLength;
     if (total >= length)
         return false;
 
-    storeLe32(work.data(), static_cast<std::uint32_t>(length));
-    std::memcpy(work.data() + 4, kTag, sizeof kTag);
-    storeLe32(work.data() + 8, byteSum(work.data() + kCompressedHeaderSize, streamLength));
-    std::memcpy(buffer, work.data(), total);
+    storeLe32(work, static_cast<std::uint32_t>(length));
+    std::memcpy(work + 4, kTag, sizeof kTag);
+    storeLe32(work + 8, byteSum(work + kCompressedHeaderSize, streamLength));
+    std::memcpy(buffer, work, total);
     length = total;
     return true;
 }
@@ -68,8 +142,8 @@ bool IsCompressedBuffer(const std::uint8_t* buffer, std::size_t length)
         && loadLe32(buffer + 8) == byteSum(buffer + kCompressedHeaderSize, length - kCompressedHeaderSize);
 }
 
-Result<std::vector<std::uint8_t>> DecompressBuffer(
-    const std::uint8_t* buffer, std::size_t length, std::size_t maxLength)
+Result<std::size_t> DecompressBufferInto(const std::uint8_t* buffer, std::size_t length, std::size_t maxLength,
+    std::vector<std::uint8_t>& out, std::size_t offset)
 {
     if (!IsCompressedBuffer(buffer, length)) {
         std::fputs("Not compressed\n", stdout);
@@ -79,28 +153,34 @@ Result<std::vector<std::uint8_t>> DecompressBuffer(
     // A declared length is only a claim of the sender: bound it before allocating.
     if (declared > maxLength)
         return reportFailure("Declared length %u is above the limit", declared);
+    if (out.size() < offset + declared)
+        out.resize(offset + declared);
 
-    std::vector<std::uint8_t> out(declared);
-    z_stream stream {};
-    int result = inflateInit(&stream);
+    thread_local InflateStream inflater;
+    z_stream* stream = nullptr;
+    int result = inflater.begin(stream);
     if (result != Z_OK)
         return reportFailure("Failed to initialise inflation - %u", static_cast<unsigned>(result));
-    stream.next_in = const_cast<std::uint8_t*>(buffer + kCompressedHeaderSize);
-    stream.avail_in = static_cast<uInt>(length - kCompressedHeaderSize);
+    stream->next_in = const_cast<std::uint8_t*>(buffer + kCompressedHeaderSize);
+    stream->avail_in = static_cast<uInt>(length - kCompressedHeaderSize);
     // zlib wants a valid pointer even for an empty output.
     std::uint8_t none = 0;
-    stream.next_out = out.empty() ? &none : out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    result = inflate(&stream, Z_FINISH);
-    const std::size_t produced = stream.total_out;
-    if (result != Z_STREAM_END) {
-        inflateEnd(&stream);
+    stream->next_out = declared == 0 ? &none : out.data() + offset;
+    stream->avail_out = declared;
+    result = inflate(stream, Z_FINISH);
+    if (result != Z_STREAM_END)
         return reportFailure("Failed to inflate - %u", static_cast<unsigned>(result));
-    }
-    result = inflateEnd(&stream);
-    if (result != Z_OK)
-        return reportFailure("Failed to end deflation - %u", static_cast<unsigned>(result));
-    out.resize(produced);
+    return static_cast<std::size_t>(stream->total_out);
+}
+
+Result<std::vector<std::uint8_t>> DecompressBuffer(
+    const std::uint8_t* buffer, std::size_t length, std::size_t maxLength)
+{
+    std::vector<std::uint8_t> out;
+    auto produced = DecompressBufferInto(buffer, length, maxLength, out, 0);
+    if (!produced)
+        return produced.status();
+    out.resize(produced.value());
     return out;
 }
 

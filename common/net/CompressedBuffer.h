@@ -9,7 +9,8 @@
 // Because the checksum is a plain byte sum, zero bytes appended after the
 // stream leave a block valid.
 //
-// All functions are pure and thread-safe.
+// All functions are thread-safe. Each thread keeps one deflate and one
+// inflate stream (and the compressor's work buffer) between calls.
 
 #include "base/Result.h"
 
@@ -39,5 +40,11 @@ bool IsCompressedBuffer(const std::uint8_t* buffer, std::size_t length);
 // "Failed to inflate - %u", ...).
 Result<std::vector<std::uint8_t>> DecompressBuffer(
     const std::uint8_t* buffer, std::size_t length, std::size_t maxLength);
+
+// As DecompressBuffer, inflating into `out` from `offset` on: `out` grows to
+// offset plus the declared length when it is shorter, and is never shrunk.
+// Gives the number of bytes inflated. `buffer` must not lie inside `out`.
+Result<std::size_t> DecompressBufferInto(const std::uint8_t* buffer, std::size_t length, std::size_t maxLength,
+    std::vector<std::uint8_t>& out, std::size_t offset);
 
 } // namespace tw::net

@@ -150,10 +150,15 @@ void CNetMessage::PutString(std::uint32_t index, std::string_view text)
     AddField(index, DT_STRING, 0, latin1.c_str(), latin1.size() + 1);
 }
 
-std::string CNetMessage::encodeStringArray(const std::vector<std::string>& entries, bool unicode) const
+void CNetMessage::encodeStringArray(const std::vector<std::string>& entries, bool unicode)
 {
     static constexpr char kEmptyEntry[2] = { '\xFF', '\0' };
-    std::string data;
+    std::string& data = m_fieldData;
+    data.clear();
+    std::size_t bytes = 1;
+    for (const std::string& entry : entries)
+        bytes += (unicode ? 2 : 1) * (entry.size() + 1) + 1;
+    data.reserve(bytes);
     for (const std::string& entry : entries) {
         if (entry.empty()) {
             data.append(kEmptyEntry, 2);
@@ -166,19 +171,18 @@ std::string CNetMessage::encodeStringArray(const std::vector<std::string>& entri
         }
     }
     data += '\0';
-    return data;
 }
 
 void CNetMessage::PutStringArray(std::uint32_t index, const std::vector<std::string>& entries)
 {
-    const std::string data = encodeStringArray(entries, m_unicode);
-    AddField(index, DT_STRINGARRAY, 0, data.data(), data.size());
+    encodeStringArray(entries, m_unicode);
+    AddField(index, DT_STRINGARRAY, 0, m_fieldData.data(), m_fieldData.size());
 }
 
 void CNetMessage::PutStringList(std::uint32_t index, const std::vector<std::string>& entries)
 {
-    const std::string data = encodeStringArray(entries, false);
-    AddField(index, DT_STRINGARRAY, 0, data.data(), data.size());
+    encodeStringArray(entries, false);
+    AddField(index, DT_STRINGARRAY, 0, m_fieldData.data(), m_fieldData.size());
 }
 
 void CNetMessage::PutUIntArray(std::uint32_t index, std::span<const std::uint32_t> values)

@@ -17,6 +17,7 @@
 //
 // An object is used by one thread at a time.
 
+#include "common/net/Blowfish.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/SocketOptions.h"
 #include "common/net/TransportPolicy.h"
@@ -202,7 +203,8 @@ private:
     MessageHeader header() const;
     void writeHeader(const MessageHeader& header);
     void reserve(std::size_t capacity);
-    std::string encodeStringArray(const std::vector<std::string>& entries, bool unicode) const;
+    // The record data of a StringArray, in m_fieldData.
+    void encodeStringArray(const std::vector<std::string>& entries, bool unicode);
 
     bool analyze(ParseState& state, Socket socket);
     bool parseRecords(ParseState& state, bool store);
@@ -210,6 +212,12 @@ private:
         ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset, std::uint32_t length);
     void storeRecord(
         ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length);
+    // The value part of a dump line for a stored field.
+    std::string dumpText(std::uint32_t type, std::uint32_t index) const;
+    // Sizes the slot tables to the counts and empties the values the next
+    // parse sets in full; texts and arrays are emptied by dropUnfilledSlots.
+    void prepareSlots(ParseState& state);
+    void dropUnfilledSlots(const ParseState& state);
     void reportParseFailure(const ParseState& state, Socket socket);
     // The lines that close an error report: buffer address and use, the
     // fields read (when given), the socket and the four header words.
@@ -253,7 +261,12 @@ private:
     const SessionSocket* m_link = nullptr;
 
     bool m_parsed = false;
-    Slots m_slots;
+    Slots m_slots; // storage kept from message to message
+    // Kept from message to message: field data being encoded, and a received
+    // compressed body while it inflates.
+    std::string m_fieldData;
+    std::vector<std::uint8_t> m_scratch;
+    CBlowfish m_cipher; // keyed anew for each body
 };
 
 } // namespace tw::net

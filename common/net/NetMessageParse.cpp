@@ -17,6 +17,8 @@ struct CNetMessage::ParseState {
     std::vector<std::string> lines;
     std::vector<std::pair<std::uint32_t, std::string>> dumpLines; // {field key, text}
     std::uint32_t fieldsRead = 0;
+    // The String, StringArray and UINT Array slots the message fills.
+    std::vector<bool> strings, stringArrays, uintArrays;
 
     void add(std::string line)
     {
@@ -35,38 +37,45 @@ std::uint32_t readWord(const std::uint8_t* data, std::size_t length)
     return loadLe32(word);
 }
 
-std::string readLatin1(const std::uint8_t* data, std::size_t length)
+void readLatin1(const std::uint8_t* data, std::size_t length, std::string& out)
 {
     const auto* text = reinterpret_cast<const char*>(data);
-    return codec::latin1ToUtf8(std::string_view(text, strnlen(text, length)));
+    codec::latin1ToUtf8(std::string_view(text, strnlen(text, length)), out);
 }
 
-// The entries of a StringArray record. Only an entry's first byte decides:
-// 00 ends the array, FF is an empty entry of two bytes. Reading never runs
-// past the record, whatever its terminators.
-std::vector<std::string> readStringArray(const std::uint8_t* data, std::size_t length, bool unicode)
+// The entries of a StringArray record into `entries`, whose strings are
+// reused. Only an entry's first byte decides: 00 ends the array, FF is an
+// empty entry of two bytes. Reading never runs past the record, whatever its
+// terminators.
+void readStringArray(const std::uint8_t* data, std::size_t length, bool unicode, std::vector<std::string>& entries)
 {
-    std::vector<std::string> entries;
+    std::size_t count = 0;
+    const auto nextEntry = [&]() -> std::string& {
+        if (count == entries.size())
+            entries.emplace_back();
+        return entries[count++];
+    };
     std::size_t pos = 0;
     while (pos < length && data[pos] != 0) {
+        std::string& entry = nextEntry();
         if (data[pos] == 0xFF) {
-            entries.emplace_back();
+            entry.clear();
             pos += 2;
         } else if (unicode) {
             std::size_t end = pos;
             while (end + 1 < length && (data[end] != 0 || data[end + 1] != 0))
                 end += 2;
             const auto* bytes = reinterpret_cast<const char*>(data + pos);
-            entries.push_back(codec::utf16ToUtf8(codec::utf16FromLeBytes(std::string_view(bytes, end - pos))));
+            entry = codec::utf16ToUtf8(codec::utf16FromLeBytes(std::string_view(bytes, end - pos)));
             pos = end + 2;
         } else {
-            const std::size_t end = pos + strnlen(reinterpret_cast<const char*>(data + pos), length - pos);
-            entries.push_back(
-                codec::latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(data + pos), end - pos)));
-            pos = end + 1;
+            const auto* text = reinterpret_cast<const char*>(data + pos);
+            const std::size_t size = strnlen(text, length - pos);
+            codec::latin1ToUtf8(std::string_view(text, size), entry);
+            pos += size + 1;
         }
     }
-    return entries;
+    entries.resize(count);
 }
 
 } // namespace
@@ -81,13 +90,7 @@ bool CNetMessage::Analyze(Socket socket)
 bool CNetMessage::analyze(ParseState& state, Socket socket)
 {
     m_parsed = false;
-    m_slots = Slots {};
-    m_slots.bools.assign(m_counts.bools, 0);
-    m_slots.uints.assign(m_counts.uints, 0);
-    m_slots.strings.assign(m_counts.strings, {});
-    m_slots.stringArrays.assign(m_counts.stringArrays, {});
-    m_slots.uintArrays.assign(m_counts.uintArrays, {});
-
+    prepareSlots(state);
     bool ok = true;
     const auto fail = [&](std::string line) {
         state.add(std::move(line));
@@ -112,6 +115,7 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
     ok = parseRecords(state, false) && ok;
     if (ok) {
         parseRecords(state, true);
+        dropUnfilledSlots(state);
         m_parsed = true;
     } else {
         m_slots = Slots {};
@@ -186,8 +190,11 @@ bool CNetMessage::checkRecord(
         state.add(text::FormatText("Invalid UINT Array index ...: %d", slot));
         return false;
     case DT_NONE:
-        state.add(text::FormatText("Buffer offset .........: %d", at));
-        state.add(text::FormatText("Field type = DT_NONE ..: %d", static_cast<int>(length)));
+        // Padding, which every encrypted message has: noted only in a report.
+        if (state.report) {
+            state.add(text::FormatText("Buffer offset .........: %d", at));
+            state.add(text::FormatText("Field type = DT_NONE ..: %d", static_cast<int>(length)));
+        }
         return true;
     default:
         state.add(text::FormatText("Buffer offset .......: %d", at));
@@ -199,42 +206,85 @@ bool CNetMessage::checkRecord(
 void CNetMessage::storeRecord(
     ParseState& state, std::uint32_t index, std::uint32_t type, const std::uint8_t* data, std::size_t length)
 {
-    std::string dumpText;
     switch (type) {
     case DT_BOOL:
         m_slots.bools[index] = readWord(data, length);
-        dumpText = text::FormatText("%d", static_cast<int>(m_slots.bools[index]));
         break;
     case DT_BINARY:
         m_slots.binaryOffset = static_cast<std::size_t>(data - m_image.data());
         m_slots.binaryLength = length;
-        dumpText = text::FormatText("%d bytes", static_cast<int>(length));
         break;
     case DT_STRING:
-        m_slots.strings[index] = readLatin1(data, length);
-        dumpText = m_slots.strings[index];
+        readLatin1(data, length, m_slots.strings[index]);
+        state.strings[index] = true;
         break;
     case DT_STRINGARRAY:
-        m_slots.stringArrays[index] = readStringArray(data, length, m_unicode);
-        dumpText = text::FormatText("%d entries", static_cast<int>(m_slots.stringArrays[index].size()));
+        readStringArray(data, length, m_unicode, m_slots.stringArrays[index]);
+        state.stringArrays[index] = true;
         break;
     case DT_UINT:
         m_slots.uints[index] = readWord(data, length);
-        dumpText = text::FormatText("%d", static_cast<int>(m_slots.uints[index]));
         break;
     case DT_UINTARRAY: {
         std::vector<std::uint32_t>& words = m_slots.uintArrays[index];
         words.resize(length / 4);
         for (std::size_t i = 0; i < words.size(); ++i)
             words[i] = loadLe32(data + 4 * i);
-        dumpText = text::FormatText("%d entries", static_cast<int>(words.size()));
+        state.uintArrays[index] = true;
         break;
     }
     default: // DT_NONE: padding
         return;
     }
     if (state.dump)
-        state.dumpLines.emplace_back(fieldKey(type, index), std::move(dumpText));
+        state.dumpLines.emplace_back(fieldKey(type, index), dumpText(type, index));
+}
+
+std::string CNetMessage::dumpText(std::uint32_t type, std::uint32_t index) const
+{
+    switch (type) {
+    case DT_BOOL:
+        return text::FormatText("%d", static_cast<int>(m_slots.bools[index]));
+    case DT_BINARY:
+        return text::FormatText("%d bytes", static_cast<int>(m_slots.binaryLength));
+    case DT_STRING:
+        return m_slots.strings[index];
+    case DT_STRINGARRAY:
+        return text::FormatText("%d entries", static_cast<int>(m_slots.stringArrays[index].size()));
+    case DT_UINT:
+        return text::FormatText("%d", static_cast<int>(m_slots.uints[index]));
+    default: // DT_UINTARRAY
+        return text::FormatText("%d entries", static_cast<int>(m_slots.uintArrays[index].size()));
+    }
+}
+
+void CNetMessage::prepareSlots(ParseState& state)
+{
+    // Texts and arrays keep their storage for the next message of the kind,
+    // which mostly fills the same slots; dropUnfilledSlots empties the rest.
+    m_slots.bools.assign(m_counts.bools, 0);
+    m_slots.uints.assign(m_counts.uints, 0);
+    m_slots.strings.resize(m_counts.strings);
+    m_slots.stringArrays.resize(m_counts.stringArrays);
+    m_slots.uintArrays.resize(m_counts.uintArrays);
+    m_slots.binaryOffset = 0;
+    m_slots.binaryLength = 0;
+    state.strings.assign(m_counts.strings, false);
+    state.stringArrays.assign(m_counts.stringArrays, false);
+    state.uintArrays.assign(m_counts.uintArrays, false);
+}
+
+void CNetMessage::dropUnfilledSlots(const ParseState& state)
+{
+    const auto drop = [](auto& slots, const std::vector<bool>& filled) {
+        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+            if (!filled[slot])
+                slots[slot].clear();
+        }
+    };
+    drop(m_slots.strings, state.strings);
+    drop(m_slots.stringArrays, state.stringArrays);
+    drop(m_slots.uintArrays, state.uintArrays);
 }
 
 std::vector<std::string> CNetMessage::bufferReportLines(Socket socket, const std::uint32_t* fieldsRead) const

@@ -238,13 +238,15 @@ void CNetMessage::invertBody()
 
 bool CNetMessage::inflateBody()
 {
-    auto inflated = DecompressBuffer(m_image.data() + kHeaderSize, m_used - kHeaderSize, kMaxMessageSize);
-    if (!inflated)
+    // The compressed body moves aside so that the image can take the inflated
+    // one in place; a body that does not inflate is put back as received.
+    m_scratch.assign(m_image.begin() + kHeaderSize, m_image.begin() + m_used);
+    auto inflated = DecompressBufferInto(m_scratch.data(), m_scratch.size(), kMaxMessageSize, m_image, kHeaderSize);
+    if (!inflated) {
+        std::copy(m_scratch.begin(), m_scratch.end(), m_image.begin() + kHeaderSize);
         return false;
-    const std::vector<std::uint8_t>& body = inflated.value();
-    reserve(kHeaderSize + body.size());
-    std::copy(body.begin(), body.end(), m_image.begin() + kHeaderSize);
-    m_used = kHeaderSize + body.size();
+    }
+    m_used = kHeaderSize + inflated.value();
     return true;
 }
 

@@ -188,11 +188,10 @@ bool CNetMessage::cipherBody(bool encrypt, const std::string& session)
 {
     const MessageHeader h = header();
     const std::string key = messageKeyText(h.totalSize, h.opcode, session);
-    CBlowfish cipher;
-    cipher.SetKey(key.data(), key.size());
+    m_cipher.SetKey(key.data(), key.size());
     std::uint8_t* body = m_image.data() + kHeaderSize;
     const std::size_t length = m_used - kHeaderSize;
-    return encrypt ? cipher.Encrypt(body, length) : cipher.Decrypt(body, length);
+    return encrypt ? m_cipher.Encrypt(body, length) : m_cipher.Decrypt(body, length);
 }
 
 bool CNetMessage::transmit(Socket socket, std::string& holder)

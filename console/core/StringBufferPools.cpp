@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 namespace tw {
 namespace {
@@ -58,6 +59,63 @@ std::array<CBufferPool*, kStringPoolCount>& pools()
     return *instance;
 }
 
+// Set when the calling thread's caches have been destroyed; a plain flag stays
+// readable after that.
+thread_local bool t_cachesGone = false;
+
+// Each thread's caches in front of the pools, each made on first use. At the
+// thread's end they give their stock back; frees after that (static objects
+// released at exit) go to the pools directly.
+class ThreadCaches {
+public:
+    ThreadCaches() = default;
+    ~ThreadCaches() { t_cachesGone = true; }
+    ThreadCaches(const ThreadCaches&) = delete;
+    ThreadCaches& operator=(const ThreadCaches&) = delete;
+
+    CBufferPool::ThreadCache& of(int pool)
+    {
+        std::optional<CBufferPool::ThreadCache>& cache = m_caches[std::size_t(pool)];
+        if (!cache)
+            cache.emplace(GetStringPool(pool));
+        return *cache;
+    }
+    void flush()
+    {
+        for (auto& cache : m_caches) {
+            if (cache)
+                cache->Flush();
+        }
+    }
+
+    // The calling thread's caches; null once they have been destroyed.
+    static ThreadCaches* current()
+    {
+        if (t_cachesGone)
+            return nullptr;
+        thread_local ThreadCaches caches;
+        return &caches;
+    }
+
+private:
+    std::array<std::optional<CBufferPool::ThreadCache>, kStringPoolCount> m_caches;
+};
+
+// A block of a string pool, through the thread's cache while it has one.
+void* allocBlock(int pool)
+{
+    ThreadCaches* caches = ThreadCaches::current();
+    return caches ? caches->of(pool).Alloc() : GetStringPool(pool).Alloc();
+}
+
+void freeBlock(int pool, void* block)
+{
+    if (ThreadCaches* caches = ThreadCaches::current())
+        caches->of(pool).Free(block);
+    else
+        GetStringPool(pool).Free(block);
+}
+
 // The shared empty buffer: its header directly followed by its NUL.
 struct EmptyBuffer {
     StringBufferHeader header;
@@ -91,6 +149,16 @@ int StringPoolForBytes(std::size_t bytes)
     return bytes < kPoolByBytes.size() ? kPoolByBytes[bytes] : -1;
 }
 
+void* AllocStringPoolBlock(int index)
+{
+    return allocBlock(index);
+}
+
+void FreeStringPoolBlock(int index, void* block)
+{
+    freeBlock(index, block);
+}
+
 StringBufferHeader* AllocStringBuffer(std::int32_t length)
 {
     if (length <= 0)
@@ -98,7 +166,7 @@ StringBufferHeader* AllocStringBuffer(std::int32_t length)
     StringBufferHeader* buffer;
     const int pool = StringPoolForLength(length);
     if (pool >= 0) {
-        buffer = static_cast<StringBufferHeader*>(GetStringPool(pool).Alloc());
+        buffer = static_cast<StringBufferHeader*>(allocBlock(pool));
         buffer->capacity = kCapacities[std::size_t(pool)];
     } else {
         buffer = static_cast<StringBufferHeader*>(
@@ -117,7 +185,7 @@ void FreeStringBuffer(StringBufferHeader* buffer)
         return;
     const int pool = StringPoolForLength(buffer->capacity);
     if (pool >= 0 && kCapacities[std::size_t(pool)] == buffer->capacity)
-        GetStringPool(pool).Free(buffer);
+        freeBlock(pool, buffer);
     else
         ::operator delete(buffer);
 }
@@ -135,6 +203,10 @@ void RecoverStringBuffersReport(QStringList& lines)
 {
     lines.clear();
     const std::uint64_t before = GetWorkingSetKB();
+    // The calling thread's stock goes back first, so that its chunks can go;
+    // other threads' stock keeps its chunks.
+    if (ThreadCaches* caches = ThreadCaches::current())
+        caches->flush();
     for (int i = 0; i < kStringPoolCount; ++i) {
         CBufferPool& pool = GetStringPool(i);
         const std::uint32_t freeCount = pool.GetFreeCount();

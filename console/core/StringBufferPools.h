@@ -27,6 +27,12 @@
 // a time. The pools live for the whole process and are never destroyed, so
 // buffers held by other static objects stay valid at exit. All functions are
 // thread-safe.
+//
+// Each thread keeps a small stock of free blocks of each pool it uses (see
+// CBufferPool::ThreadCache), so that most allocations and frees take no lock;
+// the stock goes back to the pools when the thread ends. Blocks in stock count
+// as free in the reports; a recovery first gives back the calling thread's
+// stock, and other threads' stock keeps its chunks.
 
 #include <QStringList>
 
@@ -55,6 +61,10 @@ CBufferPool& GetStringPool(int index);
 int StringPoolForLength(std::int32_t length);
 // Index of the first pool whose blocks hold `bytes` (up to 1040); -1 above.
 int StringPoolForBytes(std::size_t bytes);
+// A block of pool `index`, and back, through the calling thread's stock.
+// Throws std::bad_alloc when the heap refuses.
+void* AllocStringPoolBlock(int index);
+void FreeStringPoolBlock(int index, void* block);
 
 // A buffer for `length` characters, with reference count 1, the length set and
 // a NUL at that index. Length 0 (or less) gives the shared empty buffer (count -1, never

@@ -1,6 +1,5 @@
 #include "console/core/StringPoolResource.h"
 
-#include "console/core/BufferPool.h"
 #include "console/core/StringBufferPools.h"
 
 namespace tw {
@@ -20,7 +19,7 @@ void* StringPoolResource::do_allocate(std::size_t bytes, std::size_t alignment)
     const int pool = poolForBytes(bytes, alignment);
     if (pool < 0)
         return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-    return GetStringPool(pool).Alloc();
+    return AllocStringPoolBlock(pool);
 }
 
 void StringPoolResource::do_deallocate(void* block, std::size_t bytes, std::size_t alignment)
@@ -29,7 +28,7 @@ void StringPoolResource::do_deallocate(void* block, std::size_t bytes, std::size
     if (pool < 0)
         std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
     else
-        GetStringPool(pool).Free(block);
+        FreeStringPoolBlock(pool, block);
 }
 
 bool StringPoolResource::do_is_equal(const std::pmr::memory_resource& other) const noexcept

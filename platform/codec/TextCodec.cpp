@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace tw::codec {
 namespace {
@@ -66,6 +68,50 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// The end of the run of ASCII bytes that starts at `pos`. ASCII is the same
+// in every encoding here, so a run is copied whole; eight bytes are tested at once.
+size_t asciiRunEnd(std::string_view s, size_t pos)
+{
+    constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080u;
+    for (std::uint64_t word; pos + sizeof word <= s.size(); pos += sizeof word) {
+        std::memcpy(&word, s.data() + pos, sizeof word);
+        if (word & kHighBits)
+            break;
+    }
+    while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
+// Appends `in` to `out` run by run: ASCII runs are appended whole, every
+// other position goes through `convert(in, pos, out)`, which advances `pos`.
+template <typename Out, typename Convert> void appendRuns(std::string_view in, Out& out, Convert convert)
+{
+    out.reserve(out.size() + in.size());
+    for (size_t pos = 0; pos < in.size();) {
+        const size_t end = asciiRunEnd(in, pos);
+        if constexpr (std::is_same_v<Out, std::string>)
+            out.append(in.data() + pos, end - pos);
+        else
+            out.append(in.begin() + static_cast<std::ptrdiff_t>(pos), in.begin() + static_cast<std::ptrdiff_t>(end));
+        pos = end;
+        if (pos < in.size())
+            convert(in, pos, out);
+    }
+}
+
+template <typename Out, typename Convert> Out convertRuns(std::string_view in, Convert convert)
+{
+    Out out;
+    appendRuns(in, out, convert);
+    return out;
+}
+
+void appendLatin1AsUtf8(std::string_view in, size_t& pos, std::string& out)
+{
+    appendUtf8(out, static_cast<unsigned char>(in[pos++]));
+}
+
 // Code points of Windows-1252 bytes 0x80..0x9F; 0 marks the five unassigned bytes,
 // which map to the C1 control of the same value as Windows itself does.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -127,10 +173,8 @@ char codePointToWindows1252(char32_t cp)
 
 std::u16string utf8ToUtf16(std::string_view utf8)
 {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = decodeUtf8(utf8, pos);
+    return convertRuns<std::u16string>(utf8, [](std::string_view in, size_t& pos, std::u16string& out) {
+        const char32_t cp = decodeUtf8(in, pos);
         if (cp >= 0x10000) {
             const char32_t v = cp - 0x10000;
             out += static_cast<char16_t>(0xD800 + (v >> 10));
@@ -138,8 +182,7 @@ std::u16string utf8ToUtf16(std::string_view utf8)
         } else {
             out += static_cast<char16_t>(cp);
         }
-    }
-    return out;
+    });
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16)
@@ -147,6 +190,19 @@ std::string utf16ToUtf8(std::u16string_view utf16)
     std::string out;
     out.reserve(utf16.size());
     for (size_t i = 0; i < utf16.size(); ++i) {
+        // A run of ASCII units is written whole.
+        size_t end = i;
+        while (end < utf16.size() && utf16[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            for (size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(utf16[k]);
+            i = end;
+            if (i == utf16.size())
+                break;
+        }
         char32_t cp = utf16[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
@@ -189,40 +245,34 @@ std::string utf8ToUtf16LeBytes(std::string_view utf8)
 
 std::string utf8ToWindows1252(std::string_view utf8)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();)
-        out += codePointToWindows1252(decodeUtf8(utf8, pos));
-    return out;
+    return convertRuns<std::string>(utf8,
+        [](std::string_view in, size_t& pos, std::string& out) { out += codePointToWindows1252(decodeUtf8(in, pos)); });
 }
 
 std::string windows1252ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes)
-        appendUtf8(out, windows1252ToCodePoint(static_cast<unsigned char>(c)));
-    return out;
+    return convertRuns<std::string>(bytes, [](std::string_view in, size_t& pos, std::string& out) {
+        appendUtf8(out, windows1252ToCodePoint(static_cast<unsigned char>(in[pos++])));
+    });
 }
 
 std::string utf8ToLatin1(std::string_view utf8)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = decodeUtf8(utf8, pos);
+    return convertRuns<std::string>(utf8, [](std::string_view in, size_t& pos, std::string& out) {
+        const char32_t cp = decodeUtf8(in, pos);
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';
-    }
-    return out;
+    });
 }
 
 std::string latin1ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes)
-        appendUtf8(out, static_cast<unsigned char>(c));
-    return out;
+    return convertRuns<std::string>(bytes, appendLatin1AsUtf8);
+}
+
+void latin1ToUtf8(std::string_view bytes, std::string& out)
+{
+    out.clear();
+    appendRuns(bytes, out, appendLatin1AsUtf8);
 }
 
 } // namespace tw::codec

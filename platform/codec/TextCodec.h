@@ -28,5 +28,7 @@ std::string windows1252ToUtf8(std::string_view bytes);
 
 std::string utf8ToLatin1(std::string_view utf8);
 std::string latin1ToUtf8(std::string_view bytes);
+// The same into `out`, whose contents it replaces and whose storage it reuses.
+void latin1ToUtf8(std::string_view bytes, std::string& out);
 
 } // namespace tw::codec

@@ -2,9 +2,11 @@
 
 #include "testing/Loopback.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -40,6 +42,45 @@ private:
     std::uint16_t m_port = 0;
 };
 
+// Sends `size` bytes and reads their echo in one thread: a body larger than
+// the socket buffers is sent as far as the socket takes it while the echo is
+// read, so that neither side waits for the other.
+bool exchange(int fd, const char* message, char* reply, std::size_t size)
+{
+    if (size <= kChunk) {
+        // Fits the socket buffers: one blocking send, then the reads.
+        if (::send(fd, message, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
+            return false;
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t count = ::recv(fd, reply + done, size - done, 0);
+            if (count <= 0)
+                return false;
+            done += static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+    std::size_t sent = 0;
+    std::size_t received = 0;
+    while (received < size) {
+        pollfd entry { fd, static_cast<short>(POLLIN | (sent < size ? POLLOUT : 0)), 0 };
+        if (::poll(&entry, 1, -1) <= 0)
+            return false;
+        if ((entry.revents & POLLOUT) && sent < size) {
+            const ssize_t count = ::send(fd, message + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count < 0 && errno != EAGAIN)
+                return false;
+            sent += count > 0 ? static_cast<std::size_t>(count) : 0;
+        }
+        if (entry.revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t count = ::recv(fd, reply + received, size - received, MSG_DONTWAIT);
+            if (count == 0 || (count < 0 && errno != EAGAIN))
+                return false;
+            received += count > 0 ? static_cast<std::size_t>(count) : 0;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void RunLoopbackEcho(benchmark::State& state)
@@ -54,25 +95,8 @@ void RunLoopbackEcho(benchmark::State& state)
     const int fd = connection.get();
     const std::vector<char> message(size, 'e');
     std::vector<char> reply(size);
-    const bool large = size > kChunk;
     for (auto _ : state) {
-        std::thread writer;
-        if (large)
-            writer = std::thread([&] { ::send(fd, message.data(), size, MSG_NOSIGNAL); });
-        else
-            ::send(fd, message.data(), size, MSG_NOSIGNAL);
-        bool failed = false;
-        for (std::size_t done = 0; done < size;) {
-            const ssize_t count = ::recv(fd, reply.data() + done, size - done, 0);
-            if (count <= 0) {
-                failed = true;
-                break;
-            }
-            done += static_cast<std::size_t>(count);
-        }
-        if (writer.joinable())
-            writer.join();
-        if (failed) {
+        if (!exchange(fd, message.data(), reply.data(), size)) {
             state.SkipWithError("echo failed");
             break;
         }

@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <thread>
+#include <vector>
+
 namespace tw {
 namespace string_buffer_pools_test {
 
@@ -105,6 +108,24 @@ TEST(StringBufferPoolsTest, SilentRecoveryGivesTheSameBlocksBack)
     FreeStringBuffer(AllocStringBuffer(300));
     RecoverStringBuffers();
     EXPECT_EQ(GetStringPool(12).GetAllocatedCount(), 0u);
+}
+
+TEST(StringBufferPoolsTest, BuffersFreedOnAThreadThatHasEndedAreAllBackInTheirPools)
+{
+    std::vector<StringBufferHeader*> buffers;
+    std::thread([&] {
+        for (std::int32_t length = 1; length <= 512; ++length)
+            buffers.push_back(AllocStringBuffer(length));
+    }).join();
+    std::thread([&] {
+        for (StringBufferHeader* buffer : buffers)
+            FreeStringBuffer(buffer);
+    }).join();
+    for (int i = 0; i < kStringPoolCount; ++i)
+        EXPECT_EQ(GetStringPool(i).GetFreeCount(), GetStringPool(i).GetAllocatedCount()) << "pool " << i;
+    RecoverStringBuffers();
+    for (int i = 0; i < kStringPoolCount; ++i)
+        EXPECT_EQ(GetStringPool(i).GetAllocatedCount(), 0u) << "pool " << i;
 }
 
 TEST(StringBufferPoolsTest, WorkingSetIsInKilobytesRoundedUp)

@@ -3,11 +3,13 @@
 // same run, through plain ODBC calls (a prepared INSERT with bound
 // parameters; a SELECT with bound columns); then 10,000 records added one per
 // call, as forwarded requests arrive. All use one private SQLite data source
-// with synchronous writes off, each on its own table.
+// with synchronous writes off, each on its own table. Reads fill their table
+// first when no insert has run before them.
 
 #include "libs/odbc/tests/OdbcTestFolder.h"
 
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
+#include "testing/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,23 +58,32 @@ std::string name(int n)
     return "Person " + std::to_string(n);
 }
 
+// Fills LibraryPeople through the library; false (and the benchmark skipped) on failure.
+bool libraryFill(benchmark::State& state)
+{
+    char error[512];
+    for (int first = 0; first < kRecords; first += kRecordsPerCall) {
+        std::string record;
+        for (int n = first; n < first + kRecordsPerCall; ++n) {
+            record += "Name=" + name(n) + '\0' + "Age=" + std::to_string(n % 90) + '\0' + "@" + '\0';
+        }
+        record += '\0';
+        if (!ODBCAddRecord(kDsn, "", "LibraryPeople", record.c_str(), error)) {
+            state.SkipWithError(error);
+            return false;
+        }
+    }
+    return true;
+}
+
 void LibraryInsert(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         prepareTable(state, "LibraryPeople");
         state.ResumeTiming();
-        char error[512];
-        for (int first = 0; first < kRecords; first += kRecordsPerCall) {
-            std::string record;
-            for (int n = first; n < first + kRecordsPerCall; ++n) {
-                record += "Name=" + name(n) + '\0' + "Age=" + std::to_string(n % 90) + '\0' + "@" + '\0';
-            }
-            record += '\0';
-            if (!ODBCAddRecord(kDsn, "", "LibraryPeople", record.c_str(), error)) {
-                state.SkipWithError(error);
-                return;
-            }
+        if (!libraryFill(state)) {
+            return;
         }
     }
     state.counters["records"] = kRecords;
@@ -98,6 +109,14 @@ void LibraryInsertOnePerCall(benchmark::State& state)
 
 void LibraryRead(benchmark::State& state)
 {
+    // Cases run in random order: the first read fills the table itself.
+    static const bool filled = [&] {
+        prepareTable(state, "LibraryPeople");
+        return libraryFill(state);
+    }();
+    if (!filled) {
+        return;
+    }
     for (auto _ : state) {
         char error[512];
         if (!ODBCxReadPrepare(kDsn, "", "LibraryPeople", "", error)) {
@@ -153,36 +172,45 @@ private:
     bool m_ok = false;
 };
 
+// Fills PlainPeople with plain calls; false (and the benchmark skipped) on failure.
+bool plainFill(benchmark::State& state)
+{
+    PlainConnection connection;
+    SQLHSTMT statement = connection.statement();
+    char nameBuffer[64];
+    SQLINTEGER age = 0;
+    SQLLEN nameLength = 0;
+    SQLLEN ageLength = 0;
+    if (!connection.ok()
+        || !SQL_SUCCEEDED(
+            SQLPrepare(statement, (SQLCHAR*)"INSERT INTO PlainPeople (Name, Age) VALUES (?, ?)", SQL_NTS))) {
+        state.SkipWithError("cannot prepare the insert");
+        return false;
+    }
+    SQLBindParameter(
+        statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 64, 0, nameBuffer, sizeof(nameBuffer), &nameLength);
+    SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &age, 0, &ageLength);
+    for (int n = 0; n < kRecords; ++n) {
+        const std::string text = name(n);
+        std::memcpy(nameBuffer, text.c_str(), text.size() + 1);
+        nameLength = static_cast<SQLLEN>(text.size());
+        age = n % 90;
+        if (!SQL_SUCCEEDED(SQLExecute(statement))) {
+            state.SkipWithError("insert failed");
+            return false;
+        }
+    }
+    return true;
+}
+
 void PlainInsert(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         prepareTable(state, "PlainPeople");
         state.ResumeTiming();
-        PlainConnection connection;
-        SQLHSTMT statement = connection.statement();
-        char nameBuffer[64];
-        SQLINTEGER age = 0;
-        SQLLEN nameLength = 0;
-        SQLLEN ageLength = 0;
-        if (!connection.ok()
-            || !SQL_SUCCEEDED(
-                SQLPrepare(statement, (SQLCHAR*)"INSERT INTO PlainPeople (Name, Age) VALUES (?, ?)", SQL_NTS))) {
-            state.SkipWithError("cannot prepare the insert");
+        if (!plainFill(state)) {
             return;
-        }
-        SQLBindParameter(
-            statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 64, 0, nameBuffer, sizeof(nameBuffer), &nameLength);
-        SQLBindParameter(statement, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &age, 0, &ageLength);
-        for (int n = 0; n < kRecords; ++n) {
-            const std::string text = name(n);
-            std::memcpy(nameBuffer, text.c_str(), text.size() + 1);
-            nameLength = static_cast<SQLLEN>(text.size());
-            age = n % 90;
-            if (!SQL_SUCCEEDED(SQLExecute(statement))) {
-                state.SkipWithError("insert failed");
-                return;
-            }
         }
     }
     state.counters["records"] = kRecords;
@@ -190,6 +218,13 @@ void PlainInsert(benchmark::State& state)
 
 void PlainRead(benchmark::State& state)
 {
+    static const bool filled = [&] {
+        prepareTable(state, "PlainPeople");
+        return plainFill(state);
+    }();
+    if (!filled) {
+        return;
+    }
     for (auto _ : state) {
         PlainConnection connection;
         SQLHSTMT statement = connection.statement();
@@ -217,7 +252,6 @@ void PlainRead(benchmark::State& state)
     state.counters["records"] = kRecords;
 }
 
-// Registered in this order: each read reads what the insert before it wrote.
 BENCHMARK(LibraryInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LibraryRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -225,3 +259,13 @@ BENCHMARK(PlainRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(LibraryInsertOnePerCall)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    using tw::testsupport::BenchRatio;
+    static constexpr BenchRatio kRatios[] = {
+        { "LibraryInsert/iterations:1/real_time", "PlainInsert/iterations:1/real_time", 1.2 },
+        { "LibraryRead/iterations:1/real_time", "PlainRead/iterations:1/real_time", 1.2 },
+    };
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+}

@@ -130,7 +130,7 @@ Status CODBCDynamicField::fetch(Statement& statement, SQLUSMALLINT column)
     case FieldKind::Binary:
     case FieldKind::LongBinary: {
         auto read = m_kind == FieldKind::Text
-            ? statement.getText(column, m_columnSize == 0 ? kMaxTextUnits : std::min(m_columnSize, kMaxTextUnits))
+            ? statement.getText(column, textUnits())
             : statement.getBytes(column, m_kind == FieldKind::Binary ? kMaxBinaryBytes : SIZE_MAX);
         if (!read) {
             status = read.status();
@@ -146,6 +146,11 @@ Status CODBCDynamicField::fetch(Statement& statement, SQLUSMALLINT column)
         m_changed = false;
     }
     return status;
+}
+
+size_t CODBCDynamicField::textUnits() const
+{
+    return m_columnSize == 0 ? kMaxTextUnits : std::min(m_columnSize, kMaxTextUnits);
 }
 
 int CODBCDynamicField::getText(std::string& text, bool longBinary) const

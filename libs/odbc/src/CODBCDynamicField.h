@@ -77,8 +77,10 @@ public:
     void setUnchanged() { m_changed = false; }
 
     // Reads the value of `column` of the statement's current row. Text is cut
-    // to the column size or 32,767 characters, whichever is smaller.
+    // to textUnits() UTF-16 units.
     Status fetch(Statement& statement, SQLUSMALLINT column);
+    // The column size or 32,767, whichever is smaller; 32,767 when the size is unknown (0).
+    size_t textUnits() const;
 
     // 1 with the text form (empty for NULL), 0 for kinds without one; long
     // binary values have a text form only with `longBinary`.

@@ -90,6 +90,15 @@ Status CODBCDynamicRecordset::Open(OpenType type, unsigned options)
     if (status) {
         status = describeResult();
     }
+    if (status) {
+        std::vector<const CODBCDynamicField*> columns;
+        for (const auto* list : { &m_fields, &m_hidden }) {
+            for (const CODBCDynamicField& field : *list) {
+                columns.push_back(&field);
+            }
+        }
+        status = m_bound.bind(*m_statement, columns);
+    }
     if (status && (options & AppendOnly) == 0) {
         bool found = false;
         status = fetchRow(found);
@@ -157,7 +166,9 @@ Status CODBCDynamicRecordset::fetchRow(bool& found)
     for (auto* list : { &m_fields, &m_hidden }) {
         for (CODBCDynamicField& field : *list) {
             if (found) {
-                if (Status status = field.fetch(*m_statement, column); !status) {
+                if (column <= m_bound.count()) {
+                    m_bound.take(column - 1u, field);
+                } else if (Status status = field.fetch(*m_statement, column); !status) {
                     return status;
                 }
             }

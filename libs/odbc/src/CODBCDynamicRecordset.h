@@ -13,6 +13,7 @@
 // outlive it. Not thread-safe.
 
 #include "base/Result.h"
+#include "libs/odbc/src/BoundColumns.h"
 #include "libs/odbc/src/CODBCDynamicField.h"
 #include "libs/odbc/src/RecordWriter.h"
 #include "libs/odbc/src/RowLocator.h"
@@ -94,6 +95,7 @@ private:
     std::string m_filter;
     std::vector<CODBCDynamicField> m_fields;
     std::vector<CODBCDynamicField> m_hidden; // pseudo key columns
+    BoundColumns m_bound; // declared before the statement, which is bound to it
     std::unique_ptr<Statement> m_statement;
     std::optional<RowLocator> m_locator;
     std::unique_ptr<RecordWriter> m_writer;

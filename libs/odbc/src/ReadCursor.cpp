@@ -100,6 +100,9 @@ int ReadCursor::nextBlock(std::vector<std::string>& values, int& rows, std::stri
     if (!checkRow(error)) {
         return 0;
     }
+    // Most blocks are full: room for a whole block at once.
+    values.reserve(
+        values.size() + static_cast<size_t>(kMaxBlockRows) * static_cast<size_t>(m_recordset->GetFieldCount()));
     size_t units = 0;
     do {
         units += takeRow(values);

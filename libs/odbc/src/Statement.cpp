@@ -255,4 +255,9 @@ Status Statement::getFixed(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer,
     return Status::ok();
 }
 
+Status Statement::bindColumn(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, SQLLEN* indicator)
+{
+    return check(SQLBindCol(m_handle, column, cType, buffer, size, indicator));
+}
+
 } // namespace tw::odbc

@@ -64,6 +64,9 @@ public:
     Result<std::optional<long>> getLong(SQLUSMALLINT column);
     // Reads into a fixed-size C buffer; `isNull` tells whether the value is NULL.
     Status getFixed(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, bool& isNull);
+    // Binds result column `column` (from 1) to `buffer` and `indicator`, which
+    // every fetch then fills; both must stay valid while the statement lives.
+    Status bindColumn(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, SQLLEN* indicator);
 
     SQLHSTMT handle() const { return m_handle; }
 

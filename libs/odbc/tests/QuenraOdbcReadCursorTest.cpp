@@ -162,5 +162,55 @@ TEST_F(QuenraOdbcReadCursorTest, DeletingRecordsEndsTheCursor)
     EXPECT_EQ(readAll("People", 3), (std::vector<Texts> { { "3", "P2", "2" } }));
 }
 
+// Every kind of column, with a value and with NULL, read through the cursor.
+// The leading columns are read through bound buffers and those from the
+// first long one on piece by piece; both give the same texts.
+TEST_F(QuenraOdbcReadCursorTest, EveryKindOfColumnReadsTheSameWhetherBoundOrNot)
+{
+    const std::string kLongText(32767, 'x'); // texts are cut after 32,767 units
+    struct Column {
+        const char* type;
+        const char* value; // an SQL literal
+        const char* text; // as read
+    };
+    const Column columns[] = {
+        { "BIT", "1", "TRUE" },
+        { "TINYINT", "200", "200" },
+        { "SMALLINT", "-32000", "-32000" },
+        { "INTEGER", "-2000000000", "-2000000000" },
+        { "REAL", "1.5", "1.5" },
+        { "DOUBLE", "0.1", "0.1" },
+        { "VARCHAR(5)", "'caf\xC3\xA9 cut here'", "caf\xC3\xA9 " },
+        { "TEXT", "replace(hex(zeroblob(20000)), '0', 'x')", kLongText.c_str() },
+        { "BIGINT", "9000000000", "9000000000" },
+        { "NUMERIC(8,2)", "'123.45'", "123.45" },
+        { "TIMESTAMP", "'2024-02-29 13:45:07'", "2024-02-29 13:45:07" },
+        { "DATE", "'2024-02-29'", "2024-02-29 00:00:00" },
+        { "LONGVARBINARY", "X'414243'", "ABC" },
+        { "VARCHAR(10)", "'after'", "after" },
+        { "INTEGER", "7", "7" },
+    };
+    std::string create = "CREATE TABLE Kinds (";
+    std::string values = "INSERT INTO Kinds VALUES (";
+    std::string nulls = "INSERT INTO Kinds VALUES (";
+    Texts expected;
+    for (std::size_t n = 0; n < std::size(columns); ++n) {
+        const char* separator = n == 0 ? "" : ", ";
+        create += separator + ("C" + std::to_string(n)) + " " + columns[n].type;
+        values += separator + std::string(columns[n].value);
+        nulls += separator + std::string("NULL");
+        expected.emplace_back(columns[n].text);
+    }
+    execute(create + ")");
+    execute(values + ")");
+    execute(nulls + ")");
+    expected.resize(2 * std::size(columns)); // the row of NULLs: empty entries
+
+    ASSERT_EQ(prepare("Kinds"), 1) << m_error;
+    Texts entries;
+    EXPECT_EQ(readBlock(&entries), "2");
+    EXPECT_EQ(entries, expected);
+}
+
 } // namespace quenra_odbc_read_cursor_test
 } // namespace tw::odbc::test

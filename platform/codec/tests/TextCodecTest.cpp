@@ -47,3 +47,32 @@ TEST(TextCodec, Latin1ReplacesWhatItCannotHold)
     EXPECT_EQ(utf8ToLatin1("\xC3\xA9\xE2\x82\xAC"), "\xE9?");
     EXPECT_EQ(latin1ToUtf8("\xE9\x80"), "\xC3\xA9\xC2\x80");
 }
+
+// ASCII runs are copied whole, eight bytes at a time: a non-ASCII character
+// at every position around a word's edge converts as it does alone.
+TEST(TextCodec, CharactersBetweenAsciiRunsAtEveryOffset)
+{
+    for (std::size_t before = 0; before < 18; ++before) {
+        const std::string head(before, 'a');
+        const std::string tail(17 - before, 'b');
+        const std::string utf8 = head + "\xC3\xA9" + tail + "\xE2\x82\xAC";
+        EXPECT_EQ(utf8ToLatin1(utf8), head + "\xE9" + tail + "?") << before;
+        EXPECT_EQ(latin1ToUtf8(head + "\xE9" + tail), head + "\xC3\xA9" + tail) << before;
+        EXPECT_EQ(utf8ToWindows1252(utf8), head + "\xE9" + tail + "\x80") << before;
+        EXPECT_EQ(windows1252ToUtf8(head + "\x80" + tail), head + "\xE2\x82\xAC" + tail) << before;
+        EXPECT_EQ(utf8ToUtf16(utf8), utf8ToUtf16(head) + u"\u00E9" + utf8ToUtf16(tail) + u"\u20AC") << before;
+        EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(utf8)), utf8) << before;
+        const std::string pair = head + "\xF0\x9F\x98\x80" + tail; // a surrogate pair between runs
+        EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(pair)), pair) << before;
+        EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(pair).substr(0, before + 1)), head + "\xEF\xBF\xBD") << before;
+    }
+}
+
+TEST(TextCodec, Latin1IntoAStringReplacesItsContents)
+{
+    std::string out = "previous contents, longer than the new ones";
+    latin1ToUtf8("caf\xE9", out);
+    EXPECT_EQ(out, "caf\xC3\xA9");
+    latin1ToUtf8("", out);
+    EXPECT_EQ(out, "");
+}

@@ -1,0 +1,145 @@
+#include "libs/odbc/src/BoundColumns.h"
+
+#include "libs/odbc/src/CODBCDynamicField.h"
+#include "libs/odbc/src/OdbcText.h"
+#include "libs/odbc/src/Statement.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+
+namespace tw::odbc {
+
+// One bound column: the C variable of its kind, or a text buffer.
+struct BoundColumns::Column {
+    FieldKind kind = FieldKind::None;
+    SQLLEN indicator = 0;
+    union {
+        SQLINTEGER integer;
+        SQLCHAR byte;
+        SQLSMALLINT shortInteger;
+        SQLREAL single;
+        SQLDOUBLE real;
+        SQL_TIMESTAMP_STRUCT timestamp;
+    } number {};
+    size_t textUnits = 0; // the most a text keeps
+    std::vector<SQLWCHAR> text; // textUnits + 1 units
+};
+
+namespace {
+
+// The C type and size of a fixed-size kind; false for the others.
+bool fixedType(FieldKind kind, SQLSMALLINT& cType, SQLLEN& size)
+{
+    switch (kind) {
+    case FieldKind::Boolean:
+    case FieldKind::Long:
+        cType = SQL_C_SLONG;
+        size = sizeof(SQLINTEGER);
+        return true;
+    case FieldKind::Byte:
+        cType = SQL_C_UTINYINT;
+        size = sizeof(SQLCHAR);
+        return true;
+    case FieldKind::Short:
+        cType = SQL_C_SSHORT;
+        size = sizeof(SQLSMALLINT);
+        return true;
+    case FieldKind::Single:
+        cType = SQL_C_FLOAT;
+        size = sizeof(SQLREAL);
+        return true;
+    case FieldKind::Double:
+        cType = SQL_C_DOUBLE;
+        size = sizeof(SQLDOUBLE);
+        return true;
+    case FieldKind::Timestamp:
+        cType = SQL_C_TYPE_TIMESTAMP;
+        size = sizeof(SQL_TIMESTAMP_STRUCT);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+BoundColumns::BoundColumns() = default;
+BoundColumns::~BoundColumns() = default;
+
+Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDynamicField*>& fields)
+{
+    m_columns.clear();
+    size_t textUnits = 0;
+    for (const CODBCDynamicField* field : fields) {
+        auto column = std::make_unique<Column>();
+        column->kind = field->kind();
+        const auto number = static_cast<SQLUSMALLINT>(m_columns.size() + 1);
+        SQLSMALLINT cType = 0;
+        SQLLEN size = 0;
+        Status status;
+        if (column->kind == FieldKind::None) {
+            // Never read: nothing to bind, and no SQLGetData call comes before a bound column.
+        } else if (fixedType(column->kind, cType, size)) {
+            status = statement.bindColumn(number, cType, &column->number, size, &column->indicator);
+        } else if (column->kind == FieldKind::Text && textUnits + field->textUnits() <= kMaxBoundTextUnits) {
+            column->textUnits = field->textUnits();
+            textUnits += column->textUnits;
+            column->text.resize(column->textUnits + 1);
+            status = statement.bindColumn(number, SQL_C_WCHAR, column->text.data(),
+                static_cast<SQLLEN>(column->text.size() * sizeof(SQLWCHAR)), &column->indicator);
+        } else {
+            break;
+        }
+        if (!status) {
+            return status;
+        }
+        m_columns.push_back(std::move(column));
+    }
+    return Status::ok();
+}
+
+void BoundColumns::take(size_t index, CODBCDynamicField& field) const
+{
+    const Column& column = *m_columns[index];
+    FieldValue value;
+    value.isNull = column.kind != FieldKind::None && column.indicator == SQL_NULL_DATA;
+    if (!value.isNull) {
+        switch (column.kind) {
+        case FieldKind::Boolean:
+        case FieldKind::Long:
+            value.integer = column.number.integer;
+            break;
+        case FieldKind::Byte:
+            value.integer = column.number.byte;
+            break;
+        case FieldKind::Short:
+            value.integer = column.number.shortInteger;
+            break;
+        case FieldKind::Single:
+            value.real = column.number.single;
+            break;
+        case FieldKind::Double:
+            value.real = column.number.real;
+            break;
+        case FieldKind::Timestamp:
+            value.timestamp = column.number.timestamp;
+            break;
+        case FieldKind::Text: {
+            const size_t available = column.indicator == SQL_NO_TOTAL
+                ? column.textUnits
+                : static_cast<size_t>(column.indicator) / sizeof(SQLWCHAR);
+            value.bytes = fromWide(column.text.data(), static_cast<SQLLEN>(std::min(available, column.textUnits)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    field.setValue(std::move(value));
+    field.setUnchanged();
+}
+
+} // namespace tw::odbc
