@@ -30,8 +30,9 @@ void writeProfile(const CAccessProfile& p, QStringList& lines, qsizetype& index)
 
 } // namespace
 
-CAccessProfiles::CAccessProfiles(definitions::CDefinitionServices& services)
+CAccessProfiles::CAccessProfiles(definitions::CDefinitionServices& services, std::uint32_t kind)
     : CDefinitionList(services)
+    , m_kind(kind)
 {
 }
 
@@ -42,7 +43,7 @@ QString CAccessProfiles::ListTitle() const
 
 QString CAccessProfiles::FileName() const
 {
-    return GetServices().Files().GetFileName(definitions::kUserProfiles);
+    return GetServices().Files().GetFileName(m_kind);
 }
 
 bool CAccessProfiles::Load(QString& error)
@@ -50,7 +51,7 @@ bool CAccessProfiles::Load(QString& error)
     QStringList lines;
     if (!LoadSystemFile(lines, ListTitle(), FileName(), error))
         return false;
-    Parse(lines, false);
+    Parse(lines, m_kind == definitions::kMasterProfiles);
     return true;
 }
 

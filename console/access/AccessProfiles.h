@@ -19,6 +19,7 @@
 // exact. UI thread only.
 
 #include "console/access/AccessProfile.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 #include <vector>
@@ -29,11 +30,13 @@ class CAccessProfiles final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "Account Profiles";
 
-    // Empty. `services` must outlive the list.
-    explicit CAccessProfiles(definitions::CDefinitionServices& services);
+    // Empty, for the users' profiles (kUserProfiles) or for the file of the
+    // master profile (kMasterProfiles). `services` must outlive the list.
+    explicit CAccessProfiles(
+        definitions::CDefinitionServices& services, std::uint32_t kind = definitions::kUserProfiles);
 
-    // Reads the file from the system-wide area and parses it (not as the
-    // master); a missing file is an empty list.
+    // Reads the kind's file from the system-wide area and parses it (as the
+    // master for kMasterProfiles); a missing file is an empty list.
     bool Load(QString& error);
     bool Save(QString& error);
     void Parse(const QStringList& lines, bool master);
@@ -68,6 +71,7 @@ private:
     QString FileName() const;
     bool NoEditor() const;
 
+    std::uint32_t m_kind;
     std::vector<CAccessProfile> m_profiles;
 };
 

@@ -9,6 +9,7 @@ namespace tw {
 class WidgetMessageBoxes final : public MessageBoxPresenter {
 public:
     void showWarning(const QString& caption, const QString& text) override;
+    void showError(const QString& caption, const QString& text) override;
 };
 
 } // namespace tw

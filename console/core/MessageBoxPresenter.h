@@ -13,6 +13,8 @@ public:
     // Shows `text` under `caption` with a warning icon and returns once the
     // user has closed the box. UI thread only.
     virtual void showWarning(const QString& caption, const QString& text) = 0;
+    // The same with an error icon.
+    virtual void showError(const QString& caption, const QString& text) = 0;
 };
 
 } // namespace tw

@@ -42,5 +42,16 @@ TEST(WidgetMessageBoxesTest, AWarningIsAModalPlainTextBoxThatReturnsOnceClosed)
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
 }
 
+TEST(WidgetMessageBoxesTest, AnErrorBoxCarriesTheErrorIcon)
+{
+    SeenBox seen;
+    CloseNextBox(seen);
+    WidgetMessageBoxes().showError(QStringLiteral("Profile"), QStringLiteral("<i>none</i>"));
+    EXPECT_EQ(seen.title, QStringLiteral("Profile"));
+    EXPECT_EQ(seen.text, QStringLiteral("<i>none</i>"));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+}
+
 } // namespace widget_message_boxes_test
 } // namespace tw

@@ -11,6 +11,7 @@ namespace tw::test {
 class RecordedBoxes final : public MessageBoxPresenter {
 public:
     void showWarning(const QString& caption, const QString& text) override { m_boxes << caption + u'|' + text; }
+    void showError(const QString& caption, const QString& text) override { m_boxes << caption + u'|' + text; }
     const QStringList& boxes() const { return m_boxes; }
 
 private:
