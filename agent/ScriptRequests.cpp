@@ -11,6 +11,9 @@
 #include "common/text/Format.h"
 
 #include <cstdlib>
+#include <string_view>
+
+extern char** environ;
 
 namespace tw::agent {
 
@@ -138,6 +141,14 @@ std::vector<std::string> ScriptRequests::environment(bool perl) const
         entries.push_back(std::string("HOME=") + home);
     if (perl && !m_context.config.moduleFolder.empty())
         entries.push_back("PERL5LIB=" + m_context.config.moduleFolder);
+    if (perl) {
+        // The module's platform layers (registry, service units) read their
+        // folders from the same variables as the agent's.
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::string_view(*entry).starts_with("TARNWELL_"))
+                entries.emplace_back(*entry);
+        }
+    }
     return entries;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,7 +29,31 @@ namespace tw::authserver {
 namespace {
 
 constexpr std::size_t kReadBlock = 1 << 20;
+constexpr std::size_t kSmallestReadBlock = 4096;
 constexpr std::size_t kWritePortion = 64 * 1024;
+
+// A read buffer for the file: its size and one byte more, so that a small
+// file ends in one read, but at most kReadBlock. Not zero-filled: every
+// request would otherwise clear a megabyte it mostly never reads.
+struct ReadBuffer {
+    explicit ReadBuffer(int fd)
+    {
+        struct stat info { };
+        if (::fstat(fd, &info) == 0 && info.st_size >= 0)
+            size = std::clamp<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, kSmallestReadBlock, kReadBlock);
+        bytes = std::make_unique_for_overwrite<char[]>(size);
+    }
+
+    std::size_t size = kReadBlock;
+    std::unique_ptr<char[]> bytes;
+};
+
+// Room for the lines of the first block read, counted by their line ends.
+void reserveLines(std::vector<std::string>& lines, const char* bytes, std::size_t count)
+{
+    if (lines.empty())
+        lines.reserve(static_cast<std::size_t>(std::count(bytes, bytes + count, '\n')) + 1);
+}
 
 // Records errno as the Windows error code and its text.
 std::uint32_t takeErrno(std::string& errorText)
@@ -208,11 +233,12 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
         return false;
     }
 
-    std::string block(kReadBlock, '\0');
+    const ReadBuffer buffer(fd.get());
+    const char* const block = buffer.bytes.get();
     std::string current;
     bool afterCr = false;
     for (;;) {
-        const ssize_t count = ::read(fd.get(), block.data(), block.size());
+        const ssize_t count = ::read(fd.get(), buffer.bytes.get(), buffer.size);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -226,6 +252,7 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
         }
         if (count == 0)
             break;
+        reserveLines(lines, block, static_cast<std::size_t>(count));
         std::size_t start = 0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
             const char c = block[i];
@@ -236,13 +263,13 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
             const bool lineFeedAfterCr = c == '\n' && afterCr;
             afterCr = c == '\r';
             if (!lineFeedAfterCr) {
-                current.append(block, start, i - start);
+                current.append(block + start, i - start);
                 lines.push_back(validUtf8(std::move(current)));
                 current.clear();
             }
             start = i + 1;
         }
-        current.append(block, start, static_cast<std::size_t>(count) - start);
+        current.append(block + start, static_cast<std::size_t>(count) - start);
     }
     if (!current.empty())
         lines.push_back(validUtf8(std::move(current)));
@@ -325,10 +352,10 @@ bool ServerFileUtilities::ReadAsciiFile(
     const UniqueFd fd = openConfined("ReadAsciiFile()", path, O_RDONLY, opened, errorText);
     if (!fd.isValid())
         return false;
-    std::string block(kReadBlock, '\0');
+    const ReadBuffer buffer(fd.get());
     std::string current;
     for (;;) {
-        const ssize_t count = ::read(fd.get(), block.data(), block.size());
+        const ssize_t count = ::read(fd.get(), buffer.bytes.get(), buffer.size);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -340,7 +367,8 @@ bool ServerFileUtilities::ReadAsciiFile(
         }
         if (count == 0)
             break;
-        current.append(block, 0, static_cast<std::size_t>(count));
+        reserveLines(lines, buffer.bytes.get(), static_cast<std::size_t>(count));
+        current.append(buffer.bytes.get(), static_cast<std::size_t>(count));
         std::size_t start = 0;
         for (std::size_t end; (end = current.find('\n', start)) != std::string::npos; start = end + 1) {
             const bool crlf = end > start && current[end - 1] == '\r';

@@ -35,8 +35,9 @@ std::uint32_t ReadRegistryInt(const std::string& key, const std::string& entry, 
     log.Trace(9, "  Entry ...: %s", entry.c_str());
     log.Trace(9, "  Default .: %d", static_cast<int>(defaultValue));
     std::uint32_t result = defaultValue;
-    if (const registry::Registry root = registry::Registry::currentUser(); root.keyExists(key)) {
-        const Result<registry::RegistryValue> value = root.value(key, entry);
+    bool keyFound = false;
+    const Result<registry::RegistryValue> value = registry::Registry::currentUser().value(key, entry, keyFound);
+    if (keyFound) {
         log.Trace(9, "  Status ..: %d", value ? 0 : value.status().code());
         if (value) {
             result = value->asDword();
@@ -55,8 +56,9 @@ std::string ReadRegistryString(const std::string& key, const std::string& entry,
     log.Trace(9, "  Entry ...: %s", entry.c_str());
     log.Trace(9, "  Default .: %s", defaultValue.c_str());
     std::string result = defaultValue;
-    if (const registry::Registry root = registry::Registry::currentUser(); root.keyExists(key)) {
-        const Result<registry::RegistryValue> value = root.value(key, entry);
+    bool keyFound = false;
+    const Result<registry::RegistryValue> value = registry::Registry::currentUser().value(key, entry, keyFound);
+    if (keyFound) {
         log.Trace(9, "  Size ....: %zu", value ? value->data.size() : 0);
         log.Trace(9, "  Status ..: %d", value ? 0 : value.status().code());
         if (value) {

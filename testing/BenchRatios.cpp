@@ -62,7 +62,7 @@ bool hasOption(int argc, char** argv, const char* option)
 
 } // namespace
 
-int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> ratios, bool interleave)
+int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> ratios)
 {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=3";
@@ -74,7 +74,7 @@ int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> r
     }
     // Repetitions of all cases in random order: a change in the machine's
     // load then falls on a case and its baseline alike.
-    if (interleave && !hasOption(argc, argv, "--benchmark_enable_random_interleaving"))
+    if (!hasOption(argc, argv, "--benchmark_enable_random_interleaving"))
         args.push_back(interleaving.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

@@ -18,9 +18,7 @@ struct BenchRatio {
     double goal; // the ratio must not exceed this; 0 when there is none
 };
 
-// The process exit code: 0, or 1 for unrecognised arguments. `interleave`
-// false keeps the order of registration, for programs whose cases depend on
-// the ones before them.
-int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> ratios, bool interleave = true);
+// The process exit code: 0, or 1 for unrecognised arguments.
+int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> ratios);
 
 } // namespace tw::testsupport

@@ -23,7 +23,9 @@ namespace {
 constexpr const char* kKey = "benchmark key";
 
 // One agent for the whole run, in unix mode with a generous output bound;
-// stopped when the program ends.
+// started by main, whose thread outlives it (a child started from a
+// benchmark thread would end with that thread), and stopped when the program
+// ends.
 AgentProcess& Agent()
 {
     static AgentProcess agent({ "output_limit 67108864" });
@@ -80,6 +82,7 @@ BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseR
 
 int main(int argc, char** argv)
 {
+    tw::agent::testing::Agent();
     // The agent's round trips over the plain echo of a similar size on as many threads.
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
@@ -88,6 +91,5 @@ int main(int argc, char** argv)
         { "BM_Reply50000Lines/real_time/threads:1", "BM_LoopbackEcho/1048576/real_time/threads:1", 0 },
         { "BM_Reply50000Lines/real_time/threads:50", "BM_LoopbackEcho/1048576/real_time/threads:50", 0 },
     };
-    // In the order registered: the agent's first connections come from one thread.
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios, false);
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }

@@ -12,9 +12,9 @@ std::string AgentProcess::Binary()
     return TW_AGENT_BINARY;
 }
 
-std::string AgentProcess::TestData()
+std::string AgentProcess::ModuleFolder()
 {
-    return TW_AGENT_TEST_DATA;
+    return TW_QUENRA_PERL_FOLDER;
 }
 
 AgentProcess::AgentProcess(std::vector<std::string> configLines)

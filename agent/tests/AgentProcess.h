@@ -53,8 +53,8 @@ public:
     security::CSecurityKeyStore& KeyStore();
 
     static std::string Binary();
-    // The folder of the tests' data files.
-    static std::string TestData();
+    // The agent module's folder in the build (module_folder).
+    static std::string ModuleFolder();
 
 private:
     testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;

@@ -45,8 +45,8 @@ class ScriptRunTest : public ::testing::TestWithParam<RunCase> { };
 TEST_P(ScriptRunTest, TheReplyCarriesTheScriptsOutputAndErrors)
 {
     const RunCase& c = GetParam();
-    AgentProcess agent({ c.windows ? "mode windows" : "mode unix",
-        "module_folder " + AgentProcess::TestData() + "/perl", "run_limit " + std::to_string(c.runLimit) });
+    AgentProcess agent({ c.windows ? "mode windows" : "mode unix", "module_folder " + AgentProcess::ModuleFolder(),
+        "run_limit " + std::to_string(c.runLimit) });
     ASSERT_TRUE(agent.SetKey(0, "alpha"));
     ASSERT_TRUE(agent.Start()) << agent.Output();
     AgentTestClient client(agent.Port());
@@ -96,8 +96,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
             { "Grüße aus Köln", "\u200B一二三" }, "", "" },
         RunCase { "UnixOverLongRunStopped", false, { "echo started", "sleep 30" }, "", 1, { "started" },
             "The script was stopped after 1 seconds (run-time limit).", "" },
-        RunCase { "PerlUsingTheModuleFolder", true, { "use Quenra;", "print Quenra::Hello('agent'), \"\\n\";" }, "", 60,
-            { "Hello agent from the stand-in module" }, "", "" },
+        RunCase { "PerlUsingTheModule", true,
+            { "use Quenra;", "print \"before\\n\";", "Quenra::Hello();",
+                "eval { Quenra::Hello(1) }; print $@ =~ /^(Usage: \\S+)/, \"\\n\";" },
+            "", 60, { "before", "Hello, world!", "Usage: Quenra::Hello()" }, "", "" },
+        RunCase { "PerlSeesTheAgentsSettings", true,
+            { "print defined $ENV{TARNWELL_REGISTRY_MACHINE} ? \"registry\\n\" : \"none\\n\";" }, "", 60,
+            { "registry" }, "", "" },
         RunCase { "PerlFlagsPassAsWords", true, { "print 'flags ok'" }, "-w -l", 60, { "flags ok" }, "", "" },
         RunCase { "PerlErrorsReturned", true, { "print \"before\\n\";", "die \"broken\\n\";" }, "", 60, { "before" },
             "broken", "" },

@@ -1,12 +1,23 @@
-// Authenticated request round trips per second against the real server
-// program (opcode 1, and opcode 11 of a 64 KiB file), with 1 and 16 clients,
-// beside a plain loopback TCP echo of the same sizes measured in the same run.
+// Authenticated request round trips against the real server program, with
+// 1, 4, 16 and 64 clients: opcode 1 beside a plain loopback TCP echo of a
+// small message, and opcode 11 of a 64 KiB file beside its limit, the least
+// work such a round trip can cost, measured in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include "authserver/tests/AuthTestClient.h"
 #include "authserver/tests/ServerProcess.h"
 #include "common/net/bench/LoopbackEcho.h"
+#include "testing/BenchRatios.h"
+#include "testing/Loopback.h"
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/blowfish.h>
+
+#include <sys/socket.h>
+
+#include <thread>
+#include <vector>
 
 namespace tw::authserver::testing {
 namespace {
@@ -14,7 +25,8 @@ namespace {
 const std::string kKey = "benchmark key";
 constexpr std::size_t kFileBytes = 64 * 1024;
 
-// One quiet server for the whole run, with a 64 KiB "System" file.
+// One quiet server for the whole run, with a 64 KiB "System" file. Started
+// by main, whose thread outlives it, before any benchmark thread runs.
 ServerProcess& server()
 {
     static ServerProcess* instance = [] {
@@ -75,9 +87,102 @@ void BM_LoopbackEcho(benchmark::State& state)
     net::bench::RunLoopbackEcho(state);
 }
 
-BENCHMARK(BM_Opcode1RoundTrip)->Threads(1)->Threads(16)->UseRealTime();
-BENCHMARK(BM_Opcode11ReadFile64KiB)->Threads(1)->Threads(16)->UseRealTime();
-BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(64 * 1024)->Threads(1)->Threads(16)->UseRealTime();
+// The Blowfish-CBC work of one end on a kept key schedule, as the message
+// layer keeps it.
+class Cipher {
+public:
+    Cipher()
+    {
+        const std::string key = "e3b0-c442-98fc-1c14-9afb-f4c8-996f-b924";
+        BF_set_key(&m_key, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.data()));
+    }
+    void run(std::vector<unsigned char>& bytes, int direction)
+    {
+        unsigned char iv[8] = {};
+        BF_cbc_encrypt(bytes.data(), bytes.data(), static_cast<long>(bytes.size()), &m_key, iv, direction);
+    }
+
+private:
+    BF_KEY m_key {};
+};
+
+bool sendAll(int socket, const unsigned char* bytes, std::size_t length)
+{
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t sent = ::send(socket, bytes + done, length - done, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        done += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool receiveAll(int socket, unsigned char* bytes, std::size_t length)
+{
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t got = ::recv(socket, bytes + done, length - done, 0);
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The least an opcode-11 round trip of the 64 KiB file costs: a small
+// request out, the file's bytes back over loopback TCP, the server end
+// encrypting them and the client end decrypting them. No file is read and no
+// fields are built, so the server can only come near this.
+void BM_Opcode11Limit(benchmark::State& state)
+{
+    constexpr std::size_t kRequestBytes = 64;
+    const testsupport::LoopbackConnection pair = testsupport::connectLoopbackPair();
+    std::thread server([socket = pair.server.get()] {
+        Cipher cipher;
+        std::vector<unsigned char> request(kRequestBytes);
+        std::vector<unsigned char> reply(kFileBytes, 'x');
+        while (receiveAll(socket, request.data(), request.size())) {
+            cipher.run(reply, BF_ENCRYPT);
+            if (!sendAll(socket, reply.data(), reply.size()))
+                break;
+        }
+    });
+    Cipher cipher;
+    std::vector<unsigned char> request(kRequestBytes, 'r');
+    std::vector<unsigned char> reply(kFileBytes);
+    for (auto _ : state) {
+        if (!sendAll(pair.client.get(), request.data(), request.size())
+            || !receiveAll(pair.client.get(), reply.data(), reply.size())) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        cipher.run(reply, BF_DECRYPT);
+    }
+    ::shutdown(pair.client.get(), SHUT_WR);
+    server.join();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
+}
+
+BENCHMARK(BM_Opcode1RoundTrip)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_LoopbackEcho)->Arg(64)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_Opcode11ReadFile64KiB)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_Opcode11Limit)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 
 } // namespace
 } // namespace tw::authserver::testing
+
+int main(int argc, char** argv)
+{
+    tw::authserver::testing::server();
+    using tw::testsupport::BenchRatio;
+    static constexpr BenchRatio kRatios[] = {
+        { "BM_Opcode1RoundTrip/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 2.0 },
+        { "BM_Opcode1RoundTrip/real_time/threads:4", "BM_LoopbackEcho/64/real_time/threads:4", 0 },
+        { "BM_Opcode1RoundTrip/real_time/threads:16", "BM_LoopbackEcho/64/real_time/threads:16", 2.0 },
+        { "BM_Opcode1RoundTrip/real_time/threads:64", "BM_LoopbackEcho/64/real_time/threads:64", 0 },
+        { "BM_Opcode11ReadFile64KiB/real_time/threads:1", "BM_Opcode11Limit/real_time/threads:1", 2.0 },
+        { "BM_Opcode11ReadFile64KiB/real_time/threads:4", "BM_Opcode11Limit/real_time/threads:4", 0 },
+        { "BM_Opcode11ReadFile64KiB/real_time/threads:16", "BM_Opcode11Limit/real_time/threads:16", 2.0 },
+        { "BM_Opcode11ReadFile64KiB/real_time/threads:64", "BM_Opcode11Limit/real_time/threads:64", 0 },
+    };
+    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+}

@@ -109,12 +109,16 @@ bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
         return false;
     };
 
-    const long peeked = call([&] { return peekBytes(socket, m_image.data(), kHeaderSize); });
-    if (peeked <= 0) {
-        if (console && m_host->traceReceived())
-            m_host->logTrace(
-                text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked), socket), {});
-        return peeked < 0 ? fail("Error peeking %u bytes from socket %u") : false;
+    // The console looks before it reads, to trace what arrived; the server
+    // reads straight away, which saves a call per request.
+    if (console) {
+        const long peeked = call([&] { return peekBytes(socket, m_image.data(), kHeaderSize); });
+        if (peeked <= 0) {
+            if (m_host->traceReceived())
+                m_host->logTrace(
+                    text::FormatText("Received %d byte message on socket %d", static_cast<int>(peeked), socket), {});
+            return peeked < 0 ? fail("Error peeking %u bytes from socket %u") : false;
+        }
     }
     // The header is taken from the stream rather than peeked until it is
     // complete: a receiver that only peeks never reopens the TCP window, so a
@@ -125,7 +129,8 @@ bool CNetMessage::receiveHeader(Socket socket, std::string& holder)
         if (got == 0)
             return false;
         if (got < 0)
-            return fail("Error peeking %u bytes on socket %u");
+            return fail(m_used == 0 && !console ? "Error peeking %u bytes from socket %u"
+                                                : "Error peeking %u bytes on socket %u");
         m_used += static_cast<std::size_t>(got);
     }
     return true;

@@ -26,6 +26,12 @@ std::string FormatFixedDate(const std::tm& time)
         time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
 }
 
+std::string FormatCLocaleDate(const std::tm& time)
+{
+    return FormatText("%s %s %2d %02d:%02d:%02d %d", nameAt(kDays, time.tm_wday), nameAt(kMonths, time.tm_mon),
+        time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
+}
+
 std::string LocalDateText(std::time_t time)
 {
     std::tm local {};

@@ -11,6 +11,9 @@ namespace tw::text {
 // "Thu Feb 07 17:53:23 2013": the C library's fixed form, with the day
 // always in two digits.
 std::string FormatFixedDate(const std::tm& time);
+// "Thu Feb  7 17:53:23 2013": the C locale's "%c" form (the day padded with
+// a blank), without asking the locale.
+std::string FormatCLocaleDate(const std::tm& time);
 // FormatFixedDate of `time` in the local time zone.
 std::string LocalDateText(std::time_t time);
 

@@ -8,25 +8,6 @@
 namespace tw::text {
 namespace {
 
-// Each CR LF or LF CR pair becomes one blank; lone ones stay.
-std::string joinLineEnds(const std::string& message)
-{
-    std::string line;
-    line.reserve(message.size());
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        const bool pair = i + 1 < message.size()
-            && ((c == '\r' && message[i + 1] == '\n') || (c == '\n' && message[i + 1] == '\r'));
-        if (pair) {
-            line += ' ';
-            ++i;
-        } else {
-            line += c;
-        }
-    }
-    return line;
-}
-
 std::string unknownError(std::uint32_t code)
 {
     return FormatText("Unknown error %u", code);
@@ -78,7 +59,7 @@ template <LastErrorRevision Revision> void BasicLastError<Revision>::Format()
     const bool expand = Revision == LastErrorRevision::Console && !m_module;
     const auto message = winerror::FormatMessageText(m_module, m_code, { expand, m_inserts }, kBufferChars);
     if (message) {
-        m_text = joinLineEnds(*message);
+        m_text = winerror::JoinLineEnds(*message);
         return;
     }
     if constexpr (Revision == LastErrorRevision::Console) {

@@ -234,11 +234,25 @@ Result<std::vector<RegistryValue>> Registry::values(std::string_view keyPath) co
 
 Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name) const
 {
-    auto all = values(keyPath);
-    if (!all)
-        return all.status();
-    auto found = findValue(*all, name);
-    if (found == all->end())
+    bool keyFound = false;
+    return value(keyPath, name, keyFound);
+}
+
+Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name, bool& keyFound) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    keyFound = false;
+    if (!lock)
+        return lock.status();
+    auto folder = keyFolder(m_root, keyPath);
+    if (!folder)
+        return folder.status();
+    keyFound = true;
+    auto record = readKeyFile(*folder, lastPart(keyPath));
+    if (!record)
+        return record.status();
+    auto found = findValue(record->values, name);
+    if (found == record->values.end())
         return valueMissing(keyPath, name);
     return std::move(*found);
 }

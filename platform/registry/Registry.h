@@ -85,6 +85,8 @@ public:
     // All values of the key in enumeration order.
     Result<std::vector<RegistryValue>> values(std::string_view keyPath) const;
     Result<RegistryValue> value(std::string_view keyPath, std::string_view name) const;
+    // The same, telling whether the key itself exists, under one lock.
+    Result<RegistryValue> value(std::string_view keyPath, std::string_view name, bool& keyFound) const;
     // Typed reads fail with kInvalidData when the value has another type.
     Result<std::uint32_t> getDword(std::string_view keyPath, std::string_view name) const;
     Result<std::string> getString(std::string_view keyPath, std::string_view name) const;

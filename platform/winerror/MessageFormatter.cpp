@@ -92,4 +92,22 @@ std::optional<std::string> FormatMessageText(
     return result;
 }
 
+std::string JoinLineEnds(std::string_view message)
+{
+    std::string line;
+    line.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        const bool pair = i + 1 < message.size()
+            && ((c == '\r' && message[i + 1] == '\n') || (c == '\n' && message[i + 1] == '\r'));
+        if (pair) {
+            line += ' ';
+            ++i;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 } // namespace tw::winerror

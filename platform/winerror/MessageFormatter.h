@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tw::winerror {
 
@@ -34,5 +35,9 @@ struct MessageInserts {
 // UTF-16 code units (FormatMessage's buffer size).
 std::optional<std::string> FormatMessageText(
     const MessageTable* module, std::uint32_t code, const MessageInserts& inserts, std::size_t bufferChars);
+
+// A message on one line: each CR LF or LF CR pair becomes one blank (so the
+// final line end of most texts becomes a trailing blank); lone ones stay.
+std::string JoinLineEnds(std::string_view message);
 
 } // namespace tw::winerror

@@ -27,6 +27,9 @@ public:
 
     // The system's table (built on first use, thread-safe).
     static const MessageTable& System();
+    // The network message library's table: the network-management codes
+    // 2100 to 2999, which the system's table does not hold.
+    static const MessageTable& Network();
 
 private:
     std::unordered_map<std::uint32_t, std::string> m_texts;

@@ -31,6 +31,16 @@ TEST(DateTextTest, FixedFormWithTwoDigitDay)
         EXPECT_EQ(FormatFixedDate(time), expected);
 }
 
+TEST(DateTextTest, TheCLocaleFormPadsTheDayWithABlank)
+{
+    const std::pair<std::tm, const char*> cases[] = {
+        { dateTime(2013, 2, 7, 4, 17, 53, 23), "Thu Feb  7 17:53:23 2013" },
+        { dateTime(2099, 12, 31, 0, 23, 59, 59), "Sun Dec 31 23:59:59 2099" },
+    };
+    for (const auto& [time, expected] : cases)
+        EXPECT_EQ(FormatCLocaleDate(time), expected);
+}
+
 TEST(DateTextTest, LocalTimeInTheFixedForm)
 {
     // ctest runs with TZ=UTC; 1 June 2026 00:00:00 UTC.

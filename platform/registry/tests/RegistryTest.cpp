@@ -90,6 +90,23 @@ TEST_F(RegistryTest, MissingKeysValuesAndWrongTypesFail)
     EXPECT_EQ(m_registry.createKey(std::string(300, 'k')).code(), kInvalidParameter);
 }
 
+TEST_F(RegistryTest, AValueReadSaysWhetherItsKeyExists)
+{
+    bool keyFound = true;
+    EXPECT_EQ(m_registry.value("Nowhere", "x", keyFound).status().code(), kNotFound); // no root yet
+    EXPECT_FALSE(keyFound);
+    ASSERT_TRUE(m_registry.createKey("Here"));
+    EXPECT_EQ(m_registry.value("Here\\Nowhere", "x", keyFound).status().code(), kNotFound);
+    EXPECT_FALSE(keyFound);
+    EXPECT_EQ(m_registry.value("Here", "x", keyFound).status().code(), kNotFound);
+    EXPECT_TRUE(keyFound);
+    ASSERT_TRUE(m_registry.setDword("Here", "X", 7));
+    const auto found = m_registry.value("here", "x", keyFound);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(keyFound);
+    EXPECT_EQ(found->asDword(), 7u);
+}
+
 TEST_F(RegistryTest, DeletesValuesAndWholeSubtrees)
 {
     ASSERT_TRUE(m_registry.createKey("A\\B\\C"));

@@ -111,5 +111,11 @@ TEST(WinErrorTest, LastErrorBelongsToTheThread)
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
+TEST(WinErrorTest, LineEndPairsBecomeOneBlank)
+{
+    EXPECT_EQ(JoinLineEnds("one\r\ntwo\n\rthree\rfour\nfive\r\n"), "one two three\rfour\nfive ");
+    EXPECT_EQ(JoinLineEnds(""), "");
+}
+
 } // namespace win_error_test
 } // namespace tw::winerror

@@ -1,0 +1,17 @@
+/* The Perl functions of the module. Each topic's functions are in
+ * xs/<Topic>.xsh; every function takes its arguments as (...) and starts
+ * with a CallFrame, which locks the module and checks the usage. The work is
+ * done by the C++ of src/<topic>/. The bootstrap (src/perl/Boot.cpp) chains
+ * to this module's generated registration after the version check. */
+#include "agentmodule/src/perl/PerlApi.h"
+
+#include "agentmodule/src/machine/Hello.h"
+#include "agentmodule/src/perl/CallFrame.h"
+#include "agentmodule/src/perl/PerlOutput.h"
+#include "agentmodule/src/perl/PerlValues.h"
+
+MODULE = Quenra::Glue    PACKAGE = Quenra
+
+PROTOTYPES: DISABLE
+
+INCLUDE: xs/Machine.xsh

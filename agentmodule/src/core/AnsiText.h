@@ -1,0 +1,17 @@
+#pragma once
+// The module's "ANSI" texts: the 8-bit texts that scripts hand in and get
+// back. On this system they are UTF-8; a byte that is not part of valid
+// UTF-8 is read as Windows-1252, so no byte of a script's text is dropped.
+// Pure and thread-safe.
+
+#include <string>
+#include <string_view>
+
+namespace tw::quenra {
+
+// Valid UTF-8 as it is; every other byte as its Windows-1252 character.
+std::string AnsiToUtf8(std::string_view ansi);
+// The same, as UTF-16 for the calls that take wide texts.
+std::u16string AnsiToWide(std::string_view ansi);
+
+} // namespace tw::quenra

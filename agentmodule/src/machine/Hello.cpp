@@ -1,0 +1,10 @@
+#include "agentmodule/src/machine/Hello.h"
+
+namespace tw::quenra::machine {
+
+void Hello(OutputSink& output)
+{
+    output.Write("Hello, world!\n");
+}
+
+} // namespace tw::quenra::machine

@@ -1,0 +1,98 @@
+#include "agentmodule/src/perl/CallFrame.h"
+
+#include <array>
+
+namespace tw::quenra {
+namespace {
+
+std::recursive_mutex& moduleLock()
+{
+    // The one module lock: the module's state lives as long as the process.
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+void unlockModule(pTHX_ void*)
+{
+    moduleLock().unlock();
+}
+
+} // namespace
+
+void EnterModuleLock(pTHX)
+{
+    ENTER;
+    moduleLock().lock();
+    SAVEDESTRUCTOR_X(unlockModule, nullptr);
+}
+
+CallFrame::CallFrame(pTHX_ CV* cv, I32 ax, I32 items)
+    : m_perl(aTHX)
+    , m_ax(ax)
+    , m_entry(&UsageTable()[static_cast<std::size_t>(CvXSUBANY(cv).any_i32)])
+{
+    EnterModuleLock(aTHX);
+    if (!AcceptsCount(*m_entry, static_cast<std::size_t>(items)))
+        dieWithUsage();
+}
+
+void CallFrame::Bind(CV* cv, std::size_t tableIndex)
+{
+    CvXSUBANY(cv).any_i32 = static_cast<I32>(tableIndex);
+}
+
+HV* CallFrame::Hash(I32 index) const
+{
+    SV* value = argument(index);
+    if (!SvROK(value) || SvTYPE(SvRV(value)) != SVt_PVHV)
+        dieWithUsage();
+    return reinterpret_cast<HV*>(SvRV(value));
+}
+
+AV* CallFrame::Array(I32 index) const
+{
+    SV* value = argument(index);
+    if (!SvROK(value) || SvTYPE(SvRV(value)) != SVt_PVAV)
+        dieWithUsage();
+    return reinterpret_cast<AV*>(SvRV(value));
+}
+
+void CallFrame::Outputs(std::initializer_list<I32> indexes) const
+{
+    dTHXa(m_perl);
+    for (const I32 index : indexes) {
+        if (SvREADONLY(argument(index)))
+            Perl_croak_no_modify();
+    }
+}
+
+void CallFrame::Finish() const
+{
+    dTHXa(m_perl);
+    LEAVE;
+}
+
+SV* CallFrame::argument(I32 index) const
+{
+    dTHXa(m_perl);
+    return PL_stack_base[m_ax + index];
+}
+
+void CallFrame::Die(std::initializer_list<std::string_view> parts) const
+{
+    dTHXa(m_perl);
+    // The message is a mortal Perl text, so no C++ object owns memory when
+    // croak leaves the function.
+    SV* message = sv_2mortal(newSVpvs(""));
+    for (const std::string_view part : parts)
+        sv_catpvn(message, part.data(), part.size());
+    croak_sv(message);
+}
+
+void CallFrame::dieWithUsage() const
+{
+    const std::array<std::string_view, 3> parts = UsageTextParts(*m_entry);
+    Die({ parts[0], parts[1], parts[2] });
+}
+
+} // namespace tw::quenra

@@ -1,0 +1,66 @@
+#pragma once
+// CallFrame: the frame of one call into the module.
+//
+// Built first in every function: it takes the module lock (one process-wide
+// recursive lock: every call from every thread and interpreter runs alone)
+// and runs the usage check. The lock is released through Perl's save stack,
+// so it is released on every way out, also when the call dies. Finish()
+// ends a call that returns normally.
+//
+// Perl's die skips C++ destructors: everything that may die (the usage
+// check, the argument checks below) runs before the function builds C++
+// values, and the frame itself is trivially destructible.
+//
+// The usage entry of a function is the table index that the bootstrap
+// stores in each registered subroutine.
+
+#include "agentmodule/src/perl/PerlApi.h"
+
+#include "agentmodule/src/core/UsageTable.h"
+
+namespace tw::quenra {
+
+class CallFrame {
+public:
+    // Locks, then dies with the usage text when the count does not pass the
+    // entry's rule. `ax` and `items` are the XSUB's own.
+    CallFrame(pTHX_ CV* cv, I32 ax, I32 items);
+
+    // The entry this call was registered under.
+    const UsageEntry& Entry() const { return *m_entry; }
+    // The alias index of the name called (ODBCUpdateRecords and its aliases).
+    int Alias() const { return m_entry->alias; }
+
+    // Argument `index` as a hash or array reference; any other value dies
+    // with the usage text.
+    HV* Hash(I32 index) const;
+    AV* Array(I32 index) const;
+    // Dies with Perl's read-only error when one of the arguments, which the
+    // function assigns, cannot be modified; call it before any C++ value
+    // exists.
+    void Outputs(std::initializer_list<I32> indexes) const;
+
+    // Leaves the frame (releases the lock) on a normal return.
+    void Finish() const;
+
+    // The index stored in a registered subroutine, and the entry it names.
+    static void Bind(CV* cv, std::size_t tableIndex);
+
+    // Dies with the parts joined as Perl's error; the frame's lock is
+    // released. The parts must not point into a temporary C++ object.
+    [[noreturn]] void Die(std::initializer_list<std::string_view> parts) const;
+
+private:
+    [[noreturn]] void dieWithUsage() const;
+
+    SV* argument(I32 index) const;
+
+    PerlInterpreter* m_perl;
+    I32 m_ax;
+    const UsageEntry* m_entry;
+};
+
+// The module lock taken without a usage check: the bootstrap's frame.
+void EnterModuleLock(pTHX);
+
+} // namespace tw::quenra

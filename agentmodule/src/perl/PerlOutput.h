@@ -1,0 +1,25 @@
+#pragma once
+// PerlOutput: the module's output sink on Perl's standard output handle
+// (PerlIO_stdout), the handle the script's own print uses, so the module's
+// lines and the script's keep their order, also on a pipe.
+
+#include "agentmodule/src/perl/PerlApi.h"
+
+#include "agentmodule/src/core/OutputSink.h"
+
+namespace tw::quenra {
+
+class PerlOutput final : public OutputSink {
+public:
+    explicit PerlOutput(pTHX)
+        : m_perl(aTHX)
+    {
+    }
+
+    void Write(std::string_view text) override;
+
+private:
+    PerlInterpreter* m_perl;
+};
+
+} // namespace tw::quenra

@@ -1,0 +1,85 @@
+// GoogleTest comes before perl.h, whose macros would break it.
+#include <gtest/gtest.h>
+
+#include "agentmodule/src/perl/CallFrame.h"
+
+#include "agentmodule/src/perl/tests/EmbeddedPerl.h"
+
+#include <thread>
+
+namespace tw::quenra {
+namespace call_frame_test {
+
+std::size_t tableIndex(std::string_view name)
+{
+    return static_cast<std::size_t>(FindUsage(name) - UsageTable().data());
+}
+
+XS_INTERNAL(takesHash)
+{
+    dXSARGS;
+    const CallFrame frame(aTHX_ cv, ax, items);
+    frame.Hash(0);
+    frame.Finish();
+    XSRETURN_YES;
+}
+
+XS_INTERNAL(takesArrayAndOutput)
+{
+    dXSARGS;
+    const CallFrame frame(aTHX_ cv, ax, items);
+    frame.Array(0);
+    frame.Outputs({ 1 });
+    sv_setpvs(ST(1), "set");
+    frame.Finish();
+    XSRETURN_YES;
+}
+
+// Binds the test's functions under the usage entries of two real names.
+void registerFunctions(pTHX)
+{
+    CallFrame::Bind(newXS("T::hash", takesHash, __FILE__), tableIndex("GetAllSharedResources"));
+    CallFrame::Bind(newXS("T::array", takesArrayAndOutput, __FILE__), tableIndex("GetAllTerminalServerSessions"));
+}
+
+class CallFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerFunctions(perl.Interpreter()); }
+
+    testing::EmbeddedPerl perl;
+};
+
+TEST_F(CallFrameTest, AWrongCountOrANonReferenceDiesWithTheUsageText)
+{
+    const std::string hashUsage = "Usage: Quenra::GetAllSharedResources(shareRef) at (eval ";
+    for (const char* call : { "T::hash()", "T::hash({}, 1)", "T::hash(1)", "T::hash([])", "T::hash(undef)" })
+        EXPECT_EQ(perl.Run(call).rfind(hashUsage, 0), 0u) << call;
+    EXPECT_EQ(perl.Run("T::hash({})"), "");
+
+    const std::string arrayUsage = "Usage: Quenra::GetAllTerminalServerSessions(data, error) at (eval ";
+    for (const char* call : { "T::array({}, my $e)", "T::array('x', my $e)", "T::array([])" })
+        EXPECT_EQ(perl.Run(call).rfind(arrayUsage, 0), 0u) << call;
+    EXPECT_EQ(perl.Run("T::array([], our $e); die $e").rfind("set at", 0), 0u);
+}
+
+TEST_F(CallFrameTest, AReadOnlyOutputDiesBeforeTheWork)
+{
+    EXPECT_EQ(perl.Run("T::array([], 'constant')").rfind("Modification of a read-only value attempted", 0), 0u);
+}
+
+TEST_F(CallFrameTest, ACallThatDiesLeavesTheLockToOtherThreads)
+{
+    ASSERT_NE(perl.Run("T::hash(1)"), "");
+    std::string other;
+    std::thread thread([&] {
+        testing::EmbeddedPerl second;
+        registerFunctions(second.Interpreter());
+        other = second.Run("T::hash({}); die 'proceeded'");
+    });
+    thread.join();
+    PERL_SET_CONTEXT(perl.Interpreter());
+    EXPECT_EQ(other.rfind("proceeded", 0), 0u) << other;
+}
+
+} // namespace call_frame_test
+} // namespace tw::quenra

@@ -1,0 +1,40 @@
+# Every registered name answers its usage check with its usage text; names
+# whose function this build lacks then die saying so.
+use strict;
+use warnings;
+use FindBin;
+use Test::More;
+use Quenra;
+
+my %built = map { $_ => 1 } qw(Hello);
+
+open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
+my $names = 0;
+while (my $line = <$table>) {
+    next if $line =~ /^#/;
+    chomp $line;
+    my ($name, $count, $usage) = split /\t/, $line;
+    ++$names;
+    no strict 'refs';
+    my $function = \&{"Quenra::$name"};
+    ok(defined &{"Quenra::$name"}, "$name is defined");
+    my @wrong = $name eq 'RegRestoreKey' ? (0) : (0) x ($count + 1);
+    eval { $function->(@wrong) };
+    like($@, qr/^\Q$usage\E at /, "$name dies with its usage text");
+    next if $built{$name};
+    eval { $function->((0) x $count) };
+    like($@, qr/^Quenra::\Q$name\E is not available in this build at /, "$name is not in this build");
+}
+is($names, 253, 'all names are listed');
+
+# Two or more arguments for RegRestoreKey; the aliased names carry the bare
+# name they were called under.
+eval { Quenra::RegRestoreKey(1, 'file', 0, 'more', 'still more') };
+like($@, qr/^Quenra::RegRestoreKey is not available/, 'RegRestoreKey takes more arguments');
+for my $alias (qw(ODBCUpdateRecords ODBCUpdateAllRecords ODBCUpdateFirstRecord)) {
+    no strict 'refs';
+    eval { &{"Quenra::$alias"}(1, 2, 3, 4, 5, 6) };
+    like($@, qr/^Usage: \Q$alias\E\(dsn, connect, table, filter, fields, values, error\) at /, "$alias usage");
+}
+
+done_testing();
