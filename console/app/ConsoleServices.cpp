@@ -18,9 +18,11 @@ ConsoleServices& registeredConsole()
 ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messageBoxes)
     : m_clock(clock)
     , m_messageBoxes(messageBoxes)
+    , m_resellerConfig(m_programFolders.GetProgramFolder(), messageBoxes)
     , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
     , m_commsHost(m_commsSettings)
     , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
+    , m_settingsStore(m_applicationState, m_authSvrClient)
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
@@ -33,6 +35,7 @@ ServiceRoot ConsoleServices::root()
     return { .programFolders = &m_programFolders,
         .diagnosticLog = &m_diagnosticLog,
         .messageBoxes = &m_messageBoxes,
+        .branding = &m_resellerConfig,
         .console = this };
 }
 
@@ -46,6 +49,20 @@ CAuthSvrClient& GetAuthSvrClient()
 }
 
 } // namespace tw::connections
+
+namespace tw::settings {
+
+CSettingsStore& GetSettingsStore()
+{
+    return registeredConsole().settingsStore();
+}
+
+CResellerConfig& GetResellerConfig()
+{
+    return registeredConsole().resellerConfig();
+}
+
+} // namespace tw::settings
 
 namespace tw::definitions {
 

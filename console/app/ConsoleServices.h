@@ -26,6 +26,9 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/settings/ApplicationState.h"
+#include "console/settings/CResellerConfig.h"
+#include "console/settings/CSettingsStore.h"
 #include "console/shell/ReceiverRegistry.h"
 
 #include "common/security/SecurityKeyStore.h"
@@ -49,6 +52,10 @@ public:
     const Clock& clock() const { return m_clock; }
     MessageBoxPresenter& messageboxes() { return m_messageBoxes; }
     CProgramFolders& programFolders() { return m_programFolders; }
+    // The branding of the program folder's "Configuration.cfg"; the program
+    // reads it first of all (CResellerConfig::Initialise) and stops when it
+    // cannot. Until then the maker's defaults stand.
+    settings::CResellerConfig& resellerConfig() { return m_resellerConfig; }
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
@@ -56,6 +63,11 @@ public:
     connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
     const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
     connections::CAuthSvrClient& authSvrClient() { return m_authSvrClient; }
+    // The central-storage flag and the registry key of the local settings
+    // (until the application object holds them).
+    settings::ApplicationState& applicationState() { return m_applicationState; }
+    // The global settings-store handle.
+    settings::CSettingsStore& settingsStore() { return m_settingsStore; }
     definitions::DefinitionFileTransport& definitionTransport() { return m_definitionTransport; }
     // Filled by the user interface with the dialogs of the kinds.
     definitions::DefinitionEditorRegistry& definitionEditors() { return m_definitionEditors; }
@@ -69,12 +81,15 @@ private:
     const Clock& m_clock;
     MessageBoxPresenter& m_messageBoxes;
     CProgramFolders m_programFolders;
+    settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
     connections::CommsSettings m_commsSettings;
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;
     connections::CAuthSvrClient m_authSvrClient;
+    settings::ApplicationState m_applicationState;
+    settings::CSettingsStore m_settingsStore;
     definitions::AuthSvrFileTransport m_definitionTransport;
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
@@ -90,6 +105,13 @@ namespace tw::connections {
 // The console's one authorization-server client.
 CAuthSvrClient& GetAuthSvrClient();
 } // namespace tw::connections
+
+namespace tw::settings {
+// The global settings-store handle.
+CSettingsStore& GetSettingsStore();
+// The branding of "Configuration.cfg".
+CResellerConfig& GetResellerConfig();
+} // namespace tw::settings
 
 namespace tw::definitions {
 // The table of definition files of the console's definition services.

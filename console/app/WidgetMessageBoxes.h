@@ -4,12 +4,17 @@
 
 #include "console/core/MessageBoxPresenter.h"
 
+#include <QMessageBox>
+
 namespace tw {
 
 class WidgetMessageBoxes final : public MessageBoxPresenter {
 public:
     void showWarning(const QString& caption, const QString& text) override;
     void showError(const QString& caption, const QString& text) override;
+
+private:
+    static void show(QMessageBox::Icon icon, const QString& caption, const QString& text);
 };
 
 } // namespace tw

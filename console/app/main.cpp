@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     tw::WidgetMessageBoxes messageBoxes;
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);
     const tw::ServiceRootRegistration root(services.root());
+    if (!services.resellerConfig().Initialise())
+        return 1;
 
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(tw::CVersionInfo().GetTitleText());

@@ -13,7 +13,7 @@ public:
     // Shows `text` under `caption` with a warning icon and returns once the
     // user has closed the box. UI thread only.
     virtual void showWarning(const QString& caption, const QString& text) = 0;
-    // The same with an error icon.
+    // The same with an error icon, for failures that end what was started.
     virtual void showError(const QString& caption, const QString& text) = 0;
 };
 

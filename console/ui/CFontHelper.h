@@ -18,6 +18,8 @@ public:
     static QFont CreateNamedFont(const QString& face, int points, bool bold, bool italic);
     // "Courier New", fixed pitch.
     static QFont CreateCourierNewFont(int points, bool bold);
+    // "Courier New" at 10 points, not bold: the font of lists of fixed-width text.
+    static QFont CreateCourierFont10() { return CreateCourierNewFont(10, false); }
     // "Microsoft Sans Serif", else "MS Sans Serif", else a sans-serif face.
     static QFont CreateSansSerifFont(int points, bool bold);
     // "Small Fonts", else a sans-serif face.

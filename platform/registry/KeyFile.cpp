@@ -29,6 +29,8 @@ std::string_view typeWord(ValueType type)
         return "dword";
     case ValueType::String:
         return "string";
+    case ValueType::MultiString:
+        return "multistring";
     case ValueType::Binary:
         break;
     }
@@ -104,6 +106,12 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
             return damaged("bad string");
         return RegistryValue::string(std::move(*name), *text);
     }
+    if (type == "multistring") {
+        auto bytes = decodeToken(data);
+        if (!bytes)
+            return damaged("bad multistring");
+        return RegistryValue { std::move(*name), ValueType::MultiString, std::move(*bytes) };
+    }
     if (type == "binary") {
         auto bytes = bytesOfHex(data);
         if (!bytes)
@@ -143,6 +151,7 @@ std::string formatKeyFile(const KeyRecord& record)
             text += std::to_string(value.asDword());
             break;
         case ValueType::String:
+        case ValueType::MultiString:
             text += encodeToken(value.data);
             break;
         case ValueType::Binary:

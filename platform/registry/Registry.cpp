@@ -113,6 +113,8 @@ template <typename T> Result<T> typedData(Result<RegistryValue> value, ValueType
         if (value->data.size() != 4)
             return Status::error("registry value " + value->name + " is not four bytes", kInvalidData);
         return value->asDword();
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        return value->asStrings();
     } else {
         return std::move(value->data);
     }
@@ -272,6 +274,11 @@ Result<std::string> Registry::getBinary(std::string_view keyPath, std::string_vi
     return typedData<std::string>(value(keyPath, name), ValueType::Binary);
 }
 
+Result<std::vector<std::string>> Registry::getMultiString(std::string_view keyPath, std::string_view name) const
+{
+    return typedData<std::vector<std::string>>(value(keyPath, name), ValueType::MultiString);
+}
+
 Status Registry::setValue(std::string_view keyPath, const RegistryValue& value) const
 {
     if (value.type == ValueType::Dword && value.data.size() != 4)
@@ -301,6 +308,12 @@ Status Registry::setString(std::string_view keyPath, std::string_view name, std:
 Status Registry::setBinary(std::string_view keyPath, std::string_view name, std::string_view bytes) const
 {
     return setValue(keyPath, RegistryValue::binary(std::string(name), bytes));
+}
+
+Status Registry::setMultiString(
+    std::string_view keyPath, std::string_view name, const std::vector<std::string>& elements) const
+{
+    return setValue(keyPath, RegistryValue::multiString(std::string(name), elements));
 }
 
 Status Registry::deleteValue(std::string_view keyPath, std::string_view name) const

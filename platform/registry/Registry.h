@@ -29,7 +29,8 @@
 //   TWREG 1                          format and version, the first line
 //   name <key name>                  the key's name with its original case
 //   value <type> <value name> <data> one line per value, in enumeration order
-// <type> is "dword", "string" or "binary". Names and string data are written
+// <type> is "dword", "string", "multistring" or "binary". Names, string and
+// multistring data (its NULs included) are written
 // with every byte outside 0x21..0x7E, and "%" and "@", as %XX. Dword data is
 // decimal, binary data lower-case hexadecimal. An empty name (the default
 // value), an empty text and empty binary data are written "@".
@@ -91,6 +92,7 @@ public:
     Result<std::uint32_t> getDword(std::string_view keyPath, std::string_view name) const;
     Result<std::string> getString(std::string_view keyPath, std::string_view name) const;
     Result<std::string> getBinary(std::string_view keyPath, std::string_view name) const;
+    Result<std::vector<std::string>> getMultiString(std::string_view keyPath, std::string_view name) const;
 
     // Sets a value of an existing key (kNotFound when the key is missing,
     // as with an unopened key); create the key first where it may be missing.
@@ -98,6 +100,8 @@ public:
     Status setDword(std::string_view keyPath, std::string_view name, std::uint32_t value) const;
     Status setString(std::string_view keyPath, std::string_view name, std::string_view text) const;
     Status setBinary(std::string_view keyPath, std::string_view name, std::string_view bytes) const;
+    Status setMultiString(
+        std::string_view keyPath, std::string_view name, const std::vector<std::string>& elements) const;
     Status deleteValue(std::string_view keyPath, std::string_view name) const;
 
 private:

@@ -5,11 +5,13 @@
 //   Dword   4 bytes, little-endian unsigned 32-bit integer
 //   String  the text as UTF-8, without a terminating NUL
 //   Binary  the bytes as given
+//   MultiString  each element as UTF-8 followed by a NUL, then one more NUL
 // The empty name is the key's default value.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::registry {
 
@@ -19,9 +21,10 @@ enum class ValueType : std::uint32_t {
     String = 1,
     Binary = 3,
     Dword = 4,
+    MultiString = 7,
 };
 
-// "REG_SZ", "REG_BINARY", "REG_DWORD".
+// "REG_SZ", "REG_BINARY", "REG_DWORD", "REG_MULTI_SZ".
 std::string_view toString(ValueType type);
 
 struct RegistryValue {
@@ -32,10 +35,15 @@ struct RegistryValue {
     static RegistryValue dword(std::string name, std::uint32_t value);
     static RegistryValue string(std::string name, std::string_view text);
     static RegistryValue binary(std::string name, std::string_view bytes);
+    static RegistryValue multiString(std::string name, const std::vector<std::string>& elements);
 
     // The first four data bytes as a little-endian integer (missing bytes read as zero),
     // whatever the type: what a read of at most four bytes gives.
     std::uint32_t asDword() const;
+    // The elements of multi-string data, whatever the type: the texts between
+    // NULs up to the final terminator, empty elements included. Empty data
+    // and a single NUL hold no element; missing terminators are tolerated.
+    std::vector<std::string> asStrings() const;
 };
 
 } // namespace tw::registry

@@ -125,11 +125,12 @@ TEST_F(SessionAccountTest, FailuresAreShownAndStopTheLoad)
     };
     const QString gone = QStringLiteral("\n \nThe mirrored account cannot be found.");
     const Case cases[] = {
-        { "nobody", false, QStringLiteral("Load Account|The account \"nobody\" cannot be found.") },
-        { "orphan", false, QStringLiteral("Load Account|This account \"orphan\" is mirrored to \"gone\".") + gone },
+        { "nobody", false, QStringLiteral("error:Load Account|The account \"nobody\" cannot be found.") },
+        { "orphan", false,
+            QStringLiteral("error:Load Account|This account \"orphan\" is mirrored to \"gone\".") + gone },
         { "agents", false,
-            QStringLiteral("Agent Definitions|This account \"agents\" is mirrored to \"missing\".") + gone },
-        { "none", true, QStringLiteral("Profile|Access profile not defined for this account.") },
+            QStringLiteral("error:Agent Definitions|This account \"agents\" is mirrored to \"missing\".") + gone },
+        { "none", true, QStringLiteral("error:Profile|Access profile not defined for this account.") },
     };
     for (const Case& c : cases) {
         tw::test::RecordedBoxes boxes;

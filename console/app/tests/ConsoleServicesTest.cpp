@@ -1,5 +1,6 @@
 #include "console/app/ConsoleServices.h"
 
+#include "console/core/Branding.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/StartupLogFile.h"
 #include "console/core/TextFile.h"
@@ -47,6 +48,9 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             const ServiceRootRegistration root(services.root());
             EXPECT_EQ(&GetProgramFolders(), &services.programFolders());
             EXPECT_EQ(&connections::GetAuthSvrClient(), &services.authSvrClient());
+            EXPECT_EQ(&settings::GetSettingsStore(), &services.settingsStore());
+            EXPECT_EQ(&settings::GetResellerConfig(), &services.resellerConfig());
+            EXPECT_EQ(&GetBrandingNames(), &services.resellerConfig());
             EXPECT_EQ(&definitions::GetDefinitionFiles(), &services.definitionServices().Files());
             EXPECT_EQ(definitions::GetIncludeFiles(), &services.includeFiles());
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
@@ -93,6 +97,28 @@ TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
     preferences.traceReceived = true;
     m_services.commsSettings().set(preferences);
     EXPECT_TRUE(m_services.commsHost().traceReceived());
+}
+
+TEST_F(ConsoleServicesTest, TheShippedBrandingFileLiesInTheProgramFolder)
+{
+    // The build puts the console's "Configuration.cfg" beside its programs.
+    ASSERT_TRUE(m_services.resellerConfig().Initialise()) << m_boxes.boxes().join(u'\n').toStdString();
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    EXPECT_TRUE(GetBrandingNames().GetProduct().isEmpty());
+    EXPECT_EQ(GetBrandingNames().GetReseller(), QStringLiteral("QUENRA"));
+    EXPECT_TRUE(m_services.resellerConfig().ShowBadge());
+}
+
+TEST_F(ConsoleServicesTest, TheSettingsStoreStaysLocalUntilCentralStorageStarts)
+{
+    settings::CSettingsStore& store = m_services.settingsStore();
+    EXPECT_FALSE(m_services.applicationState().IsCentralStorage());
+    EXPECT_FALSE(store.IsLocalOnly());
+    store.SetInt(QStringLiteral("Before logon"), 5);
+    EXPECT_EQ(*m_services.applicationState().UserRegistry().getDword(
+                  m_services.applicationState().SettingsKeyPath(), "Before logon"),
+        5u);
+    EXPECT_EQ(m_services.applicationState().RegistryKey(), QStringLiteral("Dervo\\Tarnwell\\Users 001\\Initial Logon"));
 }
 
 TEST_F(ConsoleServicesTest, FileFailuresAreShownThroughTheRootsMessageBoxes)

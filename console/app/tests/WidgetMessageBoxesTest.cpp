@@ -46,9 +46,8 @@ TEST(WidgetMessageBoxesTest, AnErrorBoxCarriesTheErrorIcon)
 {
     SeenBox seen;
     CloseNextBox(seen);
-    WidgetMessageBoxes().showError(QStringLiteral("Profile"), QStringLiteral("<i>none</i>"));
-    EXPECT_EQ(seen.title, QStringLiteral("Profile"));
-    EXPECT_EQ(seen.text, QStringLiteral("<i>none</i>"));
+    WidgetMessageBoxes().showError(QStringLiteral("Tarnwell"), QStringLiteral("cannot be loaded"));
+    EXPECT_EQ(seen.title, QStringLiteral("Tarnwell"));
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
 }

@@ -12,7 +12,7 @@ TEST(KeyFileTest, WritesTheDocumentedLayout)
     const KeyRecord record { "Enhanced Security",
         { RegistryValue::dword("Domain ID", 12), RegistryValue::string("Domain Name", "100% @home"),
             RegistryValue::binary("Key 0", std::string("\x00\xab", 2)), RegistryValue::string("", ""),
-            RegistryValue::binary("empty", "") } };
+            RegistryValue::binary("empty", ""), RegistryValue::multiString("L StringArray", { "a b", "" }) } };
     EXPECT_EQ(formatKeyFile(record),
         "TWREG 1\n"
         "name Enhanced%20Security\n"
@@ -20,7 +20,8 @@ TEST(KeyFileTest, WritesTheDocumentedLayout)
         "value string Domain%20Name 100%25%20%40home\n"
         "value binary Key%200 00ab\n"
         "value string @ @\n"
-        "value binary empty @\n");
+        "value binary empty @\n"
+        "value multistring L%20StringArray a%20b%00%00%00\n");
 }
 
 TEST(KeyFileTest, RoundTripsAwkwardNamesAndData)

@@ -76,6 +76,61 @@ TEST_F(RegistryTest, KeysCompareWithoutCaseAndKeepTheirFirstName)
     EXPECT_EQ(*top, std::vector<std::string> { "Software" });
 }
 
+TEST_F(RegistryTest, MultiStringsKeepEmptyElementsAndTheirRawBytes)
+{
+    ASSERT_TRUE(m_registry.createKey("Lists"));
+    const std::vector<std::string> elements = { "one", "", "drei ü" };
+    ASSERT_TRUE(m_registry.setMultiString("Lists", "List StringArray", elements));
+    EXPECT_EQ(*m_registry.getMultiString("Lists", "list stringarray"), elements);
+    auto raw = m_registry.value("Lists", "List StringArray");
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->type, ValueType::MultiString);
+    EXPECT_EQ(toString(raw->type), "REG_MULTI_SZ");
+    EXPECT_EQ(raw->data, std::string("one\0\0drei ü\0\0", 14));
+
+    ASSERT_TRUE(m_registry.setMultiString("Lists", "Empty", {}));
+    EXPECT_EQ(m_registry.value("Lists", "Empty")->data, std::string(1, '\0'));
+    EXPECT_TRUE(m_registry.getMultiString("Lists", "Empty")->empty());
+    EXPECT_EQ(m_registry.getMultiString("Lists", "Missing").status().code(), kNotFound);
+    ASSERT_TRUE(m_registry.setBinary("Lists", "Bytes", "ab"));
+    EXPECT_EQ(m_registry.getMultiString("Lists", "Bytes").status().code(), kInvalidData);
+}
+
+TEST(RegistryValueTest, MultiStringDataSplitsAtItsNuls)
+{
+    struct Row {
+        std::string data;
+        std::vector<std::string> elements;
+    };
+    const std::vector<Row> rows = {
+        { "", {} }, { std::string(1, '\0'), {} }, { std::string("\0\0", 2), { "" } },
+        { std::string("a\0b\0\0", 5), { "a", "b" } }, { std::string("a\0b", 3), { "a", "b" } }, // final NULs missing
+        { std::string("a\0b\0", 4), { "a", "b" } }, // list terminator missing
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ((RegistryValue { "x", ValueType::MultiString, row.data }.asStrings()), row.elements)
+            << row.data.size();
+}
+
+TEST_F(RegistryTest, ValueNamesAreOpaqueText)
+{
+    ASSERT_TRUE(m_registry.createKey("Names"));
+    const std::vector<std::string> names
+        = { "a:b", "Menu::Option", "a\\b", "a_b", " lead", "trail ", "dots.", "..", "%@" };
+    std::uint32_t number = 0;
+    for (const std::string& name : names)
+        ASSERT_TRUE(m_registry.setDword("Names", name, ++number)) << name;
+    number = 0;
+    for (const std::string& name : names)
+        EXPECT_EQ(*m_registry.getDword("Names", name), ++number) << name;
+    auto values = m_registry.values("Names");
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ((*values)[i].name, names[i]);
+    EXPECT_EQ(m_registry.getDword("Names", "lead").status().code(), kNotFound);
+}
+
 TEST_F(RegistryTest, MissingKeysValuesAndWrongTypesFail)
 {
     EXPECT_EQ(m_registry.values("Nowhere").status().code(), kNotFound); // no root yet
