@@ -22,6 +22,7 @@ Status damaged(std::string_view why)
     return Status::error("damaged registry key file: " + std::string(why), kInvalidData);
 }
 
+// The word of a type that has one; other types are written as their number.
 std::string_view typeWord(ValueType type)
 {
     switch (type) {
@@ -29,12 +30,15 @@ std::string_view typeWord(ValueType type)
         return "dword";
     case ValueType::String:
         return "string";
+    case ValueType::ExpandString:
+        return "expand";
     case ValueType::MultiString:
         return "multistring";
     case ValueType::Binary:
-        break;
+        return "binary";
+    default:
+        return {};
     }
-    return "binary";
 }
 
 std::string hexOf(std::string_view bytes)
@@ -100,23 +104,28 @@ Result<RegistryValue> parseValue(const std::vector<std::string_view>& fields)
             return damaged("bad dword");
         return RegistryValue::dword(std::move(*name), number);
     }
-    if (type == "string") {
+    if (type == "string" || type == "expand" || type == "multistring") {
         auto text = decodeToken(data);
         if (!text)
-            return damaged("bad string");
-        return RegistryValue::string(std::move(*name), *text);
-    }
-    if (type == "multistring") {
-        auto bytes = decodeToken(data);
-        if (!bytes)
-            return damaged("bad multistring");
-        return RegistryValue { std::move(*name), ValueType::MultiString, std::move(*bytes) };
+            return damaged("bad " + std::string(type));
+        const ValueType textType = type == "string" ? ValueType::String
+            : type == "expand"                      ? ValueType::ExpandString
+                                                    : ValueType::MultiString;
+        return RegistryValue { std::move(*name), textType, std::move(*text) };
     }
     if (type == "binary") {
         auto bytes = bytesOfHex(data);
         if (!bytes)
             return damaged("bad binary");
         return RegistryValue::binary(std::move(*name), *bytes);
+    }
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(type.data(), type.data() + type.size(), number);
+    if (error == std::errc() && end == type.data() + type.size() && typeWord(ValueType(number)).empty()) {
+        auto bytes = bytesOfHex(data);
+        if (!bytes)
+            return damaged("bad binary");
+        return RegistryValue { std::move(*name), ValueType(number), std::move(*bytes) };
     }
     return damaged("unknown value type");
 }
@@ -142,7 +151,8 @@ std::string formatKeyFile(const KeyRecord& record)
     text += '\n';
     for (const RegistryValue& value : record.values) {
         text += "value ";
-        text += typeWord(value.type);
+        const std::string_view word = typeWord(value.type);
+        text += word.empty() ? std::to_string(static_cast<std::uint32_t>(value.type)) : std::string(word);
         text += ' ';
         text += encodeToken(value.name);
         text += ' ';
@@ -151,10 +161,11 @@ std::string formatKeyFile(const KeyRecord& record)
             text += std::to_string(value.asDword());
             break;
         case ValueType::String:
+        case ValueType::ExpandString:
         case ValueType::MultiString:
             text += encodeToken(value.data);
             break;
-        case ValueType::Binary:
+        default:
             text += hexOf(value.data);
             break;
         }

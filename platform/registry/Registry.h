@@ -29,10 +29,12 @@
 //   TWREG 1                          format and version, the first line
 //   name <key name>                  the key's name with its original case
 //   value <type> <value name> <data> one line per value, in enumeration order
-// <type> is "dword", "string", "multistring" or "binary". Names, string and
-// multistring data (its NULs included) are written
-// with every byte outside 0x21..0x7E, and "%" and "@", as %XX. Dword data is
-// decimal, binary data lower-case hexadecimal. An empty name (the default
+// <type> is "dword", "string", "expand" (an ExpandString), "multistring" or
+// "binary", or for any other type its number in decimal. Names, string and
+// expand data, and multistring data (its NULs included) are written with
+// every byte outside 0x21..0x7E, and "%" and "@", as %XX. Dword data is
+// decimal; binary data, and the data of a type written as a number,
+// lower-case hexadecimal. An empty name (the default
 // value), an empty text and empty binary data are written "@".
 // A key folder without a ".key" file is a key without values.
 //

@@ -5,14 +5,30 @@ namespace tw::registry {
 std::string_view toString(ValueType type)
 {
     switch (type) {
+    case ValueType::None:
+        return "REG_NONE";
     case ValueType::String:
         return "REG_SZ";
+    case ValueType::ExpandString:
+        return "REG_EXPAND_SZ";
     case ValueType::Binary:
         return "REG_BINARY";
     case ValueType::Dword:
         return "REG_DWORD";
+    case ValueType::DwordBigEndian:
+        return "REG_DWORD_BIG_ENDIAN";
+    case ValueType::Link:
+        return "REG_LINK";
     case ValueType::MultiString:
         return "REG_MULTI_SZ";
+    case ValueType::ResourceList:
+        return "REG_RESOURCE_LIST";
+    case ValueType::FullResourceDescriptor:
+        return "REG_FULL_RESOURCE_DESCRIPTOR";
+    case ValueType::ResourceRequirementsList:
+        return "REG_RESOURCE_REQUIREMENTS_LIST";
+    case ValueType::Qword:
+        return "REG_QWORD";
     }
     return "REG_UNKNOWN";
 }

@@ -2,10 +2,11 @@
 // One typed registry value: a name, a type and its data bytes.
 //
 // Data layout per type (the same bytes the on-disk format stores):
-//   Dword   4 bytes, little-endian unsigned 32-bit integer
-//   String  the text as UTF-8, without a terminating NUL
-//   Binary  the bytes as given
-//   MultiString  each element as UTF-8 followed by a NUL, then one more NUL
+//   Dword         4 bytes, little-endian unsigned 32-bit integer
+//   String        the text as UTF-8, without a terminating NUL
+//   ExpandString  the same, a text that may hold %NAME% environment references
+//   MultiString   each element as UTF-8 followed by a NUL, then one more NUL
+//   any other     the bytes as given
 // The empty name is the key's default value.
 
 #include <cstdint>
@@ -16,15 +17,24 @@
 namespace tw::registry {
 
 // Values match the Windows registry type numbers, so traces and wire fields
-// that carry a type number keep their meaning.
+// that carry a type number keep their meaning. A value may carry any type
+// number; the named ones are those Windows defines.
 enum class ValueType : std::uint32_t {
+    None = 0,
     String = 1,
+    ExpandString = 2,
     Binary = 3,
     Dword = 4,
+    DwordBigEndian = 5,
+    Link = 6,
     MultiString = 7,
+    ResourceList = 8,
+    FullResourceDescriptor = 9,
+    ResourceRequirementsList = 10,
+    Qword = 11,
 };
 
-// "REG_SZ", "REG_BINARY", "REG_DWORD", "REG_MULTI_SZ".
+// "REG_NONE", "REG_SZ", ... "REG_QWORD" (the Windows names); "REG_UNKNOWN" for other numbers.
 std::string_view toString(ValueType type);
 
 struct RegistryValue {

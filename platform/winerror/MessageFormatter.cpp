@@ -32,6 +32,11 @@ std::string expand(const std::string& text, const MessageInserts& inserts)
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
+        if (inserts.ignoreLineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            i += 2;
+            continue;
+        }
         if (c != '%' || i + 1 >= text.size()) {
             out += c;
             ++i;

@@ -26,6 +26,9 @@ struct MessageInserts {
     bool expand = false;
     // Insert n takes strings[n - 1]; inserts past the end are empty.
     std::span<const std::string> strings;
+    // True: every CR LF of the text (its regular line breaks) gives one blank,
+    // while "%n" still gives CR LF (FORMAT_MESSAGE_MAX_WIDTH_MASK).
+    bool ignoreLineBreaks = false;
 };
 
 // The formatted text of `code`, from `module`, or from the system's table

@@ -9,6 +9,11 @@ MessageTable::MessageTable(std::initializer_list<std::pair<std::uint32_t, std::s
         m_texts.emplace(code, std::string(text));
 }
 
+MessageTable::MessageTable(std::unordered_map<std::uint32_t, std::string> texts)
+    : m_texts(std::move(texts))
+{
+}
+
 const std::string* MessageTable::Find(std::uint32_t code) const
 {
     const auto it = m_texts.find(code);

@@ -21,6 +21,7 @@ namespace tw::winerror {
 class MessageTable {
 public:
     MessageTable(std::initializer_list<std::pair<std::uint32_t, std::string_view>> entries);
+    explicit MessageTable(std::unordered_map<std::uint32_t, std::string> texts);
 
     // The text of `code`, or null when the table has none. The pointer lives as long as the table.
     const std::string* Find(std::uint32_t code) const;

@@ -89,6 +89,9 @@ inline constexpr std::uint32_t ERROR_NONE_MAPPED = 1332;
 inline constexpr std::uint32_t ERROR_TIMEOUT = 1460;
 inline constexpr std::uint32_t ERROR_CANT_RESOLVE_FILENAME = 1921;
 
+// Network-management codes (texts in MessageTable::Network()).
+inline constexpr std::uint32_t NERR_UserNotFound = 2221;
+
 // COM result codes the system's texts name.
 inline constexpr std::uint32_t E_NOTIMPL = 0x80004001;
 inline constexpr std::uint32_t E_NOINTERFACE = 0x80004002;

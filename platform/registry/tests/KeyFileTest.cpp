@@ -46,6 +46,29 @@ TEST(KeyFileTest, RoundTripsAwkwardNamesAndData)
     }
 }
 
+TEST(KeyFileTest, EveryTypeNumberRoundTrips)
+{
+    KeyRecord record { "types", {} };
+    for (const std::uint32_t type : { 0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 4096u })
+        record.values.push_back({ "t" + std::to_string(type), ValueType(type), std::string("a\0b\0\0", 5) });
+    record.values.push_back(RegistryValue::dword("t4", 0x100));
+    const std::string text = formatKeyFile(record);
+    EXPECT_NE(text.find("value expand t2 a%00b%00%00\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("value multistring t7 a%00b%00%00\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("value 6 t6 6100620000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("value 4096 t4096 6100620000\n"), std::string::npos) << text;
+    EXPECT_EQ(toString(ValueType::ExpandString), "REG_EXPAND_SZ");
+    EXPECT_EQ(toString(ValueType::MultiString), "REG_MULTI_SZ");
+    EXPECT_EQ(toString(ValueType(4096)), "REG_UNKNOWN");
+    auto parsed = parseKeyFile(text);
+    ASSERT_TRUE(parsed) << parsed.status().message();
+    ASSERT_EQ(parsed->values.size(), record.values.size());
+    for (std::size_t i = 0; i < record.values.size(); ++i) {
+        EXPECT_EQ(parsed->values[i].type, record.values[i].type) << i;
+        EXPECT_EQ(parsed->values[i].data, record.values[i].data) << i;
+    }
+}
+
 TEST(KeyFileTest, RejectsDamagedFiles)
 {
     const char* damaged[] = {
@@ -61,6 +84,10 @@ TEST(KeyFileTest, RejectsDamagedFiles)
         "TWREG 1\nvalue qword x 1\n",
         "TWREG 1\n\n",
         "TWREG 1\nvalue string x a b\n",
+        "TWREG 1\nvalue 4 x 01000000\n",
+        "TWREG 1\nvalue 7 x abc\n",
+        "TWREG 1\nvalue -7 x 00\n",
+        "TWREG 1\nvalue expand x %4\n",
     };
     for (const char* text : damaged) {
         auto parsed = parseKeyFile(text);

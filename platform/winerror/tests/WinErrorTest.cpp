@@ -72,6 +72,42 @@ TEST(WinErrorTest, BufferBoundsTheResultInUtf16Units)
     EXPECT_EQ(FormatMessageText(&module, 1, {}, 3), std::nullopt);
 }
 
+TEST(WinErrorTest, RegularLineBreaksCanGiveBlanks)
+{
+    const MessageTable module { { 1, "first line\r\nsecond %1%nthird\r\n" } };
+    const std::vector<std::string> strings { "x" };
+    EXPECT_EQ(FormatMessageText(&module, 1, { true, strings, true }, 511), "first line second x\r\nthird ");
+    EXPECT_EQ(FormatMessageText(&module, 1, { true, strings }, 511), "first line\r\nsecond x\r\nthird\r\n");
+}
+
+// The network-management range: the network library's texts, and the
+// system's own texts for the codes of the range that are system codes.
+TEST(WinErrorTest, NetworkManagementCodesHaveTheirTexts)
+{
+    struct Case {
+        const MessageTable* module; // null: the system's table
+        std::uint32_t code;
+        const char* text; // null: no text
+    };
+    const MessageTable* network = &MessageTable::Network();
+    const Case cases[] = {
+        { network, NERR_UserNotFound, "The user name could not be found.\r\n" },
+        { nullptr, 2202, "The specified username is invalid.\r\n" },
+        { nullptr, 2250, "This network connection does not exist.\r\n" },
+        { nullptr, 2401, "This network connection has files open or requests pending.\r\n" },
+        { nullptr, 2404, "The device is in use by an active process and cannot be disconnected.\r\n" },
+        { nullptr, NERR_UserNotFound, nullptr },
+        { network, 2100, nullptr },
+        { nullptr, 2100, nullptr },
+        { network, 2999, nullptr },
+        { nullptr, 2999, nullptr },
+    };
+    for (const Case& c : cases) {
+        const auto text = FormatMessageText(c.module, c.code, {}, 1024);
+        EXPECT_EQ(text, c.text ? std::optional<std::string>(c.text) : std::nullopt) << c.code;
+    }
+}
+
 TEST(WinErrorTest, ErrnoMapsToWindowsCodes)
 {
     struct Case {

@@ -1,0 +1,53 @@
+#pragma once
+// An event-log record as the event-log reading call returns it (the 8-bit
+// form), and the fields of it that the event texts use.
+//
+// Layout (all integers little-endian; offsets from the record's start):
+//   0   length              u32  bytes of the whole record
+//   4   signature           u32  0x654C664C ("LfLe")
+//   8   record number       u32
+//   12  time generated      u32  seconds since 1970-01-01 UTC
+//   16  time written        u32  seconds since 1970-01-01 UTC
+//   20  event identifier    u32  severity, customer and facility bits included
+//   24  event type          u16
+//   26  insertion strings   u16  how many
+//   28  category            u16
+//   30  reserved flags      u16
+//   32  closing record      u32
+//   36  string offset       u32  where the first insertion string starts
+//   40  user SID length     u32
+//   44  user SID offset     u32
+//   48  data length         u32
+//   52  data offset         u32
+//   56  source name         8-bit text and a NUL; the computer name follows
+// Each insertion string is 8-bit text ended by a NUL and starts right after
+// the previous one's NUL.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Result.h"
+
+namespace tw::quenra::registry {
+
+inline constexpr std::size_t kEventRecordFixedSize = 56;
+inline constexpr std::size_t kMaxInsertionStrings = 1024;
+
+struct EventRecord {
+    std::uint32_t eventId = 0;
+    std::uint16_t category = 0;
+    std::string sourceName;
+    // At most kMaxInsertionStrings.
+    std::vector<std::string> strings;
+};
+
+// The fields above, read from a record's bytes. Reads stay inside the record
+// (the smaller of its length field and `bytes`): a source name or insertion
+// string without its NUL ends at the record's end, and strings that would
+// start past it are not read. Fails when the bytes are shorter than the
+// fixed part or the length field is smaller than it.
+Result<EventRecord> ParseEventRecord(std::string_view bytes);
+
+} // namespace tw::quenra::registry

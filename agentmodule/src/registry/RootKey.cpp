@@ -1,0 +1,76 @@
+#include "agentmodule/src/registry/RootKey.h"
+
+#include "agentmodule/src/core/ErrorText.h"
+#include "common/text/StringUtilities.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::quenra::registry {
+namespace {
+
+struct RootWord {
+    std::string_view word;
+    RootKey root;
+};
+
+constexpr RootWord kRootWords[] = {
+    { "classes_root", RootKey::ClassesRoot },
+    { "current_config", RootKey::CurrentConfig },
+    { "current_user", RootKey::CurrentUser },
+    { "local_machine", RootKey::LocalMachine },
+    { "users", RootKey::Users },
+    { "performance", RootKey::PerformanceData },
+};
+
+} // namespace
+
+std::optional<RootKey> FindRootKey(std::string_view rootText)
+{
+    for (const RootWord& entry : kRootWords) {
+        if (tw::text::ContainsNoCase(rootText, entry.word))
+            return entry.root;
+    }
+    return std::nullopt;
+}
+
+std::optional<tw::registry::Registry> RootRegistry(RootKey root)
+{
+    switch (root) {
+    case RootKey::LocalMachine:
+        return tw::registry::Registry::localMachine();
+    case RootKey::CurrentUser:
+        return tw::registry::Registry::currentUser();
+    default:
+        return std::nullopt;
+    }
+}
+
+Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
+{
+    std::optional<tw::registry::Registry> registry = RootRegistry(root);
+    if (!registry)
+        return Status::error("the registry keeps no such root", static_cast<int>(tw::winerror::ERROR_INVALID_HANDLE));
+    // Reading the key's values tells a missing key from one whose files cannot be read.
+    const auto values = registry->values(subkey);
+    if (!values)
+        return values.status();
+    return RegistryKey { std::move(*registry), std::string(subkey) };
+}
+
+Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey)
+{
+    const std::optional<RootKey> root = FindRootKey(rootText);
+    if (!root)
+        return Status::error(std::string());
+    return OpenKey(*root, subkey);
+}
+
+Result<RegistryKey> OpenRootKeyReport(std::string_view rootText, std::string_view subkey)
+{
+    auto key = OpenRootKey(rootText, subkey);
+    if (key || key.status().code() < 0)
+        return key;
+    const int code = key.status().code();
+    return Status::error(FormatErrorText(static_cast<std::uint32_t>(code), kOpenKeyContext).text, code);
+}
+
+} // namespace tw::quenra::registry

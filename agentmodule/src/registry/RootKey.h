@@ -1,0 +1,69 @@
+#pragma once
+// Registry keys opened from a root named by a word in a script's text.
+//
+// Root words, tried in this order; the first that occurs in the root text,
+// ignoring case, selects the root ("HKEY_LOCAL_MACHINE", "local_machine" and
+// "My_Local_Machine" all select LocalMachine; "HKEY_CURRENT_USER" selects
+// CurrentUser because "current_user" comes before "users"):
+//   "classes_root"   ClassesRoot
+//   "current_config" CurrentConfig
+//   "current_user"   CurrentUser
+//   "local_machine"  LocalMachine
+//   "users"          Users
+//   "performance"    PerformanceData
+//
+// The registry layer keeps two roots, the machine root (LocalMachine) and the
+// user root (CurrentUser); opening a key under any other root fails with
+// ERROR_INVALID_HANDLE, as an open under a root handle the system does not
+// have.
+//
+// OpenRootKey is the plain open of the scripts' functions; OpenRootKeyReport
+// the open that reports its failure, and the open for reading the key's
+// security (the layer's keys have no access rights apart from their root's
+// files, so that open is the same).
+//
+// Pure apart from the registry files it reads; safe from any thread.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
+#include "platform/registry/Registry.h"
+
+namespace tw::quenra::registry {
+
+enum class RootKey { ClassesRoot, CurrentConfig, CurrentUser, LocalMachine, Users, PerformanceData };
+
+inline constexpr std::string_view kOpenKeyContext = "Opening registry key";
+
+// An open key: the root's registry and the key's path in it.
+struct RegistryKey {
+    tw::registry::Registry registry;
+    std::string path;
+};
+
+// The root that the first matching root word selects; nothing when none occurs.
+std::optional<RootKey> FindRootKey(std::string_view rootText);
+
+// The registry of a root that the layer keeps; nothing for the other roots.
+std::optional<tw::registry::Registry> RootRegistry(RootKey root);
+
+// Opens the existing key `subkey` (a backslash path; empty opens the root)
+// under `root`. ERROR_FILE_NOT_FOUND when the key does not exist, the
+// registry's own code when its files cannot be read.
+Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey);
+
+// OpenKey under the root that `rootText` names.
+Result<RegistryKey> OpenRootKey(std::string_view rootText, std::string_view subkey);
+
+// OpenRootKey, with the scripts' error text as the failure's message:
+// FormatErrorText of the Windows code with the context kOpenKeyContext; the
+// empty message when the root text names no root (status code -1).
+Result<RegistryKey> OpenRootKeyReport(std::string_view rootText, std::string_view subkey);
+inline Result<RegistryKey> OpenRootKeyForSecurity(std::string_view rootText, std::string_view subkey)
+{
+    return OpenRootKeyReport(rootText, subkey);
+}
+
+} // namespace tw::quenra::registry
