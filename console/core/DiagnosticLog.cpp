@@ -1,8 +1,9 @@
 #include "console/core/DiagnosticLog.h"
 
-#include "console/core/LogEntryEvent.h"
 #include "console/core/ScriptTrace.h"
 #include "console/core/TextFile.h"
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
 
@@ -38,7 +39,9 @@ void CDiagnosticLog::post(std::unique_ptr<CLogEntry> entry)
     // Without a receiver the post fails and the entry is dropped. Otherwise
     // postEvent owns the event from here on, delivered or not.
     if (m_receiver)
-        QCoreApplication::postEvent(m_receiver.data(), new LogEntryEvent(std::move(entry)));
+        QCoreApplication::postEvent(m_receiver.data(),
+            new shell::RegisteredMessageEvent(
+                shell::MessageRegistry::type(shell::RegisteredMessage::LogEntry), 0, 0, std::move(entry)));
 }
 
 void CDiagnosticLog::flushLocked()

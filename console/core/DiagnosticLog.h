@@ -1,7 +1,7 @@
 #pragma once
 // The diagnostic log writer of the console.
 //
-// Entries are posted as LogEntryEvent ("RegisteredMessage::LogEntry") to the
+// Entries are posted as "RegisteredMessage::LogEntry" messages to the
 // receiver the shell sets (its main window's LogEntryReceiver). Until the log
 // window is ready, every entry is appended to the start-up log file and kept
 // in a queue; the queue is handed over once, in the order of writing, by

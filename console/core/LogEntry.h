@@ -2,8 +2,10 @@
 // One entry of the diagnostic log: a title, an entry code naming the tab of
 // the log window, a status code naming its icon, and lines, each with an
 // indent level (0 is the top level; each further level nests under the
-// nearest preceding line one level up). Entries travel as heap objects; the
-// last holder deletes them.
+// nearest preceding line one level up). Entries travel as heap objects, as
+// the record of "RegisteredMessage::LogEntry"; the last holder deletes them.
+
+#include "console/shell/MessageRecord.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +35,7 @@ enum LogStatusCode : int {
     kStatusReady = 7,
 };
 
-class CLogEntry {
+class CLogEntry final : public shell::MessageRecord {
 public:
     // `indents` is matched to `lines`: missing indents are 0, extra ones dropped.
     CLogEntry(int entryCode, int statusCode, QString title, QStringList lines, QList<std::uint32_t> indents);

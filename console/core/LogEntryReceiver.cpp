@@ -1,22 +1,22 @@
 #include "console/core/LogEntryReceiver.h"
 
-#include "console/core/LogEntryEvent.h"
-
 namespace tw {
 
 LogEntryReceiver::LogEntryReceiver(Handler handler, QObject* parent)
     : QObject(parent)
     , m_handler(std::move(handler))
 {
+    m_messages.On<CLogEntry>(shell::RegisteredMessage::LogEntry, &LogEntryReceiver::OnLogEntry);
 }
 
 bool LogEntryReceiver::event(QEvent* event)
 {
-    if (event->type() != LogEntryEvent::EventType())
-        return QObject::event(event);
-    if (auto entry = static_cast<LogEntryEvent*>(event)->TakeEntry())
-        m_handler(std::move(entry));
-    return true;
+    return m_messages.Dispatch(event) || QObject::event(event);
+}
+
+void LogEntryReceiver::OnLogEntry(std::unique_ptr<CLogEntry> entry)
+{
+    m_handler(std::move(entry));
 }
 
 } // namespace tw

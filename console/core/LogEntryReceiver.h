@@ -9,6 +9,7 @@
 // queued during start-up are then handed over once, before any later entry.
 
 #include "console/core/LogEntry.h"
+#include "console/shell/MessageMap.h"
 
 #include <QObject>
 
@@ -27,7 +28,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void OnLogEntry(std::unique_ptr<CLogEntry> entry);
+
     Handler m_handler;
+    shell::MessageMap m_messages { this };
 };
 
 } // namespace tw

@@ -13,6 +13,11 @@ RegisteredMessageEvent::RegisteredMessageEvent(
 {
 }
 
+bool RegisteredMessageEvent::claim()
+{
+    return !m_completion || m_completion->claim();
+}
+
 RegisteredMessageEvent::~RegisteredMessageEvent()
 {
     // Free the record before the sender is released, so that a sender that

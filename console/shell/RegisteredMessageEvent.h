@@ -4,7 +4,9 @@
 //
 // The record is freed with the event unless a receiver takes it; a receiver
 // that has gone therefore never leaks a record, and nothing is freed twice.
-// A receiver may set a result, which a synchronous sender gets back.
+// A receiver may set a result, which a synchronous sender gets back. A
+// receiver claims the message before handling it (MessageMap does): a send
+// that its sender has given up is withdrawn and must not be handled.
 
 #include "console/shell/MessageRecord.h"
 
@@ -32,6 +34,10 @@ public:
     template <typename T> T* recordAs() const { return dynamic_cast<T*>(m_record.get()); }
     // Hands the record to the caller; the event holds none afterwards.
     std::unique_ptr<MessageRecord> takeRecord() { return std::move(m_record); }
+
+    // True when the message may be handled; false when its sender has
+    // withdrawn it. A posted message can always be handled.
+    bool claim();
 
     qint64 result() const { return m_result; }
     void setResult(qint64 result) { m_result = result; }

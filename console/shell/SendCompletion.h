@@ -1,10 +1,13 @@
 #pragma once
-// The meeting point of a synchronous send across threads: the sender waits
-// until the event that carries its message has been destroyed, handled or
-// not, and then reads the receiver's result. Thread-safe.
+// The meeting point of a synchronous send across threads. The message is
+// settled once: answered by the receiver (when the event that carries it is
+// destroyed, handled or not) or withdrawn by the sender's side (time limit,
+// receiver closing or gone). A withdrawn message that the receiver has not
+// begun to handle is never handled. Thread-safe.
 
-#include <QtGlobal>
+#include "console/shell/SendAnswer.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -12,30 +15,27 @@ namespace tw::shell {
 
 class SendCompletion {
 public:
-    // Called once, by the event's destructor.
-    void finish(qint64 result)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_result = result;
-            m_done = true;
-        }
-        m_condition.notify_all();
-    }
+    // The receiver is about to handle the message. False when it was
+    // withdrawn: the receiver must then drop it.
+    bool claim();
 
-    // Blocks until finish() was called; returns its result.
-    qint64 wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_condition.wait(lock, [this] { return m_done; });
-        return m_result;
-    }
+    // Called once, by the event's destructor; ignored once withdrawn.
+    void finish(qint64 result);
+
+    // Settles the message with a failure; ignored once settled.
+    void withdraw(SendStatus status);
+
+    // Blocks until the message is settled or the deadline has passed (the
+    // message is then withdrawn as TimedOut), and returns the answer.
+    SendAnswer wait(std::chrono::steady_clock::time_point deadline);
 
 private:
+    enum class State { Waiting, Claimed, Settled };
+
     std::mutex m_mutex;
     std::condition_variable m_condition;
-    bool m_done = false; // guarded by m_mutex
-    qint64 m_result = 0; // guarded by m_mutex
+    State m_state = State::Waiting; // guarded by m_mutex
+    SendAnswer m_answer; // guarded by m_mutex
 };
 
 } // namespace tw::shell

@@ -16,8 +16,24 @@ QAction* CommandMap::Action(int command)
     if (action.isNull()) {
         action = new QAction(m_owner);
         action->setData(command);
+        if (m_route)
+            QObject::connect(action, &QAction::triggered, m_owner, [this, command] { m_route(command); });
     }
     return action;
+}
+
+void CommandMap::RouteTriggers(std::function<void(int command)> route)
+{
+    const bool first = !m_route;
+    m_route = std::move(route);
+    if (!first)
+        return;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (!it.value().isNull()) {
+            const int command = it.key();
+            QObject::connect(it.value(), &QAction::triggered, m_owner, [this, command] { m_route(command); });
+        }
+    }
 }
 
 int CommandMap::CommandOf(const QAction* action)

@@ -8,6 +8,10 @@
 // actions up to date: an update handler decides for its command; without
 // one, a command is enabled when it has a handler and, when asked, disabled
 // when it has none. UI thread only; the actions belong to the owner widget.
+//
+// A frame's menus and bars are the actions of a map whose triggers are
+// routed (RouteTriggers): the CommandRouter hands each command to the
+// active child window's map or the frame's own.
 
 #include "console/ui/UiResources.h"
 
@@ -31,6 +35,8 @@ public:
     QAction* Action(int command);
     // The command id of an action of this map; 0 for any other action.
     static int CommandOf(const QAction* action);
+    // The commands that have an action, in no particular order.
+    QList<int> Commands() const { return m_actions.keys(); }
 
     // Tooltips are cut to this many characters.
     static constexpr int kMaxToolTip = 80;
@@ -47,6 +53,10 @@ public:
 
     void OnUpdateCommand(int command, std::function<void(QAction&)> update);
 
+    // From now on every action of the map, present and future, hands its
+    // command to `route` when triggered. Meant for maps without handlers.
+    void RouteTriggers(std::function<void(int command)> route);
+
     void UpdateCommandUI(const QList<QAction*>& actions, bool disableIfNoHandler);
 
     // Builds a popup menu of the commands (separators included).
@@ -59,6 +69,7 @@ private:
     QHash<int, QPointer<QAction>> m_actions;
     QSet<int> m_handled;
     QHash<int, std::function<void(QAction&)>> m_updates;
+    std::function<void(int)> m_route;
 };
 
 } // namespace tw::ui

@@ -3,6 +3,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/SessionAccountInfo.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/shell/MessageRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,27 @@ TEST_F(DiagnosticLogTest, QueuedEntriesArriveOnceAndInOrder)
     EXPECT_EQ(received[3]->GetEntryCode(), kLogTrace);
     EXPECT_FALSE(startupLog().contains("three"));
     m_log.SetLogEntryReceiver(nullptr);
+}
+
+// The entry travels as the registry's one "RegisteredMessage::LogEntry" type.
+TEST_F(DiagnosticLogTest, EntriesTravelAsTheRegisteredLogEntryMessage)
+{
+    test::LogCapture::EnsureApplication();
+    class Probe final : public QObject {
+    public:
+        bool event(QEvent* event) override
+        {
+            names.append(shell::MessageRegistry::nameOf(event->type()));
+            return QObject::event(event);
+        }
+        QStringList names;
+    } probe;
+    m_log.SetLogEntryReceiver(&probe);
+    m_log.SetLogWindowReady(true);
+    m_log.WriteLogEntry(QStringLiteral("typed"), {}, {}, 0, 0);
+    QCoreApplication::sendPostedEvents(&probe);
+    m_log.SetLogEntryReceiver(nullptr);
+    EXPECT_EQ(probe.names, QStringList { QStringLiteral("RegisteredMessage::LogEntry") });
 }
 
 TEST_F(DiagnosticLogTest, DiscardedEntriesAreNeverHandedOver)

@@ -1,8 +1,9 @@
+#include "console/shell/MessageMap.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/ReceiverRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 
-#include "console/base/CWorkerThread.h"
+#include "console/shell/tests/JobThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,7 +31,7 @@ public:
     static inline std::atomic<int> destroyed { 0 };
 };
 
-// A receiver that keeps what it was handed and where.
+// A receiver that keeps what it was handed and where, answering twice wParam.
 class Receiver : public QObject {
 public:
     struct Received {
@@ -42,43 +43,33 @@ public:
     };
     QList<Received> received;
 
-    bool event(QEvent* e) override
+    Receiver()
     {
-        if (MessageRegistry::nameOf(e->type()).isEmpty())
-            return QObject::event(e);
-        auto* message = static_cast<RegisteredMessageEvent*>(e);
-        QString text;
-        if (auto record = message->takeRecord())
-            text = static_cast<CountedRecord*>(record.get())->text;
-        received.append(
-            { e->type(), message->wParam(), message->lParam(), text, QThread::currentThread() == thread() });
-        message->setResult(message->wParam() * 2);
-        return true;
+        m_messages.On<CountedRecord>(RegisteredMessage::DisplayData, &Receiver::OnDisplayData);
+        m_messages.On(RegisteredMessage::Start, &Receiver::OnStart);
     }
-};
 
-// A worker that runs one job each time it is woken.
-class JobThread final : public tw::CWorkerThread {
-public:
-    explicit JobThread(std::function<void()> job)
-        : m_job(std::move(job))
-    {
-    }
-    ~JobThread() override { Close(); }
-    std::atomic<bool> done { false };
-
-protected:
-    void OnStart() override { }
-    void DoWork() override
-    {
-        m_job();
-        done = true;
-    }
-    void OnEnd() override { }
+    bool event(QEvent* e) override { return m_messages.Dispatch(e) || QObject::event(e); }
 
 private:
-    std::function<void()> m_job;
+    qint64 OnDisplayData(std::unique_ptr<CountedRecord> record, qint64 wParam, qint64 lParam)
+    {
+        return keep(MessageRegistry::type(RegisteredMessage::DisplayData), wParam, lParam, record->text);
+    }
+    qint64 OnStart(qint64 wParam, qint64 lParam)
+    {
+        return keep(MessageRegistry::type(RegisteredMessage::Start), wParam, lParam, QString());
+    }
+    qint64 keep(QEvent::Type type, qint64 wParam, qint64 lParam, const QString& text)
+    {
+        received.append({ type, wParam, lParam, text, QThread::currentThread() == thread() });
+        return wParam * 2;
+    }
+
+    MessageMap m_messages { this };
 };
+
+using job_thread::JobThread;
 
 // Runs the event loop until the condition holds (bounded, never timed).
 bool processEventsUntil(const std::function<bool()>& condition)
@@ -175,7 +166,8 @@ TEST_F(RegisteredMessagesTest, RecordForAReceiverThatHasGoneIsFreedOnce)
     receiver.reset();
     EXPECT_FALSE(registry.post(id, start, 0, 0, std::make_unique<CountedRecord>(QStringLiteral("late"))));
     EXPECT_EQ(CountedRecord::destroyed, 1);
-    EXPECT_EQ(registry.send(id, start, 0, 0, std::make_unique<CountedRecord>(QStringLiteral("later"))), 0);
+    EXPECT_EQ(registry.send(id, start, 0, 0, std::make_unique<CountedRecord>(QStringLiteral("later"))).status,
+        SendStatus::NoReceiver);
     EXPECT_EQ(CountedRecord::destroyed, 2);
 }
 
@@ -204,8 +196,12 @@ TEST_F(RegisteredMessagesTest, SendFromWorkerWaitsForTheResult)
     Receiver receiver;
     const quint32 id = registry.add(&receiver);
     std::atomic<qint64> result { -1 };
-    JobThread worker(
-        [&] { result = registry.send(id, start, 21, 0, std::make_unique<CountedRecord>(QStringLiteral("sent"))); });
+    const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
+    JobThread worker([&] {
+        const SendAnswer answer
+            = registry.send(id, reply, 21, 0, std::make_unique<CountedRecord>(QStringLiteral("sent")));
+        result = answer.status == SendStatus::Answered ? answer.result : -2;
+    });
     ASSERT_TRUE(worker.Start().isOk());
     worker.GetWorkEvent()->set();
     ASSERT_TRUE(processEventsUntil([&] { return worker.done.load(); }));
@@ -216,11 +212,79 @@ TEST_F(RegisteredMessagesTest, SendFromWorkerWaitsForTheResult)
     EXPECT_EQ(CountedRecord::destroyed, 1);
 }
 
+// A worker that stops inside a send must end although the UI thread, which
+// would handle the message, is itself waiting for the worker.
+TEST_F(RegisteredMessagesTest, WorkerSendingToAClosingReceiverEnds)
+{
+    Receiver receiver;
+    const quint32 id = registry.add(&receiver);
+    const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
+    std::atomic<bool> sending { false };
+    std::atomic<SendStatus> status { SendStatus::Answered };
+    JobThread worker([&] {
+        sending = true;
+        // No time limit: only the closing mark can end this send.
+        status = registry
+                     .send(id, reply, 1, 0, std::make_unique<CountedRecord>(QStringLiteral("late reply")),
+                         std::chrono::milliseconds::max())
+                     .status;
+    });
+    ASSERT_TRUE(worker.Start().isOk());
+    worker.GetWorkEvent()->set();
+    const QDeadlineTimer bound(30000);
+    while (!sending && !bound.hasExpired())
+        QThread::yieldCurrentThread();
+    QThread::msleep(20); // most likely inside the send by now; either way it is answered Closing
+
+    registry.setClosing(id, true);
+    worker.Stop();
+    ASSERT_TRUE(worker.WaitForStop(30000));
+    EXPECT_EQ(status, SendStatus::Closing);
+    EXPECT_EQ(registry.send(id, start, 1, 0).status, SendStatus::Closing);
+
+    // The withdrawn message is never handled; its record is freed once.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(receiver.received.isEmpty());
+    EXPECT_EQ(CountedRecord::destroyed, 1);
+
+    registry.setClosing(id, false);
+    EXPECT_EQ(registry.send(id, start, 4, 0).result, 8);
+}
+
+TEST_F(RegisteredMessagesTest, SendNotAnsweredWithinItsLimitIsWithdrawn)
+{
+    Receiver receiver;
+    const quint32 id = registry.add(&receiver);
+    const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
+    std::atomic<SendStatus> status { SendStatus::Answered };
+    JobThread worker([&] {
+        status = registry
+                     .send(id, reply, 1, 0, std::make_unique<CountedRecord>(QStringLiteral("slow")),
+                         std::chrono::milliseconds(50))
+                     .status;
+    });
+    ASSERT_TRUE(worker.Start().isOk());
+    worker.GetWorkEvent()->set();
+    // This thread does not handle events until the worker has given up.
+    const QDeadlineTimer bound(30000);
+    while (!worker.done && !bound.hasExpired())
+        QThread::yieldCurrentThread();
+    worker.Stop();
+    ASSERT_TRUE(worker.WaitForStop(30000));
+    EXPECT_EQ(status, SendStatus::TimedOut);
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(receiver.received.isEmpty());
+    EXPECT_EQ(CountedRecord::destroyed, 1);
+}
+
 TEST_F(RegisteredMessagesTest, SendOnTheReceiversThreadIsDirect)
 {
     Receiver receiver;
     const quint32 id = registry.add(&receiver);
-    EXPECT_EQ(registry.send(id, start, 5, 0), 10);
+    const SendAnswer answer = registry.send(id, start, 5, 0);
+    EXPECT_EQ(answer.status, SendStatus::Answered);
+    EXPECT_EQ(answer.result, 10);
     EXPECT_EQ(receiver.received.size(), 1);
 }
 

@@ -1,0 +1,64 @@
+#include "console/shell/CommandRouter.h"
+
+namespace tw::shell {
+
+CommandRouter::CommandRouter(QWidget* frame, ui::CommandMap& frameCommands, ActiveChild activeChild,
+    const CommandPrivileges& privileges, const SessionPrivileges& session)
+    : m_frameCommands(frameCommands)
+    , m_activeChild(std::move(activeChild))
+    , m_privileges(privileges)
+    , m_session(session)
+    , m_bars(frame)
+{
+    m_bars.RouteTriggers([this](int command) { Execute(command); });
+    m_idle.setInterval(kIdleInterval);
+    QObject::connect(&m_idle, &QTimer::timeout, frame, [this] { UpdateCommandUI(); });
+    m_idle.start();
+}
+
+ui::CommandMap* CommandRouter::targetOf(int command) const
+{
+    ui::CommandMap* child = m_activeChild ? m_activeChild() : nullptr;
+    if (child != nullptr && child->HasHandler(command))
+        return child;
+    if (m_frameCommands.HasHandler(command))
+        return &m_frameCommands;
+    return nullptr;
+}
+
+CommandRouter::Outcome CommandRouter::Execute(int command)
+{
+    // The privilege is read again here: the shown state may be older than a
+    // change of user or profile, and accelerators skip the menus.
+    if (!m_privileges.IsPermitted(command, m_session))
+        return Outcome::Refused;
+    ui::CommandMap* target = targetOf(command);
+    if (target == nullptr)
+        return Outcome::NoHandler;
+    QAction* action = target->Action(command);
+    target->UpdateCommandUI({ action }, true);
+    if (!action->isEnabled())
+        return Outcome::Disabled;
+    action->trigger();
+    return Outcome::Ran;
+}
+
+void CommandRouter::UpdateCommandUI()
+{
+    const QList<int> commands = m_bars.Commands();
+    for (int command : commands) {
+        QAction* shown = m_bars.Action(command);
+        ui::CommandMap* target = targetOf(command);
+        if (target == nullptr) {
+            shown->setEnabled(false);
+            continue;
+        }
+        QAction* own = target->Action(command);
+        target->UpdateCommandUI({ own }, true);
+        shown->setCheckable(own->isCheckable());
+        shown->setChecked(own->isChecked());
+        shown->setEnabled(own->isEnabled() && m_privileges.IsPermitted(command, m_session));
+    }
+}
+
+} // namespace tw::shell

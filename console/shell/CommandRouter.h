@@ -1,0 +1,72 @@
+#pragma once
+// The frame's command routing: the menus and bars of a frame show the
+// actions of the router's own map (Bars()); a triggered command goes to the
+// active child window's CommandMap when that map has a handler for it,
+// otherwise to the frame's map. Commands that need a privilege
+// (CommandPrivileges) are disabled without it and refused when they are
+// triggered all the same.
+//
+// One update pass (UpdateCommandUI) brings every shown action up to date
+// from the window that would take the command: its update handler decides,
+// or its handler's presence, and then the privilege. The router runs the
+// pass on the frame's idle timer, at most every kIdleInterval.
+//
+//     CommandRouter router(this, m_commands, [this] { return activeChildCommands(); }, privileges, session);
+//     setMenuBar(router.Bars().BuildMenuBar(kMainMenu, this));
+//
+// The frame owns the router; the frame's map, the table and the session
+// must outlive it. A window takes a command when its map has a handler for
+// it. UI thread only.
+
+#include "console/shell/CommandPrivileges.h"
+#include "console/shell/SessionPrivileges.h"
+#include "console/ui/CommandMap.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace tw::shell {
+
+class CommandRouter {
+public:
+    // The map of the active child window; null when no child is active.
+    using ActiveChild = std::function<ui::CommandMap*()>;
+
+    enum class Outcome {
+        Ran, // a handler ran
+        Refused, // the session lacks the command's privilege
+        Disabled, // the taking window's update handler disables it
+        NoHandler, // neither the active child nor the frame handles it
+    };
+
+    static constexpr std::chrono::milliseconds kIdleInterval { 100 };
+
+    CommandRouter(QWidget* frame, ui::CommandMap& frameCommands, ActiveChild activeChild,
+        const CommandPrivileges& privileges, const SessionPrivileges& session);
+
+    // The map whose actions the frame's menus and bars show; its triggers
+    // are routed. Build the menu bar and load the toolbars from it.
+    ui::CommandMap& Bars() { return m_bars; }
+
+    // Runs a command as a trigger of its menu item does.
+    Outcome Execute(int command);
+
+    // Brings every shown action up to date.
+    void UpdateCommandUI();
+
+private:
+    // The map that takes the command: the active child's, else the frame's;
+    // null when neither has a handler.
+    ui::CommandMap* targetOf(int command) const;
+
+    ui::CommandMap& m_frameCommands;
+    ActiveChild m_activeChild;
+    const CommandPrivileges& m_privileges;
+    const SessionPrivileges& m_session;
+    ui::CommandMap m_bars;
+    QTimer m_idle;
+};
+
+} // namespace tw::shell
