@@ -2,6 +2,7 @@
 
 #include "console/access/RightsTable.h"
 #include "console/scripts/ScriptValue.h"
+#include "console/shell/Privilege.h"
 
 #include "common/net/AgentPlatformNames.h"
 #include "common/text/StringArrayJoin.h"
@@ -10,6 +11,8 @@
 
 namespace tw::access {
 namespace {
+
+using shell::Privilege;
 
 QString displayName(const RightsRow& row)
 {
@@ -28,23 +31,23 @@ int connectPrivilege(std::uint32_t typeBits, std::uint32_t subtypeBits)
 {
     switch (typeBits) {
     case 2:
-        return kPrivConnectWindows;
+        return int(Privilege::ConnectWindows);
     case 8:
-        return kPrivConnectVms;
+        return int(Privilege::ConnectVms);
     case 16:
-        return kPrivConnectAs400;
+        return int(Privilege::ConnectAs400);
     case 4:
         switch (subtypeBits) {
         case 0x800:
-            return kPrivConnectDigitalUnix;
+            return int(Privilege::ConnectDigitalUnix);
         case 0x1000:
-            return kPrivConnectSolaris;
+            return int(Privilege::ConnectSolaris);
         case 0x2000:
-            return kPrivConnectHpUx;
+            return int(Privilege::ConnectHpUx);
         case 0x4000:
-            return kPrivConnectAix;
+            return int(Privilege::ConnectAix);
         case 0x8000:
-            return kPrivConnectLinux;
+            return int(Privilege::ConnectLinux);
         case 0x200000:
             return -1;
         default:
@@ -164,7 +167,7 @@ QStringList CAccessProfile::DescribePrivileges() const
 void CAccessProfile::UpdateAllAgentsFlag()
 {
     m_allAgentTypes = true;
-    for (int number = kPrivConnectWindows; number <= kPrivConnectLinux; ++number)
+    for (int number = int(Privilege::ConnectWindows); number <= int(Privilege::ConnectLinux); ++number)
         m_allAgentTypes = m_allAgentTypes && HasPrivilege(number);
 }
 

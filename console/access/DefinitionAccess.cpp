@@ -1,7 +1,6 @@
 #include "console/access/DefinitionAccess.h"
 
 #include "console/access/AccessControlEntry.h"
-#include "console/access/RightsTable.h"
 #include "console/access/SessionAccount.h"
 
 namespace tw::access {
@@ -28,7 +27,7 @@ CDefinitionAccess::CDefinitionAccess(const QStringList& lines, const CSessionAcc
     const std::optional<QString>& user, const CAccountTokens* tokens)
 {
     const bool sessionUser = !user.has_value();
-    if (sessionUser && session.GetAccessProfile().HasPrivilege(kPrivOverrideAccessControl)) {
+    if (sessionUser && session.HasPrivilege(shell::Privilege::OverrideAccessControl)) {
         m_canEdit = m_canExecute = true;
         return;
     }

@@ -18,21 +18,6 @@ struct RightsRow {
     const char* suffix;
 };
 
-// Privilege numbers the console tests by name.
-enum Privilege : int {
-    kPrivManageUserAccess = 0,
-    kPrivOverrideAccessControl = 24,
-    kPrivChangeOwnPassword = 26,
-    kPrivConnectWindows = 50,
-    kPrivConnectVms = 51,
-    kPrivConnectAs400 = 52,
-    kPrivConnectDigitalUnix = 54,
-    kPrivConnectSolaris = 55,
-    kPrivConnectHpUx = 56,
-    kPrivConnectAix = 57,
-    kPrivConnectLinux = 58,
-};
-
 // The rows in table order.
 std::span<const RightsRow> RightsTable();
 

@@ -10,13 +10,15 @@
 // when accounts, profiles or the master change, and the user-switch scopes
 // reload the account (SessionAccountSwitch). Failures are shown as error
 // boxes through the presenter. The session account never writes to the
-// server. The composition root owns one; UI thread only.
+// server. It answers the shell's privilege checks (SessionPrivileges). The
+// composition root owns one; UI thread only.
 
 #include "console/access/AccessProfile.h"
 #include "console/access/AccountTokens.h"
 #include "console/access/UserAccount.h"
 #include "console/connections/SessionAccountSwitch.h"
 #include "console/core/SessionAccountInfo.h"
+#include "console/shell/SessionPrivileges.h"
 
 namespace tw {
 class MessageBoxPresenter;
@@ -30,7 +32,9 @@ class CDefinitionServices;
 
 namespace tw::access {
 
-class CSessionAccount final : public connections::SessionAccountSwitch, public SessionAccountInfo {
+class CSessionAccount final : public connections::SessionAccountSwitch,
+                              public SessionAccountInfo,
+                              public shell::SessionPrivileges {
 public:
     // All must outlive the session account.
     CSessionAccount(definitions::CDefinitionServices& services, connections::CAuthSvrClient& client,
@@ -58,6 +62,13 @@ public:
     QString GetProfileName() const override { return m_profile.GetTitle(); }
     QStringList DescribePrivileges() const override { return m_profile.DescribePrivileges(); }
     QStringList DumpTokens() const override { return m_tokens.Dump(); }
+
+    // SessionPrivileges: the privilege checks of the command router and the
+    // windows, on the session's (capped) profile.
+    bool HasPrivilege(shell::Privilege privilege) const override
+    {
+        return m_profile.HasPrivilege(static_cast<int>(privilege));
+    }
 
     const QString& GetUserName() const { return m_userName; }
     // The password entered at logon; kept in memory only, never logged.

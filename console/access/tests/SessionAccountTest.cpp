@@ -76,6 +76,8 @@ TEST_F(SessionAccountTest, TheSessionLoadsAccountProfileAndTokens)
     ASSERT_TRUE(m_session.LoadSessionTokens());
     EXPECT_EQ(m_session.GetProfileName(), QStringLiteral("Operators"));
     EXPECT_TRUE(m_session.GetAccessProfile().HasPrivilege(24));
+    EXPECT_TRUE(m_session.HasPrivilege(shell::Privilege::OverrideAccessControl));
+    EXPECT_FALSE(m_session.HasPrivilege(shell::Privilege::DefineServers));
     EXPECT_EQ(m_session.DumpTokens(), (QStringList { QStringLiteral("Token = T1"), QStringLiteral("Id    = T1") }));
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
     EXPECT_EQ(m_log->WithTitle(QStringLiteral("Loaded account \"J\u00d6RG\".")).size(), 1u);
@@ -96,6 +98,8 @@ TEST_F(SessionAccountTest, AnEnabledMasterCapsTheProfile)
     EXPECT_FALSE(m_session.GetAccessProfile().HasPrivilege(1));
     EXPECT_TRUE(m_session.GetAccessProfile().HasPrivilege(2));
     EXPECT_FALSE(m_session.GetAccessProfile().HasPrivilege(24));
+    EXPECT_TRUE(m_session.HasPrivilege(shell::Privilege::SaveDisplays));
+    EXPECT_FALSE(m_session.HasPrivilege(shell::Privilege::GenerateReports));
     EXPECT_EQ(m_session.GetAccessProfile().GetTokens().size(), 2);
     EXPECT_TRUE(m_session.GetMasterProfile().IsEnabled());
 
