@@ -142,6 +142,23 @@ std::vector<int> CAccessProfile::FindPrivilegesInGroup(const QString& group) con
     return numbers;
 }
 
+void CAccessProfile::GetPrivilegeTree(const QString& group, std::vector<int>& numbers, std::vector<bool>& granted,
+    QStringList& names, std::vector<bool>& systemLevels) const
+{
+    numbers.clear();
+    granted.clear();
+    names.clear();
+    systemLevels.clear();
+    for (const RightsRow& row : RightsTable()) {
+        if (QString::fromUtf8(row.group) != group)
+            continue;
+        numbers.push_back(row.number);
+        granted.push_back(HasPrivilege(row.number));
+        names.append(displayName(row));
+        systemLevels.push_back(row.systemLevel);
+    }
+}
+
 QStringList CAccessProfile::DescribePrivileges() const
 {
     std::vector<std::pair<std::string, std::string>> pairs;

@@ -49,6 +49,10 @@ public:
     void GetPrivilegeList(QStringList& groups, std::vector<bool>& systemLevels) const;
     // The numbers of the rows of a group (exact comparison).
     std::vector<int> FindPrivilegesInGroup(const QString& group) const;
+    // For the rows of a group in table order: number, whether the profile
+    // grants it, display name and system level.
+    void GetPrivilegeTree(const QString& group, std::vector<int>& numbers, std::vector<bool>& granted,
+        QStringList& names, std::vector<bool>& systemLevels) const;
     // "(group) name..: Yes" per row, sorted by the row text, aligned.
     QStringList DescribePrivileges() const;
 

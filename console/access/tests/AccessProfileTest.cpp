@@ -89,6 +89,22 @@ TEST(AccessProfileTest, GroupsAndDescriptionFollowTheTable)
     EXPECT_EQ(system[2], false);
     EXPECT_EQ(profile.FindPrivilegesInGroup(QStringLiteral("Access")), std::vector<int> { 24 });
 
+    std::vector<int> numbers;
+    std::vector<bool> granted;
+    QStringList names;
+    std::vector<bool> levels;
+    profile.GetPrivilegeTree(QStringLiteral("Access"), numbers, granted, names, levels);
+    EXPECT_EQ(numbers, std::vector<int> { 24 });
+    EXPECT_EQ(granted, std::vector<bool> { true });
+    EXPECT_EQ(names, QStringList { QStringLiteral("Override Access Control") });
+    ASSERT_EQ(levels.size(), 1u);
+    profile.GetPrivilegeTree(QStringLiteral("Displays"), numbers, granted, names, levels);
+    EXPECT_EQ(numbers, profile.FindPrivilegesInGroup(QStringLiteral("Displays")));
+    EXPECT_EQ(std::count(granted.begin(), granted.end(), true), 0);
+    EXPECT_EQ(names.size(), qsizetype(numbers.size()));
+    profile.GetPrivilegeTree(QStringLiteral("access"), numbers, granted, names, levels);
+    EXPECT_TRUE(numbers.empty()) << "groups compare exactly";
+
     const QStringList lines = profile.DescribePrivileges();
     ASSERT_EQ(lines.size(), qsizetype(RightsTable().size()));
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("(Access) Override Access Control ")));
