@@ -97,6 +97,28 @@ void EscapeUnsafeChars(std::string& text)
     text = FromCodePoints(out);
 }
 
+void EscapeShellQuoted(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\\' || c == '$' || c == '`' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    text = std::move(out);
+}
+
+void EscapeDclQuoted(std::string& text)
+{
+    ReplaceAll(text, "\"", "\"\"");
+}
+
+void EscapeClQuoted(std::string& text)
+{
+    ReplaceAll(text, "'", "''");
+}
+
 void EscapeSqlLiteral(std::string& text, bool forLike)
 {
     ReplaceAll(text, "'", "''");

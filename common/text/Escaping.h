@@ -1,6 +1,6 @@
 #pragma once
-// Escaping of texts for HTML, for Perl scripts and for SQL literals. Each
-// function changes its text in place. Pure and thread-safe.
+// Escaping of texts for HTML, for scripts (Perl, sh, DCL, CL) and for SQL
+// literals. Each function changes its text in place. Pure and thread-safe.
 
 #include <string>
 
@@ -19,6 +19,16 @@ void EscapeHtmlText(std::string& text);
 // blank. Every other character, non-ASCII ones included, is escaped whole
 // (one backslash per character).
 void EscapeUnsafeChars(std::string& text);
+
+// For a sh double-quoted string: a backslash before every backslash, "$",
+// back quote and double quote.
+void EscapeShellQuoted(std::string& text);
+
+// For a DCL double-quoted string: every double quote doubled.
+void EscapeDclQuoted(std::string& text);
+
+// For a CL single-quoted string: every "'" doubled.
+void EscapeClQuoted(std::string& text);
 
 // Every "'" doubled; with `forLike`, then every "%" as "[%]" and every "_" as
 // "[_]" (a LIKE pattern that matches the text literally).

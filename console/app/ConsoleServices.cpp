@@ -26,6 +26,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
+    , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
 {
 }
 

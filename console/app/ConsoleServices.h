@@ -15,6 +15,7 @@
 // (CommsSettings) instead of receiving copies. UI thread only; build it after
 // the application object and destroy it before.
 
+#include "console/access/SessionAccount.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/CommsSettings.h"
 #include "console/connections/ConsoleCommsHost.h"
@@ -73,6 +74,8 @@ public:
     definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
     // The user's own include files, empty until the definitions are loaded.
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+    // The logged-on user's account, profile and tokens, empty until logon.
+    access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
 
 private:
     const Clock& m_clock;
@@ -91,6 +94,7 @@ private:
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
+    access::CSessionAccount m_sessionAccount;
 };
 
 } // namespace tw

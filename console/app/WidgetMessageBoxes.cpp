@@ -15,6 +15,11 @@ void WidgetMessageBoxes::showError(const QString& caption, const QString& text)
     show(QMessageBox::Critical, caption, text);
 }
 
+void WidgetMessageBoxes::showInformation(const QString& caption, const QString& text)
+{
+    show(QMessageBox::Information, caption, text);
+}
+
 void WidgetMessageBoxes::show(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
     // File names and system texts are never markup.

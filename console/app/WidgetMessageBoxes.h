@@ -12,6 +12,7 @@ class WidgetMessageBoxes final : public MessageBoxPresenter {
 public:
     void showWarning(const QString& caption, const QString& text) override;
     void showError(const QString& caption, const QString& text) override;
+    void showInformation(const QString& caption, const QString& text) override;
 
 private:
     static void show(QMessageBox::Icon icon, const QString& caption, const QString& text);

@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-namespace tw {
+namespace tw::access {
 class CAccessProfile;
 }
 namespace tw::text {
@@ -142,15 +142,17 @@ public:
     bool WriteFile(bool system, const QString& fileName, const QStringList& lines, QString& error);
 
     // --- logon checks ----------------------------------------------------------
-    // Looks the user up in the accounts file and, with `checkPassword`, checks
-    // the password's digest. Until the accounts code provides the account
-    // list no user can be found: every call that reads the file fails with
-    // "No entry found for "<user>"".
+    // Looks the user up in the accounts file of the system-wide area (names
+    // without regard to case) and, with `checkPassword`, checks the
+    // password's digest; on success `profileName` is the account's profile.
+    // Errors: the read's error text, "No entry found for "<user>"",
+    // "Invalid password entered.".
     bool ValidateUser(
         const QString& user, const QString& password, bool checkPassword, QString& profileName, QString& error);
-    // Copies the access profile with that title. Until the accounts code
-    // provides the profile list the list is empty: "Profile not found.".
-    bool GetProfile(const QString& profileName, CAccessProfile& profile, QString& error);
+    // Copies the access profile with that title (without regard to case)
+    // from the profiles file of the system-wide area; "Profile not found."
+    // when there is none, also when the file could not be read.
+    bool GetProfile(const QString& profileName, access::CAccessProfile& profile, QString& error);
 
     // --- status reports (opcodes 23 to 25) -------------------------------------
     // True without a request when the server gave no status session.

@@ -5,6 +5,8 @@
 
 #include "console/connections/WireTexts.h"
 
+#include "console/access/AccessEntries.h"
+
 #include "common/text/BlockStringArray.h"
 #include "platform/hostinfo/HostInfo.h"
 
@@ -16,6 +18,7 @@ namespace tw::connections {
 namespace {
 
 const QString kUserAccountsFile = QStringLiteral("User Accounts.txt");
+const QString kUserProfilesFile = QStringLiteral("User Profiles.txt");
 
 // A file's lines may hold any text: they travel as UTF-16 rather than
 // Latin-1, which would turn every character above U+00FF into '?'.
@@ -26,7 +29,7 @@ constexpr bool kUnicodeLines = true;
 bool isSecurityFile(bool system, const QString& fileName)
 {
     static const std::array<QString, 3> kSecurityFiles
-        = { kUserAccountsFile, QStringLiteral("User Profiles.txt"), QStringLiteral("User Tokens.txt") };
+        = { kUserAccountsFile, kUserProfilesFile, QStringLiteral("User Tokens.txt") };
     return system && std::find(kSecurityFiles.begin(), kSecurityFiles.end(), fileName) != kSecurityFiles.end();
 }
 
@@ -85,23 +88,40 @@ bool CAuthSvrClient::WriteFile(bool system, const QString& fileName, const QStri
 }
 
 bool CAuthSvrClient::ValidateUser(
-    const QString& user, const QString& /*password*/, bool /*checkPassword*/, QString& /*profileName*/, QString& error)
+    const QString& user, const QString& password, bool checkPassword, QString& profileName, QString& error)
 {
     QStringList lines;
     if (!ReadAccountsFile(lines, error))
         return false;
-    // The account list is built by the accounts code; until it exists no
-    // account can be found, so no user passes.
-    error = QStringLiteral("No entry found for \"%1\"").arg(user);
-    return false;
+    const std::vector<access::CUserAccount> accounts
+        = access::ParseUserAccounts(lines, QStringLiteral("User Accounts"), kUserAccountsFile);
+    const access::CUserAccount* account = access::FindUserAccount(accounts, user);
+    if (!account) {
+        error = QStringLiteral("No entry found for \"%1\"").arg(user);
+        return false;
+    }
+    if (checkPassword && !access::CheckAccountPassword(accounts, user, password)) {
+        error = QStringLiteral("Invalid password entered.");
+        return false;
+    }
+    profileName = account->GetProfile();
+    return true;
 }
 
-bool CAuthSvrClient::GetProfile(const QString& /*profileName*/, CAccessProfile& /*profile*/, QString& error)
+bool CAuthSvrClient::GetProfile(const QString& profileName, access::CAccessProfile& profile, QString& error)
 {
-    // The access profiles are loaded by the accounts code; until it exists
-    // the list is empty.
-    error = QStringLiteral("Profile not found.");
-    return false;
+    QStringList lines;
+    QString readError;
+    std::vector<access::CAccessProfile> profiles;
+    if (ReadFileLines(true, kUserProfilesFile, lines, readError))
+        profiles = access::ParseAccessProfiles(lines, false, QStringLiteral("Account Profiles"), kUserProfilesFile);
+    const access::CAccessProfile* found = access::FindAccessProfile(profiles, profileName);
+    if (!found) {
+        error = QStringLiteral("Profile not found.");
+        return false;
+    }
+    profile = *found;
+    return true;
 }
 
 } // namespace tw::connections

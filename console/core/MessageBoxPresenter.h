@@ -15,6 +15,8 @@ public:
     virtual void showWarning(const QString& caption, const QString& text) = 0;
     // The same with an error icon, for failures that end what was started.
     virtual void showError(const QString& caption, const QString& text) = 0;
+    // The same with an information icon, for work that ended well.
+    virtual void showInformation(const QString& caption, const QString& text) = 0;
 };
 
 } // namespace tw

@@ -20,6 +20,16 @@ void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizet
     ++index;
 }
 
+int CDefinitionList::ReadField(const QString& line, QString& text)
+{
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    text = blank < 0 ? QString() : line.mid(blank + 1);
+    qsizetype digits = 0;
+    while (digits < line.size() && digits < 9 && line.at(digits).isDigit())
+        ++digits;
+    return digits == 0 ? 0 : line.left(digits).toInt();
+}
+
 void CDefinitionList::WriteString(int code, const QString& text, QStringList& lines, qsizetype& index)
 {
     AppendLine(QString::asprintf("%03d ", code) + text, lines, index);

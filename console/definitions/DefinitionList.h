@@ -95,6 +95,11 @@ public:
     // entry titles in the Trace tab. Always true.
     bool LogLoaded(const QString& title, const QStringList& entryTitles) const;
 
+    // --- reading field lines ----------------------------------------------------
+    // The number a field line begins with (0 when none) and the text after
+    // its first blank (empty when it has none).
+    static int ReadField(const QString& line, QString& text);
+
     // --- writers --------------------------------------------------------------
     // Stores the text at the index (overwriting what is there, growing the
     // list when needed) and advances the index.

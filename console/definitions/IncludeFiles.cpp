@@ -30,18 +30,6 @@ bool sameTitle(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The number a field line begins with (0 when none) and the rest after its
-// first blank (empty when it has none).
-int fieldCode(const QString& line, QString& value)
-{
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    value = blank < 0 ? QString() : line.mid(blank + 1);
-    qsizetype digits = 0;
-    while (digits < line.size() && digits < 9 && line.at(digits).isDigit())
-        ++digits;
-    return digits == 0 ? 0 : line.left(digits).toInt();
-}
-
 } // namespace
 
 CIncludeFiles::CIncludeFiles(CDefinitionServices& services)
@@ -78,7 +66,7 @@ bool CIncludeFiles::Parse(DefinitionLoadProgress* progress, const QStringList& l
             continue;
         }
         QString value;
-        switch (fieldCode(line, value)) {
+        switch (ReadField(line, value)) {
         case kFieldTitle:
             current.SetTitle(value);
             break;

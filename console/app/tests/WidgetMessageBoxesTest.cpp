@@ -52,5 +52,16 @@ TEST(WidgetMessageBoxesTest, AnErrorBoxCarriesTheErrorIcon)
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
 }
 
+TEST(WidgetMessageBoxesTest, AnInformationBoxCarriesTheInformationIcon)
+{
+    SeenBox seen;
+    CloseNextBox(seen);
+    WidgetMessageBoxes().showInformation(QStringLiteral("Changed"), QStringLiteral("<b>done</b>"));
+    EXPECT_EQ(seen.title, QStringLiteral("Changed"));
+    EXPECT_EQ(seen.text, QStringLiteral("<b>done</b>"));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+}
+
 } // namespace widget_message_boxes_test
 } // namespace tw

@@ -1,8 +1,11 @@
 // The client's requests against the real server: settings, files, users,
-// status reports, locks and library changes, and the logon checks that wait
-// for the accounts code.
+// status reports, locks and library changes, and the logon checks on the
+// accounts and profiles files.
 
 #include "console/connections/tests/AuthSvrTestBed.h"
+
+#include "console/access/AccessProfile.h"
+#include "console/access/AccountDigest.h"
 
 #include "common/text/BlockStringArray.h"
 
@@ -82,20 +85,76 @@ TEST_F(AuthSvrRequestsTest, FileLinesCarryAnyTextAndOtherRequestsStayLatin1)
     EXPECT_FALSE(m_alice->Message().IsUnicode());
 }
 
-TEST_F(AuthSvrRequestsTest, ValidateUserFindsNoAccountUntilTheAccountsCodeExists)
+// One account of the accounts file, or one profile of the profiles file:
+// field lines, the entry checksum over the name and the checked field, "@".
+QStringList EntryLines(const QString& name, const QString& checked, int nameCode, int checkedCode, int checksumCode)
+{
+    const auto field
+        = [](int code, const QString& value) { return QString::number(code) + QStringLiteral(" : ") + value; };
+    return { field(nameCode, name), field(checkedCode, checked),
+        field(checksumCode, access::EntryChecksum(name, checked)), QStringLiteral("@") };
+}
+
+TEST_F(AuthSvrRequestsTest, ValidateUserChecksTheAccountsFile)
 {
     QString profile;
     QString error;
     EXPECT_FALSE(m_alice->ValidateUser(QStringLiteral("bob"), QStringLiteral("secret"), true, profile, error));
     EXPECT_FALSE(error.isEmpty()) << "the accounts file does not exist yet";
 
-    ASSERT_TRUE(m_alice->WriteFile(true, QStringLiteral("User Accounts.txt"), { QStringLiteral("bob") }, error));
-    QStringList lines;
-    ASSERT_TRUE(m_alice->ReadAccountsFile(lines, error));
-    EXPECT_EQ(lines, QStringList({ QStringLiteral("bob") }));
-    EXPECT_FALSE(m_alice->ValidateUser(QStringLiteral("bob"), QStringLiteral("secret"), false, profile, error));
-    EXPECT_EQ(error, QStringLiteral("No entry found for \"bob\""));
-    EXPECT_TRUE(profile.isEmpty());
+    const QString user = QStringLiteral("J\u00f6rg \u4e2d");
+    QStringList lines = { QStringLiteral("100 : ") + user,
+        QStringLiteral("101 : ") + access::PasswordDigest(QStringLiteral("s\u00e9cret")).toLower(),
+        QStringLiteral("102 : Operators"),
+        QStringLiteral("103 : ") + access::EntryChecksum(user, QStringLiteral("Operators")), QStringLiteral("@") };
+    lines += EntryLines(QStringLiteral("edited"), QStringLiteral("Operators"), 100, 102, 103);
+    lines[lines.size() - 3] = QStringLiteral("102 : Administrators");
+    ASSERT_TRUE(m_alice->WriteFile(true, QStringLiteral("User Accounts.txt"), lines, error));
+
+    struct Case {
+        const char* name;
+        QString user;
+        QString password;
+        bool check;
+        bool valid;
+        QString error;
+    };
+    const Case cases[] = {
+        { "name in other case", QStringLiteral("J\u00d6RG \u4e2d"), QStringLiteral("s\u00e9cret"), true, true,
+            QString() },
+        { "wrong password", user, QStringLiteral("secret"), true, false, QStringLiteral("Invalid password entered.") },
+        { "no check", user, QStringLiteral("secret"), false, true, QString() },
+        { "unknown user", QStringLiteral("bob"), QString(), false, false,
+            QStringLiteral("No entry found for \"bob\"") },
+        { "hand-edited account", QStringLiteral("edited"), QString(), false, false,
+            QStringLiteral("No entry found for \"edited\"") },
+    };
+    for (const Case& c : cases) {
+        profile.clear();
+        error.clear();
+        EXPECT_EQ(m_alice->ValidateUser(c.user, c.password, c.check, profile, error), c.valid) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(profile, c.valid ? QStringLiteral("Operators") : QString()) << c.name;
+    }
+}
+
+TEST_F(AuthSvrRequestsTest, GetProfileCopiesTheProfileOfThatTitle)
+{
+    access::CAccessProfile profile;
+    QString error;
+    EXPECT_FALSE(m_alice->GetProfile(QStringLiteral("Operators"), profile, error));
+    EXPECT_EQ(error, QStringLiteral("Profile not found."));
+
+    const QString privileges = QString(50, QLatin1Char('1'));
+    ASSERT_TRUE(m_alice->WriteFile(true, QStringLiteral("User Profiles.txt"),
+        EntryLines(QStringLiteral("Op\u00e9rateurs"), privileges, 100, 101, 102), error));
+    ASSERT_TRUE(m_alice->GetProfile(QStringLiteral("OP\u00c9RATEURS"), profile, error)) << error.toStdString();
+    EXPECT_EQ(profile.GetTitle(), QStringLiteral("Op\u00e9rateurs"));
+    EXPECT_EQ(profile.GetPrivilegeString().size(), access::CAccessProfile::kPrivilegeCount);
+    EXPECT_TRUE(profile.HasPrivilege(49));
+    EXPECT_FALSE(profile.HasPrivilege(50));
+    EXPECT_FALSE(m_alice->GetProfile(QStringLiteral("Others"), profile, error));
+    EXPECT_EQ(error, QStringLiteral("Profile not found."));
 }
 
 TEST_F(AuthSvrRequestsTest, UsersListsEveryRegisteredConnection)

@@ -15,6 +15,10 @@ public:
     {
         m_boxes << QStringLiteral("error:") + caption + u'|' + text;
     }
+    void showInformation(const QString& caption, const QString& text) override
+    {
+        m_boxes << QStringLiteral("information:") + caption + u'|' + text;
+    }
     const QStringList& boxes() const { return m_boxes; }
 
 private:

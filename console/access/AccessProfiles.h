@@ -1,0 +1,78 @@
+#pragma once
+// CAccessProfiles: the list "Account Profiles", kept in the definition file
+// of kind 10 ("User Profiles.txt") in the system-wide area.
+//
+// File layout, per profile in list order, after the header:
+//   "100 : <title>"
+//   "101 : <privilege string>"
+//   "102 : <entry checksum>"   digest text of "{{<title>}} <privileges>"
+//   "104 : <enabled>"          0 or 1
+//   "103 : <token title>"      one per token, in the profile's order
+//   "@"
+// then the trailer with the file checksum. A profile with a wrong checksum or
+// an empty title is dropped, and one Errors-tab line names it and the file.
+// A privilege string shorter than the default (101 characters: "1" at 87 to
+// 94, and for the master profile also at 95 to 97) is extended with the
+// default's tail, so privileges added later get their defaults.
+//
+// Titles are compared without regard to case; Serialize's selection is
+// exact. UI thread only.
+
+#include "console/access/AccessProfile.h"
+#include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionList.h"
+
+#include <vector>
+
+namespace tw::access {
+
+class CAccessProfiles final : public definitions::CDefinitionList {
+public:
+    static constexpr const char* kTitle = "Account Profiles";
+
+    // Empty, for the users' profiles (kUserProfiles) or for the file of the
+    // master profile (kMasterProfiles). `services` must outlive the list.
+    explicit CAccessProfiles(
+        definitions::CDefinitionServices& services, std::uint32_t kind = definitions::kUserProfiles);
+
+    // Reads the kind's file from the system-wide area and parses it (as the
+    // master for kMasterProfiles); a missing file is an empty list.
+    bool Load(QString& error);
+    bool Save(QString& error);
+    void Parse(const QStringList& lines, bool master);
+    void Serialize(const QStringList& titles, QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const;
+
+    // The first profile of that title, or null.
+    const CAccessProfile* Find(const QString& title) const;
+    int IndexOf(const QString& title) const;
+    bool Exists(const QString& title) const { return IndexOf(title) >= 0; }
+    void Add(const CAccessProfile& profile) { m_profiles.push_back(profile); }
+    void Replace(const QString& title, const CAccessProfile& profile);
+    void Remove(const QString& title);
+    const CAccessProfile& GetAt(int index) const { return m_profiles.at(std::size_t(index)); }
+
+    // The nine operations.
+    bool HasChecksum() const override { return true; }
+    bool TitleExists(const QString& title) const override { return Exists(title); }
+    int GetCount() const override { return int(m_profiles.size()); }
+    bool HasProductHeader() const override { return false; }
+    void ResetEntries() override { }
+    // The profile editor comes with the profile dialog; until one is
+    // registered for the kind, New and Edit log that and answer false.
+    bool New() override;
+    bool Edit(const QString& title) override;
+    bool CheckAll(int) override { return true; }
+    int GetTitles(QStringList& titles) const override;
+
+private:
+    // The list's name in log lines and its contents text.
+    QString ListTitle() const;
+    QString FileName() const;
+    bool NoEditor() const;
+
+    std::uint32_t m_kind;
+    std::vector<CAccessProfile> m_profiles;
+};
+
+} // namespace tw::access

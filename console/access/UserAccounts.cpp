@@ -1,0 +1,177 @@
+#include "console/access/UserAccounts.h"
+
+#include "console/access/AccessEntries.h"
+#include "console/access/AccessFileLines.h"
+#include "console/access/AccountDigest.h"
+#include "console/definitions/DefinitionServices.h"
+
+#include "console/core/LogFunctions.h"
+
+#include <algorithm>
+
+namespace tw::access {
+namespace {
+
+using definitions::CDefinitionList;
+
+QString kindTitle()
+{
+    return QString::fromLatin1(CUserAccounts::kTitle);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
+{
+    WriteFieldLine(100, a.GetUserName(), lines, index);
+    WriteFieldLine(101, a.GetPasswordDigest(), lines, index);
+    WriteFieldLine(102, a.GetProfile(), lines, index);
+    WriteFieldLine(103, EntryChecksum(a.GetUserName(), a.GetProfile()), lines, index);
+    WriteFieldLine(104, a.GetBaseAccount(), lines, index);
+    WriteFieldLine(107, a.GetAccountType(), lines, index);
+    WriteFieldLine(108, a.GetAgentDefinitionsType(), lines, index);
+    WriteFieldLine(106, std::uint32_t(a.GetManageOwnSettings()), lines, index);
+    WriteFieldLine(109, a.GetAgentDefinitionsAccount(), lines, index);
+    WriteFieldLine(110, std::uint32_t(a.GetCannotChangePassword()), lines, index);
+    WriteFieldLine(111, std::uint32_t(a.GetDictionaryChecking()), lines, index);
+    WriteFieldLine(112, std::uint32_t(a.GetMustChangePassword()), lines, index);
+    WriteFieldLine(113, std::uint32_t(a.GetPasswordNeverExpires()), lines, index);
+    WriteFieldLine(114, a.GetPasswordTime(), lines, index);
+    WriteFieldLine(115, a.GetLockoutDuration(), lines, index);
+    WriteFieldLine(116, a.GetHistoryLength(), lines, index);
+    WriteFieldLine(117, a.GetLockoutAfter(), lines, index);
+    WriteFieldLine(118, a.GetMaximumAge(), lines, index);
+    WriteFieldLine(119, a.GetMinimumAge(), lines, index);
+    WriteFieldLine(120, a.GetMinimumLength(), lines, index);
+    WriteFieldLine(121, std::uint32_t(a.GetLocked()), lines, index);
+    WriteFieldLine(122, std::uint32_t(a.GetDisabled()), lines, index);
+    WriteFieldLine(123, a.GetFailedLogons(), lines, index);
+    WriteFieldLine(124, a.GetLockoutTime(), lines, index);
+    WriteFieldLine(125, a.GetPasswordHistory(), lines, index);
+    WriteFieldLine(130, a.GetGroupFilter(), lines, index);
+    WriteFieldLine(131, a.GetAgentFilter(), lines, index);
+    WriteFieldLine(140, a.GetConnectionLimit(), lines, index);
+    WriteFieldLine(141, a.GetComment(), lines, index);
+    CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
+}
+
+} // namespace
+
+CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services)
+    : CDefinitionList(services)
+{
+}
+
+QString CUserAccounts::FileName() const
+{
+    return GetServices().Files().GetFileName(definitions::kUserAccounts);
+}
+
+bool CUserAccounts::Load(QString& error)
+{
+    QStringList lines;
+    if (!LoadSystemFile(lines, kindTitle(), FileName(), error))
+        return false;
+    Parse(lines);
+    return true;
+}
+
+bool CUserAccounts::Save(QString& error)
+{
+    QStringList lines;
+    SerializeAll(lines);
+    return SaveSystemFile(lines, kindTitle(), FileName(), error);
+}
+
+void CUserAccounts::Parse(const QStringList& lines)
+{
+    m_accounts = ParseUserAccounts(lines, kindTitle(), FileName());
+    m_loadedNames.clear();
+    for (const CUserAccount& account : m_accounts)
+        m_loadedNames.append(account.GetUserName());
+    LogLoaded(kindTitle(), m_loadedNames);
+}
+
+void CUserAccounts::Serialize(const QStringList& names, QStringList& lines) const
+{
+    qsizetype index = 0;
+    WriteFileHeader(lines, index, kindTitle());
+    for (const CUserAccount& account : m_accounts)
+        if (names.contains(account.GetUserName()))
+            writeAccount(account, lines, index);
+    WriteFileTrailer(lines, index, QString());
+    lines.resize(index);
+}
+
+void CUserAccounts::SerializeAll(QStringList& lines) const
+{
+    QStringList names;
+    GetTitles(names);
+    Serialize(names, lines);
+}
+
+const CUserAccount* CUserAccounts::FindAccount(const QString& name) const
+{
+    return FindUserAccount(m_accounts, name);
+}
+
+QString CUserAccounts::GetProfileName(const QString& name) const
+{
+    const CUserAccount* account = FindAccount(name);
+    return account ? account->GetProfile() : QString();
+}
+
+bool CUserAccounts::CheckPassword(const QString& name, const QString& password) const
+{
+    return CheckAccountPassword(m_accounts, name, password);
+}
+
+void CUserAccounts::Replace(const QString& name, const CUserAccount& account)
+{
+    const auto found = std::find_if(
+        m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+    if (found != m_accounts.end())
+        *found = account;
+}
+
+void CUserAccounts::Remove(const QString& name)
+{
+    std::erase_if(m_accounts, [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+}
+
+void CUserAccounts::GetNamesOfType(std::uint32_t type, QStringList& names) const
+{
+    names.clear();
+    for (const CUserAccount& account : m_accounts)
+        if (account.GetAccountType() == type)
+            names.append(account.GetUserName());
+}
+
+int CUserAccounts::GetTitles(QStringList& titles) const
+{
+    titles.clear();
+    for (const CUserAccount& account : m_accounts)
+        titles.append(account.GetUserName());
+    return int(titles.size());
+}
+
+bool CUserAccounts::NoEditor() const
+{
+    LogError(kindTitle(), QStringLiteral("No user account editor is available."));
+    return false;
+}
+
+bool CUserAccounts::New()
+{
+    return NoEditor();
+}
+
+bool CUserAccounts::Edit(const QString&)
+{
+    return NoEditor();
+}
+
+} // namespace tw::access

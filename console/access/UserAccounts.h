@@ -1,0 +1,84 @@
+#pragma once
+// CUserAccounts: the list "User Accounts", kept in the definition file of
+// kind 9 ("User Accounts.txt") in the system-wide area. There is no cache:
+// each user loads the list, changes it and saves it back whole.
+//
+// File layout, per account in list order, after the header:
+//   "NNN : <value>"  one line per field, in this code order: 100 user name,
+//                    101 password digest, 102 profile, 103 entry checksum,
+//                    104 base account, 107 account type, 108 agent-definitions
+//                    type, 106 manage own settings, 109 agent-definitions
+//                    account, 110-120 the password policy, 121 locked,
+//                    122 disabled, 123 failed logons, 124 lockout time,
+//                    125 password history, 130 group filter, 131 agent
+//                    filter, 140 connection limit, 141 comment
+//   "@"              end of the account
+// then the trailer with the file checksum. The entry checksum is the digest
+// text of "{{<user name>}} <profile>". An account whose checksum does not
+// match, or without a user name, is dropped, and one Errors-tab line names it
+// and the file.
+//
+// Look-ups compare user names without regard to case; Serialize's selection
+// is exact. UI thread only.
+
+#include "console/access/UserAccount.h"
+#include "console/definitions/DefinitionList.h"
+
+#include <vector>
+
+namespace tw::access {
+
+class CUserAccounts final : public definitions::CDefinitionList {
+public:
+    static constexpr const char* kTitle = "User Accounts";
+
+    // Empty. `services` must outlive the list.
+    explicit CUserAccounts(definitions::CDefinitionServices& services);
+
+    // Reads the file from the system-wide area and parses it; a missing file
+    // is an empty list. False with the error when the read failed.
+    bool Load(QString& error);
+    bool Save(QString& error);
+    void Parse(const QStringList& lines);
+    void Serialize(const QStringList& names, QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const;
+
+    bool Exists(const QString& name) const { return FindAccount(name) != nullptr; }
+    // The first account of that name, or null.
+    const CUserAccount* FindAccount(const QString& name) const;
+    QString GetProfileName(const QString& name) const;
+    // True when an account of that name holds the password's digest.
+    bool CheckPassword(const QString& name, const QString& password) const;
+
+    void Add(const CUserAccount& account) { m_accounts.push_back(account); }
+    // Copies over the first account of that name; nothing when there is none.
+    void Replace(const QString& name, const CUserAccount& account);
+    void Remove(const QString& name);
+    // The names of the normal (kNormal) or mirror (kMirror) accounts.
+    void GetNamesOfType(std::uint32_t type, QStringList& names) const;
+    const CUserAccount& GetAt(int index) const { return m_accounts.at(std::size_t(index)); }
+    // The names accepted by the last parse.
+    const QStringList& GetLoadedNames() const { return m_loadedNames; }
+
+    // The nine operations.
+    bool HasChecksum() const override { return true; }
+    bool TitleExists(const QString& title) const override { return Exists(title); }
+    int GetCount() const override { return int(m_accounts.size()); }
+    bool HasProductHeader() const override { return false; }
+    void ResetEntries() override { }
+    // The account editor comes with the account dialog; until one is
+    // registered for the kind, New and Edit log that and answer false.
+    bool New() override;
+    bool Edit(const QString& title) override;
+    bool CheckAll(int) override { return true; }
+    int GetTitles(QStringList& titles) const override;
+
+private:
+    bool NoEditor() const;
+    QString FileName() const;
+
+    std::vector<CUserAccount> m_accounts;
+    QStringList m_loadedNames;
+};
+
+} // namespace tw::access

@@ -1,0 +1,87 @@
+#include "console/access/ui/PasswordOptionsDlg.h"
+#include "console/access/UserAccounts.h"
+
+#include "console/definitions/tests/DefinitionServerFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tw::access {
+namespace password_options_dlg_test {
+
+QLineEdit* Edit(CPasswordOptionsDlg& dialog, int id)
+{
+    return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
+}
+
+QCheckBox* Box(CPasswordOptionsDlg& dialog, int id)
+{
+    return qobject_cast<QCheckBox*>(dialog.GetDlgItem(id));
+}
+
+using PasswordOptionsDlgTest = definitions::test::DefinitionServerFixture;
+
+TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
+{
+    CUserAccounts accounts(m_services);
+    CUserAccount ann;
+    ann.SetUserName(QStringLiteral("ann"));
+    accounts.Add(ann);
+    QString error;
+    ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
+    ASSERT_TRUE(accounts.Load(error)) << error.toStdString();
+
+    CPasswordOptionsDlg dialog(nullptr, *accounts.FindAccount(QStringLiteral("ann")));
+    dialog.show();
+    EXPECT_FALSE(Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE)->isEnabled()) << "never expires by default";
+    Box(dialog, CPasswordOptionsDlg::IDC_NEVER_EXPIRES)->click();
+    EXPECT_TRUE(Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE)->isEnabled());
+    EXPECT_TRUE(dialog.GetDlgItem(1027)->isEnabled());
+    EXPECT_EQ(Edit(dialog, CPasswordOptionsDlg::IDC_MAXIMUM_AGE)->text(), QStringLiteral("30"));
+    EXPECT_FALSE(Box(dialog, CPasswordOptionsDlg::IDC_DICTIONARY)->isEnabled());
+
+    QLineEdit* lockout = Edit(dialog, CPasswordOptionsDlg::IDC_LOCKOUT_AFTER);
+    lockout->clear();
+    QTest::keyClicks(lockout, QStringLiteral("1x234"));
+    EXPECT_EQ(lockout->text(), QStringLiteral("12"));
+    QLineEdit* duration = Edit(dialog, CPasswordOptionsDlg::IDC_LOCKOUT_DURATION);
+    duration->clear();
+    QTest::keyClicks(duration, QStringLiteral("99999999"));
+    Edit(dialog, CPasswordOptionsDlg::IDC_HISTORY_LENGTH)->clear();
+    Box(dialog, CPasswordOptionsDlg::IDC_MUST_CHANGE)->click();
+    dialog.GetDlgItem(CPasswordOptionsDlg::IDOK)->setFocus();
+    QTest::mouseClick(qobject_cast<QWidget*>(dialog.GetDlgItem(CPasswordOptionsDlg::IDOK)), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    CUserAccount changed;
+    changed.Assign(dialog.GetAccount());
+    accounts.Replace(QStringLiteral("ann"), changed);
+    ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
+    CUserAccounts readBack(m_services);
+    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    const CUserAccount* stored = readBack.FindAccount(QStringLiteral("ann"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetLockoutAfter(), 12u);
+    EXPECT_EQ(stored->GetLockoutDuration(), 999999u);
+    EXPECT_EQ(stored->GetHistoryLength(), 0u);
+    EXPECT_TRUE(stored->GetMustChangePassword());
+    EXPECT_FALSE(stored->GetPasswordNeverExpires());
+    EXPECT_EQ(stored->GetMaximumAge(), 30u);
+}
+
+TEST_F(PasswordOptionsDlgTest, CancelChangesNothing)
+{
+    CUserAccount ann;
+    ann.SetUserName(QStringLiteral("ann"));
+    CPasswordOptionsDlg dialog(nullptr, ann);
+    dialog.show();
+    Edit(dialog, CPasswordOptionsDlg::IDC_MINIMUM_LENGTH)->setText(QStringLiteral("9"));
+    dialog.reject();
+    EXPECT_EQ(dialog.GetAccount(), ann);
+}
+
+} // namespace password_options_dlg_test
+} // namespace tw::access

@@ -1,0 +1,60 @@
+#include "console/scripts/ScriptValue.h"
+
+#include "common/text/Escaping.h"
+
+#include <string>
+
+namespace tw::scripts {
+namespace {
+
+using EscapeFunction = void (*)(std::string&);
+
+// An empty result is built again on the next request, so an empty text costs
+// nothing to keep.
+const QString& buildOnce(QString& form, const QString& text, EscapeFunction escape)
+{
+    if (form.isEmpty()) {
+        std::string utf8 = text.toStdString();
+        escape(utf8);
+        form = QString::fromStdString(utf8);
+    }
+    return form;
+}
+
+} // namespace
+
+CScriptValue::CScriptValue(const QString& text, ValueOrigin origin)
+    : m_text(text)
+    , m_origin(origin)
+    , m_mvsText(text)
+    , m_tandemText(text)
+{
+}
+
+const QString& CScriptValue::GetPerlEscaped()
+{
+    return buildOnce(m_perlEscaped, m_text, text::EscapeUnsafeChars);
+}
+
+const QString& CScriptValue::GetShellQuoted()
+{
+    return buildOnce(m_shellQuoted, m_text, text::EscapeShellQuoted);
+}
+
+const QString& CScriptValue::GetDclQuoted()
+{
+    return buildOnce(m_dclQuoted, m_text, text::EscapeDclQuoted);
+}
+
+const QString& CScriptValue::GetClQuoted()
+{
+    const QString marker = QString::fromLatin1(kNoSubstitutionMarker);
+    if (m_origin == ValueOrigin::Operator && m_text.startsWith(marker)) {
+        if (m_clQuoted.isEmpty())
+            m_clQuoted = m_text.mid(marker.size());
+        return m_clQuoted;
+    }
+    return buildOnce(m_clQuoted, m_text, text::EscapeClQuoted);
+}
+
+} // namespace tw::scripts
