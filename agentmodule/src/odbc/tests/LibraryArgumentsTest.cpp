@@ -52,7 +52,8 @@ TEST(LibraryArgumentsTest, ErrorTextsAreCutOnACharacterBoundary)
     EXPECT_EQ(errorArgument(fits), fits);
     EXPECT_EQ(errorArgument(fits + "b"), fits);
     // A two-byte character across the limit goes whole.
-    const std::string across = std::string(kErrorTextLimit - 1, 'a') + "\xC3\xA9";
+    std::string across(kErrorTextLimit - 1, 'a');
+    across += "\xC3\xA9";
     EXPECT_EQ(errorArgument(across), std::string(kErrorTextLimit - 1, 'a'));
 
     ErrorBuffer buffer;
