@@ -102,4 +102,28 @@ LoopbackConnection connectLoopbackPair()
     return connection;
 }
 
+bool sendAll(int socket, const void* bytes, std::size_t length)
+{
+    const auto* next = static_cast<const char*>(bytes);
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t sent = ::send(socket, next + done, length - done, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        done += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool receiveAll(int socket, void* bytes, std::size_t length)
+{
+    auto* next = static_cast<char*>(bytes);
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t got = ::recv(socket, next + done, length - done, 0);
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 } // namespace tw::testsupport

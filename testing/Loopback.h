@@ -44,4 +44,9 @@ struct LoopbackConnection {
 // A fresh connection; both ends invalid when none could be made.
 LoopbackConnection connectLoopbackPair();
 
+// Every byte sent (without SIGPIPE), or every byte received; false when a
+// call fails or the peer has closed.
+bool sendAll(int socket, const void* bytes, std::size_t length);
+bool receiveAll(int socket, void* bytes, std::size_t length);
+
 } // namespace tw::testsupport

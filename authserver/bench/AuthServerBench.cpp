@@ -106,28 +106,6 @@ private:
     BF_KEY m_key {};
 };
 
-bool sendAll(int socket, const unsigned char* bytes, std::size_t length)
-{
-    for (std::size_t done = 0; done < length;) {
-        const ssize_t sent = ::send(socket, bytes + done, length - done, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        done += static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
-bool receiveAll(int socket, unsigned char* bytes, std::size_t length)
-{
-    for (std::size_t done = 0; done < length;) {
-        const ssize_t got = ::recv(socket, bytes + done, length - done, 0);
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // The least an opcode-11 round trip of the 64 KiB file costs: a small
 // request out, the file's bytes back over loopback TCP, the server end
 // encrypting them and the client end decrypting them. No file is read and no
@@ -140,9 +118,9 @@ void BM_Opcode11Limit(benchmark::State& state)
         Cipher cipher;
         std::vector<unsigned char> request(kRequestBytes);
         std::vector<unsigned char> reply(kFileBytes, 'x');
-        while (receiveAll(socket, request.data(), request.size())) {
+        while (testsupport::receiveAll(socket, request.data(), request.size())) {
             cipher.run(reply, BF_ENCRYPT);
-            if (!sendAll(socket, reply.data(), reply.size()))
+            if (!testsupport::sendAll(socket, reply.data(), reply.size()))
                 break;
         }
     });
@@ -150,8 +128,8 @@ void BM_Opcode11Limit(benchmark::State& state)
     std::vector<unsigned char> request(kRequestBytes, 'r');
     std::vector<unsigned char> reply(kFileBytes);
     for (auto _ : state) {
-        if (!sendAll(pair.client.get(), request.data(), request.size())
-            || !receiveAll(pair.client.get(), reply.data(), reply.size())) {
+        if (!testsupport::sendAll(pair.client.get(), request.data(), request.size())
+            || !testsupport::receiveAll(pair.client.get(), reply.data(), reply.size())) {
             state.SkipWithError("exchange failed");
             break;
         }

@@ -5,6 +5,9 @@
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
+#include <thread>
+#include <vector>
+
 namespace tw::testsupport {
 namespace loopback_test {
 
@@ -33,6 +36,26 @@ TEST(LoopbackTest, AFreePortRefusesConnectionsAndLiesBelowTheEphemeralRange)
     ASSERT_NE(port, 0);
     EXPECT_LT(port, firstEphemeralPort()) << "outgoing connections may take ports of the ephemeral range";
     EXPECT_FALSE(connectLoopback(port).isValid());
+}
+
+TEST(LoopbackTest, WholeBlocksTravelUntilThePeerCloses)
+{
+    LoopbackConnection pair = connectLoopbackPair();
+    ASSERT_TRUE(pair.client.isValid());
+    // More than both socket buffers hold, so both calls have to loop.
+    std::vector<char> sent(8 << 20);
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i * 31);
+    std::thread writer([&] { EXPECT_TRUE(sendAll(pair.client.get(), sent.data(), sent.size())); });
+    std::vector<char> received(sent.size());
+    EXPECT_TRUE(receiveAll(pair.server.get(), received.data(), received.size()));
+    writer.join();
+    EXPECT_EQ(received, sent);
+
+    pair.client.reset();
+    char more = 0;
+    EXPECT_FALSE(receiveAll(pair.server.get(), &more, 1));
+    EXPECT_FALSE(sendAll(-1, sent.data(), 1));
 }
 
 TEST(LoopbackTest, TheAddressIs127001AtThePort)

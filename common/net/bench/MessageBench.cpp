@@ -138,18 +138,6 @@ private:
     std::thread m_writer;
 };
 
-bool sendAll(int socket, const std::uint8_t* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t sent = send(socket, bytes, length, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        length -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
 // The raw calls a hand-written peer makes: one deflate and one inflate
 // stream and one key schedule, kept from message to message.
 class RawCodec {
@@ -237,7 +225,7 @@ void rawEncode(benchmark::State& state, bool compression)
         const std::size_t padded = (length + 7) / 8 * 8;
         std::memset(body + length, 0, padded - length);
         codec.cipher(body, padded, BF_ENCRYPT);
-        if (!sendAll(sink.socket(), image.data(), kHeaderSize + padded)) {
+        if (!tw::testsupport::sendAll(sink.socket(), image.data(), kHeaderSize + padded)) {
             state.SkipWithError("send failed");
             break;
         }

@@ -41,13 +41,8 @@ void LoopbackPair::closeServer()
 
 void LoopbackPair::sendRaw(Socket socket, const std::vector<std::uint8_t>& bytes)
 {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const long n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            throw std::runtime_error("cannot send raw bytes");
-        sent += static_cast<std::size_t>(n);
-    }
+    if (!testsupport::sendAll(socket, bytes.data(), bytes.size()))
+        throw std::runtime_error("cannot send raw bytes");
 }
 
 std::vector<std::uint8_t> LoopbackPair::receiveRaw(Socket socket, std::size_t length)
