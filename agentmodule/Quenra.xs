@@ -5,6 +5,12 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/cluster/Cluster.h"
+#include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "agentmodule/src/eventlog/EventSearch.h"
+#include "agentmodule/src/eventlog/ModuleEventLogs.h"
+#include "agentmodule/src/jobs/ScheduledJobs.h"
+#include "agentmodule/src/logons/LoggedOnUsers.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
@@ -14,6 +20,11 @@
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
 
+#include "platform/hostinfo/PlatformIdentity.h"
+
+#include <ctime>
+#include <utmp.h>
+
 MODULE = Quenra::Glue    PACKAGE = Quenra
 
 PROTOTYPES: DISABLE
@@ -21,3 +32,11 @@ PROTOTYPES: DISABLE
 INCLUDE: xs/Machine.xsh
 
 INCLUDE: xs/Odbc.xsh
+
+INCLUDE: xs/EventLog.xsh
+
+INCLUDE: xs/Cluster.xsh
+
+INCLUDE: xs/Logons.xsh
+
+INCLUDE: xs/Jobs.xsh

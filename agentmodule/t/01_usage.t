@@ -13,7 +13,11 @@ my %built = map { $_ => 1 } qw(Hello),
        ODBCAllRecords ODBCAllRecordsEx),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
-       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
+       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
+    qw(GetEventLogInfo FindEventRecords FindEventRecordsEx FindEventRecordsEx2 WriteEventLog ReadEventLog
+       BackupEventLog CloseEventLog DeregisterEventSource GetNumberOfEventLogRecords GetOldestEventLogRecord
+       OpenBackupEventLog OpenEventLog RegisterEventSource ClearEventLog),
+    qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
