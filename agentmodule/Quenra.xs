@@ -13,6 +13,7 @@
 #include "agentmodule/src/logons/LoggedOnUsers.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
+#include "agentmodule/src/perfdata/PerfData.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/OptionsCache.h"
 #include "agentmodule/src/odbc/RecordsCollector.h"
@@ -40,3 +41,5 @@ INCLUDE: xs/Cluster.xsh
 INCLUDE: xs/Logons.xsh
 
 INCLUDE: xs/Jobs.xsh
+
+INCLUDE: xs/PerfData.xsh

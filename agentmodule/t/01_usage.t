@@ -17,7 +17,8 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(GetEventLogInfo FindEventRecords FindEventRecordsEx FindEventRecordsEx2 WriteEventLog ReadEventLog
        BackupEventLog CloseEventLog DeregisterEventSource GetNumberOfEventLogRecords GetOldestEventLogRecord
        OpenBackupEventLog OpenEventLog RegisterEventSource ClearEventLog),
-    qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob);
+    qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob
+       GetPerfDataEx);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
