@@ -14,6 +14,7 @@
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/perfdata/PerfData.h"
+#include "agentmodule/src/sessions/TerminalSessions.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/OptionsCache.h"
 #include "agentmodule/src/odbc/RecordsCollector.h"
@@ -22,6 +23,7 @@
 #include "agentmodule/src/perl/PerlValues.h"
 
 #include "platform/hostinfo/PlatformIdentity.h"
+#include "platform/sessions/LogindSessions.h"
 
 #include <ctime>
 #include <utmp.h>
@@ -43,3 +45,5 @@ INCLUDE: xs/Logons.xsh
 INCLUDE: xs/Jobs.xsh
 
 INCLUDE: xs/PerfData.xsh
+
+INCLUDE: xs/Sessions.xsh

@@ -18,7 +18,8 @@ my %built = map { $_ => 1 } qw(Hello),
        BackupEventLog CloseEventLog DeregisterEventSource GetNumberOfEventLogRecords GetOldestEventLogRecord
        OpenBackupEventLog OpenEventLog RegisterEventSource ClearEventLog),
     qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob
-       GetPerfDataEx);
+       GetPerfDataEx WTSCheckSupport WTSQueryUserConfig WTSSetUserConfig GetAllTerminalServerSessions
+       WTSDisconnectSession WTSLogoffSession WTSSendMessage);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
