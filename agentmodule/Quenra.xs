@@ -14,6 +14,7 @@
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/perfdata/PerfData.h"
+#include "agentmodule/src/printers/Printers.h"
 #include "agentmodule/src/sessions/TerminalSessions.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/OptionsCache.h"
@@ -47,3 +48,5 @@ INCLUDE: xs/Jobs.xsh
 INCLUDE: xs/PerfData.xsh
 
 INCLUDE: xs/Sessions.xsh
+
+INCLUDE: xs/Printers.xsh

@@ -19,7 +19,8 @@ my %built = map { $_ => 1 } qw(Hello),
        OpenBackupEventLog OpenEventLog RegisterEventSource ClearEventLog),
     qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob
        GetPerfDataEx WTSCheckSupport WTSQueryUserConfig WTSSetUserConfig GetAllTerminalServerSessions
-       WTSDisconnectSession WTSLogoffSession WTSSendMessage);
+       WTSDisconnectSession WTSLogoffSession WTSSendMessage GetAllPrinters GetAllPrintersEx GetAllPrinterJobs
+       GetAllPrinterJobsEx SetJob SetPrinterStatus);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -56,9 +56,9 @@ constexpr std::array kTable = std::to_array<UsageEntry>({
     { "SetPriorityClass", "(process, priority, error)", 3, UsageRule::Exact, 0, {} },
     // Printers and print jobs
     { "GetAllPrinters", "(printerRef)", 1, UsageRule::Exact, 0, {} },
-    { "GetAllPrintersEx", "(printerRef, serverName)", 2, UsageRule::Exact, 0, {} },
+    { "GetAllPrintersEx", "(printerRef, serverName)", 2, UsageRule::Exact, 1, "GetAllPrinters" },
     { "GetAllPrinterJobs", "(jobRef)", 1, UsageRule::Exact, 0, {} },
-    { "GetAllPrinterJobsEx", "(jobRef, serverName)", 2, UsageRule::Exact, 0, {} },
+    { "GetAllPrinterJobsEx", "(jobRef, serverName)", 2, UsageRule::Exact, 1, "GetAllPrinterJobs" },
     { "SetJob", "(printer, job_id, option)", 3, UsageRule::Exact, 0, {} },
     { "SetPrinterStatus", "(printer, status, error)", 3, UsageRule::Exact, 0, {} },
     // Performance counters

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "agentmodule/src/core/BitWords.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -14,7 +15,7 @@ using tw::scheduler::ScheduledJob;
 
 constexpr std::string_view kDayNames[]
     = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
-constexpr std::pair<std::uint8_t, std::string_view> kFlagWords[] = {
+constexpr BitWord kFlagWords[] = {
     { tw::scheduler::kRunPeriodically, "Run periodically" },
     { tw::scheduler::kExecError, "Error" },
     { tw::scheduler::kRunsToday, "Today" },
@@ -59,11 +60,7 @@ Record JobRecord(const ScheduledJob& job, const std::string& server)
         if ((job.daysOfWeek & (1U << bit)) != 0)
             append(week, kDayNames[bit]);
     }
-    std::string flags;
-    for (const auto& [bit, word] : kFlagWords) {
-        if ((job.flags & bit) != 0)
-            append(flags, word);
-    }
+    const std::string flags = JoinBitWords(job.flags, kFlagWords);
     const std::uint32_t seconds = job.time / 1000;
     const unsigned hour = seconds / 3600 % 24;
     char time[32];
