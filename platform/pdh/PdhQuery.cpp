@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Counter {
 struct Query {
     std::uintptr_t userData = 0;
     std::vector<std::unique_ptr<Counter>> counters;
+    // The reading that adding counters checks instances against, taken at
+    // the first add.
+    std::optional<ProcSnapshot> instances;
 };
 
 struct ParsedPath {
@@ -142,11 +146,14 @@ PdhStatus PdhAddCounterA(
     const CounterDefinition* definition = FindCounter(parsed.object, parsed.counter, objectFound);
     if (definition == nullptr)
         return objectFound ? kNoCounter : kNoObject;
-    auto snapshot = ReadProcSnapshot({}, FileTimeNow());
-    if (!snapshot)
-        return kNoData;
+    if (!query->instances) {
+        auto snapshot = ReadProcSnapshot({}, FileTimeNow());
+        if (!snapshot)
+            return kNoData;
+        query->instances = std::move(*snapshot);
+    }
     std::string instance = parsed.instance;
-    if (!instanceIndexIsFirst(instance) || !TakeSample(*definition, instance, *snapshot))
+    if (!instanceIndexIsFirst(instance) || !TakeSample(*definition, instance, *query->instances))
         return kNoInstance;
     auto added = std::make_unique<Counter>();
     added->query = query;
