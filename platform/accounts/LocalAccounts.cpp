@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <unordered_map>
 
 #include "platform/accounts/AccountErrors.h"
 #include "platform/accounts/ToolRunner.h"
@@ -114,7 +116,10 @@ Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
     Result<std::vector<PasswdEntry>> entries = passwd();
     if (!entries)
         return entries.status();
-    const std::vector<ShadowEntry> shadows = shadow();
+    std::unordered_map<std::string, ShadowEntry> shadows;
+    for (ShadowEntry& entry : shadow())
+        shadows.emplace(entry.name, std::move(entry));
+    std::map<std::string, SideValues> side = m_side.all();
     const Result<std::vector<GroupEntry>> groupEntries = groups();
     std::vector<std::string> sudoers;
     if (groupEntries)
@@ -128,12 +133,11 @@ Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
     accounts.reserve(entries->size());
     for (PasswdEntry& entry : *entries) {
         UserAccount account;
-        const auto found
-            = std::find_if(shadows.begin(), shadows.end(), [&](const ShadowEntry& s) { return s.name == entry.name; });
-        if (found != shadows.end())
-            account.shadow = *found;
+        if (const auto found = shadows.find(entry.name); found != shadows.end())
+            account.shadow = std::move(found->second);
         account.admin = entry.uid == 0 || std::find(sudoers.begin(), sudoers.end(), entry.name) != sudoers.end();
-        account.side = m_side.valuesOf(entry.name);
+        if (const auto found = side.find(entry.name); found != side.end())
+            account.side = std::move(found->second);
         account.tally = readFailTally(tallies / entry.name);
         account.lockedOut = lockout.deny > 0 && account.tally.failures >= lockout.deny
             && (lockout.unlockTime <= 0 || now < account.tally.latest + lockout.unlockTime);
@@ -369,6 +373,11 @@ Status LocalAccounts::setSideValues(std::string_view name, const SideValues& val
 SideValues LocalAccounts::sideValues(std::string_view key) const
 {
     return m_side.valuesOf(key);
+}
+
+Status LocalAccounts::setSideEntry(std::string_view key, const SideValues& values) const
+{
+    return m_side.set(key, values);
 }
 
 Status LocalAccounts::addToGroup(std::string_view user, std::string_view group) const

@@ -109,7 +109,9 @@ public:
     Status writeSettings(std::string_view relative, SettingsSyntax syntax,
         const std::vector<std::pair<std::string, std::string>>& settings) const;
 
+    // Side-store entries under any key, such as settings of no account.
     SideValues sideValues(std::string_view key) const;
+    Status setSideEntry(std::string_view key, const SideValues& values) const;
 
 private:
     std::vector<std::string> prefixed(std::string tool, bool chroot) const;

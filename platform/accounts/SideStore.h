@@ -30,6 +30,8 @@ public:
     Status set(std::string_view account, const SideValues& values) const;
     Status rename(std::string_view account, std::string_view newName) const;
     Status remove(std::string_view account) const;
+    // Every account's values.
+    std::map<std::string, SideValues> all() const { return load(); }
 
 private:
     using Table = std::map<std::string, SideValues>;
