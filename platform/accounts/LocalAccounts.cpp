@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "platform/accounts/AccountErrors.h"
@@ -128,6 +129,11 @@ Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
                 sudoers = group.members;
     const LockoutPolicy lockout = lockoutPolicy();
     const std::filesystem::path tallies = tallyFolder();
+    // One listing of the tally folder instead of an open per account.
+    std::set<std::string, std::less<>> tallied;
+    std::error_code ignored;
+    for (const auto& file : std::filesystem::directory_iterator(tallies, ignored))
+        tallied.insert(file.path().filename().string());
     const std::int64_t now = std::time(nullptr);
     std::vector<UserAccount> accounts;
     accounts.reserve(entries->size());
@@ -138,7 +144,8 @@ Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
         account.admin = entry.uid == 0 || std::find(sudoers.begin(), sudoers.end(), entry.name) != sudoers.end();
         if (const auto found = side.find(entry.name); found != side.end())
             account.side = std::move(found->second);
-        account.tally = readFailTally(tallies / entry.name);
+        if (tallied.contains(entry.name))
+            account.tally = readFailTally(tallies / entry.name);
         account.lockedOut = lockout.deny > 0 && account.tally.failures >= lockout.deny
             && (lockout.unlockTime <= 0 || now < account.tally.latest + lockout.unlockTime);
         if (withHistory) {

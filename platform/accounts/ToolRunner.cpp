@@ -1,9 +1,11 @@
 #include "platform/accounts/ToolRunner.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -11,6 +13,24 @@
 extern char** environ;
 
 namespace tw::accounts {
+namespace {
+
+// The tool's file: found on PATH by posix_spawnp, or, in a process without
+// PATH, in the system's folders (posix_spawnp would look in /bin and
+// /usr/bin only).
+std::string toolFile(const std::string& tool)
+{
+    if (std::getenv("PATH") != nullptr)
+        return tool;
+    for (const char* folder : { "/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/" }) {
+        const std::string file = folder + tool;
+        if (::access(file.c_str(), X_OK) == 0)
+            return file;
+    }
+    return tool;
+}
+
+} // namespace
 
 Result<int> runTool(const std::vector<std::string>& argv, std::string_view input)
 {
@@ -27,7 +47,7 @@ Result<int> runTool(const std::vector<std::string>& argv, std::string_view input
         const SpawnSettings settings("/", -1, -1, theirs.get());
         const std::vector<char*> pointers = SpawnPointers(argv);
         started = ::posix_spawnp(
-            &pid, argv.front().c_str(), settings.Actions(), settings.Attributes(), pointers.data(), environ);
+            &pid, toolFile(argv.front()).c_str(), settings.Actions(), settings.Attributes(), pointers.data(), environ);
     }
     theirs.reset();
     if (started != 0)
