@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <crypt.h>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/accounts/AccountErrors.h"
 #include "platform/accounts/LocalAccounts.h"
+#include "platform/accounts/LoginRecords.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/TempFolder.h"
@@ -124,6 +126,35 @@ TEST_F(LocalAccountsTest, PolicySettingsKeepTheirOtherLines)
     EXPECT_EQ(*defs, "# account policy\nPASS_MAX_DAYS\t42\nPASS_MIN_DAYS\t0\nUID_MIN\t1000\n");
     ASSERT_TRUE(m_accounts.writeSettings("etc/security/faillock.conf", SettingsSyntax::Equals, { { "deny", "5" } }));
     EXPECT_EQ(m_accounts.lockoutPolicy().deny, 5);
+}
+
+// Records as the system writes them: lastlog by uid, wtmp in time order.
+TEST(LoginRecordsTest, LastLogonLogoffAndLogonCount)
+{
+    tw::testsupport::TempFolder folder("tw-logins");
+    std::string lastlog(292 * 1001, '\0');
+    const std::int32_t logon = 1700000000;
+    std::memcpy(lastlog.data() + 292 * 1000, &logon, sizeof logon);
+    folder.write("lastlog", lastlog);
+    EXPECT_EQ(readLastLogon(folder.file("lastlog"), 1000), logon);
+    EXPECT_EQ(readLastLogon(folder.file("lastlog"), 5000), 0);
+
+    auto utmp = [](std::int16_t type, const char* line, const char* user, std::int32_t seconds) {
+        std::string record(384, '\0');
+        std::memcpy(record.data(), &type, sizeof type);
+        std::memcpy(record.data() + 8, line, std::strlen(line));
+        std::memcpy(record.data() + 44, user, std::strlen(user));
+        std::memcpy(record.data() + 340, &seconds, sizeof seconds);
+        return record;
+    };
+    folder.write("wtmp",
+        utmp(7, "pts/0", "ann", 100) + utmp(7, "pts/1", "bob", 150) + utmp(8, "pts/1", "", 180)
+            + utmp(8, "pts/0", "", 200) + utmp(7, "pts/0", "ann", 300));
+    const LoginHistory ann = readLoginHistory(folder.file("wtmp"), "ann");
+    EXPECT_EQ(ann.logons, 2);
+    EXPECT_EQ(ann.lastLogon, 300);
+    EXPECT_EQ(ann.lastLogoff, 200);
+    EXPECT_EQ(readLoginHistory(folder.file("wtmp"), "carl").logons, 0);
 }
 
 } // namespace local_accounts_test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <crypt.h>
+#include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 #include "agentmodule/src/accounts/AccountChanges.h"
@@ -93,6 +95,35 @@ TEST_F(AccountChangesTest, LevelThreeCreationAndFieldChanges)
     EXPECT_EQ(SetAccountInfoLevel3(m_accounts, "nobody", { "comment" }, { "x" }, error), 0);
     EXPECT_EQ(error.rfind("NetUserGetInfo(): ", 0), 0U) << error;
     EXPECT_NE(error.find("(2221)"), std::string::npos) << error;
+}
+
+// A faillock tally of `failures` valid records at the current time.
+std::string tally(int failures)
+{
+    std::string records;
+    for (int i = 0; i < failures; ++i) {
+        char record[64] = {};
+        const std::uint16_t status = 1;
+        const std::uint64_t now = static_cast<std::uint64_t>(std::time(nullptr));
+        std::memcpy(record + 54, &status, sizeof status);
+        std::memcpy(record + 56, &now, sizeof now);
+        records.append(record, sizeof record);
+    }
+    return records;
+}
+
+TEST_F(AccountChangesTest, ALockoutIsReadAndCleared)
+{
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hank" }, {}, error), 1);
+    m_root.folder().write("var/run/faillock/hank", tally(2));
+    EXPECT_EQ(info("hank").flags & kLockout, 0U);
+    EXPECT_EQ(info("hank").badPwCount, 2U);
+    m_root.folder().write("var/run/faillock/hank", tally(3));
+    EXPECT_EQ(info("hank").flags & kLockout, kLockout);
+    ASSERT_EQ(SetAccountFlag(m_accounts, "hank", "clear_lockout", error), 1) << error;
+    EXPECT_EQ(info("hank").flags & kLockout, 0U);
+    EXPECT_EQ(info("hank").badPwCount, 0U);
 }
 
 TEST_F(AccountChangesTest, FlagWordsPasswordsRenameAndDelete)
