@@ -35,7 +35,7 @@ private:
 // ERROR_READ_FAULT (30) as the code of a failure.
 Result<std::string> readTextFile(const std::filesystem::path& file);
 // Replaces the file through a temporary file beside it and a rename, with
-// `mode`; the folders above it are created (0700) when missing.
+// `mode`; the folders above it are created when missing.
 Status writeTextFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode);
 
 } // namespace tw::accounts
