@@ -5,6 +5,14 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/accounts/AccountChanges.h"
+#include "agentmodule/src/accounts/AccountCreation.h"
+#include "agentmodule/src/accounts/AccountQueries.h"
+#include "agentmodule/src/accounts/DialIn.h"
+#include "agentmodule/src/accounts/Groups.h"
+#include "agentmodule/src/accounts/Policies.h"
+#include "agentmodule/src/accounts/UserRights.h"
+#include "agentmodule/src/core/AnsiText.h"
 #include "agentmodule/src/cluster/Cluster.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
 #include "agentmodule/src/eventlog/EventSearch.h"
@@ -22,6 +30,8 @@
 #include "agentmodule/src/perl/CallFrame.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
+#include "common/text/StringUtilities.h"
+#include "platform/accounts/LocalAccounts.h"
 
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/sessions/LogindSessions.h"
@@ -37,6 +47,7 @@ INCLUDE: xs/Machine.xsh
 
 INCLUDE: xs/Odbc.xsh
 
+INCLUDE: xs/Accounts.xsh
 INCLUDE: xs/EventLog.xsh
 
 INCLUDE: xs/Cluster.xsh
