@@ -309,7 +309,8 @@ std::filesystem::path EventLogFolder()
 
 Status CheckLogName(std::string_view logName)
 {
-    bool sound = !logName.empty() && logName.size() <= 255 && logName != "." && logName != "..";
+    bool sound
+        = !logName.empty() && logName.size() <= 255 && logName != "." && logName.find("..") == std::string_view::npos;
     for (const char c : logName)
         sound = sound && c != '/' && c != '\\' && !isControl(c);
     if (!sound)

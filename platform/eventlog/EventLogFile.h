@@ -12,8 +12,8 @@
 //                             little-endian offset of the record in the .evt
 //                             file; derived data, rebuilt from the .evt file
 //                             when it is missing or does not agree
-// A log name is 1 to 255 bytes without "/", "\", control characters, and is
-// not "." or ".." (ERROR_INVALID_NAME otherwise).
+// A log name is 1 to 255 bytes without "/", "\", "..", control characters,
+// and is not "." (ERROR_INVALID_NAME otherwise).
 //
 // File layout (.evt, also the layout of backup files):
 //   0   magic     8 bytes  "TWEVTLOG"

@@ -10,9 +10,9 @@
 // for the other; 0, a closed id or a made-up one fails like a wrong tag
 // (false, nothing assigned). A server text that is empty, or the computer's
 // own name (with or without "\\" in front, any case), is this computer; any
-// other server fails with ERROR_BAD_NETPATH. Log names holding "/", "\",
-// ".." or control characters fail with ERROR_INVALID_NAME. Failures set the
-// thread's last error.
+// other server fails with ERROR_BAD_NETPATH. Log and source names holding
+// "/", "\", ".." or control characters fail with ERROR_INVALID_NAME. Failures
+// set the thread's last error.
 //
 // Module state: one object lives for the process and is used only under
 // the module lock.

@@ -77,7 +77,7 @@ TEST(EventLogFileTest, MissingLogAndBadNamesFail)
     TempFolder folder("tw-eventlog");
     EXPECT_EQ(EventLogFile::OpenLog(folder.path(), "Nothing", false).status().code(),
         int(tw::winerror::ERROR_FILE_NOT_FOUND));
-    for (const char* name : { "", ".", "..", "a/b", "a\\b", "tab\there", "../Application" }) {
+    for (const char* name : { "", ".", "..", "a/b", "a\\b", "tab\there", "../Application", "a..b" }) {
         EXPECT_EQ(
             EventLogFile::OpenLog(folder.path(), name, true).status().code(), int(tw::winerror::ERROR_INVALID_NAME))
             << name;

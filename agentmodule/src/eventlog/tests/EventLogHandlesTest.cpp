@@ -123,6 +123,10 @@ TEST_F(EventLogHandlesTest, RegisteredSourceWritesToItsLogAndOtherServersFail)
     EXPECT_EQ(m_handles.OpenEventLog("", "../Custom"), 0);
     EXPECT_EQ(tw::winerror::GetLastError(), tw::winerror::ERROR_INVALID_NAME);
     EXPECT_NE(m_handles.OpenEventLog("\\\\host", "Custom"), 0);
+    for (const char* source : { "a\\b", "../x", "tab\there" }) {
+        EXPECT_EQ(m_handles.RegisterEventSource("", source), 0) << source;
+        EXPECT_EQ(tw::winerror::GetLastError(), tw::winerror::ERROR_INVALID_NAME) << source;
+    }
 }
 
 TEST_F(EventLogHandlesTest, OnlyOpenCursorsAreCursors)
