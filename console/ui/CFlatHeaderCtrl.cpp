@@ -35,6 +35,8 @@ CFlatHeaderCtrl::~CFlatHeaderCtrl() = default;
 
 void CFlatHeaderCtrl::setModel(QAbstractItemModel* newModel)
 {
+    if (newModel == model())
+        return;
     if (model() != nullptr)
         disconnect(model(), nullptr, this, nullptr);
     QHeaderView::setModel(newModel);
@@ -220,49 +222,32 @@ void CFlatHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int section
     const bool wantsImage
         = model() != nullptr && model()->headerData(section, orientation(), Qt::DecorationRole).isValid();
     const QString text = SectionText(section);
-    const int s = kSpacing;
-    const int a = kArrowSize;
     QRect area = rect;
 
-    if (horizontal & Qt::AlignRight) {
-        const int image = DrawImage(painter, area, section, false);
-        if (wantsImage && image == 0)
-            return;
-        if (image > 0)
-            area.setLeft(area.left() + image + s);
-        if (sorted) {
-            DrawArrow(painter, area, ascending, true);
-            area.setRight(area.right() - (a + 2 * s));
-        }
-        DrawText(painter, area, text, Qt::AlignRight);
-        return;
-    }
-    if (horizontal & Qt::AlignHCenter) {
-        const int image = DrawImage(painter, area, section, false);
-        if (wantsImage && image == 0)
-            return;
-        if (image > 0)
-            area.setLeft(area.left() + image + s);
-        if (sorted) {
-            DrawArrow(painter, area, ascending, true);
-            area.setRight(area.right() - (a + 2 * s));
-        }
-        DrawText(painter, area, text, Qt::AlignHCenter);
-        return;
-    }
     const int image = DrawImage(painter, area, section, false);
     if (wantsImage && image == 0)
         return;
+    if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
+        // Image, text, then the arrow at the right end.
+        if (image > 0)
+            area.setLeft(area.left() + image + kSpacing);
+        if (sorted) {
+            DrawArrow(painter, area, ascending, true);
+            area.setRight(area.right() - (kArrowSize + 2 * kSpacing));
+        }
+        DrawText(painter, area, text, horizontal & Qt::AlignRight ? Qt::AlignRight : Qt::AlignHCenter);
+        return;
+    }
+    // Image, text, and the arrow right after the text.
     QRect textArea = area;
     if (image > 0)
-        textArea.setLeft(area.left() + image + s);
+        textArea.setLeft(area.left() + image + kSpacing);
     if (sorted)
-        textArea.setRight(area.right() - (s + a));
+        textArea.setRight(area.right() - (kSpacing + kArrowSize));
     const int textWidth = DrawText(painter, textArea, text, Qt::AlignLeft);
-    int left = textArea.left() + (textWidth > 0 ? textWidth + s : 0);
     if (sorted) {
-        area.setLeft(left);
-        left += DrawArrow(painter, area, ascending, false);
+        area.setLeft(textArea.left() + (textWidth > 0 ? textWidth + kSpacing : 0));
+        DrawArrow(painter, area, ascending, false);
     }
 }
 

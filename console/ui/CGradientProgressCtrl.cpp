@@ -32,13 +32,12 @@ QColor Mean(const QColor& a, const QColor& b)
 } // namespace
 
 CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent)
-    : QProgressBar(parent)
+    : QWidget(parent)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     m_maxBands = screen == nullptr || screen->depth() > 8 ? 256 : 16;
     setAttribute(Qt::WA_OpaquePaintEvent);
     UseThemeColors(true);
-    MirrorToBase();
 }
 
 void CGradientProgressCtrl::SetRange(int lower, int upper)
@@ -46,13 +45,13 @@ void CGradientProgressCtrl::SetRange(int lower, int upper)
     m_lower = lower;
     m_upper = upper;
     m_pos = lower;
-    MirrorToBase();
+    update();
 }
 
 void CGradientProgressCtrl::SetPos(int position)
 {
     m_pos = position;
-    MirrorToBase();
+    update();
 }
 
 void CGradientProgressCtrl::SetStep(int step)
@@ -63,16 +62,6 @@ void CGradientProgressCtrl::SetStep(int step)
 void CGradientProgressCtrl::StepIt()
 {
     m_pos += m_step;
-    MirrorToBase();
-}
-
-void CGradientProgressCtrl::MirrorToBase()
-{
-    // The base shows nothing (paintEvent is ours); it keeps the value for
-    // accessibility, limited to what it accepts.
-    const int upper = std::max(m_lower, m_upper);
-    setRange(m_lower, upper);
-    setValue(std::clamp(m_pos, m_lower, upper));
     update();
 }
 
@@ -236,21 +225,21 @@ void CGradientProgressCtrl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit leftButtonDown();
-    QProgressBar::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void CGradientProgressCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit leftButtonDoubleClicked();
-    QProgressBar::mouseDoubleClickEvent(event);
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void CGradientProgressCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit leftButtonUp();
-    QProgressBar::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace tw::ui

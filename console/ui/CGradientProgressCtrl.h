@@ -7,19 +7,20 @@
 //
 // An empty range (upper at or below lower) shows an empty bar reading
 // "0%". The position is not limited: stepped past the upper bound the bar
-// stays full and the text reads above 100 %. Setters do not paint; the bar
-// shows them at its next paint or at once with Redraw. UI thread only.
+// stays full and the text reads above 100 %. Setters do not paint: range
+// and position changes ask for a paint from the event loop, the others show
+// at the next paint; Redraw paints at once. UI thread only.
 
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
-#include <QProgressBar>
+#include <QWidget>
 
 #include <optional>
 
 namespace tw::ui {
 
-class CGradientProgressCtrl : public QProgressBar {
+class CGradientProgressCtrl : public QWidget {
     Q_OBJECT
 
 public:
@@ -78,7 +79,6 @@ private:
     int PaintBitmap(QPainter& painter, const QRect& inner);
     void PaintText(QPainter& painter, const QRect& bar, const QRect& inner, int textOffset, int doneEdge);
     void PaintBorder(QPainter& painter, const QRect& bar);
-    void MirrorToBase();
 
     int m_textAlign = TextCentred;
     bool m_showText = false;
