@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,20 @@ TEST_F(CFlatHeaderCtrlTest, SortColumnAndMarkerPositions)
     EXPECT_EQ(m_header.SetHotDividerAt(Viewport()->mapToGlobal(QPoint(260, 5))), 3);
     EXPECT_EQ(m_header.SetHotDividerAt(Viewport()->mapToGlobal(QPoint(450, 5))), -1);
     EXPECT_EQ(Marker(), nullptr);
+}
+
+TEST_F(CFlatHeaderCtrlTest, ToolTipsShowTheSectionsTextCut)
+{
+    HeaderItemProps props;
+    props.toolTip = QString(100, QLatin1Char('t'));
+    ASSERT_TRUE(m_header.SetItemEx(1, props));
+    QHelpEvent over(QEvent::ToolTip, QPoint(150, 12), Viewport()->mapToGlobal(QPoint(150, 12)));
+    QApplication::sendEvent(Viewport(), &over);
+    EXPECT_TRUE(QToolTip::text().isEmpty()); // tool tips are off
+
+    m_header.EnableToolTips(true);
+    QApplication::sendEvent(Viewport(), &over);
+    EXPECT_EQ(QToolTip::text(), QString(CFlatHeaderCtrl::kMaxTextLength, QLatin1Char('t')));
 }
 
 } // namespace cflat_header_ctrl_test

@@ -158,5 +158,24 @@ TEST_F(CGradientProgressCtrlTest, RedrawPaintsAtOnce)
     EXPECT_EQ(counter.count, before + 1);
 }
 
+TEST_F(CGradientProgressCtrlTest, ReportsLeftButtonClicks)
+{
+    int downs = 0;
+    int ups = 0;
+    int doubles = 0;
+    QObject::connect(&m_bar, &CGradientProgressCtrl::leftButtonDown, &m_bar, [&downs] { ++downs; });
+    QObject::connect(&m_bar, &CGradientProgressCtrl::leftButtonUp, &m_bar, [&ups] { ++ups; });
+    QObject::connect(&m_bar, &CGradientProgressCtrl::leftButtonDoubleClicked, &m_bar, [&doubles] { ++doubles; });
+    QTest::mouseClick(&m_bar, Qt::LeftButton);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    QTest::mouseClick(&m_bar, Qt::RightButton);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(doubles, 0);
+    QTest::mouseDClick(&m_bar, Qt::LeftButton);
+    EXPECT_EQ(doubles, 1);
+}
+
 } // namespace cgradient_progress_ctrl_test
 } // namespace tw::ui
