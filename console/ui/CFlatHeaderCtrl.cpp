@@ -142,7 +142,7 @@ int CFlatHeaderCtrl::AutoWidth(int section, bool withArrow) const
 int CFlatHeaderCtrl::SetHotDivider(int position)
 {
     m_dropPos = position;
-    if (position < 0 || position > count()) {
+    if (position < 0 || position > count() + 1) {
         delete m_dropWnd;
         m_dropWnd = nullptr;
         return m_dropPos;
@@ -412,6 +412,23 @@ void CFlatHeaderCtrl::EndDrag()
     SetHotDivider(-1);
     viewport()->unsetCursor();
     viewport()->update();
+}
+
+void CFlatHeaderCtrl::changeEvent(QEvent* event)
+{
+    QHeaderView::changeEvent(event);
+    // A window that is no longer active loses the pointer: the drag ends
+    // where it is, without a drop. Later, since Qt is still going through
+    // the windows whose activation changed, the drag image among them.
+    if (event->type() == QEvent::ActivationChange && m_dragging && !isActiveWindow()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_dragging && !isActiveWindow())
+                    EndDrag();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool CFlatHeaderCtrl::viewportEvent(QEvent* event)

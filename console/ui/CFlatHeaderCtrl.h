@@ -10,7 +10,8 @@
 // Where a dragged column is, or was when the drag ended, is the drop
 // result: -1 away from the header and the drop target, 0 over the header,
 // 1 over the drop target window, 2 away from the header while the column
-// may not leave it. The owner reads it at endDrag. Qt cannot confine the
+// may not leave it. The owner reads it at endDrag. A drag ends without a
+// drop when the header's window stops being active. Qt cannot confine the
 // pointer: a divider drag past a section's limits is clamped instead.
 // UI thread only.
 
@@ -63,9 +64,9 @@ public:
     int GetDropResult() const { return m_dropResult; }
     int GetDragResult() const { return GetDropResult(); }
 
-    // Shows the drop marker at a display position (the section count:
-    // after the last), or hides it for a position out of range. Returns
-    // the position.
+    // Shows the drop marker at a display position (from the section count
+    // on: after the last), or hides it for a position below 0 or above the
+    // count + 1. Returns the position.
     int SetHotDivider(int position);
     // The same for the position under a global point (right of a
     // section's centre: the next one; over no section: -1).
@@ -88,6 +89,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString SectionText(int section) const;

@@ -142,6 +142,21 @@ TEST_F(CFlatHeaderCtrlTest, DropsAwayFromTheHeader)
     Drop(overTarget);
 }
 
+TEST_F(CFlatHeaderCtrlTest, ADragEndsWithoutADropWhenTheWindowIsNoLongerActive)
+{
+    StartDrag(0, QPoint(375, 12));
+    ASSERT_NE(Marker(), nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(m_header.isActiveWindow());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Marker() == nullptr; }));
+    EXPECT_EQ(m_header.findChild<CHeaderDragWnd*>(), nullptr);
+    Drop(QPoint(375, 12));
+    EXPECT_EQ(Order(), QStringLiteral("ABCD"));
+}
+
 TEST_F(CFlatHeaderCtrlTest, TheOwnerCanRefuseTheReorder)
 {
     QObject::connect(&m_header, &CFlatHeaderCtrl::endDrag, &m_header, [](int, bool* refuse) { *refuse = true; });
@@ -238,9 +253,14 @@ TEST_F(CFlatHeaderCtrlTest, SortColumnAndMarkerPositions)
     EXPECT_EQ(picture.pixel(200 + x + 3, top + 7), shadow);
     EXPECT_EQ(picture.pixel(200 + x + 1, top), shadow); // the base
 
-    EXPECT_EQ(m_header.SetHotDivider(4), 4);
-    ASSERT_NE(Marker(), nullptr);
-    EXPECT_EQ(Marker()->x(), Viewport()->mapToGlobal(QPoint(400, 0)).x() - 6);
+    for (const int position : { 4, 5 }) {
+        EXPECT_EQ(m_header.SetHotDivider(position), position);
+        ASSERT_NE(Marker(), nullptr);
+        EXPECT_EQ(Marker()->x(), Viewport()->mapToGlobal(QPoint(400, 0)).x() - 6);
+    }
+    EXPECT_EQ(m_header.SetHotDivider(6), 6);
+    EXPECT_EQ(Marker(), nullptr);
+    EXPECT_EQ(m_header.SetHotDivider(1), 1);
     EXPECT_EQ(m_header.SetHotDividerAt(Viewport()->mapToGlobal(QPoint(260, 5))), 3);
     EXPECT_EQ(m_header.SetHotDividerAt(Viewport()->mapToGlobal(QPoint(450, 5))), -1);
     EXPECT_EQ(Marker(), nullptr);
