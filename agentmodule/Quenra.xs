@@ -5,7 +5,17 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/core/AnsiText.h"
+#include "agentmodule/src/core/DecimalText.h"
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/files/Drives.h"
+#include "agentmodule/src/files/FileFacts.h"
+#include "agentmodule/src/files/Paths.h"
+#include "agentmodule/src/files/VersionResource.h"
 #include "agentmodule/src/machine/Hello.h"
+#include "agentmodule/src/machine/MachineFacts.h"
+#include "agentmodule/src/machine/PingIcmp.h"
+#include "agentmodule/src/machine/ShutdownRequest.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/OptionsCache.h"
@@ -13,11 +23,18 @@
 #include "agentmodule/src/perl/CallFrame.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
+#include "agentmodule/src/processes/ProcessControl.h"
+#include "agentmodule/src/processes/ProcessList.h"
+#include "platform/hostinfo/PlatformIdentity.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
 
 PROTOTYPES: DISABLE
 
+INCLUDE: xs/Files.xsh
+
 INCLUDE: xs/Machine.xsh
+
+INCLUDE: xs/Processes.xsh
 
 INCLUDE: xs/Odbc.xsh

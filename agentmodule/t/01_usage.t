@@ -13,7 +13,14 @@ my %built = map { $_ => 1 } qw(Hello),
        ODBCAllRecords ODBCAllRecordsEx),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
-       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
+       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
+    qw(AllLogicalDrives GetDriveInfo FileAttributes ChecksumFile BuildFileList GetFileVersionInfo
+       GetFileVersionInfoOther ExpandEnvironmentStrings GetShortPathName CurrentDirectory GetExecutableDirectory
+       GetApplicationPath),
+    qw(GetComputerName GetUserName GetOSVersionEx GetServerType GetServerName GetNumProcessors GetPDC DsGetDc
+       ExitWindowsEx StartIntervalTimer EndIntervalTimer ElapsedMilliseconds CreateTimestamp CreateString64
+       MultiByteToUTF8 PingICMP),
+    qw(GetProcesses GetAllModules TerminateProcess SetPriorityClass);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
