@@ -25,6 +25,7 @@
 #include "agentmodule/src/perl/PerlValues.h"
 #include "agentmodule/src/processes/ProcessControl.h"
 #include "agentmodule/src/processes/ProcessList.h"
+#include "agentmodule/src/registry/RegistryConvenience.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
@@ -36,5 +37,7 @@ INCLUDE: xs/Files.xsh
 INCLUDE: xs/Machine.xsh
 
 INCLUDE: xs/Processes.xsh
+
+INCLUDE: xs/Registry.xsh
 
 INCLUDE: xs/Odbc.xsh

@@ -20,7 +20,9 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(GetComputerName GetUserName GetOSVersionEx GetServerType GetServerName GetNumProcessors GetPDC DsGetDc
        ExitWindowsEx StartIntervalTimer EndIntervalTimer ElapsedMilliseconds CreateTimestamp CreateString64
        MultiByteToUTF8 PingICMP),
-    qw(GetProcesses GetAllModules TerminateProcess SetPriorityClass);
+    qw(GetProcesses GetAllModules TerminateProcess SetPriorityClass),
+    qw(RegEnumAllValues RegGetValue OwnRegEnumKeys OwnRegEnumValues OwnRegCreateKey OwnRegSetValue OwnRegSetValueEx
+       OwnRegDeleteValue);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
