@@ -26,6 +26,7 @@
 #include "agentmodule/src/processes/ProcessControl.h"
 #include "agentmodule/src/processes/ProcessList.h"
 #include "agentmodule/src/registry/RegistryConvenience.h"
+#include "agentmodule/src/shares/Shares.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
@@ -39,5 +40,7 @@ INCLUDE: xs/Machine.xsh
 INCLUDE: xs/Processes.xsh
 
 INCLUDE: xs/Registry.xsh
+
+INCLUDE: xs/Shares.xsh
 
 INCLUDE: xs/Odbc.xsh

@@ -22,7 +22,8 @@ my %built = map { $_ => 1 } qw(Hello),
        MultiByteToUTF8 PingICMP),
     qw(GetProcesses GetAllModules TerminateProcess SetPriorityClass),
     qw(RegEnumAllValues RegGetValue OwnRegEnumKeys OwnRegEnumValues OwnRegCreateKey OwnRegSetValue OwnRegSetValueEx
-       OwnRegDeleteValue);
+       OwnRegDeleteValue),
+    qw(GetAllSharedResources DeleteShare AddShare ModifyShare GetShareInfo);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -1,13 +1,12 @@
 #include "agentmodule/src/registry/RegistryConvenience.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/RootKey.h"
 #include "agentmodule/src/registry/ValueText.h"
+#include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -47,13 +46,6 @@ Result<std::vector<ValueTexts>> valueTexts(const RegistryKey& key, bool expand)
         texts.push_back({ value.name, type, RegValueText(type, expand, data) });
     }
     return texts;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 std::string joinPath(std::string_view subkey, std::string_view name)
@@ -96,7 +88,7 @@ int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::s
     if (!texts)
         return 0;
     for (const ValueTexts& each : *texts) {
-        if (equalNoCase(each.name, name)) {
+        if (text::EqualsNoCase(each.name, name)) {
             value = each.text;
             type = RegTypeName(each.type);
             return 1;
