@@ -26,7 +26,10 @@
 #include "agentmodule/src/processes/ProcessControl.h"
 #include "agentmodule/src/processes/ProcessList.h"
 #include "agentmodule/src/registry/RegistryConvenience.h"
+#include "agentmodule/src/services/ServiceFunctions.h"
+#include "agentmodule/src/services/SystemdServices.h"
 #include "agentmodule/src/shares/Shares.h"
+#include "common/text/StringUtilities.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
@@ -42,5 +45,7 @@ INCLUDE: xs/Processes.xsh
 INCLUDE: xs/Registry.xsh
 
 INCLUDE: xs/Shares.xsh
+
+INCLUDE: xs/Services.xsh
 
 INCLUDE: xs/Odbc.xsh

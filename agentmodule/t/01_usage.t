@@ -23,7 +23,8 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(GetProcesses GetAllModules TerminateProcess SetPriorityClass),
     qw(RegEnumAllValues RegGetValue OwnRegEnumKeys OwnRegEnumValues OwnRegCreateKey OwnRegSetValue OwnRegSetValueEx
        OwnRegDeleteValue),
-    qw(GetAllSharedResources DeleteShare AddShare ModifyShare GetShareInfo);
+    qw(GetAllSharedResources DeleteShare AddShare ModifyShare GetShareInfo),
+    qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -1,19 +1,10 @@
 #include "platform/shares/UserShares.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
-
-#include "platform/posix/SpawnSettings.h"
-#include "platform/posix/UniqueFd.h"
-
-extern char** environ;
 
 namespace tw::shares {
 namespace {
@@ -24,20 +15,6 @@ constexpr int kInvalidName = 123;
 constexpr int kGenFailure = 31;
 constexpr int kUnknownDevDir = 2116;
 constexpr int kNetNameNotFound = 2310;
-
-std::string readAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-}
 
 std::string firstLine(const std::string& text)
 {
@@ -66,7 +43,7 @@ bool UserShares::validName(std::string_view name)
            });
 }
 
-Result<UserShares::Run> UserShares::run(const std::vector<std::string>& words) const
+Result<ProgramRun> UserShares::run(const std::vector<std::string>& words) const
 {
     std::vector<std::string> arguments { m_net };
     if (!m_config.empty()) {
@@ -75,37 +52,9 @@ Result<UserShares::Run> UserShares::run(const std::vector<std::string>& words) c
     }
     arguments.emplace_back("usershare");
     arguments.insert(arguments.end(), words.begin(), words.end());
-    int output[2];
-    int errors[2];
-    if (::pipe2(output, O_CLOEXEC) != 0)
-        return Status::error("cannot make a pipe", kGenFailure);
-    if (::pipe2(errors, O_CLOEXEC) != 0) {
-        ::close(output[0]);
-        ::close(output[1]);
-        return Status::error("cannot make a pipe", kGenFailure);
-    }
-    UniqueFd outputRead(output[0]);
-    UniqueFd errorsRead(errors[0]);
-    pid_t child = 0;
-    int spawned = 0;
-    {
-        UniqueFd outputWrite(output[1]);
-        UniqueFd errorsWrite(errors[1]);
-        const SpawnSettings settings("/", outputWrite.get(), errorsWrite.get());
-        const std::vector<char*> argv = SpawnPointers(arguments);
-        spawned = ::posix_spawnp(&child, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
-    }
-    if (spawned != 0)
-        return Status::error("cannot run " + m_net, kNotSupported);
-    Run result;
-    // net writes little; errors are read after the output ends.
-    result.output = readAll(outputRead.get());
-    result.errors = readAll(errorsRead.get());
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // The program may be present but unable to start (a missing library).
-    if (result.exitCode == 127)
+    ProgramRun result = runProgram(arguments);
+    // 127: the program is present but cannot start (a missing library).
+    if (result.spawnError != 0 || result.exitCode == 127)
         return Status::error("cannot run " + m_net, kNotSupported);
     return result;
 }
@@ -139,7 +88,7 @@ std::vector<UserShare> parseShareInfo(std::string_view text)
 
 Result<std::vector<UserShare>> UserShares::list() const
 {
-    Result<Run> listed = run({ "info", "*" });
+    Result<ProgramRun> listed = run({ "info", "*" });
     if (!listed)
         return listed.status();
     if (listed->exitCode != 0)
@@ -154,7 +103,7 @@ Result<UserShare> UserShares::info(std::string_view name) const
     // A wildcard in the name would list other shares.
     if (name.find_first_of("*?[") != std::string_view::npos)
         return Status::error("no such share", kNetNameNotFound);
-    Result<Run> found = run({ "info", std::string(name) });
+    Result<ProgramRun> found = run({ "info", std::string(name) });
     if (!found)
         return found.status();
     std::vector<UserShare> shares = parseShareInfo(found->output);
@@ -176,7 +125,7 @@ Status UserShares::add(const UserShare& share) const
     if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0
         || !S_ISDIR(facts.st_mode))
         return Status::error("no such folder", kUnknownDevDir);
-    Result<Run> added = run({ "add", share.name, share.path, share.comment, share.acl, "guest_ok=n" });
+    Result<ProgramRun> added = run({ "add", share.name, share.path, share.comment, share.acl, "guest_ok=n" });
     if (!added)
         return added.status();
     if (added->exitCode != 0)
@@ -188,7 +137,7 @@ Status UserShares::remove(std::string_view name) const
 {
     if (Result<UserShare> found = info(name); !found)
         return found.status();
-    Result<Run> removed = run({ "delete", std::string(name) });
+    Result<ProgramRun> removed = run({ "delete", std::string(name) });
     if (!removed)
         return removed.status();
     if (removed->exitCode != 0)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/posix/ProgramRun.h"
 
 namespace tw::shares {
 
@@ -50,12 +51,7 @@ public:
     static bool validName(std::string_view name);
 
 private:
-    struct Run {
-        int exitCode = 0;
-        std::string output;
-        std::string errors;
-    };
-    Result<Run> run(const std::vector<std::string>& words) const;
+    Result<ProgramRun> run(const std::vector<std::string>& words) const;
 
     std::string m_config;
     std::string m_net;

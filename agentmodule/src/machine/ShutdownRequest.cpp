@@ -1,38 +1,29 @@
 #include "agentmodule/src/machine/ShutdownRequest.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/privileges/ProcessPrivileges.h"
 #include "common/text/StringUtilities.h"
-#include "platform/posix/SpawnSettings.h"
+#include "platform/posix/ProgramRun.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
-
-extern char** environ;
 
 namespace tw::quenra::machine {
 namespace {
 
-Status runProgram(const std::vector<std::string>& arguments)
+Status request(const std::vector<std::string>& arguments)
 {
-    const SpawnSettings settings("/");
-    const std::vector<char*> argv = SpawnPointers(arguments);
-    pid_t child = 0;
-    const int spawned
-        = ::posix_spawnp(&child, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
-    if (spawned != 0)
-        return Status::error("cannot run " + arguments.front(), static_cast<int>(winerror::ErrorFromErrno(spawned)));
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return Status::ok();
-    return Status::error(arguments.front() + " refused", static_cast<int>(winerror::ERROR_GEN_FAILURE));
+    const ProgramRun run = runProgram(arguments);
+    if (run.spawnError != 0)
+        return Status::error(
+            "cannot run " + arguments.front(), static_cast<int>(winerror::ErrorFromErrno(run.spawnError)));
+    if (!run.succeeded())
+        return Status::error(arguments.front() + " refused", static_cast<int>(winerror::ERROR_GEN_FAILURE));
+    return Status::ok();
 }
 
 std::vector<std::string> powerCommand(const char* verb, bool force)
@@ -47,17 +38,17 @@ std::vector<std::string> powerCommand(const char* verb, bool force)
 
 Status SystemPowerControl::Reboot(bool force)
 {
-    return runProgram(powerCommand("reboot", force));
+    return request(powerCommand("reboot", force));
 }
 
 Status SystemPowerControl::PowerOff(bool force)
 {
-    return runProgram(powerCommand("poweroff", force));
+    return request(powerCommand("poweroff", force));
 }
 
 Status SystemPowerControl::LogOff(bool)
 {
-    return runProgram({ "loginctl", "terminate-user", std::to_string(::geteuid()) });
+    return request({ "loginctl", "terminate-user", std::to_string(::geteuid()) });
 }
 
 bool ExitWindowsEx(std::string_view option, std::string_view force, PowerControl& control, std::string& error)
