@@ -24,7 +24,9 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(RegEnumAllValues RegGetValue OwnRegEnumKeys OwnRegEnumValues OwnRegCreateKey OwnRegSetValue OwnRegSetValueEx
        OwnRegDeleteValue),
     qw(GetAllSharedResources DeleteShare AddShare ModifyShare GetShareInfo),
-    qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx);
+    qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx),
+    qw(RegCloseKey RegConnectRegistry RegCreateKeyEx RegDeleteKey RegDeleteValue RegEnumKey RegEnumValue RegFlushKey
+       RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -76,7 +76,7 @@ ok(grep({ m{/auto/Quenra/Quenra\.so$} } @modules), 'the module itself');
 my %seen;
 ok(!grep({ $seen{$_}++ } @modules), 'each once');
 
-no_leaks_ok { list_processes(\%processes, $processors) } 'GetProcesses';
+no_leaks_ok { my %listed; list_processes(\%listed, $processors) } 'GetProcesses';
 no_leaks_ok { Quenra::GetAllModules(\@modules) } 'GetAllModules';
 
 done_testing();

@@ -1,0 +1,124 @@
+#include "agentmodule/src/registry/RegistryMirror.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/registry/Registry.h"
+#include "testing/PrivateRegistry.h"
+
+namespace tw::quenra::registry {
+namespace registry_mirror_test {
+
+constexpr std::int64_t kLocalMachine = 0x80000002;
+
+class RegistryMirrorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tw::registry::Registry::localMachine().createKey("").isOk()); }
+
+    testsupport::PrivateRegistry m_registry;
+    RegistryHandles m_handles;
+};
+
+TEST_F(RegistryMirrorTest, EveryTypeRoundTripsThroughHandles)
+{
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Software\\Tarnwell", key, disposition), 0U);
+    EXPECT_EQ(disposition, 1);
+    struct Row {
+        std::int64_t type;
+        std::string text;
+        std::int64_t number;
+        std::variant<std::string, double> read;
+    };
+    const Row rows[] = {
+        { 0, "none", 0, std::string() }, // REG_NONE is stored, not read back
+        { 1, "abc", 0, std::string("abc") },
+        { 1, "", 0, std::string() },
+        { 2, "%PATH%", 0, std::string("%PATH%") },
+        { 3, std::string("\0\x01\xFF", 3), 0, std::string("\0\x01\xFF", 3) },
+        { 4, "", -1, 4294967295.0 },
+        { 5, "", 1, 16777216.0 },
+        { 7, std::string("a\0b\0", 4), 0, std::string("a\0b\0", 4) },
+    };
+    for (const Row& row : rows) {
+        const std::optional<std::string> bytes = ScriptDataBytes(row.type, row.text, row.number);
+        ASSERT_TRUE(bytes.has_value());
+        ASSERT_EQ(RegSetValueEx(m_handles, key, "v", static_cast<std::uint32_t>(row.type), *bytes), 0U) << row.type;
+        RawValue value;
+        ASSERT_EQ(RegQueryValueEx(m_handles, key, "V", value), 0U);
+        EXPECT_EQ(value.type, static_cast<std::uint32_t>(row.type));
+        const auto read = ScriptDataOf(value);
+        if (row.type == 0) {
+            EXPECT_FALSE(read.has_value());
+        } else {
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(*read, row.read) << row.type;
+        }
+    }
+    EXPECT_FALSE(ScriptDataBytes(6, "x", 0).has_value());
+    EXPECT_FALSE(ScriptDataBytes(-1, "x", 0).has_value());
+    EXPECT_EQ(m_handles.Close(key), 0U);
+}
+
+TEST_F(RegistryMirrorTest, EnumerationsAndKeyInformation)
+{
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Soft", key, disposition), 0U);
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Soft", key, disposition), 0U);
+    EXPECT_EQ(disposition, 2);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Child", "default"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "big", 3, std::string(3000, 'x')), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "small", 1, std::string("s\0", 2)), 0U);
+
+    std::string name;
+    ASSERT_EQ(RegEnumKey(m_handles, key, 0, name), 0U);
+    EXPECT_EQ(name, "Child");
+    EXPECT_EQ(RegEnumKey(m_handles, key, 1, name), 259U);
+    RawValue value;
+    EXPECT_EQ(RegEnumValue(m_handles, key, 0, value), 234U); // 3000 bytes
+    ASSERT_EQ(RegEnumValue(m_handles, key, 1, value), 0U);
+    EXPECT_EQ(value.name, "small");
+    EXPECT_EQ(RegEnumValue(m_handles, key, 2, value), 259U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, key, "big", value), 0U);
+    EXPECT_EQ(value.data.size(), 3000U);
+
+    KeyInfo info;
+    ASSERT_EQ(RegQueryInfoKey(m_handles, key, info), 0U);
+    EXPECT_EQ(info.subKeys, 1U);
+    EXPECT_EQ(info.maxSubKeyLength, 5U);
+    EXPECT_EQ(info.values, 2U);
+    EXPECT_EQ(info.maxValueNameLength, 5U);
+    EXPECT_EQ(info.maxValueDataLength, 3000U);
+    EXPECT_GT(info.lastWriteTime, 1600000000);
+
+    EXPECT_EQ(RegDeleteKey(m_handles, kLocalMachine, "Soft"), 5U); // it has a subkey
+    EXPECT_EQ(RegDeleteKey(m_handles, key, "Child"), 0U);
+    EXPECT_EQ(RegDeleteValue(m_handles, key, "BIG"), 0U);
+    EXPECT_EQ(RegDeleteValue(m_handles, key, "big"), 2U);
+    EXPECT_EQ(RegFlushKey(m_handles, key), 0U);
+}
+
+TEST_F(RegistryMirrorTest, HandlesAndRoots)
+{
+    std::int64_t key = -7;
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Missing", key), 2U);
+    EXPECT_EQ(key, 0);
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "", key), 0U);
+    EXPECT_EQ(m_handles.Close(key), 0U);
+    EXPECT_EQ(m_handles.Close(key), 6U);
+    EXPECT_EQ(RegFlushKey(m_handles, key), 6U);
+    EXPECT_EQ(m_handles.Close(kLocalMachine), 0U);
+    EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
+    EXPECT_EQ(RegFlushKey(m_handles, 0x80000000), 6U); // a root this registry does not keep
+    EXPECT_EQ(RegFlushKey(m_handles, -2147483646), 0U); // the local machine read as a signed 32-bit value
+
+    std::int64_t root = -1;
+    EXPECT_EQ(RegConnectRegistry("", kLocalMachine, root), 0U);
+    EXPECT_EQ(root, kLocalMachine);
+    EXPECT_EQ(RegConnectRegistry("faraway", kLocalMachine, root), 53U);
+    EXPECT_EQ(RegConnectRegistry("", 5, root), 6U);
+}
+
+} // namespace registry_mirror_test
+} // namespace tw::quenra::registry
