@@ -26,7 +26,8 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(GetAllSharedResources DeleteShare AddShare ModifyShare GetShareInfo),
     qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx),
     qw(RegCloseKey RegConnectRegistry RegCreateKeyEx RegDeleteKey RegDeleteValue RegEnumKey RegEnumValue RegFlushKey
-       RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx);
+       RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx RegGetKeySecurity
+       OwnRegGetSecurity);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -60,6 +60,14 @@ is_deeply(\@names, [], 'the array emptied');
 ok(Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete');
 ok(!Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete again');
 
+my $security = 'old';
+is(Quenra::OwnRegGetSecurity('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $security, $error), 1, 'key security');
+like($security, qr/^Owner=\S/, 'as text');
+is($error, '', 'no error');
+is(Quenra::OwnRegGetSecurity('HKEY_LOCAL_MACHINE', 'Nothing', $security, $error), 0, 'a missing key');
+like($error, qr/^Opening registry key: /, 'its error');
+is($security, '', 'no text');
+
 no_leaks_ok { Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 1, \%values) } 'RegEnumAllValues';
 no_leaks_ok { Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'V', 'REG_SZ', 'x', $error) }
     'OwnRegSetValueEx';

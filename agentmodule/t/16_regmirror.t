@@ -72,6 +72,10 @@ ok(Quenra::RegConnectRegistry('', $machine, $remote), 'the local registry');
 is($remote, $machine, 'its root');
 ok(!Quenra::RegConnectRegistry('faraway', $machine, $remote), 'no remote registry');
 
+my $descriptor = 'old';
+ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
+is(unpack('C', $descriptor), 1, 'a self-relative descriptor');
+
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
 ok(Quenra::RegCloseKey($key), 'the created key closed');

@@ -317,3 +317,33 @@ RegSetValueEx(...)
     frame.Finish();
   OUTPUT:
     RETVAL
+
+bool
+RegGetKeySecurity(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 2 });
+    const tw::quenra::PerlValues perl(aTHX);
+    std::string descriptor;
+    RETVAL = tw::quenra::registry::RegGetKeySecurity(tw::quenra::registry::ModuleRegistryHandles(),
+        perl.Integer(ST(0)), static_cast<std::uint32_t>(perl.Integer(ST(1))), descriptor) == 0;
+    if (RETVAL)
+        perl.SetOutput(ST(2), descriptor);
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+IV
+OwnRegGetSecurity(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 2, 3 });
+    const tw::quenra::PerlValues perl(aTHX);
+    std::string security;
+    std::string error;
+    RETVAL = tw::quenra::registry::OwnRegGetSecurity(perl.Text(ST(0)), perl.Text(ST(1)), security, error);
+    perl.SetOutput(ST(2), security);
+    perl.SetOutput(ST(3), error);
+    frame.Finish();
+  OUTPUT:
+    RETVAL

@@ -327,6 +327,14 @@ Status Registry::deleteValue(std::string_view keyPath, std::string_view name) co
     });
 }
 
+Result<std::filesystem::path> Registry::folderOf(std::string_view keyPath) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    if (!lock)
+        return lock.status();
+    return keyFolder(m_root, keyPath);
+}
+
 Result<std::filesystem::file_time_type> Registry::lastWriteTime(std::string_view keyPath) const
 {
     auto lock = RegistryLock::acquire(m_root, Mode::Shared);

@@ -6,8 +6,10 @@
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/RootKey.h"
 #include "agentmodule/src/registry/ValueText.h"
+#include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
+#include "platform/security/FileSecurity.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::registry {
@@ -158,6 +160,30 @@ bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_
     if (!done)
         error = errorOf(done, "Creating registry value");
     return done.isOk();
+}
+
+int OwnRegGetSecurity(std::string_view root, std::string_view subkey, std::string& security, std::string& error)
+{
+    security.clear();
+    error.clear();
+    const Result<RegistryKey> opened = OpenRootKeyForSecurity(root, subkey);
+    if (!opened) {
+        error = opened.status().message();
+        return 0;
+    }
+    const auto folder = opened->registry.folderOf(opened->path);
+    const Result<secdesc::SecurityDescriptor> descriptor = folder
+        ? secdesc::fileSecurityDescriptor(folder->string())
+        : Result<secdesc::SecurityDescriptor>(folder.status());
+    if (!descriptor) {
+        error = errorOf(descriptor.status(), "RegGetKeySecurity");
+        return 0;
+    }
+    security::SidNameCache names;
+    security::SecurityInfo info;
+    info.parse(&*descriptor, names);
+    security = info.format();
+    return 1;
 }
 
 bool OwnRegDeleteValue(std::string_view root, std::string_view subkey, std::string_view name)

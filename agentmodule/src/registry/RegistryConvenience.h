@@ -53,6 +53,11 @@ bool OwnRegCreateKey(std::string_view root, std::string_view subkey, std::string
 bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_view name, std::string_view type,
     std::string_view value, std::string& error);
 
+// The key's security text (owner and permissions of its folder). 1, or 0
+// with `error`: "Opening registry key: ..." (empty for a root text that
+// names no root) or "RegGetKeySecurity: ...".
+int OwnRegGetSecurity(std::string_view root, std::string_view subkey, std::string& security, std::string& error);
+
 bool OwnRegDeleteValue(std::string_view root, std::string_view subkey, std::string_view name);
 
 } // namespace tw::quenra::registry

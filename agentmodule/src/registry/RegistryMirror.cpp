@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/security/Accounts.h"
+#include "platform/security/FileSecurity.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::registry {
@@ -227,6 +228,37 @@ std::uint32_t RegSetValueEx(
     if (!found)
         return codeOf(found.status());
     return codeOf(found->registry.setValue(found->path, storedOf(name, type, data)));
+}
+
+std::uint32_t RegGetKeySecurity(
+    RegistryHandles& handles, std::int64_t key, std::uint32_t information, std::string& descriptor)
+{
+    Result<RegistryKey> found = handles.Find(key);
+    if (!found)
+        return codeOf(found.status());
+    const auto folder = found->registry.folderOf(found->path);
+    if (!folder)
+        return codeOf(folder.status());
+    Result<secdesc::SecurityDescriptor> security = secdesc::fileSecurityDescriptor(folder->string());
+    if (!security)
+        return codeOf(security.status());
+    if ((information & 1) == 0)
+        security->owner.reset();
+    if ((information & 2) == 0)
+        security->group.reset();
+    if ((information & 4) == 0) {
+        security->dacl.reset();
+        security->control &= static_cast<std::uint16_t>(~secdesc::kSeDaclPresent);
+    }
+    if ((information & 8) == 0) {
+        security->sacl.reset();
+        security->control &= static_cast<std::uint16_t>(~secdesc::kSeSaclPresent);
+    }
+    const std::optional<std::string> bytes = security->encode();
+    if (!bytes)
+        return winerror::ERROR_INVALID_DATA;
+    descriptor = *bytes;
+    return 0;
 }
 
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key)

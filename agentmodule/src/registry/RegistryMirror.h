@@ -71,6 +71,11 @@ std::uint32_t RegSetValue(RegistryHandles& handles, std::int64_t key, std::strin
 // `data` as the system's bytes of `type`.
 std::uint32_t RegSetValueEx(
     RegistryHandles& handles, std::int64_t key, std::string_view name, std::uint32_t type, std::string_view data);
+// The key's security descriptor (from its folder's owner and POSIX ACL) in
+// self-relative form, with the parts `information` asks for: 1 owner, 2
+// group, 4 discretionary list, 8 system list.
+std::uint32_t RegGetKeySecurity(
+    RegistryHandles& handles, std::int64_t key, std::uint32_t information, std::string& descriptor);
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key);
 // An empty or this computer's name gives the root handle itself.
 std::uint32_t RegConnectRegistry(std::string_view machine, std::int64_t key, std::int64_t& root);

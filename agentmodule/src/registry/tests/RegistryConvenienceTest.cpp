@@ -169,5 +169,20 @@ TEST_F(RegistryConvenienceTest, SettingAndDeletingValues)
     EXPECT_FALSE(OwnRegDeleteValue("HKEY_LOCAL_MACHINE", "Software\\Tarnwell", "Set"));
 }
 
+TEST_F(RegistryConvenienceTest, KeySecurityAsText)
+{
+    std::string security = "old";
+    std::string error = "old";
+    ASSERT_EQ(OwnRegGetSecurity("HKEY_LOCAL_MACHINE", "Software\\Tarnwell", security, error), 1);
+    EXPECT_TRUE(security.starts_with("Owner=")) << security;
+    EXPECT_NE(security.find("Allow=("), std::string::npos) << security;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(OwnRegGetSecurity("HKEY_LOCAL_MACHINE", "Software\\Missing", security, error), 0);
+    EXPECT_EQ(security, "");
+    EXPECT_TRUE(error.starts_with("Opening registry key: ")) << error;
+    EXPECT_EQ(OwnRegGetSecurity("HKLM", "Software", security, error), 0);
+    EXPECT_EQ(error, "");
+}
+
 } // namespace registry_convenience_test
 } // namespace tw::quenra::registry

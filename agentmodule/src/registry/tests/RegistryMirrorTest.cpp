@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/Registry.h"
+#include "platform/security/SecurityDescriptor.h"
 #include "testing/PrivateRegistry.h"
 
 namespace tw::quenra::registry {
@@ -118,6 +119,27 @@ TEST_F(RegistryMirrorTest, HandlesAndRoots)
     EXPECT_EQ(root, kLocalMachine);
     EXPECT_EQ(RegConnectRegistry("faraway", kLocalMachine, root), 53U);
     EXPECT_EQ(RegConnectRegistry("", 5, root), 6U);
+}
+
+TEST_F(RegistryMirrorTest, KeySecurityHoldsThePartsAskedFor)
+{
+    const std::tuple<std::uint32_t, bool, bool, bool> rows[] = {
+        { 1, true, false, false },
+        { 2, false, true, false },
+        { 4, false, false, true },
+        { 7, true, true, true },
+    };
+    for (const auto& [information, owner, group, dacl] : rows) {
+        std::string bytes;
+        ASSERT_EQ(RegGetKeySecurity(m_handles, kLocalMachine, information, bytes), 0U);
+        const auto descriptor = secdesc::SecurityDescriptor::decode(bytes);
+        ASSERT_TRUE(descriptor.has_value()) << information;
+        EXPECT_EQ(descriptor->owner.has_value(), owner) << information;
+        EXPECT_EQ(descriptor->group.has_value(), group) << information;
+        EXPECT_EQ(descriptor->dacl.has_value(), dacl) << information;
+    }
+    std::string bytes;
+    EXPECT_EQ(RegGetKeySecurity(m_handles, 42, 7, bytes), 6U);
 }
 
 } // namespace registry_mirror_test
