@@ -27,7 +27,7 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx),
     qw(RegCloseKey RegConnectRegistry RegCreateKeyEx RegDeleteKey RegDeleteValue RegEnumKey RegEnumValue RegFlushKey
        RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx RegGetKeySecurity
-       OwnRegGetSecurity);
+       OwnRegGetSecurity RegSaveKey RegRestoreKey);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
@@ -50,8 +50,8 @@ is($names, 253, 'all names are listed');
 
 # Two or more arguments for RegRestoreKey; the aliased names carry the bare
 # name they were called under.
-eval { Quenra::RegRestoreKey(1, 'file', 0, 'more', 'still more') };
-like($@, qr/^Quenra::RegRestoreKey is not available/, 'RegRestoreKey takes more arguments');
+ok(!eval { Quenra::RegRestoreKey(1, 'file', 0, 'more', 'still more') }, 'RegRestoreKey takes more arguments');
+is($@, '', 'and passes its usage check');
 for my $alias (qw(ODBCUpdateRecords ODBCUpdateAllRecords ODBCUpdateFirstRecord)) {
     no strict 'refs';
     eval { &{"Quenra::$alias"}(1, 2, 3, 4, 5, 6) };

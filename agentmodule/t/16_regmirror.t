@@ -76,6 +76,16 @@ my $descriptor = 'old';
 ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
 is(unpack('C', $descriptor), 1, 'a self-relative descriptor');
 
+ok(Quenra::RegSaveKey($key, "$folder/hive"), 'saved');
+ok(!Quenra::RegSaveKey($key, "$folder/hive"), 'never over a file');
+my ($copy, $ignored) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Copy', 0, '', 0, 0, '', $copy, $ignored), 'another key');
+ok(Quenra::RegRestoreKey($copy, "$folder/hive"), 'restored with two arguments');
+ok(Quenra::RegRestoreKey($copy, "$folder/hive", 0, 'ignored'), 'and with four');
+ok(Quenra::RegQueryValueEx($copy, 'Value', 0, $type, $value), 'a value of the copy');
+is($value, '%HOME%', 'as saved');
+ok(Quenra::RegCloseKey($copy), 'the copy closed');
+
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
 ok(Quenra::RegCloseKey($key), 'the created key closed');

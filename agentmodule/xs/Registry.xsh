@@ -347,3 +347,27 @@ OwnRegGetSecurity(...)
     frame.Finish();
   OUTPUT:
     RETVAL
+
+bool
+RegSaveKey(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    const tw::quenra::PerlValues perl(aTHX);
+    RETVAL = tw::quenra::registry::RegSaveKey(
+        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+RegRestoreKey(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    const tw::quenra::PerlValues perl(aTHX);
+    // The flags (third argument) change nothing here: a restore always
+    // replaces the whole subtree.
+    RETVAL = tw::quenra::registry::RegRestoreKey(
+        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    frame.Finish();
+  OUTPUT:
+    RETVAL

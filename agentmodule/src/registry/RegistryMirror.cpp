@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "agentmodule/src/registry/RegistryHive.h"
+#include "platform/privileges/Privileges.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/FileSecurity.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -259,6 +261,36 @@ std::uint32_t RegGetKeySecurity(
         return winerror::ERROR_INVALID_DATA;
     descriptor = *bytes;
     return 0;
+}
+
+namespace {
+
+template <typename Call> std::uint32_t withPrivilege(std::string_view privilege, Call call)
+{
+    const Result<privileges::CapabilityState> previous = privileges::setPrivilege(privilege, true);
+    if (!previous)
+        return codeOf(previous.status());
+    const std::uint32_t code = call();
+    (void)privileges::restoreCapabilities(previous.value());
+    return code;
+}
+
+} // namespace
+
+std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::string& file)
+{
+    Result<RegistryKey> found = handles.Find(key);
+    if (!found)
+        return codeOf(found.status());
+    return withPrivilege("SeBackupPrivilege", [&] { return codeOf(SaveHive(*found, file)); });
+}
+
+std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const std::string& file)
+{
+    Result<RegistryKey> found = handles.Find(key);
+    if (!found)
+        return codeOf(found.status());
+    return withPrivilege("SeRestorePrivilege", [&] { return codeOf(RestoreHive(*found, file)); });
 }
 
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key)

@@ -76,6 +76,10 @@ std::uint32_t RegSetValueEx(
 // group, 4 discretionary list, 8 system list.
 std::uint32_t RegGetKeySecurity(
     RegistryHandles& handles, std::int64_t key, std::uint32_t information, std::string& descriptor);
+// The key's subtree to and from a hive file (RegistryHive.h), with the
+// backup or restore privilege switched on for the call and off again.
+std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
+std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key);
 // An empty or this computer's name gives the root handle itself.
 std::uint32_t RegConnectRegistry(std::string_view machine, std::int64_t key, std::int64_t& root);

@@ -5,6 +5,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/security/SecurityDescriptor.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/TempFolder.h"
 
 namespace tw::quenra::registry {
 namespace registry_mirror_test {
@@ -140,6 +141,50 @@ TEST_F(RegistryMirrorTest, KeySecurityHoldsThePartsAskedFor)
     }
     std::string bytes;
     EXPECT_EQ(RegGetKeySecurity(m_handles, 42, 7, bytes), 6U);
+}
+
+TEST_F(RegistryMirrorTest, SaveAndRestoreASubtree)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Saved", key, disposition), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "", 1, std::string("top\0", 4)), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Child\\Grandchild", "deep"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "bin", 3, std::string("\0 %@\xFF", 5)), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+    EXPECT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 183U); // never over a file
+
+    std::int64_t other = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Other", other, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, other, "Stale", "gone after the restore"), 0U);
+    ASSERT_EQ(RegRestoreKey(m_handles, other, folder.file("hive")), 0U);
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U);
+    EXPECT_EQ(value.data, std::string("\0 %@\xFF", 5));
+    std::int64_t deep = 0;
+    ASSERT_EQ(RegOpenKey(m_handles, other, "child\\grandchild", deep), 0U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, deep, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("deep\0", 5));
+    std::string name;
+    ASSERT_EQ(RegEnumKey(m_handles, other, 0, name), 0U);
+    EXPECT_EQ(name, "Child");
+    EXPECT_EQ(RegEnumKey(m_handles, other, 1, name), 259U);
+
+    const std::pair<const char*, std::string> broken[] = {
+        { "empty", "" },
+        { "other format", "TWREG 1\n" },
+        { "value before a key", "TWHIVE 1\nvalue 1 61 62\n" },
+        { "odd hex", "TWHIVE 1\nkey -\nvalue 1 6 62\n" },
+        { "extra field", "TWHIVE 1\nkey - x\n" },
+        { "no key itself", "TWHIVE 1\nkey 61\n" },
+    };
+    for (const auto& [what, text] : broken) {
+        folder.write("broken", text);
+        EXPECT_EQ(RegRestoreKey(m_handles, other, folder.file("broken")), 1009U) << what;
+    }
+    EXPECT_EQ(RegRestoreKey(m_handles, other, folder.file("missing")), 2U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U); // a refused file changed nothing
 }
 
 } // namespace registry_mirror_test
