@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -170,6 +171,7 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
     const std::uint64_t booted = bootTime(procRoot);
 
     Records records;
+    std::map<std::string, secdesc::Account> accounts;
     for (const pid_t pid : processIds(procRoot)) {
         const std::filesystem::path folder = procRoot / std::to_string(pid);
         std::error_code failure;
@@ -192,8 +194,14 @@ Records GetProcesses(OutputSink& output, const std::filesystem::path& procRoot)
         const std::string status = readFile(folder / "status");
         secdesc::Account account;
         if (const Result<secdesc::Sid> owner = secdesc::processOwnerSid(pid)) {
-            if (const Result<secdesc::Account> found = secdesc::lookupSid(owner.value()))
-                account = found.value();
+            // Most processes share a few owners; each is looked up once per listing.
+            const std::string sid = owner->toString();
+            auto known = accounts.find(sid);
+            if (known == accounts.end()) {
+                const Result<secdesc::Account> found = secdesc::lookupSid(owner.value());
+                known = accounts.emplace(sid, found ? found.value() : secdesc::Account {}).first;
+            }
+            account = known->second;
         }
         const std::uint64_t start = number(stat, 19);
         const std::uint64_t user = number(stat, 11) * kFileTimeUnitsPerSecond / ticks;
