@@ -112,7 +112,8 @@ TEST_F(RegistryMirrorTest, HandlesAndRoots)
     EXPECT_EQ(RegFlushKey(m_handles, key), 6U);
     EXPECT_EQ(m_handles.Close(kLocalMachine), 0U);
     EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
-    EXPECT_EQ(RegFlushKey(m_handles, 0x80000000), 6U); // a root this registry does not keep
+    EXPECT_EQ(RegFlushKey(m_handles, 0x80000004), 6U); // a root this registry does not keep
+    EXPECT_EQ(RegFlushKey(m_handles, 0x80000000), 2U); // the classes key is not made yet
     EXPECT_EQ(RegFlushKey(m_handles, -2147483646), 0U); // the local machine read as a signed 32-bit value
 
     std::int64_t root = -1;
