@@ -86,6 +86,19 @@ ok(Quenra::RegQueryValueEx($copy, 'Value', 0, $type, $value), 'a value of the co
 is($value, '%HOME%', 'as saved');
 ok(Quenra::RegCloseKey($copy), 'the copy closed');
 
+ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'a hive loaded');
+ok(!Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'not twice');
+ok(Quenra::RegOpenKey($machine, 'Hive', $opened), 'its key opened');
+ok(Quenra::RegSetValueEx($opened, 'New', 0, 1, 'while loaded'), 'changed');
+ok(Quenra::RegCloseKey($opened), 'closed');
+ok(Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded');
+ok(!Quenra::RegOpenKey($machine, 'Hive', $opened), 'gone from the registry');
+ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'loaded again');
+ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($opened, 'New', 0, $type, $value),
+    'the change was written back');
+is($value, 'while loaded', 'with its data');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded again');
+
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
 ok(Quenra::RegCloseKey($key), 'the created key closed');

@@ -371,3 +371,25 @@ RegRestoreKey(...)
     frame.Finish();
   OUTPUT:
     RETVAL
+
+bool
+RegLoadKey(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    const tw::quenra::PerlValues perl(aTHX);
+    RETVAL = tw::quenra::registry::RegLoadKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        perl.Text(ST(1)), perl.Text(ST(2))) == 0;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+RegUnLoadKey(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    const tw::quenra::PerlValues perl(aTHX);
+    RETVAL = tw::quenra::registry::RegUnLoadKey(
+        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    frame.Finish();
+  OUTPUT:
+    RETVAL

@@ -146,15 +146,18 @@ Result<std::string> readHiveFile(const std::string& file)
 
 } // namespace
 
-Status SaveHive(const RegistryKey& key, const std::string& file)
+Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
 {
     std::string text = "TWHIVE 1\n";
     if (Status saved = saveKey(key, "", text); !saved)
         return saved;
-    const UniqueFd output(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const std::string written = replace ? file + ".new" : file;
+    if (replace)
+        ::unlink(written.c_str());
+    const UniqueFd output(::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!output.isValid()) {
         const int error = errno;
-        return Status::error("cannot create " + file,
+        return Status::error("cannot create " + written,
             static_cast<int>(error == EEXIST ? winerror::ERROR_ALREADY_EXISTS : winerror::ErrorFromErrno(error)));
     }
     std::size_t done = 0;
@@ -164,10 +167,15 @@ Status SaveHive(const RegistryKey& key, const std::string& file)
             continue;
         if (count <= 0) {
             const int error = errno;
-            ::unlink(file.c_str());
-            return Status::error("cannot write " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
+            ::unlink(written.c_str());
+            return Status::error("cannot write " + written, static_cast<int>(winerror::ErrorFromErrno(error)));
         }
         done += static_cast<std::size_t>(count);
+    }
+    if (replace && ::rename(written.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(written.c_str());
+        return Status::error("cannot replace " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
     }
     return Status::ok();
 }

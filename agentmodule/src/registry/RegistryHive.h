@@ -21,8 +21,9 @@
 
 namespace tw::quenra::registry {
 
-// Saves the key's subtree; ERROR_ALREADY_EXISTS (183) when the file exists.
-Status SaveHive(const RegistryKey& key, const std::string& file);
+// Saves the key's subtree; ERROR_ALREADY_EXISTS (183) when the file exists,
+// unless `replace` is set (the file is then replaced in one rename).
+Status SaveHive(const RegistryKey& key, const std::string& file, bool replace = false);
 
 // Replaces the key's values and subkeys by the file's; ERROR_FILE_NOT_FOUND
 // (2) for a missing file, ERROR_BADDB (1009) for one that is not a hive file.

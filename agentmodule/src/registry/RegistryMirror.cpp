@@ -293,6 +293,63 @@ std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const st
     return withPrivilege("SeRestorePrivilege", [&] { return codeOf(RestoreHive(*found, file)); });
 }
 
+namespace {
+
+// Hives load only directly below the machine root (the system loads them
+// under its machine and users roots; the users root here holds no keys of
+// its own).
+Result<RegistryKey> hiveParent(RegistryHandles& handles, std::int64_t key, std::string_view subkey)
+{
+    const auto value = static_cast<std::uint32_t>(key);
+    if (value != kFirstPredefinedRoot + 2 || subkey.empty() || subkey.find('\\') != std::string_view::npos)
+        return Status::error("hives load below a root", static_cast<int>(winerror::ERROR_INVALID_PARAMETER));
+    return handles.Find(key);
+}
+
+std::string hiveName(const RegistryKey& parent, std::string_view subkey)
+{
+    return parent.registry.root().string() + "|" + joinPath(parent.path, subkey);
+}
+
+} // namespace
+
+std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file)
+{
+    Result<RegistryKey> parent = hiveParent(handles, key, subkey);
+    if (!parent)
+        return codeOf(parent.status());
+    const std::string path = joinPath(parent->path, subkey);
+    if (parent->registry.keyExists(path))
+        return winerror::ERROR_ALREADY_EXISTS;
+    return withPrivilege("SeRestorePrivilege", [&] {
+        if (const Status created = parent->registry.createKey(path); !created)
+            return codeOf(created);
+        if (const Status restored = RestoreHive(RegistryKey { parent->registry, path }, file); !restored) {
+            (void)parent->registry.deleteKey(path);
+            return codeOf(restored);
+        }
+        handles.LoadedHives()[hiveName(*parent, subkey)] = file;
+        return 0U;
+    });
+}
+
+std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey)
+{
+    Result<RegistryKey> parent = hiveParent(handles, key, subkey);
+    if (!parent)
+        return codeOf(parent.status());
+    const auto loaded = handles.LoadedHives().find(hiveName(*parent, subkey));
+    if (loaded == handles.LoadedHives().end())
+        return winerror::ERROR_INVALID_PARAMETER;
+    const std::string path = joinPath(parent->path, subkey);
+    if (const Status saved = SaveHive(RegistryKey { parent->registry, path }, loaded->second, true); !saved)
+        return codeOf(saved);
+    if (const Status removed = parent->registry.deleteKey(path); !removed)
+        return codeOf(removed);
+    handles.LoadedHives().erase(loaded);
+    return 0;
+}
+
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key)
 {
     // Every write is already on disk when it returns.

@@ -12,6 +12,7 @@
 // bytes. Used under the module lock.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,12 @@ public:
     // Closing a predefined root succeeds and leaves it usable.
     std::uint32_t Close(std::int64_t handle);
 
+    // Hives loaded under keys of the machine root: the key's path and the file.
+    std::map<std::string, std::string>& LoadedHives() { return m_loaded; }
+
 private:
     HandleTable<RegistryKey> m_keys;
+    std::map<std::string, std::string> m_loaded;
 };
 
 // The process's table of the scripts' open keys.
@@ -80,6 +85,11 @@ std::uint32_t RegGetKeySecurity(
 // backup or restore privilege switched on for the call and off again.
 std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
 std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const std::string& file);
+// A hive file loaded as a new subkey of the machine root: 183 when the
+// subkey exists, 87 below any other key. Unloading writes the subtree back to its file and
+// removes the subkey; 87 for a subkey that holds no loaded hive.
+std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
+std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key);
 // An empty or this computer's name gives the root handle itself.
 std::uint32_t RegConnectRegistry(std::string_view machine, std::int64_t key, std::int64_t& root);

@@ -188,5 +188,37 @@ TEST_F(RegistryMirrorTest, SaveAndRestoreASubtree)
     ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U); // a refused file changed nothing
 }
 
+TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Source", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Inner", "first"), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 0U);
+    EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 183U);
+    EXPECT_EQ(RegLoadKey(m_handles, key, "Nested", folder.file("hive")), 87U);
+    EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Broken", folder.file("missing")), 2U);
+    EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
+    std::int64_t loaded = 0;
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "Loaded\\Inner", loaded), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, loaded, "added", 1, std::string("later\0", 6)), 0U);
+
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Source"), 87U); // not a loaded hive
+    ASSERT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Loaded"), 0U);
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Loaded", loaded), 2U);
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Broken", loaded), 2U);
+
+    // The change made while loaded is in the file.
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Again", folder.file("hive")), 0U);
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "Again\\Inner", loaded), 0U);
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, loaded, "added", value), 0U);
+    EXPECT_EQ(value.data, std::string("later\0", 6));
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Again"), 0U);
+}
+
 } // namespace registry_mirror_test
 } // namespace tw::quenra::registry
