@@ -27,6 +27,7 @@
 #include "agentmodule/src/processes/ProcessList.h"
 #include "agentmodule/src/registry/RegistryConvenience.h"
 #include "agentmodule/src/registry/RegistryMirror.h"
+#include "agentmodule/src/registry/RegistryNotify.h"
 #include "agentmodule/src/services/ServiceFunctions.h"
 #include "agentmodule/src/services/SystemdServices.h"
 #include "agentmodule/src/shares/Shares.h"

@@ -2,6 +2,7 @@
 use strict;
 use warnings;
 use File::Temp qw(tempdir);
+use POSIX ();
 use Test::More;
 use Test::LeakTrace;
 
@@ -98,6 +99,19 @@ ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($ope
     'the change was written back');
 is($value, 'while loaded', 'with its data');
 ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded again');
+
+# A child sets a value again and again until the wait has returned.
+my $changer = fork() // die "fork: $!";
+if ($changer == 0) {
+    my ($child_key, $child_disposition);
+    Quenra::RegCreateKeyEx($machine, 'Software\\Tarnwell', 0, '', 0, 0, '', $child_key, $child_disposition);
+    Quenra::RegSetValueEx($child_key, 'Tick', 0, 4, $_) for 1 .. 1_000_000;
+    POSIX::_exit(0);
+}
+ok(Quenra::RegNotifyChangeKeyValue($key, 256, 4, 0, 0), 'a value change ends the wait');
+kill('KILL', $changer);
+waitpid($changer, 0);
+ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refused');
 
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
