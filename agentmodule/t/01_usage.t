@@ -27,7 +27,8 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx),
     qw(RegCloseKey RegConnectRegistry RegCreateKeyEx RegDeleteKey RegDeleteValue RegEnumKey RegEnumValue RegFlushKey
        RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx RegGetKeySecurity
-       OwnRegGetSecurity RegSaveKey RegRestoreKey RegLoadKey RegUnLoadKey RegNotifyChangeKeyValue);
+       OwnRegGetSecurity RegSaveKey RegRestoreKey RegLoadKey RegUnLoadKey RegNotifyChangeKeyValue
+       RegReplaceKey);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

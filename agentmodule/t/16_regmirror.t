@@ -100,6 +100,9 @@ ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($ope
 is($value, 'while loaded', 'with its data');
 ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded again');
 
+ok(Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive", "$folder/old"), 'replaced');
+ok(-s "$folder/old", 'the old subtree kept in a file');
+
 # A child sets a value again and again until the wait has returned.
 my $changer = fork() // die "fork: $!";
 if ($changer == 0) {

@@ -406,3 +406,14 @@ RegNotifyChangeKeyValue(...)
     frame.Finish();
   OUTPUT:
     RETVAL
+
+bool
+RegReplaceKey(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    const tw::quenra::PerlValues perl(aTHX);
+    RETVAL = tw::quenra::registry::RegReplaceKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3))) == 0;
+    frame.Finish();
+  OUTPUT:
+    RETVAL

@@ -350,6 +350,22 @@ std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::stri
     return 0;
 }
 
+std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,
+    const std::string& newFile, const std::string& oldFile)
+{
+    Result<RegistryKey> parent = handles.Find(key);
+    if (!parent)
+        return codeOf(parent.status());
+    const RegistryKey target { parent->registry, joinPath(parent->path, subkey) };
+    if (const auto exists = target.registry.values(target.path); !exists)
+        return codeOf(exists.status());
+    return withPrivilege("SeRestorePrivilege", [&] {
+        if (const Status saved = SaveHive(target, oldFile); !saved)
+            return codeOf(saved);
+        return codeOf(RestoreHive(target, newFile));
+    });
+}
+
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key)
 {
     // Every write is already on disk when it returns.

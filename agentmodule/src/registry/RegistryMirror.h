@@ -90,6 +90,10 @@ std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const st
 // removes the subkey; 87 for a subkey that holds no loaded hive.
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
+// The key's subtree saved to `oldFile` (never over a file), then replaced
+// by `newFile`'s at once (there is no restart to wait for).
+std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,
+    const std::string& newFile, const std::string& oldFile);
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key);
 // An empty or this computer's name gives the root handle itself.
 std::uint32_t RegConnectRegistry(std::string_view machine, std::int64_t key, std::int64_t& root);

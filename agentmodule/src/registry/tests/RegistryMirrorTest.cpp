@@ -220,5 +220,28 @@ TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)
     EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Again"), 0U);
 }
 
+TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "New", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "", "new data"), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("new")), 0U);
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Current", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "", "old data"), 0U);
+
+    ASSERT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new"), folder.file("old")), 0U);
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("new data\0", 9));
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new"), folder.file("old")), 183U);
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Missing", folder.file("new"), folder.file("other")), 2U);
+
+    ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("old data\0", 9));
+}
+
 } // namespace registry_mirror_test
 } // namespace tw::quenra::registry
