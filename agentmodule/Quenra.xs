@@ -5,6 +5,13 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/accounts/AccountChanges.h"
+#include "agentmodule/src/accounts/AccountCreation.h"
+#include "agentmodule/src/accounts/AccountQueries.h"
+#include "agentmodule/src/accounts/DialIn.h"
+#include "agentmodule/src/accounts/Groups.h"
+#include "agentmodule/src/accounts/Policies.h"
+#include "agentmodule/src/accounts/UserRights.h"
 #include "agentmodule/src/core/AnsiText.h"
 #include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
@@ -32,6 +39,7 @@
 #include "agentmodule/src/services/SystemdServices.h"
 #include "agentmodule/src/shares/Shares.h"
 #include "common/text/StringUtilities.h"
+#include "platform/accounts/LocalAccounts.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
@@ -51,3 +59,5 @@ INCLUDE: xs/Shares.xsh
 INCLUDE: xs/Services.xsh
 
 INCLUDE: xs/Odbc.xsh
+
+INCLUDE: xs/Accounts.xsh
