@@ -89,6 +89,10 @@ ok(-f "$folder/units/mysvc.service", 'the unit written');
 like(calls(), qr/enable mysvc\.service/, 'enabled for automatic start');
 ok(!Quenra::CreateService('My Service', 'x', 'demand', '/usr/bin/sleep', '', $error), 'not a unit name');
 like($error, qr/^CreateService\(\): .*\(123\)$/, 'its error');
+ok(!Quenra::CreateService('broken', "x\nExecStartPre=/bin/evil", 'demand', '/usr/bin/sleep', '', $error),
+    'a line break in the display name');
+like($error, qr/\(123\)$/, 'refused before a unit is written');
+ok(!-e "$folder/units/broken.service", 'no unit');
 ok(!Quenra::CreateService('other', 'x', 'demand', '/usr/bin/sleep', 'cron', $error), 'with a dependency');
 like($error, qr/\(50\)$/, 'not supported');
 ok(Quenra::SetServiceStatus('', '', 'mysvc', 'delete'), 'deleted');

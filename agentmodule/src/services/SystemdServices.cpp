@@ -176,8 +176,9 @@ Result<ServiceConfig> SystemdServices::Config(std::string_view name)
 Status SystemdServices::Create(const NewService& service)
 {
     // The unit keeps the service's name, so the other calls find it.
-    if (!validName(service.name) || service::unitNameFor(service.name) != unitOf(service.name))
-        return Status::error("invalid service name", kInvalidName);
+    if (!validName(service.name) || service::unitNameFor(service.name) != unitOf(service.name)
+        || hasControl(service.displayName) || hasControl(service.commandLine))
+        return Status::error("invalid service name, display name or command line", kInvalidName);
     if (!service.dependency.empty())
         return Status::error("dependencies are not supported", kNotSupported);
     const std::vector<std::string> command = words(service.commandLine);

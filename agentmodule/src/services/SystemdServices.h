@@ -7,7 +7,8 @@
 // a running unit accepts stop and shutdown. There are no drivers, and no
 // pause or continue (1052). CreateService writes a unit through the
 // service installer, for names that are unit names already (lower-case
-// letters, digits, "-"; else 123), without dependencies (50); deleting
+// letters, digits, "-"; else 123, as for control characters in the display
+// name or command line), without dependencies (50); deleting
 // removes a unit file from the installer's unit folder.
 
 #include <map>
