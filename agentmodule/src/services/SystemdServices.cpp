@@ -20,11 +20,16 @@ constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
 
+bool hasControl(std::string_view text)
+{
+    return std::any_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 bool validName(std::string_view name)
 {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos
-        && std::none_of(
-            name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+        && !hasControl(name);
 }
 
 std::string unitOf(std::string_view name)
