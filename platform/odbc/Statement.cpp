@@ -268,10 +268,15 @@ Result<std::optional<std::basic_string<Unit>>> Statement::getPieces(
     return std::optional<std::basic_string<Unit>>(std::move(value));
 }
 
-Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
+Result<std::optional<std::u16string>> Statement::getWideText(SQLUSMALLINT column, size_t maxUnits)
 {
     m_textChunk.resize(kTextChunkUnits + 1);
-    auto text = getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits, m_textChunk);
+    return getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits, m_textChunk);
+}
+
+Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
+{
+    auto text = getWideText(column, maxUnits);
     if (!text) {
         return text.status();
     }

@@ -72,6 +72,8 @@ public:
     // Values of the current row, columns counted from 1, nullopt for NULL.
     // Text is read as UTF-16 and cut after `maxUnits` units.
     Result<std::optional<std::string>> getText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
+    // The same text as the UTF-16 units the driver gave.
+    Result<std::optional<std::u16string>> getWideText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
     Result<std::optional<std::string>> getBytes(SQLUSMALLINT column, size_t maxBytes = SIZE_MAX);
     Result<std::optional<long>> getLong(SQLUSMALLINT column);
     // Reads into a fixed-size C buffer; `isNull` tells whether the value is NULL.
