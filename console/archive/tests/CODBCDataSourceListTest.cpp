@@ -20,11 +20,14 @@ protected:
                 std::string("Driver=SQLite3\nDescription=") + name + "\nDatabase=/nonexistent.db\n");
         }
         test::addDataSource(test::systemDataSourcesFile(), kLongName, "Driver=SQLite3\nDatabase=/nonexistent.db\n");
+        test::addDataSource(test::systemDataSourcesFile(), kLongerName, "Driver=SQLite3\n");
         test::addDataSource(test::systemDataSourcesFile(), "list_z_after_long", "Driver=SQLite3\n");
         test::addDataSource(test::userDataSourcesFile(), "list_user", "Driver=PostgreSQL Unicode\n");
     }
 
-    static inline const std::string kLongName = "list_long_" + std::string(190, 'x');
+    static inline const std::string kLongName = "list_long_" + std::string(190, 'x'); // 200 characters
+    // Longer than the first buffer the listing reads names into.
+    static inline const std::string kLongerName = "list_longer_" + std::string(388, 'y');
 };
 
 TEST_F(DataSourceListFixture, ListsSystemSourcesInOrdinalOrderWithTheirDrivers)
@@ -50,6 +53,7 @@ TEST_F(DataSourceListFixture, ALongNameIsListedWholeAndDoesNotEndTheListing)
 {
     const CODBCDataSourceList list(true, false);
     EXPECT_TRUE(list.m_astrNames.contains(QString::fromStdString(kLongName)));
+    EXPECT_TRUE(list.m_astrNames.contains(QString::fromStdString(kLongerName)));
     EXPECT_TRUE(list.m_astrNames.contains(u"list_z_after_long"_s));
 }
 
