@@ -133,7 +133,7 @@ int main(int argc, char** argv)
 {
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
-        { "DynamicRead/real_time", "PlainRead/real_time", 0 },
+        { "DynamicRead/real_time", "PlainRead/real_time", 1.5 },
         { "DynamicCount/real_time", "CountStar/real_time", 0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
