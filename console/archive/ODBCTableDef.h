@@ -20,7 +20,7 @@ struct ODBCTableDef {
     int count;
 };
 
-// Long columns (-10, -4, -1) are read in pieces and registered as such.
+// Long columns (-10, -4, -1) are read in chunks and registered as such.
 constexpr bool IsLongColumnType(int sqlType)
 {
     return sqlType == -10 || sqlType == -4 || sqlType == -1;
