@@ -1,4 +1,4 @@
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcText.h"
 
 #include "platform/codec/TextCodec.h"
 

@@ -5,7 +5,7 @@
 // NULL markers of their bindings. Columns must be read in increasing order.
 
 #include "base/Result.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/Statement.h"
 
 #include <string>
 #include <vector>
@@ -37,25 +37,37 @@ private:
     Status m_status;
 };
 
-// Every row of the statement's result, each made by `readRow(reader)`.
-template <typename Row, typename ReadRow>
-Result<std::vector<Row>> readCatalogueRows(Statement& statement, ReadRow readRow)
+// Hands every remaining row of the statement's result to `readRow(reader)`;
+// the first failed fetch or read ends it.
+template <typename ReadRow> Status forEachCatalogueRow(Statement& statement, ReadRow readRow)
 {
-    std::vector<Row> rows;
     for (;;) {
         auto fetched = statement.fetch();
         if (!fetched) {
             return fetched.status();
         }
         if (!*fetched) {
-            return rows;
+            return Status::ok();
         }
         CatalogueRowReader reader(statement);
-        rows.push_back(readRow(reader));
+        readRow(reader);
         if (!reader.status()) {
             return reader.status();
         }
     }
+}
+
+// Every row of the statement's result, each made by `readRow(reader)`.
+template <typename Row, typename ReadRow>
+Result<std::vector<Row>> readCatalogueRows(Statement& statement, ReadRow readRow)
+{
+    std::vector<Row> rows;
+    if (Status status
+        = forEachCatalogueRow(statement, [&](CatalogueRowReader& reader) { rows.push_back(readRow(reader)); });
+        !status) {
+        return status;
+    }
+    return rows;
 }
 
 } // namespace tw::odbc

@@ -1,4 +1,4 @@
-#include "libs/odbc/src/OdbcEnvironment.h"
+#include "platform/odbc/OdbcEnvironment.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,9 +1,9 @@
-#include "libs/odbc/src/OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
-#include "libs/odbc/src/OdbcDiagnostics.h"
-#include "libs/odbc/src/OdbcText.h"
-#include "libs/odbc/src/SqlIdentifier.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/OdbcDiagnostics.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/SqlIdentifier.h"
+#include "platform/odbc/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -11,19 +11,12 @@
 
 namespace tw::odbc {
 
-namespace {
-
-// The platform's database class waits this long for a login.
-constexpr SQLUINTEGER kLoginTimeoutSeconds = 15;
-
-} // namespace
-
 OdbcConnection::~OdbcConnection()
 {
     close();
 }
 
-Status OdbcConnection::open(std::string_view connect, bool cursorLibrary)
+Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrary)
 {
     close();
     m_environment = OdbcEnvironment::shared();
@@ -34,9 +27,10 @@ Status OdbcConnection::open(std::string_view connect, bool cursorLibrary)
         m_dbc = nullptr;
         return databaseError(SQL_ERROR, SQL_HANDLE_ENV, m_environment->handle());
     }
-    SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
-    if (cursorLibrary) {
-        SQLSetConnectAttr(m_dbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQL_CUR_USE_ODBC), 0);
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN { m_loginTimeout }), 0);
+    if (cursorLibrary != CursorLibrary::Never) {
+        const SQLULEN use = cursorLibrary == CursorLibrary::Always ? SQL_CUR_USE_ODBC : SQL_CUR_USE_IF_NEEDED;
+        SQLSetConnectAttr(m_dbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(use), 0);
     }
     if (connect.size() >= 5 && equalsIgnoringCase(connect.substr(0, 5), "ODBC;")) {
         connect.remove_prefix(5);
@@ -47,11 +41,13 @@ Status OdbcConnection::open(std::string_view connect, bool cursorLibrary)
     const SQLRETURN rc = SQLDriverConnectW(
         m_dbc, nullptr, sqlw(wide), SQL_NTS, completed, 1024, &completedLength, SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) {
-        Status status = rc == SQL_NO_DATA ? Status::error("", SQL_NO_DATA) : databaseError(rc, SQL_HANDLE_DBC, m_dbc);
+        Status status = rc == SQL_NO_DATA ? Status::error("", SQL_NO_DATA)
+                                          : databaseError(rc, SQL_HANDLE_DBC, m_dbc, &m_lastErrorState);
         close();
         return status;
     }
     m_connected = true;
+    m_connect = connect;
     return Status::ok();
 }
 
@@ -65,6 +61,7 @@ void OdbcConnection::close()
     }
     m_dbc = nullptr;
     m_connected = false;
+    m_connect.clear();
     m_quote.reset();
     m_escape.reset();
     m_environment.reset();

@@ -1,8 +1,8 @@
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/Statement.h"
 
-#include "libs/odbc/src/OdbcConnection.h"
-#include "libs/odbc/src/OdbcDiagnostics.h"
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcDiagnostics.h"
+#include "platform/odbc/OdbcText.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -16,6 +16,24 @@ namespace {
 
 constexpr size_t kTextChunkUnits = 8192;
 constexpr size_t kByteChunk = 65536;
+
+// A name of a catalogue call as the W functions take it: a null pointer for
+// an absent name.
+class CatalogueName {
+public:
+    explicit CatalogueName(const std::optional<std::string>& name)
+        : m_present(name.has_value())
+        , m_wide(name ? toWide(*name) : std::u16string())
+    {
+    }
+
+    SQLWCHAR* text() { return m_present ? sqlw(m_wide) : nullptr; }
+    SQLSMALLINT length() const { return m_present ? SQL_NTS : 0; }
+
+private:
+    bool m_present;
+    std::u16string m_wide;
+};
 
 } // namespace
 
@@ -103,14 +121,14 @@ void Statement::resetParameters()
 
 Status Statement::tables(std::string_view tableTypes)
 {
-    std::u16string types = toWide(tableTypes);
-    return run([&] { return SQLTablesW(m_handle, nullptr, 0, nullptr, 0, nullptr, 0, sqlw(types), SQL_NTS); });
+    return tables(CatalogueNames(), std::string(tableTypes));
 }
 
 Status Statement::columns(std::string_view tablePattern)
 {
-    std::u16string table = toWide(tablePattern);
-    return run([&] { return SQLColumnsW(m_handle, nullptr, 0, nullptr, 0, sqlw(table), SQL_NTS, nullptr, 0); });
+    CatalogueNames names;
+    names.table = std::string(tablePattern);
+    return columns(names);
 }
 
 Status Statement::primaryKeys(std::string_view table)
@@ -131,6 +149,42 @@ Status Statement::bestRowIdentifier(std::string_view table)
 Status Statement::typeInfo(SQLSMALLINT sqlType)
 {
     return run([&] { return SQLGetTypeInfoW(m_handle, sqlType); });
+}
+
+Status Statement::tables(const CatalogueNames& names, const std::optional<std::string>& tableTypes)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), types(tableTypes);
+    return run([&] {
+        return SQLTablesW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(),
+            table.length(), types.text(), types.length());
+    });
+}
+
+Status Statement::columns(const CatalogueNames& names)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), column(names.column);
+    return run([&] {
+        return SQLColumnsW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(),
+            table.length(), column.text(), column.length());
+    });
+}
+
+Status Statement::columnPrivileges(const CatalogueNames& names)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), column(names.column);
+    return run([&] {
+        return SQLColumnPrivilegesW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(),
+            table.text(), table.length(), column.text(), column.length());
+    });
+}
+
+Status Statement::tablePrivileges(const CatalogueNames& names)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table);
+    return run([&] {
+        return SQLTablePrivilegesW(
+            m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(), table.length());
+    });
 }
 
 Result<SQLSMALLINT> Statement::resultColumns()
@@ -214,10 +268,15 @@ Result<std::optional<std::basic_string<Unit>>> Statement::getPieces(
     return std::optional<std::basic_string<Unit>>(std::move(value));
 }
 
-Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
+Result<std::optional<std::u16string>> Statement::getWideText(SQLUSMALLINT column, size_t maxUnits)
 {
     m_textChunk.resize(kTextChunkUnits + 1);
-    auto text = getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits, m_textChunk);
+    return getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits, m_textChunk);
+}
+
+Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
+{
+    auto text = getWideText(column, maxUnits);
     if (!text) {
         return text.status();
     }

@@ -1,4 +1,4 @@
-#include "libs/odbc/src/CatalogueRowReader.h"
+#include "platform/odbc/CatalogueRowReader.h"
 
 #include <sql.h>
 #include <sqlext.h>

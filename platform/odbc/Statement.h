@@ -25,6 +25,14 @@ struct ColumnDescription {
     SQLSMALLINT nullable = 0;
 };
 
+// The names a catalogue function is given; nullopt matches any value.
+struct CatalogueNames {
+    std::optional<std::string> qualifier;
+    std::optional<std::string> owner;
+    std::optional<std::string> table;
+    std::optional<std::string> column;
+};
+
 class Statement {
 public:
     // Allocates the handle and applies the connection's query time-out.
@@ -49,6 +57,10 @@ public:
     Status primaryKeys(std::string_view table);
     Status bestRowIdentifier(std::string_view table);
     Status typeInfo(SQLSMALLINT sqlType);
+    Status tables(const CatalogueNames& names, const std::optional<std::string>& tableTypes);
+    Status columns(const CatalogueNames& names);
+    Status columnPrivileges(const CatalogueNames& names);
+    Status tablePrivileges(const CatalogueNames& names);
 
     Result<SQLSMALLINT> resultColumns();
     Result<ColumnDescription> describe(SQLUSMALLINT column);
@@ -60,6 +72,8 @@ public:
     // Values of the current row, columns counted from 1, nullopt for NULL.
     // Text is read as UTF-16 and cut after `maxUnits` units.
     Result<std::optional<std::string>> getText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
+    // The same text as the UTF-16 units the driver gave.
+    Result<std::optional<std::u16string>> getWideText(SQLUSMALLINT column, size_t maxUnits = SIZE_MAX);
     Result<std::optional<std::string>> getBytes(SQLUSMALLINT column, size_t maxBytes = SIZE_MAX);
     Result<std::optional<long>> getLong(SQLUSMALLINT column);
     // Reads into a fixed-size C buffer; `isNull` tells whether the value is NULL.

@@ -1,6 +1,6 @@
-#include "libs/odbc/src/OdbcDiagnostics.h"
+#include "platform/odbc/OdbcDiagnostics.h"
 
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcText.h"
 
 #include <sql.h>
 #include <sqlucode.h>

@@ -1,4 +1,4 @@
-#include "libs/odbc/src/SqlIdentifier.h"
+#include "platform/odbc/SqlIdentifier.h"
 
 #include <gtest/gtest.h>
 
