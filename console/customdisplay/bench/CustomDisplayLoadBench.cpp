@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,17 @@ constexpr int kDisplays = 500;
 constexpr int kDisplayLines = 2000;
 constexpr int kLargeLines = 20000;
 
-// A display block of about `lines` lines: header, scripts, columns and
-// options with fields, as the file writer lays them out.
+// The number of lines the display's block takes in a file.
+int blockLines(const CCusDspDef& display)
+{
+    QStringList block;
+    qsizetype index = 0;
+    display.WriteBlock(block, index);
+    return int(index);
+}
+
+// A display block of `lines` lines: header, columns, options with fields,
+// and agent scripts making up the rest, as the file writer lays them out.
 CCusDspDef makeDisplay(int number, int lines)
 {
     CCusDspDef display;
@@ -37,10 +47,8 @@ CCusDspDef makeDisplay(int number, int lines)
     display.SetFolder(QStringLiteral("{A}Folder %1").arg(number % 7));
     display.SetAccess({ QStringLiteral("Everyone:Read") });
     QStringList script;
-    for (int i = 0; i < lines / 4; ++i)
+    for (int i = 0; i < lines / 10; ++i)
         script.append(QStringLiteral("    my $value%1 = Quenra::GetValue(\"item %1\"); # line").arg(i));
-    display.SetMainScriptNT(script);
-    display.SetMainScriptUNIX(script);
     for (int c = 1; c <= 10; ++c) {
         customdisplay::CColumnDefn column;
         column.InitNumbered(c);
@@ -48,12 +56,18 @@ CCusDspDef makeDisplay(int number, int lines)
     }
     customdisplay::CMenuDefn menu;
     menu.SetTitle(QStringLiteral("Option"));
-    menu.SetScriptNT(script.mid(0, lines / 8));
+    menu.SetScriptNT(script);
     scripts::CInputField field;
     field.SetCode(QStringLiteral("AA"));
     menu.AddField(field);
     display.AddMenu(menu);
     display.AddMenu(menu);
+    const int rest = std::max(0, lines - blockLines(display));
+    QStringList agent;
+    for (int i = 0; i < rest; ++i)
+        agent.append(QStringLiteral("    print \"AA\\t$value%1\\n\"; # agent line").arg(i));
+    display.SetMainScriptUNIX(agent.mid(0, rest / 2));
+    display.SetMainScriptNT(agent.mid(rest / 2));
     return display;
 }
 
@@ -82,8 +96,9 @@ struct Fixture {
     Fixture()
     {
         CCusDspList many(services, resolver);
-        manyBuffer = toBuffer(makeFile(many, kDisplays, kDisplayLines));
-        manyText = manyBuffer.Join("\n");
+        const QStringList manyLines = makeFile(many, kDisplays, kDisplayLines);
+        manyBuffer = toBuffer(manyLines);
+        manyText = manyLines.join(QLatin1Char('\n')).toStdString();
         CCusDspList one(services, resolver);
         const QStringList large = makeFile(one, 1, kLargeLines);
         CCusDspList parsed(services, resolver);
