@@ -16,6 +16,7 @@
 
 #include "console/core/LOGFONT.h"
 #include "console/customdisplay/ColumnDefn.h"
+#include "console/customdisplay/CusDspFileLines.h"
 #include "console/customdisplay/CusDspLayout.h"
 #include "console/customdisplay/MenuDefn.h"
 #include "console/customdisplay/ScriptTemplates.h"
@@ -41,7 +42,7 @@ namespace tw::customdisplay {
 
 class CCusDspDef final : public definitions::CDefinitionEntry {
 public:
-    static constexpr int kPopupCount = 10;
+    static constexpr int kPopupCount = file::kPopupCount;
     static constexpr const char* kCategory = "Custom Displays";
 
     // The defaults: the fifteen templates, cache days 10, rows per bar 2,

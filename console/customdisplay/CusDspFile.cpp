@@ -2,12 +2,10 @@
 #include "console/customdisplay/CusDspDef.h"
 
 #include "common/text/BlockStringArray.h"
-#include "console/customdisplay/CusDspFileCodes.h"
 #include "console/definitions/DefinitionList.h"
 #include "console/scripts/LineValues.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace tw::customdisplay {
 namespace {
@@ -68,215 +66,6 @@ constexpr std::array<Route, kMaxCode> kRoutes = [] {
     return routes;
 }();
 
-void writeInt(int code, int value, QStringList& lines, qsizetype& index)
-{
-    CDefinitionList::WriteRawLine(QString::asprintf("%03d %d", code, value), lines, index);
-}
-
-QString fieldText(const CInputField& field, file::FieldMember member)
-{
-    using file::FieldMember;
-    switch (member) {
-    case FieldMember::Code:
-        return field.GetCode();
-    case FieldMember::Comment:
-        return field.GetComment();
-    case FieldMember::DefaultValue:
-        return field.GetDefaultValue();
-    case FieldMember::DependsOnCheckbox:
-        return field.GetDependsOnCheckbox();
-    case FieldMember::DependsOnValue:
-        return field.GetDependsOnValue();
-    case FieldMember::Mask:
-        return field.GetMask();
-    case FieldMember::Page:
-        return field.GetPage();
-    case FieldMember::Tag:
-        return field.GetTag();
-    case FieldMember::Title:
-        return field.GetTitle();
-    case FieldMember::ListValues:
-        return field.GetListValues();
-    default:
-        return QString();
-    }
-}
-
-std::optional<std::uint32_t> fieldNumber(const CInputField& field, file::FieldMember member)
-{
-    using file::FieldMember;
-    switch (member) {
-    case FieldMember::Colour:
-        return field.GetColour();
-    case FieldMember::MaxLength:
-        return field.GetMaxLength();
-    case FieldMember::Flags:
-        return field.GetFlags();
-    case FieldMember::Column:
-        return field.GetColumn();
-    case FieldMember::ColumnSpan:
-        return field.GetColumnSpan();
-    case FieldMember::RowSpan:
-        return field.GetRowSpan();
-    case FieldMember::Type:
-        return field.GetType();
-    default:
-        return std::nullopt;
-    }
-}
-
-void writeFieldLine(const CInputField& field, file::FieldMember member, int code, QStringList& lines, qsizetype& index)
-{
-    if (member == file::FieldMember::Script)
-        CDefinitionList::WriteStrings(code, field.GetScript(), lines, index);
-    else if (const auto number = fieldNumber(field, member))
-        CDefinitionList::WriteUInt(code, *number, lines, index);
-    else
-        CDefinitionList::WriteString(code, fieldText(field, member), lines, index);
-}
-
-void writeField(const CInputField& field, bool startup, QStringList& lines, qsizetype& index)
-{
-    for (const file::FieldLine& line : file::kFieldLines) {
-        const bool spans = line.member == file::FieldMember::ColumnSpan || line.member == file::FieldMember::RowSpan;
-        if (!(startup && spans))
-            writeFieldLine(field, line.member, startup ? line.startupCode : line.menuCode, lines, index);
-    }
-    if (startup)
-        for (const file::FieldLine& line : file::kFieldLines)
-            if (line.member == file::FieldMember::ColumnSpan || line.member == file::FieldMember::RowSpan)
-                writeFieldLine(field, line.member, line.startupCode, lines, index);
-}
-
-void applyFieldLine(CInputField& field, file::FieldMember member, const QString& value)
-{
-    using file::FieldMember;
-    const std::uint32_t number = LeadingDecimal(value);
-    switch (member) {
-    case FieldMember::Code:
-        field.SetCode(value);
-        break;
-    case FieldMember::Colour:
-        field.SetColour(number);
-        break;
-    case FieldMember::Comment:
-        field.SetComment(value);
-        break;
-    case FieldMember::DefaultValue:
-        field.SetDefaultValue(value);
-        break;
-    case FieldMember::DependsOnCheckbox:
-        field.SetDependsOnCheckbox(value);
-        break;
-    case FieldMember::DependsOnValue:
-        field.SetDependsOnValue(value);
-        break;
-    case FieldMember::Mask:
-        field.SetMask(value);
-        break;
-    case FieldMember::MaxLength:
-        field.SetMaxLength(number);
-        break;
-    case FieldMember::Flags:
-        field.SetFlags(number);
-        break;
-    case FieldMember::Page:
-        field.SetPage(value);
-        break;
-    case FieldMember::Column:
-        field.SetColumn(number);
-        break;
-    case FieldMember::Script:
-        field.AddScriptLine(value);
-        break;
-    case FieldMember::ColumnSpan:
-        field.SetColumnSpan(number);
-        break;
-    case FieldMember::RowSpan:
-        field.SetRowSpan(number);
-        break;
-    case FieldMember::Tag:
-        field.SetTag(value);
-        break;
-    case FieldMember::Title:
-        field.SetTitle(value);
-        break;
-    case FieldMember::Type:
-        field.SetType(number);
-        break;
-    case FieldMember::ListValues:
-        field.SetListValues(value);
-        break;
-    }
-}
-
-QString fontLine(const LOGFONT& font)
-{
-    QString face = font.lfFaceName.left(LOGFONT::kMaxFaceName);
-    face.replace(QLatin1Char(' '), QLatin1Char('-'));
-    return QString::asprintf("151 %u %u %u %u %u %u %u %u %u %u %u %u %u ", std::uint32_t(font.lfHeight),
-               std::uint32_t(font.lfWidth), std::uint32_t(font.lfEscapement), std::uint32_t(font.lfOrientation),
-               std::uint32_t(font.lfWeight), unsigned(font.lfItalic), unsigned(font.lfUnderline),
-               unsigned(font.lfStrikeOut), unsigned(font.lfCharSet), unsigned(font.lfOutPrecision),
-               unsigned(font.lfClipPrecision), unsigned(font.lfQuality), unsigned(font.lfPitchAndFamily))
-        + face;
-}
-
-// Thirteen numbers and one blank-free word, as "%u ... %s" scans them: the
-// scan stops at the first word that is not a number.
-LOGFONT readFont(const QString& value)
-{
-    const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::array<std::uint32_t, 13> numbers {};
-    qsizetype read = 0;
-    for (; read < 13 && read < words.size(); ++read) {
-        const QString& word = words[read];
-        const qsizetype start = word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('+')) ? 1 : 0;
-        if (start >= word.size() || !word[start].isDigit())
-            break;
-        numbers[std::size_t(read)] = LeadingDecimal(word);
-    }
-    LOGFONT font;
-    font.lfHeight = std::int32_t(numbers[0]);
-    font.lfWidth = std::int32_t(numbers[1]);
-    font.lfEscapement = std::int32_t(numbers[2]);
-    font.lfOrientation = std::int32_t(numbers[3]);
-    font.lfWeight = std::int32_t(numbers[4]);
-    font.lfItalic = std::uint8_t(numbers[5]);
-    font.lfUnderline = std::uint8_t(numbers[6]);
-    font.lfStrikeOut = std::uint8_t(numbers[7]);
-    font.lfCharSet = std::uint8_t(numbers[8]);
-    font.lfOutPrecision = std::uint8_t(numbers[9]);
-    font.lfClipPrecision = std::uint8_t(numbers[10]);
-    font.lfQuality = std::uint8_t(numbers[11]);
-    font.lfPitchAndFamily = std::uint8_t(numbers[12]);
-    if (read == 13 && words.size() > 13)
-        font.SetFaceName(QString(words[13]).replace(QLatin1Char('-'), QLatin1Char(' ')));
-    return font;
-}
-
-// The popup index at the start of a 301/302 value, clamped to 0..9, and the
-// text after the value's first blank.
-int popupIndex(const QString& value, QString& text)
-{
-    const qsizetype blank = value.indexOf(QLatin1Char(' '));
-    text = blank < 0 ? QString() : value.mid(blank + 1);
-    const auto index = std::int32_t(LeadingDecimal(value));
-    return std::clamp(index, 0, CCusDspDef::kPopupCount - 1);
-}
-
-// Splits a data line into its code and value; false for a line without a
-// blank (or one that begins with it).
-bool splitLine(QStringView line, int& code, QString& value)
-{
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    if (blank < 1)
-        return false;
-    code = int(LeadingDecimal(line.left(blank)));
-    value = line.mid(blank + 1).toString();
-    return true;
-}
-
 QStringList withCapacity()
 {
     QStringList lines;
@@ -292,14 +81,14 @@ void CCusDspDef::WriteBlock(QStringList& lines, qsizetype& index) const
     CDefinitionList::WriteString(101, d.title, lines, index);
     CDefinitionList::WriteString(106, d.folder, lines, index);
     CDefinitionList::WriteString(113, d.customCodeFile, lines, index);
-    writeInt(129, d.editable, lines, index);
+    file::WriteInt(129, d.editable, lines, index);
     CDefinitionList::WriteStrings(112, d.access, lines, index);
     CDefinitionList::WriteStrings(102, d.description, lines, index);
     CDefinitionList::WriteStrings(107, d.scripts[PostScript], lines, index);
     CDefinitionList::WriteStrings(108, d.scripts[PreScript], lines, index);
     CDefinitionList::WriteUInt(167, d.serviceDisplay, lines, index);
-    writeInt(121, d.refreshInterval, lines, index);
-    CDefinitionList::WriteRawLine(fontLine(d.font), lines, index);
+    file::WriteInt(121, d.refreshInterval, lines, index);
+    CDefinitionList::WriteRawLine(file::FontLine(d.font), lines, index);
     const std::pair<int, std::uint32_t> appearance[] = { { 152, d.backgroundColour }, { 154, d.gridLineColour },
         { 153, d.textColour }, { 159, d.fillBackground }, { 157, d.alternateBars }, { 150, d.customAppearance },
         { 156, d.gridLines }, { 158, d.extraRowHeight }, { 260, d.rowsPerBar } };
@@ -325,12 +114,12 @@ void CCusDspDef::WriteBlock(QStringList& lines, qsizetype& index) const
         CDefinitionList::WriteString(201, column.GetTitle(), lines, index);
         CDefinitionList::WriteString(205, column.GetFieldCode(), lines, index);
         CDefinitionList::WriteString(208, column.GetTag(), lines, index);
-        writeInt(202, column.GetAlign(), lines, index);
-        writeInt(203, column.GetDefault(), lines, index);
-        writeInt(207, column.GetUnique(), lines, index);
-        writeInt(204, column.GetDisplayAs(), lines, index);
-        writeInt(206, column.GetSort(), lines, index);
-        writeInt(209, column.GetPreserve(), lines, index);
+        file::WriteInt(202, column.GetAlign(), lines, index);
+        file::WriteInt(203, column.GetDefault(), lines, index);
+        file::WriteInt(207, column.GetUnique(), lines, index);
+        file::WriteInt(204, column.GetDisplayAs(), lines, index);
+        file::WriteInt(206, column.GetSort(), lines, index);
+        file::WriteInt(209, column.GetPreserve(), lines, index);
         CDefinitionList::WriteRawLine(QLatin1String(file::kColumnEnd), lines, index);
     }
     CDefinitionList::WriteSeparator(lines, index);
@@ -362,7 +151,7 @@ void CCusDspDef::WriteBlock(QStringList& lines, qsizetype& index) const
             CDefinitionList::WriteString(kInitSealCode + platform, menu.GetInitSeal(Platform(platform)), lines, index);
         CDefinitionList::WriteSeparator(lines, index);
         for (int i = 0; i < menu.GetFieldCount(); ++i) {
-            writeField(menu.GetField(i), false, lines, index);
+            file::WriteField(menu.GetField(i), false, lines, index);
             CDefinitionList::WriteRawLine(QLatin1String(file::kOptionFieldEnd), lines, index);
             CDefinitionList::WriteSeparator(lines, index);
         }
@@ -379,7 +168,7 @@ void CCusDspDef::WriteBlock(QStringList& lines, qsizetype& index) const
     CDefinitionList::WriteStrings(421, d.startupHelp, lines, index);
     CDefinitionList::WriteStrings(122, d.scripts[StartupScript], lines, index);
     for (const CInputField& field : d.fields) {
-        writeField(field, true, lines, index);
+        file::WriteField(field, true, lines, index);
         CDefinitionList::WriteRawLine(QLatin1String(file::kStartupFieldEnd), lines, index);
         CDefinitionList::WriteSeparator(lines, index);
     }
@@ -394,7 +183,7 @@ void CCusDspDef::ScanHeader(const text::CBlockStringArray& lines)
     int code = 0;
     QString value;
     for (std::size_t i = 0; i < lines.GetCount(); ++i) {
-        if (!splitLine(QString::fromUtf8(lines.GetChars(i)), code, value))
+        if (!file::SplitLine(QString::fromUtf8(lines.GetChars(i)), code, value))
             continue;
         if (code == 101)
             m_d.title = value;
@@ -497,7 +286,7 @@ void CCusDspDef::LoadFull()
         } else if (line == QLatin1String(file::kStartupFieldEnd)) {
             d.fields.push_back(startupField);
             startupField.Reset();
-        } else if (splitLine(line, code, value)) {
+        } else if (file::SplitLine(line, code, value)) {
             const Route route = code >= 0 && code < kMaxCode ? kRoutes[std::size_t(code)] : Route {};
             const std::uint32_t number = LeadingDecimal(value);
             QString text;
@@ -507,9 +296,9 @@ void CCusDspDef::LoadFull()
                 menuScripts[std::size_t(route.index)].append(value);
                 menuCollected[std::size_t(route.index)] = true;
             } else if (route.target == Target::OptionField) {
-                applyFieldLine(optionField, file::kFieldLines[std::size_t(route.index)].member, value);
+                file::ApplyFieldLine(optionField, file::kFieldLines[std::size_t(route.index)].member, value);
             } else if (route.target == Target::StartupField) {
-                applyFieldLine(startupField, file::kFieldLines[std::size_t(route.index)].member, value);
+                file::ApplyFieldLine(startupField, file::kFieldLines[std::size_t(route.index)].member, value);
             } else if (code >= kDisplaySealCode && code < kDisplaySealCode + PlatformCount) {
                 d.seals[std::size_t(code - kDisplaySealCode)] = value;
             } else if (code >= kMenuSealCode && code < kMenuSealCode + PlatformCount) {
@@ -549,7 +338,7 @@ void CCusDspDef::LoadFull()
                     d.customAppearance = number;
                     break;
                 case 151:
-                    d.font = readFont(value);
+                    d.font = file::ReadFont(value);
                     break;
                 case 152:
                     d.backgroundColour = number;
@@ -609,10 +398,10 @@ void CCusDspDef::LoadFull()
                     d.rowsPerBar = number;
                     break;
                 case 301:
-                    d.popupTitles[std::size_t(popupIndex(value, text))] = text;
+                    d.popupTitles[std::size_t(file::PopupIndex(value, text))] = text;
                     break;
                 case 302: {
-                    const int p = popupIndex(value, text);
+                    const int p = file::PopupIndex(value, text);
                     d.popupAccess[std::size_t(p)].append(text);
                     break;
                 }

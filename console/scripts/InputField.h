@@ -36,7 +36,6 @@ public:
     void Reset() { *this = CInputField(); }
 
     bool IsEnabled() const { return m_enabled != 0; }
-    std::uint32_t GetEnabled() const { return m_enabled; }
     void Disable() { m_enabled = 0; }
     bool IsHidden() const { return m_hidden; }
     void SetHidden(bool hidden) { m_hidden = hidden; }
@@ -80,7 +79,6 @@ public:
     std::uint32_t GetColour() const { return m_colour; }
     std::uint32_t GetColumnSpan() const { return m_columnSpan; }
     std::uint32_t GetRowSpan() const { return m_rowSpan; }
-    CInputField& SetEnabled(std::uint32_t value) { return set(m_enabled, value); }
     CInputField& SetFlags(std::uint32_t value) { return set(m_flags, value); }
     CInputField& SetMaxLength(std::uint32_t value) { return set(m_maxLength, value); }
     CInputField& SetType(std::uint32_t value) { return set(m_type, value); }
