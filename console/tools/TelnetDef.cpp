@@ -1,0 +1,17 @@
+#include "console/tools/TelnetDef.h"
+
+namespace tw::tools {
+
+CTelnetDef::CTelnetDef()
+{
+    m_font.lfHeight = -17;
+    m_font.lfWeight = 400;
+    m_font.lfCharSet = 255;
+    m_font.lfOutPrecision = 1;
+    m_font.lfClipPrecision = 2;
+    m_font.lfQuality = 1;
+    m_font.lfPitchAndFamily = 0x31;
+    m_font.SetFaceName(QStringLiteral("8514oem"));
+}
+
+} // namespace tw::tools
