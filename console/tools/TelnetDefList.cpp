@@ -1,17 +1,12 @@
 #include "console/tools/TelnetDefList.h"
 
-#include "console/definitions/DefinitionLoadProgress.h"
-#include "console/definitions/DefinitionServices.h"
 #include "console/scripts/LineValues.h"
-#include "console/tools/TelnetDefEditor.h"
 
 #include <array>
 
 namespace tw::tools {
 
 namespace {
-
-using definitions::CDefinitionList;
 
 constexpr qsizetype kPreSize = 25000;
 
@@ -69,68 +64,9 @@ QString maskedReply()
 } // namespace
 
 CTelnetDefList::CTelnetDefList(definitions::CDefinitionServices& services, const QString& keyText)
-    : CDefinitionList(services)
+    : CDefinitionStore(services, definitions::kTelnetClients, kContents, "telnet client", kPreSize, FolderOrder::Store)
     , m_keyText(keyText)
 {
-}
-
-int CTelnetDefList::IndexOf(const QString& title) const
-{
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].GetTitle() == title)
-            return int(i);
-    return -1;
-}
-
-const CTelnetDef* CTelnetDefList::Find(const QString& title) const
-{
-    const int index = IndexOf(title);
-    return index < 0 ? nullptr : &m_entries[std::size_t(index)];
-}
-
-int CTelnetDefList::GetTitles(QStringList& titles) const
-{
-    titles.clear();
-    for (const CTelnetDef& entry : m_entries)
-        titles.append(entry.GetTitle());
-    return int(titles.size());
-}
-
-int CTelnetDefList::GetFolders(QStringList& folders) const
-{
-    folders.clear();
-    for (const CTelnetDef& entry : m_entries)
-        folders.append(entry.GetFolder());
-    return int(folders.size());
-}
-
-bool CTelnetDefList::Add(const CTelnetDef& definition)
-{
-    m_entries.push_back(definition);
-    return true;
-}
-
-void CTelnetDefList::Update(const QString& title, const CTelnetDef& definition)
-{
-    const int index = IndexOf(title);
-    if (index >= 0)
-        m_entries[std::size_t(index)].Assign(definition);
-}
-
-bool CTelnetDefList::Remove(const QString& title)
-{
-    const int index = IndexOf(title);
-    if (index < 0)
-        return false;
-    m_entries.erase(m_entries.begin() + index);
-    return true;
-}
-
-int CTelnetDefList::Copy(const CTelnetDefList& other)
-{
-    if (&other != this)
-        m_entries = other.m_entries;
-    return other.GetCount();
 }
 
 void CTelnetDefList::WriteEntry(const CTelnetDef& d, QStringList& lines, qsizetype& index) const
@@ -159,35 +95,10 @@ void CTelnetDefList::WriteEntry(const CTelnetDef& d, QStringList& lines, qsizety
     WriteString(118, d.GetTitle(), lines, index);
     WriteUInt(119, d.GetAddressMode(), lines, index);
     WriteString(120, d.GetUserName(), lines, index);
-    WriteSeparator(lines, index);
-    WriteRawLine(QStringLiteral("@C@"), lines, index);
-    WriteSeparator(lines, index);
 }
 
-void CTelnetDefList::Serialize(const QStringList& titles, QStringList& lines, const QString& contents) const
+void CTelnetDefList::ReadEntryLine(CTelnetDef& d, int code, const QString& value) const
 {
-    lines.clear();
-    lines.resize(kPreSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, QLatin1StringView(kContents));
-    for (const CTelnetDef& entry : m_entries)
-        if (titles.contains(entry.GetTitle()))
-            WriteEntry(entry, lines, index);
-    WriteFileTrailer(lines, index, contents);
-    lines.resize(index);
-}
-
-void CTelnetDefList::SerializeAll(QStringList& lines) const
-{
-    QStringList titles;
-    GetTitles(titles);
-    Serialize(titles, lines, QLatin1StringView(kContents));
-}
-
-void CTelnetDefList::ReadEntryLine(CTelnetDef& d, const QString& line) const
-{
-    QString value;
-    const int code = CDefinitionList::ReadField(line, value);
     const std::uint32_t number = scripts::LeadingDecimal(value);
     switch (code) {
     case 100:
@@ -267,58 +178,14 @@ void CTelnetDefList::ReadEntryLine(CTelnetDef& d, const QString& line) const
     }
 }
 
-bool CTelnetDefList::Parse(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
+void CTelnetDefList::Complete(CTelnetDef& definition) const
 {
-    RemoveAll();
-    CTelnetDef working;
-    QStringList titlesRead;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (progress)
-            progress->SetItemPercent(i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line == QLatin1StringView("@C@")) {
-            if (!working.GetTitle().isEmpty()) {
-                titlesRead.append(working.GetTitle());
-                working.SetDialogue(DecryptLines(working.GetDialogue(), m_keyText));
-                Add(working);
-            }
-            working.Reset();
-            continue;
-        }
-        if (line.contains(QLatin1Char(' ')))
-            ReadEntryLine(working, line);
-    }
-    LogLoaded(QLatin1StringView(kContents), titlesRead);
-    return true;
-}
-
-bool CTelnetDefList::Load(definitions::DefinitionLoadProgress* progress, QString& error)
-{
-    QStringList lines;
-    const QString contents = QLatin1StringView(kContents);
-    if (!LoadUserFile(lines, contents, GetServices().Files().GetFileName(definitions::kTelnetClients), error))
-        return false;
-    return Parse(progress, lines);
-}
-
-bool CTelnetDefList::Write(const QStringList& lines, QString& error)
-{
-    return SaveUserFile(
-        lines, QLatin1StringView(kContents), GetServices().Files().GetFileName(definitions::kTelnetClients), error);
-}
-
-bool CTelnetDefList::Save(QString& error)
-{
-    QStringList lines;
-    SerializeAll(lines);
-    return Write(lines, error);
+    definition.SetDialogue(DecryptLines(definition.GetDialogue(), m_keyText));
 }
 
 void CTelnetDefList::MaskSensitiveReplies()
 {
-    for (CTelnetDef& entry : m_entries) {
+    for (CTelnetDef& entry : Entries()) {
         if (!entry.GetSensitive())
             continue;
         QStringList dialogue = entry.GetDialogue();
@@ -328,46 +195,6 @@ void CTelnetDefList::MaskSensitiveReplies()
         entry.SetDialogue(dialogue);
         entry.SetPassword(QString());
     }
-}
-
-TelnetDefEditor* CTelnetDefList::Editor() const
-{
-    return GetServices().EditorOrLog<TelnetDefEditor>(
-        definitions::kTelnetClients, QLatin1StringView(kContents), "telnet client");
-}
-
-bool CTelnetDefList::New()
-{
-    TelnetDefEditor* editor = Editor();
-    if (!editor)
-        return false;
-    QStringList titles;
-    QStringList folders;
-    GetTitles(titles);
-    GetFolders(folders);
-    CTelnetDef definition;
-    if (!editor->Run(definition, true, titles, folders))
-        return false;
-    return Add(definition);
-}
-
-bool CTelnetDefList::Edit(const QString& title)
-{
-    const CTelnetDef* stored = Find(title);
-    if (!stored)
-        return false;
-    TelnetDefEditor* editor = Editor();
-    if (!editor)
-        return false;
-    QStringList titles;
-    QStringList folders;
-    GetTitles(titles);
-    GetFolders(folders);
-    CTelnetDef definition = *stored;
-    if (!editor->Run(definition, false, titles, folders))
-        return false;
-    Update(title, definition);
-    return true;
 }
 
 } // namespace tw::tools

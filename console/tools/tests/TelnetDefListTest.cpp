@@ -1,7 +1,7 @@
 #include "console/tools/TelnetDefList.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/tools/TelnetDefEditor.h"
+#include "console/tools/RecordEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +226,7 @@ TEST_F(TelnetDefListTest, ParseSkipsOddLinesAndDropsAnUnfinishedEntry)
     EXPECT_EQ(d.GetColumns(), std::uint32_t(-3));
 }
 
-class RecordingEditor final : public TelnetDefEditor {
+class RecordingEditor final : public RecordEditor<CTelnetDef> {
 public:
     bool Run(CTelnetDef& definition, bool isNew, const QStringList& titles, const QStringList& folders) override
     {
