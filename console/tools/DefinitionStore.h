@@ -17,8 +17,8 @@
 #include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/tools/RecordEditor.h"
+#include "console/tools/SortUnique.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -60,10 +60,8 @@ public:
         folders.clear();
         for (const Record& entry : m_entries)
             folders.append(entry.GetFolder());
-        if (m_folderOrder == FolderOrder::SortedUnique) {
-            std::sort(folders.begin(), folders.end());
-            folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-        }
+        if (m_folderOrder == FolderOrder::SortedUnique)
+            SortUnique(folders);
         return int(folders.size());
     }
     // Appends a copy. Always true.
