@@ -31,6 +31,9 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_includeResolver(m_includeFiles)
     , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
+    , m_telnetClients(m_definitionServices)
+    , m_remoteDesktops(m_definitionServices)
+    , m_dosCommands(m_definitionServices)
 {
 }
 

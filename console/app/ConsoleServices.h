@@ -33,7 +33,12 @@
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/ReceiverRegistry.h"
+#include "console/tools/DosCommandList.h"
+#include "console/tools/PingSettings.h"
+#include "console/tools/RemoteDesktopList.h"
 #include "console/tools/SyslogEventSink.h"
+#include "console/tools/SystemIcmpEcho.h"
+#include "console/tools/TelnetDefList.h"
 
 #include "common/security/SecurityKeyStore.h"
 
@@ -87,6 +92,15 @@ public:
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
     archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
+    // The user's telnet clients, remote desktops and DOS commands, empty
+    // until the definitions are loaded.
+    tools::CTelnetDefList& telnetClients() { return m_telnetClients; }
+    tools::CRemoteDesktopList& remoteDesktops() { return m_remoteDesktops; }
+    tools::CDosCommandList& dosCommands() { return m_dosCommands; }
+    // The ping options (defaults at every start) and what ping runs use.
+    tools::CPingSettings& pingSettings() { return m_pingSettings; }
+    const tools::IcmpEchoOpener& icmpEcho() const { return m_icmpEcho; }
+    const tools::HostResolver& hostResolver() const { return m_hostResolver; }
 
 private:
     const Clock& m_clock;
@@ -110,6 +124,12 @@ private:
     customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
+    tools::CTelnetDefList m_telnetClients;
+    tools::CRemoteDesktopList m_remoteDesktops;
+    tools::CDosCommandList m_dosCommands;
+    tools::CPingSettings m_pingSettings;
+    tools::SystemIcmpEcho m_icmpEcho;
+    tools::SystemHostResolver m_hostResolver;
 };
 
 } // namespace tw

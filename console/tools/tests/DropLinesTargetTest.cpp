@@ -1,0 +1,118 @@
+#include "console/tools/ui/DropLinesTarget.h"
+
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/RegisteredMessageEvent.h"
+#include "console/tools/DroppedLines.h"
+
+#include "testing/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace tw::tools {
+namespace drop_lines_target_test {
+
+struct Received {
+    std::uint32_t effect;
+    QStringList lines;
+    std::uint32_t GetDropEffect() const { return effect; }
+    const QStringList& GetLines() const { return lines; }
+};
+
+// Keeps what the drop messages it receives carry.
+class Receiver final : public QWidget {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == shell::MessageRegistry::type(shell::RegisteredMessage::DropLines)) {
+            auto* message = static_cast<shell::RegisteredMessageEvent*>(e);
+            const CDroppedLines* record = message->recordAs<CDroppedLines>();
+            m_drops.push_back({ record->GetDropEffect(), record->GetLines() });
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    std::vector<Received> m_drops;
+};
+
+class DropLinesTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_target.Register(&m_window); }
+    bool Drop(const QMimeData& data, Qt::MouseButtons buttons = Qt::NoButton,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, buttons, modifiers);
+        Deliver(drop);
+        QCoreApplication::sendPostedEvents(&m_window);
+        return drop.isAccepted();
+    }
+
+    // Qt hands drag events only to the widget of a drag in progress, so the
+    // test gives them to the filter as Qt would.
+    void Deliver(QEvent& event) { static_cast<QObject&>(m_target).eventFilter(&m_window, &event); }
+
+    Receiver m_window;
+    CDropLinesTarget m_target;
+};
+
+TEST_F(DropLinesTargetTest, TextIsSplitAtLineEnds)
+{
+    const std::pair<const char*, QStringList> rows[] = {
+        { "alpha\r\nbeta\r\n", { QStringLiteral("alpha"), QStringLiteral("beta"), QString() } },
+        { "one\ntwo\r\nthree", { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") } },
+    };
+    for (const auto& [text, lines] : rows) {
+        QMimeData data;
+        data.setText(QString::fromLatin1(text));
+        EXPECT_TRUE(Drop(data)) << text;
+        ASSERT_FALSE(m_window.m_drops.empty());
+        EXPECT_EQ(m_window.m_drops.back().GetLines(), lines) << text;
+        EXPECT_EQ(m_window.m_drops.back().GetDropEffect(), CDroppedLines::kMove);
+    }
+}
+
+TEST_F(DropLinesTargetTest, OneFileGivesItsLinesTwoFilesNone)
+{
+    testsupport::TempFolder folder;
+    folder.write("agents.txt", "PAYROLL\r\nMAIL\r\n");
+    folder.write("other.txt", "X\r\n");
+    const QUrl first = QUrl::fromLocalFile(QString::fromStdString(folder.file("agents.txt")));
+    const QUrl second = QUrl::fromLocalFile(QString::fromStdString(folder.file("other.txt")));
+
+    QMimeData one;
+    one.setUrls({ first });
+    EXPECT_TRUE(Drop(one));
+    QMimeData two;
+    two.setUrls({ first, second });
+    EXPECT_FALSE(Drop(two));
+
+    ASSERT_EQ(m_window.m_drops.size(), 2u);
+    EXPECT_EQ(m_window.m_drops[0].GetLines(), QStringList({ QStringLiteral("PAYROLL"), QStringLiteral("MAIL") }));
+    EXPECT_TRUE(m_window.m_drops[1].GetLines().isEmpty());
+}
+
+TEST_F(DropLinesTargetTest, CopyOnlyWhenTheStateIsExactlyCtrl)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    Drop(data, Qt::NoButton, Qt::ControlModifier);
+    Drop(data, Qt::LeftButton, Qt::ControlModifier);
+    Drop(data, Qt::NoButton, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(m_window.m_drops.size(), 3u);
+    EXPECT_EQ(m_window.m_drops[0].GetDropEffect(), CDroppedLines::kCopy);
+    EXPECT_EQ(m_window.m_drops[1].GetDropEffect(), CDroppedLines::kMove);
+    EXPECT_EQ(m_window.m_drops[2].GetDropEffect(), CDroppedLines::kMove);
+
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, Qt::ControlModifier);
+    Deliver(enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+}
+
+} // namespace drop_lines_target_test
+} // namespace tw::tools

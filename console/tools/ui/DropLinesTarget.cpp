@@ -1,0 +1,89 @@
+#include "console/tools/ui/DropLinesTarget.h"
+
+#include "console/core/TextFile.h"
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/RegisteredMessageEvent.h"
+#include "console/tools/DroppedLines.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWidget>
+
+namespace tw::tools {
+
+namespace {
+
+// The mouse buttons count too: a drag with the left button and Ctrl held is
+// a move.
+std::uint32_t effectOf(const QDropEvent& event)
+{
+    return event.modifiers() == Qt::ControlModifier && event.buttons() == Qt::NoButton ? CDroppedLines::kCopy
+                                                                                       : CDroppedLines::kMove;
+}
+
+Qt::DropAction actionOf(std::uint32_t effect)
+{
+    return effect == CDroppedLines::kCopy ? Qt::CopyAction : Qt::MoveAction;
+}
+
+} // namespace
+
+void CDropLinesTarget::Register(QWidget* window)
+{
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+}
+
+bool CDropLinesTarget::ReadLines(const QMimeData& data, QStringList& lines)
+{
+    lines.clear();
+    // File managers put the files' addresses beside them as text too; a drop
+    // of files is taken as files only.
+    const QList<QUrl> urls = data.urls();
+    if (!urls.isEmpty()) {
+        if (urls.size() != 1 || !urls.front().isLocalFile())
+            return false;
+        CTextFile file(urls.front().toLocalFile());
+        return file.Read(lines, false, true);
+    }
+    const QString text = data.text();
+    if (text.isEmpty())
+        return false;
+    lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    return true;
+}
+
+bool CDropLinesTarget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        drag->setDropAction(actionOf(effectOf(*drag)));
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::uint32_t effect = effectOf(*drop);
+        QStringList lines;
+        const bool read = drop->mimeData() && ReadLines(*drop->mimeData(), lines);
+        QCoreApplication::postEvent(watched,
+            new shell::RegisteredMessageEvent(shell::MessageRegistry::type(shell::RegisteredMessage::DropLines), 0, 0,
+                std::make_unique<CDroppedLines>(effect, std::move(lines))));
+        drop->setDropAction(actionOf(effect));
+        if (read)
+            drop->accept();
+        else
+            drop->ignore();
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace tw::tools
