@@ -81,11 +81,15 @@ inline constexpr std::uint32_t ERROR_POSSIBLE_DEADLOCK = 1131;
 inline constexpr std::uint32_t ERROR_NOT_FOUND = 1168;
 inline constexpr std::uint32_t ERROR_CANCELLED = 1223;
 inline constexpr std::uint32_t ERROR_CONNECTION_REFUSED = 1225;
+inline constexpr std::uint32_t ERROR_INVALID_OWNER = 1307;
+inline constexpr std::uint32_t ERROR_INVALID_PRIMARY_GROUP = 1308;
 inline constexpr std::uint32_t ERROR_PRIVILEGE_NOT_HELD = 1314;
 inline constexpr std::uint32_t ERROR_NO_SUCH_USER = 1317;
 inline constexpr std::uint32_t ERROR_LOGON_FAILURE = 1326;
 inline constexpr std::uint32_t ERROR_ACCOUNT_DISABLED = 1331;
 inline constexpr std::uint32_t ERROR_NONE_MAPPED = 1332;
+inline constexpr std::uint32_t ERROR_INVALID_ACL = 1336;
+inline constexpr std::uint32_t ERROR_INVALID_SECURITY_DESCR = 1338;
 inline constexpr std::uint32_t ERROR_TIMEOUT = 1460;
 inline constexpr std::uint32_t ERROR_CANT_RESOLVE_FILENAME = 1921;
 
