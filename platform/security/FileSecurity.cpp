@@ -277,20 +277,29 @@ Status setFileSecurity(const std::string& path, const SecurityDescriptor& descri
     const bool writeOwner = (information & kOwnerInformation) != 0;
     const bool writeGroup = (information & kGroupInformation) != 0;
     const bool writeDacl = (information & kDaclInformation) != 0;
-    const std::optional<uid_t> owner = writeOwner && descriptor.owner ? uidOf(*descriptor.owner) : std::nullopt;
-    if (writeOwner && !owner)
-        return refused("the owner is no user of this computer", winerror::ERROR_INVALID_OWNER);
-    const std::optional<gid_t> group = writeGroup && descriptor.group ? gidOf(*descriptor.group) : std::nullopt;
-    if (writeGroup && !group)
-        return refused("the group is no group of this computer", winerror::ERROR_INVALID_PRIMARY_GROUP);
+    // chown leaves an id of -1 as it is.
+    uid_t owner = static_cast<uid_t>(-1);
+    if (writeOwner) {
+        const std::optional<uid_t> id = descriptor.owner ? uidOf(*descriptor.owner) : std::nullopt;
+        if (!id)
+            return refused("the owner is no user of this computer", winerror::ERROR_INVALID_OWNER);
+        owner = *id;
+    }
+    gid_t group = static_cast<gid_t>(-1);
+    if (writeGroup) {
+        const std::optional<gid_t> id = descriptor.group ? gidOf(*descriptor.group) : std::nullopt;
+        if (!id)
+            return refused("the group is no group of this computer", winerror::ERROR_INVALID_PRIMARY_GROUP);
+        group = *id;
+    }
     if ((information & kSaclInformation) != 0 && descriptor.sacl && !descriptor.sacl->empty())
         return refused("files keep no system list", winerror::ERROR_INVALID_ACL);
 
     FileAcls wanted;
     Result<FileAcls> previous = FileAcls {};
     if (writeDacl) {
-        Result<FileAcls> planned = plannedAcls(
-            descriptor, owner.value_or(status.st_uid), group.value_or(status.st_gid), S_ISDIR(status.st_mode));
+        Result<FileAcls> planned = plannedAcls(descriptor, writeOwner ? owner : status.st_uid,
+            writeGroup ? group : status.st_gid, S_ISDIR(status.st_mode));
         if (!planned)
             return planned.status();
         wanted = std::move(*planned);
@@ -302,8 +311,7 @@ Status setFileSecurity(const std::string& path, const SecurityDescriptor& descri
             return written;
         }
     }
-    if ((writeOwner || writeGroup)
-        && chown(path.c_str(), owner.value_or(static_cast<uid_t>(-1)), group.value_or(static_cast<gid_t>(-1))) != 0) {
+    if ((writeOwner || writeGroup) && chown(path.c_str(), owner, group) != 0) {
         const int error = errno;
         if (writeDacl)
             (void)writeAcls(path, status, *previous);
