@@ -5,6 +5,8 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
@@ -21,3 +23,5 @@ PROTOTYPES: DISABLE
 INCLUDE: xs/Machine.xsh
 
 INCLUDE: xs/Odbc.xsh
+
+INCLUDE: xs/Secure.xsh

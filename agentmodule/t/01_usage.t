@@ -13,7 +13,8 @@ my %built = map { $_ => 1 } qw(Hello),
        ODBCAllRecords ODBCAllRecordsEx),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
-       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
+       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
+    qw(EncryptMD5 EncryptBlowfish DecryptBlowfish);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -1,0 +1,17 @@
+#include "agentmodule/src/helperlibs/HelperLibraries.h"
+
+namespace tw::quenra::helperlibs {
+
+HelperLibraries::HelperLibraries()
+    : m_secure(m_loader, "QUENRA_Secure.dll", kSecureEntries)
+{
+}
+
+HelperLibraries& ModuleHelperLibraries()
+{
+    // The libraries stay bound until the process ends, as scripts expect.
+    static HelperLibraries libraries;
+    return libraries;
+}
+
+} // namespace tw::quenra::helperlibs

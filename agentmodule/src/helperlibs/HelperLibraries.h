@@ -1,0 +1,37 @@
+#pragma once
+// The helper libraries the module binds by name, each at its first use and
+// kept for the life of the process (a failed load is tried again at the
+// next call). Module state: one object for the process, used only under the
+// module lock.
+
+#include <array>
+#include <string_view>
+
+#include "agentmodule/src/loader/BoundLibrary.h"
+#include "agentmodule/src/loader/LibraryLoader.h"
+
+namespace tw::quenra::helperlibs {
+
+class HelperLibraries {
+public:
+    enum SecureEntry : std::size_t { EncryptBlowfish, DecryptBlowfish, EncryptMD5, SecureEntryCount };
+    static constexpr std::array<std::string_view, SecureEntryCount> kSecureEntries { "EncryptBlowfishBounded",
+        "DecryptBlowfishBounded", "EncryptMD5Bounded" };
+
+    HelperLibraries();
+    HelperLibraries(const HelperLibraries&) = delete;
+    HelperLibraries& operator=(const HelperLibraries&) = delete;
+
+    const loader::LibraryLoader& loader() const { return m_loader; }
+    // QUENRA_Secure with kSecureEntries.
+    loader::BoundLibrary& secure() { return m_secure; }
+
+private:
+    loader::LibraryLoader m_loader;
+    loader::BoundLibrary m_secure;
+};
+
+// The module's one object.
+HelperLibraries& ModuleHelperLibraries();
+
+} // namespace tw::quenra::helperlibs
