@@ -7,6 +7,7 @@
 
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
+#include "agentmodule/src/helperlibs/SnmpCalls.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
@@ -25,3 +26,5 @@ INCLUDE: xs/Machine.xsh
 INCLUDE: xs/Odbc.xsh
 
 INCLUDE: xs/Secure.xsh
+
+INCLUDE: xs/Snmp.xsh

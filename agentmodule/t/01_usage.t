@@ -14,7 +14,8 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
        KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
-    qw(EncryptMD5 EncryptBlowfish DecryptBlowfish);
+    qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
+    qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

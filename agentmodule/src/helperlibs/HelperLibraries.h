@@ -9,6 +9,7 @@
 
 #include "agentmodule/src/loader/BoundLibrary.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
+#include "agentmodule/src/loader/SnmpLibrary.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -25,10 +26,13 @@ public:
     const loader::LibraryLoader& loader() const { return m_loader; }
     // QUENRA_Secure with kSecureEntries.
     loader::BoundLibrary& secure() { return m_secure; }
+    // QUENRA_SNMP and its six entry points.
+    loader::SnmpLibrary& snmp() { return m_snmp; }
 
 private:
     loader::LibraryLoader m_loader;
     loader::BoundLibrary m_secure;
+    loader::SnmpLibrary m_snmp;
 };
 
 // The module's one object.

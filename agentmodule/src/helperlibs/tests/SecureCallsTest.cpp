@@ -13,7 +13,7 @@ using namespace tw::quenra;
 
 class SecureCallsTest : public testing::Test {
 protected:
-    void SetUp() override { m_environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_FOLDER); }
+    void SetUp() override { m_environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_PATH); }
 
     tw::testsupport::EnvironmentOverride m_environment;
     helperlibs::HelperLibraries m_libraries;
