@@ -5,6 +5,7 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/helperlibs/DefragCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"

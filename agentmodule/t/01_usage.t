@@ -15,7 +15,7 @@ my %built = map { $_ => 1 } qw(Hello),
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
        KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
     qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
-    qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure);
+    qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -1,5 +1,6 @@
 # SNMP reads, walks, SET and settings through QUENRA_SNMP, bound once by the
-# loader. The result arrays are appended to, never emptied.
+# loader (the result arrays are appended to, never emptied); the extent count
+# through QUENRA_Defrag, loaded at every call.
 
 int
 SNMPGetData(...)
@@ -114,6 +115,20 @@ SNMPConfigure(...)
     const tw::quenra::PerlValues perl(aTHX);
     RETVAL = tw::quenra::helperlibs::SnmpConfigure(
         tw::quenra::helperlibs::ModuleHelperLibraries().snmp(), perl.Text(ST(0)), perl.Text(ST(1)));
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+int
+DefragCount(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 1 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::DefragOutcome outcome
+        = tw::quenra::helperlibs::DefragCount(tw::quenra::helperlibs::ModuleHelperLibraries(), perl.Text(ST(0)));
+    perl.SetOutput(ST(1), outcome.error);
+    RETVAL = outcome.result;
     frame.Finish();
   OUTPUT:
     RETVAL

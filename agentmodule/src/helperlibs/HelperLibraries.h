@@ -28,11 +28,15 @@ public:
     loader::BoundLibrary& secure() { return m_secure; }
     // QUENRA_SNMP and its six entry points.
     loader::SnmpLibrary& snmp() { return m_snmp; }
+    // DefragCount of the last load of QUENRA_Defrag that found it; null
+    // otherwise. The library is loaded at every call and never closed.
+    void*& defragEntry() { return m_defragEntry; }
 
 private:
     loader::LibraryLoader m_loader;
     loader::BoundLibrary m_secure;
     loader::SnmpLibrary m_snmp;
+    void* m_defragEntry = nullptr;
 };
 
 // The module's one object.

@@ -1,0 +1,75 @@
+#include "agentlibs/defrag/QuenraDefrag.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <vector>
+
+#include "agentlibs/common/SystemErrorText.h"
+#include "platform/posix/UniqueFd.h"
+#include "platform/winerror/LastErrorCode.h"
+
+namespace {
+
+constexpr std::size_t kExtentsPerRequest = 256;
+constexpr std::size_t kErrorBuffer = 1024;
+
+void writeError(char* buffer, const std::string& text)
+{
+    if (buffer == nullptr)
+        return;
+    const std::size_t length = std::min(text.size(), kErrorBuffer - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+std::string errnoText(int error)
+{
+    return tw::agentlibs::SystemErrorText(tw::winerror::ErrorFromErrno(error));
+}
+
+} // namespace
+
+extern "C" int DefragCount(const char* name, char* error)
+{
+    writeError(error, "");
+    const tw::UniqueFd file(open(name != nullptr ? name : "", O_RDONLY | O_CLOEXEC));
+    if (!file.isValid()) {
+        writeError(error, errnoText(errno));
+        return -1;
+    }
+    std::vector<unsigned char> buffer(sizeof(fiemap) + kExtentsPerRequest * sizeof(fiemap_extent));
+    auto* map = reinterpret_cast<fiemap*>(buffer.data());
+    long count = 0;
+    std::uint64_t start = 0;
+    while (true) {
+        std::fill(buffer.begin(), buffer.end(), 0);
+        map->fm_start = start;
+        map->fm_length = FIEMAP_MAX_OFFSET - start;
+        map->fm_flags = FIEMAP_FLAG_SYNC;
+        map->fm_extent_count = kExtentsPerRequest;
+        if (ioctl(file.get(), FS_IOC_FIEMAP, map) != 0) {
+            const int failure = errno;
+            std::fputs("Enumerate file clusters: ", stdout);
+            std::fflush(stdout);
+            writeError(error, errnoText(failure));
+            return -1;
+        }
+        count += map->fm_mapped_extents;
+        if (map->fm_mapped_extents == 0)
+            break;
+        const fiemap_extent& last = map->fm_extents[map->fm_mapped_extents - 1];
+        if ((last.fe_flags & FIEMAP_EXTENT_LAST) != 0)
+            break;
+        // More extents follow: the next request starts after the last one.
+        start = last.fe_logical + last.fe_length;
+    }
+    writeError(error, tw::agentlibs::SystemErrorText(0));
+    return static_cast<int>(count);
+}
