@@ -6,6 +6,7 @@
 #include "agentmodule/src/perl/PerlApi.h"
 
 #include "agentmodule/src/helperlibs/DefragCalls.h"
+#include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
@@ -29,3 +30,5 @@ INCLUDE: xs/Odbc.xsh
 INCLUDE: xs/Secure.xsh
 
 INCLUDE: xs/Snmp.xsh
+
+INCLUDE: xs/Extensions.xsh

@@ -15,7 +15,8 @@ my %built = map { $_ => 1 } qw(Hello),
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
        KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
     qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
-    qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount);
+    qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
+    qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -4,6 +4,7 @@ namespace tw::quenra::helperlibs {
 
 HelperLibraries::HelperLibraries()
     : m_secure(m_loader, "QUENRA_Secure.dll", kSecureEntries)
+    , m_fileSecurity(m_loader, "QUENRA_FileSecurity.dll", kFileSecurityEntries)
     , m_snmp(m_loader)
 {
 }

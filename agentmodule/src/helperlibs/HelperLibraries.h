@@ -19,6 +19,16 @@ public:
     static constexpr std::array<std::string_view, SecureEntryCount> kSecureEntries { "EncryptBlowfishBounded",
         "DecryptBlowfishBounded", "EncryptMD5Bounded" };
 
+    enum FileSecurityEntry : std::size_t {
+        GetRightsForUser,
+        CheckValidAccountName,
+        FileSecurityFree,
+        FileSecurityEntryCount
+    };
+    static constexpr std::array<std::string_view, FileSecurityEntryCount> kFileSecurityEntries {
+        "FileSecurityGetRightsForUser", "FileSecurityCheckValidAccountName", "FileSecurityFreeString"
+    };
+
     HelperLibraries();
     HelperLibraries(const HelperLibraries&) = delete;
     HelperLibraries& operator=(const HelperLibraries&) = delete;
@@ -26,6 +36,8 @@ public:
     const loader::LibraryLoader& loader() const { return m_loader; }
     // QUENRA_Secure with kSecureEntries.
     loader::BoundLibrary& secure() { return m_secure; }
+    // QUENRA_FileSecurity with kFileSecurityEntries.
+    loader::BoundLibrary& fileSecurity() { return m_fileSecurity; }
     // QUENRA_SNMP and its six entry points.
     loader::SnmpLibrary& snmp() { return m_snmp; }
     // DefragCount of the last load of QUENRA_Defrag that found it; null
@@ -35,6 +47,7 @@ public:
 private:
     loader::LibraryLoader m_loader;
     loader::BoundLibrary m_secure;
+    loader::BoundLibrary m_fileSecurity;
     loader::SnmpLibrary m_snmp;
     void* m_defragEntry = nullptr;
 };
