@@ -1,0 +1,60 @@
+#include "agentlibs/support/openfiles/QuenraOpenFiles.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/posix/UniqueFd.h"
+#include "testing/TempFolder.h"
+
+namespace quenra_open_files_test {
+
+using List = int (*)(char**);
+using FreeText = void (*)(char*);
+
+class QuenraOpenFilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_library = dlopen(QUENRA_OPENFILES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_library, nullptr) << dlerror();
+        freeText = reinterpret_cast<FreeText>(dlsym(m_library, "FreeOpenFilesString"));
+        ASSERT_NE(freeText, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_library != nullptr)
+            dlclose(m_library);
+    }
+    std::string List(const char* name, int expected = 1)
+    {
+        char* text = nullptr;
+        EXPECT_EQ(reinterpret_cast<::quenra_open_files_test::List>(dlsym(m_library, name))(&text), expected);
+        const std::string copy = text != nullptr ? text : "(null)";
+        freeText(text);
+        return copy;
+    }
+
+    void* m_library = nullptr;
+    FreeText freeText = nullptr;
+};
+
+TEST_F(QuenraOpenFilesTest, ListsThisProcesssFileAndModules)
+{
+    const tw::testsupport::TempFolder folder("tw-open");
+    folder.write("held", "x");
+    const tw::UniqueFd held(open(folder.file("held").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(held.isValid());
+    const std::string prefix = std::to_string(getpid()) + "\tQuenraOpenFiles\t";
+    const std::string files = List("AllOpenFiles");
+    EXPECT_NE(files.find(prefix + folder.file("held") + "\n"), std::string::npos);
+    EXPECT_EQ(files.find("socket:["), std::string::npos);
+    const std::string modules = List("AllOpenModules");
+    EXPECT_NE(modules.find(std::string(QUENRA_OPENFILES_LIBRARY) + "\n"), std::string::npos);
+    EXPECT_EQ(List("AllOpenWindows"), "");
+    freeText(nullptr);
+}
+
+} // namespace quenra_open_files_test
