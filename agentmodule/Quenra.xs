@@ -10,6 +10,7 @@
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
+#include "agentmodule/src/helperlibs/SupportCalls.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"

@@ -16,7 +16,8 @@ my %built = map { $_ => 1 } qw(Hello),
        KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
     qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
     qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
-    qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser);
+    qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser SMTPSendMail ReadURL AllOpenFiles AllOpenModules
+       AllOpenWindows);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -34,6 +34,7 @@ if ($snmpd == 0) {
         or POSIX::_exit(127);
 }
 END {
+    local $?;
     if ($snmpd) {
         kill('TERM', $snmpd);
         waitpid($snmpd, 0);

@@ -5,6 +5,8 @@ namespace tw::quenra::helperlibs {
 HelperLibraries::HelperLibraries()
     : m_secure(m_loader, "QUENRA_Secure.dll", kSecureEntries)
     , m_fileSecurity(m_loader, "QUENRA_FileSecurity.dll", kFileSecurityEntries)
+    , m_smtp(m_loader, "QUENRA_SMTP.dll", kSmtpEntries)
+    , m_openFiles(m_loader, "QUENRA_OpenFiles.dll", kOpenFilesEntries)
     , m_snmp(m_loader)
 {
 }

@@ -29,6 +29,25 @@ public:
         "FileSecurityGetRightsForUser", "FileSecurityCheckValidAccountName", "FileSecurityFreeString"
     };
 
+    enum SmtpEntry : std::size_t {
+        SmtpInit,
+        SmtpFrom,
+        SmtpTo,
+        SmtpCc,
+        SmtpBcc,
+        SmtpSubject,
+        SmtpBody,
+        SmtpConnect,
+        SmtpSendMail,
+        SmtpFree,
+        SmtpEntryCount
+    };
+    static constexpr std::array<std::string_view, SmtpEntryCount> kSmtpEntries { "SMTPInit", "SMTPFrom", "SMTPTo",
+        "SMTPCc", "SMTPBcc", "SMTPSubject", "SMTPBody", "SMTPConnect", "SMTPSendMail", "SMTPFreeString" };
+    enum OpenFilesEntry : std::size_t { OpenFiles, OpenModules, OpenWindows, OpenFilesFree, OpenFilesEntryCount };
+    static constexpr std::array<std::string_view, OpenFilesEntryCount> kOpenFilesEntries { "AllOpenFiles",
+        "AllOpenModules", "AllOpenWindows", "FreeOpenFilesString" };
+
     HelperLibraries();
     HelperLibraries(const HelperLibraries&) = delete;
     HelperLibraries& operator=(const HelperLibraries&) = delete;
@@ -38,6 +57,10 @@ public:
     loader::BoundLibrary& secure() { return m_secure; }
     // QUENRA_FileSecurity with kFileSecurityEntries.
     loader::BoundLibrary& fileSecurity() { return m_fileSecurity; }
+    // QUENRA_SMTP with kSmtpEntries.
+    loader::BoundLibrary& smtp() { return m_smtp; }
+    // QUENRA_OpenFiles with kOpenFilesEntries.
+    loader::BoundLibrary& openFiles() { return m_openFiles; }
     // QUENRA_SNMP and its six entry points.
     loader::SnmpLibrary& snmp() { return m_snmp; }
     // DefragCount of the last load of QUENRA_Defrag that found it; null
@@ -48,6 +71,8 @@ private:
     loader::LibraryLoader m_loader;
     loader::BoundLibrary m_secure;
     loader::BoundLibrary m_fileSecurity;
+    loader::BoundLibrary m_smtp;
+    loader::BoundLibrary m_openFiles;
     loader::SnmpLibrary m_snmp;
     void* m_defragEntry = nullptr;
 };
