@@ -8,6 +8,7 @@
 #include "agentmodule/src/helperlibs/DefragCalls.h"
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "agentmodule/src/helperlibs/SapCalls.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
 #include "agentmodule/src/helperlibs/SupportCalls.h"
@@ -33,3 +34,5 @@ INCLUDE: xs/Secure.xsh
 INCLUDE: xs/Snmp.xsh
 
 INCLUDE: xs/Extensions.xsh
+
+INCLUDE: xs/Sap.xsh

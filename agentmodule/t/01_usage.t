@@ -17,7 +17,7 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
     qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
     qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser SMTPSendMail ReadURL AllOpenFiles AllOpenModules
-       AllOpenWindows);
+       AllOpenWindows SAPCall);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -63,6 +63,8 @@ public:
     loader::BoundLibrary& openFiles() { return m_openFiles; }
     // QUENRA_SNMP and its six entry points.
     loader::SnmpLibrary& snmp() { return m_snmp; }
+    // QUENRA_SAP once a call loaded it; kept for the process.
+    loader::LoadedLibrary& sap() { return m_sap; }
     // DefragCount of the last load of QUENRA_Defrag that found it; null
     // otherwise. The library is loaded at every call and never closed.
     void*& defragEntry() { return m_defragEntry; }
@@ -74,6 +76,7 @@ private:
     loader::BoundLibrary m_smtp;
     loader::BoundLibrary m_openFiles;
     loader::SnmpLibrary m_snmp;
+    loader::LoadedLibrary m_sap;
     void* m_defragEntry = nullptr;
 };
 
