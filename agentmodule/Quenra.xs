@@ -5,6 +5,14 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/accounts/AccountChanges.h"
+#include "agentmodule/src/accounts/AccountCreation.h"
+#include "agentmodule/src/accounts/AccountQueries.h"
+#include "agentmodule/src/accounts/DialIn.h"
+#include "agentmodule/src/accounts/Groups.h"
+#include "agentmodule/src/accounts/Policies.h"
+#include "agentmodule/src/accounts/UserRights.h"
+#include "agentmodule/src/core/AnsiText.h"
 #include "agentmodule/src/helperlibs/DefragCalls.h"
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
@@ -20,6 +28,8 @@
 #include "agentmodule/src/perl/CallFrame.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
+#include "common/text/StringUtilities.h"
+#include "platform/accounts/LocalAccounts.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
 
@@ -28,6 +38,8 @@ PROTOTYPES: DISABLE
 INCLUDE: xs/Machine.xsh
 
 INCLUDE: xs/Odbc.xsh
+
+INCLUDE: xs/Accounts.xsh
 
 INCLUDE: xs/Secure.xsh
 

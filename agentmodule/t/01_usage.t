@@ -13,8 +13,18 @@ my %built = map { $_ => 1 } qw(Hello),
        ODBCAllRecords ODBCAllRecordsEx),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
-       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
-    qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
+       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
+# Accounts, groups, user rights, dial-in settings and policies.
+$built{$_} = 1 for qw(GetAccountsFast GetComputerAccounts GetAccountInfo GetAccountInfoEx GetAccountDates
+    SetAccountFlag SetAccountFlagEx SetAccountPassword SetAccountPasswordEx DeleteUserAccount DeleteUserAccountEx
+    SetAccountInfoLevel0 GetAllLocalGroups GetAllGlobalGroups GetLocalGroup GetGlobalGroup SetAccountGlobalGroups
+    SetAccountLocalGroups GetAccountLocalGroups GetAccountGlobalGroups DeleteUserFromGroup AddUserToGroup
+    EnumerateAccountsWithUserRight AllUserRights AllUserRightsFull SetAccountRights GetKnownRights GetAccountRights
+    WorldSIDToName GetRasInfo SetRasUserInfo SetPasswordPreexpired CreateUserAccountLevel1 CreateUserAccountLevel3
+    SetAccountInfoLevel3 GetFileSecurity GetAuditedEvents GetAuditLogSettings SetAuditedEvent SetAuditMode
+    GetOSVersion GetNTPolicy SetNTPolicy);
+# Helper libraries: Blowfish and MD5, SNMP, extents, file rights, mail, web, open files, SAP.
+$built{$_} = 1 for qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
     qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
     qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser SMTPSendMail ReadURL AllOpenFiles AllOpenModules
        AllOpenWindows SAPCall);
