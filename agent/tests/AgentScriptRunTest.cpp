@@ -7,6 +7,7 @@
 
 #include "agent/AgentOpcodes.h"
 #include "agent/RunCgroup.h"
+#include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "common/net/AgentFields.h"
 #include "testing/PrivateAccounts.h"
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace tw::agent::testing {
 namespace agent_script_run_test {
@@ -155,6 +157,44 @@ TEST(WindowsAgentAccountsTest, AScriptCreatesReadsAndDeletesAnAccount)
     EXPECT_EQ(reply.GetStringArray(kScriptOutput), (Lines { "1", "made by the agent", "1", "0" }))
         << Joined(reply.GetStringArray(kScriptErrors));
     EXPECT_EQ(accounts.folder().read("etc/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
+}
+
+// A script on the agent in windows mode reads an object of a private snmpd
+// through QUENRA_SNMP and encrypts a text through QUENRA_Secure, both found
+// beside the module.
+TEST(WindowsAgentHelperLibrariesTest, AScriptReadsSnmpDataAndEncryptsAText)
+{
+    // net-snmp keeps a certificate index under its persistent folder, which
+    // the agent's Perl (given only TARNWELL_* variables) takes from the system.
+    const std::filesystem::path indexes = "/var/lib/snmp/cert_indexes";
+    const bool hadIndexes = std::filesystem::exists(indexes);
+    testsupport::SnmpdServer snmpd;
+    ASSERT_TRUE(snmpd.start());
+    AgentProcess agent({ "mode windows", "module_folder " + AgentProcess::ModuleFolder() });
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    const ScriptFileNames names = ScriptFileNames::Windows();
+    const Lines script { "use Quenra;", "my (@data, @errors, $error);",
+        "print Quenra::SNMPGetData('" + snmpd.address()
+            + "', 'public', 0, ['1.3.6.1.4.1.2021.10.1.2.1'], \\@data, \\@errors, $error), \"\\n\";",
+        "print \"$data[0]\\n\";", "Quenra::EncryptBlowfish('secret key text', 'hello', my $cipher);",
+        "print \"$cipher\\n\";" };
+    PutScript(client, names, script, CommandFileLines(names, ""), true);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Status(), 1u) << client.Error();
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    const net::CAgentMessage& reply = client.Message();
+    EXPECT_EQ(reply.GetStringArray(kScriptOutput),
+        (Lines { "# @{{SNMP_AGENT " + snmpd.address(), "1", "Load-1", "D6CD57635865D955" }))
+        << Joined(reply.GetStringArray(kScriptErrors));
+    std::error_code ignored;
+    if (!hadIndexes)
+        std::filesystem::remove(indexes, ignored);
 }
 
 // A run made the file the next run reads (the script, or the command file)
