@@ -6,7 +6,6 @@
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <openssl/blowfish.h>
 
 #include <array>
@@ -20,6 +19,7 @@
 #include "testing/BenchRatios.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -27,26 +27,16 @@ namespace {
 constexpr char kKey[] = "secret key text";
 constexpr std::array<unsigned char, 8> kIv { 0x3A, 0x71, 0xC4, 0x0E, 0x9B, 0x52, 0xE8, 0x6D };
 
-void* library(const char* path)
-{
-    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        std::abort();
-    return handle;
-}
-
-template <typename Function> Function entry(void* handle, const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(handle, name));
-}
-
 // The snmpd both walks read; started by main, on its thread.
 tw::testsupport::SnmpdServer* g_snmpd = nullptr;
 
 void BM_EncryptBlowfishExport(benchmark::State& state)
 {
     using Encrypt = std::size_t (*)(const char*, const char*, char*, std::size_t);
-    const auto encrypt = entry<Encrypt>(library(QUENRA_SECURE_LIBRARY), "EncryptBlowfishBounded");
+    const tw::testsupport::SharedLibrary secure(QUENRA_SECURE_LIBRARY);
+    const auto encrypt = secure.entry<Encrypt>("EncryptBlowfishBounded");
+    if (encrypt == nullptr)
+        return state.SkipWithError(secure.error().c_str());
     const std::string plain(static_cast<std::size_t>(state.range(0)), 'p');
     std::vector<char> output((plain.size() + 8) / 8 * 16 + 1);
     for (auto _ : state) {
@@ -79,9 +69,11 @@ void BM_RawBlowfishCbc(benchmark::State& state)
 void BM_AllMibsExport(benchmark::State& state)
 {
     using Walk = int (*)(const char*, const char*, const char*, char**, char**, char**, char**, char*);
-    void* snmp = library(QUENRA_SNMP_LIBRARY);
-    const auto walk = entry<Walk>(snmp, "SNMPAllMIBs");
-    const auto release = entry<void (*)(char*)>(snmp, "SNMPFreeString");
+    const tw::testsupport::SharedLibrary snmp(QUENRA_SNMP_LIBRARY);
+    const auto walk = snmp.entry<Walk>("SNMPAllMIBs");
+    const auto release = snmp.entry<void (*)(char*)>("SNMPFreeString");
+    if (walk == nullptr || release == nullptr)
+        return state.SkipWithError(snmp.error().c_str());
     const std::string agent = g_snmpd->address();
     for (auto _ : state) {
         std::array<char*, 4> lists {};

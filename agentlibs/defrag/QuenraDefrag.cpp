@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <vector>
 
+#include "agentlibs/common/ExportText.h"
 #include "agentlibs/common/SystemErrorText.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr std::size_t kExtentsPerRequest = 256;
 constexpr std::size_t kErrorBuffer = 1024;
-
-void writeError(char* buffer, const std::string& text)
-{
-    if (buffer == nullptr)
-        return;
-    const std::size_t length = std::min(text.size(), kErrorBuffer - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
 
 std::string errnoText(int error)
 {
@@ -38,10 +30,10 @@ std::string errnoText(int error)
 
 extern "C" int DefragCount(const char* name, char* error)
 {
-    writeError(error, "");
+    tw::agentlibs::WriteBufferText(error, kErrorBuffer, "");
     const tw::UniqueFd file(open(name != nullptr ? name : "", O_RDONLY | O_CLOEXEC));
     if (!file.isValid()) {
-        writeError(error, errnoText(errno));
+        tw::agentlibs::WriteBufferText(error, kErrorBuffer, errnoText(errno));
         return -1;
     }
     std::vector<unsigned char> buffer(sizeof(fiemap) + kExtentsPerRequest * sizeof(fiemap_extent));
@@ -58,7 +50,7 @@ extern "C" int DefragCount(const char* name, char* error)
             const int failure = errno;
             std::fputs("Enumerate file clusters: ", stdout);
             std::fflush(stdout);
-            writeError(error, errnoText(failure));
+            tw::agentlibs::WriteBufferText(error, kErrorBuffer, errnoText(failure));
             return -1;
         }
         count += map->fm_mapped_extents;
@@ -70,6 +62,6 @@ extern "C" int DefragCount(const char* name, char* error)
         // More extents follow: the next request starts after the last one.
         start = last.fe_logical + last.fe_length;
     }
-    writeError(error, tw::agentlibs::SystemErrorText(0));
+    tw::agentlibs::WriteBufferText(error, kErrorBuffer, tw::agentlibs::SystemErrorText(0));
     return static_cast<int>(count);
 }

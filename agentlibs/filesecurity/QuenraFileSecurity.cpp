@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "agentlibs/common/ExportText.h"
 #include "agentlibs/common/SystemErrorText.h"
 #include "agentlibs/filesecurity/RightsText.h"
 #include "base/Result.h"
@@ -23,14 +23,6 @@ using tw::secdesc::RightsTrustee;
 constexpr std::uint64_t kUnixAuthority = 22;
 constexpr std::uint32_t kUnixUsers = 1;
 constexpr std::uint32_t kUnixGroups = 2;
-
-char* copyText(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 // Every group of the user: its primary group and the group database's.
 std::vector<gid_t> groupsOf(uid_t uid)
@@ -104,7 +96,7 @@ int FileSecurityGetRightsForUser(const char* file, const char* account, unsigned
             if (mask != nullptr)
                 *mask = *granted;
             if (rights != nullptr)
-                *rights = copyText(tw::agentlibs::filesecurity::FormatRightsText(*granted));
+                *rights = tw::agentlibs::AllocateText(tw::agentlibs::filesecurity::FormatRightsText(*granted));
             result = 1;
         }
     }
@@ -112,7 +104,7 @@ int FileSecurityGetRightsForUser(const char* file, const char* account, unsigned
         std::string joined;
         for (const std::string& entry : errors)
             joined += (joined.empty() ? "" : ",") + entry;
-        *error = copyText(joined);
+        *error = tw::agentlibs::AllocateText(joined);
     }
     return result;
 }
@@ -125,7 +117,7 @@ int FileSecurityCheckValidAccountName(const char* account, char** error)
     if (sid)
         return 1;
     if (error != nullptr)
-        *error = copyText(statusText(sid.status()));
+        *error = tw::agentlibs::AllocateText(statusText(sid.status()));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "agentlibs/common/ExportText.h"
 #include "agentlibs/common/ResultList.h"
 #include "agentlibs/snmp/SnmpOperations.h"
 
@@ -25,15 +26,6 @@ char* list(std::vector<std::string> entries)
         if (entry.empty())
             entry = " ";
     return BuildResultList(entries, kDoubleNulList);
-}
-
-void writeError(char* buffer, const std::string& error)
-{
-    if (buffer == nullptr)
-        return;
-    const std::size_t length = std::min(error.size(), kErrorBuffer - 1);
-    std::memcpy(buffer, error.data(), length);
-    buffer[length] = '\0';
 }
 
 // Exactly `count` texts, each ended by NUL or 0xFF; two NULs end the list early.
@@ -59,7 +51,7 @@ int getData(const char* agent, const char* community, const char* objects, int c
     std::string message;
     const int result = snmp::GetData(text(agent), text(community), objectList(objects, count), mode, lists, message);
     if (!message.empty())
-        writeError(error, message);
+        tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
     if (lists) {
         *data = list(std::move(lists->data));
         *raw = list(std::move(lists->raw));
@@ -105,7 +97,7 @@ int SNMPAllMIBs(const char* agent, const char* community, const char* selection,
     std::string message;
     const int result = snmp::AllMibs(text(agent), text(community), text(selection), lists, message);
     if (!message.empty())
-        writeError(error, message);
+        tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
     if (lists) {
         *oids = list(std::move(lists->oids));
         *names = list(std::move(lists->names));
@@ -121,7 +113,7 @@ int SNMPSetData(
     std::string message;
     const int result = snmp::SetData(text(agent), text(community), text(oid), text(value), text(type), message);
     if (!message.empty())
-        writeError(error, message);
+        tw::agentlibs::WriteBufferText(error, kErrorBuffer, message);
     return result;
 }
 

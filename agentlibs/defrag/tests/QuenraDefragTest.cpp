@@ -1,6 +1,5 @@
 #include "agentlibs/defrag/QuenraDefrag.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/posix/UniqueFd.h"
+#include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_defrag_test {
@@ -18,15 +18,9 @@ class QuenraDefragTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_library = dlopen(QUENRA_DEFRAG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        count = reinterpret_cast<Count>(dlsym(m_library, "DefragCount"));
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        count = m_library.entry<Count>("DefragCount");
         ASSERT_NE(count, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
     }
 
     // A file of `blocks` blocks of 4 KiB, each written on its own with a hole
@@ -53,7 +47,7 @@ protected:
     }
 
     tw::testsupport::TempFolder m_folder { "tw-defrag" };
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_DEFRAG_LIBRARY };
     Count count = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "agentlibs/filesecurity/QuenraFileSecurity.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <string>
@@ -8,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_file_security_test {
@@ -25,17 +25,11 @@ class QuenraFileSecurityTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_library = dlopen(QUENRA_FILESECURITY_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        rights = reinterpret_cast<Rights>(dlsym(m_library, "FileSecurityGetRightsForUser"));
-        valid = reinterpret_cast<Valid>(dlsym(m_library, "FileSecurityCheckValidAccountName"));
-        freeText = reinterpret_cast<FreeText>(dlsym(m_library, "FileSecurityFreeString"));
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        rights = m_library.entry<Rights>("FileSecurityGetRightsForUser");
+        valid = m_library.entry<Valid>("FileSecurityCheckValidAccountName");
+        freeText = m_library.entry<FreeText>("FileSecurityFreeString");
         ASSERT_TRUE(rights && valid && freeText);
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
     }
 
     // A file with the ACL of `text` (setfacl's long form).
@@ -76,7 +70,7 @@ protected:
     }
 
     tw::testsupport::TempFolder m_folder { "tw-filesecurity" };
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_FILESECURITY_LIBRARY };
     Rights rights = nullptr;
     Valid valid = nullptr;
     FreeText freeText = nullptr;

@@ -1,11 +1,11 @@
 #include "agentlibs/secure/QuenraSecure.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "common/net/Md5Digest.h"
+#include "testing/SharedLibrary.h"
 
 namespace quenra_secure_test {
 
@@ -18,26 +18,14 @@ class QuenraSecureTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_library = dlopen(QUENRA_SECURE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        encrypt = entry<Crypt>("EncryptBlowfish");
-        decrypt = entry<Crypt>("DecryptBlowfish");
-        digest = entry<DigestFunction>("EncryptMD5");
-        encryptBounded = entry<BoundedCrypt>("EncryptBlowfishBounded");
-        decryptBounded = entry<BoundedCrypt>("DecryptBlowfishBounded");
-        digestBounded = entry<BoundedDigest>("EncryptMD5Bounded");
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
-    }
-
-    template <typename Function> Function entry(const char* name)
-    {
-        void* address = dlsym(m_library, name);
-        EXPECT_NE(address, nullptr) << name;
-        return reinterpret_cast<Function>(address);
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        encrypt = m_library.entry<Crypt>("EncryptBlowfish");
+        decrypt = m_library.entry<Crypt>("DecryptBlowfish");
+        digest = m_library.entry<DigestFunction>("EncryptMD5");
+        encryptBounded = m_library.entry<BoundedCrypt>("EncryptBlowfishBounded");
+        decryptBounded = m_library.entry<BoundedCrypt>("DecryptBlowfishBounded");
+        digestBounded = m_library.entry<BoundedDigest>("EncryptMD5Bounded");
+        ASSERT_TRUE(encrypt && decrypt && digest && encryptBounded && decryptBounded && digestBounded);
     }
 
     std::string Encrypt(const std::string& key, const std::string& plain)
@@ -59,7 +47,7 @@ protected:
         return output.data();
     }
 
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_SECURE_LIBRARY };
     Crypt encrypt = nullptr;
     Crypt decrypt = nullptr;
     DigestFunction digest = nullptr;

@@ -1,6 +1,5 @@
 #include "agentlibs/snmp/QuenraSnmp.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/Loopback.h"
+#include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_snmp_test {
@@ -41,27 +41,14 @@ protected:
         m_environment.set("MIBS", "");
         // net-snmp keeps its certificate index under this folder.
         m_environment.set("SNMP_PERSISTENT_DIR", m_persistent.path().string());
-        m_library = dlopen(QUENRA_SNMP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        configure = entry<Configure>("SNMPConfigure");
-        freeString = entry<FreeString>("SNMPFreeString");
-        getData = entry<GetData>("SNMPGetData");
-        getDataAndOids = entry<GetDataAndOids>("SNMPGetDataAndOIDs");
-        allMibs = entry<AllMibs>("SNMPAllMIBs");
-        setData = entry<SetData>("SNMPSetData");
-        ASSERT_NE(entry<void (*)()>("SNMPOIDToString"), nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
-    }
-
-    template <typename Function> Function entry(const char* name)
-    {
-        void* address = dlsym(m_library, name);
-        EXPECT_NE(address, nullptr) << name;
-        return reinterpret_cast<Function>(address);
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        configure = m_library.entry<Configure>("SNMPConfigure");
+        freeString = m_library.entry<FreeString>("SNMPFreeString");
+        getData = m_library.entry<GetData>("SNMPGetData");
+        getDataAndOids = m_library.entry<GetDataAndOids>("SNMPGetDataAndOIDs");
+        allMibs = m_library.entry<AllMibs>("SNMPAllMIBs");
+        setData = m_library.entry<SetData>("SNMPSetData");
+        ASSERT_NE(m_library.entry<void (*)()>("SNMPOIDToString"), nullptr);
     }
 
     std::vector<std::string> take(char* list)
@@ -98,7 +85,7 @@ protected:
     tw::testsupport::TempFolder m_persistent { "tw-snmp" };
     tw::testsupport::EnvironmentOverride m_environment;
     tw::testsupport::SnmpdServer m_server;
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_SNMP_LIBRARY };
     Configure configure = nullptr;
     FreeString freeString = nullptr;
     GetData getData = nullptr;

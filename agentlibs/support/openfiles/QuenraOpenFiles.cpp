@@ -1,23 +1,16 @@
 #include "agentlibs/support/openfiles/QuenraOpenFiles.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "agentlibs/common/ExportText.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-char* copyText(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 bool isProcess(const fs::directory_entry& entry)
 {
@@ -49,7 +42,7 @@ template <typename Add> bool eachProcess(Add add)
 int answer(bool read, const std::string& lines, char** text)
 {
     if (text != nullptr)
-        *text = read ? copyText(lines) : nullptr;
+        *text = read ? tw::agentlibs::AllocateText(lines) : nullptr;
     return read ? 1 : 0;
 }
 

@@ -1,12 +1,12 @@
 #include "agentlibs/support/web/QuenraWeb.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "agentlibs/common/ExportText.h"
 #include "agentlibs/common/ResultList.h"
 
 namespace {
@@ -19,14 +19,6 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* page)
 {
     static_cast<std::string*>(page)->append(data, size * count);
     return size * count;
-}
-
-char* copyText(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
 }
 
 // The page's lines, without their line ends; a last line without one counts.
@@ -62,7 +54,7 @@ int WebReadURL(const char* url, char** page, int* lines, char** error)
     const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) {
         if (error != nullptr)
-            *error = copyText("Cannot start a transfer");
+            *error = tw::agentlibs::AllocateText("Cannot start a transfer");
         return 0;
     }
     std::string body;
@@ -86,7 +78,7 @@ int WebReadURL(const char* url, char** page, int* lines, char** error)
         failure = "HTTP status " + std::to_string(status);
     if (!failure.empty()) {
         if (error != nullptr)
-            *error = copyText(failure);
+            *error = tw::agentlibs::AllocateText(failure);
         return 0;
     }
     const std::vector<std::string> found = linesOf(body);

@@ -1,7 +1,6 @@
 #include "agentlibs/taskscheduler/QuenraTaskScheduler.h"
 
 #include <chrono>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -9,6 +8,7 @@
 
 #include "platform/taskscheduler/JobStore.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_task_scheduler_test {
@@ -23,19 +23,13 @@ protected:
     void SetUp() override
     {
         m_environment.set("TARNWELL_TASKS_ROOT", m_folder.path().string());
-        m_library = dlopen(QUENRA_TASKSCHEDULER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        enumerate = reinterpret_cast<Enumerate>(dlsym(m_library, "TaskSchedulerEnumerate"));
-        remove = reinterpret_cast<JobCall>(dlsym(m_library, "TaskSchedulerDelete"));
-        run = reinterpret_cast<JobCall>(dlsym(m_library, "TaskSchedulerRun"));
-        terminate = reinterpret_cast<JobCall>(dlsym(m_library, "TaskSchedulerTerminate"));
-        freeList = reinterpret_cast<FreeList>(dlsym(m_library, "TaskSchedulerFreeString"));
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        enumerate = m_library.entry<Enumerate>("TaskSchedulerEnumerate");
+        remove = m_library.entry<JobCall>("TaskSchedulerDelete");
+        run = m_library.entry<JobCall>("TaskSchedulerRun");
+        terminate = m_library.entry<JobCall>("TaskSchedulerTerminate");
+        freeList = m_library.entry<FreeList>("TaskSchedulerFreeString");
         ASSERT_TRUE(enumerate && remove && run && terminate && freeList);
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
     }
 
     // The list's bytes up to and including its two closing NULs; freed.
@@ -75,7 +69,7 @@ protected:
     tw::testsupport::TempFolder m_folder { "tw-tasks" };
     tw::testsupport::EnvironmentOverride m_environment;
     const tw::tasks::JobStore m_store { m_folder.path() };
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_TASKSCHEDULER_LIBRARY };
     Enumerate enumerate = nullptr;
     JobCall remove = nullptr;
     JobCall run = nullptr;

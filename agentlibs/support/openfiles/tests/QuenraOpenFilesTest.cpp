@@ -1,12 +1,12 @@
 #include "agentlibs/support/openfiles/QuenraOpenFiles.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 
 #include "platform/posix/UniqueFd.h"
+#include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_open_files_test {
@@ -18,26 +18,20 @@ class QuenraOpenFilesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_library = dlopen(QUENRA_OPENFILES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        freeText = reinterpret_cast<FreeText>(dlsym(m_library, "FreeOpenFilesString"));
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        freeText = m_library.entry<FreeText>("FreeOpenFilesString");
         ASSERT_NE(freeText, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
     }
     std::string List(const char* name, int expected = 1)
     {
         char* text = nullptr;
-        EXPECT_EQ(reinterpret_cast<::quenra_open_files_test::List>(dlsym(m_library, name))(&text), expected);
+        EXPECT_EQ(m_library.entry<::quenra_open_files_test::List>(name)(&text), expected);
         const std::string copy = text != nullptr ? text : "(null)";
         freeText(text);
         return copy;
     }
 
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_OPENFILES_LIBRARY };
     FreeText freeText = nullptr;
 };
 

@@ -1,54 +1,41 @@
 #include "agentlibs/support/smtp/QuenraSmtp.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "agentlibs/support/smtp/tests/SmtpListener.h"
+#include "testing/SharedLibrary.h"
 
 namespace quenra_smtp_test {
 
 class QuenraSmtpTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_library = dlopen(QUENRA_SMTP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
-    }
-    template <typename Function> Function entry(const char* name)
-    {
-        return reinterpret_cast<Function>(dlsym(m_library, name));
-    }
+    void SetUp() override { ASSERT_TRUE(m_library.isLoaded()) << m_library.error(); }
     using Text = int (*)(const char*);
 
     // The module's sequence of calls; the error entries of SMTPSendMail.
     int Send(const std::string& host, const std::string& to, const std::string& cc, const std::string& bcc,
         const std::string& subject, const std::string& body, std::vector<std::string>& errors)
     {
-        entry<int (*)()>("SMTPInit")();
-        entry<int (*)(const char*, const char*)>("SMTPFrom")("", "agent@example.com");
-        entry<Text>("SMTPTo")(to.c_str());
-        entry<Text>("SMTPCc")(cc.c_str());
-        entry<Text>("SMTPBcc")(bcc.c_str());
-        entry<Text>("SMTPSubject")(subject.c_str());
-        entry<Text>("SMTPBody")(body.c_str());
-        entry<int (*)(const char*, int)>("SMTPConnect")(host.c_str(), 25);
+        m_library.entry<int (*)()>("SMTPInit")();
+        m_library.entry<int (*)(const char*, const char*)>("SMTPFrom")("", "agent@example.com");
+        m_library.entry<Text>("SMTPTo")(to.c_str());
+        m_library.entry<Text>("SMTPCc")(cc.c_str());
+        m_library.entry<Text>("SMTPBcc")(bcc.c_str());
+        m_library.entry<Text>("SMTPSubject")(subject.c_str());
+        m_library.entry<Text>("SMTPBody")(body.c_str());
+        m_library.entry<int (*)(const char*, int)>("SMTPConnect")(host.c_str(), 25);
         char* list = nullptr;
-        const int result = entry<int (*)(char**)>("SMTPSendMail")(&list);
+        const int result = m_library.entry<int (*)(char**)>("SMTPSendMail")(&list);
         errors.clear();
         for (const char* at = list; at != nullptr && *at != '\0'; at += errors.back().size() + 1)
             errors.emplace_back(at);
-        entry<void (*)(char*)>("SMTPFreeString")(list);
+        m_library.entry<void (*)(char*)>("SMTPFreeString")(list);
         return result;
     }
 
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_SMTP_LIBRARY };
 };
 
 TEST_F(QuenraSmtpTest, SendsOneMailToEveryRecipient)

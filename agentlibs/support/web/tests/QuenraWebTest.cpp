@@ -1,11 +1,11 @@
 #include "agentlibs/support/web/QuenraWeb.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "agentlibs/support/web/tests/HttpServer.h"
+#include "testing/SharedLibrary.h"
 
 namespace quenra_web_test {
 
@@ -17,16 +17,10 @@ class QuenraWebTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_library = dlopen(QUENRA_WEB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        readUrl = reinterpret_cast<ReadFunction>(dlsym(m_library, "WebReadURL"));
-        freeText = reinterpret_cast<FreeText>(dlsym(m_library, "WebFreeString"));
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        readUrl = m_library.entry<ReadFunction>("WebReadURL");
+        freeText = m_library.entry<FreeText>("WebFreeString");
         ASSERT_TRUE(readUrl && freeText);
-    }
-    void TearDown() override
-    {
-        if (m_library != nullptr)
-            dlclose(m_library);
     }
 
     struct Page {
@@ -48,7 +42,7 @@ protected:
         return answer;
     }
 
-    void* m_library = nullptr;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_WEB_LIBRARY };
     ReadFunction readUrl = nullptr;
     FreeText freeText = nullptr;
 };

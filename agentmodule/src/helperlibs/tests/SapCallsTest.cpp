@@ -4,22 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
 #include "libs/sap/QuenraSap.h"
-#include "testing/EnvironmentOverride.h"
-#include "testing/TempFolder.h"
 
 namespace sap_calls_test {
 
 using namespace tw::quenra;
 
-class SapCallsTest : public testing::Test {
-protected:
-    void SetUp() override { m_environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_PATH); }
-
-    tw::testsupport::EnvironmentOverride m_environment;
-    helperlibs::HelperLibraries m_libraries;
-};
+using SapCallsTest = helperlibs::testing::HelperLibrariesTest;
 
 TEST_F(SapCallsTest, FunctionsAreFoundByAnyTextThatHoldsTheirName)
 {
@@ -41,8 +33,7 @@ TEST_F(SapCallsTest, FunctionsAreFoundByAnyTextThatHoldsTheirName)
 
 TEST_F(SapCallsTest, ListsAreCheckedBeforeTheLibraryLoads)
 {
-    const tw::testsupport::TempFolder empty("tw-sap-none");
-    m_environment.set("TARNWELL_AGENTLIB_PATH", empty.path().string());
+    HideLibraries();
     EXPECT_EQ(helperlibs::SapCall(m_libraries, "Logon", { "a", "b" }, { "1", "2", "3" }).error,
         "Must have same number of fields and values.");
     const std::vector<std::string> many(1024, "x");

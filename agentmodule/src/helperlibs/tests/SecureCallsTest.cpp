@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "agentmodule/src/helperlibs/HelperLibraries.h"
-#include "testing/EnvironmentOverride.h"
-#include "testing/TempFolder.h"
+#include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
 
 namespace secure_calls_test {
 
 using namespace tw::quenra;
 
-class SecureCallsTest : public testing::Test {
-protected:
-    void SetUp() override { m_environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_PATH); }
-
-    tw::testsupport::EnvironmentOverride m_environment;
-    helperlibs::HelperLibraries m_libraries;
-};
+using SecureCallsTest = helperlibs::testing::HelperLibrariesTest;
 
 TEST_F(SecureCallsTest, TextsOfAnyLengthGoBothWays)
 {
@@ -41,13 +33,11 @@ TEST_F(SecureCallsTest, DigestIsThirtyNineCharacters)
 
 TEST_F(SecureCallsTest, MissingLibraryFailsWithTheLoaderText)
 {
-    const tw::testsupport::TempFolder empty("tw-secure");
-    m_environment.set("TARNWELL_AGENTLIB_PATH", empty.path().string());
-    helperlibs::HelperLibraries libraries;
-    const auto digest = helperlibs::EncryptMD5(libraries.secure(), "abc");
+    HideLibraries();
+    const auto digest = helperlibs::EncryptMD5(m_libraries.secure(), "abc");
     ASSERT_FALSE(digest.isOk());
     EXPECT_EQ(digest.status().message(), "Cannot load library QUENRA_Secure.dll");
-    EXPECT_FALSE(helperlibs::EncryptBlowfish(libraries.secure(), "k", "t").isOk());
+    EXPECT_FALSE(helperlibs::EncryptBlowfish(m_libraries.secure(), "k", "t").isOk());
 }
 
 } // namespace secure_calls_test

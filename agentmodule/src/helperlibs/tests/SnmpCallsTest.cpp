@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "agentlibs/snmp/tests/SnmpdServer.h"
-#include "agentmodule/src/helperlibs/HelperLibraries.h"
-#include "testing/EnvironmentOverride.h"
+#include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
 #include "testing/TempFolder.h"
 
 namespace snmp_calls_test {
@@ -17,18 +16,15 @@ using helperlibs::SnmpRead;
 const std::string kSysName = "1.3.6.1.2.1.1.5.0";
 const std::string kLaNames = "1.3.6.1.4.1.2021.10.1.2";
 
-class SnmpCallsTest : public testing::Test {
+class SnmpCallsTest : public helperlibs::testing::HelperLibrariesTest {
 protected:
     void SetUp() override
     {
-        m_environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_PATH);
         m_environment.set("MIBS", "");
         m_environment.set("SNMP_PERSISTENT_DIR", m_persistent.path().string());
     }
 
     tw::testsupport::TempFolder m_persistent { "tw-snmp" };
-    tw::testsupport::EnvironmentOverride m_environment;
-    helperlibs::HelperLibraries m_libraries;
 };
 
 struct TableCase {
@@ -86,18 +82,16 @@ TEST_F(SnmpCallsTest, SetWalkAndConfigure)
 
 TEST_F(SnmpCallsTest, NoRequestWithoutTheLibrary)
 {
-    const tw::testsupport::TempFolder empty("tw-snmp-none");
-    m_environment.set("TARNWELL_AGENTLIB_PATH", empty.path().string());
-    helperlibs::HelperLibraries libraries;
+    HideLibraries();
     StringSink output;
     const auto read = helperlibs::SnmpGetData(
-        libraries.snmp(), SnmpRead::GetData, "127.0.0.1", "public", "0", { kSysName }, output);
+        m_libraries.snmp(), SnmpRead::GetData, "127.0.0.1", "public", "0", { kSysName }, output);
     EXPECT_EQ(read.result, 0);
     EXPECT_EQ(read.error, "Cannot load library QUENRA_SNMP.dll");
     EXPECT_TRUE(read.data.empty());
     EXPECT_EQ(output.Text(), "");
-    EXPECT_EQ(helperlibs::SnmpConfigure(libraries.snmp(), "1000", "1"), 0);
-    EXPECT_EQ(helperlibs::SnmpSetData(libraries.snmp(), "127.0.0.1", "private", kSysName, "x", "octetstring").error,
+    EXPECT_EQ(helperlibs::SnmpConfigure(m_libraries.snmp(), "1000", "1"), 0);
+    EXPECT_EQ(helperlibs::SnmpSetData(m_libraries.snmp(), "127.0.0.1", "private", kSysName, "x", "octetstring").error,
         "Cannot load library QUENRA_SNMP.dll");
 }
 

@@ -6,26 +6,18 @@
 
 #include "agentlibs/support/smtp/tests/SmtpListener.h"
 #include "agentlibs/support/web/tests/HttpServer.h"
-#include "agentmodule/src/helperlibs/HelperLibraries.h"
-#include "testing/EnvironmentOverride.h"
-#include "testing/TempFolder.h"
+#include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
 
 namespace support_calls_test {
 
 using namespace tw::quenra;
 
-class SupportCallsTest : public testing::Test {
-protected:
-    void SetUp() override { m_environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_PATH); }
-
-    tw::testsupport::EnvironmentOverride m_environment;
-};
+using SupportCallsTest = helperlibs::testing::HelperLibrariesTest;
 
 TEST_F(SupportCallsTest, MailGoesThroughTheLibrarysSequence)
 {
     tw::testsupport::SmtpListener server;
-    helperlibs::HelperLibraries libraries;
-    const auto sent = helperlibs::SmtpSendMail(libraries.smtp(), "Subject", "agent@example.com",
+    const auto sent = helperlibs::SmtpSendMail(m_libraries.smtp(), "Subject", "agent@example.com",
         "127.0.0.1:" + std::to_string(server.port()), { "a@example.com", "b@example.com" }, {}, {},
         { "line 1", "line 2" });
     server.Finish();
@@ -34,7 +26,7 @@ TEST_F(SupportCallsTest, MailGoesThroughTheLibrarysSequence)
     EXPECT_EQ(server.recipients, (std::vector<std::string> { "<a@example.com>", "<b@example.com>" }));
     EXPECT_NE(server.data.find("\n\nline 1\nline 2\n"), std::string::npos) << server.data;
     const auto refused
-        = helperlibs::SmtpSendMail(libraries.smtp(), "S", "agent@example.com", "127.0.0.1", {}, {}, {}, {});
+        = helperlibs::SmtpSendMail(m_libraries.smtp(), "S", "agent@example.com", "127.0.0.1", {}, {}, {}, {});
     EXPECT_FALSE(refused.result);
     EXPECT_EQ(refused.errors, std::vector<std::string> { "No recipients" });
 }
@@ -44,38 +36,34 @@ TEST_F(SupportCallsTest, PagesAreReadWithTheLibraryOfTheCall)
     tw::testsupport::HttpServer server;
     server.write("page.txt", "one\ntwo\n");
     ASSERT_TRUE(server.start());
-    helperlibs::HelperLibraries libraries;
-    const auto page = helperlibs::ReadUrl(libraries.loader(), server.url("page.txt"));
+    const auto page = helperlibs::ReadUrl(m_libraries.loader(), server.url("page.txt"));
     EXPECT_TRUE(page.result) << page.error;
     EXPECT_EQ(page.lines, (std::vector<std::string> { "one", "two" }));
-    const auto missing = helperlibs::ReadUrl(libraries.loader(), server.url("missing.txt"));
+    const auto missing = helperlibs::ReadUrl(m_libraries.loader(), server.url("missing.txt"));
     EXPECT_FALSE(missing.result);
     EXPECT_EQ(missing.error, "HTTP status 404");
 }
 
 TEST_F(SupportCallsTest, OpenFilesOfThisProcess)
 {
-    helperlibs::HelperLibraries libraries;
-    const auto files = helperlibs::AllOpen(libraries.openFiles(), helperlibs::OpenList::Files);
+    const auto files = helperlibs::AllOpen(m_libraries.openFiles(), helperlibs::OpenList::Files);
     EXPECT_TRUE(files.result);
     EXPECT_NE(files.text.find(std::to_string(getpid()) + "\t"), std::string::npos);
-    const auto windows = helperlibs::AllOpen(libraries.openFiles(), helperlibs::OpenList::Windows);
+    const auto windows = helperlibs::AllOpen(m_libraries.openFiles(), helperlibs::OpenList::Windows);
     EXPECT_TRUE(windows.result);
     EXPECT_EQ(windows.text, "");
 }
 
 TEST_F(SupportCallsTest, MissingLibraries)
 {
-    const tw::testsupport::TempFolder empty("tw-support-none");
-    m_environment.set("TARNWELL_AGENTLIB_PATH", empty.path().string());
-    helperlibs::HelperLibraries libraries;
-    const auto sent = helperlibs::SmtpSendMail(libraries.smtp(), "S", "f", "h", { "a" }, {}, {}, {});
+    HideLibraries();
+    const auto sent = helperlibs::SmtpSendMail(m_libraries.smtp(), "S", "f", "h", { "a" }, {}, {}, {});
     EXPECT_FALSE(sent.result);
     EXPECT_EQ(sent.errors, std::vector<std::string> { "Cannot load library QUENRA_SMTP.dll" });
-    const auto page = helperlibs::ReadUrl(libraries.loader(), "http://127.0.0.1:1/");
+    const auto page = helperlibs::ReadUrl(m_libraries.loader(), "http://127.0.0.1:1/");
     EXPECT_FALSE(page.result);
     EXPECT_EQ(page.error.rfind("Loading QUENRA_Web.dll: ", 0), 0u) << page.error;
-    const auto files = helperlibs::AllOpen(libraries.openFiles(), helperlibs::OpenList::Files);
+    const auto files = helperlibs::AllOpen(m_libraries.openFiles(), helperlibs::OpenList::Files);
     EXPECT_FALSE(files.result);
     EXPECT_EQ(files.text, "");
 }
