@@ -24,7 +24,7 @@ char* list(std::vector<std::string> entries)
 {
     for (std::string& entry : entries)
         if (entry.empty())
-            entry = " ";
+            entry.push_back(' ');
     return BuildResultList(entries, kDoubleNulList);
 }
 

@@ -102,9 +102,14 @@ TEST_F(QuenraSecureTest, DecryptReadsLowerCaseOddAndForeignDigits)
 
 TEST_F(QuenraSecureTest, KeysAgreeingInTheirFirst72BytesEncryptAlike)
 {
-    const std::string first(72, 'k');
-    EXPECT_EQ(Encrypt(first + "one", "text"), Encrypt(first + "two", "text"));
-    EXPECT_NE(Encrypt(std::string(71, 'k') + "a", "text"), Encrypt(std::string(71, 'k') + "b", "text"));
+    // Built by appending: the optimiser warns falsely about a concatenation.
+    const auto key = [](std::size_t length, const char* end) {
+        std::string text(length, 'k');
+        text += end;
+        return text;
+    };
+    EXPECT_EQ(Encrypt(key(72, "one"), "text"), Encrypt(key(72, "two"), "text"));
+    EXPECT_NE(Encrypt(key(71, "a"), "text"), Encrypt(key(71, "b"), "text"));
 }
 
 TEST_F(QuenraSecureTest, DigestIsTheSaltedMd5OfTheBytes)

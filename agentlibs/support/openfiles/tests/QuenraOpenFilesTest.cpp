@@ -46,7 +46,9 @@ TEST_F(QuenraOpenFilesTest, ListsThisProcesssFileAndModules)
     EXPECT_NE(files.find(prefix + folder.file("held") + "\n"), std::string::npos);
     EXPECT_EQ(files.find("socket:["), std::string::npos);
     const std::string modules = List("AllOpenModules");
-    EXPECT_NE(modules.find(std::string(QUENRA_OPENFILES_LIBRARY) + "\n"), std::string::npos);
+    std::string library = QUENRA_OPENFILES_LIBRARY;
+    library += '\n';
+    EXPECT_NE(modules.find(library), std::string::npos);
     EXPECT_EQ(List("AllOpenWindows"), "");
     freeText(nullptr);
 }
