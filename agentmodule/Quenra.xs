@@ -13,6 +13,12 @@
 #include "agentmodule/src/accounts/Policies.h"
 #include "agentmodule/src/accounts/UserRights.h"
 #include "agentmodule/src/core/AnsiText.h"
+#include "agentmodule/src/core/DecimalText.h"
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/files/Drives.h"
+#include "agentmodule/src/files/FileFacts.h"
+#include "agentmodule/src/files/Paths.h"
+#include "agentmodule/src/files/VersionResource.h"
 #include "agentmodule/src/helperlibs/DefragCalls.h"
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
@@ -21,6 +27,9 @@
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
 #include "agentmodule/src/helperlibs/SupportCalls.h"
 #include "agentmodule/src/machine/Hello.h"
+#include "agentmodule/src/machine/MachineFacts.h"
+#include "agentmodule/src/machine/PingIcmp.h"
+#include "agentmodule/src/machine/ShutdownRequest.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/OptionsCache.h"
@@ -28,14 +37,33 @@
 #include "agentmodule/src/perl/CallFrame.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
+#include "agentmodule/src/processes/ProcessControl.h"
+#include "agentmodule/src/processes/ProcessList.h"
+#include "agentmodule/src/registry/RegistryConvenience.h"
+#include "agentmodule/src/registry/RegistryMirror.h"
+#include "agentmodule/src/registry/RegistryNotify.h"
+#include "agentmodule/src/services/ServiceFunctions.h"
+#include "agentmodule/src/services/SystemdServices.h"
+#include "agentmodule/src/shares/Shares.h"
 #include "common/text/StringUtilities.h"
 #include "platform/accounts/LocalAccounts.h"
+#include "platform/hostinfo/PlatformIdentity.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
 
 PROTOTYPES: DISABLE
 
+INCLUDE: xs/Files.xsh
+
 INCLUDE: xs/Machine.xsh
+
+INCLUDE: xs/Processes.xsh
+
+INCLUDE: xs/Registry.xsh
+
+INCLUDE: xs/Shares.xsh
+
+INCLUDE: xs/Services.xsh
 
 INCLUDE: xs/Odbc.xsh
 
