@@ -13,6 +13,12 @@
 #include "agentmodule/src/accounts/Policies.h"
 #include "agentmodule/src/accounts/UserRights.h"
 #include "agentmodule/src/core/AnsiText.h"
+#include "agentmodule/src/cluster/Cluster.h"
+#include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "agentmodule/src/eventlog/EventSearch.h"
+#include "agentmodule/src/eventlog/ModuleEventLogs.h"
+#include "agentmodule/src/jobs/ScheduledJobs.h"
+#include "agentmodule/src/logons/LoggedOnUsers.h"
 #include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/files/Drives.h"
@@ -31,6 +37,9 @@
 #include "agentmodule/src/machine/PingIcmp.h"
 #include "agentmodule/src/machine/ShutdownRequest.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
+#include "agentmodule/src/perfdata/PerfData.h"
+#include "agentmodule/src/printers/Printers.h"
+#include "agentmodule/src/sessions/TerminalSessions.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/OptionsCache.h"
 #include "agentmodule/src/odbc/RecordsCollector.h"
@@ -48,6 +57,10 @@
 #include "common/text/StringUtilities.h"
 #include "platform/accounts/LocalAccounts.h"
 #include "platform/hostinfo/PlatformIdentity.h"
+#include "platform/sessions/LogindSessions.h"
+
+#include <ctime>
+#include <utmp.h>
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
 
@@ -68,6 +81,20 @@ INCLUDE: xs/Services.xsh
 INCLUDE: xs/Odbc.xsh
 
 INCLUDE: xs/Accounts.xsh
+
+INCLUDE: xs/EventLog.xsh
+
+INCLUDE: xs/Cluster.xsh
+
+INCLUDE: xs/Logons.xsh
+
+INCLUDE: xs/Jobs.xsh
+
+INCLUDE: xs/PerfData.xsh
+
+INCLUDE: xs/Sessions.xsh
+
+INCLUDE: xs/Printers.xsh
 
 INCLUDE: xs/Secure.xsh
 

@@ -14,6 +14,13 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
        KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
+    qw(GetEventLogInfo FindEventRecords FindEventRecordsEx FindEventRecordsEx2 WriteEventLog ReadEventLog
+       BackupEventLog CloseEventLog DeregisterEventSource GetNumberOfEventLogRecords GetOldestEventLogRecord
+       OpenBackupEventLog OpenEventLog RegisterEventSource ClearEventLog),
+    qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob
+       GetPerfDataEx WTSCheckSupport WTSQueryUserConfig WTSSetUserConfig GetAllTerminalServerSessions
+       WTSDisconnectSession WTSLogoffSession WTSSendMessage GetAllPrinters GetAllPrintersEx GetAllPrinterJobs
+       GetAllPrinterJobsEx SetJob SetPrinterStatus),
     qw(AllLogicalDrives GetDriveInfo FileAttributes ChecksumFile BuildFileList GetFileVersionInfo
        GetFileVersionInfoOther ExpandEnvironmentStrings GetShortPathName CurrentDirectory GetExecutableDirectory
        GetApplicationPath),
