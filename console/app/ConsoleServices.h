@@ -11,13 +11,12 @@
 // warning boxes of CTextFile and the forwards at the end of this header.
 // Tests build their own, as often as they like, with or without registering.
 //
-// Settings-dependent services follow typed settings objects owned here
-// (CommsSettings) instead of receiving copies. UI thread only; build it after
-// the application object and destroy it before.
+// Settings-dependent services follow the typed program settings owned here
+// (CPrefs, and its change signal) instead of receiving copies. UI thread
+// only; build it after the application object and destroy it before.
 
 #include "console/access/SessionAccount.h"
 #include "console/connections/AuthSvrClient.h"
-#include "console/connections/CommsSettings.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
 #include "console/core/ProgramFolders.h"
@@ -27,8 +26,10 @@
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/settings/ApplicationState.h"
+#include "console/settings/CPrefs.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
+#include "console/settings/PrefsStorage.h"
 #include "console/shell/ReceiverRegistry.h"
 
 #include "common/security/SecurityKeyStore.h"
@@ -59,7 +60,9 @@ public:
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
-    connections::CommsSettings& commsSettings() { return m_commsSettings; }
+    // The program settings, built-in values until prefsStorage() loads them;
+    // the client, the comms host and the definition services follow them.
+    settings::CPrefs& prefs() { return m_prefs; }
     connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
     const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
     connections::CAuthSvrClient& authSvrClient() { return m_authSvrClient; }
@@ -76,6 +79,9 @@ public:
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
+    // Loads and saves the program settings in the global handle's store and
+    // the account's "Settings.txt".
+    settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
 
 private:
     const Clock& m_clock;
@@ -84,7 +90,7 @@ private:
     settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
-    connections::CommsSettings m_commsSettings;
+    settings::CPrefs m_prefs;
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;
     connections::CAuthSvrClient m_authSvrClient;
@@ -95,6 +101,7 @@ private:
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
     access::CSessionAccount m_sessionAccount;
+    settings::PrefsStorage m_prefsStorage;
 };
 
 } // namespace tw
@@ -109,6 +116,8 @@ CAuthSvrClient& GetAuthSvrClient();
 namespace tw::settings {
 // The global settings-store handle.
 CSettingsStore& GetSettingsStore();
+// The program settings.
+CPrefs& GetPrefs();
 // The branding of "Configuration.cfg".
 CResellerConfig& GetResellerConfig();
 } // namespace tw::settings
