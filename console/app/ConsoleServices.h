@@ -31,6 +31,7 @@
 #include "console/settings/CSettingsStore.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/shell/ReceiverRegistry.h"
+#include "console/tools/SyslogEventSink.h"
 
 #include "common/security/SecurityKeyStore.h"
 
@@ -60,6 +61,9 @@ public:
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
+    // The "Application" event log, under the program's product name: the
+    // account audit and the logon entries go here.
+    tools::EventLogSink& eventLog() { return m_eventLog; }
     // The program settings, built-in values until prefsStorage() loads them;
     // the client, the comms host and the definition services follow them.
     settings::CPrefs& prefs() { return m_prefs; }
@@ -90,6 +94,7 @@ private:
     settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
+    tools::SyslogEventSink m_eventLog;
     settings::CPrefs m_prefs;
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;
