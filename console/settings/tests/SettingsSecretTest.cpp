@@ -25,9 +25,11 @@ TEST(SettingsSecretTest, SealedTextsOpenWithTheSameKeyOnly)
         QString opened;
     };
     const QString marker = QLatin1String(SettingsSecret::kMarker);
+    // One base64 digit of the ciphertext changed (not one of the last digits,
+    // whose low bits may be padding).
     QString tampered = sealed;
-    tampered[tampered.size() - 3]
-        = tampered[tampered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const qsizetype digit = qsizetype(qstrlen(SettingsSecret::kMarker)) + 20;
+    tampered[digit] = tampered[digit] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const Row rows[] = {
         { QString(), QString() }, // nothing stored
         { QStringLiteral("old plain value"), QStringLiteral("old plain value") },
