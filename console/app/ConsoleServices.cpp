@@ -28,6 +28,8 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_prefs, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
+    , m_includeResolver(m_includeFiles)
+    , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
     , m_prefsStorage(m_prefs, m_settingsStore, m_authSvrClient, m_sessionAccount, m_definitionServices,
           m_programFolders.GetProgramFolder())
@@ -53,6 +55,24 @@ CAuthSvrClient& GetAuthSvrClient()
 }
 
 } // namespace tw::connections
+
+namespace tw::customdisplay {
+
+CCusDspList& GetCustomDisplays()
+{
+    return registeredConsole().customDisplays();
+}
+
+} // namespace tw::customdisplay
+
+namespace tw::archive {
+
+CODBCLookup& GetODBCLookup()
+{
+    return registeredConsole().odbcLookup();
+}
+
+} // namespace tw::archive
 
 namespace tw::settings {
 

@@ -16,15 +16,18 @@
 // only; build it after the application object and destroy it before.
 
 #include "console/access/SessionAccount.h"
+#include "console/archive/CODBCLookup.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "console/customdisplay/CusDspList.h"
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/scripts/IncludeResolver.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/CResellerConfig.h"
@@ -81,8 +84,12 @@ public:
     definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
     // The user's own include files, empty until the definitions are loaded.
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+    // The user's custom displays, not loaded until the definitions are.
+    customdisplay::CCusDspList& customDisplays() { return m_customDisplays; }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
+    // The record of the console's own databases, their tables and columns.
+    archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
     // Loads and saves the program settings in the global handle's store and
     // the account's "Settings.txt".
     settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
@@ -105,7 +112,10 @@ private:
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
+    scripts::CIncludeResolver m_includeResolver;
+    customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
+    archive::CODBCLookup m_odbcLookup;
     settings::PrefsStorage m_prefsStorage;
 };
 
@@ -126,6 +136,16 @@ CPrefs& GetPrefs();
 // The branding of "Configuration.cfg".
 CResellerConfig& GetResellerConfig();
 } // namespace tw::settings
+
+namespace tw::archive {
+// The record of the console's own databases.
+CODBCLookup& GetODBCLookup();
+} // namespace tw::archive
+
+namespace tw::customdisplay {
+// The console's store of the user's custom displays.
+CCusDspList& GetCustomDisplays();
+} // namespace tw::customdisplay
 
 namespace tw::definitions {
 // The table of definition files of the console's definition services.
