@@ -17,8 +17,8 @@ CSelectEntriesDlg::CSelectEntriesDlg(
     SetTemplateSize(122, 85);
     PlaceControl(new QGroupBox(QStringLiteral("Entries"), this), -1, { 7, 7, 108, 48 });
     m_all = PlaceControl(new QRadioButton(QStringLiteral("&All entries"), this), IDC_ALL, { 16, 20, 90, 10 });
-    m_selected = PlaceControl(
-        new QRadioButton(QStringLiteral("&Selected entries"), this), IDC_SELECTED, { 16, 36, 90, 10 });
+    m_selected
+        = PlaceControl(new QRadioButton(QStringLiteral("&Selected entries"), this), IDC_SELECTED, { 16, 36, 90, 10 });
     auto* ok = PlaceControl(new QPushButton(QStringLiteral("OK"), this), IDOK, { 7, 64, 50, 14 });
     auto* cancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, { 65, 64, 50, 14 });
     ok->setDefault(true);

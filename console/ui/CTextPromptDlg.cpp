@@ -16,8 +16,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-CTextPromptDlg::CTextPromptDlg(QWidget* parent, SettingsStore* localStore, const QString& caption,
-    const QString& line1, const QString& line2, const QString& initialValue)
+CTextPromptDlg::CTextPromptDlg(QWidget* parent, SettingsStore* localStore, const QString& caption, const QString& line1,
+    const QString& line2, const QString& initialValue)
     : CBaseDialog(IDD, parent, localStore)
     , m_strValue(initialValue)
     , m_strCaption(caption)
