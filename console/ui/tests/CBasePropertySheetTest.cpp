@@ -143,4 +143,17 @@ TEST_F(CBasePropertySheetTest, AResizableSheetResizesItsPagesByTheirTables)
     EXPECT_NEAR(page->folder->width() - width, 60, 1);
 }
 
+TEST_F(CBasePropertySheetTest, EscapeInAPageCancelsTheSheetAndReturnAccepts)
+{
+    auto cancelled = open();
+    QTest::keyClick(cancelled->second->folder, Qt::Key_Escape);
+    EXPECT_EQ(cancelled->result(), QDialog::Rejected);
+    EXPECT_FALSE(cancelled->isVisible());
+
+    auto accepted = open();
+    QTest::keyClick(accepted->second->folder, Qt::Key_Return);
+    EXPECT_EQ(accepted->result(), QDialog::Accepted);
+    EXPECT_FALSE(accepted->isVisible());
+}
+
 } // namespace cbase_property_sheet_test
