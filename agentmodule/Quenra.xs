@@ -5,6 +5,14 @@
  * to this module's generated registration after the version check. */
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/accounts/AccountChanges.h"
+#include "agentmodule/src/accounts/AccountCreation.h"
+#include "agentmodule/src/accounts/AccountQueries.h"
+#include "agentmodule/src/accounts/DialIn.h"
+#include "agentmodule/src/accounts/Groups.h"
+#include "agentmodule/src/accounts/Policies.h"
+#include "agentmodule/src/accounts/UserRights.h"
+#include "agentmodule/src/core/AnsiText.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/odbc/OdbcDatabase.h"
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
@@ -13,6 +21,8 @@
 #include "agentmodule/src/perl/CallFrame.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
+#include "common/text/StringUtilities.h"
+#include "platform/accounts/LocalAccounts.h"
 
 MODULE = Quenra::Glue    PACKAGE = Quenra
 
@@ -21,3 +31,5 @@ PROTOTYPES: DISABLE
 INCLUDE: xs/Machine.xsh
 
 INCLUDE: xs/Odbc.xsh
+
+INCLUDE: xs/Accounts.xsh

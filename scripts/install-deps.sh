@@ -10,7 +10,7 @@ packages=(
   slapd ldap-utils libldap-dev
   snmpd snmp libsnmp-dev
   htmldoc poppler-utils
-  libssl-dev openssl zlib1g-dev libpng-dev libacl1-dev libcurl4-openssl-dev libminizip-dev libzip-dev libcups2-dev
+  libssl-dev openssl zlib1g-dev libpng-dev libacl1-dev acl libcurl4-openssl-dev libminizip-dev libzip-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev python3-pyftpdlib clang-format
   clang libclang-rt-14-dev  # libFuzzer, for builds with -DTARNWELL_FUZZ=ON
 )

@@ -17,8 +17,9 @@ std::string AgentProcess::ModuleFolder()
     return TW_QUENRA_PERL_FOLDER;
 }
 
-AgentProcess::AgentProcess(std::vector<std::string> configLines)
-    : m_port(freeLoopbackPort())
+AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std::string> environment)
+    : m_environment(std::move(environment))
+    , m_port(freeLoopbackPort())
 {
     std::filesystem::create_directories(m_folder.path() / "home");
     std::filesystem::create_directories(m_folder.path() / "tmp");
@@ -46,7 +47,7 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
     testsupport::ChildSpec spec;
     spec.arguments = { Binary() };
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
-    spec.environment = testsupport::childEnvironment({
+    std::vector<std::string> settings {
         "TARNWELL_REGISTRY_MACHINE=" + m_folder.file("machine"),
         "TARNWELL_REGISTRY_USER=" + m_folder.file("user"),
         "TARNWELL_SYSTEMD_UNIT_DIR=" + m_folder.file("units"),
@@ -54,7 +55,9 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
         "TMPDIR=" + m_folder.file("tmp"),
         "LC_ALL=C",
         "TZ=UTC",
-    });
+    };
+    settings.insert(settings.end(), m_environment.begin(), m_environment.end());
+    spec.environment = testsupport::childEnvironment(settings);
     spec.outputFile = m_folder.file("output.txt");
     return spec;
 }

@@ -22,8 +22,9 @@ using testsupport::freeLoopbackPort;
 
 class AgentProcess {
 public:
-    // Configuration lines besides "port", "work_folder" and "log_file".
-    explicit AgentProcess(std::vector<std::string> configLines = {});
+    // Configuration lines besides "port", "work_folder" and "log_file";
+    // `environment` ("NAME=value") adds to the program's environment.
+    explicit AgentProcess(std::vector<std::string> configLines = {}, std::vector<std::string> environment = {});
     // A started program is stopped with the object (SIGKILL when SIGTERM
     // does not end it).
     AgentProcess(const AgentProcess&) = delete;
@@ -60,6 +61,7 @@ private:
     testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
 
     testsupport::TempFolder m_folder { "tw-agent" };
+    std::vector<std::string> m_environment;
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_agent;
     std::unique_ptr<security::CMachineIdentity> m_identity;

@@ -8,10 +8,12 @@
 #include "agent/AgentOpcodes.h"
 #include "agent/RunCgroup.h"
 #include "common/net/AgentFields.h"
+#include "testing/PrivateAccounts.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -121,6 +123,39 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
             "",
         }),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+// A script on the agent in windows mode creates, reads and deletes an
+// account in a hermetic accounts root that the agent hands on to Perl.
+TEST(WindowsAgentAccountsTest, AScriptCreatesReadsAndDeletesAnAccount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the account tools change files only for root";
+    const testsupport::PrivateAccounts accounts;
+    AgentProcess agent({ "mode windows", "module_folder " + AgentProcess::ModuleFolder() },
+        { "TARNWELL_ACCOUNTS_ROOT=" + accounts.root() });
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    const ScriptFileNames names = ScriptFileNames::Windows();
+    const Lines script { "use Quenra;", "my ($error, %info) = ('');",
+        "print Quenra::CreateUserAccountLevel1('agentuser', 'Pw1', '', '', 'made by the agent', 'normal', []), "
+        "\"\\n\";",
+        "Quenra::GetAccountInfo(['agentuser'], \\%info);", "print $info{agentuser}{comment}, \"\\n\";",
+        "print Quenra::DeleteUserAccountEx('agentuser', $error), \"$error\\n\";",
+        "print Quenra::GetAccountInfo(['agentuser'], \\%info), \"\\n\";" };
+    PutScript(client, names, script, CommandFileLines(names, ""), true);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Status(), 1u) << client.Error();
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    const net::CAgentMessage& reply = client.Message();
+    EXPECT_EQ(reply.GetStringArray(kScriptOutput), (Lines { "1", "made by the agent", "1", "0" }))
+        << Joined(reply.GetStringArray(kScriptErrors));
+    EXPECT_EQ(accounts.folder().read("etc/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
+}
 
 // A run made the file the next run reads (the script, or the command file)
 // into a folder: the next run says it cannot read it.

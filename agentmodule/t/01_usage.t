@@ -14,6 +14,15 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
        KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
+# Accounts, groups, user rights, dial-in settings and policies.
+$built{$_} = 1 for qw(GetAccountsFast GetComputerAccounts GetAccountInfo GetAccountInfoEx GetAccountDates
+    SetAccountFlag SetAccountFlagEx SetAccountPassword SetAccountPasswordEx DeleteUserAccount DeleteUserAccountEx
+    SetAccountInfoLevel0 GetAllLocalGroups GetAllGlobalGroups GetLocalGroup GetGlobalGroup SetAccountGlobalGroups
+    SetAccountLocalGroups GetAccountLocalGroups GetAccountGlobalGroups DeleteUserFromGroup AddUserToGroup
+    EnumerateAccountsWithUserRight AllUserRights AllUserRightsFull SetAccountRights GetKnownRights GetAccountRights
+    WorldSIDToName GetRasInfo SetRasUserInfo SetPasswordPreexpired CreateUserAccountLevel1 CreateUserAccountLevel3
+    SetAccountInfoLevel3 GetFileSecurity GetAuditedEvents GetAuditLogSettings SetAuditedEvent SetAuditMode
+    GetOSVersion GetNTPolicy SetNTPolicy);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -2,10 +2,9 @@
 
 #include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
+#include "console/access/AccessProfileEditor.h"
 #include "console/access/AccountDigest.h"
 #include "console/definitions/DefinitionServices.h"
-
-#include "console/core/LogFunctions.h"
 
 #include <algorithm>
 
@@ -122,20 +121,39 @@ int CAccessProfiles::GetTitles(QStringList& titles) const
     return int(titles.size());
 }
 
-bool CAccessProfiles::NoEditor() const
+AccessProfileEditor* CAccessProfiles::Editor() const
 {
-    LogError(ListTitle(), QStringLiteral("No access profile editor is available."));
-    return false;
+    return GetServices().EditorOrLog<AccessProfileEditor>(definitions::kUserProfiles, ListTitle(), "access profile");
 }
 
 bool CAccessProfiles::New()
 {
-    return NoEditor();
+    AccessProfileEditor* editor = Editor();
+    if (!editor)
+        return false;
+    QStringList titles;
+    GetTitles(titles);
+    CAccessProfile profile;
+    profile.InitNew();
+    if (!editor->Run(profile, true, titles))
+        return false;
+    Add(profile);
+    return true;
 }
 
-bool CAccessProfiles::Edit(const QString&)
+bool CAccessProfiles::Edit(const QString& title)
 {
-    return NoEditor();
+    AccessProfileEditor* editor = Editor();
+    const CAccessProfile* stored = Find(title);
+    if (!editor || !stored)
+        return false;
+    QStringList titles;
+    GetTitles(titles);
+    CAccessProfile profile = *stored;
+    if (!editor->Run(profile, false, titles))
+        return false;
+    Replace(title, profile);
+    return true;
 }
 
 } // namespace tw::access

@@ -26,6 +26,8 @@
 
 namespace tw::access {
 
+class AccessProfileEditor;
+
 class CAccessProfiles final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "Account Profiles";
@@ -58,8 +60,8 @@ public:
     int GetCount() const override { return int(m_profiles.size()); }
     bool HasProductHeader() const override { return false; }
     void ResetEntries() override { }
-    // The profile editor comes with the profile dialog; until one is
-    // registered for the kind, New and Edit log that and answer false.
+    // Run the profile editor registered for kUserProfiles on a new profile
+    // or the titled one; without an editor they log that and answer false.
     bool New() override;
     bool Edit(const QString& title) override;
     bool CheckAll(int) override { return true; }
@@ -69,7 +71,7 @@ private:
     // The list's name in log lines and its contents text.
     QString ListTitle() const;
     QString FileName() const;
-    bool NoEditor() const;
+    AccessProfileEditor* Editor() const;
 
     std::uint32_t m_kind;
     std::vector<CAccessProfile> m_profiles;

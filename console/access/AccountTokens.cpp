@@ -1,8 +1,7 @@
 #include "console/access/AccountTokens.h"
+#include "console/access/AccountTokenEditor.h"
 
 #include "console/definitions/DefinitionServices.h"
-
-#include "console/core/LogFunctions.h"
 
 #include <QLocale>
 
@@ -275,20 +274,32 @@ int CAccountTokens::GetTitles(QStringList& titles) const
     return int(titles.size());
 }
 
-bool CAccountTokens::NoEditor() const
+AccountTokenEditor* CAccountTokens::Editor() const
 {
-    LogError(kindTitle(), QStringLiteral("No token editor is available."));
-    return false;
+    return GetServices().EditorOrLog<AccountTokenEditor>(definitions::kUserTokens, kindTitle(), "token");
 }
 
 bool CAccountTokens::New()
 {
-    return NoEditor();
+    AccountTokenEditor* editor = Editor();
+    CAccountToken token;
+    if (!editor || !editor->Run(token, true))
+        return false;
+    Add(token);
+    return true;
 }
 
-bool CAccountTokens::Edit(const QString&)
+bool CAccountTokens::Edit(const QString& title)
 {
-    return NoEditor();
+    AccountTokenEditor* editor = Editor();
+    const CAccountToken* stored = Find(title);
+    if (!editor || !stored)
+        return false;
+    CAccountToken token = *stored;
+    if (!editor->Run(token, false))
+        return false;
+    Replace(title, token);
+    return true;
 }
 
 } // namespace tw::access

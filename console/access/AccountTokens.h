@@ -25,6 +25,8 @@
 
 namespace tw::access {
 
+class AccountTokenEditor;
+
 class CAccountTokens final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "Account Tokens";
@@ -78,15 +80,15 @@ public:
     int GetCount() const override { return int(m_tokens.size()); }
     bool HasProductHeader() const override { return false; }
     void ResetEntries() override { }
-    // The token editor comes later; until one is registered for the kind,
-    // New and Edit log that and answer false.
+    // Run the token editor registered for kUserTokens on an empty token or
+    // the titled one; without an editor they log that and answer false.
     bool New() override;
     bool Edit(const QString& title) override;
     bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:
-    bool NoEditor() const;
+    AccountTokenEditor* Editor() const;
     QString FileName() const;
 
     std::vector<CAccountToken> m_tokens;

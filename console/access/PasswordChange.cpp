@@ -42,11 +42,8 @@ PasswordChangeOutcome ChangeOwnPassword(definitions::CDefinitionServices& servic
     if (account.IsInHistory(digest))
         return failure(QStringLiteral("History"), QStringLiteral("Password found in history list - try again!"));
 
-    account.AddToHistory(digest);
-    account.SetPasswordDigest(digest);
-    account.SetPasswordTime(std::uint32_t(now));
+    account.TakePassword(digest, now);
     account.SetMustChangePassword(false);
-    account.SetFailedLogons(0);
     accounts.Replace(user, account);
     if (!accounts.Save(error))
         return failure(QStringLiteral("Error"), QStringLiteral("Error saving new password\n \n") + error);

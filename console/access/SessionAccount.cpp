@@ -90,6 +90,12 @@ bool CSessionAccount::LoadSessionProfile()
     return true;
 }
 
+void CSessionAccount::ApplyMasterProfile(const CMasterProfile& master)
+{
+    master.ApplyTo(m_profile);
+    m_masterProfile = master.GetProfile();
+}
+
 bool CSessionAccount::LoadSessionTokens()
 {
     QString error;

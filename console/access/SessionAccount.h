@@ -32,6 +32,8 @@ class CDefinitionServices;
 
 namespace tw::access {
 
+class CMasterProfile;
+
 class CSessionAccount final : public connections::SessionAccountSwitch,
                               public SessionAccountInfo,
                               public shell::SessionPrivileges {
@@ -53,6 +55,9 @@ public:
     bool LoadSessionProfile();
     // Loads the tokens and keeps those the profile lists; always true.
     bool LoadSessionTokens();
+    // Takes `master` as the session's copy of the master profile and caps
+    // the session's profile with it (after the master was edited and saved).
+    void ApplyMasterProfile(const CMasterProfile& master);
 
     // SessionAccountSwitch: the user-switch scopes' reload, without log lines.
     void SetUserName(const QString& user) override { m_userName = user; }

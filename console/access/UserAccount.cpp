@@ -21,6 +21,14 @@ void CUserAccount::AddToHistory(const QString& digest)
     m_passwordHistory = history.join(QLatin1Char(','));
 }
 
+void CUserAccount::TakePassword(const QString& digest, std::int64_t now)
+{
+    AddToHistory(digest);
+    m_passwordDigest = digest;
+    m_passwordTime = std::uint32_t(now);
+    m_failedLogons = 0;
+}
+
 bool CUserAccount::IsInHistory(const QString& digest) const
 {
     if (m_passwordHistory.isEmpty())

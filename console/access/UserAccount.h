@@ -31,6 +31,9 @@ public:
     void CopyFrom(const CUserAccount& other) { *this = other; }
 
     void AddToHistory(const QString& digest);
+    // A new password: its digest joins the history and becomes the password
+    // digest, the password time becomes `now` and the failed logons 0.
+    void TakePassword(const QString& digest, std::int64_t now);
     bool IsInHistory(const QString& digest) const;
     void ClearFailedLogons();
     void CountFailedLogon(std::int64_t now);

@@ -3,9 +3,11 @@
 #include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
 #include "console/access/AccountDigest.h"
+#include "console/access/UserAccountEditor.h"
 #include "console/definitions/DefinitionServices.h"
 
 #include "console/core/LogFunctions.h"
+#include "console/tools/EventLogWriter.h"
 
 #include <algorithm>
 
@@ -60,8 +62,9 @@ void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
 
 } // namespace
 
-CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services)
+CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services, tools::EventLogSink* auditLog)
     : CDefinitionList(services)
+    , m_auditLog(auditLog)
 {
 }
 
@@ -158,20 +161,66 @@ int CUserAccounts::GetTitles(QStringList& titles) const
     return int(titles.size());
 }
 
-bool CUserAccounts::NoEditor() const
+UserAccountEditor* CUserAccounts::Editor() const
 {
-    LogError(kindTitle(), QStringLiteral("No user account editor is available."));
-    return false;
+    UserAccountEditor* editor
+        = GetServices().EditorOrLog<UserAccountEditor>(definitions::kUserAccounts, kindTitle(), "user account");
+    // An account change that cannot be audited is not made.
+    if (editor && !m_auditLog) {
+        LogError(kindTitle(), QStringLiteral("No event log is available for the account audit."));
+        return nullptr;
+    }
+    return editor;
+}
+
+void CUserAccounts::Audit(std::uint32_t eventId, const QString& what, const CUserAccount& account) const
+{
+    const QStringList lines { what, QStringLiteral("Username = ") + account.GetUserName(),
+        QStringLiteral("Profile = ") + account.GetProfile(),
+        QStringLiteral("Base account = ") + account.GetBaseAccount() };
+    tools::CEventLogWriter(*m_auditLog)
+        .Report(tools::EventType::Information, 3, eventId, lines.join(QStringLiteral(", ")));
 }
 
 bool CUserAccounts::New()
 {
-    return NoEditor();
+    UserAccountEditor* editor = Editor();
+    if (!editor)
+        return false;
+    QStringList names;
+    GetTitles(names);
+    CUserAccount account;
+    account.InitNew();
+    UserAccessAnswers answers;
+    if (!editor->Run(account, true, names, answers))
+        return false;
+    CUserAccount created = answers.account;
+    created.TakePassword(PasswordDigest(answers.password), GetServices().Now().toSecsSinceEpoch());
+    Add(created);
+    Audit(5, QStringLiteral("KOR account Created"), created);
+    return true;
 }
 
-bool CUserAccounts::Edit(const QString&)
+bool CUserAccounts::Edit(const QString& title)
 {
-    return NoEditor();
+    UserAccountEditor* editor = Editor();
+    const CUserAccount* found = FindAccount(title);
+    if (!editor || !found)
+        return false;
+    const CUserAccount stored = *found;
+    QStringList names;
+    GetTitles(names);
+    UserAccessAnswers answers;
+    if (!editor->Run(stored, false, names, answers))
+        return false;
+    Audit(4, QStringLiteral("KOR account modified"), stored);
+    CUserAccount changed = answers.account;
+    if (answers.password != answers.placeholder)
+        changed.TakePassword(PasswordDigest(answers.password), GetServices().Now().toSecsSinceEpoch());
+    else
+        changed.SetPasswordDigest(stored.GetPasswordDigest());
+    Replace(title, changed);
+    return true;
 }
 
 } // namespace tw::access

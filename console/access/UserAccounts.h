@@ -23,17 +23,21 @@
 
 #include "console/access/UserAccount.h"
 #include "console/definitions/DefinitionList.h"
+#include "console/tools/EventLogSink.h"
 
 #include <vector>
 
 namespace tw::access {
 
+class UserAccountEditor;
+
 class CUserAccounts final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "User Accounts";
 
-    // Empty. `services` must outlive the list.
-    explicit CUserAccounts(definitions::CDefinitionServices& services);
+    // Empty. `services` must outlive the list, and `auditLog` too where it
+    // is given: the lists that create and edit accounts need one.
+    explicit CUserAccounts(definitions::CDefinitionServices& services, tools::EventLogSink* auditLog = nullptr);
 
     // Reads the file from the system-wide area and parses it; a missing file
     // is an empty list. False with the error when the read failed.
@@ -66,17 +70,24 @@ public:
     int GetCount() const override { return int(m_accounts.size()); }
     bool HasProductHeader() const override { return false; }
     void ResetEntries() override { }
-    // The account editor comes with the account dialog; until one is
-    // registered for the kind, New and Edit log that and answer false.
+    // Run the "User Access" dialog registered for kUserAccounts on a new
+    // account or the named one, and write an audit entry of the change
+    // (information, category 3; event 5 "KOR account Created" with the new
+    // values, event 4 "KOR account modified" with the values before the
+    // change). Without the dialog or the audit log they log that and answer
+    // false. A new password (for Edit: one that differs from the dialog's
+    // placeholder) is digested into the account, with the time of now.
     bool New() override;
     bool Edit(const QString& title) override;
     bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:
-    bool NoEditor() const;
+    UserAccountEditor* Editor() const;
+    void Audit(std::uint32_t eventId, const QString& what, const CUserAccount& account) const;
     QString FileName() const;
 
+    tools::EventLogSink* m_auditLog;
     std::vector<CUserAccount> m_accounts;
     QStringList m_loadedNames;
 };

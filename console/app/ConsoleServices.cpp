@@ -1,6 +1,7 @@
 #include "console/app/ConsoleServices.h"
 
 #include "console/base/Clock.h"
+#include "console/core/VersionInfo.h"
 
 namespace tw {
 namespace {
@@ -20,6 +21,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_messageBoxes(messageBoxes)
     , m_resellerConfig(m_programFolders.GetProgramFolder(), messageBoxes)
     , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
+    , m_eventLog(CVersionInfo().QueryValue(QStringLiteral("ProductName")))
     , m_commsHost(m_commsSettings)
     , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
     , m_settingsStore(m_applicationState, m_authSvrClient)

@@ -30,6 +30,7 @@
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/ReceiverRegistry.h"
+#include "console/tools/SyslogEventSink.h"
 
 #include "common/security/SecurityKeyStore.h"
 
@@ -59,6 +60,9 @@ public:
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
+    // The "Application" event log, under the program's product name: the
+    // account audit and the logon entries go here.
+    tools::EventLogSink& eventLog() { return m_eventLog; }
     connections::CommsSettings& commsSettings() { return m_commsSettings; }
     connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
     const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
@@ -84,6 +88,7 @@ private:
     settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
+    tools::SyslogEventSink m_eventLog;
     connections::CommsSettings m_commsSettings;
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;

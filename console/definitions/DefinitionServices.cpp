@@ -5,6 +5,7 @@
 
 #include "console/base/Clock.h"
 #include "console/connections/CommsSettings.h"
+#include "console/core/LogFunctions.h"
 #include "console/core/VersionInfo.h"
 
 namespace tw::definitions {
@@ -44,6 +45,11 @@ bool CDefinitionServices::GetFileSaveStatusToLogfile() const
 DefinitionEditor* CDefinitionServices::FindEditor(std::uint32_t kind) const
 {
     return m_editors ? m_editors->findEditor(kind) : nullptr;
+}
+
+void CDefinitionServices::LogNoEditor(const QString& title, const char* what)
+{
+    LogError(title, QStringLiteral("No %1 editor is available.").arg(QString::fromLatin1(what)));
 }
 
 void CDefinitionServices::SetProgramTexts(const QString& productLine, const QString& copyright)

@@ -10,6 +10,7 @@
 // transport every read and write fails with kNoServerText. UI thread only;
 // the object must outlive the lists that use it.
 
+#include "console/definitions/DefinitionEditors.h"
 #include "console/definitions/DefinitionFiles.h"
 
 #include <QDateTime>
@@ -24,8 +25,6 @@ class CommsSettings;
 
 namespace tw::definitions {
 
-class DefinitionEditor;
-class DefinitionEditors;
 class DefinitionFileTransport;
 
 class CDefinitionServices {
@@ -52,6 +51,16 @@ public:
     const CDefinitionFiles& Files() const { return m_files; }
     // The editor registered for the kind, or null.
     DefinitionEditor* FindEditor(std::uint32_t kind) const;
+    // The editor registered for `kind` when it is an `Editor`; otherwise
+    // null, after one Errors-tab line "No <what> editor is available." under
+    // `title`. New and Edit of the stores start with it.
+    template <class Editor> Editor* EditorOrLog(std::uint32_t kind, const QString& title, const char* what) const
+    {
+        auto* editor = dynamic_cast<Editor*>(FindEditor(kind));
+        if (!editor)
+            LogNoEditor(title, what);
+        return editor;
+    }
 
     // The logged-on user ("Created by" in headers, stamps of comments).
     void SetSessionUserName(const QString& name) { m_sessionUserName = name; }
@@ -68,6 +77,8 @@ public:
     const QString& GetLegalCopyright() const { return m_copyright; }
 
 private:
+    static void LogNoEditor(const QString& title, const char* what);
+
     const Clock& m_clock;
     const connections::CommsSettings& m_settings;
     DefinitionFileTransport* m_transport;

@@ -5,8 +5,6 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFileEditor.h"
 
-#include "console/core/LogFunctions.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -159,17 +157,9 @@ int CIncludeFiles::GetTitles(QStringList& titles) const
     return int(titles.size());
 }
 
-IncludeFileEditor* CIncludeFiles::EditorOrLog() const
-{
-    auto* editor = dynamic_cast<IncludeFileEditor*>(GetServices().FindEditor(kFileDefinitions));
-    if (!editor)
-        LogError(kindTitle(), QStringLiteral("No include file editor is available."));
-    return editor;
-}
-
 bool CIncludeFiles::New()
 {
-    IncludeFileEditor* editor = EditorOrLog();
+    auto* editor = GetServices().EditorOrLog<IncludeFileEditor>(kFileDefinitions, kindTitle(), "include file");
     if (!editor)
         return false;
     QStringList titles;
@@ -183,7 +173,7 @@ bool CIncludeFiles::New()
 
 bool CIncludeFiles::Edit(const QString& title)
 {
-    IncludeFileEditor* editor = EditorOrLog();
+    auto* editor = GetServices().EditorOrLog<IncludeFileEditor>(kFileDefinitions, kindTitle(), "include file");
     const CIncludeFile* entry = Find(title);
     if (!editor || !entry)
         return false;

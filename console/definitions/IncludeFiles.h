@@ -78,7 +78,6 @@ public:
 
 private:
     CIncludeFile* FindEntry(const QString& title);
-    IncludeFileEditor* EditorOrLog() const;
 
     std::vector<CIncludeFile> m_entries;
     bool m_loaded = false;

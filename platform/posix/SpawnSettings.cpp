@@ -5,10 +5,13 @@
 
 namespace tw {
 
-SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors)
+SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors, int input)
 {
     posix_spawn_file_actions_init(&m_actions);
-    posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
+    if (input < 0)
+        posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&m_actions, input, 0);
     const int targets[] = { output, errors };
     for (int fd = 1; fd <= 2; ++fd) {
         if (targets[fd - 1] < 0)

@@ -1,8 +1,8 @@
 #pragma once
 // The settings of a program started with posix_spawn: in a process group of
 // its own, no signal blocked and every signal at its default action,
-// standard input from /dev/null, standard output and error on the given
-// descriptors (/dev/null for -1), no other descriptor inherited, and the
+// standard input, output and error on the given descriptors (/dev/null for
+// -1), no other descriptor inherited, and the
 // given working folder (a relative program path is taken from it).
 //
 // An object serves the posix_spawn calls made while it lives; it is used by
@@ -17,7 +17,7 @@ namespace tw {
 
 class SpawnSettings {
 public:
-    SpawnSettings(const std::string& folder, int output = -1, int errors = -1);
+    SpawnSettings(const std::string& folder, int output = -1, int errors = -1, int input = -1);
     ~SpawnSettings();
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;

@@ -1,4 +1,5 @@
 #include "console/access/AccessProfile.h"
+#include "console/access/AccessProfileEditor.h"
 #include "console/access/AccessProfiles.h"
 #include "console/access/RightsTable.h"
 #include "console/access/tests/PerlRun.h"
@@ -163,6 +164,71 @@ TEST(AccessProfileTest, ShortStringsGetTheDefaultTail)
         EXPECT_EQ(parsed.GetAt(0).GetPrivilegeString(), QString(90, QLatin1Char('0')) + (master ? masterTail : tail));
         EXPECT_EQ(parsed.GetAt(0).GetTokens(), QStringList { QStringLiteral("T1") });
     }
+}
+
+// Plays the "User Profiles" dialog: grants privilege 5 (from none for a new
+// profile) and answers OK, or answers Cancel.
+class ScriptedProfileDialog final : public AccessProfileEditor {
+public:
+    bool Run(CAccessProfile& profile, bool isNew, const QStringList& existingTitles) override
+    {
+        ++runs;
+        seen = profile.GetTitle();
+        seenNew = isNew;
+        seenTitles = existingTitles;
+        if (isNew)
+            profile.SetPrivilegeString(QString(CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        profile.SetPrivilege(5, true);
+        if (!rename.isEmpty())
+            profile.SetTitle(rename);
+        return ok;
+    }
+    bool RunMaster(CAccessProfile&, bool&) override { return false; }
+    bool ok = true;
+    QString rename;
+    int runs = 0;
+    QString seen;
+    bool seenNew = false;
+    QStringList seenTitles;
+};
+
+TEST(AccessProfilesTest, NewAndEditRunTheRegisteredDialog)
+{
+    definitions::test::FixedServices fixed;
+    tw::test::LogCapture log;
+    ScriptedProfileDialog dialog;
+    CAccessProfiles profiles(fixed.Services());
+    CAccessProfile stored = Granted({ 1 });
+    stored.SetTitle(QStringLiteral("Operators"));
+    profiles.Add(stored);
+
+    EXPECT_FALSE(profiles.New());
+    EXPECT_EQ(log.WithTitle(QStringLiteral("Account Profiles")).at(0)->GetLines(),
+        QStringList { QStringLiteral("No access profile editor is available.") });
+    fixed.Editors().add(definitions::kUserProfiles, dialog);
+
+    dialog.rename = QStringLiteral("Auditors");
+    ASSERT_TRUE(profiles.New());
+    EXPECT_TRUE(dialog.seenNew);
+    EXPECT_EQ(dialog.seen, QStringLiteral("<New Profile>"));
+    EXPECT_EQ(dialog.seenTitles, QStringList { QStringLiteral("Operators") });
+    ASSERT_NE(profiles.Find(QStringLiteral("Auditors")), nullptr);
+    EXPECT_TRUE(profiles.Find(QStringLiteral("Auditors"))->HasPrivilege(5));
+
+    dialog.rename.clear();
+    ASSERT_TRUE(profiles.Edit(QStringLiteral("OPERATORS")));
+    EXPECT_FALSE(dialog.seenNew);
+    EXPECT_EQ(dialog.seen, QStringLiteral("Operators"));
+    EXPECT_TRUE(profiles.Find(QStringLiteral("Operators"))->HasPrivilege(1));
+    EXPECT_TRUE(profiles.Find(QStringLiteral("Operators"))->HasPrivilege(5));
+
+    dialog.ok = false;
+    EXPECT_FALSE(profiles.New());
+    EXPECT_FALSE(profiles.Edit(QStringLiteral("Auditors")));
+    const int runs = dialog.runs;
+    EXPECT_FALSE(profiles.Edit(QStringLiteral("nobody")));
+    EXPECT_EQ(dialog.runs, runs);
+    EXPECT_EQ(profiles.GetCount(), 2);
 }
 
 using AccessProfilesServerTest = definitions::test::DefinitionServerFixture;

@@ -1,4 +1,5 @@
 #include "console/access/AccountTokens.h"
+#include "console/access/AccountTokenEditor.h"
 #include "console/access/tests/PerlRun.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
@@ -102,6 +103,61 @@ protected:
     tw::test::LogCapture m_log;
     CAccountTokens m_tokens { m_fixed.Services() };
 };
+
+// Plays the token editor: sets the prepared identification and answers OK,
+// or answers Cancel.
+class ScriptedTokenEditor final : public AccountTokenEditor {
+public:
+    bool Run(CAccountToken& token, bool isNew) override
+    {
+        ++runs;
+        seen = token.GetTitle();
+        seenNew = isNew;
+        token.SetTitle(title);
+        token.SetId(id);
+        return ok;
+    }
+    bool ok = true;
+    QString title;
+    QString id;
+    int runs = 0;
+    QString seen;
+    bool seenNew = false;
+};
+
+TEST_F(AccountTokensStoreTest, NewAndEditRunTheRegisteredEditor)
+{
+    m_tokens.Add(Printers());
+    EXPECT_FALSE(m_tokens.New());
+    EXPECT_EQ(m_log.WithTitle(QStringLiteral("Account Tokens")).at(0)->GetLines(),
+        QStringList { QStringLiteral("No token editor is available.") });
+    ScriptedTokenEditor editor;
+    m_fixed.Editors().add(definitions::kUserTokens, editor);
+
+    editor.title = QStringLiteral("Site");
+    editor.id = QStringLiteral("SITE");
+    ASSERT_TRUE(m_tokens.New());
+    EXPECT_TRUE(editor.seenNew);
+    EXPECT_TRUE(editor.seen.isEmpty());
+    ASSERT_NE(m_tokens.Find(QStringLiteral("Site")), nullptr);
+    EXPECT_EQ(m_tokens.Find(QStringLiteral("Site"))->GetId(), QStringLiteral("SITE"));
+
+    editor.title = Printers().GetTitle();
+    editor.id = QStringLiteral("PRN2");
+    ASSERT_TRUE(m_tokens.Edit(Printers().GetTitle()));
+    EXPECT_FALSE(editor.seenNew);
+    EXPECT_EQ(editor.seen, Printers().GetTitle());
+    EXPECT_EQ(m_tokens.Find(Printers().GetTitle())->GetId(), QStringLiteral("PRN2"));
+
+    editor.ok = false;
+    EXPECT_FALSE(m_tokens.New());
+    EXPECT_FALSE(m_tokens.Edit(QStringLiteral("Site")));
+    EXPECT_EQ(m_tokens.Find(QStringLiteral("Site"))->GetId(), QStringLiteral("SITE"));
+    const int runs = editor.runs;
+    EXPECT_FALSE(m_tokens.Edit(QStringLiteral("site")));
+    EXPECT_EQ(editor.runs, runs);
+    EXPECT_EQ(m_tokens.GetCount(), 2);
+}
 
 TEST_F(AccountTokensStoreTest, BackupTwiceOnOneDayAndKeepOnly)
 {

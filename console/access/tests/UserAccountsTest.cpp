@@ -1,7 +1,11 @@
 #include "console/access/UserAccounts.h"
 #include "console/access/AccountDigest.h"
+#include "console/access/UserAccountEditor.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/tools/tests/RecordedEvents.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -106,16 +110,174 @@ TEST(UserAccountsTest, LookUpsIgnoreCaseTheSerializerDoesNot)
     EXPECT_EQ(accounts.GetCount(), 1);
 }
 
-TEST(UserAccountsTest, NewAndEditWithoutAnEditorAnswerFalse)
+// Plays the "User Access" dialog: records what it was shown and answers
+// OK with the prepared values, or Cancel without them.
+class ScriptedAccessDialog final : public UserAccountEditor {
+public:
+    bool Run(
+        const CUserAccount& account, bool isNew, const QStringList& existingNames, UserAccessAnswers& answers) override
+    {
+        ++runs;
+        seen = account;
+        seenNew = isNew;
+        seenNames = existingNames;
+        if (ok)
+            answers = *ok;
+        return ok.has_value();
+    }
+    std::optional<UserAccessAnswers> ok;
+    int runs = 0;
+    CUserAccount seen;
+    bool seenNew = false;
+    QStringList seenNames;
+};
+
+const QString kPlaceholder = QStringLiteral("Qz7Xw2Lk9Vb4");
+
+class UserAccountsEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fixed.Editors().add(definitions::kUserAccounts, m_dialog);
+        m_accounts.Add(MakeAccount(QStringLiteral("Ann"), QStringLiteral("P"), QStringLiteral("x")));
+    }
+    std::int64_t Now() { return m_fixed.Clock().now().toSecsSinceEpoch(); }
+    // The one audit entry written, as "type|category|id|text".
+    QString AuditEntry() const
+    {
+        if (m_events.Entries().size() != 1)
+            return QStringLiteral("%1 entries").arg(m_events.Entries().size());
+        const tools::EventEntry& e = m_events.Entries().front();
+        return QStringLiteral("%1|%2|%3|%4").arg(int(e.type)).arg(e.category).arg(e.eventId).arg(e.strings.join(u'/'));
+    }
+
+    definitions::test::FixedServices m_fixed;
+    tw::test::LogCapture m_log;
+    tools::test::RecordedEvents m_events;
+    ScriptedAccessDialog m_dialog;
+    CUserAccounts m_accounts { m_fixed.Services(), &m_events };
+};
+
+TEST_F(UserAccountsEditTest, NewStoresTheDialogsAccountWithItsPasswordAndAudits)
 {
-    definitions::test::FixedServices fixed;
-    tw::test::LogCapture log;
-    CUserAccounts accounts(fixed.Services());
-    accounts.Add(MakeAccount(QStringLiteral("Ann"), QStringLiteral("P"), QStringLiteral("x")));
-    EXPECT_FALSE(accounts.New());
-    EXPECT_FALSE(accounts.Edit(QStringLiteral("Ann")));
-    EXPECT_EQ(accounts.GetCount(), 1);
-    EXPECT_EQ(log.WithTitle(QStringLiteral("User Accounts")).size(), 2u);
+    UserAccessAnswers answers;
+    answers.account.SetUserName(QStringLiteral("Carol"));
+    answers.account.SetProfile(QStringLiteral("Operators"));
+    answers.account.SetComment(QStringLiteral("night shift"));
+    answers.account.SetConnectionLimit(2);
+    answers.account.SetDisabled(true);
+    answers.password = QStringLiteral("s3cret");
+    m_dialog.ok = answers;
+
+    ASSERT_TRUE(m_accounts.New());
+    EXPECT_TRUE(m_dialog.seenNew);
+    EXPECT_EQ(m_dialog.seen.GetUserName(), QStringLiteral("<New Account>"));
+    EXPECT_EQ(m_dialog.seenNames, QStringList { QStringLiteral("Ann") });
+    const CUserAccount* created = m_accounts.FindAccount(QStringLiteral("Carol"));
+    ASSERT_NE(created, nullptr);
+    const QString digest = PasswordDigest(QStringLiteral("s3cret"));
+    EXPECT_EQ(created->GetPasswordDigest(), digest);
+    EXPECT_EQ(created->GetPasswordHistory(), digest);
+    EXPECT_EQ(created->GetPasswordTime(), std::uint32_t(Now()));
+    EXPECT_EQ(created->GetFailedLogons(), 0u);
+    EXPECT_EQ(created->GetComment(), QStringLiteral("night shift"));
+    EXPECT_EQ(created->GetConnectionLimit(), 2u);
+    EXPECT_TRUE(created->GetDisabled());
+    EXPECT_EQ(AuditEntry(),
+        QStringLiteral("4|3|5|KOR account Created, Username = Carol, Profile = Operators, Base account = "));
+}
+
+TEST_F(UserAccountsEditTest, EditKeepsOrReplacesThePasswordAndAuditsTheOldValues)
+{
+    struct Case {
+        QString password;
+        QString placeholder;
+        QString digest;
+    };
+    const QString stored = PasswordDigest(QStringLiteral("x"));
+    const Case cases[] = {
+        { kPlaceholder, kPlaceholder, stored },
+        { QStringLiteral("n3w"), kPlaceholder, PasswordDigest(QStringLiteral("n3w")) },
+        { QString(), QString(), stored },
+        { QString(), kPlaceholder, PasswordDigest(QString()) },
+    };
+    for (const Case& c : cases) {
+        tools::test::RecordedEvents events;
+        CUserAccounts accounts(m_fixed.Services(), &events);
+        accounts.Add(MakeAccount(QStringLiteral("Ann"), QStringLiteral("P"), QStringLiteral("x")));
+        UserAccessAnswers answers { *accounts.FindAccount(QStringLiteral("Ann")), c.password, c.placeholder };
+        answers.account.SetUserName(QStringLiteral("Anna"));
+        answers.account.SetProfile(QStringLiteral("Q"));
+        // A dialog's copy never carries another digest; the store keeps its own.
+        answers.account.SetPasswordDigest(QStringLiteral("forged"));
+        m_dialog.ok = answers;
+
+        ASSERT_TRUE(accounts.Edit(QStringLiteral("ann"))) << c.password.toStdString();
+        EXPECT_FALSE(m_dialog.seenNew);
+        EXPECT_EQ(m_dialog.seen.GetUserName(), QStringLiteral("Ann"));
+        EXPECT_EQ(accounts.GetCount(), 1);
+        EXPECT_FALSE(accounts.Exists(QStringLiteral("Ann")));
+        const CUserAccount* changed = accounts.FindAccount(QStringLiteral("Anna"));
+        ASSERT_NE(changed, nullptr);
+        EXPECT_EQ(changed->GetProfile(), QStringLiteral("Q"));
+        EXPECT_EQ(changed->GetPasswordDigest(), c.digest) << c.password.toStdString();
+        const bool renewed = c.digest != stored;
+        EXPECT_EQ(changed->GetFailedLogons(), renewed ? 0u : 3u);
+        EXPECT_TRUE(changed->GetPasswordHistory().startsWith(c.digest));
+        ASSERT_EQ(events.Entries().size(), 1u);
+        EXPECT_EQ(events.Entries().front().eventId, 4u);
+        EXPECT_EQ(events.Entries().front().strings,
+            QStringList { QStringLiteral("KOR account modified, Username = Ann, Profile = P, Base account = base") });
+    }
+}
+
+TEST_F(UserAccountsEditTest, CancelAndUnknownNamesChangeNothing)
+{
+    EXPECT_FALSE(m_accounts.New());
+    EXPECT_FALSE(m_accounts.Edit(QStringLiteral("Ann")));
+    EXPECT_EQ(m_dialog.runs, 2);
+    m_dialog.ok = UserAccessAnswers {};
+    EXPECT_FALSE(m_accounts.Edit(QStringLiteral("nobody")));
+    EXPECT_EQ(m_dialog.runs, 2);
+    EXPECT_EQ(m_accounts.GetCount(), 1);
+    EXPECT_EQ(m_accounts.FindAccount(QStringLiteral("Ann"))->GetPasswordDigest(), PasswordDigest(QStringLiteral("x")));
+    EXPECT_TRUE(m_events.Entries().empty());
+}
+
+TEST_F(UserAccountsEditTest, AFailedAuditIsLoggedAndTheAccountStillAdded)
+{
+    m_dialog.ok = UserAccessAnswers {};
+    m_dialog.ok->account.SetUserName(QStringLiteral("Dan"));
+    m_events.FailWith("sendto(/dev/log): No such file or directory");
+    ASSERT_TRUE(m_accounts.New());
+    EXPECT_TRUE(m_accounts.Exists(QStringLiteral("Dan")));
+    const auto entries = m_log.WithTitle(QStringLiteral("Reporting Event"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(
+        entries.front()->GetLines(), QStringList { QStringLiteral("sendto(/dev/log): No such file or directory") });
+}
+
+TEST_F(UserAccountsEditTest, WithoutTheDialogOrTheAuditLogNothingIsEdited)
+{
+    m_dialog.ok = UserAccessAnswers {};
+    CUserAccounts unaudited(m_fixed.Services());
+    unaudited.Add(MakeAccount(QStringLiteral("Ann"), QStringLiteral("P"), QStringLiteral("x")));
+    EXPECT_FALSE(unaudited.New());
+    EXPECT_FALSE(unaudited.Edit(QStringLiteral("Ann")));
+    EXPECT_EQ(m_dialog.runs, 0);
+    m_fixed.Editors().remove(definitions::kUserAccounts);
+    EXPECT_FALSE(m_accounts.New());
+    EXPECT_FALSE(m_accounts.Edit(QStringLiteral("Ann")));
+    EXPECT_EQ(m_accounts.GetCount(), 1);
+
+    QStringList lines;
+    for (const auto* entry : m_log.WithTitle(QStringLiteral("User Accounts")))
+        lines += entry->GetLines();
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("No event log is available for the account audit."),
+            QStringLiteral("No event log is available for the account audit."),
+            QStringLiteral("No user account editor is available."),
+            QStringLiteral("No user account editor is available.") }));
 }
 
 } // namespace user_accounts_test

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <sys/acl.h>
+#include <sys/stat.h>
+
+#include "agentmodule/src/accounts/Policies.h"
+#include "agentmodule/src/accounts/UserRights.h"
+#include "testing/PrivateAccounts.h"
+#include "testing/PrivateRegistry.h"
+
+namespace rights_and_policies_test {
+
+using namespace tw::quenra;
+using namespace tw::quenra::accounts;
+
+class RightsAndPoliciesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root.folder().write("etc/passwd", "root:x:0:0:root:/root:/bin/sh\nsvc:x:1500:100::/srv:/bin/sh\n");
+    }
+
+    tw::testsupport::PrivateRegistry m_registry;
+    tw::testsupport::PrivateAccounts m_root;
+    tw::accounts::LocalAccounts m_accounts;
+};
+
+TEST_F(RightsAndPoliciesTest, RightsByAllThreeNames)
+{
+    const RightColumns columns = AllUserRights();
+    ASSERT_EQ(columns.rights.size(), 27U);
+    EXPECT_EQ(columns.advanced[1], "1");
+    const Records known = GetKnownRights();
+    ASSERT_EQ(known.size(), 27U);
+
+    std::string error;
+    ASSERT_TRUE(
+        SetAccountRights(m_accounts, "svc", { "Log on as a service", "Shutdown", "SeDebugPrivilege" }, {}, error))
+        << error;
+    EXPECT_FALSE(SetAccountRights(m_accounts, "svc", { "log on as a service", "SeBackupPrivilege" }, {}, error));
+    EXPECT_EQ(error.rfind("SetPrivilegeOnAccount(): ", 0), 0U) << error;
+    EXPECT_NE(error.find("(1313)"), std::string::npos) << error;
+    ASSERT_TRUE(SetAccountRights(m_accounts, "svc", {}, { "Debug programs" }, error));
+
+    std::vector<std::string> rights;
+    ASSERT_TRUE(GetAccountRights(m_accounts, "svc", rights, error)) << error;
+    EXPECT_EQ(rights, (std::vector<std::string> { "Service Logon", "Shutdown" }));
+    EXPECT_FALSE(GetAccountRights(m_accounts, "ghost", rights, error));
+    EXPECT_EQ(error, "Cannot find SID for account ghost");
+
+    Holders holders;
+    EXPECT_EQ(EnumerateAccountsWithUserRight(m_accounts, "", "SeServiceLogonRight", holders), 1);
+    EXPECT_EQ(holders.accounts, (std::vector<std::string> { "svc" }));
+    EXPECT_EQ(holders.types, (std::vector<std::string> { "User" }));
+    EXPECT_EQ(EnumerateAccountsWithUserRight(m_accounts, "", "Log on as a service", holders), 0);
+    EXPECT_EQ(EnumerateAccountsWithUserRight(m_accounts, "\\\\elsewhere", "SeServiceLogonRight", holders), 0);
+
+    const Records full = AllUserRightsFull(m_accounts);
+    for (const KeyedRecord& right : full) {
+        if (right.key != "SeServiceLogonRight")
+            continue;
+        EXPECT_EQ(std::get<std::int64_t>(right.fields.back().value), 1);
+        EXPECT_EQ(std::get<std::string>(right.fields[3].value), "svc");
+    }
+
+    WorldName world;
+    ASSERT_TRUE(WorldSIDToName(world, error));
+    EXPECT_EQ(world.name, "Everyone");
+    EXPECT_EQ(world.domain, "");
+    EXPECT_EQ(world.type, "WellKnownGroup");
+}
+
+TEST_F(RightsAndPoliciesTest, AuditPolicyWords)
+{
+    AuditedEvents events;
+    ASSERT_TRUE(GetAuditedEvents("", events));
+    EXPECT_EQ(events.mode, "Disabled");
+    ASSERT_EQ(events.names.size(), 9U);
+    EXPECT_EQ(events.names[8], "Domain Account Logon");
+
+    EXPECT_TRUE(SetAuditedEvent("", "Logon/Logoff", "Success and Failure"));
+    EXPECT_TRUE(SetAuditedEvent("", "Domain Account Logon", "failure"));
+    EXPECT_TRUE(SetAuditedEvent("", "Directory Service Access", "success"));
+    EXPECT_FALSE(SetAuditedEvent("", "Nothing here", "success"));
+    EXPECT_FALSE(SetAuditedEvent("", "Account Management", "neither"));
+    EXPECT_TRUE(SetAuditMode("", "Enabled"));
+    ASSERT_TRUE(GetAuditedEvents("", events));
+    EXPECT_EQ(events.mode, "Enabled");
+    EXPECT_EQ(events.success[1], "1");
+    EXPECT_EQ(events.failure[1], "1");
+    EXPECT_EQ(events.success[8], "");
+    EXPECT_EQ(events.failure[8], "1");
+    EXPECT_EQ(events.success[7], "1");
+    EXPECT_EQ(events.success[6], "");
+    EXPECT_TRUE(SetAuditedEvent("", "logon", "none"));
+    EXPECT_TRUE(SetAuditMode("", "disable"));
+    ASSERT_TRUE(GetAuditedEvents("", events));
+    EXPECT_EQ(events.mode, "Disabled");
+    EXPECT_EQ(events.failure[1], "");
+    EXPECT_FALSE(GetAuditedEvents("\\\\elsewhere", events));
+}
+
+TEST_F(RightsAndPoliciesTest, AccountPolicyReadAndWritten)
+{
+    AccountPolicyValues policy = ReadAccountPolicy(m_accounts);
+    EXPECT_TRUE(policy.level0 && policy.level3);
+    EXPECT_EQ(policy.values[0], 8U); // pwquality's default length
+    EXPECT_EQ(policy.values[1], 4294967295U); // PASS_MAX_DAYS 99999
+    EXPECT_EQ(policy.values[7], 3U);
+
+    std::string error;
+    ASSERT_EQ(SetNTPolicy(m_accounts, { "min_passwd_len", "lockout_threshold", "MAX_PASSWD_AGE", "max_passwd_age" },
+                  { "12", "5", "1", "2592000" }, error),
+        1);
+    EXPECT_EQ(error, "None");
+    policy = ReadAccountPolicy(m_accounts);
+    EXPECT_EQ(policy.values[0], 12U);
+    EXPECT_EQ(policy.values[1], 2592000U);
+    EXPECT_EQ(policy.values[7], 5U);
+    EXPECT_EQ(m_root.folder().read("etc/login.defs"),
+        "# account policy\nPASS_MAX_DAYS\t30\nPASS_MIN_DAYS\t0\nUID_MIN\t1000\n");
+    EXPECT_EQ(SetNTPolicy(m_accounts, { "min_passwd_len" }, {}, error), 0);
+    EXPECT_EQ(error, "Number of fields and values not the same.");
+}
+
+TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
+{
+    const std::string defs = m_root.folder().file("etc/login.defs");
+    std::filesystem::remove(defs);
+    std::filesystem::create_directory(defs); // reading a folder fails for every user
+    std::string error;
+    EXPECT_EQ(SetNTPolicy(m_accounts, { "min_passwd_len", "lockout_threshold" }, { "20", "7" }, error), 0);
+    EXPECT_EQ(error, "None");
+    const AccountPolicyValues policy = ReadAccountPolicy(m_accounts);
+    EXPECT_FALSE(policy.level0);
+    EXPECT_EQ(policy.values[0], 0U);
+    EXPECT_EQ(policy.values[7], 7U);
+    EXPECT_EQ(m_root.folder().read("etc/security/pwquality.conf"), "# minlen = 8\n");
+}
+
+TEST_F(RightsAndPoliciesTest, FileSecurityFromOwnerGroupAndAcl)
+{
+    const std::string file = m_root.folder().file("secured");
+    m_root.folder().write("secured", "x");
+    ASSERT_EQ(::chown(file.c_str(), 1500, 0) == 0, ::geteuid() == 0);
+    ::chmod(file.c_str(), 0640);
+    acl_t acl = acl_from_text("u::rw-,u:1500:r--,g::r--,m::r--,o::---");
+    ASSERT_NE(acl, nullptr);
+    ASSERT_EQ(acl_set_file(file.c_str(), ACL_TYPE_ACCESS, acl), 0);
+    acl_free(acl);
+
+    std::string security = "old";
+    ASSERT_TRUE(GetFileSecurity(m_accounts, file, security));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(security.rfind("Owner=svc, ", 0), 0U) << security;
+    }
+    EXPECT_NE(security.find("Allow=(svc, R)"), std::string::npos) << security;
+    security = "kept";
+    EXPECT_FALSE(GetFileSecurity(m_accounts, m_root.folder().file("missing"), security));
+    EXPECT_EQ(security, "kept");
+    EXPECT_GT(GetOSVersion(), 0);
+}
+
+} // namespace rights_and_policies_test

@@ -1,0 +1,41 @@
+#pragma once
+// The folder the account databases are read from and changed under:
+// TARNWELL_ACCOUNTS_ROOT, "/" when it is not set. Tests point it at a
+// hermetic root of their own; the tools then change the files there
+// (shadow-utils' --prefix and --root) and never the machine's own.
+//
+// Files under a root: etc/passwd, etc/shadow, etc/group, etc/login.defs,
+// etc/security/{pwquality,pwhistory,faillock}.conf, var/log/lastlog,
+// var/log/wtmp, the faillock tallies (var/run/faillock unless faillock.conf
+// names another "dir") and the side store var/lib/tarnwell/accounts.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
+
+namespace tw::accounts {
+
+class AccountsRoot {
+public:
+    explicit AccountsRoot(std::filesystem::path root);
+    static AccountsRoot fromEnvironment();
+
+    const std::filesystem::path& path() const { return m_root; }
+    bool isSystemRoot() const { return m_root == "/"; }
+    // `relative` ("etc/passwd") under the root.
+    std::filesystem::path file(std::string_view relative) const { return m_root / relative; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// The whole file; ERROR_FILE_NOT_FOUND (2), ERROR_ACCESS_DENIED (5) or
+// ERROR_READ_FAULT (30) as the code of a failure.
+Result<std::string> readTextFile(const std::filesystem::path& file);
+// Replaces the file through a temporary file beside it and a rename, with
+// `mode`; the folders above it are created when missing.
+Status writeTextFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode);
+
+} // namespace tw::accounts

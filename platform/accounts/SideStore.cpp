@@ -1,0 +1,124 @@
+#include "platform/accounts/SideStore.h"
+
+#include <cstdio>
+
+#include "platform/codec/HexDigits.h"
+
+namespace tw::accounts {
+namespace {
+
+std::string escaped(std::string_view text)
+{
+    std::string result;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '%' || c == '\t') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", byte);
+            result += code;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string unescaped(std::string_view text)
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = codec::hexDigitValue(text[i + 1]);
+            const int low = codec::hexDigitValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                result += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+} // namespace
+
+SideStore::SideStore(const AccountsRoot& root)
+    : m_file(root.file("var/lib/tarnwell/accounts"))
+{
+}
+
+SideStore::Table SideStore::load() const
+{
+    Table table;
+    const Result<std::string> text = readTextFile(m_file);
+    if (!text)
+        return table;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            end = text->size();
+        const std::string_view line(text->data() + start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find('\t');
+        const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+        if (second == std::string_view::npos)
+            continue;
+        table[unescaped(line.substr(0, first))][std::string(line.substr(first + 1, second - first - 1))]
+            = unescaped(line.substr(second + 1));
+    }
+    return table;
+}
+
+Status SideStore::save(const Table& table) const
+{
+    std::string text;
+    for (const auto& [account, values] : table)
+        for (const auto& [key, value] : values)
+            text += escaped(account) + '\t' + escaped(key) + '\t' + escaped(value) + '\n';
+    return writeTextFileAtomically(m_file, text, 0600);
+}
+
+SideValues SideStore::valuesOf(std::string_view account) const
+{
+    Table table = load();
+    const auto found = table.find(std::string(account));
+    return found == table.end() ? SideValues() : std::move(found->second);
+}
+
+Status SideStore::set(std::string_view account, const SideValues& values) const
+{
+    Table table = load();
+    SideValues& stored = table[std::string(account)];
+    for (const auto& [key, value] : values) {
+        if (value.empty())
+            stored.erase(key);
+        else
+            stored[key] = value;
+    }
+    if (stored.empty())
+        table.erase(std::string(account));
+    return save(table);
+}
+
+Status SideStore::rename(std::string_view account, std::string_view newName) const
+{
+    Table table = load();
+    auto found = table.extract(std::string(account));
+    if (found.empty())
+        return Status::ok();
+    found.key() = std::string(newName);
+    table.insert_or_assign(found.key(), std::move(found.mapped()));
+    return save(table);
+}
+
+Status SideStore::remove(std::string_view account) const
+{
+    Table table = load();
+    if (table.erase(std::string(account)) == 0)
+        return Status::ok();
+    return save(table);
+}
+
+} // namespace tw::accounts

@@ -1,0 +1,44 @@
+#pragma once
+// What the account files cannot hold (comments, workstations, script path,
+// profile, logon hours, home drive, country and code page, the can't-change
+// and no-password marks, ...), kept per account name in one file under the
+// accounts root: var/lib/tarnwell/accounts, mode 0600, replaced atomically.
+//
+// Format: UTF-8 lines "<account>\t<key>\t<value>", where account and value
+// have every byte below 0x20, "%" and "\t" written as %XX. Lines that do not
+// parse are dropped at the next write. Not safe against concurrent writers
+// in other processes; the module writes under its lock.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
+#include "platform/accounts/AccountsRoot.h"
+
+namespace tw::accounts {
+
+using SideValues = std::map<std::string, std::string>;
+
+class SideStore {
+public:
+    explicit SideStore(const AccountsRoot& root);
+
+    // The values of one account; none when the store does not exist.
+    SideValues valuesOf(std::string_view account) const;
+    // Sets the given keys (an empty value removes its key).
+    Status set(std::string_view account, const SideValues& values) const;
+    Status rename(std::string_view account, std::string_view newName) const;
+    Status remove(std::string_view account) const;
+    // Every account's values.
+    std::map<std::string, SideValues> all() const { return load(); }
+
+private:
+    using Table = std::map<std::string, SideValues>;
+    Table load() const;
+    Status save(const Table& table) const;
+
+    std::filesystem::path m_file;
+};
+
+} // namespace tw::accounts

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <crypt.h>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/accounts/AccountErrors.h"
+#include "platform/accounts/LocalAccounts.h"
+#include "platform/accounts/LoginRecords.h"
+#include "testing/EnvironmentOverride.h"
+#include "testing/PrivateAccounts.h"
+#include "testing/TempFolder.h"
+
+namespace local_accounts_test {
+
+using namespace tw::accounts;
+using tw::Result;
+using tw::testsupport::PrivateAccounts;
+
+// Tools on PATH that record their arguments and then run the real tool.
+class RecordingTools {
+public:
+    RecordingTools()
+    {
+        for (const char* tool : { "useradd", "usermod", "userdel", "chpasswd", "chage", "faillock" }) {
+            const std::string script = std::string("#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '") + m_folder.file("argv")
+                + "'\nPATH='" + kSystemPath + "' exec " + tool + " \"$@\"\n";
+            m_folder.write(std::string("bin/") + tool, script);
+            std::filesystem::permissions(m_folder.file(std::string("bin/") + tool), std::filesystem::perms::owner_all,
+                std::filesystem::perm_options::replace);
+        }
+        m_environment.set("PATH", m_folder.file("bin") + ":" + kSystemPath);
+    }
+    std::string recorded() const { return m_folder.read("argv"); }
+
+private:
+    static constexpr const char* kSystemPath = "/usr/sbin:/usr/bin:/sbin:/bin";
+    tw::testsupport::TempFolder m_folder { "tw-tools" };
+    tw::testsupport::EnvironmentOverride m_environment;
+};
+
+class LocalAccountsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "the account tools change files only for root";
+    }
+    PrivateAccounts m_root;
+    RecordingTools m_tools;
+    LocalAccounts m_accounts { AccountsRoot::fromEnvironment() };
+};
+
+TEST_F(LocalAccountsTest, CreateSetPasswordRenameAndDeleteInTheRoot)
+{
+    NewUser ann;
+    ann.name = "ann";
+    ann.password = "S3cret:pass";
+    ann.gecos = "Ann Lee";
+    ann.home = "/home/ann";
+    ann.expire = -1;
+    ann.mustChange = true;
+    ann.side = { { "comment", "first" } };
+    ASSERT_TRUE(m_accounts.createUser(ann));
+
+    Result<UserAccount> ann1 = m_accounts.user("ann");
+    ASSERT_TRUE(ann1) << ann1.status().message();
+    EXPECT_EQ(fullNameOf(ann1->passwd.gecos), "Ann Lee");
+    ASSERT_TRUE(ann1->shadow.has_value());
+    EXPECT_STREQ(crypt("S3cret:pass", ann1->shadow->hash.c_str()), ann1->shadow->hash.c_str());
+    EXPECT_TRUE(ann1->mustChange());
+    EXPECT_FALSE(ann1->locked());
+    EXPECT_EQ(ann1->side.at("comment"), "first");
+
+    EXPECT_EQ(m_accounts.createUser(ann).code(), kUserExists);
+    ASSERT_TRUE(m_accounts.setDisabled("ann", true));
+    EXPECT_TRUE(m_accounts.user("ann")->locked());
+    ASSERT_TRUE(m_accounts.setDisabled("ann", false));
+    EXPECT_FALSE(m_accounts.user("ann")->locked());
+
+    ASSERT_TRUE(m_accounts.renameUser("ann", "anna"));
+    EXPECT_EQ(m_accounts.user("ann").status().code(), kUserNotFound);
+    EXPECT_EQ(m_accounts.user("anna")->side.at("comment"), "first");
+    ASSERT_TRUE(m_accounts.deleteUser("anna"));
+    EXPECT_EQ(m_accounts.deleteUser("anna").code(), kUserNotFound);
+
+    const std::string argv = m_tools.recorded();
+    EXPECT_NE(argv.find("useradd --prefix " + m_root.root()), std::string::npos) << argv;
+    EXPECT_NE(argv.find("chpasswd --root " + m_root.root() + " -c SHA512"), std::string::npos) << argv;
+    EXPECT_EQ(argv.find("S3cret"), std::string::npos) << argv;
+}
+
+TEST_F(LocalAccountsTest, GroupMembershipAndThePrimaryGroup)
+{
+    NewUser bob;
+    bob.name = "bob";
+    bob.primaryGroup = 100;
+    ASSERT_TRUE(m_accounts.createUser(bob));
+    ASSERT_TRUE(m_accounts.addToGroup("bob", "sudo"));
+    EXPECT_EQ(m_accounts.addToGroup("bob", "sudo").code(), kMemberInAlias);
+    EXPECT_TRUE(m_accounts.user("bob")->admin);
+    EXPECT_EQ(m_accounts.removeFromGroup("bob", "users").code(), kMembersPrimaryGroup);
+    EXPECT_EQ(m_accounts.addToGroup("bob", "nogroup").code(), kGroupNotFound);
+    ASSERT_TRUE(m_accounts.removeFromGroup("bob", "sudo"));
+    EXPECT_EQ(m_accounts.removeFromGroup("bob", "sudo").code(), kMemberNotInAlias);
+    EXPECT_FALSE(m_accounts.user("bob")->admin);
+}
+
+TEST_F(LocalAccountsTest, HostileNamesNeverReachATool)
+{
+    NewUser hostile;
+    for (const char* name : { "-o", "x:0:0", "../etc" }) {
+        hostile.name = name;
+        EXPECT_EQ(m_accounts.createUser(hostile).code(), kBadUsername) << name;
+        EXPECT_EQ(m_accounts.deleteUser(name).code(), kBadUsername) << name;
+    }
+    EXPECT_EQ(m_accounts.setPassword("root", "two\nlines").code(), kInvalidParameter);
+    EXPECT_EQ(m_tools.recorded(), "");
+}
+
+TEST_F(LocalAccountsTest, PolicySettingsKeepTheirOtherLines)
+{
+    ASSERT_TRUE(m_accounts.writeSettings("etc/login.defs", SettingsSyntax::Blank, { { "PASS_MAX_DAYS", "42" } }));
+    const Result<std::string> defs = m_accounts.readSettings("etc/login.defs");
+    ASSERT_TRUE(defs);
+    EXPECT_EQ(*defs, "# account policy\nPASS_MAX_DAYS\t42\nPASS_MIN_DAYS\t0\nUID_MIN\t1000\n");
+    ASSERT_TRUE(m_accounts.writeSettings("etc/security/faillock.conf", SettingsSyntax::Equals, { { "deny", "5" } }));
+    EXPECT_EQ(m_accounts.lockoutPolicy().deny, 5);
+}
+
+// Records as the system writes them: lastlog by uid, wtmp in time order.
+TEST(LoginRecordsTest, LastLogonLogoffAndLogonCount)
+{
+    tw::testsupport::TempFolder folder("tw-logins");
+    std::string lastlog(292 * 1001, '\0');
+    const std::int32_t logon = 1700000000;
+    std::memcpy(lastlog.data() + 292 * 1000, &logon, sizeof logon);
+    folder.write("lastlog", lastlog);
+    EXPECT_EQ(readLastLogon(folder.file("lastlog"), 1000), logon);
+    EXPECT_EQ(readLastLogon(folder.file("lastlog"), 5000), 0);
+
+    auto utmp = [](std::int16_t type, const char* line, const char* user, std::int32_t seconds) {
+        std::string record(384, '\0');
+        std::memcpy(record.data(), &type, sizeof type);
+        std::memcpy(record.data() + 8, line, std::strlen(line));
+        std::memcpy(record.data() + 44, user, std::strlen(user));
+        std::memcpy(record.data() + 340, &seconds, sizeof seconds);
+        return record;
+    };
+    folder.write("wtmp",
+        utmp(7, "pts/0", "ann", 100) + utmp(7, "pts/1", "bob", 150) + utmp(8, "pts/1", "", 180)
+            + utmp(8, "pts/0", "", 200) + utmp(7, "pts/0", "ann", 300));
+    const LoginHistory ann = readLoginHistory(folder.file("wtmp"), "ann");
+    EXPECT_EQ(ann.logons, 2);
+    EXPECT_EQ(ann.lastLogon, 300);
+    EXPECT_EQ(ann.lastLogoff, 200);
+    EXPECT_EQ(readLoginHistory(folder.file("wtmp"), "carl").logons, 0);
+}
+
+} // namespace local_accounts_test
