@@ -143,6 +143,7 @@ public:
     bool LoadToolbar(const ToolbarResource& toolbar, QWidget* placeholder, bool shrinkPlaceholder);
     // A toolbar above all controls; the dialog grows by the toolbar's height.
     bool LoadToolbar(const ToolbarResource& toolbar, quint32 extraBarStyle = 0);
+    // The same, under the name some callers know it by.
     bool LoadToolbarEx(const ToolbarResource& toolbar, quint32 extraBarStyle)
     {
         return LoadToolbar(toolbar, extraBarStyle);
