@@ -52,6 +52,17 @@ tw::Result<DibImage> DibImage::Parse(QByteArrayView file)
     if (offset < kFileHeaderSize + kInfoHeaderSize || offset > file.size() || size > file.size() - offset)
         return tw::Status::error("bitmap file is truncated");
     image.rows = file.sliced(offset, size).toByteArray();
+    if (bits <= 8) {
+        const std::uint32_t used = le32(file, 46);
+        const qint64 count = used == 0 ? (qint64 { 1 } << bits) : used;
+        const qint64 tableStart = kFileHeaderSize + le32(file, 14);
+        if (count > 256 || tableStart + count * 4 > offset)
+            return tw::Status::error("bitmap colour table is truncated");
+        for (qint64 entry = 0; entry < count; ++entry) {
+            const auto* p = reinterpret_cast<const uchar*>(file.data()) + tableStart + entry * 4;
+            image.colours.append({ p[2], p[1], p[0] });
+        }
+    }
     return image;
 }
 

@@ -10,13 +10,18 @@
 //   26 2  planes (1)
 //   28 2  bits per pixel
 //   30 4  compression (0: none; others are refused)
+//   46 4  colours used (0: 2 to the power of the bits per pixel)
+//   14 + header size: the colour table of bitmaps of up to 8 bits per pixel,
+//         4 bytes an entry (blue, green, red, 0), before the pixel rows
 // Each row is padded to a multiple of 4 bytes; rows run bottom-up unless the
 // height is negative. Every length is checked against the file before use.
 
 #include "base/Result.h"
+#include "platform/syscolors/SysColors.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 namespace tw::ui {
 
@@ -27,6 +32,7 @@ struct DibImage {
     int stride = 0; // bytes per row, padded to 4
     bool topDown = false; // rows stored top row first
     QByteArray rows; // height x stride bytes, in file order
+    QList<tw::syscolors::Rgb> colours; // the colour table; empty above 8 bits per pixel
 
     static tw::Result<DibImage> Parse(QByteArrayView file);
 

@@ -1,0 +1,136 @@
+#include "console/ui/CBitmapTipButton.h"
+
+#include "console/ui/NumberedResources.h"
+#include "console/ui/core/ButtonBitmap.h"
+
+#include <QPainter>
+
+namespace tw::ui {
+namespace {
+
+// The palette bitmap as an 8-bit indexed image.
+QImage ToImage(const DibImage& dib)
+{
+    QImage image(dib.width, dib.height, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (const tw::syscolors::Rgb& colour : dib.colours)
+        table.append(qRgb(colour.red, colour.green, colour.blue));
+    image.setColorTable(table);
+    const int bits = dib.bitsPerPixel;
+    const int perByte = 8 / bits;
+    const int mask = (1 << bits) - 1;
+    for (int y = 0; y < dib.height; ++y) {
+        const uchar* row = dib.scanLine(y);
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < dib.width; ++x) {
+            const int shift = 8 - bits * (x % perByte + 1);
+            out[x] = static_cast<uchar>((row[x / perByte] >> shift) & mask);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+CBitmapTipButton::CBitmapTipButton(QWidget* parent)
+    : CBitmapTipButton(QString(), parent)
+{
+}
+
+CBitmapTipButton::CBitmapTipButton(const QString& text, QWidget* parent)
+    : CFlatButton(text, parent)
+{
+}
+
+bool CBitmapTipButton::SetBitmap(int id, std::optional<QColor> mapped, int align)
+{
+    m_mapped = mapped;
+    m_align = align;
+    m_bitmap = QImage();
+    std::optional<tw::syscolors::Rgb> key;
+    if (mapped.has_value()) {
+        key = tw::syscolors::Rgb { static_cast<std::uint8_t>(mapped->red()), static_cast<std::uint8_t>(mapped->green()),
+            static_cast<std::uint8_t>(mapped->blue()) };
+    }
+    const tw::Result<DibImage> dib = LoadButtonBitmap(LoadBitmapResource(id), key);
+    if (dib.isOk())
+        m_bitmap = ToImage(*dib);
+    Layout();
+    update();
+    return dib.isOk();
+}
+
+bool CBitmapTipButton::SetBitmap(int id, int align)
+{
+    return SetBitmap(id, m_mapped, align);
+}
+
+void CBitmapTipButton::resizeEvent(QResizeEvent* event)
+{
+    CFlatButton::resizeEvent(event);
+    Layout();
+}
+
+void CBitmapTipButton::Layout()
+{
+    const int width = this->width() - 3;
+    const int height = this->height() - 3;
+    const QSize bitmap = m_bitmap.size();
+    m_bitmapRect = QRect(QPoint(0, 0), bitmap);
+    m_textRect = QRect(0, 0, width, height);
+    switch (m_align) {
+    case BitmapLeft:
+        m_bitmapRect.moveTo(m_margin.width(), (height - bitmap.height()) / 2);
+        m_textRect.setLeft(m_bitmapRect.right() + 2);
+        break;
+    case BitmapRight:
+        m_bitmapRect.moveTo(width - bitmap.width() - m_margin.width(), (height - bitmap.height()) / 2);
+        m_textRect.setRight(m_bitmapRect.left() - 2);
+        break;
+    case BitmapAbove:
+        m_bitmapRect.moveTo((width - bitmap.width()) / 2, m_margin.height());
+        m_textRect.setTop(m_bitmapRect.bottom() + 2);
+        break;
+    case BitmapBelow:
+        m_bitmapRect.moveTo((width - bitmap.width()) / 2, height - bitmap.height() - m_margin.height());
+        m_textRect.setBottom(m_bitmapRect.top() - 2);
+        break;
+    case BitmapAlone:
+        m_bitmapRect.moveTo((width - bitmap.width()) / 2, (height - bitmap.height()) / 2);
+        m_textRect = QRect();
+        break;
+    default:
+        return;
+    }
+    const QRect area(0, 0, width, height);
+    m_bitmapRect = m_bitmapRect.intersected(area);
+    m_textRect = m_textRect.intersected(area);
+}
+
+void CBitmapTipButton::DrawContent(QPainter& painter, const QRect& content)
+{
+    if (m_bitmap.isNull())
+        return;
+    const int inset = m_align == BitmapAlone ? 2 : 1;
+    const QRect area = content.adjusted(inset, inset, -inset, -inset);
+    if (area.height() < m_bitmap.height()) {
+        // Scaled down to the height, keeping the proportions.
+        const int width = m_bitmap.width() * area.height() / m_bitmap.height();
+        painter.drawImage(QRect(area.topLeft(), QSize(width, area.height())), m_bitmap);
+    } else {
+        painter.drawImage(
+            content.topLeft() + m_bitmapRect.topLeft(), m_bitmap, QRect(QPoint(0, 0), m_bitmapRect.size()));
+    }
+    if (m_align != BitmapAlone && !m_textRect.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(m_textRect.translated(content.topLeft()), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+}
+
+QRect CBitmapTipButton::FocusRect(const QRect& rect, bool pressed) const
+{
+    const int further = m_align == BitmapAlone ? 1 : 2;
+    return CFlatButton::FocusRect(rect, pressed).adjusted(further, further, -further, -further);
+}
+
+} // namespace tw::ui

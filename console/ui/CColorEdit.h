@@ -1,0 +1,44 @@
+#pragma once
+// CColorEdit: the console's multi-line edit. With its colours on
+// (SetHighlight, EnableColors, or any colour set) it paints in its own
+// background and text colours, by default the tool-tip colours of the
+// classic table; locked, it takes no focus and ignores keys and typing.
+// UI thread only.
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+namespace tw::ui {
+
+class CColorEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit CColorEdit(QWidget* parent = nullptr);
+
+    void SetColors(const QColor& background, const QColor& text);
+    void SetBkColor(const QColor& background);
+    void SetTextColor(const QColor& text);
+    void EnableColors() { SetHighlight(true); }
+    // Own colours on or off.
+    void SetHighlight(bool on);
+    bool IsHighlighted() const { return m_colors; }
+    void SetLocked(bool locked = true);
+    bool IsLocked() const { return m_locked; }
+    int GetAverageCharWidth() const { return fontMetrics().averageCharWidth(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void ApplyColors();
+
+    bool m_colors = false;
+    bool m_locked = false;
+    QColor m_back;
+    QColor m_text;
+    QPalette m_plain;
+};
+
+} // namespace tw::ui

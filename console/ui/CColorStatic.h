@@ -1,0 +1,31 @@
+#pragma once
+// CColorStatic: a static text in its own background and text colours
+// (window and window text of the classic table at first). Disabled, its
+// text is a third of the way from the background to the text colour.
+// UI thread only.
+
+#include <QColor>
+#include <QLabel>
+
+namespace tw::ui {
+
+class CColorStatic : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit CColorStatic(QWidget* parent = nullptr);
+
+    void SetColors(const QColor& background, const QColor& text);
+    void SetBkColor(const QColor& background) { SetColors(background, m_text); }
+    void SetTextColor(const QColor& text) { SetColors(m_back, text); }
+    void SetLogFont(const QFont& font) { setFont(font); }
+
+    // Per channel (text + 2 x background) / 3.
+    static QColor DimmedText(const QColor& background, const QColor& text);
+
+private:
+    QColor m_back;
+    QColor m_text;
+};
+
+} // namespace tw::ui

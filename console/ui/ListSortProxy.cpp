@@ -1,0 +1,67 @@
+#include "console/ui/ListSortProxy.h"
+
+#include "console/ui/core/ItemRoles.h"
+#include "console/ui/core/ListSort.h"
+
+namespace tw::ui {
+
+ListSortProxy::ListSortProxy(QObject* parent)
+    : QSortFilterProxyModel(parent)
+{
+    setSortRole(RawValueRole);
+    // Former positions are by source row: once rows come, go or move they
+    // no longer fit.
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, [this] {
+        ForgetPositions();
+        if (sourceModel() == nullptr)
+            return;
+        connect(sourceModel(), &QAbstractItemModel::rowsInserted, this, &ListSortProxy::ForgetPositions);
+        connect(sourceModel(), &QAbstractItemModel::rowsRemoved, this, &ListSortProxy::ForgetPositions);
+        connect(sourceModel(), &QAbstractItemModel::rowsMoved, this, &ListSortProxy::ForgetPositions);
+        connect(sourceModel(), &QAbstractItemModel::modelReset, this, &ListSortProxy::ForgetPositions);
+        connect(sourceModel(), &QAbstractItemModel::layoutChanged, this, &ListSortProxy::ForgetPositions);
+    });
+}
+
+void ListSortProxy::SortRows(int column, Qt::SortOrder order, bool checkBoxes)
+{
+    const int rows = rowCount();
+    m_formerPositions.fill(-1, sourceModel() != nullptr ? sourceModel()->rowCount() : 0);
+    for (int row = 0; row < rows; ++row)
+        m_formerPositions[mapToSource(index(row, 0)).row()] = row;
+    m_checkBoxes = checkBoxes;
+    // The same column and order again would be taken as nothing to do.
+    if (sortColumn() == column && sortOrder() == order)
+        invalidate();
+    else
+        sort(column, order);
+}
+
+bool ListSortProxy::checked(int sourceRow) const
+{
+    return sourceModel()->index(sourceRow, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+QVariant ListSortProxy::key(int sourceRow, int column) const
+{
+    return sourceModel()->index(sourceRow, column).data(sortRole());
+}
+
+int ListSortProxy::formerPosition(int sourceRow) const
+{
+    const int former = sourceRow < m_formerPositions.size() ? m_formerPositions.at(sourceRow) : -1;
+    return former >= 0 ? former : sourceRow;
+}
+
+bool ListSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    return CompareListRows(*this, left.row(), right.row(), left.column(), sourceModel()->columnCount(), m_checkBoxes)
+        < 0;
+}
+
+void ListSortProxy::ForgetPositions()
+{
+    m_formerPositions.clear();
+}
+
+} // namespace tw::ui

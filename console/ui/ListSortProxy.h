@@ -1,0 +1,38 @@
+#pragma once
+// The sorting proxy of CColorListCtrl: sorts the source rows by the raw
+// values of a column in the order of console/ui/core/ListSort.h, and keeps
+// them sorted as the model changes. The positions the rows had when a sort
+// was asked for are the last tie-break; rows that came later tie by their
+// source row. UI thread only.
+
+#include <QList>
+#include <QSortFilterProxyModel>
+
+namespace tw::ui {
+
+class ListSortProxy final : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit ListSortProxy(QObject* parent = nullptr);
+
+    // Sorts by the column; with checkBoxes the check state of column 0
+    // counts first when sorting by column 0.
+    void SortRows(int column, Qt::SortOrder order, bool checkBoxes);
+
+    // What the comparison reads, by source row.
+    bool checked(int sourceRow) const;
+    QVariant key(int sourceRow, int column) const;
+    int formerPosition(int sourceRow) const;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    void ForgetPositions();
+
+    bool m_checkBoxes = false;
+    QList<int> m_formerPositions; // by source row; empty when the rows changed since
+};
+
+} // namespace tw::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The console's numbered resources: bitmaps, icons and cursors that the
+// design refers to by number, kept as Qt resources under
+// ":/tarnwell/<kind><number>" (console/ui/resources). Resource numbers and
+// control ids are one set of named constants. The art is the project's
+// own; button and list bitmaps are 8-bit palette bitmaps in the classic
+// colours, so that their greys can be mapped to the button colours.
+
+#include <QByteArray>
+#include <QCursor>
+#include <QIcon>
+#include <QString>
+
+namespace tw::ui {
+
+enum NumberedResource : int {
+    IDC_NO_DROP_COLUMN = 106, // cursor: a column dragged where it cannot be dropped
+    IDB_CROSS = 159, // 16 x 16, red cross on grey 192
+    IDI_CONSOLE = 235, // 32 x 32
+    IDB_EDITOR = 364, // 16 x 16 pencil, transparent colour pure red
+    IDB_BUSY = 370, // 10 frames of 16 x 16 side by side; the corner pixel's colour is the background
+    IDB_TICK = 372, // 16 x 16, bright green tick on grey 192
+    IDB_TICK_DARK = 380, // 16 x 16, green tick on grey 192
+    IDB_CONTINUE = 531, // 16 x 16, on grey 192
+    IDB_ABORT = 532, // 16 x 16, on grey 192
+    IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
+    IDI_APPLICATION = 602, // 32 x 32
+    IDI_FILE_SECURITY = 770, // 32 x 32
+};
+
+// The raw bytes of bitmap resource id (a BMP file); empty when there is none.
+QByteArray LoadBitmapResource(int id);
+QIcon LoadIconResource(int id);
+// The cursor of that number, or the no-entry cursor of the platform when
+// there is none.
+QCursor LoadCursorResource(int id);
+
+} // namespace tw::ui
