@@ -1,7 +1,9 @@
 #include "console/ui/CClosingDlg.h"
 
+#include "console/ui/CGradientProgressCtrl.h"
+#include "console/ui/NumberedResources.h"
+
 #include <QLabel>
-#include <QProgressBar>
 
 namespace tw::ui {
 
@@ -17,10 +19,12 @@ CClosingDlg::CClosingDlg(QWidget* parent, int upper, const QString& caption)
     SetTemplateSize(164, 43);
     m_text = PlaceControl(new QLabel(this), IDC_MESSAGE, { 7, 7, 150, 10 });
     m_text->setTextFormat(Qt::PlainText);
-    m_progress = PlaceControl(new QProgressBar(this), IDC_PROGRESS, { 7, 22, 150, 14 });
-    m_progress->setTextVisible(true);
-    m_progress->setRange(m_nLower, m_nUpper);
-    m_progress->setValue(0);
+    m_progress = PlaceControl(new CGradientProgressCtrl(this), IDC_PROGRESS, { 7, 22, 150, 14 });
+    m_progress->ShowText(true);
+    m_progress->UseThemeColors(true);
+    m_progress->SetRange(m_nLower, m_nUpper);
+    m_progress->SetStep(1);
+    m_progress->SetPos(0);
 }
 
 void CClosingDlg::OnInitDialog()
@@ -29,17 +33,19 @@ void CClosingDlg::OnInitDialog()
     if (!m_strCaption.isEmpty())
         setWindowTitle(m_strCaption);
     SetDefaultPosition(0, true);
+    setWindowIcon(LoadIconResource(IDI_CONSOLE));
 }
 
 void CClosingDlg::SetProgress(int position)
 {
-    m_progress->setValue(position);
-    m_progress->repaint();
+    m_progress->SetPos(position);
+    m_progress->Redraw();
 }
 
 void CClosingDlg::StepProgress()
 {
-    SetProgress(m_progress->value() + 1);
+    m_progress->StepIt();
+    m_progress->Redraw();
 }
 
 void CClosingDlg::SetMessage(const QString& message)

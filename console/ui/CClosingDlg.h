@@ -9,9 +9,10 @@
 #include "console/ui/CBaseDialog.h"
 
 class QLabel;
-class QProgressBar;
 
 namespace tw::ui {
+
+class CGradientProgressCtrl;
 
 class CClosingDlg : public CBaseDialog {
     Q_OBJECT
@@ -32,7 +33,7 @@ protected:
     void OnInitDialog() override;
 
 private:
-    QProgressBar* m_progress;
+    CGradientProgressCtrl* m_progress;
     QLabel* m_text;
     int m_nLower = 0;
     int m_nUpper;

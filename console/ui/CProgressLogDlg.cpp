@@ -1,35 +1,25 @@
 #include "console/ui/CProgressLogDlg.h"
 
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/CGradientProgressCtrl.h"
+#include "console/ui/NumberedResources.h"
 
+#include <QAbstractProxyModel>
+#include <QBitmap>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QProgressBar>
 
 namespace tw::ui {
 namespace {
 
-constexpr int kMarkSize = 16;
+// The log's images stand on this grey, which is left out.
+const QColor kMaskColour(192, 192, 192);
 
-// A green tick or a red cross on a transparent square.
-QIcon mark(bool tick)
+QIcon maskedBitmap(int id)
 {
-    QPixmap pixmap(kMarkSize, kMarkSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(tick ? QColor(0, 160, 0) : QColor(210, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-    if (tick) {
-        QPainterPath path(QPointF(3, 8.5));
-        path.lineTo(6.5, 12);
-        path.lineTo(13, 4);
-        painter.drawPath(path);
-    } else {
-        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
-        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
+    const QImage image = QImage::fromData(LoadBitmapResource(id), "BMP");
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(kMaskColour.rgb(), Qt::MaskInColor)));
     return QIcon(pixmap);
 }
 
@@ -44,16 +34,15 @@ CProgressLogDlg::CProgressLogDlg(
     SetTemplateSize(118, 96);
     m_wndText = PlaceControl(new QLabel(this), IDC_TEXT, { 7, 7, 104, 8 });
     m_wndText->setTextFormat(Qt::PlainText);
-    m_progress = PlaceControl(new QProgressBar(this), IDC_PROGRESS, { 7, 18, 104, 10 });
-    m_progress->setRange(lower, upper);
-    m_progress->setValue(lower);
+    m_progress = PlaceControl(new CGradientProgressCtrl(this), IDC_PROGRESS, { 7, 18, 104, 10 });
+    m_progress->UseThemeColors(true);
+    m_progress->SetRange(lower, upper);
+    m_progress->SetStep(1);
+    m_progress->SetPos(0);
     m_list = PlaceControl(new CColorListCtrl(this), IDC_LOG, { 7, 32, 104, 57 });
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_log.SetDecorations(mark(true), mark(false));
+    m_log.SetDecorations(maskedBitmap(IDB_TICK_DARK), maskedBitmap(IDB_CROSS));
     m_list->SetSourceModel(&m_log);
-    // A log is read in its order: no sorting.
-    m_list->setSortingEnabled(false);
-    m_list->sortByColumn(-1, Qt::AscendingOrder);
     static const ResizeEntry table[] = {
         { IDC_TEXT, 2, 0, 0, 0 },
         { IDC_PROGRESS, 2, 0, 0, 0 },
@@ -75,19 +64,20 @@ void CProgressLogDlg::SetText(const QString& text)
 
 void CProgressLogDlg::SetRange(int lower, int upper)
 {
-    m_progress->setRange(lower, upper);
+    m_progress->SetRange(lower, upper);
 }
 
 void CProgressLogDlg::SetPos(int position)
 {
-    m_progress->setValue(position);
+    m_progress->SetPos(position);
 }
 
 void CProgressLogDlg::AddLine(bool succeeded, const QString& text)
 {
     m_log.AddLine(succeeded, text);
     m_list->AutoSizeColumns();
-    m_list->scrollToBottom();
+    const auto* shown = static_cast<const QAbstractProxyModel*>(m_list->model());
+    m_list->scrollTo(shown->mapFromSource(m_log.index(m_log.rowCount() - 1, 0)));
 }
 
 void CProgressLogDlg::ClearLog()

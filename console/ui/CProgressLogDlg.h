@@ -1,19 +1,18 @@
 #pragma once
 // A modeless progress window with a log (template 607): a text, a progress
 // bar and a list of lines, each marked with a green tick (succeeded) or a
-// red cross (failed), the newest always in view. The log keeps the order
-// of its lines. No size grip; the geometry is saved like any base
+// red cross (failed), the newest always in view. No size grip; the geometry is saved like any base
 // dialog's. Made, shown and deleted by its owner.
 
 #include "console/ui/CBaseDialog.h"
 #include "console/ui/core/ProgressLogModel.h"
 
 class QLabel;
-class QProgressBar;
 
 namespace tw::ui {
 
 class CColorListCtrl;
+class CGradientProgressCtrl;
 
 class CProgressLogDlg : public CBaseDialog {
     Q_OBJECT
@@ -40,7 +39,7 @@ protected:
 
 private:
     QLabel* m_wndText;
-    QProgressBar* m_progress;
+    CGradientProgressCtrl* m_progress;
     CColorListCtrl* m_list;
     ProgressLogModel m_log;
     QString m_strTitle;

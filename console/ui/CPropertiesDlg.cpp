@@ -1,6 +1,7 @@
 #include "console/ui/CPropertiesDlg.h"
 
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/NumberedResources.h"
 
 namespace tw::ui {
 
@@ -14,8 +15,6 @@ CPropertiesDlg::CPropertiesDlg(
     SetTemplateSize(124, 66);
     m_list = PlaceControl(new CColorListCtrl(this), IDC_LIST, { 0, 0, 124, 66 });
     m_list->SetSourceModel(&m_properties);
-    // In the order given until a column is clicked.
-    m_list->sortByColumn(-1, Qt::AscendingOrder);
     static const ResizeEntry table[] = { { IDC_LIST, 2, 2, 0, 0 } };
     SetResizeTable(table, 1);
 }
@@ -23,6 +22,7 @@ CPropertiesDlg::CPropertiesDlg(
 void CPropertiesDlg::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
+    setWindowIcon(LoadIconResource(IDI_APPLICATION));
     setWindowTitle(m_strCaption);
     m_list->AutoSizeColumns();
 }

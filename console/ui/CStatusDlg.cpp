@@ -1,8 +1,10 @@
 #include "console/ui/CStatusDlg.h"
 
+#include "console/ui/NumberedResources.h"
+#include "console/ui/SysColor.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace tw::ui {
@@ -24,9 +26,32 @@ protected:
     }
 };
 
+// The frames of a strip side by side, its top-left pixel's colour painted in
+// the button face.
+QList<QPixmap> animationFrames(int id, int count)
+{
+    QImage strip = QImage::fromData(LoadBitmapResource(id), "BMP").convertToFormat(QImage::Format_RGB32);
+    QList<QPixmap> frames;
+    if (strip.isNull())
+        return frames;
+    const QRgb corner = strip.pixel(0, 0);
+    const QRgb face = SysColor(tw::syscolors::BtnFace).rgb();
+    for (int y = 0; y < strip.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x) {
+            if (line[x] == corner)
+                line[x] = face;
+        }
+    }
+    const int width = strip.width() / count;
+    for (int i = 0; i < count; ++i)
+        frames.append(QPixmap::fromImage(strip.copy(i * width, 0, width, strip.height())));
+    return frames;
+}
+
 } // namespace
 
-CStatusDlg::CStatusDlg(bool& cancelled, QWidget* owner, const QString& caption, int mode)
+CStatusDlg::CStatusDlg(bool& cancelled, QWidget* owner, const QString& caption, int iconId, int mode)
     : CBaseDialog(IDD, nullptr, nullptr)
     , m_pbCancelled(&cancelled)
     , m_mainWindow(owner != nullptr ? owner->window() : nullptr)
@@ -37,9 +62,17 @@ CStatusDlg::CStatusDlg(bool& cancelled, QWidget* owner, const QString& caption, 
     SetResizable(false);
     KeepBusyState();
     SetTemplateSize(178, 48);
-    auto* animation = PlaceControl(new QProgressBar(this), IDC_ANIMATION, { 7, 7, 24, 20 });
-    animation->setRange(0, 0);
-    animation->setTextVisible(false);
+    setWindowIcon(LoadIconResource(iconId));
+    m_animation = PlaceControl(new QLabel(this), IDC_ANIMATION, { 7, 7, 24, 20 });
+    m_animation->setAlignment(Qt::AlignCenter);
+    m_frames = animationFrames(IDB_BUSY, kFrames);
+    m_frameTimer.setInterval(kFrameMs);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        m_nFrame = (m_nFrame + 1) % kFrames;
+        ShowFrame();
+    });
+    ShowFrame();
+    m_frameTimer.start();
     m_wndText = PlaceControl(new QLabel(this), IDC_TEXT, { 38, 7, 133, 20 });
     m_wndText->setTextFormat(Qt::PlainText);
     m_wndText->setWordWrap(m_nMode != kPathEllipsis);
@@ -54,6 +87,12 @@ CStatusDlg::CStatusDlg(bool& cancelled, QWidget* owner, const QString& caption, 
 CStatusDlg::~CStatusDlg()
 {
     Close();
+}
+
+void CStatusDlg::ShowFrame()
+{
+    if (m_nFrame < m_frames.size())
+        m_animation->setPixmap(m_frames[m_nFrame]);
 }
 
 void CStatusDlg::SetText(const QString& text)
@@ -88,6 +127,7 @@ void CStatusDlg::Close()
     if (!m_bOpen)
         return;
     m_bOpen = false;
+    m_frameTimer.stop();
     if (!m_mainWindow.isNull())
         m_mainWindow->setEnabled(true);
     hide();

@@ -1,9 +1,10 @@
 #include "console/ui/CTabbedTextDlg.h"
 
+#include "console/ui/CBitmapTipButton.h"
 #include "console/ui/CFontHelper.h"
+#include "console/ui/NumberedResources.h"
 
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 
 namespace tw::ui {
@@ -14,10 +15,13 @@ CTabbedTextDlg::CTabbedTextDlg(QWidget* parent, SettingsStore* localStore, const
 {
     SetTemplateSize(226, 151);
     m_tab = PlaceControl(new QTabWidget(this), IDC_TABS, { 7, 7, 212, 116 });
-    auto* editor = PlaceControl(new QPushButton(QStringLiteral("&Editor"), this), IDC_EDITOR, { 7, 130, 50, 14 });
+    auto* editor = PlaceControl(new CBitmapTipButton(QStringLiteral("&Editor"), this), IDC_EDITOR, { 7, 130, 50, 14 });
     editor->setEnabled(false);
-    auto* carryOn = PlaceControl(new QPushButton(QStringLiteral("&Continue"), this), IDOK, { 115, 130, 50, 14 });
-    auto* abort = PlaceControl(new QPushButton(QStringLiteral("&Abort"), this), IDCANCEL, { 169, 130, 50, 14 });
+    editor->SetBitmap(IDB_EDITOR, QColor(255, 0, 0), CBitmapTipButton::BitmapLeft);
+    auto* carryOn = PlaceControl(new CBitmapTipButton(QStringLiteral("&Continue"), this), IDOK, { 115, 130, 50, 14 });
+    carryOn->SetBitmap(IDB_CONTINUE, CBitmapTipButton::BitmapLeft);
+    auto* abort = PlaceControl(new CBitmapTipButton(QStringLiteral("&Abort"), this), IDCANCEL, { 169, 130, 50, 14 });
+    abort->SetBitmap(IDB_ABORT, CBitmapTipButton::BitmapLeft);
     carryOn->setDefault(true);
     connect(carryOn, &QPushButton::clicked, this, &CTabbedTextDlg::accept);
     connect(abort, &QPushButton::clicked, this, &CTabbedTextDlg::reject);

@@ -1,5 +1,7 @@
 #include "console/ui/CTextPromptDlg.h"
 
+#include "console/ui/NumberedResources.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +47,7 @@ CTextPromptDlg::CTextPromptDlg(QWidget* parent, SettingsStore* localStore, const
 void CTextPromptDlg::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
+    setWindowIcon(LoadIconResource(IDI_APPLICATION));
     setWindowTitle(m_strCaption);
     UpdateOk();
 }

@@ -1,8 +1,8 @@
 #include "console/ui/CClosingDlg.h"
+#include "console/ui/CGradientProgressCtrl.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 namespace cclosing_dlg_test {
 
@@ -16,14 +16,12 @@ TEST_F(CClosingDlgTest, ShowsItsMessageAndProgress)
     CClosingDlg dialog(&mainWindow, 4, QString());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Closing"));
-    auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("1110"));
+    auto* bar = dialog.findChild<CGradientProgressCtrl*>(QStringLiteral("1110"));
     auto* text = dialog.findChild<QLabel*>(QStringLiteral("1088"));
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(bar->minimum(), 0);
-    EXPECT_EQ(bar->maximum(), 4);
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_TRUE(bar->isTextVisible());
+    EXPECT_EQ(bar->GetPos(), 0);
+    EXPECT_FALSE(dialog.windowIcon().isNull());
 
     dialog.SetMessage(QStringLiteral("Stopping <b>displays</b>"));
     EXPECT_EQ(text->text(), QStringLiteral("Stopping <b>displays</b>"));
@@ -31,9 +29,9 @@ TEST_F(CClosingDlgTest, ShowsItsMessageAndProgress)
     EXPECT_EQ(dialog.GetMessage(), QStringLiteral("Stopping <b>displays</b>"));
     dialog.StepProgress();
     dialog.StepProgress();
-    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(bar->GetPos(), 2);
     dialog.SetProgress(4);
-    EXPECT_EQ(bar->value(), 4);
+    EXPECT_EQ(bar->GetPos(), 4);
 }
 
 TEST_F(CClosingDlgTest, ACaptionReplacesClosingAndTheWindowOpensCentred)

@@ -1,10 +1,10 @@
 #include "console/ui/CProgressLogDlg.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/CGradientProgressCtrl.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QSizeGrip>
 
@@ -21,22 +21,26 @@ protected:
         dialog.show();
     }
 
-    // The colour at the middle of a row's mark, as the list shows it.
-    QColor markColour(int row) const
+    // A row's mark as the list shows it.
+    QImage mark(int row) const
     {
         const QIcon icon = qvariant_cast<QIcon>(dialog.GetLog()->model()->index(row, 0).data(Qt::DecorationRole));
-        const QImage image = icon.pixmap(16, 16).toImage();
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, x);
-            if (colour.alpha() == 255)
-                return colour;
+        return icon.pixmap(16, 16).toImage();
+    }
+
+    // Whether the image has an opaque pixel that is clearly green (or red).
+    static bool hasOpaque(const QImage& image, bool green)
+    {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int main = green ? c.green() : c.red();
+                const int other = green ? c.red() : c.green();
+                if (c.alpha() == 255 && main > 100 && main > other + 60 && main > c.blue() + 60)
+                    return true;
+            }
         }
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, 8);
-            if (colour.alpha() == 255)
-                return colour;
-        }
-        return {};
+        return false;
     }
 
     QStringList shownLines() const
@@ -54,15 +58,15 @@ protected:
 TEST_F(CProgressLogDlgTest, TextProgressAndAnEmptyLog)
 {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Copying"));
-    auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("1110"));
-    EXPECT_EQ(bar->minimum(), 0);
-    EXPECT_EQ(bar->maximum(), 20);
+    auto* bar = dialog.findChild<CGradientProgressCtrl*>(QStringLiteral("1110"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPos(), 0);
     dialog.SetPos(5);
-    EXPECT_EQ(bar->value(), 5);
+    EXPECT_EQ(bar->GetPos(), 5);
     dialog.SetRange(10, 40);
+    EXPECT_EQ(bar->GetPos(), 10);
     dialog.SetPos(30);
-    EXPECT_EQ(bar->maximum(), 40);
-    EXPECT_EQ(bar->value(), 30);
+    EXPECT_EQ(bar->GetPos(), 30);
     dialog.SetText(QStringLiteral("Copying <b>"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("1346"))->text(), QStringLiteral("Copying <b>"));
     EXPECT_EQ(dialog.GetLog()->model()->rowCount(), 0);
@@ -77,12 +81,15 @@ TEST_F(CProgressLogDlgTest, TicksAndCrossesInTheOrderAdded)
     dialog.AddLine(false, QStringLiteral("alpha.txt: access denied"));
     EXPECT_EQ(
         shownLines(), QStringList({ QStringLiteral("zeta.txt copied"), QStringLiteral("alpha.txt: access denied") }));
-    const QColor tick = markColour(0);
-    const QColor cross = markColour(1);
-    EXPECT_GT(tick.green(), 100);
-    EXPECT_LT(tick.red(), 60);
-    EXPECT_GT(cross.red(), 150);
-    EXPECT_LT(cross.green(), 60);
+    const QImage tick = mark(0);
+    const QImage cross = mark(1);
+    EXPECT_TRUE(hasOpaque(tick, true));
+    EXPECT_FALSE(hasOpaque(tick, false));
+    EXPECT_TRUE(hasOpaque(cross, false));
+    EXPECT_FALSE(hasOpaque(cross, true));
+    // The grey they stand on is left out.
+    EXPECT_EQ(tick.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(cross.pixelColor(0, 0).alpha(), 0);
     EXPECT_TRUE(dialog.GetLogModel().data(dialog.GetLogModel().index(0, 0), ProgressLogModel::SucceededRole).toBool());
     EXPECT_FALSE(dialog.GetLogModel().data(dialog.GetLogModel().index(1, 0), ProgressLogModel::SucceededRole).toBool());
 }

@@ -33,6 +33,7 @@ TEST_F(CPropertiesDlgTest, OneRowPerPairInTheOrderGiven)
     QAbstractItemModelTester tester(dialog.GetList()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Properties: report.txt"));
+    EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_EQ(dialog.GetList()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Property"));
     EXPECT_EQ(dialog.GetList()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
     EXPECT_EQ(column(dialog, 0), QStringList({ QStringLiteral("Size"), QStringLiteral("Owner") }));

@@ -1,4 +1,6 @@
 #include "console/ui/CStatusDlg.h"
+#include "console/ui/NumberedResources.h"
+#include "console/ui/SysColor.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QLabel>
@@ -19,8 +21,9 @@ protected:
 
 TEST_F(CStatusDlgTest, OpensAtOnceAndDisablesTheMainWindow)
 {
-    CStatusDlg dialog(cancelled, child, QStringLiteral("Scanning"), 0);
+    CStatusDlg dialog(cancelled, child, QStringLiteral("Scanning"), IDI_FILE_SECURITY, 0);
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scanning"));
     EXPECT_FALSE(mainWindow.isEnabled());
     // The window has no parent, so it stays usable.
@@ -36,7 +39,7 @@ TEST_F(CStatusDlgTest, OpensAtOnceAndDisablesTheMainWindow)
 
 TEST_F(CStatusDlgTest, CancelSetsTheFlagAndEnablesTheMainWindowAtOnce)
 {
-    auto dialog = std::make_unique<CStatusDlg>(cancelled, child, QStringLiteral("Scanning"), 0);
+    auto dialog = std::make_unique<CStatusDlg>(cancelled, child, QStringLiteral("Scanning"), IDI_FILE_SECURITY, 0);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -51,14 +54,14 @@ TEST_F(CStatusDlgTest, CancelSetsTheFlagAndEnablesTheMainWindowAtOnce)
 TEST_F(CStatusDlgTest, EscapeAndTheCloseBoxCancelToo)
 {
     {
-        CStatusDlg dialog(cancelled, child, QString(), 0);
+        CStatusDlg dialog(cancelled, child, QString(), IDI_FILE_SECURITY, 0);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Status"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_TRUE(cancelled);
         EXPECT_TRUE(mainWindow.isEnabled());
     }
     cancelled = false;
-    CStatusDlg dialog(cancelled, child, QString(), 0);
+    CStatusDlg dialog(cancelled, child, QString(), IDI_FILE_SECURITY, 0);
     dialog.close();
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -67,7 +70,7 @@ TEST_F(CStatusDlgTest, EscapeAndTheCloseBoxCancelToo)
 TEST_F(CStatusDlgTest, DestroyingItEnablesTheMainWindow)
 {
     {
-        CStatusDlg dialog(cancelled, child, QString(), 0);
+        CStatusDlg dialog(cancelled, child, QString(), IDI_FILE_SECURITY, 0);
         EXPECT_FALSE(mainWindow.isEnabled());
     }
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -92,7 +95,7 @@ protected:
 
 TEST_F(CStatusDlgTest, PumpingHandlesPendingEventsAndNoticesAQuitRequest)
 {
-    CStatusDlg dialog(cancelled, child, QString(), 0);
+    CStatusDlg dialog(cancelled, child, QString(), IDI_FILE_SECURITY, 0);
     int handled = 0;
     QTimer::singleShot(0, &dialog, [&handled] { ++handled; });
     EXPECT_TRUE(dialog.PumpMessages());
@@ -105,9 +108,23 @@ TEST_F(CStatusDlgTest, PumpingHandlesPendingEventsAndNoticesAQuitRequest)
     EXPECT_TRUE(dialog.PumpMessages());
 }
 
+TEST_F(CStatusDlgTest, TheAnimationPlaysTenFramesOnTheButtonFace)
+{
+    CStatusDlg dialog(cancelled, child, QString(), IDI_FILE_SECURITY, 0);
+    auto* animation = dialog.findChild<QLabel*>(QStringLiteral("1164"));
+    ASSERT_NE(animation, nullptr);
+    const QImage first = animation->pixmap().toImage();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.width() * CStatusDlg::kFrames, QImage::fromData(LoadBitmapResource(IDB_BUSY)).width());
+    EXPECT_EQ(first.pixelColor(0, 0), SysColor(tw::syscolors::BtnFace));
+    EXPECT_EQ(dialog.CurrentFrame(), 0);
+    ASSERT_TRUE(WaitFor([&] { return dialog.CurrentFrame() == 2; }));
+    EXPECT_NE(animation->pixmap().toImage(), first);
+}
+
 TEST_F(CStatusDlgTest, LongPathsShortenInTheMiddle)
 {
-    CStatusDlg dialog(cancelled, child, QString(), CStatusDlg::kPathEllipsis);
+    CStatusDlg dialog(cancelled, child, QString(), IDI_FILE_SECURITY, CStatusDlg::kPathEllipsis);
     const QString path = QStringLiteral("/srv/share/") + QString(200, QLatin1Char('d')) + QStringLiteral("/end.txt");
     dialog.SetText(path);
     const QString shown = dialog.findChild<QLabel*>(QStringLiteral("1074"))->text();

@@ -1,4 +1,5 @@
 #include "console/ui/CTabbedTextDlg.h"
+#include "console/ui/CBitmapTipButton.h"
 #include "console/ui/CFontHelper.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
@@ -52,6 +53,11 @@ TEST_F(CTabbedTextDlgTest, OneTabPerTextShownAtOnce)
     EXPECT_FALSE(button(CTabbedTextDlg::IDC_EDITOR)->isEnabled());
     EXPECT_EQ(button(CBaseDialog::IDOK)->text(), QStringLiteral("&Continue"));
     EXPECT_EQ(button(CBaseDialog::IDCANCEL)->text(), QStringLiteral("&Abort"));
+    for (const int id : { int(CTabbedTextDlg::IDC_EDITOR), int(CBaseDialog::IDOK), int(CBaseDialog::IDCANCEL) }) {
+        auto* bitmapButton = dialog.findChild<CBitmapTipButton*>(QString::number(id));
+        ASSERT_NE(bitmapButton, nullptr) << id;
+        EXPECT_FALSE(bitmapButton->Bitmap().isNull()) << id;
+    }
 
     tabs()->setCurrentIndex(1);
     EXPECT_EQ(dialog.CurrentTab(), 1);
