@@ -6,12 +6,13 @@ packages=(
   cmake g++ pkg-config ccache git ninja-build mold
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-pdf-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev fonts-dejavu-core
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
-  libperl-dev libtest-leaktrace-perl
+  libperl-dev libtest-leaktrace-perl samba-common-bin
   slapd ldap-utils libldap-dev
   snmpd snmp libsnmp-dev
   htmldoc poppler-utils
   libssl-dev openssl zlib1g-dev libpng-dev libacl1-dev acl libcurl4-openssl-dev libminizip-dev libzip-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev python3-pyftpdlib clang-format
+  libsystemd-dev cups-daemon  # logind sessions over sd-bus; a private scheduler for the printer tests
   clang libclang-rt-14-dev  # libFuzzer, for builds with -DTARNWELL_FUZZ=ON
 )
 

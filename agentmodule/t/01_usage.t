@@ -13,7 +13,29 @@ my %built = map { $_ => 1 } qw(Hello),
        ODBCAllRecords ODBCAllRecordsEx),
     qw(KORAuthSvrAddrPort KORAuthSvrDisconnect KORAuthSvrOptionsCacheWrite KORAuthSvrOptionsCacheRead
        KORAuthSvrOptionsCreateFolder KORAuthSvrOptionsDeleteFile KORAuthSvrOptionsListFiles
-       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch);
+       KORAuthSvrOptionsStatFile KORAuthSvrOptionsCacheFetch),
+    qw(GetEventLogInfo FindEventRecords FindEventRecordsEx FindEventRecordsEx2 WriteEventLog ReadEventLog
+       BackupEventLog CloseEventLog DeregisterEventSource GetNumberOfEventLogRecords GetOldestEventLogRecord
+       OpenBackupEventLog OpenEventLog RegisterEventSource ClearEventLog),
+    qw(GetClusterName GetClusterResources LoggedOnUsers AllScheduledJobs DeleteJob AddJob
+       GetPerfDataEx WTSCheckSupport WTSQueryUserConfig WTSSetUserConfig GetAllTerminalServerSessions
+       WTSDisconnectSession WTSLogoffSession WTSSendMessage GetAllPrinters GetAllPrintersEx GetAllPrinterJobs
+       GetAllPrinterJobsEx SetJob SetPrinterStatus),
+    qw(AllLogicalDrives GetDriveInfo FileAttributes ChecksumFile BuildFileList GetFileVersionInfo
+       GetFileVersionInfoOther ExpandEnvironmentStrings GetShortPathName CurrentDirectory GetExecutableDirectory
+       GetApplicationPath),
+    qw(GetComputerName GetUserName GetOSVersionEx GetServerType GetServerName GetNumProcessors GetPDC DsGetDc
+       ExitWindowsEx StartIntervalTimer EndIntervalTimer ElapsedMilliseconds CreateTimestamp CreateString64
+       MultiByteToUTF8 PingICMP),
+    qw(GetProcesses GetAllModules TerminateProcess SetPriorityClass),
+    qw(RegEnumAllValues RegGetValue OwnRegEnumKeys OwnRegEnumValues OwnRegCreateKey OwnRegSetValue OwnRegSetValueEx
+       OwnRegDeleteValue),
+    qw(GetAllSharedResources DeleteShare AddShare ModifyShare GetShareInfo),
+    qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx),
+    qw(RegCloseKey RegConnectRegistry RegCreateKeyEx RegDeleteKey RegDeleteValue RegEnumKey RegEnumValue RegFlushKey
+       RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx RegGetKeySecurity
+       OwnRegGetSecurity RegSaveKey RegRestoreKey RegLoadKey RegUnLoadKey RegNotifyChangeKeyValue
+       RegReplaceKey);
 # Accounts, groups, user rights, dial-in settings and policies.
 $built{$_} = 1 for qw(GetAccountsFast GetComputerAccounts GetAccountInfo GetAccountInfoEx GetAccountDates
     SetAccountFlag SetAccountFlagEx SetAccountPassword SetAccountPasswordEx DeleteUserAccount DeleteUserAccountEx
@@ -45,8 +67,8 @@ is($names, 253, 'all names are listed');
 
 # Two or more arguments for RegRestoreKey; the aliased names carry the bare
 # name they were called under.
-eval { Quenra::RegRestoreKey(1, 'file', 0, 'more', 'still more') };
-like($@, qr/^Quenra::RegRestoreKey is not available/, 'RegRestoreKey takes more arguments');
+ok(!eval { Quenra::RegRestoreKey(1, 'file', 0, 'more', 'still more') }, 'RegRestoreKey takes more arguments');
+is($@, '', 'and passes its usage check');
 for my $alias (qw(ODBCUpdateRecords ODBCUpdateAllRecords ODBCUpdateFirstRecord)) {
     no strict 'refs';
     eval { &{"Quenra::$alias"}(1, 2, 3, 4, 5, 6) };

@@ -52,6 +52,15 @@ CAuthSvrClient& GetAuthSvrClient()
 
 } // namespace tw::connections
 
+namespace tw::archive {
+
+CODBCLookup& GetODBCLookup()
+{
+    return registeredConsole().odbcLookup();
+}
+
+} // namespace tw::archive
+
 namespace tw::settings {
 
 CSettingsStore& GetSettingsStore()

@@ -16,6 +16,7 @@
 // the application object and destroy it before.
 
 #include "console/access/SessionAccount.h"
+#include "console/archive/CODBCLookup.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/CommsSettings.h"
 #include "console/connections/ConsoleCommsHost.h"
@@ -80,6 +81,8 @@ public:
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
+    // The record of the console's own databases, their tables and columns.
+    archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
 
 private:
     const Clock& m_clock;
@@ -100,6 +103,7 @@ private:
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
     access::CSessionAccount m_sessionAccount;
+    archive::CODBCLookup m_odbcLookup;
 };
 
 } // namespace tw
@@ -117,6 +121,11 @@ CSettingsStore& GetSettingsStore();
 // The branding of "Configuration.cfg".
 CResellerConfig& GetResellerConfig();
 } // namespace tw::settings
+
+namespace tw::archive {
+// The record of the console's own databases.
+CODBCLookup& GetODBCLookup();
+} // namespace tw::archive
 
 namespace tw::definitions {
 // The table of definition files of the console's definition services.

@@ -327,4 +327,30 @@ Status Registry::deleteValue(std::string_view keyPath, std::string_view name) co
     });
 }
 
+Result<std::filesystem::path> Registry::folderOf(std::string_view keyPath) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    if (!lock)
+        return lock.status();
+    return keyFolder(m_root, keyPath);
+}
+
+Result<std::filesystem::file_time_type> Registry::lastWriteTime(std::string_view keyPath) const
+{
+    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
+    if (!lock)
+        return lock.status();
+    auto folder = keyFolder(m_root, keyPath);
+    if (!folder)
+        return folder.status();
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(*folder / ".key", error);
+    if (!error)
+        return written;
+    const auto created = std::filesystem::last_write_time(*folder, error);
+    if (error)
+        return fileError("cannot read the time of registry key " + std::string(keyPath), error.value());
+    return created;
+}
+
 } // namespace tw::registry

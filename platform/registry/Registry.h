@@ -106,6 +106,14 @@ public:
         std::string_view keyPath, std::string_view name, const std::vector<std::string>& elements) const;
     Status deleteValue(std::string_view keyPath, std::string_view name) const;
 
+    // The folder of an existing key; its owner and permissions are the
+    // key's security. kNotFound when there is no such key.
+    Result<std::filesystem::path> folderOf(std::string_view keyPath) const;
+
+    // When the key's values or the key itself last changed (its ".key" file,
+    // else its folder); kNotFound when there is no such key.
+    Result<std::filesystem::file_time_type> lastWriteTime(std::string_view keyPath) const;
+
 private:
     std::filesystem::path m_root;
 };

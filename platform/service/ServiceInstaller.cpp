@@ -1,5 +1,6 @@
 #include "platform/service/ServiceInstaller.h"
 
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
@@ -95,28 +96,6 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
     return Status::ok();
 }
 
-Status writeFileAtomically(const std::filesystem::path& file, const std::string& text)
-{
-    std::string temporary = file.string() + ".XXXXXX";
-    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.isValid())
-        return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
-    int error = 0;
-    if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        error = errno ? errno : EIO;
-    if (error == 0 && ::fchmod(fd.get(), 0644) != 0)
-        error = errno;
-    if (error == 0 && ::fsync(fd.get()) != 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return Status::error("cannot write " + file.string() + ": " + std::strerror(error), error);
-    }
-    return Status::ok();
-}
-
 } // namespace
 
 std::string unitNameFor(std::string_view serviceName)
@@ -192,7 +171,7 @@ InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
     std::error_code error;
     std::filesystem::create_directories(m_control.unitFolder, error);
     result.unitFile = m_control.unitFolder / unitName;
-    if (result.status = writeFileAtomically(result.unitFile, unitText(unit)); !result.status)
+    if (result.status = tw::writeFileAtomically(result.unitFile, unitText(unit), 0644); !result.status)
         return result;
     if (!m_control.callSystemctl) {
         result.notes.push_back("systemctl was not called (" + m_control.whyNotCalled + "): the unit is written but not "

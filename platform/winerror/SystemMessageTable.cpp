@@ -175,6 +175,7 @@ const MessageTable& MessageTable::System()
         { 1460, "This operation returned because the timeout period expired.\r\n" },
         { 1722, "The RPC server is unavailable.\r\n" },
         { 1726, "The remote procedure call failed.\r\n" },
+        { 1801, "The printer name is invalid.\r\n" },
         { 1816, "Not enough quota is available to process this command.\r\n" },
         { 1921, "The name of the file cannot be resolved by the system.\r\n" },
         { 2202, "The specified username is invalid.\r\n" },

@@ -87,6 +87,7 @@ inline constexpr std::uint32_t ERROR_LOGON_FAILURE = 1326;
 inline constexpr std::uint32_t ERROR_ACCOUNT_DISABLED = 1331;
 inline constexpr std::uint32_t ERROR_NONE_MAPPED = 1332;
 inline constexpr std::uint32_t ERROR_TIMEOUT = 1460;
+inline constexpr std::uint32_t ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr std::uint32_t ERROR_CANT_RESOLVE_FILENAME = 1921;
 
 // Network-management codes (texts in MessageTable::Network()).

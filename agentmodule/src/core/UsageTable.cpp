@@ -56,9 +56,9 @@ constexpr std::array kTable = std::to_array<UsageEntry>({
     { "SetPriorityClass", "(process, priority, error)", 3, UsageRule::Exact, 0, {} },
     // Printers and print jobs
     { "GetAllPrinters", "(printerRef)", 1, UsageRule::Exact, 0, {} },
-    { "GetAllPrintersEx", "(printerRef, serverName)", 2, UsageRule::Exact, 0, {} },
+    { "GetAllPrintersEx", "(printerRef, serverName)", 2, UsageRule::Exact, 1, "GetAllPrinters" },
     { "GetAllPrinterJobs", "(jobRef)", 1, UsageRule::Exact, 0, {} },
-    { "GetAllPrinterJobsEx", "(jobRef, serverName)", 2, UsageRule::Exact, 0, {} },
+    { "GetAllPrinterJobsEx", "(jobRef, serverName)", 2, UsageRule::Exact, 1, "GetAllPrinterJobs" },
     { "SetJob", "(printer, job_id, option)", 3, UsageRule::Exact, 0, {} },
     { "SetPrinterStatus", "(printer, status, error)", 3, UsageRule::Exact, 0, {} },
     // Performance counters
@@ -125,7 +125,7 @@ constexpr std::array kTable = std::to_array<UsageEntry>({
     { "FindEventRecords", "(eventLogs, timeRange, source, type, category, event, user, computer, recordsRef)", 9,
         UsageRule::Exact, 0, {} },
     { "FindEventRecordsEx", "(eventLogs, timeRange, source, type, category, event, user, computer, max, recordsRef)",
-        10, UsageRule::Exact, 0, {} },
+        10, UsageRule::Exact, 1, "FindEventRecords" },
     { "FindEventRecordsEx2", "(eventLog, timeRange, remaining, max, oldest, first, records, status)", 8,
         UsageRule::Exact, 0, {} },
     // Event-log handles, reading, writing and clearing
@@ -136,8 +136,8 @@ constexpr std::array kTable = std::to_array<UsageEntry>({
     { "CloseEventLog", "(hEventLog)", 1, UsageRule::Exact, 0, {} },
     { "DeregisterEventSource", "(hEventLog)", 1, UsageRule::Exact, 0, {} },
     { "GetNumberOfEventLogRecords", "(hEventLog,dwRecords)", 2, UsageRule::Exact, 0, {} },
-    { "GetOldestEventLogRecord", "(hEventLog,dwOldestRecord)", 2, UsageRule::Exact, 0, {} },
-    { "OpenBackupEventLog", "(hEventLog,lpszUNCServerName,lpszFileName)", 3, UsageRule::Exact, 0, {} },
+    { "GetOldestEventLogRecord", "(hEventLog,dwOldestRecord)", 2, UsageRule::Exact, 1, "GetNumberOfEventLogRecords" },
+    { "OpenBackupEventLog", "(hEventLog,lpszUNCServerName,lpszFileName)", 3, UsageRule::Exact, 1, "OpenEventLog" },
     { "OpenEventLog", "(hEventLog,lpszUNCServerName,lpszSourceName)", 3, UsageRule::Exact, 0, {} },
     { "RegisterEventSource", "(lpszUNCServerName,lpszSource)", 2, UsageRule::Exact, 0, {} },
     { "ClearEventLog", "(eventLog, backupFile, error)", 3, UsageRule::Exact, 0, {} },

@@ -97,4 +97,13 @@ void PerlValues::StoreTexts(AV* array, const std::vector<std::string>& texts, Fi
         av_push(array, newSVpvn(text.data(), text.size()));
 }
 
+void PerlValues::StoreNumbers(AV* array, const std::vector<double>& numbers, Fill fill) const
+{
+    dTHXa(m_perl);
+    if (fill == Fill::Empty)
+        av_clear(array);
+    for (const double number : numbers)
+        av_push(array, newSVnv(number));
+}
+
 } // namespace tw::quenra

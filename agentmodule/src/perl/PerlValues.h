@@ -38,6 +38,8 @@ public:
     void StoreRecords(HV* hash, const Records& records, Fill fill = Fill::Empty) const;
     void StoreList(AV* array, const std::vector<Value>& values, Fill fill = Fill::Empty) const;
     void StoreTexts(AV* array, const std::vector<std::string>& texts, Fill fill = Fill::Empty) const;
+    // Floating-point numbers (Perl's NV).
+    void StoreNumbers(AV* array, const std::vector<double>& numbers, Fill fill = Fill::Empty) const;
 
 private:
     void store(HV* hash, const std::string& key, SV* value) const;

@@ -1,7 +1,13 @@
 #include "agentmodule/src/registry/RootKey.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "agentmodule/src/core/ErrorText.h"
+#include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
+#include "platform/security/Accounts.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::registry {
@@ -46,6 +52,25 @@ std::optional<tw::registry::Registry> RootRegistry(RootKey root)
 
 Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
 {
+    const auto below = [](std::string_view prefix, std::string_view path) {
+        return path.empty() ? std::string(prefix) : std::string(prefix) + "\\" + std::string(path);
+    };
+    switch (root) {
+    case RootKey::ClassesRoot:
+        return OpenKey(RootKey::LocalMachine, below("SOFTWARE\\Classes", subkey));
+    case RootKey::CurrentConfig:
+        return OpenKey(RootKey::LocalMachine, below("SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current", subkey));
+    case RootKey::Users: {
+        const std::size_t end = std::min(subkey.find('\\'), subkey.size());
+        if (end == 0)
+            break;
+        if (!tw::text::EqualsNoCase(subkey.substr(0, end), secdesc::userSid(::geteuid()).toString()))
+            return Status::error("no such user", static_cast<int>(tw::winerror::ERROR_FILE_NOT_FOUND));
+        return OpenKey(RootKey::CurrentUser, subkey.substr(std::min(end + 1, subkey.size())));
+    }
+    default:
+        break;
+    }
     std::optional<tw::registry::Registry> registry = RootRegistry(root);
     if (!registry)
         return Status::error("the registry keeps no such root", static_cast<int>(tw::winerror::ERROR_INVALID_HANDLE));

@@ -13,9 +13,13 @@
 //   "performance"    PerformanceData
 //
 // The registry layer keeps two roots, the machine root (LocalMachine) and the
-// user root (CurrentUser); opening a key under any other root fails with
-// ERROR_INVALID_HANDLE, as an open under a root handle the system does not
-// have.
+// user root (CurrentUser). ClassesRoot is the machine's
+// "SOFTWARE\Classes", CurrentConfig the machine's
+// "SYSTEM\CurrentControlSet\Hardware Profiles\Current", and Users holds
+// the user root under the user's SID text ("S-1-22-1-<uid>"); other users'
+// keys are not found. Opening the Users root itself or PerformanceData fails
+// with ERROR_INVALID_HANDLE, as an open under a root handle the system does
+// not have.
 //
 // OpenRootKey is the plain open of the scripts' functions; OpenRootKeyReport
 // the open that reports its failure, and the open for reading the key's
@@ -46,7 +50,7 @@ struct RegistryKey {
 // The root that the first matching root word selects; nothing when none occurs.
 std::optional<RootKey> FindRootKey(std::string_view rootText);
 
-// The registry of a root that the layer keeps; nothing for the other roots.
+// The registry of the machine and user roots; nothing for the other roots.
 std::optional<tw::registry::Registry> RootRegistry(RootKey root);
 
 // Opens the existing key `subkey` (a backslash path; empty opens the root)

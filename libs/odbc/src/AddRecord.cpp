@@ -1,9 +1,9 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 #include "libs/odbc/src/MultiString.h"
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/OdbcErrorText.h"
 #include "libs/odbc/src/RecordList.h"
 #include "libs/odbc/src/RecordOperations.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include <cstdio>
 #include <vector>

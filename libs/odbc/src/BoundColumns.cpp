@@ -1,8 +1,8 @@
 #include "libs/odbc/src/BoundColumns.h"
 
 #include "libs/odbc/src/CODBCDynamicField.h"
-#include "libs/odbc/src/OdbcText.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,7 +1,7 @@
 #include "libs/odbc/src/CODBCColumns.h"
 
-#include "libs/odbc/src/CatalogueRowReader.h"
-#include "libs/odbc/src/OdbcConnection.h"
+#include "platform/odbc/CatalogueRowReader.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include <sql.h>
 #include <sqlext.h>

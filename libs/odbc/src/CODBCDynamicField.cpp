@@ -1,9 +1,9 @@
 #include "libs/odbc/src/CODBCDynamicField.h"
 
-#include "libs/odbc/src/OdbcText.h"
-#include "libs/odbc/src/Statement.h"
 #include "libs/odbc/src/TimestampText.h"
 #include "libs/odbc/src/ValueText.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

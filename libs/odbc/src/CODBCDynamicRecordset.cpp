@@ -1,9 +1,9 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 
 #include "libs/odbc/src/CODBCColumns.h"
-#include "libs/odbc/src/OdbcConnection.h"
-#include "libs/odbc/src/OdbcText.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/Statement.h"
 
 namespace tw::odbc {
 

@@ -1,7 +1,7 @@
 #include "libs/odbc/src/CODBCTypeInfo.h"
 
-#include "libs/odbc/src/CatalogueRowReader.h"
-#include "libs/odbc/src/OdbcConnection.h"
+#include "platform/odbc/CatalogueRowReader.h"
+#include "platform/odbc/OdbcConnection.h"
 
 namespace tw::odbc {
 

@@ -1,6 +1,6 @@
 #include "libs/odbc/src/CatalogueOperations.h"
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/OdbcErrorText.h"
+#include "platform/odbc/OdbcConnection.h"
 
 namespace tw::odbc {
 

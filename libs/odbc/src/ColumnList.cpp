@@ -1,6 +1,6 @@
 #include "libs/odbc/src/ColumnList.h"
 
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcText.h"
 
 namespace tw::odbc {
 

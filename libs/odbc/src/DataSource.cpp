@@ -1,8 +1,8 @@
 #include "libs/odbc/src/DataSource.h"
 
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/OdbcErrorText.h"
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
 
 #include <sql.h>
 

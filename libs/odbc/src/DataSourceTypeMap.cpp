@@ -1,7 +1,7 @@
 #include "libs/odbc/src/DataSourceTypeMap.h"
 
 #include "libs/odbc/src/CODBCTypeInfo.h"
-#include "libs/odbc/src/OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include <sql.h>
 #include <sqlext.h>

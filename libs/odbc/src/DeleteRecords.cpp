@@ -1,10 +1,10 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
 #include "libs/odbc/src/MultiString.h"
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/OdbcErrorText.h"
-#include "libs/odbc/src/OdbcText.h"
 #include "libs/odbc/src/ReadCursor.h"
 #include "libs/odbc/src/RecordOperations.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
 
 #include <sql.h>
 #include <sqlext.h>

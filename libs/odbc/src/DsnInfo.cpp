@@ -1,6 +1,6 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/ValueText.h"
+#include "platform/odbc/OdbcConnection.h"
 
 #include "common/text/PrintableText.h"
 

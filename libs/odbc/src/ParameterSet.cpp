@@ -1,7 +1,7 @@
 #include "libs/odbc/src/ParameterSet.h"
 
-#include "libs/odbc/src/OdbcText.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

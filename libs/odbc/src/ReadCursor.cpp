@@ -1,9 +1,9 @@
 #include "libs/odbc/src/ReadCursor.h"
 
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/OdbcErrorText.h"
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
 
 namespace tw::odbc {
 

@@ -1,7 +1,7 @@
 #include "libs/odbc/src/RecordList.h"
 
 #include "libs/odbc/src/OdbcErrorText.h"
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcText.h"
 
 namespace tw::odbc {
 

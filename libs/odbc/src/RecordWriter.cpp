@@ -1,6 +1,6 @@
 #include "libs/odbc/src/RecordWriter.h"
 
-#include "libs/odbc/src/OdbcConnection.h"
+#include "platform/odbc/OdbcConnection.h"
 
 namespace tw::odbc {
 

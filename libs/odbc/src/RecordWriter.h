@@ -8,7 +8,7 @@
 #include "base/Result.h"
 #include "libs/odbc/src/CODBCDynamicField.h"
 #include "libs/odbc/src/ParameterSet.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/Statement.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "libs/odbc/src/RowLocator.h"
 
-#include "libs/odbc/src/CatalogueRowReader.h"
-#include "libs/odbc/src/OdbcConnection.h"
-#include "libs/odbc/src/OdbcText.h"
-#include "libs/odbc/src/Statement.h"
+#include "platform/odbc/CatalogueRowReader.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/Statement.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -2,9 +2,9 @@
 #include "libs/odbc/src/CatalogueOperations.h"
 #include "libs/odbc/src/ColumnList.h"
 #include "libs/odbc/src/DataSourceTypeMap.h"
-#include "libs/odbc/src/OdbcConnection.h"
 #include "libs/odbc/src/OdbcErrorText.h"
-#include "libs/odbc/src/OdbcText.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
 
 namespace tw::odbc {
 

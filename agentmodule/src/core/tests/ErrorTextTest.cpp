@@ -41,9 +41,12 @@ TEST(ErrorTextTest, OnlyPairsOfLineEndsBecomeOneBlank)
 
 TEST(ErrorTextTest, ALongTextIsCutOnACharacterBoundary)
 {
-    const std::string context = std::string(1020, 'x') + "\xC3\xA9\xC3\xA9";
+    std::string context(1020, 'x');
+    context += "\xC3\xA9\xC3\xA9";
     const ErrorText result = FormatErrorText(5, context);
-    EXPECT_EQ(result.text, std::string(1020, 'x') + "\xC3\xA9");
+    std::string expected(1020, 'x');
+    expected += "\xC3\xA9";
+    EXPECT_EQ(result.text, expected);
     EXPECT_EQ(CutAtCharacter("abc", 1023), "abc");
     EXPECT_EQ(CutAtCharacter("a\xE4\xB8\x80", 3), "a");
 }

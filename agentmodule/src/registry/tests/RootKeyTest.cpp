@@ -1,8 +1,11 @@
 #include "agentmodule/src/registry/RootKey.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "agentmodule/src/registry/ValueText.h"
+#include "platform/security/Accounts.h"
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/PrivateRegistry.h"
 
@@ -60,10 +63,14 @@ TEST_F(RootKeyOpenTest, FailuresCarryTheirCodesAndTexts)
     const Case cases[] = {
         { "HKEY_LOCAL_MACHINE", "SOFTWARE\\Missing", int(tw::winerror::ERROR_FILE_NOT_FOUND),
             "Opening registry key: The system cannot find the file specified.  (2)" },
-        { "HKEY_USERS", ".DEFAULT", int(tw::winerror::ERROR_INVALID_HANDLE),
+        { "HKEY_USERS", ".DEFAULT", int(tw::winerror::ERROR_FILE_NOT_FOUND),
+            "Opening registry key: The system cannot find the file specified.  (2)" },
+        { "HKEY_USERS", "", int(tw::winerror::ERROR_INVALID_HANDLE),
             "Opening registry key: The handle is invalid.  (6)" },
-        { "HKEY_CLASSES_ROOT", ".txt", int(tw::winerror::ERROR_INVALID_HANDLE),
+        { "HKEY_PERFORMANCE_DATA", "", int(tw::winerror::ERROR_INVALID_HANDLE),
             "Opening registry key: The handle is invalid.  (6)" },
+        { "HKEY_CLASSES_ROOT", ".txt", int(tw::winerror::ERROR_FILE_NOT_FOUND),
+            "Opening registry key: The system cannot find the file specified.  (2)" },
         { "HKLM", "SOFTWARE", -1, "" },
     };
     for (const Case& c : cases) {
@@ -77,6 +84,34 @@ TEST_F(RootKeyOpenTest, FailuresCarryTheirCodesAndTexts)
         EXPECT_EQ(OpenRootKeyForSecurity(c.root, c.path).status().message(), c.text);
     }
     EXPECT_TRUE(OpenRootKeyReport("local_machine", "software"));
+}
+
+TEST_F(RootKeyOpenTest, TheOtherRootsAreKeysOfTheTwoRegistries)
+{
+    const tw::registry::Registry machine = tw::registry::Registry::localMachine();
+    const tw::registry::Registry user = tw::registry::Registry::currentUser();
+    ASSERT_TRUE(machine.createKey("SOFTWARE\\Classes\\.txt"));
+    ASSERT_TRUE(machine.createKey("SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\Software"));
+    ASSERT_TRUE(user.createKey("Environment"));
+    const std::string sid = tw::secdesc::userSid(::geteuid()).toString();
+    struct Case {
+        const char* root;
+        std::string path;
+        std::string opened;
+    };
+    const Case cases[] = {
+        { "HKEY_CLASSES_ROOT", ".txt", "SOFTWARE\\Classes\\.txt" },
+        { "HKEY_CLASSES_ROOT", "", "SOFTWARE\\Classes" },
+        { "HKEY_CURRENT_CONFIG", "Software", "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current\\Software" },
+        { "HKEY_USERS", sid + "\\Environment", "Environment" },
+        { "HKEY_USERS", sid, "" },
+    };
+    for (const Case& c : cases) {
+        const auto key = OpenRootKey(c.root, c.path);
+        ASSERT_TRUE(key) << c.root << " " << c.path << ": " << key.status().message();
+        EXPECT_EQ(key->path, c.opened);
+    }
+    EXPECT_EQ(OpenRootKey("HKEY_USERS", sid)->registry.root(), user.root());
 }
 
 // Values of every type number stored in the registry and read back through

@@ -1,0 +1,303 @@
+#include "agentmodule/src/eventlog/EventSearch.h"
+
+#include <cstdlib>
+#include <optional>
+#include <unordered_map>
+
+#include "agentmodule/src/core/TimeText.h"
+#include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "agentmodule/src/registry/EventText.h"
+#include "common/text/StringUtilities.h"
+#include "platform/eventlog/EventLogReader.h"
+#include "platform/security/Accounts.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::quenra::eventlog {
+namespace {
+
+using tw::eventlog::EventLogReader;
+using tw::eventlog::RecordView;
+
+constexpr std::uint32_t kDefaultMax = 999999;
+constexpr std::uint32_t kSearchBufferEx = 65536;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+std::int64_t dayNumber(std::int64_t seconds)
+{
+    return seconds / kSecondsPerDay;
+}
+
+// The record is at most `timeRange` days older than today.
+bool withinAge(std::int64_t timeRange, std::uint32_t generated, std::int64_t today)
+{
+    return timeRange == -1 || dayNumber(generated) + timeRange >= today;
+}
+
+std::string accountName(std::string_view sidBytes)
+{
+    const std::optional<tw::secdesc::Sid> sid = tw::secdesc::Sid::decode(sidBytes);
+    if (!sid)
+        return {};
+    auto account = tw::secdesc::lookupSid(*sid);
+    return account ? account->name : std::string();
+}
+
+std::string recordKey(const std::string& log, std::uint32_t number)
+{
+    return log + ' ' + std::to_string(static_cast<std::int32_t>(number));
+}
+
+// A record's texts, resolved once each when first needed.
+class ResolvedRecord {
+public:
+    ResolvedRecord(const std::string& log, std::string_view bytes, const RecordView& view)
+        : m_log(log)
+        , m_bytes(bytes)
+        , m_view(view)
+    {
+    }
+
+    const std::string& User()
+    {
+        if (!m_user)
+            m_user = m_view.sid.empty() ? std::string() : accountName(m_view.sid);
+        return *m_user;
+    }
+
+    const std::string& Category()
+    {
+        if (!m_category) {
+            const auto record = registry::ParseEventRecord(m_bytes);
+            m_category = record ? registry::EventCategoryText(m_log, *record) : std::string();
+        }
+        return *m_category;
+    }
+
+    Record Hash(TimeForm times)
+    {
+        const auto record = registry::ParseEventRecord(m_bytes);
+        const auto timeText = times == TimeForm::CLocale ? &FormatLocalTime : &FormatTimestamp;
+        return {
+            { "source_name", std::string(m_view.sourceName) },
+            { "computer_name", std::string(m_view.computerName) },
+            { "user_name", User() },
+            { "category", Category() },
+            { "message", record ? registry::EventMessageText(m_log, *record) : std::string() },
+            { "logfile", m_log },
+            { "time_generated", timeText(m_view.timeGenerated) },
+            { "time_written", timeText(m_view.timeWritten) },
+            { "event_id", std::int64_t(m_view.eventId & 0x00FFFFFF) },
+            { "event_type", std::int64_t(m_view.type) },
+        };
+    }
+
+private:
+    const std::string& m_log;
+    std::string_view m_bytes;
+    const RecordView& m_view;
+    std::optional<std::string> m_user;
+    std::optional<std::string> m_category;
+};
+
+// Reads the next buffer of records, growing the buffer to what a record
+// needs; nothing at the end or on a failed read.
+std::optional<std::string> readBuffer(
+    EventLogReader& reader, std::uint32_t flags, std::uint32_t record, std::uint32_t& bufferSize)
+{
+    std::uint32_t needed = 0;
+    auto bytes = reader.Read(flags, record, bufferSize, needed);
+    if (!bytes && bytes.status().code() == int(tw::winerror::ERROR_INSUFFICIENT_BUFFER)) {
+        bufferSize = needed;
+        bytes = reader.Read(flags, record, bufferSize, needed);
+    }
+    if (!bytes)
+        return std::nullopt;
+    return std::move(*bytes);
+}
+
+bool passesFilters(ResolvedRecord& record, const RecordView& view, const EventFilter& filter)
+{
+    if (filter.type != -1 && (filter.type & view.type) == 0)
+        return false;
+    if (!filter.source.empty() && !tw::text::ContainsNoCase(view.sourceName, filter.source))
+        return false;
+    if (!filter.category.empty() && !tw::text::ContainsNoCase(record.Category(), filter.category))
+        return false;
+    if (!filter.user.empty() && (view.sid.empty() || !tw::text::ContainsNoCase(record.User(), filter.user)))
+        return false;
+    return filter.computer.empty() || tw::text::ContainsNoCase(view.computerName, filter.computer);
+}
+
+// One log of the search; appends what it takes.
+void searchLog(const std::filesystem::path& folder, const std::string& log, const EventFilter& filter,
+    std::uint32_t maxPerLog, TimeForm times, std::uint32_t firstBuffer, std::int64_t today, Records& taken)
+{
+    auto file = OpenLocalLog(folder, log);
+    if (!file)
+        return;
+    auto extent = file->Extent();
+    if (!extent || extent->count == 0)
+        return;
+    EventLogReader reader(std::move(*file));
+    std::uint32_t bufferSize = firstBuffer;
+    std::uint32_t walked = 0;
+    std::uint32_t takenHere = 0;
+    const std::uint32_t flags = tw::eventlog::kSequentialRead | tw::eventlog::kBackwardsRead;
+    while (walked < extent->count) {
+        const std::optional<std::string> buffer = readBuffer(reader, flags, 0, bufferSize);
+        if (!buffer)
+            return;
+        std::string_view rest(*buffer);
+        while (!rest.empty() && walked < extent->count) {
+            const auto view = tw::eventlog::ParseRecord(rest);
+            if (!view)
+                return;
+            const std::string_view bytes = rest.substr(0, view->length);
+            rest.remove_prefix(view->length);
+            ++walked;
+            if (!withinAge(filter.timeRange, view->timeGenerated, today))
+                return;
+            ResolvedRecord record(log, bytes, *view);
+            if (!passesFilters(record, *view, filter))
+                continue;
+            taken.push_back({ recordKey(log, view->recordNumber), record.Hash(times) });
+            if (maxPerLog != 0 && ++takenHere >= maxPerLog)
+                return;
+        }
+    }
+}
+
+} // namespace
+
+std::uint32_t MaxRecordsFromText(const std::string& text)
+{
+    const long value = std::atol(text.c_str());
+    return value == 0 ? kDefaultMax : static_cast<std::uint32_t>(value);
+}
+
+Records FindEventRecords(const std::filesystem::path& folder, const std::vector<std::string>& logs,
+    const EventFilter& filter, std::uint32_t maxPerLog, TimeForm times, std::uint32_t firstBuffer, std::int64_t now)
+{
+    Records taken;
+    for (const std::string& log : logs)
+        searchLog(folder, log, filter, maxPerLog, times, firstBuffer, dayNumber(now), taken);
+    // A later record of the same key replaces the earlier one, as storing
+    // into one hash does.
+    Records unique;
+    std::unordered_map<std::string, std::size_t> places;
+    for (KeyedRecord& record : taken) {
+        const auto [place, added] = places.emplace(record.key, unique.size());
+        if (added)
+            unique.push_back(std::move(record));
+        else
+            unique[place->second].fields = std::move(record.fields);
+    }
+    return unique;
+}
+
+IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& folder, const std::string& log,
+    std::int64_t timeRange, std::uint32_t max, const std::string& oldest, std::uint32_t first, std::int64_t now)
+{
+    IncrementalResult result;
+    auto file = OpenLocalLog(folder, log);
+    if (!file)
+        return result;
+    result.opened = true;
+    std::optional<std::uint32_t> lastSeen;
+    std::uint32_t oldestNumber = 0;
+    auto extent = file->Extent();
+    const std::uint32_t count = extent ? extent->count : 0;
+    result.status.push_back("total records " + std::to_string(static_cast<std::int32_t>(count)));
+    if (count != 0) {
+        oldestNumber = extent->oldest;
+        result.status.push_back("oldest record " + std::to_string(static_cast<std::int32_t>(oldestNumber)));
+        if (!oldest.empty() && static_cast<std::uint32_t>(std::atol(oldest.c_str())) > oldestNumber) {
+            result.status.emplace_back("logfile reset");
+            first = oldestNumber;
+        } else {
+            result.status.emplace_back("logfile consistent");
+        }
+        result.firstEntry = std::to_string(oldestNumber);
+        const std::uint32_t start = std::max(first, oldestNumber);
+        result.status.push_back("starting record " + std::to_string(static_cast<std::int32_t>(start)));
+
+        EventLogReader reader(std::move(*file));
+        std::uint32_t bufferSize = kSearchBufferEx;
+        std::uint32_t walked = 0;
+        std::uint32_t flags = tw::eventlog::kSeekRead | tw::eventlog::kForwardsRead;
+        const std::int64_t today = now / kSecondsPerDay;
+        bool done = false;
+        while (!done && walked < count) {
+            const std::optional<std::string> buffer = readBuffer(reader, flags, start, bufferSize);
+            if (!buffer)
+                break;
+            flags = tw::eventlog::kSequentialRead | tw::eventlog::kForwardsRead;
+            std::string_view rest(*buffer);
+            while (!done && !rest.empty() && walked < count) {
+                const auto view = tw::eventlog::ParseRecord(rest);
+                if (!view) {
+                    done = true;
+                    break;
+                }
+                const std::string_view bytes = rest.substr(0, view->length);
+                rest.remove_prefix(view->length);
+                ++walked;
+                lastSeen = view->recordNumber;
+                if (view->recordNumber < first) {
+                    done = true;
+                    break;
+                }
+                if (!withinAge(timeRange, view->timeGenerated, today))
+                    continue;
+                ResolvedRecord record(log, bytes, *view);
+                Record hash = record.Hash(TimeForm::CLocale);
+                hash.push_back({ "record_number", std::int64_t(view->recordNumber) });
+                hash.push_back({ "secs_generated", std::int64_t(view->timeGenerated) });
+                result.records.push_back({ recordKey(log, view->recordNumber), std::move(hash) });
+                done = result.records.size() >= max;
+            }
+        }
+    }
+    result.remaining = !lastSeen
+        ? std::string("0")
+        : std::to_string(std::int64_t(oldestNumber) + std::int64_t(count) - 1 - std::int64_t(*lastSeen));
+    return result;
+}
+
+Records GetEventLogInfo(const std::filesystem::path& folder, const std::vector<std::string>& logs, std::int64_t now)
+{
+    Records data;
+    for (const std::string& log : logs) {
+        auto file = OpenLocalLog(folder, log);
+        if (!file)
+            continue;
+        auto extent = file->Extent();
+        const std::int64_t records = extent ? extent->count : 0;
+        std::int64_t oldest = -1;
+        std::int64_t generated = 0;
+        std::int64_t written = 0;
+        std::int64_t generatedDelta = 0;
+        std::int64_t writtenDelta = 0;
+        if (records != 0) {
+            oldest = extent->oldest;
+            EventLogReader reader(std::move(*file));
+            std::uint32_t needed = 0;
+            auto bytes = reader.Read(
+                tw::eventlog::kSeekRead | tw::eventlog::kForwardsRead, extent->oldest, kSearchBufferEx, needed);
+            const auto view = bytes ? tw::eventlog::ParseRecord(*bytes) : Result<RecordView>(bytes.status());
+            if (view) {
+                generated = view->timeGenerated;
+                written = view->timeWritten;
+                generatedDelta = now - generated;
+                writtenDelta = now - written;
+            }
+        }
+        data.push_back({ log,
+            { { "records", records }, { "oldest", oldest }, { "oldest_generated", generated },
+                { "oldest_written", written }, { "oldest_generated_delta", generatedDelta },
+                { "oldest_written_delta", writtenDelta }, { "full", std::int64_t(0) } } });
+    }
+    return data;
+}
+
+} // namespace tw::quenra::eventlog

@@ -1,0 +1,119 @@
+#include "agentmodule/src/files/FileFacts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "testing/TempFolder.h"
+
+namespace tw::quenra::files {
+namespace file_facts_test {
+
+TEST(FileFactsTest, ChecksumRows)
+{
+    testsupport::TempFolder folder;
+    const std::pair<std::string, const char*> rows[] = {
+        { "", "00000000" }, { "abc", "CA6598D0" },
+        { std::string(262144 + 5, 'x'), nullptr }, // crosses a block: same as one update
+    };
+    for (const auto& [content, expected] : rows) {
+        folder.write("f", content);
+        std::string checksum = "old";
+        ASSERT_TRUE(ChecksumFile(folder.file("f"), checksum));
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", Crc32Update(0, content));
+        EXPECT_EQ(checksum, expected != nullptr ? expected : text);
+    }
+}
+
+TEST(FileFactsTest, ChecksumFailures)
+{
+    testsupport::TempFolder folder;
+    std::string checksum = "old";
+    EXPECT_FALSE(ChecksumFile(folder.file("missing"), checksum));
+    EXPECT_EQ(checksum, "");
+    checksum = "old";
+    EXPECT_FALSE(ChecksumFile(folder.path().string(), checksum)); // a folder opens but cannot be read
+    EXPECT_EQ(checksum, "");
+}
+
+TEST(FileFactsTest, SizesRoundUpToKilobytes)
+{
+    testsupport::TempFolder folder;
+    const std::pair<std::size_t, const char*> rows[] = { { 0, "0KB" }, { 1, "1KB" }, { 1024, "1KB" }, { 1025, "2KB" } };
+    for (const auto& [size, text] : rows) {
+        folder.write("f", std::string(size, 'a'));
+        FileFacts facts;
+        ASSERT_TRUE(FileAttributes(folder.file("f"), facts));
+        EXPECT_EQ(facts.size, text) << size;
+        EXPECT_FALSE(facts.lastWrite.empty());
+    }
+}
+
+TEST(FileFactsTest, AttributeWords)
+{
+    testsupport::TempFolder folder;
+    folder.write("plain", "x");
+    folder.write(".hidden", "x");
+    folder.write("locked", "x");
+    ::chmod(folder.file("locked").c_str(), 0444);
+    folder.makeFolder("sub");
+    std::filesystem::create_symlink("plain", folder.file("link"));
+    const std::pair<const char*, const char*> rows[] = {
+        { "plain", "archive " },
+        { ".hidden", "archive hidden " },
+        { "locked", "archive read-only " },
+        { "sub", "directory " },
+        { "link", "reparse-point " },
+    };
+    for (const auto& [name, words] : rows) {
+        FileFacts facts;
+        ASSERT_TRUE(FileAttributes(folder.file(name), facts));
+        EXPECT_EQ(facts.attributes, words) << name;
+    }
+    FileFacts facts { "x", "x", "x", "x", "x" };
+    EXPECT_FALSE(FileAttributes(folder.file("missing"), facts));
+    EXPECT_EQ(facts.attributes + facts.creation + facts.lastAccess + facts.lastWrite + facts.size, "");
+    EXPECT_EQ(AttributeWords(0x1FFF),
+        "archive compressed directory encrypted hidden normal offline read-only "
+        "reparse-point sparse-file system temporary ");
+}
+
+TEST(FileFactsTest, FileListSuffixesAndOrder)
+{
+    testsupport::TempFolder folder;
+    folder.write("a.log", "");
+    folder.write("b.Log", "");
+    folder.write("log", "");
+    folder.write("sub/c.LOG", "");
+    folder.write("sub/d.txt", "");
+    const std::string root = folder.path().string();
+
+    std::vector<std::string> logs = BuildFileList(root, true, { ".LOG" });
+    std::sort(logs.begin(), logs.end());
+    EXPECT_EQ(logs, (std::vector<std::string> { root + "/a.log", root + "/b.Log", root + "/sub/c.LOG" }));
+    EXPECT_EQ(BuildFileList(root, false, { "txt" }).size(), 0U);
+    EXPECT_EQ(BuildFileList(root, true, { "txt" }), (std::vector<std::string> { root + "/sub/d.txt" }));
+
+    const std::vector<std::string> all = BuildFileList(root, true, {});
+    EXPECT_EQ(all.size(), 6U);
+    const auto at = [&](const std::string& path) { return std::find(all.begin(), all.end(), path) - all.begin(); };
+    EXPECT_LT(at(root + "/sub/d.txt"), at(root + "/sub")); // a folder's contents before the folder
+    EXPECT_EQ(BuildFileList(root + "/missing", true, {}).size(), 0U);
+}
+
+TEST(FileFactsTest, LinkedFoldersAreListedNotEntered)
+{
+    testsupport::TempFolder folder;
+    folder.write("sub/f", "");
+    std::filesystem::create_directory_symlink(folder.path(), folder.file("sub/loop"));
+    const std::vector<std::string> all = BuildFileList(folder.path().string(), true, {});
+    EXPECT_EQ(all.size(), 3U);
+}
+
+} // namespace file_facts_test
+} // namespace tw::quenra::files

@@ -1,0 +1,51 @@
+#include "agentmodule/src/machine/MachineFacts.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/EnvironmentOverride.h"
+
+namespace tw::quenra::machine {
+namespace machine_facts_test {
+
+TEST(MachineFactsTest, String64Rows)
+{
+    const std::tuple<const char*, const char*, const char*> rows[] = {
+        { "1", "0", "4294967296" }, { "0", "-1", "4294967295" }, { "-1", "-1", "18446744073709551615" },
+        { "abc", "7", "7" }, { "0", "4294967295", "2147483647" }, // clamped as the run time reads it
+    };
+    for (const auto& [high, low, text] : rows)
+        EXPECT_EQ(String64(high, low), text) << high << " " << low;
+}
+
+TEST(MachineFactsTest, IntervalsAndTimestamps)
+{
+    IntervalTimer timer;
+    EXPECT_EQ(timer.ElapsedMilliseconds(), 0);
+    timer.Start({ 10, 900 });
+    EXPECT_EQ(timer.ElapsedMilliseconds(), -10900);
+    timer.End({ 12, 100 });
+    EXPECT_EQ(timer.ElapsedMilliseconds(), 1200);
+    EXPECT_EQ(TimestampText({ 0x12345678, 999 }), "1234-5678-03E7");
+    EXPECT_EQ(TimestampText({ 0, 0 }), "0000-0000-0000");
+}
+
+TEST(MachineFactsTest, FactsOfThisComputer)
+{
+    EXPECT_TRUE(OsVersionText().starts_with("Windows NT ")) << OsVersionText();
+    EXPECT_EQ(OsVersionText().back(), ' ');
+    EXPECT_GE(NumProcessors(), 1);
+    EXPECT_FALSE(UserName().empty());
+}
+
+TEST(MachineFactsTest, ADomainWithoutControllersIsNoDomain)
+{
+    testsupport::EnvironmentOverride environment;
+    environment.set("LOCALDOMAIN", "tarnwell.invalid");
+    environment.set("RES_OPTIONS", "timeout:1 attempts:1");
+    const Result<DomainController> found = FindDomainController();
+    ASSERT_FALSE(found.isOk());
+    EXPECT_EQ(found.status().code(), 1355);
+}
+
+} // namespace machine_facts_test
+} // namespace tw::quenra::machine

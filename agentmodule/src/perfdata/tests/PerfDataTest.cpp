@@ -1,0 +1,150 @@
+#include "agentmodule/src/perfdata/PerfData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
+
+namespace tw::quenra::perfdata {
+namespace perf_data_test {
+
+constexpr tw::hostinfo::PlatformVersion kCurrent { 6, 1, 0 };
+constexpr tw::hostinfo::PlatformVersion kOld { 5, 0, 2195 };
+
+CounterList threeCounters()
+{
+    return { { "Processor", "Memory", "No Such Object" }, { "% Processor Time", "Available Bytes", "Anything" },
+        { "_Total", "", "" }, { "", "", "" } };
+}
+
+void burnProcessor()
+{
+    volatile std::uint64_t sum = 0;
+    for (int i = 0; i < 20000000; ++i)
+        sum = sum + std::uint64_t(i);
+}
+
+class PerfDataTest : public ::testing::Test {
+protected:
+    PerfData get(
+        const CounterList& list, const tw::hostinfo::PlatformVersion& version = kCurrent, bool diagnostics = false)
+    {
+        m_output = StringSink();
+        return GetPerfDataEx(list, diagnostics, m_file, { version, &PerfLibraryLoader() }, m_output);
+    }
+
+    std::uintmax_t fileSize() const { return std::filesystem::file_size(m_file); }
+
+    tw::testsupport::TempFolder m_folder { "tw-perfdata" };
+    std::string m_file = m_folder.file("samples.raw");
+    StringSink m_output;
+};
+
+TEST_F(PerfDataTest, FirstCallWritesTheSamplesAndTheSecondGivesRates)
+{
+    PerfData first = get(threeCounters());
+    ASSERT_TRUE(first.collected) << m_output.Text();
+    EXPECT_EQ(first.valid, (std::vector<std::string> { "1", "1", "0" }));
+    EXPECT_EQ(first.results[0], 0.0);
+    EXPECT_EQ(first.scale[0], 0.0);
+    EXPECT_GT(first.results[1], 0.0);
+    EXPECT_DOUBLE_EQ(first.scale[1], 1e-6);
+    EXPECT_DOUBLE_EQ(first.scaled[1], first.results[1] * 1e-6);
+    EXPECT_EQ(first.results[2], 0.0);
+    EXPECT_EQ(fileSize(), 3 * 40u);
+    struct stat info { };
+    ASSERT_EQ(::stat(m_file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(m_output.Text(), "");
+
+    burnProcessor();
+    PerfData second = get(threeCounters());
+    ASSERT_TRUE(second.collected);
+    EXPECT_GE(second.results[0], 0.0);
+    EXPECT_LE(second.results[0], 100.0);
+    EXPECT_EQ(second.scale[0], 1.0);
+}
+
+TEST_F(PerfDataTest, GrownAndShrunkListsAndAnEmptyOne)
+{
+    CounterList one { { "System" }, { "Context Switches/sec" }, { "" }, { "" } };
+    ASSERT_TRUE(get(one).collected);
+    EXPECT_EQ(fileSize(), 40u);
+    burnProcessor();
+    // Grown: the file is too short, so every counter is computed against its new sample.
+    CounterList two { { "System", "System" }, { "Context Switches/sec", "Threads" }, {}, {} };
+    PerfData grown = get(two);
+    ASSERT_TRUE(grown.collected);
+    EXPECT_EQ(grown.results[0], 0.0);
+    EXPECT_GT(grown.results[1], 0.0);
+    EXPECT_EQ(fileSize(), 80u);
+    // Shrunk: the first record is read and rewritten, the second stays.
+    burnProcessor();
+    PerfData shrunk = get(one);
+    ASSERT_TRUE(shrunk.collected);
+    EXPECT_GE(shrunk.results[0], 0.0);
+    EXPECT_DOUBLE_EQ(shrunk.scale[0], 0.01);
+    EXPECT_EQ(fileSize(), 80u);
+
+    std::filesystem::remove(m_file);
+    PerfData empty = get({});
+    EXPECT_FALSE(empty.collected);
+    EXPECT_TRUE(empty.results.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_file));
+}
+
+TEST_F(PerfDataTest, MissingListElementsAreEmptyTexts)
+{
+    CounterList list { { "Memory", "Memory" }, { "Available MBytes" }, {}, {} };
+    PerfData data = get(list);
+    ASSERT_TRUE(data.collected);
+    EXPECT_EQ(data.valid, std::vector<std::string> { "1" });
+    EXPECT_EQ(data.results.size(), 2u);
+    EXPECT_EQ(data.results[1], 0.0);
+}
+
+TEST_F(PerfDataTest, OldPlatformsLoadTheProjectLibraryByName)
+{
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("TARNWELL_AGENTLIB_PATH", TW_FAKE_PDH_COMPLETE);
+    PerfData data = get(threeCounters(), kOld);
+    EXPECT_TRUE(data.collected) << m_output.Text();
+    EXPECT_EQ(data.valid, (std::vector<std::string> { "1", "1", "0" }));
+
+    environment.set("TARNWELL_AGENTLIB_PATH", TW_FAKE_PDH_PARTIAL);
+    EXPECT_FALSE(get(threeCounters(), kOld).collected);
+    EXPECT_EQ(m_output.Text(), "# Unable to load PdhRemoveCounter from QUENRA_pdh.dll\n");
+
+    environment.set("TARNWELL_AGENTLIB_PATH", m_folder.path().string());
+    EXPECT_FALSE(get(threeCounters(), kOld).collected);
+    EXPECT_EQ(m_output.Text(), "# Unable to load library QUENRA_pdh.dll\n");
+
+    const loader::LibraryLoader nothingBuiltIn;
+    m_output = StringSink();
+    EXPECT_FALSE(GetPerfDataEx(threeCounters(), false, m_file, { kCurrent, &nothingBuiltIn }, m_output).collected);
+    EXPECT_EQ(m_output.Text(), "# Unable to load library QUENRA_pdh.dll\n");
+}
+
+TEST_F(PerfDataTest, DiagnosticsNameEachStep)
+{
+    CounterList list { { "Memory", "Memory" }, { "Available MBytes", "Nothing" }, {}, {} };
+    ASSERT_TRUE(get(list, kCurrent, true).collected);
+    const std::string& text = m_output.Text();
+    for (const char* line : { "# O/S Version = Windows NT 6.1 build 0 .\n", "# Loading PDH library PDH.dll.\n",
+             "# GetPerfData() Diagnostics enabled.\n", "#   Object ...........: Memory\n",
+             "# ::PdhAddCounter() status = 0, OK\n",
+             "# ::PdhAddCounter() status = 3221228473, PdhAddCounter: The specified counter could not be found.  "
+             "(3221228473)\n",
+             "# ::PdhGetCounterInfo(0) scale ...........: 1.000000\n", "# Opened temporay file ",
+             "# Read 0 / 80 bytes of old data from ", "# Path 1 of 2\n", "# Wrote 80 / 80 bytes of old data to ",
+             "# ::PdhRemoveCounter() status = 0.\n", "# Freeing PDH library\n" }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    EXPECT_TRUE(text.ends_with("# Finished\n"));
+}
+
+} // namespace perf_data_test
+} // namespace tw::quenra::perfdata

@@ -1,0 +1,195 @@
+#include "agentmodule/src/registry/RegistryConvenience.h"
+
+#include <optional>
+
+#include "agentmodule/src/core/DecimalText.h"
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/registry/RootKey.h"
+#include "agentmodule/src/registry/ValueText.h"
+#include "agentmodule/src/security/SecurityInfo.h"
+#include "common/text/CharClass.h"
+#include "common/text/StringUtilities.h"
+#include "platform/security/FileSecurity.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::quenra::registry {
+namespace {
+
+constexpr std::uint32_t kFirstPredefinedRoot = 0x80000000U;
+constexpr RootKey kPredefinedRoots[] = { RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine,
+    RootKey::Users, RootKey::PerformanceData, RootKey::CurrentConfig };
+
+Result<RegistryKey> openHandleKey(const HandleKey& key)
+{
+    const auto handle = static_cast<std::uint32_t>(key.handle);
+    if (handle < kFirstPredefinedRoot || handle - kFirstPredefinedRoot >= std::size(kPredefinedRoots))
+        return Status::error("not a key handle", static_cast<int>(winerror::ERROR_INVALID_HANDLE));
+    return OpenKey(kPredefinedRoots[handle - kFirstPredefinedRoot], key.subkey);
+}
+
+struct ValueTexts {
+    std::string name;
+    std::uint32_t type;
+    std::string text;
+};
+
+Result<std::vector<ValueTexts>> valueTexts(const RegistryKey& key, bool expand)
+{
+    const auto values = key.registry.values(key.path);
+    if (!values)
+        return values.status();
+    std::vector<ValueTexts> texts;
+    for (const tw::registry::RegistryValue& value : *values) {
+        const auto type = static_cast<std::uint32_t>(value.type);
+        // The system hands string data out with its terminating NUL.
+        std::string data = value.data;
+        if (value.type == tw::registry::ValueType::String || value.type == tw::registry::ValueType::ExpandString)
+            data.push_back('\0');
+        texts.push_back({ value.name, type, RegValueText(type, expand, data) });
+    }
+    return texts;
+}
+
+std::string joinPath(std::string_view subkey, std::string_view name)
+{
+    if (subkey.empty())
+        return std::string(name);
+    return std::string(subkey) + "\\" + std::string(name);
+}
+
+std::string errorOf(const Status& status, std::string_view context)
+{
+    return FormatErrorText(static_cast<std::uint32_t>(status.code()), context).text;
+}
+
+} // namespace
+
+int RegEnumAllValues(const HandleKey& key, bool expand, Records& values)
+{
+    values.clear();
+    const Result<RegistryKey> opened = openHandleKey(key);
+    if (!opened)
+        return 0;
+    const auto texts = valueTexts(*opened, expand);
+    if (!texts)
+        return 0;
+    for (const ValueTexts& each : *texts) {
+        values.push_back({ each.name,
+            { { "value", each.text }, { "type", std::int64_t { each.type } },
+                { "type_text", std::string(RegTypeName(each.type)) } } });
+    }
+    return static_cast<int>(values.size());
+}
+
+int RegGetValue(const HandleKey& key, bool expand, std::string_view name, std::string& value, std::string& type)
+{
+    value.clear();
+    type.clear();
+    const Result<RegistryKey> opened = openHandleKey(key);
+    const auto texts = opened ? valueTexts(*opened, expand) : Result<std::vector<ValueTexts>>(opened.status());
+    if (!texts)
+        return 0;
+    for (const ValueTexts& each : *texts) {
+        if (text::EqualsNoCase(each.name, name)) {
+            value = each.text;
+            type = RegTypeName(each.type);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool OwnRegEnumKeys(std::string_view root, std::string_view subkey, std::vector<std::string>& names)
+{
+    names.clear();
+    const Result<RegistryKey> opened = OpenRootKey(root, subkey);
+    if (!opened)
+        return false;
+    auto found = opened->registry.subKeys(opened->path);
+    if (found)
+        names = std::move(*found);
+    return !names.empty();
+}
+
+bool OwnRegEnumValues(std::string_view root, std::string_view subkey, Records& values)
+{
+    values.clear();
+    const Result<RegistryKey> opened = OpenRootKey(root, subkey);
+    const auto texts = opened ? valueTexts(*opened, true) : Result<std::vector<ValueTexts>>(opened.status());
+    if (!texts)
+        return false;
+    for (const ValueTexts& each : *texts)
+        values.push_back({ each.name, { { "type", std::string(RegTypeName(each.type)) }, { "value", each.text } } });
+    return !values.empty();
+}
+
+bool OwnRegCreateKey(std::string_view root, std::string_view subkey, std::string_view newkey, std::string& error)
+{
+    error.clear();
+    const Result<RegistryKey> opened = OpenRootKeyReport(root, subkey);
+    if (!opened) {
+        error = opened.status().message();
+        return false;
+    }
+    const Status created = opened->registry.createKey(joinPath(opened->path, newkey));
+    if (!created)
+        error = errorOf(created, "Creating registry subkey");
+    return created.isOk();
+}
+
+bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_view name, std::string_view type,
+    std::string_view value, std::string& error)
+{
+    error.clear();
+    const Result<RegistryKey> opened = OpenRootKeyReport(root, subkey);
+    if (!opened) {
+        error = opened.status().message();
+        return false;
+    }
+    std::optional<tw::registry::RegistryValue> written;
+    if (text::ContainsNoCase(type, "REG_DWORD"))
+        written
+            = tw::registry::RegistryValue::dword(std::string(name), static_cast<std::uint32_t>(DecimalNumber(value)));
+    else if (text::ContainsNoCase(type, "REG_SZ"))
+        written = tw::registry::RegistryValue::string(std::string(name), value);
+    if (!written) {
+        error = "Unsupported type: " + std::string(type);
+        return false;
+    }
+    const Status done = opened->registry.setValue(opened->path, *written);
+    if (!done)
+        error = errorOf(done, "Creating registry value");
+    return done.isOk();
+}
+
+int OwnRegGetSecurity(std::string_view root, std::string_view subkey, std::string& security, std::string& error)
+{
+    security.clear();
+    error.clear();
+    const Result<RegistryKey> opened = OpenRootKeyForSecurity(root, subkey);
+    if (!opened) {
+        error = opened.status().message();
+        return 0;
+    }
+    const auto folder = opened->registry.folderOf(opened->path);
+    const Result<secdesc::SecurityDescriptor> descriptor = folder
+        ? secdesc::fileSecurityDescriptor(folder->string())
+        : Result<secdesc::SecurityDescriptor>(folder.status());
+    if (!descriptor) {
+        error = errorOf(descriptor.status(), "RegGetKeySecurity");
+        return 0;
+    }
+    security::SidNameCache names;
+    security::SecurityInfo info;
+    info.parse(&*descriptor, names);
+    security = info.format();
+    return 1;
+}
+
+bool OwnRegDeleteValue(std::string_view root, std::string_view subkey, std::string_view name)
+{
+    const Result<RegistryKey> opened = OpenRootKey(root, subkey);
+    return opened && opened->registry.deleteValue(opened->path, name).isOk();
+}
+
+} // namespace tw::quenra::registry

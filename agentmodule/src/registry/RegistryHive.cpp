@@ -1,0 +1,216 @@
+#include "agentmodule/src/registry/RegistryHive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <sstream>
+#include <vector>
+
+#include "platform/codec/HexDigits.h"
+#include "platform/posix/UniqueFd.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::quenra::registry {
+namespace {
+
+using tw::registry::RegistryValue;
+
+constexpr std::uint32_t kBadDatabase = 1009;
+constexpr off_t kLargestHive = 64 * 1024 * 1024;
+
+std::string hex(std::string_view bytes)
+{
+    if (bytes.empty())
+        return "-";
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const char byte : bytes) {
+        text.push_back(kDigits[static_cast<unsigned char>(byte) >> 4]);
+        text.push_back(kDigits[static_cast<unsigned char>(byte) & 0x0F]);
+    }
+    return text;
+}
+
+std::optional<std::string> unhex(std::string_view text)
+{
+    if (text == "-")
+        return std::string();
+    if (text.empty() || text.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const int high = codec::hexDigitValue(text[at]);
+        const int low = codec::hexDigitValue(text[at + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+std::string join(const std::string& path, const std::string& name)
+{
+    return path.empty() ? name : path + "\\" + name;
+}
+
+Status saveKey(const RegistryKey& key, const std::string& relative, std::string& text)
+{
+    const std::string path = join(key.path, relative);
+    const auto values = key.registry.values(path);
+    if (!values)
+        return values.status();
+    text += "key " + hex(relative) + "\n";
+    for (const RegistryValue& value : *values)
+        text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
+            + hex(value.data) + "\n";
+    const auto names = key.registry.subKeys(path);
+    if (!names)
+        return names.status();
+    for (const std::string& name : *names) {
+        if (Status saved = saveKey(key, join(relative, name), text); !saved)
+            return saved;
+    }
+    return Status::ok();
+}
+
+struct HiveKey {
+    std::string path; // below the restored key
+    std::vector<RegistryValue> values;
+};
+
+Result<std::vector<HiveKey>> parseHive(const std::string& text)
+{
+    const Status bad = Status::error("not a hive file", static_cast<int>(kBadDatabase));
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != "TWHIVE 1")
+        return bad;
+    std::vector<HiveKey> keys;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "key") {
+            std::string path;
+            std::string rest;
+            const auto decoded = fields >> path ? unhex(path) : std::nullopt;
+            if (!decoded || fields >> rest)
+                return bad;
+            keys.push_back({ *decoded, {} });
+        } else if (kind == "value") {
+            std::uint32_t type = 0;
+            std::string name;
+            std::string data;
+            std::string rest;
+            if (keys.empty() || !(fields >> type >> name >> data) || fields >> rest)
+                return bad;
+            const auto decodedName = unhex(name);
+            const auto decodedData = unhex(data);
+            if (!decodedName || !decodedData)
+                return bad;
+            keys.back().values.push_back({ *decodedName, static_cast<tw::registry::ValueType>(type), *decodedData });
+        } else {
+            return bad;
+        }
+    }
+    if (keys.empty() || !keys.front().path.empty())
+        return bad;
+    return keys;
+}
+
+Result<std::string> readHiveFile(const std::string& file)
+{
+    const UniqueFd input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat facts { };
+    if (!input.isValid() || ::fstat(input.get(), &facts) != 0)
+        return Status::error("cannot open " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
+    if (!S_ISREG(facts.st_mode) || facts.st_size > kLargestHive)
+        return Status::error("not a hive file", static_cast<int>(kBadDatabase));
+    std::string text(static_cast<std::size_t>(facts.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::read(input.get(), text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return Status::error("cannot read " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
+        if (count == 0)
+            return Status::error("the file shrank while read", static_cast<int>(kBadDatabase));
+        done += static_cast<std::size_t>(count);
+    }
+    return text;
+}
+
+} // namespace
+
+Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
+{
+    std::string text = "TWHIVE 1\n";
+    if (Status saved = saveKey(key, "", text); !saved)
+        return saved;
+    const std::string written = replace ? file + ".new" : file;
+    if (replace)
+        ::unlink(written.c_str());
+    const UniqueFd output(::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!output.isValid()) {
+        const int error = errno;
+        return Status::error("cannot create " + written,
+            static_cast<int>(error == EEXIST ? winerror::ERROR_ALREADY_EXISTS : winerror::ErrorFromErrno(error)));
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(output.get(), text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int error = errno;
+            ::unlink(written.c_str());
+            return Status::error("cannot write " + written, static_cast<int>(winerror::ErrorFromErrno(error)));
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    if (replace && ::rename(written.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(written.c_str());
+        return Status::error("cannot replace " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
+    }
+    return Status::ok();
+}
+
+Status RestoreHive(const RegistryKey& key, const std::string& file)
+{
+    const Result<std::string> text = readHiveFile(file);
+    if (!text)
+        return text.status();
+    const Result<std::vector<HiveKey>> hive = parseHive(*text);
+    if (!hive)
+        return hive.status();
+    // The key keeps its place; what it holds is replaced.
+    const auto names = key.registry.subKeys(key.path);
+    const auto values = key.registry.values(key.path);
+    if (!names || !values)
+        return !names ? names.status() : values.status();
+    for (const std::string& name : *names) {
+        if (Status removed = key.registry.deleteKey(join(key.path, name)); !removed)
+            return removed;
+    }
+    for (const RegistryValue& value : *values) {
+        if (Status removed = key.registry.deleteValue(key.path, value.name); !removed)
+            return removed;
+    }
+    for (const HiveKey& each : *hive) {
+        const std::string path = join(key.path, each.path);
+        if (Status created = key.registry.createKey(path); !created)
+            return created;
+        for (const RegistryValue& value : each.values) {
+            if (Status set = key.registry.setValue(path, value); !set)
+                return set;
+        }
+    }
+    return Status::ok();
+}
+
+} // namespace tw::quenra::registry

@@ -1,0 +1,247 @@
+#include "agentmodule/src/registry/RegistryMirror.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/registry/Registry.h"
+#include "platform/security/SecurityDescriptor.h"
+#include "testing/PrivateRegistry.h"
+#include "testing/TempFolder.h"
+
+namespace tw::quenra::registry {
+namespace registry_mirror_test {
+
+constexpr std::int64_t kLocalMachine = 0x80000002;
+
+class RegistryMirrorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tw::registry::Registry::localMachine().createKey("").isOk()); }
+
+    testsupport::PrivateRegistry m_registry;
+    RegistryHandles m_handles;
+};
+
+TEST_F(RegistryMirrorTest, EveryTypeRoundTripsThroughHandles)
+{
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Software\\Tarnwell", key, disposition), 0U);
+    EXPECT_EQ(disposition, 1);
+    struct Row {
+        std::int64_t type;
+        std::string text;
+        std::int64_t number;
+        std::variant<std::string, double> read;
+    };
+    const Row rows[] = {
+        { 0, "none", 0, std::string() }, // REG_NONE is stored, not read back
+        { 1, "abc", 0, std::string("abc") },
+        { 1, "", 0, std::string() },
+        { 2, "%PATH%", 0, std::string("%PATH%") },
+        { 3, std::string("\0\x01\xFF", 3), 0, std::string("\0\x01\xFF", 3) },
+        { 4, "", -1, 4294967295.0 },
+        { 5, "", 1, 16777216.0 },
+        { 7, std::string("a\0b\0", 4), 0, std::string("a\0b\0", 4) },
+    };
+    for (const Row& row : rows) {
+        const std::optional<std::string> bytes = ScriptDataBytes(row.type, row.text, row.number);
+        ASSERT_TRUE(bytes.has_value());
+        ASSERT_EQ(RegSetValueEx(m_handles, key, "v", static_cast<std::uint32_t>(row.type), *bytes), 0U) << row.type;
+        RawValue value;
+        ASSERT_EQ(RegQueryValueEx(m_handles, key, "V", value), 0U);
+        EXPECT_EQ(value.type, static_cast<std::uint32_t>(row.type));
+        const auto read = ScriptDataOf(value);
+        if (row.type == 0) {
+            EXPECT_FALSE(read.has_value());
+        } else {
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(*read, row.read) << row.type;
+        }
+    }
+    EXPECT_FALSE(ScriptDataBytes(6, "x", 0).has_value());
+    EXPECT_FALSE(ScriptDataBytes(-1, "x", 0).has_value());
+    EXPECT_EQ(m_handles.Close(key), 0U);
+}
+
+TEST_F(RegistryMirrorTest, EnumerationsAndKeyInformation)
+{
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Soft", key, disposition), 0U);
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Soft", key, disposition), 0U);
+    EXPECT_EQ(disposition, 2);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Child", "default"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "big", 3, std::string(3000, 'x')), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "small", 1, std::string("s\0", 2)), 0U);
+
+    std::string name;
+    ASSERT_EQ(RegEnumKey(m_handles, key, 0, name), 0U);
+    EXPECT_EQ(name, "Child");
+    EXPECT_EQ(RegEnumKey(m_handles, key, 1, name), 259U);
+    RawValue value;
+    EXPECT_EQ(RegEnumValue(m_handles, key, 0, value), 234U); // 3000 bytes
+    ASSERT_EQ(RegEnumValue(m_handles, key, 1, value), 0U);
+    EXPECT_EQ(value.name, "small");
+    EXPECT_EQ(RegEnumValue(m_handles, key, 2, value), 259U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, key, "big", value), 0U);
+    EXPECT_EQ(value.data.size(), 3000U);
+
+    KeyInfo info;
+    ASSERT_EQ(RegQueryInfoKey(m_handles, key, info), 0U);
+    EXPECT_EQ(info.subKeys, 1U);
+    EXPECT_EQ(info.maxSubKeyLength, 5U);
+    EXPECT_EQ(info.values, 2U);
+    EXPECT_EQ(info.maxValueNameLength, 5U);
+    EXPECT_EQ(info.maxValueDataLength, 3000U);
+    EXPECT_GT(info.lastWriteTime, 1600000000);
+
+    EXPECT_EQ(RegDeleteKey(m_handles, kLocalMachine, "Soft"), 5U); // it has a subkey
+    EXPECT_EQ(RegDeleteKey(m_handles, key, "Child"), 0U);
+    EXPECT_EQ(RegDeleteValue(m_handles, key, "BIG"), 0U);
+    EXPECT_EQ(RegDeleteValue(m_handles, key, "big"), 2U);
+    EXPECT_EQ(RegFlushKey(m_handles, key), 0U);
+}
+
+TEST_F(RegistryMirrorTest, HandlesAndRoots)
+{
+    std::int64_t key = -7;
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Missing", key), 2U);
+    EXPECT_EQ(key, 0);
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "", key), 0U);
+    EXPECT_EQ(m_handles.Close(key), 0U);
+    EXPECT_EQ(m_handles.Close(key), 6U);
+    EXPECT_EQ(RegFlushKey(m_handles, key), 6U);
+    EXPECT_EQ(m_handles.Close(kLocalMachine), 0U);
+    EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
+    EXPECT_EQ(RegFlushKey(m_handles, 0x80000004), 6U); // a root this registry does not keep
+    EXPECT_EQ(RegFlushKey(m_handles, 0x80000000), 2U); // the classes key is not made yet
+    EXPECT_EQ(RegFlushKey(m_handles, -2147483646), 0U); // the local machine read as a signed 32-bit value
+
+    std::int64_t root = -1;
+    EXPECT_EQ(RegConnectRegistry("", kLocalMachine, root), 0U);
+    EXPECT_EQ(root, kLocalMachine);
+    EXPECT_EQ(RegConnectRegistry("faraway", kLocalMachine, root), 53U);
+    EXPECT_EQ(RegConnectRegistry("", 5, root), 6U);
+}
+
+TEST_F(RegistryMirrorTest, KeySecurityHoldsThePartsAskedFor)
+{
+    const std::tuple<std::uint32_t, bool, bool, bool> rows[] = {
+        { 1, true, false, false },
+        { 2, false, true, false },
+        { 4, false, false, true },
+        { 7, true, true, true },
+    };
+    for (const auto& [information, owner, group, dacl] : rows) {
+        std::string bytes;
+        ASSERT_EQ(RegGetKeySecurity(m_handles, kLocalMachine, information, bytes), 0U);
+        const auto descriptor = secdesc::SecurityDescriptor::decode(bytes);
+        ASSERT_TRUE(descriptor.has_value()) << information;
+        EXPECT_EQ(descriptor->owner.has_value(), owner) << information;
+        EXPECT_EQ(descriptor->group.has_value(), group) << information;
+        EXPECT_EQ(descriptor->dacl.has_value(), dacl) << information;
+    }
+    std::string bytes;
+    EXPECT_EQ(RegGetKeySecurity(m_handles, 42, 7, bytes), 6U);
+}
+
+TEST_F(RegistryMirrorTest, SaveAndRestoreASubtree)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Saved", key, disposition), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "", 1, std::string("top\0", 4)), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Child\\Grandchild", "deep"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "bin", 3, std::string("\0 %@\xFF", 5)), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+    EXPECT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 183U); // never over a file
+
+    std::int64_t other = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Other", other, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, other, "Stale", "gone after the restore"), 0U);
+    ASSERT_EQ(RegRestoreKey(m_handles, other, folder.file("hive")), 0U);
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U);
+    EXPECT_EQ(value.data, std::string("\0 %@\xFF", 5));
+    std::int64_t deep = 0;
+    ASSERT_EQ(RegOpenKey(m_handles, other, "child\\grandchild", deep), 0U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, deep, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("deep\0", 5));
+    std::string name;
+    ASSERT_EQ(RegEnumKey(m_handles, other, 0, name), 0U);
+    EXPECT_EQ(name, "Child");
+    EXPECT_EQ(RegEnumKey(m_handles, other, 1, name), 259U);
+
+    const std::pair<const char*, std::string> broken[] = {
+        { "empty", "" },
+        { "other format", "TWREG 1\n" },
+        { "value before a key", "TWHIVE 1\nvalue 1 61 62\n" },
+        { "odd hex", "TWHIVE 1\nkey -\nvalue 1 6 62\n" },
+        { "extra field", "TWHIVE 1\nkey - x\n" },
+        { "no key itself", "TWHIVE 1\nkey 61\n" },
+    };
+    for (const auto& [what, text] : broken) {
+        folder.write("broken", text);
+        EXPECT_EQ(RegRestoreKey(m_handles, other, folder.file("broken")), 1009U) << what;
+    }
+    EXPECT_EQ(RegRestoreKey(m_handles, other, folder.file("missing")), 2U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U); // a refused file changed nothing
+}
+
+TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Source", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Inner", "first"), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 0U);
+    EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 183U);
+    EXPECT_EQ(RegLoadKey(m_handles, key, "Nested", folder.file("hive")), 87U);
+    EXPECT_EQ(RegLoadKey(m_handles, kLocalMachine, "Broken", folder.file("missing")), 2U);
+    EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
+    std::int64_t loaded = 0;
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "Loaded\\Inner", loaded), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, loaded, "added", 1, std::string("later\0", 6)), 0U);
+
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Source"), 87U); // not a loaded hive
+    ASSERT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Loaded"), 0U);
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Loaded", loaded), 2U);
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Broken", loaded), 2U);
+
+    // The change made while loaded is in the file.
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Again", folder.file("hive")), 0U);
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "Again\\Inner", loaded), 0U);
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, loaded, "added", value), 0U);
+    EXPECT_EQ(value.data, std::string("later\0", 6));
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Again"), 0U);
+}
+
+TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "New", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "", "new data"), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("new")), 0U);
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Current", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "", "old data"), 0U);
+
+    ASSERT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new"), folder.file("old")), 0U);
+    RawValue value;
+    ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("new data\0", 9));
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new"), folder.file("old")), 183U);
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Missing", folder.file("new"), folder.file("other")), 2U);
+
+    ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
+    ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("old data\0", 9));
+}
+
+} // namespace registry_mirror_test
+} // namespace tw::quenra::registry

@@ -1,0 +1,73 @@
+#include "agentmodule/src/registry/RegistryNotify.h"
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/registry/Registry.h"
+#include "testing/PrivateRegistry.h"
+
+namespace tw::quenra::registry {
+namespace registry_notify_test {
+
+constexpr std::int64_t kLocalMachine = 0x80000002;
+
+// Makes the change again and again until the wait has returned, so the
+// test needs no timing: whichever change comes after the watch is set
+// ends the wait.
+template <typename Change>
+std::uint32_t waitWhileChanging(Change change, std::int64_t key, bool subtree, std::uint32_t filter)
+{
+    RegistryHandles handles;
+    std::atomic<bool> done { false };
+    std::thread changer([&] {
+        for (int round = 0; !done; ++round)
+            change(round);
+    });
+    const std::uint32_t code = RegNotifyChangeKeyValue(handles, key, subtree, filter, false);
+    done = true;
+    changer.join();
+    return code;
+}
+
+class RegistryNotifyTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tw::registry::Registry::localMachine().createKey("Watched\\\\Deep").isOk()); }
+
+    testsupport::PrivateRegistry m_registry;
+};
+
+TEST_F(RegistryNotifyTest, AValueSetEndsTheWait)
+{
+    const auto change = [](int round) {
+        (void)tw::registry::Registry::localMachine().setDword("Watched", "Count", static_cast<std::uint32_t>(round));
+    };
+    EXPECT_EQ(waitWhileChanging(change, kLocalMachine, true, 4), 0U);
+}
+
+TEST_F(RegistryNotifyTest, ASubkeyBelowEndsTheWaitOfTheSubtree)
+{
+    const auto change = [](int round) {
+        const tw::registry::Registry machine = tw::registry::Registry::localMachine();
+        const std::string key = "Watched\\\\Deep\\\\K" + std::to_string(round);
+        (void)machine.createKey(key);
+        (void)machine.deleteKey(key);
+    };
+    EXPECT_EQ(waitWhileChanging(change, kLocalMachine, true, 1), 0U);
+}
+
+TEST_F(RegistryNotifyTest, RefusedForms)
+{
+    RegistryHandles handles;
+    EXPECT_EQ(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 4, true), 6U);
+    EXPECT_EQ(RegNotifyChangeKeyValue(handles, kLocalMachine, false, 0, false), 87U);
+    EXPECT_EQ(RegNotifyChangeKeyValue(handles, 77, false, 4, false), 6U);
+    EXPECT_TRUE(ScriptFlag(1));
+    EXPECT_TRUE(ScriptFlag(-1));
+    EXPECT_FALSE(ScriptFlag(256));
+    EXPECT_TRUE(ScriptFlag(0x1FF));
+}
+
+} // namespace registry_notify_test
+} // namespace tw::quenra::registry

@@ -1,0 +1,272 @@
+#include "agentmodule/src/services/SystemdServices.h"
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+#include "platform/posix/ProgramRun.h"
+#include "platform/service/ServiceInstaller.h"
+
+namespace tw::quenra::services {
+namespace {
+
+constexpr int kNotSupported = 50;
+constexpr int kGenFailure = 31;
+constexpr int kInvalidName = 123;
+constexpr int kInvalidControl = 1052;
+constexpr int kAlreadyRunning = 1056;
+constexpr int kNoSuchService = 1060;
+constexpr int kNotActive = 1062;
+constexpr std::uint32_t kOwnProcess = 0x10;
+constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
+
+bool hasControl(std::string_view text)
+{
+    return std::any_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool validName(std::string_view name)
+{
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos
+        && !hasControl(name);
+}
+
+std::string unitOf(std::string_view name)
+{
+    return name.ends_with(".service") ? std::string(name) : std::string(name) + ".service";
+}
+
+std::string serviceOf(std::string_view unit)
+{
+    return std::string(unit.ends_with(".service") ? unit.substr(0, unit.size() - 8) : unit);
+}
+
+std::string systemctl()
+{
+    return service::UnitControl::fromEnvironment().systemctl;
+}
+
+Result<ProgramRun> runSystemctl(std::vector<std::string> words)
+{
+    words.insert(words.begin(), systemctl());
+    ProgramRun run = runProgram(words);
+    if (run.spawnError != 0)
+        return Status::error("cannot run systemctl", kNotSupported);
+    return run;
+}
+
+std::vector<std::string> words(std::string_view text)
+{
+    std::istringstream stream { std::string(text) };
+    std::vector<std::string> list;
+    for (std::string word; stream >> word;)
+        list.push_back(word);
+    return list;
+}
+
+} // namespace
+
+std::uint32_t StateOf(std::string_view activeState, std::string_view subState)
+{
+    if (activeState == "active" || activeState == "reloading")
+        return 4;
+    if (activeState == "activating")
+        return subState == "auto-restart" ? 1 : 2;
+    if (activeState == "deactivating")
+        return 3;
+    return 1;
+}
+
+std::vector<ServiceStatus> ParseUnitList(std::string_view text)
+{
+    std::vector<ServiceStatus> services;
+    std::istringstream lines { std::string(text) };
+    for (std::string line; std::getline(lines, line);) {
+        // unit load active sub description...
+        std::istringstream fields(line);
+        std::string unit, load, active, sub;
+        if (!(fields >> unit >> load >> active >> sub) || !unit.ends_with(".service"))
+            continue;
+        std::string description;
+        std::getline(fields >> std::ws, description);
+        ServiceStatus status;
+        status.name = serviceOf(unit);
+        status.displayName = description;
+        status.type = kOwnProcess;
+        status.state = StateOf(active, sub);
+        status.controlsAccepted = status.state == 4 ? kAcceptStopAndShutdown : 0;
+        services.push_back(std::move(status));
+    }
+    return services;
+}
+
+std::map<std::string, std::string> ParseProperties(std::string_view text)
+{
+    std::map<std::string, std::string> properties;
+    std::istringstream lines { std::string(text) };
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            properties[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return properties;
+}
+
+Result<std::map<std::string, std::string>> SystemdServices::show(std::string_view name, const char* properties)
+{
+    if (!validName(name))
+        return Status::error("invalid service name", kInvalidName);
+    Result<ProgramRun> run = runSystemctl({ "show", unitOf(name), "-p", std::string("LoadState,") + properties });
+    if (!run)
+        return run.status();
+    if (run->exitCode != 0)
+        return Status::error(run->errors, kGenFailure);
+    std::map<std::string, std::string> values = ParseProperties(run->output);
+    if (values["LoadState"] == "not-found")
+        return Status::error("no such service", kNoSuchService);
+    return values;
+}
+
+Result<std::vector<ServiceStatus>> SystemdServices::List(bool, bool win32)
+{
+    if (!win32)
+        return std::vector<ServiceStatus>();
+    Result<ProgramRun> run
+        = runSystemctl({ "list-units", "--type=service", "--all", "--plain", "--no-legend", "--no-pager" });
+    if (!run)
+        return run.status();
+    if (run->exitCode != 0)
+        return Status::error(run->errors, kGenFailure);
+    return ParseUnitList(run->output);
+}
+
+Result<ServiceStatus> SystemdServices::Query(std::string_view name)
+{
+    const auto values = show(name, "Description,ActiveState,SubState,ExecMainStatus");
+    if (!values)
+        return values.status();
+    ServiceStatus status;
+    status.name = std::string(name);
+    status.displayName = values->at("Description");
+    status.state = StateOf(values->at("ActiveState"), values->at("SubState"));
+    status.controlsAccepted = status.state == 4 ? kAcceptStopAndShutdown : 0;
+    status.specificExitCode
+        = static_cast<std::uint32_t>(std::strtoul(values->at("ExecMainStatus").c_str(), nullptr, 10));
+    return status;
+}
+
+Result<ServiceConfig> SystemdServices::Config(std::string_view name)
+{
+    auto values = show(name, "Description,ExecStart,UnitFileState,Requires,User");
+    if (!values)
+        return values.status();
+    auto& properties = *values;
+    ServiceConfig config;
+    config.displayName = properties["Description"];
+    // ExecStart={ path=/usr/bin/x ; argv[]=/usr/bin/x -a ; ... }
+    const std::string& exec = properties["ExecStart"];
+    const std::size_t argv = exec.find("argv[]=");
+    if (argv != std::string::npos)
+        config.binaryPath = exec.substr(argv + 7, exec.find(" ;", argv) - argv - 7);
+    const std::string& fileState = properties["UnitFileState"];
+    config.startType = fileState == "enabled" ? 2 : fileState == "disabled" || fileState == "masked" ? 4 : 3;
+    config.dependencies = words(properties["Requires"]);
+    for (std::string& each : config.dependencies)
+        each = serviceOf(each);
+    config.startName = properties["User"].empty() ? "root" : properties["User"];
+    return config;
+}
+
+Status SystemdServices::Create(const NewService& service)
+{
+    // The unit keeps the service's name, so the other calls find it.
+    if (!validName(service.name) || service::unitNameFor(service.name) != unitOf(service.name)
+        || hasControl(service.displayName) || hasControl(service.commandLine))
+        return Status::error("invalid service name, display name or command line", kInvalidName);
+    if (!service.dependency.empty())
+        return Status::error("dependencies are not supported", kNotSupported);
+    const std::vector<std::string> command = words(service.commandLine);
+    if (command.empty())
+        return Status::error("no program", kGenFailure);
+    service::ServiceUnit unit;
+    unit.serviceName = service.name;
+    unit.displayName = service.displayName;
+    unit.executable = command.front();
+    unit.arguments.assign(command.begin() + 1, command.end());
+    unit.automaticStart = service.automaticStart;
+    const service::InstallResult installed = service::ServiceInstaller().install(unit);
+    return installed.status.isOk() ? Status::ok() : Status::error(installed.status.message(), kGenFailure);
+}
+
+Status SystemdServices::Delete(std::string_view name)
+{
+    if (!validName(name))
+        return Status::error("invalid service name", kInvalidName);
+    const service::RemoveResult removed = service::ServiceInstaller().remove(name);
+    return removed.removed ? Status::ok() : Status::error(removed.status.message(), kNoSuchService);
+}
+
+Status SystemdServices::control(
+    std::string_view name, const char* verb, std::uint32_t refusedState, std::uint32_t refusedCode)
+{
+    const Result<ServiceStatus> status = Query(name);
+    if (!status)
+        return status.status();
+    if (status->state == refusedState)
+        return Status::error("the service is in that state", static_cast<int>(refusedCode));
+    Result<ProgramRun> run = runSystemctl({ verb, "--no-block", unitOf(name) });
+    if (!run)
+        return run.status();
+    return run->exitCode == 0 ? Status::ok() : Status::error(run->errors, kGenFailure);
+}
+
+Status SystemdServices::Start(std::string_view name)
+{
+    return control(name, "start", 4, kAlreadyRunning);
+}
+
+Status SystemdServices::Stop(std::string_view name)
+{
+    return control(name, "stop", 1, kNotActive);
+}
+
+Status SystemdServices::Pause(std::string_view)
+{
+    return Status::error("systemd has no pause", kInvalidControl);
+}
+
+Status SystemdServices::Continue(std::string_view)
+{
+    return Status::error("systemd has no continue", kInvalidControl);
+}
+
+Result<std::vector<std::string>> SystemdServices::ActiveDependents(std::string_view name)
+{
+    auto values = show(name, "RequiredBy,WantedBy");
+    if (!values)
+        return values.status();
+    std::vector<std::string> dependents;
+    for (const char* key : { "RequiredBy", "WantedBy" }) {
+        for (const std::string& unit : words((*values)[key])) {
+            if (!unit.ends_with(".service"))
+                continue;
+            const Result<ServiceStatus> status = Query(serviceOf(unit));
+            if (status && status->state != 1)
+                dependents.push_back(serviceOf(unit));
+        }
+    }
+    return dependents;
+}
+
+std::chrono::milliseconds SystemdServices::Now()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void SystemdServices::Sleep(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+} // namespace tw::quenra::services

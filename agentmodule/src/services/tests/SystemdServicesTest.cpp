@@ -1,0 +1,93 @@
+#include "agentmodule/src/services/SystemdServices.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
+
+namespace tw::quenra::services {
+namespace systemd_services_test {
+
+TEST(SystemdServicesTest, UnitListLines)
+{
+    const std::vector<ServiceStatus> services
+        = ParseUnitList("cron.service loaded active running Regular background program processing daemon\n"
+                        "ssh.service loaded activating start OpenBSD Secure Shell server\n"
+                        "gone.service not-found inactive dead gone.service\n"
+                        "dbus.socket loaded active running D-Bus Socket\n"
+                        "broken\n");
+    ASSERT_EQ(services.size(), 3U);
+    EXPECT_EQ(services[0].name, "cron");
+    EXPECT_EQ(services[0].displayName, "Regular background program processing daemon");
+    EXPECT_EQ(services[0].state, 4U);
+    EXPECT_EQ(services[0].controlsAccepted, 5U);
+    EXPECT_EQ(services[1].state, 2U);
+    EXPECT_EQ(services[1].controlsAccepted, 0U);
+    EXPECT_EQ(services[2].state, 1U);
+}
+
+TEST(SystemdServicesTest, States)
+{
+    const std::tuple<const char*, const char*, std::uint32_t> rows[] = { { "active", "running", 4 },
+        { "reloading", "reload", 4 }, { "activating", "start", 2 }, { "activating", "auto-restart", 1 },
+        { "deactivating", "stop", 3 }, { "inactive", "dead", 1 }, { "failed", "failed", 1 } };
+    for (const auto& [active, sub, state] : rows)
+        EXPECT_EQ(StateOf(active, sub), state) << active << "/" << sub;
+}
+
+// systemctl replaced by a script that answers "show" from canned texts and
+// records every other call.
+class SystemdStandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder.write("show-cron",
+            "LoadState=loaded\nDescription=Cron daemon\nActiveState=active\nSubState=running\n"
+            "ExecMainStatus=0\nExecStart={ path=/usr/sbin/cron ; argv[]=/usr/sbin/cron -f ; ignore_errors=no }\n"
+            "UnitFileState=enabled\nRequires=sysinit.target other.service\nUser=\n"
+            "RequiredBy=\nWantedBy=multi-user.target\n");
+        m_folder.write("show-gone", "LoadState=not-found\nActiveState=inactive\nSubState=dead\n");
+        m_folder.write("systemctl",
+            "#!/bin/sh\nfolder=" + m_folder.path().string()
+                + "\nif [ \"$1\" = show ]; then unit=${2%.service}; cat \"$folder/show-$unit\" 2>/dev/null || "
+                  "cat \"$folder/show-gone\"; exit 0; fi\necho \"$*\" >> \"$folder/calls\"\n");
+        ::chmod(m_folder.file("systemctl").c_str(), 0755);
+        m_environment.set("TARNWELL_SYSTEMCTL", m_folder.file("systemctl"));
+    }
+
+    testsupport::TempFolder m_folder { "tw-systemctl" };
+    testsupport::EnvironmentOverride m_environment;
+    SystemdServices m_services;
+};
+
+TEST_F(SystemdStandInTest, ConfigurationAndControls)
+{
+    const Result<ServiceConfig> config = m_services.Config("cron");
+    ASSERT_TRUE(config.isOk()) << config.status().message();
+    EXPECT_EQ(config->binaryPath, "/usr/sbin/cron -f");
+    EXPECT_EQ(config->startType, 2U);
+    EXPECT_EQ(config->dependencies, (std::vector<std::string> { "sysinit.target", "other" }));
+    EXPECT_EQ(config->startName, "root");
+    EXPECT_EQ(m_services.Config("gone").status().code(), 1060);
+
+    EXPECT_EQ(m_services.Start("cron").code(), 1056); // already running
+    EXPECT_TRUE(m_services.Stop("cron").isOk());
+    EXPECT_EQ(m_services.Pause("cron").code(), 1052);
+    EXPECT_EQ(m_services.Stop("gone").code(), 1060);
+    EXPECT_EQ(m_folder.read("calls"), "stop --no-block cron.service\n");
+}
+
+TEST_F(SystemdStandInTest, HostileNamesNeverReachSystemctl)
+{
+    for (const char* name : { "../etc", "a/b", "line\nbreak", "" }) {
+        EXPECT_EQ(m_services.Query(name).status().code(), 123) << name;
+        EXPECT_EQ(m_services.Stop(name).code(), 123) << name;
+        EXPECT_EQ(m_services.Delete(name).code(), 123) << name;
+    }
+    EXPECT_EQ(m_folder.read("calls"), "");
+}
+
+} // namespace systemd_services_test
+} // namespace tw::quenra::services

@@ -1,0 +1,152 @@
+#include "agentmodule/src/sessions/TerminalSessions.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/posix/UniqueFd.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::quenra::sessions {
+namespace terminal_sessions_test {
+
+using tw::sessions::SessionInfo;
+using tw::sessions::SessionState;
+
+// The session manager's double: a fixed list, and the sessions it was asked to end.
+class SessionsDouble final : public tw::sessions::SessionManager {
+public:
+    Result<std::vector<SessionInfo>> ListSessions() override
+    {
+        if (!m_listing)
+            return Status::error("logind: down", int(tw::winerror::ERROR_SERVICE_NOT_ACTIVE));
+        return m_sessions;
+    }
+    Status TerminateSession(std::uint32_t id) override
+    {
+        for (const SessionInfo& session : m_sessions) {
+            if (session.id == id) {
+                m_terminated.push_back(id);
+                return Status::ok();
+            }
+        }
+        return Status::error("no session", int(tw::winerror::ERROR_INVALID_PARAMETER));
+    }
+
+    std::vector<SessionInfo> m_sessions;
+    std::vector<std::uint32_t> m_terminated;
+    bool m_listing = true;
+};
+
+std::string field(const Record& record, const std::string& key)
+{
+    for (const Field& each : record) {
+        if (each.key == key)
+            return std::get<std::string>(each.value);
+    }
+    return "(none)";
+}
+
+TEST(TerminalSessionsTest, UserConfigurationIsMissingFromTheLibrary)
+{
+    std::string error;
+    EXPECT_FALSE(WTSCheckSupport(error));
+    EXPECT_TRUE(error.starts_with("Loading WTSQueryUserConfig: ")) << error;
+    EXPECT_TRUE(error.ends_with("(127)")) << error;
+    std::string buffer = "old";
+    EXPECT_FALSE(WTSQueryUserConfig(buffer, error));
+    EXPECT_EQ(buffer + error, "");
+    error = "old";
+    EXPECT_FALSE(WTSSetUserConfig(error));
+    EXPECT_EQ(error, "");
+}
+
+TEST(TerminalSessionsTest, AddressAndStateTexts)
+{
+    const std::pair<const char*, const char*> addresses[] = {
+        { "192.168.1.20", "192.168.1.20" },
+        { "", "Unknown" },
+        { "host.example.com", "Unknown" },
+        { "::1", "" },
+    };
+    for (const auto& [host, text] : addresses)
+        EXPECT_EQ(ClientAddressText(host), text) << host;
+    EXPECT_EQ(StateWord(SessionState::Active), "Active");
+    EXPECT_EQ(StateWord(SessionState::Online), "Connected");
+    EXPECT_EQ(StateWord(SessionState::Closing), "Disconnected");
+    EXPECT_EQ(StateWord(SessionState::Unknown), "");
+}
+
+TEST(TerminalSessionsTest, SessionsAreListedUnderTheirIds)
+{
+    SessionsDouble manager;
+    manager.m_sessions = { { 0, "alice", "tty1", "", SessionState::Active },
+        { 65536, "bob", "pts/3", "10.0.0.7", SessionState::Online } };
+    Records data;
+    std::string error = "old";
+    EXPECT_EQ(GetAllTerminalServerSessions(manager, "HOST", data, error), 1);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[1].key, "65536");
+    EXPECT_EQ(field(data[1].fields, "Station"), "pts/3");
+    EXPECT_EQ(field(data[1].fields, "State"), "Connected");
+    EXPECT_EQ(field(data[1].fields, "WTSUserName"), "bob");
+    EXPECT_EQ(field(data[1].fields, "WTSClientName"), "10.0.0.7");
+    EXPECT_EQ(field(data[1].fields, "WTSClientAddress"), "10.0.0.7");
+    EXPECT_EQ(field(data[1].fields, "WTSDomainName"), "HOST");
+    EXPECT_EQ(field(data[0].fields, "WTSClientAddress"), "Unknown");
+    EXPECT_EQ(data[0].fields.size(), 12u);
+
+    manager.m_listing = false;
+    EXPECT_EQ(GetAllTerminalServerSessions(manager, "HOST", data, error), 0);
+    EXPECT_TRUE(data.empty());
+    EXPECT_TRUE(error.starts_with("WTSEnumerateSessionsA: ")) << error;
+}
+
+TEST(TerminalSessionsTest, LogoffEndsTheSessionAndDisconnectIsNotSupported)
+{
+    SessionsDouble manager;
+    manager.m_sessions
+        = { { 0, "alice", "tty1", "", SessionState::Active }, { 4, "bob", "", "", SessionState::Online } };
+    std::string error;
+    EXPECT_EQ(WTSLogoffSession(manager, " 4", error), 1);
+    EXPECT_EQ(WTSLogoffSession(manager, "x", error), 1);
+    EXPECT_EQ(manager.m_terminated, (std::vector<std::uint32_t> { 4, 0 }));
+    EXPECT_EQ(WTSLogoffSession(manager, "9", error), 0);
+    EXPECT_TRUE(error.starts_with("WTSLogoffSession: ")) << error;
+    EXPECT_EQ(WTSDisconnectSession("4", error), 0);
+    EXPECT_TRUE(error.starts_with("WTSDisconnectSession: ")) << error;
+    EXPECT_TRUE(error.ends_with("(50)")) << error;
+}
+
+TEST(TerminalSessionsTest, MessagesGoToTheSessionsTerminal)
+{
+    UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(master.isValid());
+    ASSERT_EQ(::grantpt(master.get()), 0);
+    ASSERT_EQ(::unlockpt(master.get()), 0);
+    const std::string slave = ::ptsname(master.get());
+    UniqueFd keep(::open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(keep.isValid());
+
+    SessionsDouble manager;
+    manager.m_sessions
+        = { { 7, "carol", slave.substr(5), "", SessionState::Active }, { 8, "dave", "", "", SessionState::Active } };
+    std::string error;
+    EXPECT_EQ(WTSSendMessage(manager, "7", "Title", "Message", error), 1) << error;
+    char buffer[64] = {};
+    const ssize_t got = ::read(master.get(), buffer, sizeof buffer);
+    const std::string text(buffer, got > 0 ? std::size_t(got) : 0);
+    EXPECT_NE(text.find("Title"), std::string::npos) << text;
+    EXPECT_NE(text.find("Message"), std::string::npos) << text;
+
+    EXPECT_EQ(WTSSendMessage(manager, "8", "T", "M", error), 0);
+    EXPECT_TRUE(error.ends_with("(50)")) << error;
+    EXPECT_EQ(WTSSendMessage(manager, "9", "T", "M", error), 0);
+    EXPECT_TRUE(error.starts_with("WTSSendMessage: ")) << error;
+}
+
+} // namespace terminal_sessions_test
+} // namespace tw::quenra::sessions

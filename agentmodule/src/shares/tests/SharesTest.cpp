@@ -1,0 +1,136 @@
+#include "agentmodule/src/shares/Shares.h"
+
+#include <sys/stat.h>
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "testing/TempFolder.h"
+
+namespace tw::quenra::shares {
+namespace shares_test {
+
+TEST(SharesTextTest, TypeWords)
+{
+    const std::pair<std::uint32_t, const char*> rows[]
+        = { { 0, "Disk Drive" }, { 0x80000000U, "Disk Drive" }, { 1, "Print Queue" }, { 2, "Communication device" },
+              { 0x80000003U, "IPC" }, { 0x40000000U, "Unknown (40000000)" } };
+    for (const auto& [type, text] : rows)
+        EXPECT_EQ(ShareTypeText(type), text);
+}
+
+TEST(SharesTextTest, PermissionWords)
+{
+    EXPECT_EQ(PermissionsText(0x7F), "All");
+    EXPECT_EQ(PermissionsText(0x13), "Read, Write, Delete");
+    EXPECT_EQ(PermissionsText(0), "");
+    const std::pair<const char*, std::uint32_t> rows[] = { { "Read,Write", 3 }, { "write read", 3 },
+        { "permissions", 64 }, { "EXECUTE attributes", 40 }, { "nothing", 0 } };
+    for (const auto& [text, bits] : rows)
+        EXPECT_EQ(PermissionBits(text), bits) << text;
+}
+
+std::map<std::string, Value> fieldsOf(const Record& record)
+{
+    std::map<std::string, Value> map;
+    for (const Field& field : record)
+        map[field.key] = field.value;
+    return map;
+}
+
+class SharesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = m_folder.makeFolder("usershares");
+        ::chmod(folder.c_str(), 01770);
+        m_folder.write("smb.conf",
+            "[global]\nusershare path = " + folder + "\nusershare max shares = 100\nusershare owner only = no\n");
+        m_data = m_folder.makeFolder("data");
+        m_other = m_folder.makeFolder("other");
+        if (!m_shares.list())
+            GTEST_SKIP() << "the net program does not run here";
+    }
+
+    testsupport::TempFolder m_folder { "tw-shares" };
+    tw::shares::UserShares m_shares { m_folder.file("smb.conf") };
+    std::string m_data;
+    std::string m_other;
+};
+
+TEST_F(SharesTest, AddedListedChangedQueriedAndDeleted)
+{
+    std::string error = "old";
+    ASSERT_EQ(AddShare(m_shares, { "docs", m_data, "My docs", "nonsense", "read" }, error), 1) << error;
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(
+        AddShare(m_shares, { "all", m_other, "", "disk", "read write create exec delete attrib perm" }, error), 1);
+
+    const Records records = GetAllSharedResources(m_shares);
+    ASSERT_EQ(records.size(), 2U);
+    std::map<std::string, std::map<std::string, Value>> byName;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        EXPECT_EQ(records[index].key, std::to_string(index));
+        const auto fields = fieldsOf(records[index].fields);
+        byName[std::get<std::string>(fields.at("netname"))] = fields;
+    }
+    EXPECT_EQ(std::get<std::string>(byName["docs"].at("path")), m_data);
+    EXPECT_EQ(std::get<std::string>(byName["docs"].at("remark")), "My docs");
+    EXPECT_EQ(std::get<std::string>(byName["docs"].at("type")), "Disk Drive");
+    EXPECT_EQ(std::get<std::string>(byName["docs"].at("permissions")), "Read, Execute");
+    EXPECT_EQ(std::get<std::string>(byName["docs"].at("security")), "Allow=(Everyone, RX)");
+    EXPECT_EQ(std::get<std::string>(byName["docs"].at("passwd")), "");
+    EXPECT_EQ(std::get<std::int64_t>(byName["docs"].at("max_uses")), -1);
+    EXPECT_EQ(std::get<std::string>(byName["all"].at("permissions")), "All");
+
+    ASSERT_EQ(ModifyShare(m_shares, "docs", "papers", m_other, "", error), 1) << error;
+    std::string path = "old";
+    std::string remark = "old";
+    ASSERT_EQ(GetShareInfo(m_shares, "", "papers", path, remark, error), 1) << error;
+    EXPECT_EQ(path, m_other);
+    EXPECT_EQ(remark, "");
+    EXPECT_EQ(GetShareInfo(m_shares, "", "docs", path, remark, error), 0);
+    EXPECT_EQ(path, m_other); // left alone
+    EXPECT_TRUE(error.starts_with("NetShareGetInfo(): This shared resource does not exist.")) << error;
+
+    EXPECT_EQ(ModifyShare(m_shares, "papers", "ALL", m_data, "", error), 0);
+    EXPECT_TRUE(error.starts_with("NetShareSetInfo(): ")) << error;
+    EXPECT_EQ(DeleteShare(m_shares, "papers", error), 1);
+    EXPECT_EQ(DeleteShare(m_shares, "papers", error), 0);
+    EXPECT_TRUE(error.starts_with("NetShareDel(): ")) << error;
+    EXPECT_EQ(DeleteShare(m_shares, "all", error), 1);
+    EXPECT_TRUE(GetAllSharedResources(m_shares).empty());
+}
+
+TEST_F(SharesTest, Refusals)
+{
+    struct Row {
+        NewShare share;
+        const char* error;
+    };
+    const Row rows[] = {
+        { { "printer", m_data, "", "Printer", "read" }, "NetShareAdd(): The request is not supported.  (50)" },
+        { { "../up", m_data, "", "", "read" }, "NetShareAdd(): " },
+        { { "bad", m_folder.file("missing"), "", "", "read" },
+            "NetShareAdd(): The device or directory does not exist." },
+        { { "bad", m_data, "line\nbreak", "", "read" },
+            "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        EXPECT_EQ(AddShare(m_shares, row.share, error), 0) << row.share.name;
+        EXPECT_TRUE(error.starts_with(row.error)) << error;
+    }
+    std::string path = "kept";
+    std::string remark = "kept";
+    std::string error;
+    EXPECT_EQ(GetShareInfo(m_shares, "otherserver", "docs", path, remark, error), 0);
+    EXPECT_TRUE(error.starts_with("NetShareGetInfo(): ")) << error;
+    EXPECT_TRUE(error.ends_with("(53)")) << error;
+    EXPECT_EQ(path, "kept");
+    EXPECT_TRUE(GetAllSharedResources(m_shares).empty());
+}
+
+} // namespace shares_test
+} // namespace tw::quenra::shares

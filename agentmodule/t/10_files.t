@@ -1,0 +1,148 @@
+# Drives, files and paths on real files of a temporary folder.
+use strict;
+use warnings;
+use Encode qw(encode);
+use File::Basename qw(dirname);
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $folder = tempdir(CLEANUP => 1);
+
+sub write_file {
+    my ($name, $content) = @_;
+    open(my $file, '>:raw', "$folder/$name") or die "$name: $!";
+    print $file $content;
+    close($file);
+    return "$folder/$name";
+}
+
+# Checksums: [ content, checksum ].
+for my $case ([ '', '00000000' ], [ 'abc', 'CA6598D0' ]) {
+    my $checksum = 'old';
+    ok(Quenra::ChecksumFile(write_file('sum', $case->[0]), $checksum), "checksum of '$case->[0]'");
+    is($checksum, $case->[1], "checksum value of '$case->[0]'");
+}
+my $checksum = 'old';
+ok(!Quenra::ChecksumFile("$folder/missing", $checksum), 'a missing file has no checksum');
+is($checksum, '', 'and its checksum is emptied');
+
+# Sizes: [ bytes, text ].
+for my $case ([ 0, '0KB' ], [ 1, '1KB' ], [ 1024, '1KB' ], [ 1025, '2KB' ]) {
+    my ($attributes, $creation, $access, $write, $size) = ('old') x 5;
+    ok(Quenra::FileAttributes(write_file('size', 'a' x $case->[0]), $attributes, $creation, $access, $write, $size),
+        "attributes of $case->[0] bytes");
+    is($size, $case->[1], "size of $case->[0] bytes");
+    is($attributes, 'archive ', 'a plain file');
+    like($write, qr/^\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}$/, 'last write time');
+}
+my @outputs = ('old') x 5;
+ok(!Quenra::FileAttributes("$folder/missing", @outputs), 'a missing file has no attributes');
+is(join('', @outputs), '', 'and every output is emptied');
+
+# Drives: listed twice, each drive twice.
+my (@names, @types, @sizes, @frees);
+my $count = Quenra::AllLogicalDrives(\@names, \@types, \@sizes, \@frees);
+ok($count >= 1, 'at least the root drive');
+like($names[0], qr/^C:\\ /, 'the root is C:');
+is(Quenra::AllLogicalDrives(\@names, \@types, \@sizes, \@frees), $count, 'the same drives again');
+is(scalar(@names), 2 * $count, 'appended, not replaced');
+is($names[$count], $names[0], 'the root listed twice');
+my (@computer, @local) = ('old');
+my ($sysdisk, $winnt, $system32) = ('old') x 3;
+ok(Quenra::GetDriveInfo(\@computer, \@local, $sysdisk, $winnt, $system32), 'drive info');
+is($local[0], 'C:', 'the root drive is local');
+ok(!grep({ $_ eq 'old' } @computer), 'myComputer emptied first');
+
+# File lists: suffixes compare without case; a folder's entries come first.
+mkdir("$folder/tree") or die $!;
+mkdir("$folder/tree/sub") or die $!;
+write_file("tree/$_", '') for qw(a.log b.Log log sub/c.txt);
+my @files = ('old');
+is(Quenra::BuildFileList("$folder/tree", 0, [ '.LOG' ], \@files), 2, 'two log files');
+is(join(' ', sort @files), "$folder/tree/a.log $folder/tree/b.Log", 'the log files');
+is(Quenra::BuildFileList("$folder/tree", 1, [], \@files), 5, 'every entry with subfolders');
+my %at = map { $files[$_] => $_ } 0 .. $#files;
+ok($at{"$folder/tree/sub/c.txt"} < $at{"$folder/tree/sub"}, 'a folder after its entries');
+
+# Version strings of a small Windows image, and of malformed ones.
+sub pad4 { my ($bytes) = @_; $$bytes .= "\0" x ((4 - length($$bytes) % 4) % 4) }
+sub block {
+    my ($key, $value, $text, $children) = @_;
+    my $bytes = ("\0" x 6) . encode('UTF-16LE', $key) . "\0\0";
+    pad4(\$bytes);
+    $bytes .= $value;
+    pad4(\$bytes);
+    $bytes .= $children // '';
+    substr($bytes, 0, 6) = pack('vvv', length($bytes), $text ? length($value) / 2 : length($value), $text ? 1 : 0);
+    pad4(\$bytes);
+    return $bytes;
+}
+sub text { return encode('UTF-16LE', $_[0]) . "\0\0" }
+sub image {
+    my %strings = @_;
+    my $table = join('', map { block($_, text($strings{$_}), 1) } sort keys %strings);
+    my $version = block('VS_VERSION_INFO', "\0" x 52, 0,
+        block('StringFileInfo', '', 1, block('040904B0', '', 1, $table))
+        . block('VarFileInfo', '', 1, block('Translation', pack('vv', 0x0409, 0x04B0), 0)));
+    my $directory = sub { pack('VVVvvVV', 0, 0, 0, 0, 1, @_) };
+    my $resources = $directory->(16, 0x80000000 | 24) . $directory->(1, 0x80000000 | 48) . $directory->(0x409, 72)
+        . pack('VVVV', 0x1000 + 88, length($version), 0, 0) . $version;
+    my $bytes = "\0" x 0x200;
+    substr($bytes, 0, 2) = 'MZ';
+    substr($bytes, 0x3C, 4) = pack('V', 0x40);
+    substr($bytes, 0x40, 24) = "PE\0\0" . pack('vvVVVvv', 0x14C, 1, 0, 0, 0, 224, 0x102);
+    substr($bytes, 0x58, 224) = pack('v', 0x10B) . ("\0" x 90) . pack('V', 16)
+        . join('', map { $_ == 2 ? pack('VV', 0x1000, length($resources)) : pack('VV', 0, 0) } 0 .. 15);
+    substr($bytes, 0x58 + 224, 40) = ".rsrc\0\0\0" . pack('VVVV', length($resources), 0x1000, length($resources), 0x200)
+        . ("\0" x 16);
+    return $bytes . $resources;
+}
+my $pe = image(CompanyName => 'Tarnwell Ltd', FileVersion => '1.2.3.4', ProductName => 'Agent',
+    SpecialBuild => 'nightly');
+my @version = ('old') x 8;
+is(Quenra::GetFileVersionInfo(write_file('small.exe', $pe), @version), 1, 'a version resource');
+is(join('|', @version), 'Tarnwell Ltd||1.2.3.4||||Agent|', 'its strings');
+my $special = 'old';
+is(Quenra::GetFileVersionInfoOther("$folder/small.exe", $special), 1, 'the other string');
+is($special, 'nightly', 'SpecialBuild');
+for my $case ([ 'truncated', substr($pe, 0, length($pe) - 40) ], [ 'no image', 'MZ' ], [ 'empty', '' ],
+    [ 'bad signature offset', do { my $b = $pe; substr($b, 0x3C, 4) = pack('V', 0x7FFFFFF0); $b } ]) {
+    @version = ('old') x 8;
+    is(Quenra::GetFileVersionInfo(write_file('bad.exe', $case->[1]), @version), 0, "$case->[0]: no resource");
+    is(join('', @version), '', "$case->[0]: strings emptied");
+    $special = 'kept';
+    is(Quenra::GetFileVersionInfoOther("$folder/bad.exe", $special), 0, "$case->[0]: no other string");
+    is($special, 'kept', "$case->[0]: SpecialBuild left alone");
+}
+
+# Paths.
+$ENV{TW_FILES_TEST} = 'value';
+my $expanded = 'old';
+is(Quenra::ExpandEnvironmentStrings('%TW_FILES_TEST%/%TW_NONE%', $expanded), 16, 'characters with the terminator');
+is($expanded, 'value/%TW_NONE%', 'unknown names stay');
+my ($short, $error) = ('old', 'kept');
+is(Quenra::GetShortPathName("$folder/small.exe", $short, $error), 1, 'a short name');
+is($short, "$folder/small.exe", 'is the path itself');
+is($error, 'kept', 'the error is left alone on success');
+is(Quenra::GetShortPathName("$folder/missing", $short, $error), 0, 'a missing path has no short name');
+is($short, '', 'out emptied');
+like($error, qr/^::GetShortPathName\(\): .*\(2\)$/, 'the error text');
+my $directory = 'old';
+ok(Quenra::CurrentDirectory($directory), 'current folder');
+ok(-d $directory, 'is a folder');
+ok(Quenra::GetExecutableDirectory($directory), 'the program folder');
+is($directory, dirname(readlink('/proc/self/exe')), "the folder of perl");
+$ENV{XDG_DATA_HOME} = "$folder/data";
+my $path = 'old';
+ok(Quenra::GetApplicationPath('Company', 'Product', $path), 'application folder');
+is($path, "$folder/data/Company/Product", 'under the data folder');
+ok(-d $path, 'created');
+
+no_leaks_ok { Quenra::ChecksumFile("$folder/small.exe", $checksum) } 'ChecksumFile';
+no_leaks_ok { Quenra::GetFileVersionInfo("$folder/small.exe", @version) } 'GetFileVersionInfo';
+no_leaks_ok { Quenra::BuildFileList("$folder/tree", 1, [ 'log' ], \@files) } 'BuildFileList';
+no_leaks_ok { my @n; Quenra::AllLogicalDrives(\@n, [], [], []) } 'AllLogicalDrives';
+
+done_testing();

@@ -1,0 +1,82 @@
+# Processes: a child running as nobody is listed, reprioritised and killed.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use POSIX qw(:sys_wait_h);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+plan skip_all => 'starting a child as nobody needs root' if $> != 0;
+
+my $child = fork() // die "fork: $!";
+if ($child == 0) {
+    exec('/usr/bin/setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '/usr/bin/sleep', '60')
+        or POSIX::_exit(127);
+}
+END { if ($child) { kill('KILL', $child); waitpid($child, 0) } }
+
+# The listing's "# " lines go to the module's standard output, captured in
+# a file so that they do not mix with the test's own lines.
+my $folder = tempdir(CLEANUP => 1);
+my $lines = '';
+sub list_processes {
+    my ($processes, $processors) = @_;
+    open(my $saved, '>&', \*STDOUT) or die $!;
+    open(STDOUT, '>', "$folder/output") or die $!;
+    my $count = Quenra::GetProcesses($processes, $_[1]);
+    close(STDOUT);
+    open(STDOUT, '>&', $saved) or die $!;
+    open(my $output, '<', "$folder/output") or die $!;
+    local $/;
+    $lines = <$output>;
+    return $count;
+}
+
+sub find_child {
+    my ($processes) = @_;
+    my ($key) = grep { $processes->{$_}{process_id} == $child } keys %$processes;
+    return defined $key ? $processes->{$key} : undef;
+}
+
+my (%processes, $processors, $record);
+for (1 .. 200) {
+    list_processes(\%processes, $processors);
+    $record = find_child(\%processes);
+    last if $record && $record->{image_name} eq 'sleep';
+    select(undef, undef, undef, 0.01);
+}
+ok($record, 'the child is listed');
+like($lines, qr/^# Enabled SeDebugPrivilege\n/, 'the privilege line first');
+is($record->{path}, '/usr/bin/sleep', 'its path');
+is($record->{account}, 'nobody', 'its owner');
+like($record->{cpu_time}, qr/^\d\d:\d\d:\d\d\.\d{3}$/, 'its cpu time');
+is($record->{priority_class}, 0x20, 'normal priority');
+ok($processors >= 1, 'processors');
+is(join(',', sort { $a <=> $b } keys %processes), join(',', 0 .. keys(%processes) - 1), 'running numbers');
+
+my $error = 'old';
+ok(Quenra::SetPriorityClass($child, 0x40, $error), 'idle priority') or diag($error);
+is(list_processes(\%processes, $processors), scalar(keys %processes), 'the number of records');
+is(find_child(\%processes)->{priority_class}, 0x40, 'listed with idle priority');
+ok(!Quenra::SetPriorityClass($child, 7, $error), 'an unknown class');
+like($error, qr/^SetPriorityClass\(\): .*\(87\)$/, 'its error');
+
+ok(!Quenra::TerminateProcess('abc', 0, $error), 'identifier abc');
+like($error, qr/^OpenProcess\(\): /, 'opens no process');
+ok(Quenra::TerminateProcess($child, 3, $error), 'terminated') or diag($error);
+is(waitpid($child, 0), $child, 'the child ended');
+ok(WIFSIGNALED($?) && WTERMSIG($?) == 9, 'killed');
+$child = 0;
+
+my @modules = ('old');
+ok(Quenra::GetAllModules(\@modules), 'modules');
+is($modules[0], readlink('/proc/self/exe'), 'the program first');
+ok(grep({ m{/auto/Quenra/Quenra\.so$} } @modules), 'the module itself');
+my %seen;
+ok(!grep({ $seen{$_}++ } @modules), 'each once');
+
+no_leaks_ok { my %listed; list_processes(\%listed, $processors) } 'GetProcesses';
+no_leaks_ok { Quenra::GetAllModules(\@modules) } 'GetAllModules';
+
+done_testing();

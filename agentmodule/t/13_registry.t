@@ -1,0 +1,75 @@
+# The registry convenience functions on a private registry.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/machine";
+    $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
+    mkdir("$folder/machine", 0700) or die "machine: $!";
+}
+use Quenra;
+
+my $machine = 0x80000002;
+my $error = 'old';
+ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', '', 'Software', $error), 'a key below the root');
+is($error, '', 'no error');
+ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software', 'Tarnwell', $error), 'a subkey');
+ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software', 'Tarnwell', $error), 'again: it exists');
+is($error, '', 'still no error');
+ok(!Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Missing', 'Tarnwell', $error), 'below a missing key');
+like($error, qr/^Opening registry key: .*\(2\)$/, 'the open error');
+ok(!Quenra::OwnRegCreateKey('HKLM', 'Software', 'Tarnwell', $error), 'an abbreviation names no root');
+is($error, '', 'and gives no error text');
+
+# [ type text, value text, result, error, value read back ].
+for my $case ([ 'reg_dword', '42abc', 1, '', '0x2a' ], [ 'REG_DWORD', 'abc', 1, '', '0x0' ],
+    [ 'REG_SZ', 'text', 1, '', 'text' ], [ 'REG_MULTI_SZ', 'x', '', 'Unsupported type: REG_MULTI_SZ', undef ]) {
+    Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Value');
+    is(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Value', $case->[0], $case->[1], $error),
+        $case->[2], "set $case->[0]");
+    is($error, $case->[3], "error of $case->[0]");
+    my ($value, $type) = ('old', 'old');
+    is(Quenra::RegGetValue($machine, 'Software\\Tarnwell', 0, 'VALUE', $value, $type), defined $case->[4] ? 1 : 0,
+        "read back $case->[0]");
+    is($value, $case->[4] // '', "value of $case->[0]");
+}
+ok(Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Plain', 'REG_SZ', 'plain'), 'OwnRegSetValue');
+ok(!Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Plain', 'REG_BINARY', 'x'), 'unsupported');
+
+my %values = (stale => 1);
+ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Count', 'REG_DWORD', '-1', $error), 'a dword');
+is(Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 0, \%values), 2, 'all values');
+is_deeply(\%values, { Plain => { value => 'plain', type => 1, type_text => 'REG_SZ' },
+    Count => { value => '0xffffffff', type => 4, type_text => 'REG_DWORD' } }, 'their records');
+ok(Quenra::OwnRegEnumValues('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \%values), 'OwnRegEnumValues');
+is_deeply($values{Plain}, { type => 'REG_SZ', value => 'plain' }, 'a record with the type name');
+is(Quenra::RegEnumAllValues(0x80000000, '', 0, \%values), 0, 'a root the registry does not keep');
+is_deeply(\%values, {}, 'the hash emptied');
+is(Quenra::RegEnumAllValues(12345, '', 0, \%values), 0, 'not a key handle');
+
+my @names = ('old');
+ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software', \@names), 'subkeys');
+is_deeply(\@names, [ 'Tarnwell' ], 'their names');
+ok(!Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), 'a key without subkeys');
+is_deeply(\@names, [], 'the array emptied');
+ok(Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete');
+ok(!Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete again');
+
+my $security = 'old';
+is(Quenra::OwnRegGetSecurity('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $security, $error), 1, 'key security');
+like($security, qr/^Owner=\S/, 'as text');
+is($error, '', 'no error');
+is(Quenra::OwnRegGetSecurity('HKEY_LOCAL_MACHINE', 'Nothing', $security, $error), 0, 'a missing key');
+like($error, qr/^Opening registry key: /, 'its error');
+is($security, '', 'no text');
+
+no_leaks_ok { Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 1, \%values) } 'RegEnumAllValues';
+no_leaks_ok { Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'V', 'REG_SZ', 'x', $error) }
+    'OwnRegSetValueEx';
+
+done_testing();

@@ -1,0 +1,75 @@
+# Shares added, listed, changed, queried and deleted on private Samba user
+# shares.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    mkdir("$folder/usershares") or die $!;
+    chmod(01770, "$folder/usershares") or die $!;
+    mkdir("$folder/$_") or die $! for qw(data other);
+    open(my $config, '>', "$folder/smb.conf") or die $!;
+    print $config "[global]\nusershare path = $folder/usershares\nusershare max shares = 100\n",
+        "usershare owner only = no\n";
+    close($config);
+    $ENV{TARNWELL_SAMBA_CONFIG} = "$folder/smb.conf";
+}
+use Quenra;
+
+plan skip_all => 'the net program does not run here'
+    if system('net', '-s', "$folder/smb.conf", 'usershare', 'info', '*') != 0;
+
+my $error = 'old';
+is(Quenra::AddShare('docs', 'secret', "$folder/data", 'My docs', 'nonsense', 5, 'Read,Write', $error), 1, 'added');
+is($error, '', 'no error');
+is(Quenra::AddShare('all', '', "$folder/other", '', 'disk', 0, 'read write create exec delete attrib perm', $error),
+    1, 'a second share');
+
+my %shares = (stale => 1);
+is(Quenra::GetAllSharedResources(\%shares), 2, 'two shares');
+is(join(',', sort keys %shares), '0,1', 'keyed by position');
+my %by_name = map { $_->{netname} => $_ } values %shares;
+is($by_name{docs}{path}, "$folder/data", 'path');
+is($by_name{docs}{remark}, 'My docs', 'remark');
+is($by_name{docs}{type}, 'Disk Drive', 'a disk share');
+is($by_name{docs}{passwd}, '', 'no password kept');
+is($by_name{docs}{permissions}, 'Read, Execute', 'read permissions');
+is($by_name{docs}{security}, 'Allow=(Everyone, RX)', 'security text');
+is($by_name{docs}{max_uses}, -1, 'unlimited');
+is($by_name{docs}{current_uses}, 0, 'not in use');
+is($by_name{all}{permissions}, 'All', 'all permissions');
+
+is(Quenra::ModifyShare('docs', 'papers', "$folder/other", '', $error), 1, 'renamed and moved');
+my ($path, $remark) = ('old', 'old');
+is(Quenra::GetShareInfo('', 'papers', $path, $remark, $error), 1, 'queried');
+is($path, "$folder/other", 'the new path');
+is($remark, '', 'the remark cleared');
+is(Quenra::GetShareInfo('', 'docs', $path, $remark, $error), 0, 'the old name is gone');
+like($error, qr/^NetShareGetInfo\(\): .*\(2310\)$/, 'its error');
+is($path, "$folder/other", 'path left alone');
+is(Quenra::GetShareInfo('faraway', 'papers', $path, $remark, $error), 0, 'another server');
+like($error, qr/\(53\)$/, 'cannot be reached');
+
+# Hostile and unsupported shares: [ name, path, remark, type, error ].
+for my $case ([ '../up', "$folder/data", '', '', qr/^NetShareAdd\(\): .*\(123\)$/ ],
+    [ "line\nbreak", "$folder/data", '', '', qr/\(123\)$/ ],
+    [ 'bad', "$folder/data", "two\npath=/etc", '', qr/\(87\) - Error in parameter 3$/ ],
+    [ 'printer', "$folder/data", '', 'Print', qr/\(50\)$/ ]) {
+    is(Quenra::AddShare($case->[0], '', $case->[1], $case->[2], $case->[3], 0, 'read', $error), 0, "refused $case->[0]");
+    like($error, $case->[4], "error of $case->[0]");
+}
+
+is(Quenra::DeleteShare('papers', $error), 1, 'deleted');
+is(Quenra::DeleteShare('papers', $error), 0, 'deleted already');
+like($error, qr/^NetShareDel\(\): /, 'its error');
+is(Quenra::DeleteShare('all', $error), 1, 'the second deleted');
+is(Quenra::GetAllSharedResources(\%shares), 0, 'no shares left');
+
+no_leaks_ok { Quenra::GetAllSharedResources(\%shares) } 'GetAllSharedResources';
+no_leaks_ok { Quenra::DeleteShare('none', $error) } 'DeleteShare';
+
+done_testing();

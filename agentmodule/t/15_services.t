@@ -1,0 +1,105 @@
+# Services through a stand-in of systemctl that answers from canned texts
+# and records its calls, and units written into a private unit folder.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    mkdir("$folder/units") or die $!;
+    $ENV{TARNWELL_SYSTEMD_UNIT_DIR} = "$folder/units";
+    $ENV{TARNWELL_SYSTEMCTL} = "$folder/systemctl";
+}
+use Quenra;
+
+sub write_file {
+    my ($name, $text) = @_;
+    open(my $file, '>', "$folder/$name") or die "$name: $!";
+    print $file $text;
+    close($file);
+}
+write_file('list', "cron.service loaded active running Cron daemon\n"
+    . "ssh.service loaded activating start Secure Shell\nweb.service loaded active running Web server\n");
+write_file('show-cron', "LoadState=loaded\nDescription=Cron daemon\nActiveState=active\nSubState=running\n"
+    . "ExecMainStatus=0\nExecStart={ path=/usr/sbin/cron ; argv[]=/usr/sbin/cron -f ; }\nUnitFileState=enabled\n"
+    . "Requires=\nUser=\nRequiredBy=web.service\nWantedBy=\n");
+write_file('show-web', "LoadState=loaded\nDescription=Web server\nActiveState=active\nSubState=running\n"
+    . "ExecMainStatus=0\nRequiredBy=\nWantedBy=\n");
+write_file('show-gone', "LoadState=not-found\nActiveState=inactive\nSubState=dead\n");
+write_file('systemctl', <<"SCRIPT");
+#!/bin/sh
+folder='$folder'
+case "\$1" in
+list-units) cat "\$folder/list" ;;
+show) unit=\${2%.service}; cat "\$folder/show-\$unit" 2>/dev/null || cat "\$folder/show-gone" ;;
+*) echo "\$*" >> "\$folder/calls"
+   if [ "\$1" = stop ]; then unit=\${3%.service}
+       [ -f "\$folder/show-\$unit" ] && sed -i 's/^ActiveState=active/ActiveState=inactive/' "\$folder/show-\$unit"; fi ;;
+esac
+SCRIPT
+chmod(0755, "$folder/systemctl") or die $!;
+
+sub calls {
+    my $text = '';
+    if (open(my $file, '<', "$folder/calls")) { local $/; $text = <$file> }
+    unlink("$folder/calls");
+    return $text;
+}
+
+my %services = (stale => 1);
+ok(Quenra::EnumServicesStatus('', '', 0, '', \%services), 'services listed');
+is(join(' ', sort keys %services), 'cron ssh web', 'by name');
+is($services{cron}{current_state}, 'Running', 'running');
+is($services{cron}{controls_accepted}, 'Stop Shutdown ', 'stop and shutdown');
+is($services{ssh}{current_state}, 'Pending', 'start pending');
+is($services{cron}{service_type}, 'Own process', 'type');
+ok(Quenra::EnumServicesStatus('', '', 0, 'CRO', \%services), 'filtered');
+is(join(' ', keys %services), 'cron', 'in any case');
+ok(Quenra::EnumServicesStatus('', '', 0, 'nothing', \%services), 'services, none kept');
+is(scalar(keys %services), 0, 'an empty hash');
+ok(!Quenra::EnumServicesStatusEx('', '', 0, 0, '', \%services), 'no type asked');
+ok(Quenra::EnumServicesStatusEx('', '', 0, 1, '', \%services), 'Win32 services');
+ok(!Quenra::EnumServicesStatus('faraway', '', 0, '', \%services), 'another computer');
+
+my %config;
+ok(Quenra::QueryServiceConfig('', '', 'cron', \%config), 'configuration');
+is($config{binary_path_name}, '/usr/sbin/cron -f', 'command line');
+is($config{start_type}, 'Automatic', 'enabled');
+ok(!Quenra::QueryServiceConfig('', '', 'gone', \%config), 'no such service');
+is(scalar(keys %config), 0, 'the hash emptied');
+
+my $error = 'old';
+ok(Quenra::SetServiceStatusEx('', '', 'cron', 'Stop', $error), 'stopped');
+is($error, 'OK', 'OK');
+is(calls(), "stop --no-block web.service\nstop --no-block cron.service\n", 'the dependent first');
+ok(!Quenra::SetServiceStatusEx('', '', 'cron', 'pause', $error), 'no pause');
+like($error, qr/\(1052\)$/, 'not a control of systemd');
+ok(!Quenra::SetServiceStatusEx('', '', 'cron', 'halt', $error), 'no verb');
+is($error, 'Unknown option: halt', 'says so');
+ok(Quenra::SetServiceStatus('', '', 'cron', 'restart'), 'restart starts the stopped service');
+ok(!Quenra::SetServiceStatus('', '', '../etc', 'stop'), 'a hostile name');
+is(calls(), "start --no-block cron.service\n", 'only the start reached systemctl');
+
+ok(Quenra::CreateService('mysvc', 'My service', 'AUTO', '/usr/bin/sleep 1000', '', $error), 'created');
+is($error, '', 'no error');
+ok(-f "$folder/units/mysvc.service", 'the unit written');
+like(calls(), qr/enable mysvc\.service/, 'enabled for automatic start');
+ok(!Quenra::CreateService('My Service', 'x', 'demand', '/usr/bin/sleep', '', $error), 'not a unit name');
+like($error, qr/^CreateService\(\): .*\(123\)$/, 'its error');
+ok(!Quenra::CreateService('broken', "x\nExecStartPre=/bin/evil", 'demand', '/usr/bin/sleep', '', $error),
+    'a line break in the display name');
+like($error, qr/\(123\)$/, 'refused before a unit is written');
+ok(!-e "$folder/units/broken.service", 'no unit');
+ok(!Quenra::CreateService('other', 'x', 'demand', '/usr/bin/sleep', 'cron', $error), 'with a dependency');
+like($error, qr/\(50\)$/, 'not supported');
+ok(Quenra::SetServiceStatus('', '', 'mysvc', 'delete'), 'deleted');
+ok(!-e "$folder/units/mysvc.service", 'the unit removed');
+calls();
+
+no_leaks_ok { Quenra::EnumServicesStatus('', '', 0, '', \%services) } 'EnumServicesStatus';
+no_leaks_ok { Quenra::SetServiceStatusEx('', '', 'cron', 'halt', $error) } 'SetServiceStatusEx';
+
+done_testing();

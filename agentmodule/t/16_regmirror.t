@@ -1,0 +1,123 @@
+# The registry mirror functions on key handles of a private registry.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use POSIX ();
+use Test::More;
+use Test::LeakTrace;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/machine";
+    $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
+    mkdir("$folder/machine", 0700) or die "machine: $!";
+}
+use Quenra;
+
+my $machine = 0x80000002;
+my ($key, $disposition) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Tarnwell', 0, '', 0, 0xF003F, '', $key, $disposition), 'created');
+is($disposition, 1, 'a new key');
+
+# [ type, data written, type read, data read ].
+for my $case ([ 1, 'abc', 'abc' ], [ 1, '', '' ], [ 3, "\0\x01\xFF", "\0\x01\xFF" ], [ 4, -1, 4294967295 ],
+    [ 5, 1, 16777216 ], [ 7, "a\0b\0", "a\0b\0" ], [ 2, '%HOME%', '%HOME%' ]) {
+    my ($type, $written, $read) = @$case;
+    ok(Quenra::RegSetValueEx($key, 'Value', 0, $type, $written), "set type $type");
+    my ($got_type, $data) = ('old', 'old');
+    ok(Quenra::RegQueryValueEx($key, 'value', 0, $got_type, $data), "query type $type");
+    is($got_type, $type, "type $type");
+    is($data, $read, "data of type $type");
+}
+ok(Quenra::RegSetValueEx($key, 'Big', 0, 3, 'x' x 3000), 'a value past the enumeration buffer');
+my ($name, $type, $value) = ('old', 'old', 'old');
+ok(!Quenra::RegEnumValue($key, 1, $name, 0, $type, $value), 'not enumerated');
+is($name, 'old', 'nothing assigned');
+ok(Quenra::RegQueryValueEx($key, 'Big', 0, $type, $value), 'but queried');
+is(length($value), 3000, 'in full');
+ok(Quenra::RegEnumValue($key, 0, $name, 0, $type, $value), 'the first value enumerated');
+is($name, 'Value', 'its name');
+
+for my $bad (6, 8, -1) {
+    eval { Quenra::RegSetValueEx($key, 'Bad', 0, $bad, 'x') };
+    is($@, "Type not supported, cannot set Bad\n", "type $bad dies");
+}
+eval { Quenra::RegSetValue($key, 'Sub', 2, 'x') };
+is($@, "Type was not REG_SZ, cannot set Sub\n", 'RegSetValue takes REG_SZ only');
+ok(Quenra::RegSetValue($key, 'Sub', 1, 'default'), 'default value of a new subkey');
+my $subkey = 'old';
+ok(Quenra::RegEnumKey($key, 0, $subkey), 'a subkey');
+is($subkey, 'Sub', 'its name');
+ok(!Quenra::RegEnumKey($key, 1, $subkey), 'no more');
+
+my @info = ('old') x 12;
+ok(Quenra::RegQueryInfoKey($key, @info[1 .. 11]), 'key information');
+is($info[4], 1, 'one subkey');
+is($info[7], 2, 'two values');
+is($info[9], 3000, 'the longest data');
+ok($info[11] > 1600000000, 'last write time');
+
+my $opened = 'old';
+ok(!Quenra::RegOpenKey($machine, 'Software\\Missing', $opened), 'a missing key');
+ok(Quenra::RegOpenKeyEx($machine, 'Software', 0, 0x20019, $opened), 'opened');
+ok(!Quenra::RegDeleteKey($opened, 'Tarnwell'), 'a key with subkeys stays');
+ok(Quenra::RegDeleteKey($key, 'Sub'), 'a key without subkeys goes');
+ok(Quenra::RegDeleteValue($key, 'Big'), 'a value deleted');
+ok(Quenra::RegFlushKey($key), 'flushed');
+ok(Quenra::RegCloseKey($opened), 'closed');
+ok(!Quenra::RegCloseKey($opened), 'closed already');
+ok(!Quenra::RegFlushKey(12345), 'not a handle');
+my $remote = 'old';
+ok(Quenra::RegConnectRegistry('', $machine, $remote), 'the local registry');
+is($remote, $machine, 'its root');
+ok(!Quenra::RegConnectRegistry('faraway', $machine, $remote), 'no remote registry');
+
+my $descriptor = 'old';
+ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
+is(unpack('C', $descriptor), 1, 'a self-relative descriptor');
+
+ok(Quenra::RegSaveKey($key, "$folder/hive"), 'saved');
+ok(!Quenra::RegSaveKey($key, "$folder/hive"), 'never over a file');
+my ($copy, $ignored) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Copy', 0, '', 0, 0, '', $copy, $ignored), 'another key');
+ok(Quenra::RegRestoreKey($copy, "$folder/hive"), 'restored with two arguments');
+ok(Quenra::RegRestoreKey($copy, "$folder/hive", 0, 'ignored'), 'and with four');
+ok(Quenra::RegQueryValueEx($copy, 'Value', 0, $type, $value), 'a value of the copy');
+is($value, '%HOME%', 'as saved');
+ok(Quenra::RegCloseKey($copy), 'the copy closed');
+
+ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'a hive loaded');
+ok(!Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'not twice');
+ok(Quenra::RegOpenKey($machine, 'Hive', $opened), 'its key opened');
+ok(Quenra::RegSetValueEx($opened, 'New', 0, 1, 'while loaded'), 'changed');
+ok(Quenra::RegCloseKey($opened), 'closed');
+ok(Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded');
+ok(!Quenra::RegOpenKey($machine, 'Hive', $opened), 'gone from the registry');
+ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'loaded again');
+ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($opened, 'New', 0, $type, $value),
+    'the change was written back');
+is($value, 'while loaded', 'with its data');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded again');
+
+ok(Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive", "$folder/old"), 'replaced');
+ok(-s "$folder/old", 'the old subtree kept in a file');
+
+# A child sets a value again and again until the wait has returned.
+my $changer = fork() // die "fork: $!";
+if ($changer == 0) {
+    my ($child_key, $child_disposition);
+    Quenra::RegCreateKeyEx($machine, 'Software\\Tarnwell', 0, '', 0, 0, '', $child_key, $child_disposition);
+    Quenra::RegSetValueEx($child_key, 'Tick', 0, 4, $_) for 1 .. 1_000_000;
+    POSIX::_exit(0);
+}
+ok(Quenra::RegNotifyChangeKeyValue($key, 256, 4, 0, 0), 'a value change ends the wait');
+kill('KILL', $changer);
+waitpid($changer, 0);
+ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refused');
+
+no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
+no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
+ok(Quenra::RegCloseKey($key), 'the created key closed');
+
+done_testing();

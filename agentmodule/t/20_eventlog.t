@@ -1,0 +1,130 @@
+# Event logs on a private folder and registry: events written and read back
+# through cursors, searched, backed up and cleared.
+use strict;
+use warnings;
+use File::Path qw(make_path);
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    $ENV{TARNWELL_EVENTLOG_FOLDER} = "$folder/logs";
+    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/machine";
+    $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
+    # The source Mine writes to the log Custom.
+    make_path("$folder/machine/system/currentcontrolset/services/eventlog/custom/mine");
+}
+use Quenra;
+
+my $include = join(' ', map { "-I$_" } grep { !ref } @INC);
+
+# WriteEventLog's lines, from a script of its own.
+my $lines = `$^X $include -MQuenra -e 'print Quenra::WriteEventLog("", "Tester", "a WARNING", 65539, 1000, ["one", "two"]) ? "ok\\n" : "failed\\n"'`;
+is($lines, "Registering (null) Tester...\nhLog = 00000001\nString 0 = [one]\nString 1 = [two]\n"
+    . "Category   3\ndwEventID  1000\nSource     Tester\nServer     (null)\nEvent type 2\nStrings    2\nAdd 1\nok\n",
+    'WriteEventLog prints each step');
+$lines = `$^X $include -MQuenra -e 'print Quenra::WriteEventLog("elsewhere", "Tester", "", 0, 1, []) ? "ok\\n" : "failed\\n"'`;
+is($lines, "Registering elsewhere Tester...\nfailed\n", 'another server fails after the first line');
+
+open(STDOUT, '>', '/dev/null') or die "/dev/null: $!";
+
+# Types by word, read back through the incremental search.
+for my $type ('Error and failure', 'no type at all', 'audit SUCCESS', 'Failure') {
+    ok(Quenra::WriteEventLog('', 'Tester', $type, 0, 7, []), "written: $type");
+}
+ok(Quenra::WriteEventLog('', 'Mine', 'error', 2, 9, [ 'x' x 3000 ]), 'a large record to the source\'s own log');
+
+my ($remaining, %records, @status);
+is(Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', '', 0, \%records, \@status), 5, 'five records');
+is_deeply(\@status, [ 'total records 5', 'oldest record 1', 'logfile consistent', 'starting record 1' ], 'status');
+is_deeply([ map { $records{"Application $_"}{event_type} } 1 .. 5 ], [ 2, 1, 4, 8, 16 ], 'types by word');
+is($records{first}{Application}, '1', 'the oldest record to pass back');
+is($remaining, '0', 'nothing newer');
+is($records{'Application 1'}{message}, "one\r\ntwo", 'the message of a source without message files');
+is($records{'Application 1'}{record_number}, 1, 'record number');
+
+# Cursors: sequential reads give every record once, also past 1,024 bytes.
+ok(Quenra::WriteEventLog('', 'Tester', '', 0, 8, [ 'y' x 2000 ]), 'a second large record');
+my $log;
+ok(Quenra::OpenEventLog($log, '', 'Application'), 'open');
+ok($log, 'a cursor');
+my ($header, $source, $computer, $sid, $data, $strings);
+my @read;
+while (Quenra::ReadEventLog($log, 5, 0, $header, $source, $computer, $sid, $data, $strings)) {
+    push @read, unpack('V', substr($header, 8, 4));
+}
+is_deeply(\@read, [ 1 .. 6 ], 'forward, every record once');
+is(length($strings), 2001, 'the large record\'s string');
+is($source, 'Tester', 'source name');
+ok(Quenra::ReadEventLog($log, 6, 2, $header, $source, $computer, $sid, $data, $strings), 'seek');
+is(unpack('V', substr($header, 8, 4)), 2, 'the record sought');
+ok(Quenra::ReadEventLog($log, 9, 0, $header, $source, $computer, $sid, $data, $strings), 'turned round');
+is(unpack('V', substr($header, 8, 4)), 6, 'a change of flags drops the buffered records');
+my ($count, $oldest) = (-1, -1);
+ok(Quenra::GetNumberOfEventLogRecords($log, $count), 'count');
+ok(Quenra::GetOldestEventLogRecord($log, $oldest), 'oldest');
+is("$count $oldest", '6 1', 'six records from 1');
+ok(Quenra::BackupEventLog($log, "$folder/backup.evt"), 'backup');
+ok(Quenra::CloseEventLog($log), 'close');
+ok(!Quenra::CloseEventLog($log), 'a closed cursor is no cursor');
+ok(!Quenra::ReadEventLog($log, 5, 0, $header, $source, $computer, $sid, $data, $strings), 'nor for reading');
+ok(!Quenra::GetNumberOfEventLogRecords(0, $count), 'nor is 0');
+my $source_handle = Quenra::RegisterEventSource('', 'Tester');
+ok($source_handle, 'an event source');
+ok(!Quenra::GetNumberOfEventLogRecords($source_handle, $count), 'a source is no cursor');
+ok(Quenra::DeregisterEventSource($source_handle), 'deregistered');
+
+ok(!Quenra::OpenEventLog($log, '', 'Nothing'), 'a log that does not exist');
+is($log, 0, 'gives the cursor 0');
+ok(!Quenra::OpenEventLog($log, '', '../Application'), 'a name with a path');
+ok(Quenra::OpenBackupEventLog($log, '', "$folder/backup.evt"), 'the backup opens');
+ok(Quenra::GetNumberOfEventLogRecords($log, $count) && $count == 6, 'with six records');
+ok(Quenra::CloseEventLog($log), 'closed');
+
+# Searches over several logs.
+my %found;
+is(Quenra::FindEventRecords([ 'Application', 'Custom' ], -1, '', -1, '', '', '', '', \%found), 7, 'all of two logs');
+ok(exists $found{'Custom 1'} && exists $found{'Application 6'}, 'keys name their logs');
+is(Quenra::FindEventRecords([ 'Application', 'Custom' ], 0, '', 1, '', '', '', '', \%found), 2, 'errors of today');
+is_deeply([ sort keys %found ], [ 'Application 2', 'Custom 1' ], 'the two errors');
+is(Quenra::FindEventRecords([ 'Application' ], -1, 'TEST', 16, '', '', '', '', \%found), 1, 'source and type');
+is(Quenra::FindEventRecords([ 'Application' ], -1, '', -1, '', '', 'nobody', '', \%found), 0, 'no SID, no user');
+is(Quenra::FindEventRecordsEx([ 'Application', 'Custom' ], -1, '', -1, '', '', '', '', '2', \%found), 3, 'max per log');
+like($found{'Application 6'}{time_written}, qr/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/, 'Ex times');
+
+# Incremental reads after a clear.
+my %info;
+is(Quenra::GetEventLogInfo([ 'Application', 'Nothing' ], \%info), 1, 'info');
+is_deeply([ keys %info ], [ 'Application' ], 'only logs that open');
+is($info{Application}{records}, 6, 'records');
+ok($info{Application}{oldest_written} > 0, 'oldest written');
+my $error = 'old';
+is(Quenra::ClearEventLog('Application', "$folder/missing/cleared.evt", $error), 0, 'a backup that fails');
+like($error, qr/^ClearEventLog\(\): /, 'with its error');
+is(Quenra::ClearEventLog('Application', "$folder/cleared.evt", $error), 1, 'cleared with a backup');
+is($error, '', 'no error');
+is(Quenra::ClearEventLog('Nothing', '', $error), 0, 'a log that does not exist');
+is($error, '', 'no error for it');
+ok(Quenra::WriteEventLog('', 'Tester', '', 0, 1, []), 'a new first record');
+is(Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', '1', 7, \%records, \@status), 0,
+    'after the clear, with the same oldest record');
+is($status[2], 'logfile consistent', 'no reset seen');
+is(Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', '5', 7, \%records, \@status), 1, 'read again');
+is($status[2], 'logfile reset', 'a newer oldest record than the log has');
+Quenra::GetEventLogInfo([ 'Application' ], \%info);
+is($info{Application}{records}, 1, 'one record left');
+ok(Quenra::OpenBackupEventLog($log, '', "$folder/cleared.evt"), 'the clear\'s backup opens');
+ok(Quenra::GetNumberOfEventLogRecords($log, $count) && $count == 6, 'with the six records');
+Quenra::CloseEventLog($log);
+
+no_leaks_ok { Quenra::FindEventRecords([ 'Application' ], -1, '', -1, '', '', '', '', \%found) } 'search';
+no_leaks_ok {
+    Quenra::OpenEventLog($log, '', 'Application');
+    Quenra::ReadEventLog($log, 5, 0, $header, $source, $computer, $sid, $data, $strings);
+    Quenra::CloseEventLog($log);
+} 'cursor';
+no_leaks_ok { Quenra::FindEventRecordsEx2('Application', -1, $remaining, '', '', 0, \%records, \@status) } 'incremental';
+
+done_testing();

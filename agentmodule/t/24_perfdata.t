@@ -1,0 +1,46 @@
+# Performance counters from /proc, with rates against the samples of the
+# previous call in a private raw sample file.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $folder = tempdir(CLEANUP => 1);
+my $file = "$folder/samples.raw";
+my @objects = ('Processor', 'Memory', 'System', 'Nothing Here');
+my @counters = ('% Processor Time', 'Available Bytes', 'Threads', 'Anything');
+my @instances = ('_Total', '', '', '');
+my @indexes = ('', '', '', '');
+my (@valid, @results, @scale, @scaled);
+
+sub sample {
+    return Quenra::GetPerfDataEx(\@objects, \@counters, \@instances, \@indexes, 0, $file, \@valid, \@results,
+        \@scale, \@scaled);
+}
+
+ok(sample(), 'collected');
+is_deeply(\@valid, [ 1, 1, 1, 0 ], 'the unknown object is not added');
+is(-s $file, 4 * 40, 'one raw sample a counter');
+is($results[0], 0, 'no rate from one sample');
+ok($results[1] > 0, 'available bytes');
+is($scale[1], 1e-6, 'its default scale');
+is($scaled[1], $results[1] * 1e-6, 'scaled');
+ok($results[2] > 0, 'threads');
+is($results[3], 0, 'nothing for the unknown object');
+
+my $sum = 0;
+$sum += $_ for 1 .. 3_000_000;
+ok(sample(), 'collected again');
+ok($results[0] >= 0 && $results[0] <= 100, "processor time $results[0] is a share");
+is($scale[0], 1, 'and computed');
+
+my @none;
+ok(!Quenra::GetPerfDataEx(\@none, \@none, \@none, \@none, 0, "$folder/other.raw", \@valid, \@results, \@scale,
+    \@scaled), 'an empty list collects nothing');
+ok(!-e "$folder/other.raw", 'and leaves no file');
+
+no_leaks_ok { sample() } 'no leaks';
+
+done_testing();

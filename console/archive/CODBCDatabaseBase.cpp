@@ -1,0 +1,194 @@
+#include "console/archive/CODBCDatabaseBase.h"
+
+#include "common/text/PrintableText.h"
+#include "console/archive/CODBCColumns.h"
+#include "console/archive/CODBCTables.h"
+#include "console/core/ColumnLayout.h"
+#include "console/core/LogEntry.h"
+#include "console/core/LogFunctions.h"
+#include "platform/odbc/ConnectText.h"
+#include "platform/odbc/DataSourceListing.h"
+
+#include <QDateTime>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace tw::archive {
+
+namespace {
+
+constexpr unsigned kLoginTimeoutSeconds = 10;
+
+QString masked(const QString& text)
+{
+    return QString::fromStdString(odbc::maskPasswords(text.toStdString()));
+}
+
+QString printable(const std::string& text)
+{
+    text::CPrintableText printableText(text);
+    return masked(QString::fromStdString(printableText.KeepPrintableChars()));
+}
+
+} // namespace
+
+CODBCDatabaseBase::CODBCDatabaseBase(CODBCLookup& lookup, CProgramFolders& folders)
+    : m_lookup(lookup)
+    , m_folders(folders)
+{
+}
+
+CODBCDatabaseBase::~CODBCDatabaseBase() = default;
+
+bool CODBCDatabaseBase::Open(
+    const QString& source, const QString& description, int describeMode, QString& error, bool useCursorLibrary)
+{
+    const auto lock = Lock();
+    m_pColumns.reset();
+    m_pTables.reset();
+    m_database = std::make_unique<odbc::OdbcConnection>();
+    m_mapTypeNames.clear();
+    m_astrTypeMappings.clear();
+
+    const qsizetype dsn = source.indexOf(QStringLiteral("DSN="));
+    QString name = source;
+    if (dsn >= 0) {
+        name = source.mid(dsn + 4);
+        name.truncate(name.indexOf(QChar(u';')));
+    }
+    if (!IsDataSourceDefined(name) && !defineDataSource(name, description)) {
+        return false;
+    }
+    error.clear();
+    const QString connect = dsn >= 0 ? source : QStringLiteral("DSN=%1;").arg(source);
+    m_database->setLoginTimeout(kLoginTimeoutSeconds);
+    const Status opened = m_database->open(connect.toStdString(),
+        useCursorLibrary ? odbc::OdbcConnection::CursorLibrary::IfNeeded : odbc::OdbcConnection::CursorLibrary::Never);
+    if (!opened) {
+        reportOpenFailure(source, opened, &error);
+        return false;
+    }
+    if (describeMode == 1 || describeMode == 2) {
+        const Status described = DescribeDriver(
+            QStringLiteral("Opening ODBC Data Source: ") + masked(source), *m_database, describeMode == 2);
+        if (!described) {
+            reportOpenFailure(source, described, &error);
+        }
+    }
+    return true;
+}
+
+void CODBCDatabaseBase::reportOpenFailure(const QString& source, const Status& error, QString* errorText)
+{
+    const QString shown = masked(source);
+    LogLine(QStringLiteral("ODBC data source \"%1\".").arg(shown), QStringLiteral("Exception opening database"),
+        kLogGeneral, kStatusInformation);
+    *errorText = printable(error.message());
+    ReportError(QStringLiteral("Failed to open ODBC data source %1").arg(shown), QString(), error,
+        QString::fromStdString(m_database->lastErrorState()));
+}
+
+void CODBCDatabaseBase::Close()
+{
+    const auto lock = Lock();
+    if (m_database) {
+        m_database->close();
+    }
+}
+
+bool CODBCDatabaseBase::IsOpen() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_database && m_database->isOpen();
+}
+
+bool CODBCDatabaseBase::ExecuteSQL(odbc::OdbcConnection& connection, const QString& sql, const QString& action)
+{
+    const auto lock = Lock();
+    if (!connection.isOpen()) {
+        return false;
+    }
+    const Status done = connection.executeDirect(sql.toStdString());
+    if (!done) {
+        ReportError(
+            QStringLiteral("Failure: ") + action, sql, done, QString::fromStdString(connection.lastErrorState()));
+    }
+    return done.isOk();
+}
+
+void CODBCDatabaseBase::ShowError(
+    const QString& action, const QString& sql, const QString& select, const Status& error, const QString& origin)
+{
+    const auto lock = Lock();
+    QStringList labels
+        = { QStringLiteral("Data Source"), QStringLiteral("Database name"), QStringLiteral("Database action") };
+    QStringList values = { GetDataSourceName(), GetDatabaseName(), masked(action) };
+    const auto add = [&labels, &values](const char* label, const QString& value) {
+        if (!value.isEmpty()) {
+            labels.append(QString::fromLatin1(label));
+            values.append(value);
+        }
+    };
+    add("SQL SELECT statement", masked(select));
+    add("Error type",
+        error.code() == SQL_ERROR ? QStringLiteral("SQL error") : QStringLiteral("Internal code %1").arg(error.code()));
+    add("SQL string", printable(sql.toStdString()));
+    add("Error text", printable(error.message()));
+    add("Origin", printable(origin.toStdString()));
+    LogError(QStringLiteral("ODBC Error"), FormatColumns(labels, values));
+}
+
+void CODBCDatabaseBase::ReportError(
+    const QString& action, const QString& sql, const Status& error, const QString& origin)
+{
+    ShowError(action, sql, QString(), error, origin);
+}
+
+QString CODBCDatabaseBase::GetConnect() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_database ? masked(QString::fromStdString(m_database->connectString())) : QString();
+}
+
+QString CODBCDatabaseBase::GetDataSourceName()
+{
+    const auto lock = Lock();
+    return m_database && m_database->isOpen() ? GetInfoText(*m_database, SQL_DATA_SOURCE_NAME) : QString();
+}
+
+QString CODBCDatabaseBase::GetDatabaseName()
+{
+    const auto lock = Lock();
+    return m_database && m_database->isOpen() ? GetInfoText(*m_database, SQL_DATABASE_NAME) : QString();
+}
+
+QString CODBCDatabaseBase::GetInfoText(odbc::OdbcConnection& connection, SQLUSMALLINT infoType)
+{
+    return QString::fromStdString(connection.infoText(infoType).value_or(std::string()));
+}
+
+short CODBCDatabaseBase::GetInfoNumber(odbc::OdbcConnection& connection, SQLUSMALLINT infoType)
+{
+    return static_cast<short>(connection.infoShort(infoType).value_or(0));
+}
+
+SQL_TIMESTAMP_STRUCT CODBCDatabaseBase::GetCurrentTimestamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return { static_cast<SQLSMALLINT>(date.year()), static_cast<SQLUSMALLINT>(date.month()),
+        static_cast<SQLUSMALLINT>(date.day()), static_cast<SQLUSMALLINT>(time.hour()),
+        static_cast<SQLUSMALLINT>(time.minute()), static_cast<SQLUSMALLINT>(time.second()),
+        static_cast<SQLUINTEGER>(time.msec()) * 1000000u };
+}
+
+bool CODBCDatabaseBase::IsDataSourceDefined(const QString& name)
+{
+    const odbc::DataSourceListing listing = odbc::listDataSources(odbc::DataSourceScope::All);
+    const std::string wanted = name.toStdString();
+    return std::find(listing.names.begin(), listing.names.end(), wanted) != listing.names.end();
+}
+
+} // namespace tw::archive

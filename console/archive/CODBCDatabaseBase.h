@@ -1,0 +1,125 @@
+#pragma once
+// CODBCDatabaseBase: what the console's own databases (archive, playback,
+// security) have in common. It owns the connection; opens a data source by
+// name, defining a SQLite data source for it when none of that name exists;
+// brings tables up to date from static column tables (CREATE TABLE, ALTER
+// TABLE ... ADD COLUMN), mapping the abstract SQL types onto the driver's
+// type names; writes failures, table changes and a description of the driver
+// to the diagnostic log; and registers the tables it checks with the lookup.
+//
+// Database failures never throw: they come back as a false result (or a
+// Status) and an "ODBC Error" log entry. Passwords of connect strings show
+// as "********" in every log entry, error text and GetConnect.
+//
+// Each object has one mutex, taken by every operation (recursively), so the
+// threads that share a database are serialised; derived databases take it
+// through Lock() around their own use of the connection.
+
+#include "base/Result.h"
+#include "console/archive/ODBCTableDef.h"
+#include "platform/odbc/OdbcConnection.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <sqltypes.h>
+
+#include <memory>
+#include <mutex>
+
+namespace tw {
+class CProgramFolders;
+}
+
+namespace tw::archive {
+
+class CODBCColumns;
+class CODBCLookup;
+class CODBCTables;
+
+class CODBCDatabaseBase {
+public:
+    // `lookup` receives the tables and columns CheckTable sees; data sources
+    // defined here keep their database in `folders`' common work folder.
+    // Both must outlive the object.
+    CODBCDatabaseBase(CODBCLookup& lookup, CProgramFolders& folders);
+    virtual ~CODBCDatabaseBase();
+    CODBCDatabaseBase(const CODBCDatabaseBase&) = delete;
+    CODBCDatabaseBase& operator=(const CODBCDatabaseBase&) = delete;
+
+    // Opens `source`, a data source name or a connect string holding
+    // "DSN=<name>". An undefined data source is defined first (on the first
+    // installed driver whose name holds "SQLite3", database
+    // "<common work folder>/<name>.db", system data source else user one).
+    // Describe mode 1 logs the driver description, 2 also every table.
+    // `useCursorLibrary` asks for static cursors through the driver
+    // manager's cursor library where the driver has none.
+    // False when not connected, with the driver's message in `error`.
+    bool Open(
+        const QString& source, const QString& description, int describeMode, QString& error, bool useCursorLibrary);
+    void Close();
+    bool IsOpen() const;
+
+    // Each derived database checks its own tables here.
+    virtual bool CheckTables() = 0;
+    // Registers the table and its columns with the lookup, then creates the
+    // table or adds its missing columns. False when the table cannot be
+    // made usable; every missing column is still tried.
+    bool CheckTable(const QString& table, const ODBCColumnDef* columns, int count);
+    // Case-sensitive; the list of tables is read once per Open.
+    bool TableExists(const QString& table);
+    bool CreateTable(const QString& table, const ODBCColumnDef* columns, int count);
+    bool UpgradeTable(const QString& table, const ODBCColumnDef* columns, int count);
+
+    // Fills the type-name map once per connection from the driver's type information.
+    Status BuildTypeMap(odbc::OdbcConnection& connection);
+    // Runs one statement; a failure is reported ("Failure: " + action) and gives false.
+    bool ExecuteSQL(odbc::OdbcConnection& connection, const QString& sql, const QString& action);
+    // The "ODBC Error" entry of a failure; `origin` is the failing
+    // connection's state text (OdbcConnection::lastErrorState).
+    void ShowError(
+        const QString& action, const QString& sql, const QString& select, const Status& error, const QString& origin);
+    void ReportError(const QString& action, const QString& sql, const Status& error, const QString& origin);
+    // The driver description entry titled `title`; with `withTables`, and
+    // when this object has a connection, every table and column of it.
+    Status DescribeDriver(const QString& title, odbc::OdbcConnection& connection, bool withTables);
+
+    // The connect string of the open connection, passwords masked; empty when closed.
+    QString GetConnect() const;
+    QString GetDataSourceName();
+    QString GetDatabaseName();
+    static QString GetInfoText(odbc::OdbcConnection& connection, SQLUSMALLINT infoType);
+    static short GetInfoNumber(odbc::OdbcConnection& connection, SQLUSMALLINT infoType);
+    // The local date and time now; fraction = milliseconds times 1,000,000.
+    static SQL_TIMESTAMP_STRUCT GetCurrentTimestamp();
+
+    // Whether a user or system data source of exactly that name is defined.
+    static bool IsDataSourceDefined(const QString& name);
+
+    // The type mapping lines of the driver description (after BuildTypeMap).
+    const QStringList& TypeMappings() const { return m_astrTypeMappings; }
+
+protected:
+    // The object's mutex, for derived databases' use of the connection.
+    std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
+    // The connection; null before the first Open. Hold Lock() while using it.
+    odbc::OdbcConnection* Database() { return m_database.get(); }
+
+private:
+    bool defineDataSource(const QString& name, const QString& description);
+    // Appends one column's definition to `list`; false when the type map has no name for its type.
+    bool buildColumnList(QString& list, const ODBCColumnDef& column, QString& name, QString& typeText) const;
+    void reportOpenFailure(const QString& source, const Status& error, QString* errorText);
+
+    CODBCLookup& m_lookup;
+    CProgramFolders& m_folders;
+    mutable std::recursive_mutex m_lock;
+    QMap<short, QString> m_mapTypeNames; // guarded by m_lock
+    QStringList m_astrTypeMappings; // guarded by m_lock
+    std::unique_ptr<odbc::OdbcConnection> m_database; // guarded by m_lock
+    std::unique_ptr<CODBCColumns> m_pColumns; // guarded by m_lock
+    std::unique_ptr<CODBCTables> m_pTables; // guarded by m_lock
+};
+
+} // namespace tw::archive

@@ -1,0 +1,115 @@
+#pragma once
+// An event log on disk: the records of one log in one file, read forward
+// and backward by record number, appended to, backed up and cleared.
+//
+// Live logs live in the event-log folder of the machine area, one file per
+// log name, so that tests and private installations use a folder of their
+// own:
+//   TARNWELL_EVENTLOG_FOLDER  default /var/lib/tarnwell/eventlog
+//   <folder>/<name>.evt       the records (below); <name> is the log name in
+//                             lower case (log names compare without ASCII case)
+//   <folder>/<name>.evx       the index: per record, oldest first, the u64
+//                             little-endian offset of the record in the .evt
+//                             file; derived data, rebuilt from the .evt file
+//                             when it is missing or does not agree
+// A log name is 1 to 255 bytes without "/", "\", "..", control characters,
+// and is not "." (ERROR_INVALID_NAME otherwise).
+//
+// File layout (.evt, also the layout of backup files):
+//   0   magic     8 bytes  "TWEVTLOG"
+//   8   version   u32      1
+//   12  reserved  u32      0
+//   16  records, oldest first, each in the layout of EventRecordLayout.h,
+//       numbered without gaps from the first record's number
+// A log that has been cleared starts again at record number 1.
+//
+// Writers take flock(2) exclusive on the .evt file, readers shared; every
+// call takes the lock for its own duration only. Files are created 0600 and
+// the folder 0700. An append first cuts off bytes after the last indexed
+// record (what an interrupted append left behind), then writes the record
+// and then its index entry.
+//
+// Failures carry Windows error codes: ERROR_FILE_NOT_FOUND for a log that
+// does not exist, ERROR_INVALID_DATA for a damaged file, the code of errno
+// otherwise. An EventLogFile names its file only; copies are cheap, and any
+// thread or process may use one at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
+#include "platform/eventlog/EventRecordLayout.h"
+
+namespace tw::eventlog {
+
+inline constexpr std::string_view kFileMagic = "TWEVTLOG";
+inline constexpr std::size_t kFileHeaderSize = 16;
+
+// The event-log folder of the machine area.
+std::filesystem::path EventLogFolder();
+
+// Ok for a name that can be a log's, else ERROR_INVALID_NAME.
+Status CheckLogName(std::string_view logName);
+
+struct LogExtent {
+    std::uint32_t count = 0;
+    std::uint32_t oldest = 0; // 0 when the log is empty
+};
+
+// Records read in one go, and the log's extent at that moment.
+struct RecordBatch {
+    LogExtent extent;
+    std::string bytes; // whole records, one after the other
+    std::uint32_t records = 0;
+    std::int64_t next = 0; // the record after the last one read, in the direction read
+    std::uint32_t firstLength = 0; // the first record's length, also when it did not fit
+};
+
+class EventLogFile {
+public:
+    // The live log `logName` in `folder`. `create` makes an empty log when
+    // the file does not exist; otherwise a missing file fails.
+    static Result<EventLogFile> OpenLog(const std::filesystem::path& folder, std::string_view logName, bool create);
+    // A backup file (or any file of the layout) at `path`, for reading.
+    static Result<EventLogFile> OpenBackup(const std::filesystem::path& path);
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+    Result<LogExtent> Extent() const;
+    // The bytes of record `number`; ERROR_INVALID_PARAMETER when the log does
+    // not hold it.
+    Result<std::string> Record(std::uint32_t number) const;
+
+    // Records from `first` on (forwards towards newer records, else towards
+    // older ones), as many whole records as fit in `limit` bytes; none when
+    // `first` is outside the log or its record does not fit. Without
+    // `first`: from the oldest record forwards, the newest backwards. A
+    // forward read from before the oldest record starts at the oldest.
+    Result<RecordBatch> ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const;
+
+    // Appends the event with the next record number; that number.
+    Result<std::uint32_t> Append(const NewEvent& event, std::uint32_t timeWritten) const;
+    // Writes the records to a new file at `target` (mode 0600); a file that
+    // exists there already fails with ERROR_ALREADY_EXISTS.
+    Status Backup(const std::filesystem::path& target) const;
+    // Removes every record; with a backup path, the backup is written first
+    // and a failed backup leaves the log as it was.
+    Status Clear(const std::filesystem::path& backup) const;
+
+private:
+    EventLogFile(std::filesystem::path path, bool live)
+        : m_path(std::move(path))
+        , m_live(live)
+    {
+    }
+
+    std::filesystem::path indexPath() const;
+
+    std::filesystem::path m_path;
+    bool m_live;
+};
+
+} // namespace tw::eventlog

@@ -1,0 +1,61 @@
+#pragma once
+// EventLogReader: the read call of the event-log interface over one log:
+// whole records into a caller's buffer size, sequentially or from a record
+// number, forwards or backwards.
+//
+// Read flags (combine one of the first two with one of the last two):
+//   kSequentialRead 0x1  go on from where the previous read stopped
+//   kSeekRead       0x2  start at `recordNumber`
+//   kForwardsRead   0x4  oldest to newest
+//   kBackwardsRead  0x8  newest to oldest
+// The reader's position lies between two records: a read forwards leaves it
+// after the last record read, a read backwards before it, and a sequential
+// read goes on from there in its own direction (so turning round reads the
+// last record again). Without a previous read it lies before the oldest
+// record (forwards) or after the newest (backwards). Records written after
+// the reader was made are read when the reader gets to them.
+//
+// A read gives as many whole records as fit in `bufferSize` bytes, at least
+// one. Failures (Windows codes): ERROR_INVALID_PARAMETER for flags that are
+// not one of each pair, and for a seek to a record the log does not hold;
+// ERROR_INSUFFICIENT_BUFFER, with `needed` set to the next record's length,
+// when it does not fit (the position stays); ERROR_HANDLE_EOF when no record
+// is left in that direction; the log's own codes.
+//
+// Not thread-safe; one reader per script handle.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/Result.h"
+#include "platform/eventlog/EventLogFile.h"
+
+namespace tw::eventlog {
+
+enum ReadFlags : std::uint32_t {
+    kSequentialRead = 0x1,
+    kSeekRead = 0x2,
+    kForwardsRead = 0x4,
+    kBackwardsRead = 0x8,
+};
+
+class EventLogReader {
+public:
+    explicit EventLogReader(EventLogFile log)
+        : m_log(std::move(log))
+    {
+    }
+
+    const EventLogFile& Log() const { return m_log; }
+
+    Result<std::string> Read(
+        std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed);
+
+private:
+    EventLogFile m_log;
+    // The number of the record after the position; none before the first read.
+    std::optional<std::int64_t> m_boundary;
+};
+
+} // namespace tw::eventlog

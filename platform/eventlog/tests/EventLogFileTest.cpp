@@ -1,0 +1,190 @@
+#include "platform/eventlog/EventLogFile.h"
+#include "platform/eventlog/EventLogReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/winerror/WinErrorCodes.h"
+#include "testing/TempFolder.h"
+
+namespace event_log_file_test {
+
+using namespace tw::eventlog;
+using tw::testsupport::TempFolder;
+
+NewEvent event(std::uint32_t id, std::size_t dataSize = 0)
+{
+    NewEvent e;
+    e.timeGenerated = 1000 + id;
+    e.eventId = id;
+    e.sourceName = "Source";
+    e.computerName = "HOST";
+    e.strings = { "text " + std::to_string(id) };
+    e.data.assign(dataSize, 'd');
+    return e;
+}
+
+EventLogFile logWith(const TempFolder& folder, std::uint32_t records, std::size_t dataSize = 0)
+{
+    auto log = EventLogFile::OpenLog(folder.path(), "Application", true);
+    EXPECT_TRUE(log) << log.status().message();
+    for (std::uint32_t id = 1; id <= records; ++id)
+        EXPECT_EQ(*log->Append(event(id, dataSize), 2000 + id), id);
+    return *log;
+}
+
+// The record numbers of a read's bytes.
+std::vector<std::uint32_t> numbers(std::string_view bytes)
+{
+    std::vector<std::uint32_t> result;
+    while (!bytes.empty()) {
+        auto view = ParseRecord(bytes);
+        EXPECT_TRUE(view);
+        if (!view)
+            break;
+        result.push_back(view->recordNumber);
+        bytes.remove_prefix(view->length);
+    }
+    return result;
+}
+
+TEST(EventLogFileTest, AppendedRecordsReadBackByNumber)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 3);
+    const LogExtent extent = *log.Extent();
+    EXPECT_EQ(extent.count, 3u);
+    EXPECT_EQ(extent.oldest, 1u);
+    auto record = log.Record(2);
+    ASSERT_TRUE(record);
+    auto view = ParseRecord(*record);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->eventId, 2u);
+    EXPECT_EQ(view->timeWritten, 2002u);
+    EXPECT_EQ(log.Record(4).status().code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(log.Record(0).status().code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
+
+    struct stat info { };
+    ASSERT_EQ(::stat(log.Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(log.Path().filename(), "application.evt");
+}
+
+TEST(EventLogFileTest, MissingLogAndBadNamesFail)
+{
+    TempFolder folder("tw-eventlog");
+    EXPECT_EQ(EventLogFile::OpenLog(folder.path(), "Nothing", false).status().code(),
+        int(tw::winerror::ERROR_FILE_NOT_FOUND));
+    for (const char* name : { "", ".", "..", "a/b", "a\\b", "tab\there", "../Application", "a..b" }) {
+        EXPECT_EQ(
+            EventLogFile::OpenLog(folder.path(), name, true).status().code(), int(tw::winerror::ERROR_INVALID_NAME))
+            << name;
+    }
+    EXPECT_TRUE(CheckLogName("Directory Service"));
+}
+
+TEST(EventLogFileTest, ReaderGoesForwardBackwardAndSeeks)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 5);
+    const std::uint32_t one = log.Record(1)->size();
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        std::uint32_t record;
+        std::uint32_t buffer;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        { "forward, all", kSequentialRead | kForwardsRead, 0, 1 << 20, { 1, 2, 3, 4, 5 } },
+        { "backward, two fit", kSequentialRead | kBackwardsRead, 0, 2 * one + 3, { 5, 4 } },
+        { "seek forward", kSeekRead | kForwardsRead, 3, 1 << 20, { 3, 4, 5 } },
+        { "seek backward", kSeekRead | kBackwardsRead, 3, 1 << 20, { 3, 2, 1 } },
+    };
+    for (const Case& c : cases) {
+        EventLogReader reader(log);
+        std::uint32_t needed = 0;
+        auto bytes = reader.Read(c.flags, c.record, c.buffer, needed);
+        ASSERT_TRUE(bytes) << c.name << ": " << bytes.status().message();
+        EXPECT_EQ(numbers(*bytes), c.expected) << c.name;
+    }
+}
+
+TEST(EventLogFileTest, ReaderContinuesReportsSmallBuffersAndTheEnd)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 3, 2000);
+    EventLogReader reader(log);
+    std::uint32_t needed = 0;
+    auto small = reader.Read(kSequentialRead | kForwardsRead, 0, 1024, needed);
+    EXPECT_EQ(small.status().code(), int(tw::winerror::ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(needed, log.Record(1)->size());
+    const std::uint32_t oneRecord = needed;
+    for (std::uint32_t expected = 1; expected <= 3; ++expected) {
+        auto bytes = reader.Read(kSequentialRead | kForwardsRead, 0, oneRecord, needed);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(numbers(*bytes), std::vector<std::uint32_t> { expected });
+    }
+    EXPECT_EQ(reader.Read(kSequentialRead | kForwardsRead, 0, 1 << 20, needed).status().code(),
+        int(tw::winerror::ERROR_HANDLE_EOF));
+    // A record written later is read by the same reader.
+    ASSERT_TRUE(log.Append(event(4), 0));
+    auto later = reader.Read(kSequentialRead | kForwardsRead, 0, 1 << 20, needed);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(numbers(*later), std::vector<std::uint32_t> { 4 });
+    // Turning round reads the last record read again, then older ones.
+    auto back = reader.Read(kSequentialRead | kBackwardsRead, 0, 2 * oneRecord, needed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(numbers(*back), (std::vector<std::uint32_t> { 4, 3 }));
+    auto forward = reader.Read(kSequentialRead | kForwardsRead, 0, oneRecord, needed);
+    ASSERT_TRUE(forward);
+    EXPECT_EQ(numbers(*forward), std::vector<std::uint32_t> { 3 });
+
+    EXPECT_EQ(reader.Read(kSeekRead | kForwardsRead, 9, 1 << 20, needed).status().code(),
+        int(tw::winerror::ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(reader.Read(kSequentialRead | kSeekRead | kForwardsRead, 1, 1 << 20, needed).status().code(),
+        int(tw::winerror::ERROR_INVALID_PARAMETER));
+}
+
+TEST(EventLogFileTest, BackupHoldsTheRecordsAndClearStartsAgainAtOne)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 4);
+    const std::string backup = folder.file("saved.evt");
+    ASSERT_TRUE(log.Backup(backup));
+    EXPECT_EQ(log.Backup(backup).code(), int(tw::winerror::ERROR_ALREADY_EXISTS));
+
+    const std::string cleared = folder.file("cleared.evt");
+    ASSERT_TRUE(log.Clear(cleared));
+    EXPECT_EQ(log.Extent()->count, 0u);
+    EXPECT_EQ(*log.Append(event(9), 0), 1u);
+
+    for (const std::string& path : { backup, cleared }) {
+        auto copy = EventLogFile::OpenBackup(path);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->Extent()->count, 4u);
+        EXPECT_EQ(ParseRecord(*copy->Record(4))->eventId, 4u);
+        EXPECT_EQ(copy->Append(event(1), 0).status().code(), int(tw::winerror::ERROR_ACCESS_DENIED));
+    }
+    // A failed backup leaves the log as it was.
+    EXPECT_FALSE(log.Clear(folder.file("no/such/folder.evt")));
+    EXPECT_EQ(log.Extent()->count, 1u);
+}
+
+TEST(EventLogFileTest, LostOrDamagedIndexIsRebuiltAndDamageIsReported)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 3);
+    std::filesystem::remove(folder.file("application.evx"));
+    EXPECT_EQ(log.Extent()->count, 3u);
+    ASSERT_TRUE(log.Append(event(4), 0));
+    EXPECT_EQ(std::filesystem::file_size(folder.file("application.evx")), 4 * 8u);
+    EXPECT_EQ(ParseRecord(*log.Record(4))->eventId, 4u);
+
+    folder.write("bad.evt", "NOTALOG!xxxxxxxx");
+    EXPECT_EQ(EventLogFile::OpenBackup(folder.file("bad.evt")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+}
+
+} // namespace event_log_file_test

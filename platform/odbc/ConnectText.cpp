@@ -1,0 +1,59 @@
+#include "platform/odbc/ConnectText.h"
+
+#include "platform/odbc/OdbcText.h"
+
+namespace tw::odbc {
+
+namespace {
+
+// The end of the value that begins at `start`.
+size_t valueEnd(std::string_view connect, size_t start)
+{
+    if (start < connect.size() && connect[start] == '{') {
+        for (size_t index = start + 1; index < connect.size(); ++index) {
+            if (connect[index] == '}') {
+                if (index + 1 < connect.size() && connect[index + 1] == '}') {
+                    ++index;
+                    continue;
+                }
+                return index + 1;
+            }
+        }
+        return connect.size();
+    }
+    const size_t end = connect.find(';', start);
+    return end == std::string_view::npos ? connect.size() : end;
+}
+
+} // namespace
+
+std::string maskPasswords(std::string_view connect)
+{
+    std::string masked;
+    size_t position = 0;
+    while (position < connect.size()) {
+        const size_t equals = connect.find('=', position);
+        if (equals == std::string_view::npos) {
+            masked.append(connect.substr(position));
+            break;
+        }
+        std::string_view key = connect.substr(position, equals - position);
+        const size_t end = valueEnd(connect, equals + 1);
+        masked.append(connect.substr(position, equals + 1 - position));
+        while (!key.empty() && (key.front() == ' ' || key.front() == ';')) {
+            key.remove_prefix(1);
+        }
+        while (!key.empty() && key.back() == ' ') {
+            key.remove_suffix(1);
+        }
+        if (equalsIgnoringCase(key, "PWD") || equalsIgnoringCase(key, "PASSWORD")) {
+            masked.append("********");
+        } else {
+            masked.append(connect.substr(equals + 1, end - equals - 1));
+        }
+        position = end;
+    }
+    return masked;
+}
+
+} // namespace tw::odbc

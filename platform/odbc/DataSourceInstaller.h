@@ -1,0 +1,24 @@
+#pragma once
+// Writing a data source into the user or system odbc.ini through the
+// installer's profile functions (the SQLite driver has no set-up routine on
+// Linux). Any thread, but the installer's configuration mode is process-wide
+// state of unixODBC, so two writes must not overlap.
+
+#include "base/Result.h"
+#include "platform/odbc/DataSourceListing.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tw::odbc {
+
+// Writes data source `name` on `driver` (its odbcinst.ini name) with the
+// (key, value) `attributes`, in order, into the file of `scope` (User or
+// System). A name or value holding a line break is refused unwritten, with
+// the message "values must not hold line breaks"; an installer failure
+// carries the installer's messages (at most eight), one per line.
+Status writeDataSource(DataSourceScope scope, const std::string& name, const std::string& driver,
+    const std::vector<std::pair<std::string, std::string>>& attributes);
+
+} // namespace tw::odbc

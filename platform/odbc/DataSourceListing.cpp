@@ -1,0 +1,151 @@
+#include "platform/odbc/DataSourceListing.h"
+
+#include "platform/odbc/OdbcText.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <utility>
+#include <vector>
+
+namespace tw::odbc {
+
+namespace {
+
+class Environment {
+public:
+    Environment()
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_handle))) {
+            m_handle = SQL_NULL_HENV;
+        }
+    }
+    ~Environment()
+    {
+        if (m_handle != SQL_NULL_HENV) {
+            SQLFreeHandle(SQL_HANDLE_ENV, m_handle);
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+    SQLHENV handle() const { return m_handle; }
+
+private:
+    SQLHENV m_handle = SQL_NULL_HENV;
+};
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// Grows `buffer` when `length` units did not fit; true when it grew.
+bool grow(std::vector<SQLWCHAR>& buffer, SQLSMALLINT length)
+{
+    if (length < 0 || static_cast<size_t>(length) < buffer.size()) {
+        return false;
+    }
+    buffer.assign(static_cast<size_t>(length) + 1, 0);
+    return true;
+}
+
+// Reads an enumeration (SQLDataSources, SQLDrivers) into `entries` until
+// `enough` says stop or a call fails; returns the last code. The enumeration
+// only goes forward, so a value longer than its buffer grows the buffer and
+// starts the enumeration again past the entries already read.
+template <typename Call, typename Enough>
+SQLRETURN readWhole(SQLUSMALLINT firstDirection, Call call, Entries& entries, Enough enough)
+{
+    std::vector<SQLWCHAR> first(256);
+    std::vector<SQLWCHAR> second(4096);
+    size_t passed = 0;
+    for (;;) {
+        SQLSMALLINT firstLength = 0;
+        SQLSMALLINT secondLength = 0;
+        const SQLUSMALLINT direction = passed == 0 ? firstDirection : SQL_FETCH_NEXT;
+        SQLRETURN rc = call(direction, first, firstLength, second, secondLength);
+        if (rc == SQL_SUCCESS_WITH_INFO && (grow(first, firstLength) | grow(second, secondLength))) {
+            for (passed = 0; passed < entries.size(); ++passed) {
+                rc = call(passed == 0 ? firstDirection : SQL_FETCH_NEXT, first, firstLength, second, secondLength);
+                if (!SQL_SUCCEEDED(rc)) {
+                    return rc;
+                }
+            }
+            continue;
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            return rc;
+        }
+        entries.emplace_back(fromWide(first.data()), fromWide(second.data()));
+        ++passed;
+        if (enough(entries.back())) {
+            return rc;
+        }
+    }
+}
+
+} // namespace
+
+DataSourceListing listDataSources(DataSourceScope scope)
+{
+    DataSourceListing listing;
+    Environment environment;
+    if (environment.handle() == SQL_NULL_HENV) {
+        listing.error = "Cannot allocate handle via ::SQLAllocHandle()";
+        return listing;
+    }
+    SQLRETURN rc
+        = SQLSetEnvAttr(environment.handle(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(rc)) {
+        listing.error = "::SQLSetEnvAttr() error " + std::to_string(rc);
+        return listing;
+    }
+    listing.started = true;
+    Entries entries;
+    const SQLUSMALLINT first = scope == DataSourceScope::User ? SQL_FETCH_FIRST_USER
+        : scope == DataSourceScope::System                    ? SQL_FETCH_FIRST_SYSTEM
+                                                              : SQL_FETCH_FIRST;
+    const SQLHENV handle = environment.handle();
+    rc = readWhole(
+        first,
+        [handle](SQLUSMALLINT direction, std::vector<SQLWCHAR>& name, SQLSMALLINT& nameLength,
+            std::vector<SQLWCHAR>& description, SQLSMALLINT& descriptionLength) {
+            return SQLDataSourcesW(handle, direction, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLength,
+                description.data(), static_cast<SQLSMALLINT>(description.size()), &descriptionLength);
+        },
+        entries, [](const auto&) { return false; });
+    for (auto& [name, description] : entries) {
+        listing.names.push_back(std::move(name));
+        listing.descriptions.push_back(std::move(description));
+    }
+    listing.error = "::SQLDataSources() error " + std::to_string(rc);
+    return listing;
+}
+
+std::optional<std::string> findDriver(std::string_view fragment)
+{
+    Environment environment;
+    if (environment.handle() == SQL_NULL_HENV) {
+        return std::nullopt;
+    }
+    SQLSetEnvAttr(environment.handle(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    const std::string wanted = toLowerAscii(fragment);
+    const auto holdsFragment = [&wanted](const std::pair<std::string, std::string>& entry) {
+        return toLowerAscii(entry.first).find(wanted) != std::string::npos;
+    };
+    Entries entries;
+    readWhole(
+        SQL_FETCH_FIRST,
+        [&environment](SQLUSMALLINT direction, std::vector<SQLWCHAR>& description, SQLSMALLINT& descriptionLength,
+            std::vector<SQLWCHAR>& attributes, SQLSMALLINT& attributesLength) {
+            return SQLDriversW(environment.handle(), direction, description.data(),
+                static_cast<SQLSMALLINT>(description.size()), &descriptionLength, attributes.data(),
+                static_cast<SQLSMALLINT>(attributes.size()), &attributesLength);
+        },
+        entries, holdsFragment);
+    if (entries.empty() || !holdsFragment(entries.back())) {
+        return std::nullopt;
+    }
+    return entries.back().first;
+}
+
+} // namespace tw::odbc

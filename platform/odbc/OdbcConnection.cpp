@@ -1,0 +1,117 @@
+#include "platform/odbc/OdbcConnection.h"
+
+#include "platform/odbc/OdbcDiagnostics.h"
+#include "platform/odbc/OdbcText.h"
+#include "platform/odbc/SqlIdentifier.h"
+#include "platform/odbc/Statement.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+namespace tw::odbc {
+
+OdbcConnection::~OdbcConnection()
+{
+    close();
+}
+
+Status OdbcConnection::open(std::string_view connect, CursorLibrary cursorLibrary)
+{
+    close();
+    m_environment = OdbcEnvironment::shared();
+    if (!m_environment) {
+        return Status::error("Cannot allocate an ODBC environment\n");
+    }
+    if (SQLAllocHandle(SQL_HANDLE_DBC, m_environment->handle(), &m_dbc) != SQL_SUCCESS) {
+        m_dbc = nullptr;
+        return databaseError(SQL_ERROR, SQL_HANDLE_ENV, m_environment->handle());
+    }
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN { m_loginTimeout }), 0);
+    if (cursorLibrary != CursorLibrary::Never) {
+        const SQLULEN use = cursorLibrary == CursorLibrary::Always ? SQL_CUR_USE_ODBC : SQL_CUR_USE_IF_NEEDED;
+        SQLSetConnectAttr(m_dbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(use), 0);
+    }
+    if (connect.size() >= 5 && equalsIgnoringCase(connect.substr(0, 5), "ODBC;")) {
+        connect.remove_prefix(5);
+    }
+    std::u16string wide = toWide(connect);
+    SQLWCHAR completed[1024];
+    SQLSMALLINT completedLength = 0;
+    const SQLRETURN rc = SQLDriverConnectW(
+        m_dbc, nullptr, sqlw(wide), SQL_NTS, completed, 1024, &completedLength, SQL_DRIVER_NOPROMPT);
+    if (!succeeded(rc)) {
+        Status status = rc == SQL_NO_DATA ? Status::error("", SQL_NO_DATA)
+                                          : databaseError(rc, SQL_HANDLE_DBC, m_dbc, &m_lastErrorState);
+        close();
+        return status;
+    }
+    m_connected = true;
+    m_connect = connect;
+    return Status::ok();
+}
+
+void OdbcConnection::close()
+{
+    if (m_dbc) {
+        if (m_connected) {
+            SQLDisconnect(m_dbc);
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+    }
+    m_dbc = nullptr;
+    m_connected = false;
+    m_connect.clear();
+    m_quote.reset();
+    m_escape.reset();
+    m_environment.reset();
+}
+
+Status OdbcConnection::executeDirect(std::string_view sql)
+{
+    Statement statement(*this);
+    return statement.execDirect(sql);
+}
+
+std::optional<std::string> OdbcConnection::infoText(SQLUSMALLINT infoType)
+{
+    SQLWCHAR buffer[1024] = {};
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLGetInfoW(m_dbc, infoType, buffer, sizeof(buffer), &length))) {
+        return std::nullopt;
+    }
+    return fromWide(buffer);
+}
+
+std::optional<unsigned short> OdbcConnection::infoShort(SQLUSMALLINT infoType)
+{
+    SQLUSMALLINT value = 0;
+    if (!succeeded(SQLGetInfoW(m_dbc, infoType, &value, sizeof(value), nullptr))) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool OdbcConnection::supportsFunction(SQLUSMALLINT function)
+{
+    SQLUSMALLINT supported = SQL_FALSE;
+    return succeeded(SQLGetFunctions(m_dbc, function, &supported)) && supported == SQL_TRUE;
+}
+
+std::string OdbcConnection::quoteIdentifier(std::string_view name)
+{
+    if (!m_quote) {
+        m_quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR).value_or("");
+    }
+    return tw::odbc::quoteIdentifier(name, *m_quote);
+}
+
+std::string OdbcConnection::literalPattern(std::string_view name)
+{
+    if (!m_escape) {
+        m_escape = infoText(SQL_SEARCH_PATTERN_ESCAPE).value_or("");
+    }
+    return escapePattern(name, *m_escape);
+}
+
+} // namespace tw::odbc

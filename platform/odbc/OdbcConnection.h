@@ -1,0 +1,84 @@
+#pragma once
+// One connection to a data source, standing in for the platform's database
+// class: open by connect string without prompting, run statements directly,
+// read driver information, quote identifiers the driver's way.
+// Not thread-safe; one owner at a time.
+
+#include "base/Result.h"
+#include "platform/odbc/OdbcEnvironment.h"
+
+#include <sqltypes.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw::odbc {
+
+class OdbcConnection {
+public:
+    OdbcConnection() = default;
+    ~OdbcConnection();
+    OdbcConnection(const OdbcConnection&) = delete;
+    OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+    // Whether the driver manager's cursor library sits between caller and
+    // driver: never, always, or only for a driver without scrollable cursors.
+    enum class CursorLibrary { Never, Always, IfNeeded };
+
+    // Connects with `connect` (a leading "ODBC;" is dropped), never prompting.
+    // A refused connection fails with code SQL_NO_DATA; driver errors carry
+    // their diagnostics.
+    Status open(std::string_view connect, CursorLibrary cursorLibrary = CursorLibrary::Never);
+    Status open(std::string_view connect, bool cursorLibrary)
+    {
+        return open(connect, cursorLibrary ? CursorLibrary::Always : CursorLibrary::Never);
+    }
+    void close();
+    bool isOpen() const { return m_dbc != nullptr && m_connected; }
+    // The connect string of the open connection as given to open (passwords
+    // included: mask it before showing it); empty when closed.
+    const std::string& connectString() const { return m_connect; }
+
+    // Login time-out in seconds for the next open (15 unless set).
+    void setLoginTimeout(unsigned seconds) { m_loginTimeout = seconds; }
+    // Query time-out in seconds for statements created from now on (0: none).
+    void setQueryTimeout(unsigned seconds) { m_queryTimeout = seconds; }
+    unsigned queryTimeout() const { return m_queryTimeout; }
+
+    // Runs one statement directly. "No rows affected" counts as success.
+    Status executeDirect(std::string_view sql);
+
+    // SQLGetInfo answers; nullopt when the driver gives none.
+    std::optional<std::string> infoText(SQLUSMALLINT infoType);
+    std::optional<unsigned short> infoShort(SQLUSMALLINT infoType);
+    bool supportsFunction(SQLUSMALLINT function);
+
+    // `name` quoted with the driver's identifier quote character. Dotted
+    // names quote each part; a part already in [brackets] or quotes is
+    // unwrapped first. Drivers without a quote character get the name as is.
+    std::string quoteIdentifier(std::string_view name);
+    // `name` with the driver's search-pattern escape before "_" and "%", so
+    // catalogue functions match it literally.
+    std::string literalPattern(std::string_view name);
+
+    SQLHDBC handle() const { return m_dbc; }
+    // State text of the diagnostics of the last failed open, or of the last
+    // failure reported through rememberState (see Statement).
+    const std::string& lastErrorState() const { return m_lastErrorState; }
+    void rememberState(std::string state) { m_lastErrorState = std::move(state); }
+
+private:
+    std::shared_ptr<OdbcEnvironment> m_environment;
+    SQLHDBC m_dbc = nullptr;
+    bool m_connected = false;
+    unsigned m_loginTimeout = 15;
+    unsigned m_queryTimeout = 0;
+    std::optional<std::string> m_quote;
+    std::optional<std::string> m_escape;
+    std::string m_lastErrorState;
+    std::string m_connect;
+};
+
+} // namespace tw::odbc

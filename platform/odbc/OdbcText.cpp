@@ -1,0 +1,58 @@
+#include "platform/odbc/OdbcText.h"
+
+#include "platform/codec/TextCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw::odbc {
+
+std::u16string toWide(std::string_view utf8)
+{
+    return codec::utf8ToUtf16(utf8);
+}
+
+SQLWCHAR* sqlw(std::u16string& text)
+{
+    return reinterpret_cast<SQLWCHAR*>(text.data());
+}
+
+std::string fromWide(const SQLWCHAR* text, SQLLEN length)
+{
+    const auto* units = reinterpret_cast<const char16_t*>(text);
+    if (length < 0) {
+        length = static_cast<SQLLEN>(std::char_traits<char16_t>::length(units));
+    }
+    return codec::utf16ToUtf8(std::u16string_view(units, static_cast<size_t>(length)));
+}
+
+size_t utf16Length(std::string_view utf8)
+{
+    size_t units = 0;
+    for (const unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) {
+            units += c >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units;
+}
+
+std::string cleanText(std::string_view utf8)
+{
+    return codec::utf16ToUtf8(codec::utf8ToUtf16(utf8.substr(0, utf8.find('\0'))));
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && toLowerAscii(a) == toLowerAscii(b);
+}
+
+std::string toLowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
+    return lower;
+}
+
+} // namespace tw::odbc

@@ -1,0 +1,322 @@
+#include "platform/odbc/Statement.h"
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcDiagnostics.h"
+#include "platform/odbc/OdbcText.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+
+namespace tw::odbc {
+
+namespace {
+
+constexpr size_t kTextChunkUnits = 8192;
+constexpr size_t kByteChunk = 65536;
+
+// A name of a catalogue call as the W functions take it: a null pointer for
+// an absent name.
+class CatalogueName {
+public:
+    explicit CatalogueName(const std::optional<std::string>& name)
+        : m_present(name.has_value())
+        , m_wide(name ? toWide(*name) : std::u16string())
+    {
+    }
+
+    SQLWCHAR* text() { return m_present ? sqlw(m_wide) : nullptr; }
+    SQLSMALLINT length() const { return m_present ? SQL_NTS : 0; }
+
+private:
+    bool m_present;
+    std::u16string m_wide;
+};
+
+} // namespace
+
+Statement::Statement(OdbcConnection& connection)
+    : m_connection(connection)
+{
+    if (SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &m_handle) != SQL_SUCCESS) {
+        m_handle = nullptr;
+        return;
+    }
+    // Drivers without time-outs refuse this; the statement runs without one then.
+    SQLSetStmtAttr(
+        m_handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN { connection.queryTimeout() }), 0);
+}
+
+Statement::~Statement()
+{
+    if (m_handle) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+    }
+}
+
+Status Statement::check(SQLRETURN rc)
+{
+    if (succeeded(rc)) {
+        return Status::ok();
+    }
+    if (!m_handle) {
+        return databaseError(SQL_ERROR, SQL_HANDLE_DBC, m_connection.handle());
+    }
+    std::string state;
+    Status status = databaseError(rc, SQL_HANDLE_STMT, m_handle, &state);
+    m_connection.rememberState(std::move(state));
+    return status;
+}
+
+template <typename Call> Status Statement::run(Call call)
+{
+    if (!m_handle) {
+        return check(SQL_ERROR);
+    }
+    SQLRETURN rc;
+    do {
+        rc = call();
+    } while (rc == SQL_STILL_EXECUTING);
+    return rc == SQL_NO_DATA ? Status::ok() : check(rc);
+}
+
+Status Statement::execDirect(std::string_view sql)
+{
+    std::u16string wide = toWide(sql);
+    return run([&] { return SQLExecDirectW(m_handle, sqlw(wide), SQL_NTS); });
+}
+
+Status Statement::prepare(std::string_view sql)
+{
+    std::u16string wide = toWide(sql);
+    return run([&] {
+        SQLFreeStmt(m_handle, SQL_CLOSE);
+        return SQLPrepareW(m_handle, sqlw(wide), SQL_NTS);
+    });
+}
+
+Status Statement::execute()
+{
+    return run([&] {
+        SQLFreeStmt(m_handle, SQL_CLOSE);
+        return SQLExecute(m_handle);
+    });
+}
+
+Status Statement::bindParameter(SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN columnSize,
+    SQLSMALLINT decimalDigits, void* buffer, SQLLEN bufferLength, SQLLEN* indicator)
+{
+    return run([&] {
+        return SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, cType, sqlType, columnSize, decimalDigits, buffer,
+            bufferLength, indicator);
+    });
+}
+
+void Statement::resetParameters()
+{
+    SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
+}
+
+Status Statement::tables(std::string_view tableTypes)
+{
+    return tables(CatalogueNames(), std::string(tableTypes));
+}
+
+Status Statement::columns(std::string_view tablePattern)
+{
+    CatalogueNames names;
+    names.table = std::string(tablePattern);
+    return columns(names);
+}
+
+Status Statement::primaryKeys(std::string_view table)
+{
+    std::u16string name = toWide(table);
+    return run([&] { return SQLPrimaryKeysW(m_handle, nullptr, 0, nullptr, 0, sqlw(name), SQL_NTS); });
+}
+
+Status Statement::bestRowIdentifier(std::string_view table)
+{
+    std::u16string name = toWide(table);
+    return run([&] {
+        return SQLSpecialColumnsW(
+            m_handle, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, sqlw(name), SQL_NTS, SQL_SCOPE_CURROW, SQL_NULLABLE);
+    });
+}
+
+Status Statement::typeInfo(SQLSMALLINT sqlType)
+{
+    return run([&] { return SQLGetTypeInfoW(m_handle, sqlType); });
+}
+
+Status Statement::tables(const CatalogueNames& names, const std::optional<std::string>& tableTypes)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), types(tableTypes);
+    return run([&] {
+        return SQLTablesW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(),
+            table.length(), types.text(), types.length());
+    });
+}
+
+Status Statement::columns(const CatalogueNames& names)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), column(names.column);
+    return run([&] {
+        return SQLColumnsW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(),
+            table.length(), column.text(), column.length());
+    });
+}
+
+Status Statement::columnPrivileges(const CatalogueNames& names)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), column(names.column);
+    return run([&] {
+        return SQLColumnPrivilegesW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(),
+            table.text(), table.length(), column.text(), column.length());
+    });
+}
+
+Status Statement::tablePrivileges(const CatalogueNames& names)
+{
+    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table);
+    return run([&] {
+        return SQLTablePrivilegesW(
+            m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(), table.length());
+    });
+}
+
+Result<SQLSMALLINT> Statement::resultColumns()
+{
+    SQLSMALLINT count = 0;
+    if (Status status = check(SQLNumResultCols(m_handle, &count)); !status) {
+        return status;
+    }
+    return count;
+}
+
+Result<ColumnDescription> Statement::describe(SQLUSMALLINT column)
+{
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0;
+    ColumnDescription description;
+    if (Status status = check(SQLDescribeColW(m_handle, column, name, 256, &nameLength, &description.sqlType,
+            &description.columnSize, &description.decimalDigits, &description.nullable));
+        !status) {
+        return status;
+    }
+    description.name = fromWide(name);
+    return description;
+}
+
+Result<bool> Statement::fetch()
+{
+    const SQLRETURN rc = SQLFetch(m_handle);
+    if (rc == SQL_NO_DATA) {
+        return false;
+    }
+    if (Status status = check(rc); !status) {
+        return status;
+    }
+    return true;
+}
+
+void Statement::closeCursor()
+{
+    if (m_handle) {
+        SQLFreeStmt(m_handle, SQL_CLOSE);
+    }
+}
+
+Result<SQLLEN> Statement::rowCount()
+{
+    SQLLEN count = 0;
+    if (Status status = check(SQLRowCount(m_handle, &count)); !status) {
+        return status;
+    }
+    return count;
+}
+
+template <typename Unit>
+Result<std::optional<std::basic_string<Unit>>> Statement::getPieces(
+    SQLUSMALLINT column, SQLSMALLINT cType, size_t maxUnits, std::vector<Unit>& chunk)
+{
+    // Character data comes with a terminating NUL in each piece; binary data without.
+    const size_t terminator = cType == SQL_C_BINARY ? 0 : 1;
+    std::basic_string<Unit> value;
+    while (value.size() < maxUnits) {
+        const size_t want = std::min(chunk.size() - terminator, maxUnits - value.size());
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(
+            m_handle, column, cType, chunk.data(), static_cast<SQLLEN>((want + terminator) * sizeof(Unit)), &indicator);
+        if (rc == SQL_NO_DATA) {
+            break;
+        }
+        if (Status status = check(rc); !status) {
+            return status;
+        }
+        if (indicator == SQL_NULL_DATA) {
+            return std::optional<std::basic_string<Unit>>();
+        }
+        const size_t available = indicator == SQL_NO_TOTAL ? want : static_cast<size_t>(indicator) / sizeof(Unit);
+        value.append(chunk.data(), std::min(want, available));
+        if (rc == SQL_SUCCESS) {
+            break;
+        }
+    }
+    return std::optional<std::basic_string<Unit>>(std::move(value));
+}
+
+Result<std::optional<std::u16string>> Statement::getWideText(SQLUSMALLINT column, size_t maxUnits)
+{
+    m_textChunk.resize(kTextChunkUnits + 1);
+    return getPieces<char16_t>(column, SQL_C_WCHAR, maxUnits, m_textChunk);
+}
+
+Result<std::optional<std::string>> Statement::getText(SQLUSMALLINT column, size_t maxUnits)
+{
+    auto text = getWideText(column, maxUnits);
+    if (!text) {
+        return text.status();
+    }
+    if (!text->has_value()) {
+        return std::optional<std::string>();
+    }
+    const std::u16string& units = **text;
+    return std::optional<std::string>(
+        fromWide(reinterpret_cast<const SQLWCHAR*>(units.data()), static_cast<SQLLEN>(units.size())));
+}
+
+Result<std::optional<std::string>> Statement::getBytes(SQLUSMALLINT column, size_t maxBytes)
+{
+    std::vector<char> chunk(kByteChunk);
+    return getPieces<char>(column, SQL_C_BINARY, maxBytes, chunk);
+}
+
+Result<std::optional<long>> Statement::getLong(SQLUSMALLINT column)
+{
+    SQLINTEGER value = 0;
+    bool isNull = false;
+    if (Status status = getFixed(column, SQL_C_SLONG, &value, sizeof(value), isNull); !status) {
+        return status;
+    }
+    return isNull ? std::optional<long>() : std::optional<long>(value);
+}
+
+Status Statement::getFixed(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, bool& isNull)
+{
+    SQLLEN indicator = 0;
+    if (Status status = check(SQLGetData(m_handle, column, cType, buffer, size, &indicator)); !status) {
+        return status;
+    }
+    isNull = indicator == SQL_NULL_DATA;
+    return Status::ok();
+}
+
+Status Statement::bindColumn(SQLUSMALLINT column, SQLSMALLINT cType, void* buffer, SQLLEN size, SQLLEN* indicator)
+{
+    return check(SQLBindCol(m_handle, column, cType, buffer, size, indicator));
+}
+
+} // namespace tw::odbc

@@ -1,0 +1,46 @@
+#include "platform/posix/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/posix/UniqueFd.h"
+
+namespace tw {
+
+Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode)
+{
+    std::string temporary = file.string() + ".XXXXXX";
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isValid())
+        return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
+    int error = 0;
+    std::size_t written = 0;
+    while (error == 0 && written < text.size()) {
+        const ssize_t put = ::write(fd.get(), text.data() + written, text.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            error = put < 0 ? errno : EIO;
+        else
+            written += static_cast<std::size_t>(put);
+    }
+    if (error == 0 && ::fchmod(fd.get(), mode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (fd.close() != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return Status::error("cannot write " + file.string() + ": " + std::strerror(error), error);
+    }
+    return Status::ok();
+}
+
+} // namespace tw

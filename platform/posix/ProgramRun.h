@@ -1,0 +1,27 @@
+#pragma once
+// Runs a program to its end and collects what it writes: the program's
+// path (looked up in PATH when it holds no "/") and its arguments, never a
+// shell, started with SpawnSettings (own process group, no inherited
+// descriptors). Safe from any thread; blocks until the program ends.
+
+#include <string>
+#include <vector>
+
+namespace tw {
+
+struct ProgramRun {
+    int spawnError = 0; // errno of posix_spawn; 0 when the program started
+    int exitCode = -1; // the exit status; -1 when it ended by a signal
+    std::string output;
+    std::string errors;
+
+    // Started and ended with status 0.
+    bool succeeded() const { return spawnError == 0 && exitCode == 0; }
+};
+
+// `arguments` holds the program first. Standard error is read after
+// standard output ends, so the program's error text must fit a pipe's buffer
+// (64 KiB), as the short messages of system tools do.
+ProgramRun runProgram(const std::vector<std::string>& arguments);
+
+} // namespace tw

@@ -1,0 +1,33 @@
+#include "platform/posix/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace program_run_test {
+
+TEST(ProgramRunTest, CollectsOutputErrorsAndExitCode)
+{
+    const ProgramRun run = runProgram({ "/bin/sh", "-c", "echo out; echo err >&2; exit 3" });
+    EXPECT_EQ(run.spawnError, 0);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.output, "out\n");
+    EXPECT_EQ(run.errors, "err\n");
+    EXPECT_FALSE(run.succeeded());
+}
+
+TEST(ProgramRunTest, ArgumentsPassAsTheyAre)
+{
+    const ProgramRun run = runProgram({ "printf", "%s|", "a b", "$HOME", ";ls" });
+    EXPECT_TRUE(run.succeeded());
+    EXPECT_EQ(run.output, "a b|$HOME|;ls|");
+}
+
+TEST(ProgramRunTest, AMissingProgramDoesNotStart)
+{
+    const ProgramRun run = runProgram({ "/nonexistent/program" });
+    EXPECT_NE(run.spawnError, 0);
+    EXPECT_FALSE(run.succeeded());
+}
+
+} // namespace program_run_test
+} // namespace tw

@@ -1,0 +1,113 @@
+#include "platform/printers/PrintServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/printers/tests/PrivateCupsd.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace print_server_test {
+
+using namespace tw::printers;
+
+class PrintServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_cupsd.Started())
+            GTEST_SKIP() << m_cupsd.Reason();
+        ASSERT_TRUE(m_cupsd.AddPrinter("alpha", "First queue", "Room 1", true));
+        ASSERT_TRUE(m_cupsd.AddPrinter("beta", "Second queue", "Room 2", false));
+    }
+
+    const PrinterInfo* find(const std::vector<PrinterInfo>& printers, const std::string& name)
+    {
+        const auto found = std::find_if(
+            printers.begin(), printers.end(), [&](const PrinterInfo& printer) { return printer.name == name; });
+        return found == printers.end() ? nullptr : &*found;
+    }
+
+    std::vector<JobState> states(const std::string& printer)
+    {
+        std::vector<JobState> result;
+        auto jobs = m_server.Jobs(printer);
+        EXPECT_TRUE(jobs) << jobs.status().message();
+        if (jobs) {
+            for (const JobInfo& job : *jobs)
+                result.push_back(job.state);
+        }
+        return result;
+    }
+
+    tw::testsupport::PrivateCupsd m_cupsd;
+    PrintServer m_server { m_cupsd.Server() };
+};
+
+TEST_F(PrintServerTest, QueuesAreListedWithTheirSettingsAndState)
+{
+    auto printers = m_server.Printers();
+    ASSERT_TRUE(printers) << printers.status().message();
+    ASSERT_EQ(printers->size(), 2u);
+    const PrinterInfo* alpha = find(*printers, "alpha");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->info, "First queue");
+    EXPECT_EQ(alpha->location, "Room 1");
+    EXPECT_EQ(alpha->deviceUri, "file:///dev/null");
+    EXPECT_EQ(alpha->state, PrinterState::Idle);
+    EXPECT_TRUE(alpha->shared);
+    EXPECT_FALSE(find(*printers, "beta")->shared);
+
+    ASSERT_TRUE(m_server.Printer("alpha", PrinterCommand::Pause));
+    EXPECT_EQ(find(*m_server.Printers(), "alpha")->state, PrinterState::Stopped);
+    ASSERT_TRUE(m_server.Printer("alpha", PrinterCommand::Resume));
+    EXPECT_EQ(find(*m_server.Printers(), "alpha")->state, PrinterState::Idle);
+    ASSERT_TRUE(m_server.Printer("beta", PrinterCommand::Delete));
+    EXPECT_EQ(m_server.Printers()->size(), 1u);
+}
+
+TEST_F(PrintServerTest, JobsAreHeldReleasedCancelledRestartedAndPurged)
+{
+    ASSERT_TRUE(m_server.Printer("alpha", PrinterCommand::Pause));
+    auto first = m_cupsd.SubmitJob("alpha", "first", std::string(3000, 'x'));
+    auto second = m_cupsd.SubmitJob("alpha", "second", "text");
+    ASSERT_TRUE(first) << first.status().message();
+    ASSERT_TRUE(second) << second.status().message();
+
+    auto jobs = m_server.Jobs("alpha");
+    ASSERT_TRUE(jobs);
+    ASSERT_EQ(jobs->size(), 2u);
+    EXPECT_EQ((*jobs)[0].id, *first);
+    EXPECT_EQ((*jobs)[0].name, "first");
+    EXPECT_EQ((*jobs)[0].printer, "alpha");
+    EXPECT_EQ((*jobs)[0].kilobytes, 3);
+    EXPECT_GT((*jobs)[0].created, 0);
+    EXPECT_EQ((*jobs)[0].state, JobState::Pending);
+
+    ASSERT_TRUE(m_server.Job("alpha", *first, JobCommand::Hold));
+    EXPECT_EQ(states("alpha"), (std::vector<JobState> { JobState::Held, JobState::Pending }));
+    ASSERT_TRUE(m_server.Job("alpha", *first, JobCommand::Release));
+    EXPECT_EQ(states("alpha"), (std::vector<JobState> { JobState::Pending, JobState::Pending }));
+    ASSERT_TRUE(m_server.Job("alpha", *second, JobCommand::Cancel));
+    EXPECT_EQ(states("alpha").size(), 1u);
+    ASSERT_TRUE(m_server.Job("alpha", *second, JobCommand::Restart));
+    EXPECT_EQ(states("alpha").size(), 2u);
+    EXPECT_EQ(
+        m_server.Printer("alpha", PrinterCommand::CancelCurrentJob).code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
+    ASSERT_TRUE(m_server.Printer("alpha", PrinterCommand::PurgeJobs));
+    EXPECT_TRUE(states("alpha").empty());
+    EXPECT_EQ(m_server.Job("alpha", 999999, JobCommand::Cancel).code(), int(tw::winerror::ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(PrintServerTest, UnknownQueuesBadNamesAndNoServer)
+{
+    EXPECT_EQ(m_server.Jobs("nothing").status().code(), int(tw::winerror::ERROR_INVALID_PRINTER_NAME));
+    EXPECT_EQ(m_server.Printer("nothing", PrinterCommand::Pause).code(), int(tw::winerror::ERROR_INVALID_PRINTER_NAME));
+    for (const char* name : { "", "a/b", "a b", "a#b", "a\\b" })
+        EXPECT_EQ(m_server.Printer(name, PrinterCommand::Pause).code(), int(tw::winerror::ERROR_INVALID_PRINTER_NAME))
+            << name;
+    const PrintServer nowhere("127.0.0.1:1");
+    EXPECT_EQ(nowhere.Printers().status().code(), int(tw::winerror::ERROR_BAD_NETPATH));
+}
+
+} // namespace print_server_test

@@ -1,0 +1,85 @@
+#pragma once
+// The command scheduler: a table of jobs of its own, carried out by cron
+// through one crontab file that the table owns and rewrites whole after
+// every change.
+//
+// Paths, so that tests and private installations use files of their own:
+//   TARNWELL_SCHEDULER_TABLE    default /var/lib/tarnwell/scheduler/jobs
+//   TARNWELL_SCHEDULER_CRONTAB  default /etc/cron.d/tarnwell-jobs
+//
+// Table file (UTF-8 text, lines ended by LF):
+//   TWJOBS 1                                           format and version
+//   job <id> <time> <weekdays> <monthdays> <flags> <command>
+// Numbers are decimal: the id (from 1, each one higher than the highest in
+// use), the time in milliseconds after midnight, the week-day mask (bit 0
+// Monday to bit 6 Sunday), the month-day mask (bit 0 the first), the flags
+// (JobFlag). The command has every byte outside 0x21..0x7E, and "%", written
+// as %XX.
+//
+// Crontab file, in the system crontab form (a user field before the command):
+//   # comment lines
+//   <minute> <hour> <days of month or *> * <days of week or *> <user> <command>
+// one line per job; cron's "%" in the command is written "\%". Cron runs a
+// job whose two day fields are both restricted on the days of either, as the
+// masks mean.
+//
+// Both files are written through a temporary file and a rename, mode 0600,
+// the table's folder created 0700; changes take flock(2) on "<table>.lock".
+// Jobs that cron cannot carry out are refused with ERROR_NOT_SUPPORTED: a
+// job for the current date (no day in either mask; it would need at, which
+// this layer does not drive) and a job that runs once on its next day (not
+// periodic). A command holding a line break or a NUL is
+// ERROR_INVALID_PARAMETER. A JobTable names its files only; any thread or
+// process may use one.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Result.h"
+
+namespace tw::scheduler {
+
+enum JobFlag : std::uint8_t {
+    kRunPeriodically = 0x01,
+    kExecError = 0x02,
+    kRunsToday = 0x04,
+    kAddCurrentDate = 0x08,
+    kNonInteractive = 0x10,
+};
+
+struct ScheduledJob {
+    std::uint32_t id = 0;
+    std::uint32_t time = 0; // milliseconds after midnight
+    std::uint32_t daysOfMonth = 0;
+    std::uint8_t daysOfWeek = 0;
+    std::uint8_t flags = 0;
+    std::string command;
+};
+
+class JobTable {
+public:
+    JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user);
+    // The table and crontab of the environment, run as the calling user.
+    static JobTable FromEnvironment();
+
+    // The jobs by rising id; none when the table does not exist yet.
+    Result<std::vector<ScheduledJob>> List() const;
+    // Adds the job (its id is ignored); the new id.
+    Result<std::uint32_t> Add(const ScheduledJob& job) const;
+    // ERROR_NOT_FOUND when no job has the id.
+    Status Delete(std::uint32_t id) const;
+
+    // The crontab line of a job, without its line end.
+    std::string CrontabLine(const ScheduledJob& job) const;
+
+private:
+    Status write(const std::vector<ScheduledJob>& jobs) const;
+
+    std::filesystem::path m_table;
+    std::filesystem::path m_crontab;
+    std::string m_user;
+};
+
+} // namespace tw::scheduler

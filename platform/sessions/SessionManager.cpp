@@ -1,0 +1,38 @@
+#include "platform/sessions/SessionManager.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/posix/UniqueFd.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+namespace tw::sessions {
+
+Status WriteToTerminal(const std::string& tty, std::string_view text)
+{
+    bool sound = !tty.empty() && tty.find("..") == std::string::npos && !tty.starts_with('/');
+    for (const char c : tty)
+        sound = sound && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+    if (!sound)
+        return Status::error("not a terminal name: " + tty, int(winerror::ERROR_INVALID_NAME));
+    const std::string path = "/dev/" + tty;
+    UniqueFd terminal(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!terminal.isValid())
+        return Status::error("cannot open " + path + ": " + std::strerror(errno), int(winerror::ErrorFromErrno(errno)));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(terminal.get(), text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return Status::error("cannot write " + path + ": " + std::strerror(put < 0 ? errno : EIO),
+                int(winerror::ErrorFromErrno(put < 0 ? errno : EIO)));
+        done += static_cast<std::size_t>(put);
+    }
+    return Status::ok();
+}
+
+} // namespace tw::sessions

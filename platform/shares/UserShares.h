@@ -1,0 +1,63 @@
+#pragma once
+// Samba user shares ("net usershare"): the disk shares that an account may
+// publish without editing smb.conf. Every call runs the net program from an
+// argument vector (never a shell): `net [-s <config>] usershare ...`.
+//
+// The configuration file comes from TARNWELL_SAMBA_CONFIG (samba's own
+// default when it is not set); tests point it at a private smb.conf whose
+// "usershare path" is a folder of their own. ACL entries name accounts by
+// SID text ("S-1-1-0:F"), so no name look-up through a running smbd is
+// needed.
+//
+// Failures carry Windows codes: ERROR_NOT_SUPPORTED (50) when the net
+// program cannot run, ERROR_INVALID_NAME (123) for a share name holding
+// "/", "\", "..", control characters or nothing, NERR_NetNameNotFound (2310)
+// for a share that does not exist, NERR_UnknownDevDir (2116) for a path that
+// is no folder, ERROR_INVALID_PARAMETER (87) for control characters in a
+// path or comment, ERROR_GEN_FAILURE (31) when net refuses otherwise. Safe
+// from any thread (each call starts its own process).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Result.h"
+#include "platform/posix/ProgramRun.h"
+
+namespace tw::shares {
+
+struct UserShare {
+    std::string name;
+    std::string path;
+    std::string comment;
+    std::string acl; // "S-1-1-0:R,S-1-22-1-1000:F": SID, ':', F (full), R (read) or D (deny)
+};
+
+class UserShares {
+public:
+    // `config` empty: net's default configuration.
+    explicit UserShares(std::string config = {}, std::string netProgram = "net");
+    static UserShares fromEnvironment();
+
+    Result<std::vector<UserShare>> list() const;
+    Result<UserShare> info(std::string_view name) const;
+    // Adds the share, or replaces one of the same name.
+    Status add(const UserShare& share) const;
+    Status remove(std::string_view name) const;
+
+    // Whether a share name may reach net: not empty, no "/", "\", ".." or
+    // control characters.
+    static bool validName(std::string_view name);
+
+private:
+    Result<ProgramRun> run(const std::vector<std::string>& words) const;
+
+    std::string m_config;
+    std::string m_net;
+};
+
+// The shares of "net usershare info" output ("[name]" then key=value lines).
+std::vector<UserShare> parseShareInfo(std::string_view text);
+
+} // namespace tw::shares

@@ -1,0 +1,98 @@
+#include "platform/shares/UserShares.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "testing/TempFolder.h"
+
+namespace tw::shares {
+namespace user_shares_test {
+
+// A private smb.conf whose user shares live in the test's folder.
+class UserSharesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string shares = m_folder.makeFolder("usershares");
+        ::chmod(shares.c_str(), 01770);
+        m_folder.write("smb.conf",
+            "[global]\nusershare path = " + shares + "\nusershare max shares = 100\nusershare owner only = no\n");
+        m_data = m_folder.makeFolder("data");
+        if (!m_shares.list())
+            GTEST_SKIP() << "the net program does not run here";
+    }
+
+    testsupport::TempFolder m_folder { "tw-shares" };
+    UserShares m_shares { m_folder.file("smb.conf") };
+    std::string m_data;
+};
+
+TEST(UserSharesParseTest, ReadsSectionsAndKeys)
+{
+    const std::vector<UserShare> shares = parseShareInfo(
+        "[docs]\npath=/srv/docs\ncomment=My docs\nusershare_acl=S-1-1-0:R,\nguest_ok=n\n\n[two]\npath=/x\n");
+    ASSERT_EQ(shares.size(), 2U);
+    EXPECT_EQ(shares[0].name, "docs");
+    EXPECT_EQ(shares[0].path, "/srv/docs");
+    EXPECT_EQ(shares[0].comment, "My docs");
+    EXPECT_EQ(shares[0].acl, "S-1-1-0:R");
+    EXPECT_EQ(shares[1].path, "/x");
+}
+
+TEST(UserSharesParseTest, HostileNames)
+{
+    for (const char* name : { "", "a/b", "a\\b", "..", "x..y", "line\nbreak", "tab\t" })
+        EXPECT_FALSE(UserShares::validName(name)) << name;
+    EXPECT_TRUE(UserShares::validName("Docs 2"));
+}
+
+TEST_F(UserSharesTest, AddListChangeAndDelete)
+{
+    ASSERT_TRUE(m_shares.add({ "docs", m_data, "My docs", "S-1-1-0:R" }).isOk());
+    Result<std::vector<UserShare>> listed = m_shares.list();
+    ASSERT_TRUE(listed.isOk());
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front().name, "docs");
+    EXPECT_EQ(listed->front().path, m_data);
+    EXPECT_EQ(listed->front().acl, "S-1-1-0:R");
+
+    ASSERT_TRUE(m_shares.add({ "docs", m_data, "changed", "S-1-1-0:F" }).isOk());
+    Result<UserShare> found = m_shares.info("docs");
+    ASSERT_TRUE(found.isOk());
+    EXPECT_EQ(found->comment, "changed");
+    EXPECT_EQ(found->acl, "S-1-1-0:F");
+
+    EXPECT_TRUE(m_shares.remove("docs").isOk());
+    EXPECT_EQ(m_shares.remove("docs").code(), 2310);
+    EXPECT_EQ(m_shares.info("docs").status().code(), 2310);
+    EXPECT_EQ(m_shares.list()->size(), 0U);
+}
+
+TEST_F(UserSharesTest, RefusalsBeforeNetRuns)
+{
+    struct Row {
+        UserShare share;
+        int code;
+    };
+    const Row rows[] = {
+        { { "../evil", m_data, "", "S-1-1-0:R" }, 123 },
+        { { "a*", m_data, "", "S-1-1-0:R" }, 123 },
+        { { "docs", m_folder.file("missing"), "", "S-1-1-0:R" }, 2116 },
+        { { "docs", "relative", "", "S-1-1-0:R" }, 2116 },
+        { { "docs", m_data, "two\npath=/etc", "S-1-1-0:R" }, 87 },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(m_shares.add(row.share).code(), row.code) << row.share.name << " " << row.share.path;
+    EXPECT_EQ(m_shares.info("*").status().code(), 2310);
+    EXPECT_EQ(m_shares.list()->size(), 0U);
+}
+
+TEST(UserSharesMissingNetTest, WithoutTheProgramNothingIsSupported)
+{
+    const UserShares shares({}, "/nonexistent/net");
+    EXPECT_EQ(shares.list().status().code(), 50);
+}
+
+} // namespace user_shares_test
+} // namespace tw::shares
