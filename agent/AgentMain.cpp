@@ -128,14 +128,16 @@ int remove()
 int run(AgentConfig config)
 {
     AgentServer server(std::move(config));
-    if (const Status listening = server.Listen(); !listening) {
-        server.Log().Info(listening.message());
-        return 1;
-    }
+    // Watch before listening: a client may connect, and a stop request
+    // follow, as soon as the port is open.
     const service::StopSignalWatcher watcher([&server](int signal) {
         server.Log().Info("Stopping on signal " + std::to_string(signal));
         server.RequestStop();
     });
+    if (const Status listening = server.Listen(); !listening) {
+        server.Log().Info(listening.message());
+        return 1;
+    }
     service::notifyServiceManager("READY=1");
     server.Run();
     service::notifyServiceManager("STOPPING=1");

@@ -6,6 +6,7 @@
 #include "console/connections/AuthSvrClient.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
+#include "console/definitions/DefinitionServices.h"
 
 namespace tw::access {
 namespace {
@@ -25,6 +26,12 @@ CSessionAccount::CSessionAccount(
     , m_messageBoxes(messageBoxes)
     , m_tokens(services)
 {
+}
+
+void CSessionAccount::SetUserName(const QString& user)
+{
+    m_userName = user;
+    m_services.SetSessionUserName(user);
 }
 
 bool CSessionAccount::LoadAccount(bool log)

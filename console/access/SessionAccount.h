@@ -60,7 +60,9 @@ public:
     void ApplyMasterProfile(const CMasterProfile& master);
 
     // SessionAccountSwitch: the user-switch scopes' reload, without log lines.
-    void SetUserName(const QString& user) override { m_userName = user; }
+    // The name is also the definition services' session user, who signs the
+    // "Created"/"Modified" stamps of new and edited definitions.
+    void SetUserName(const QString& user) override;
     bool LoadAccount() override { return LoadAccount(false); }
 
     // SessionAccountInfo: what the log's account entry shows.

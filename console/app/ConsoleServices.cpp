@@ -28,6 +28,8 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
+    , m_includeResolver(m_includeFiles)
+    , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
 {
 }
@@ -51,6 +53,15 @@ CAuthSvrClient& GetAuthSvrClient()
 }
 
 } // namespace tw::connections
+
+namespace tw::customdisplay {
+
+CCusDspList& GetCustomDisplays()
+{
+    return registeredConsole().customDisplays();
+}
+
+} // namespace tw::customdisplay
 
 namespace tw::archive {
 

@@ -23,10 +23,12 @@
 #include "console/core/DiagnosticLog.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "console/customdisplay/CusDspList.h"
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/scripts/IncludeResolver.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
@@ -79,6 +81,8 @@ public:
     definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
     // The user's own include files, empty until the definitions are loaded.
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+    // The user's custom displays, not loaded until the definitions are.
+    customdisplay::CCusDspList& customDisplays() { return m_customDisplays; }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
@@ -102,6 +106,8 @@ private:
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
+    scripts::CIncludeResolver m_includeResolver;
+    customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
 };
@@ -126,6 +132,11 @@ namespace tw::archive {
 // The record of the console's own databases.
 CODBCLookup& GetODBCLookup();
 } // namespace tw::archive
+
+namespace tw::customdisplay {
+// The console's store of the user's custom displays.
+CCusDspList& GetCustomDisplays();
+} // namespace tw::customdisplay
 
 namespace tw::definitions {
 // The table of definition files of the console's definition services.

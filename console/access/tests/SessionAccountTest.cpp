@@ -70,6 +70,7 @@ protected:
 TEST_F(SessionAccountTest, TheSessionLoadsAccountProfileAndTokens)
 {
     m_session.SetUserName(QStringLiteral("J\u00d6RG"));
+    EXPECT_EQ(m_services.GetSessionUserName(), QStringLiteral("J\u00d6RG")) << "the stamps' user";
     ASSERT_TRUE(m_session.LoadAccount(true));
     EXPECT_TRUE(m_session.GetAccount().GetManageOwnSettings());
     ASSERT_TRUE(m_session.LoadSessionProfile());

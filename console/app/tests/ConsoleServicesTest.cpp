@@ -55,6 +55,7 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(definitions::GetIncludeFiles(), &services.includeFiles());
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
+            EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());
             EXPECT_EQ(definitions::GetIncludeFiles()->GetCount(), 0);
             EXPECT_FALSE(definitions::GetIncludeFiles()->IsLoaded());
             EXPECT_FALSE(definitions::GetDefinitionFiles().GetCacheMode());
