@@ -40,23 +40,30 @@ CBitmapTipButton::CBitmapTipButton(QWidget* parent)
 CBitmapTipButton::CBitmapTipButton(const QString& text, QWidget* parent)
     : CFlatButton(text, parent)
 {
+    setMouseTracking(true);
 }
 
 bool CBitmapTipButton::SetBitmap(int id, std::optional<QColor> mapped, int align)
 {
     m_mapped = mapped;
     m_align = align;
-    m_bitmap = QImage();
+    const bool loaded = LoadMappedBitmap(m_bitmap, id);
+    Layout();
+    update();
+    return loaded;
+}
+
+bool CBitmapTipButton::LoadMappedBitmap(QImage& bitmap, int id) const
+{
+    bitmap = QImage();
     std::optional<tw::syscolors::Rgb> key;
-    if (mapped.has_value()) {
-        key = tw::syscolors::Rgb { static_cast<std::uint8_t>(mapped->red()), static_cast<std::uint8_t>(mapped->green()),
-            static_cast<std::uint8_t>(mapped->blue()) };
+    if (m_mapped.has_value()) {
+        key = tw::syscolors::Rgb { static_cast<std::uint8_t>(m_mapped->red()),
+            static_cast<std::uint8_t>(m_mapped->green()), static_cast<std::uint8_t>(m_mapped->blue()) };
     }
     const tw::Result<DibImage> dib = LoadButtonBitmap(LoadBitmapResource(id), key);
     if (dib.isOk())
-        m_bitmap = ToImage(*dib);
-    Layout();
-    update();
+        bitmap = ToImage(*dib);
     return dib.isOk();
 }
 
@@ -69,6 +76,12 @@ void CBitmapTipButton::resizeEvent(QResizeEvent* event)
 {
     CFlatButton::resizeEvent(event);
     Layout();
+}
+
+void CBitmapTipButton::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved();
+    CFlatButton::mouseMoveEvent(event);
 }
 
 void CBitmapTipButton::Layout()

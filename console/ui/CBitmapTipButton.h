@@ -32,20 +32,29 @@ public:
     bool SetBitmap(int id, int align);
     bool SetBitmapDefault(int id) { return SetBitmap(id, BitmapLeft); }
     bool SetBitmapTransparent(int id, const QColor& transparent) { return SetBitmap(id, transparent, BitmapLeft); }
+    // Loads the bitmap resource into bitmap with the button's colour
+    // mapping; false, and bitmap empty, when it is missing or refused.
+    bool LoadMappedBitmap(QImage& bitmap, int id) const;
+    // Places the bitmap and the caption for the button's size and the
+    // alignment; the button does it itself as it is resized.
+    void Layout();
 
     const QImage& Bitmap() const { return m_bitmap; }
     // Where the bitmap and the caption go, relative to the content area.
     QRect BitmapRect() const { return m_bitmapRect; }
     QRect TextRect() const { return m_textRect; }
 
+signals:
+    // The pointer moved over the button, with or without a button down.
+    void mouseMoved();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void DrawContent(QPainter& painter, const QRect& content) override;
     QRect FocusRect(const QRect& rect, bool pressed) const override;
 
 private:
-    void Layout();
-
     int m_align = BitmapLeft;
     QImage m_bitmap;
     std::optional<QColor> m_mapped;

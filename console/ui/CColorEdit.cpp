@@ -52,6 +52,15 @@ void CColorEdit::SetLocked(bool locked)
         clearFocus();
 }
 
+void CColorEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Queued, as the outside editor may run a loop of its own: the click
+    // is finished first.
+    QMetaObject::invokeMethod(
+        this, [this] { emit editRequested(isReadOnly(), m_html); }, Qt::QueuedConnection);
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
 void CColorEdit::keyPressEvent(QKeyEvent* event)
 {
     if (m_locked)

@@ -20,15 +20,18 @@ CFlatButton::CFlatButton(const QString& text, QWidget* parent)
     , m_frame(SysColor(tw::syscolors::WindowFrame))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(this, &QAbstractButton::clicked, this, [this] { OnClicked(); });
 }
 
 void CFlatButton::paintEvent(QPaintEvent*)
 {
     const bool pressed = isDown() || isChecked();
     QImage picture(size(), QImage::Format_RGB32);
+    QPainter target(this);
     {
         QPainter painter(&picture);
         painter.setFont(font());
+        BeforeDraw(target, painter);
         QRect item = picture.rect();
         if (IsDefault())
             item.adjust(1, 1, -1, -1);
@@ -42,8 +45,11 @@ void CFlatButton::paintEvent(QPaintEvent*)
     }
     if (!isEnabled())
         DrawDisabled(picture);
-    QPainter target(this);
     target.drawImage(0, 0, picture);
+    {
+        QPainter drawing(&picture);
+        AfterDraw(target, drawing);
+    }
     if (hasFocus()) {
         QPen dotted(Qt::black);
         dotted.setStyle(Qt::DotLine);
@@ -80,6 +86,12 @@ QRect CFlatButton::FocusRect(const QRect& rect, bool pressed) const
     const QRect smaller = rect.adjusted(1, 1, -1, -1);
     return pressed ? smaller.adjusted(1, 1, 0, 0) : smaller.adjusted(0, 0, -1, -1);
 }
+
+void CFlatButton::BeforeDraw(QPainter&, QPainter&) { }
+
+void CFlatButton::AfterDraw(QPainter&, QPainter&) { }
+
+void CFlatButton::OnClicked() { }
 
 void CFlatButton::DrawDisabled(QImage& picture) const
 {

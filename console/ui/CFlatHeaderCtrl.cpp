@@ -117,6 +117,31 @@ void CFlatHeaderCtrl::SetNoDropCursor(int cursorId)
     m_noDropCursor = cursorId;
 }
 
+bool CFlatHeaderCtrl::SetHeaderProperty(unsigned id, const QVariant& value)
+{
+    switch (id) {
+    case PropNoDropCursor:
+        if (!value.canConvert<int>())
+            return false;
+        SetNoDropCursor(value.toInt());
+        break;
+    case PropDropTarget:
+        if (!value.isNull() && !value.canConvert<QWidget*>())
+            return false;
+        SetDropTarget(value.value<QWidget*>());
+        break;
+    case PropToolTips:
+        if (!value.canConvert<bool>())
+            return false;
+        EnableToolTips(value.toBool());
+        break;
+    default:
+        return false;
+    }
+    viewport()->update();
+    return true;
+}
+
 QString CFlatHeaderCtrl::SectionText(int section) const
 {
     if (model() == nullptr)

@@ -31,6 +31,8 @@ class CFlatHeaderCtrl : public QHeaderView {
 
 public:
     enum DropResult { DropAway = -1, DropOnHeader = 0, DropOnTarget = 1, DropRefused = 2 };
+    // The settings of SetHeaderProperty, by their classic numbers.
+    enum HeaderProperty : unsigned { PropNoDropCursor = 4, PropDropTarget = 5, PropToolTips = 6 };
     static constexpr int kSpacing = 6; // between the parts of a section and at its ends
     static constexpr int kArrowSize = 8;
     static constexpr int kMaxTextLength = 79;
@@ -60,6 +62,11 @@ public:
     // The window onto which a column may be dragged out; null: none.
     void SetDropTarget(QWidget* target) { m_dropTarget = target; }
     void EnableToolTips(bool enable) { m_toolTips = enable; }
+    // One of the settings above by its number: the cursor id (int), the
+    // drop target (QWidget*, null: none) or tool tips on (bool); then a
+    // repaint. False, nothing changed, for an unknown number or a value of
+    // the wrong type.
+    bool SetHeaderProperty(unsigned id, const QVariant& value);
 
     int GetDropResult() const { return m_dropResult; }
     int GetDragResult() const { return GetDropResult(); }

@@ -37,6 +37,7 @@ CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     m_maxBands = screen == nullptr || screen->depth() > 8 ? 256 : 16;
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     UseThemeColors(true);
 }
 
@@ -181,7 +182,7 @@ void CGradientProgressCtrl::PaintText(
 {
     if (!m_showText)
         return;
-    const QString text = ProgressPercentText(m_pos, m_lower, m_upper);
+    const QString text = m_fixedText.isEmpty() ? ProgressPercentText(m_pos, m_lower, m_upper) : m_fixedText;
     painter.save();
     painter.setFont(m_textFont.value_or(font()));
     const QFontMetrics metrics = painter.fontMetrics();
@@ -240,6 +241,12 @@ void CGradientProgressCtrl::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         emit leftButtonUp();
     QWidget::mouseReleaseEvent(event);
+}
+
+void CGradientProgressCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved();
+    QWidget::mouseMoveEvent(event);
 }
 
 } // namespace tw::ui

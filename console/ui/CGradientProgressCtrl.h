@@ -38,6 +38,8 @@ public:
     void Redraw();
 
     void ShowText(bool show) { m_showText = show; }
+    // A text shown instead of the percentage; empty: the percentage.
+    void SetText(const QString& text) { m_fixedText = text; }
     void SetSlimStyle() { m_slim = true; }
     void SetBorder(int width) { m_border = width; }
     // Space between the control's edge and the bar, in the background colour.
@@ -65,12 +67,15 @@ signals:
     void leftButtonDown();
     void leftButtonDoubleClicked();
     void leftButtonUp();
+    // The pointer moved over the bar, with or without a button down.
+    void mouseMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void Paint(QPainter& painter);
@@ -97,6 +102,7 @@ private:
     QColor m_background;
     QColor m_text;
     std::optional<QFont> m_textFont;
+    QString m_fixedText;
 };
 
 } // namespace tw::ui

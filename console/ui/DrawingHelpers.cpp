@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWidget>
 
 namespace tw::ui {
 namespace {
@@ -144,6 +145,42 @@ void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned side
     else if ((edge & BDR_SUNKENINNER) != 0)
         drawEdgeLine(painter, inner, sides, dark, light);
     painter.restore();
+}
+
+QRect GetRectOf(const QWidget& window, int kind)
+{
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QRect whole = window.isWindow() ? window.frameGeometry() : QRect(origin, window.size());
+    switch (kind) {
+    case ClientRect:
+        return window.rect();
+    case ClientRectOnScreen:
+        return QRect(origin, window.size());
+    case WindowRect:
+        return whole;
+    case WindowRectInClient:
+        return whole.translated(-origin);
+    case FirstChildRect: {
+        const QWidget* child = window.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        return child != nullptr ? GetRectOf(*child, WindowRect) : QRect();
+    }
+    default:
+        return {};
+    }
+}
+
+void NormalizeRect(QRect& rect)
+{
+    if (rect.left() > rect.right()) {
+        const int left = rect.left();
+        rect.setLeft(rect.right());
+        rect.setRight(left);
+    }
+    if (rect.top() > rect.bottom()) {
+        const int top = rect.top();
+        rect.setTop(rect.bottom());
+        rect.setBottom(top);
+    }
 }
 
 } // namespace tw::ui

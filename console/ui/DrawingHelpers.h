@@ -10,6 +10,7 @@
 #include <QRect>
 
 class QPainter;
+class QWidget;
 
 namespace tw::ui {
 
@@ -45,5 +46,14 @@ enum EdgeSides : unsigned { BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTT
 // for: the outer line on its border and the inner line one pixel in; an
 // inner line alone lies on the border.
 void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned sides);
+
+// Rectangles of a window by kind: the client area in its own coordinates,
+// on the screen, the whole window on the screen (frame included), the
+// whole window in client coordinates, the whole of its first child window
+// on the screen (empty without one).
+enum RectKind { ClientRect = 0, ClientRectOnScreen = 1, WindowRect = 2, WindowRectInClient = 3, FirstChildRect = 4 };
+QRect GetRectOf(const QWidget& window, int kind);
+// Swaps left and right, top and bottom, where they stand reversed.
+void NormalizeRect(QRect& rect);
 
 } // namespace tw::ui

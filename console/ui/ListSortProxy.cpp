@@ -23,8 +23,11 @@ ListSortProxy::ListSortProxy(QObject* parent)
     });
 }
 
-void ListSortProxy::SortRows(int column, Qt::SortOrder order, bool checkBoxes)
+void ListSortProxy::SortRows(
+    int column, Qt::SortOrder order, bool checkBoxes, const QList<int>& imageOrder, bool byImageOrder)
 {
+    m_byImageOrder = byImageOrder;
+    m_imageOrder = imageOrder;
     const int rows = rowCount();
     m_formerPositions.fill(-1, sourceModel() != nullptr ? sourceModel()->rowCount() : 0);
     for (int row = 0; row < rows; ++row)
@@ -44,6 +47,11 @@ bool ListSortProxy::checked(int sourceRow) const
 
 QVariant ListSortProxy::key(int sourceRow, int column) const
 {
+    if (m_byImageOrder && column == 0) {
+        const QVariant image = sourceModel()->index(sourceRow, 0).data(ImageIndexRole);
+        const qsizetype place = image.isValid() ? m_imageOrder.indexOf(image.toInt()) : -1;
+        return QVariant::fromValue<qint64>(place >= 0 ? place : qint64 { 0x80000000 });
+    }
     return sourceModel()->index(sourceRow, column).data(sortRole());
 }
 

@@ -17,8 +17,11 @@ public:
     explicit ListSortProxy(QObject* parent = nullptr);
 
     // Sorts by the column; with checkBoxes the check state of column 0
-    // counts first when sorting by column 0.
-    void SortRows(int column, Qt::SortOrder order, bool checkBoxes);
+    // counts first when sorting by column 0. With an image order, column
+    // 0's key is the place of the row's image index (ImageIndexRole) in
+    // it, and images not in it come after all that are.
+    void SortRows(
+        int column, Qt::SortOrder order, bool checkBoxes, const QList<int>& imageOrder = {}, bool byImageOrder = false);
 
     // What the comparison reads, by source row.
     bool checked(int sourceRow) const;
@@ -32,6 +35,8 @@ private:
     void ForgetPositions();
 
     bool m_checkBoxes = false;
+    bool m_byImageOrder = false;
+    QList<int> m_imageOrder;
     QList<int> m_formerPositions; // by source row; empty when the rows changed since
 };
 

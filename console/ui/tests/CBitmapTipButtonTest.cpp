@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tw::ui {
 namespace cbitmap_tip_button_test {
 
@@ -160,6 +162,76 @@ TEST(CFlatButtonBase, TheDefaultFollowsTheFocusAsTheUserTabs)
     // The default button is drawn with a black frame round it.
     EXPECT_EQ(ok->grab().toImage().pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(cancel->grab().toImage().pixel(0, 0), Rgb(tw::syscolors::BtnHighlight));
+}
+
+// Records the hooks a derived button gets.
+class HookedButton final : public CBitmapTipButton {
+public:
+    using CBitmapTipButton::CBitmapTipButton;
+
+    QStringList calls;
+
+protected:
+    void BeforeDraw(QPainter& target, QPainter& drawing) override
+    {
+        calls.append(QStringLiteral("before"));
+        CBitmapTipButton::BeforeDraw(target, drawing);
+    }
+    void AfterDraw(QPainter& target, QPainter& drawing) override
+    {
+        calls.append(QStringLiteral("after"));
+        CBitmapTipButton::AfterDraw(target, drawing);
+    }
+    void OnClicked() override { calls.append(QStringLiteral("clicked")); }
+};
+
+TEST(CFlatButton, DrawingHooksAndClicks)
+{
+    HookedButton button(QStringLiteral("OK"));
+    button.resize(75, 23);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    button.calls.clear();
+    button.grab();
+    EXPECT_EQ(button.calls, (QStringList { QStringLiteral("before"), QStringLiteral("after") }));
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool clicked;
+    } cases[] = {
+        { "click inside", [&button] { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10)); }, true },
+        { "released outside",
+            [&button] {
+                QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+                QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(200, 10));
+            },
+            false },
+        { "space", [&button] { QTest::keyClick(&button, Qt::Key_Space); }, true },
+    };
+    for (const auto& row : cases) {
+        button.setFocus();
+        button.calls.clear();
+        row.act();
+        EXPECT_EQ(button.calls.contains(QStringLiteral("clicked")), row.clicked) << row.what;
+    }
+}
+
+TEST_F(CBitmapTipButtonTest, LoadsMappedBitmapsAndReportsMouseMoves)
+{
+    QImage bitmap;
+    EXPECT_TRUE(m_button.LoadMappedBitmap(bitmap, IDB_ABORT));
+    EXPECT_FALSE(bitmap.isNull());
+    EXPECT_FALSE(m_button.LoadMappedBitmap(bitmap, 1));
+    EXPECT_TRUE(bitmap.isNull());
+
+    int moves = 0;
+    QObject::connect(&m_button, &CBitmapTipButton::mouseMoved, &m_button, [&moves] { ++moves; });
+    m_button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_button));
+    QTest::mouseMove(&m_button, QPoint(10, 10));
+    QTest::mouseMove(&m_button, QPoint(20, 12));
+    EXPECT_GE(moves, 1);
 }
 
 } // namespace cbitmap_tip_button_test

@@ -68,5 +68,31 @@ TEST(CMyComboBox, EntriesWithData)
     EXPECT_EQ(combo.GetSelectedData(), 9u);
 }
 
+TEST(CColorEdit, ADoubleClickAsksForOutsideEditing)
+{
+    const struct {
+        bool readOnly;
+        bool html;
+    } cases[] = { { false, false }, { false, true }, { true, false } };
+    for (const auto& row : cases) {
+        CColorEdit edit;
+        edit.setReadOnly(row.readOnly);
+        edit.SetHtmlMode(row.html);
+        EXPECT_EQ(edit.IsHtmlMode(), row.html);
+        QList<std::pair<bool, bool>> asked;
+        QObject::connect(&edit, &CColorEdit::editRequested, &edit, [&asked](bool readOnly, bool html) {
+            asked.append({ readOnly, html });
+        });
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        QTest::mouseDClick(edit.viewport(), Qt::LeftButton);
+        // Only once the double-click has been handled.
+        EXPECT_TRUE(asked.isEmpty());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first(), std::make_pair(row.readOnly, row.html));
+    }
+}
+
 } // namespace ccolor_controls_test
 } // namespace tw::ui

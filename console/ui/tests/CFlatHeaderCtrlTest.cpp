@@ -280,5 +280,34 @@ TEST_F(CFlatHeaderCtrlTest, ToolTipsShowTheSectionsTextCut)
     EXPECT_EQ(QToolTip::text(), QString(CFlatHeaderCtrl::kMaxTextLength, QLatin1Char('t')));
 }
 
+TEST_F(CFlatHeaderCtrlTest, HeaderPropertiesByNumber)
+{
+    QWidget target;
+    const struct {
+        unsigned id;
+        QVariant value;
+        bool accepted;
+    } cases[] = {
+        { CFlatHeaderCtrl::PropNoDropCursor, 106, true },
+        { CFlatHeaderCtrl::PropDropTarget, QVariant::fromValue<QWidget*>(&target), true },
+        { CFlatHeaderCtrl::PropDropTarget, QVariant::fromValue<QWidget*>(nullptr), true },
+        { CFlatHeaderCtrl::PropToolTips, true, true },
+        { CFlatHeaderCtrl::PropDropTarget, QStringLiteral("window"), false },
+        { 3, 1, false },
+        { 7, 1, false },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(m_header.SetHeaderProperty(row.id, row.value), row.accepted) << row.id;
+
+    // Tool tips switched on through their number.
+    HeaderItemProps props;
+    props.toolTip = QStringLiteral("Second");
+    ASSERT_TRUE(m_header.SetItemEx(1, props));
+    QHelpEvent help(QEvent::ToolTip, QPoint(150, 12), Viewport()->mapToGlobal(QPoint(150, 12)));
+    QApplication::sendEvent(Viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Second"));
+    QToolTip::hideText();
+}
+
 } // namespace cflat_header_ctrl_test
 } // namespace tw::ui

@@ -177,5 +177,35 @@ TEST_F(CGradientProgressCtrlTest, ReportsLeftButtonClicks)
     EXPECT_EQ(doubles, 1);
 }
 
+TEST_F(CGradientProgressCtrlTest, AFixedTextReplacesThePercentage)
+{
+    m_bar.ShowText(true);
+    const auto blackPixels = [this] {
+        const QImage picture = Picture();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                count += (picture.pixel(x, y) & RGB_MASK) == kBlack ? 1 : 0;
+        }
+        return count;
+    };
+    const int percentage = blackPixels();
+    m_bar.SetText(QStringLiteral("WWWWWWWW"));
+    EXPECT_GT(blackPixels(), percentage);
+    m_bar.SetText(QString());
+    EXPECT_EQ(blackPixels(), percentage);
+}
+
+TEST_F(CGradientProgressCtrlTest, ReportsMouseMoves)
+{
+    int moves = 0;
+    QObject::connect(&m_bar, &CGradientProgressCtrl::mouseMoved, &m_bar, [&moves] { ++moves; });
+    m_bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_bar));
+    QTest::mouseMove(&m_bar, QPoint(10, 10));
+    QTest::mouseMove(&m_bar, QPoint(20, 10));
+    EXPECT_GE(moves, 1);
+}
+
 } // namespace cgradient_progress_ctrl_test
 } // namespace tw::ui

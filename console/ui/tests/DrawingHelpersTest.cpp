@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace drawing_helpers_test {
@@ -192,6 +193,43 @@ TEST(LoadBlendedBitmap, BlendsAgainstTheSystemColour)
     EXPECT_FALSE(LoadBlendedBitmap(result, alphaFile, colourFile, BtnFace));
     EXPECT_FALSE(LoadBlendedBitmap(result, dir.filePath(QStringLiteral("none.bmp")), alphaFile, BtnFace));
     EXPECT_EQ(result, kept);
+}
+
+TEST(DrawingHelpers, RectanglesOfAWindow)
+{
+    QWidget window;
+    window.setGeometry(100, 80, 200, 150);
+    auto* child = new QWidget(&window);
+    child->setGeometry(10, 20, 30, 40);
+    window.show();
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QPoint childOrigin = child->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(GetRectOf(window, ClientRect), QRect(0, 0, 200, 150));
+    EXPECT_EQ(GetRectOf(window, ClientRectOnScreen), QRect(origin, QSize(200, 150)));
+    EXPECT_EQ(GetRectOf(window, WindowRect), window.frameGeometry());
+    EXPECT_EQ(GetRectOf(window, WindowRectInClient), window.frameGeometry().translated(-origin));
+    EXPECT_EQ(GetRectOf(window, FirstChildRect), QRect(childOrigin, QSize(30, 40)));
+    EXPECT_EQ(GetRectOf(*child, WindowRect), QRect(childOrigin, QSize(30, 40)));
+    EXPECT_EQ(GetRectOf(*child, WindowRectInClient), QRect(0, 0, 30, 40));
+    EXPECT_EQ(GetRectOf(*child, FirstChildRect), QRect());
+}
+
+TEST(DrawingHelpers, NormalizeRectSwapsReversedEdges)
+{
+    const struct {
+        QRect in;
+        QRect out;
+    } cases[] = {
+        { QRect(QPoint(10, 20), QPoint(30, 40)), QRect(QPoint(10, 20), QPoint(30, 40)) },
+        { QRect(QPoint(30, 20), QPoint(10, 40)), QRect(QPoint(10, 20), QPoint(30, 40)) },
+        { QRect(QPoint(10, 40), QPoint(30, 20)), QRect(QPoint(10, 20), QPoint(30, 40)) },
+        { QRect(QPoint(30, 40), QPoint(10, 20)), QRect(QPoint(10, 20), QPoint(30, 40)) },
+    };
+    for (const auto& row : cases) {
+        QRect rect = row.in;
+        NormalizeRect(rect);
+        EXPECT_EQ(rect, row.out);
+    }
 }
 
 } // namespace drawing_helpers_test
