@@ -34,7 +34,7 @@ my %built = map { $_ => 1 } qw(Hello),
     qw(EnumServicesStatus EnumServicesStatusEx QueryServiceConfig CreateService SetServiceStatus SetServiceStatusEx),
     qw(RegCloseKey RegConnectRegistry RegCreateKeyEx RegDeleteKey RegDeleteValue RegEnumKey RegEnumValue RegFlushKey
        RegOpenKey RegOpenKeyEx RegQueryInfoKey RegQueryValueEx RegSetValue RegSetValueEx RegGetKeySecurity
-       OwnRegGetSecurity RegSaveKey RegRestoreKey RegLoadKey RegUnLoadKey RegNotifyChangeKeyValue
+       RegSetKeySecurity OwnRegGetSecurity RegSaveKey RegRestoreKey RegLoadKey RegUnLoadKey RegNotifyChangeKeyValue
        RegReplaceKey);
 # Accounts, groups, user rights, dial-in settings and policies.
 $built{$_} = 1 for qw(GetAccountsFast GetComputerAccounts GetAccountInfo GetAccountInfoEx GetAccountDates

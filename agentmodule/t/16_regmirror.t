@@ -77,6 +77,28 @@ my $descriptor = 'old';
 ok(Quenra::RegGetKeySecurity($key, 1, $descriptor), 'the key security');
 is(unpack('C', $descriptor), 1, 'a self-relative descriptor');
 
+# Key security written back. A descriptor of the list alone: the owner with
+# every right, Everyone reading.
+sub sid { my ($authority, @subs) = @_; pack('CCa6V*', 1, scalar @subs, pack('x5C', $authority), @subs) }
+sub ace { my ($mask, $sid) = @_; pack('CCvV', 0, 0, 8 + length $sid, $mask) . $sid }
+my $entries = ace(0x001F01BF, sid(22, 1, $<)) . ace(0x00120089, sid(1, 0));
+my $list = pack('CCvvv', 2, 0, 8 + length $entries, 2, 0) . $entries;
+my $readable = pack('CCvVVVV', 1, 0, 0x8004, 0, 0, 0, 20) . $list;
+my ($whole, $again) = ('old', 'old');
+ok(Quenra::RegGetKeySecurity($key, 7, $whole), 'the whole descriptor');
+ok(Quenra::RegSetKeySecurity($key, 4, $readable), 'a new list written');
+ok(Quenra::RegGetKeySecurity($key, 4, $again), 'and read');
+is(unpack('H*', $again), unpack('H*', $readable), 'as written');
+my $foreign = pack('CCvVVVV', 1, 0, 0x8004, 20, 0, 0, 32) . sid(1, 0) . $list;
+ok(!Quenra::RegSetKeySecurity($key, 5, $foreign), 'an owner without a uid refused');
+ok(!Quenra::RegSetKeySecurity($key, 4, 'no descriptor'), 'bytes that are no descriptor refused');
+ok(!Quenra::RegSetKeySecurity(12345, 4, $readable), 'not a handle');
+ok(Quenra::RegGetKeySecurity($key, 4, $again) && $again eq $readable, 'the refusals changed nothing');
+ok(Quenra::RegSetKeySecurity($key, 4, $foreign), 'only the list asked for: the owner is not read');
+ok(Quenra::RegSetKeySecurity($key, 7, $whole), 'the old descriptor back');
+ok(Quenra::RegGetKeySecurity($key, 7, $again), 'read again');
+is(unpack('H*', $again), unpack('H*', $whole), 'the same');
+
 ok(Quenra::RegSaveKey($key, "$folder/hive"), 'saved');
 ok(!Quenra::RegSaveKey($key, "$folder/hive"), 'never over a file');
 my ($copy, $ignored) = ('old', 'old');
@@ -118,6 +140,7 @@ ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refuse
 
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
+no_leaks_ok { Quenra::RegSetKeySecurity($key, 4, 'no descriptor') } 'RegSetKeySecurity';
 ok(Quenra::RegCloseKey($key), 'the created key closed');
 
 done_testing();

@@ -333,6 +333,17 @@ RegGetKeySecurity(...)
   OUTPUT:
     RETVAL
 
+bool
+RegSetKeySecurity(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    const tw::quenra::PerlValues perl(aTHX);
+    RETVAL = tw::quenra::registry::RegSetKeySecurity(tw::quenra::registry::ModuleRegistryHandles(),
+        perl.Integer(ST(0)), static_cast<std::uint32_t>(perl.Integer(ST(1))), perl.Text(ST(2))) == 0;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
 IV
 OwnRegGetSecurity(...)
   CODE:

@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::string_view kTableMagic = "TWJOBS 1";
 constexpr std::size_t kMaxTableSize = 16 * 1024 * 1024;
+constexpr std::uint32_t kMinutesPerDay = 24 * 60;
+// Past the longest gap between two days of any mask that names a real day.
+constexpr int kDaysSearched = 366;
 
 Status fromErrno(const std::string& what, int error)
 {
@@ -115,9 +118,11 @@ Result<std::vector<ScheduledJob>> parseTable(const std::string& text, const std:
         std::string keyword;
         std::string command;
         ScheduledJob job;
-        if (!(fields >> keyword) || keyword != "job" || !readNumber(fields, job.id) || !readNumber(fields, job.time)
-            || !readNumber(fields, job.daysOfWeek) || !readNumber(fields, job.daysOfMonth)
-            || !readNumber(fields, job.flags) || !(fields >> command) || !unescape(command, job.command))
+        if (!(fields >> keyword) || (keyword != "job" && keyword != "once") || !readNumber(fields, job.id)
+            || (keyword == "once" && (!readNumber(fields, job.runDate) || job.runDate == 0))
+            || !readNumber(fields, job.time) || !readNumber(fields, job.daysOfWeek)
+            || !readNumber(fields, job.daysOfMonth) || !readNumber(fields, job.flags) || !(fields >> command)
+            || !unescape(command, job.command))
             return damaged(table, number);
         jobs.push_back(std::move(job));
     }
@@ -173,43 +178,136 @@ Result<UniqueFd> lockTable(const std::filesystem::path& table)
     return lock;
 }
 
-std::string currentUser()
+// The local calendar day `offset` days after that of `now`, taken at noon so
+// that a change of daylight saving time never moves it to another day.
+std::tm localDay(std::time_t now, int offset)
 {
-    const passwd* entry = ::getpwuid(::geteuid());
-    return entry != nullptr ? entry->pw_name : std::to_string(::geteuid());
+    std::tm day {};
+    ::localtime_r(&now, &day);
+    day.tm_mday += offset;
+    day.tm_hour = 12;
+    day.tm_min = 0;
+    day.tm_sec = 0;
+    day.tm_isdst = -1;
+    std::mktime(&day);
+    return day;
+}
+
+std::uint32_t dateNumber(const std::tm& day)
+{
+    return std::uint32_t(day.tm_year + 1900) * 10000 + std::uint32_t(day.tm_mon + 1) * 100 + std::uint32_t(day.tm_mday);
+}
+
+std::uint32_t minuteOfDay(const ScheduledJob& job)
+{
+    return job.time / 60000 % kMinutesPerDay;
+}
+
+std::uint32_t minuteOfDay(std::time_t now)
+{
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    return std::uint32_t(local.tm_hour * 60 + local.tm_min);
+}
+
+bool namesNoDay(const ScheduledJob& job)
+{
+    return job.daysOfWeek == 0 && job.daysOfMonth == 0;
+}
+
+bool runsOnce(const ScheduledJob& job)
+{
+    return (job.flags & kRunPeriodically) == 0 || (job.flags & kAddCurrentDate) != 0 || namesNoDay(job);
+}
+
+bool runsOn(const ScheduledJob& job, const std::tm& day)
+{
+    if (namesNoDay(job))
+        return true;
+    const int weekBit = (day.tm_wday + 6) % 7; // bit 0 is Monday
+    return ((job.daysOfWeek >> weekBit) & 1U) != 0 || ((job.daysOfMonth >> (day.tm_mday - 1)) & 1U) != 0;
+}
+
+// The date of the job's first run after `now` (cron starts a job at the
+// start of its minute, so a job of the current minute runs on its next
+// day); 0 when its masks name no day that exists.
+std::uint32_t nextRunDate(const ScheduledJob& job, std::time_t now)
+{
+    const int first = minuteOfDay(job) > minuteOfDay(now) ? 0 : 1;
+    for (int offset = first; offset < first + kDaysSearched; ++offset) {
+        const std::tm day = localDay(now, offset);
+        if (runsOn(job, day))
+            return dateNumber(day);
+    }
+    return 0;
+}
+
+// The text as one word of /bin/sh.
+std::string shellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (const char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + '\'';
 }
 
 } // namespace
 
-JobTable::JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user)
+JobTable::JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user, std::string runner)
     : m_table(std::move(table))
     , m_crontab(std::move(crontab))
     , m_user(std::move(user))
+    , m_runner(std::move(runner))
 {
 }
 
 JobTable JobTable::FromEnvironment()
 {
     return JobTable(environmentPath("TARNWELL_SCHEDULER_TABLE", "/var/lib/tarnwell/scheduler/jobs"),
-        environmentPath("TARNWELL_SCHEDULER_CRONTAB", "/etc/cron.d/tarnwell-jobs"), currentUser());
+        environmentPath("TARNWELL_SCHEDULER_CRONTAB", "/etc/cron.d/tarnwell-jobs"), CallingUser(),
+        environmentPath("TARNWELL_SCHEDULER_RUNNER", TW_SCHEDULER_RUNNER));
 }
 
-Result<std::vector<ScheduledJob>> JobTable::List() const
+std::string JobTable::CallingUser()
 {
-    return readTable(m_table);
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry != nullptr ? entry->pw_name : std::to_string(::geteuid());
+}
+
+Result<std::vector<ScheduledJob>> JobTable::List(std::time_t now) const
+{
+    auto jobs = readTable(m_table);
+    if (!jobs)
+        return jobs;
+    const std::uint32_t today = dateNumber(localDay(now, 0));
+    for (ScheduledJob& job : *jobs) {
+        const std::uint32_t next
+            = job.runDate != 0 ? (minuteOfDay(job) > minuteOfDay(now) ? job.runDate : 0) : nextRunDate(job, now);
+        if (next == today)
+            job.flags |= kRunsToday;
+    }
+    return jobs;
 }
 
 std::string JobTable::CrontabLine(const ScheduledJob& job) const
 {
     const std::uint32_t seconds = job.time / 1000;
     std::string line = std::to_string(seconds / 60 % 60) + ' ' + std::to_string(seconds / 3600 % 24) + ' ';
-    // Bit 31 would be day 32, which no month has.
-    line += maskList(job.daysOfMonth, 31, [](int bit) { return std::to_string(bit + 1); });
-    line += " * ";
-    // Bit 0 is Monday, cron's 1; bit 6 Sunday, cron's 0.
-    line += maskList(job.daysOfWeek, 7, [](int bit) { return std::to_string((bit + 1) % 7); });
+    std::string command;
+    if (job.runDate != 0) {
+        line += std::to_string(job.runDate % 100) + ' ' + std::to_string(job.runDate / 100 % 100) + " *";
+        command = shellWord(m_runner) + ' ' + shellWord(m_table.string()) + ' ' + shellWord(m_crontab.string()) + ' '
+            + std::to_string(job.id);
+    } else {
+        // Bit 31 would be day 32, which no month has.
+        line += maskList(job.daysOfMonth, 31, [](int bit) { return std::to_string(bit + 1); });
+        line += " * ";
+        // Bit 0 is Monday, cron's 1; bit 6 Sunday, cron's 0.
+        line += maskList(job.daysOfWeek, 7, [](int bit) { return std::to_string((bit + 1) % 7); });
+        command = job.command;
+    }
     line += ' ' + m_user + ' ';
-    for (const char c : job.command) {
+    for (const char c : command) {
         if (c == '%')
             line += '\\';
         line += c;
@@ -224,9 +322,10 @@ Status JobTable::write(const std::vector<ScheduledJob>& jobs) const
     std::string crontab = "# The jobs of the Tarnwell scheduler, written from " + m_table.string()
         + "; changes here are lost.\nSHELL=/bin/sh\n";
     for (const ScheduledJob& job : jobs) {
-        table += "job " + std::to_string(job.id) + ' ' + std::to_string(job.time) + ' ' + std::to_string(job.daysOfWeek)
-            + ' ' + std::to_string(job.daysOfMonth) + ' ' + std::to_string(job.flags) + ' ' + escape(job.command)
-            + '\n';
+        table += (job.runDate != 0 ? "once " + std::to_string(job.id) + ' ' + std::to_string(job.runDate)
+                                   : "job " + std::to_string(job.id))
+            + ' ' + std::to_string(job.time) + ' ' + std::to_string(job.daysOfWeek) + ' '
+            + std::to_string(job.daysOfMonth) + ' ' + std::to_string(job.flags) + ' ' + escape(job.command) + '\n';
         crontab += CrontabLine(job) + '\n';
     }
     if (Status status = writeFileAtomically(m_table, table, 0600); !status)
@@ -236,14 +335,19 @@ Status JobTable::write(const std::vector<ScheduledJob>& jobs) const
     return Status::ok();
 }
 
-Result<std::uint32_t> JobTable::Add(const ScheduledJob& job) const
+Result<std::uint32_t> JobTable::Add(const ScheduledJob& job, std::time_t now) const
 {
     if (job.command.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos)
         return Status::error("a command cannot hold a line break", int(winerror::ERROR_INVALID_PARAMETER));
-    if ((job.flags & kAddCurrentDate) != 0 || (job.daysOfMonth == 0 && job.daysOfWeek == 0))
-        return Status::error("jobs for the current date are not supported", int(winerror::ERROR_NOT_SUPPORTED));
-    if ((job.flags & kRunPeriodically) == 0)
-        return Status::error("jobs that run once are not supported", int(winerror::ERROR_NOT_SUPPORTED));
+    ScheduledJob added = job;
+    added.flags &= std::uint8_t(~kRunsToday);
+    added.runDate = 0;
+    // A mask of day 32 alone would leave cron's day fields unrestricted.
+    const std::uint32_t next = nextRunDate(job, now);
+    if (next == 0)
+        return Status::error("the job names no day that exists", int(winerror::ERROR_INVALID_PARAMETER));
+    if (runsOnce(job))
+        added.runDate = next;
     auto lock = lockTable(m_table);
     if (!lock)
         return lock.status();
@@ -253,7 +357,6 @@ Result<std::uint32_t> JobTable::Add(const ScheduledJob& job) const
     std::uint32_t id = 1;
     for (const ScheduledJob& each : *jobs)
         id = std::max(id, each.id + 1);
-    ScheduledJob added = job;
     added.id = id;
     jobs->push_back(std::move(added));
     if (Status status = write(*jobs); !status)

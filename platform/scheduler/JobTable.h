@@ -6,33 +6,37 @@
 // Paths, so that tests and private installations use files of their own:
 //   TARNWELL_SCHEDULER_TABLE    default /var/lib/tarnwell/scheduler/jobs
 //   TARNWELL_SCHEDULER_CRONTAB  default /etc/cron.d/tarnwell-jobs
+//   TARNWELL_SCHEDULER_RUNNER   default TarnwellJobRunner where it is installed
 //
 // Table file (UTF-8 text, lines ended by LF):
 //   TWJOBS 1                                           format and version
 //   job <id> <time> <weekdays> <monthdays> <flags> <command>
+//   once <id> <date> <time> <weekdays> <monthdays> <flags> <command>
 // Numbers are decimal: the id (from 1, each one higher than the highest in
 // use), the time in milliseconds after midnight, the week-day mask (bit 0
 // Monday to bit 6 Sunday), the month-day mask (bit 0 the first), the flags
-// (JobFlag). The command has every byte outside 0x21..0x7E, and "%", written
-// as %XX.
+// (JobFlag), the date of a job that runs once as YYYYMMDD. The command has
+// every byte outside 0x21..0x7E, and "%", written as %XX.
 //
 // Crontab file, in the system crontab form (a user field before the command):
 //   # comment lines
 //   <minute> <hour> <days of month or *> * <days of week or *> <user> <command>
+//   <minute> <hour> <day> <month> * <user> '<runner>' '<table>' '<crontab>' <id>
 // one line per job; cron's "%" in the command is written "\%". Cron runs a
 // job whose two day fields are both restricted on the days of either, as the
-// masks mean.
+// masks mean. A job that runs once has a dated line whose command is the
+// runner (RunJobOnce), which starts the job's command and removes the job.
 //
 // Both files are written through a temporary file and a rename, mode 0600,
 // the table's folder created 0700; changes take flock(2) on "<table>.lock".
-// Jobs that cron cannot carry out are refused with ERROR_NOT_SUPPORTED: a
-// job for the current date (no day in either mask; it would need at, which
-// this layer does not drive) and a job that runs once on its next day (not
-// periodic). A command holding a line break or a NUL is
-// ERROR_INVALID_PARAMETER. A JobTable names its files only; any thread or
-// process may use one.
+// A job runs once when it is not periodic or names no day: at the first
+// coming occurrence of its time, on a day of its masks when it names any,
+// in local time. A command holding a line break or a NUL, or a job whose
+// masks name no day that exists (only day 32), is ERROR_INVALID_PARAMETER.
+// A JobTable names its files only; any thread or process may use one.
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,19 +59,26 @@ struct ScheduledJob {
     std::uint32_t daysOfMonth = 0;
     std::uint8_t daysOfWeek = 0;
     std::uint8_t flags = 0;
+    std::uint32_t runDate = 0; // YYYYMMDD of a job that runs once, else 0
     std::string command;
 };
 
 class JobTable {
 public:
-    JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user);
-    // The table and crontab of the environment, run as the calling user.
+    // `runner` is the runner program's path as the crontab names it.
+    JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user, std::string runner);
+    // The table, crontab and runner of the environment, run as the calling
+    // user.
     static JobTable FromEnvironment();
+    // The name of the effective user, its number when it has no name.
+    static std::string CallingUser();
 
-    // The jobs by rising id; none when the table does not exist yet.
-    Result<std::vector<ScheduledJob>> List() const;
-    // Adds the job (its id is ignored); the new id.
-    Result<std::uint32_t> Add(const ScheduledJob& job) const;
+    // The jobs by rising id; none when the table does not exist yet. A job
+    // whose next run falls on the date of `now` has kRunsToday.
+    Result<std::vector<ScheduledJob>> List(std::time_t now) const;
+    // Adds the job (its id, run date and kRunsToday are ignored); a job that
+    // runs once gets its date from `now`. The new id.
+    Result<std::uint32_t> Add(const ScheduledJob& job, std::time_t now) const;
     // ERROR_NOT_FOUND when no job has the id.
     Status Delete(std::uint32_t id) const;
 
@@ -80,6 +91,7 @@ private:
     std::filesystem::path m_table;
     std::filesystem::path m_crontab;
     std::string m_user;
+    std::string m_runner;
 };
 
 } // namespace tw::scheduler

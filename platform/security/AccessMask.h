@@ -3,6 +3,7 @@
 // POSIX permissions onto them.
 
 #include <cstdint>
+#include <optional>
 
 namespace tw::secdesc {
 
@@ -23,6 +24,27 @@ constexpr std::uint32_t posixPermissionMask(bool read, bool write, bool execute,
 {
     return (read ? kFileRead : 0) | (write ? kFileWrite : 0) | (execute ? kFileExecute : 0)
         | (owner ? kWriteDac | kWriteOwner | kDelete : 0);
+}
+
+struct PosixPermissions {
+    bool read = false;
+    bool write = false;
+    bool execute = false;
+};
+
+// The inverse of posixPermissionMask: the permissions of a mask that is
+// exactly a union of the read, write and execute masks; for the owner the
+// owner's own rights may be present or not (the owner holds them anyway).
+// Nothing for any other mask: a part of a right, or a bit no permission gives.
+constexpr std::optional<PosixPermissions> posixPermissionsOf(std::uint32_t mask, bool owner)
+{
+    if (owner)
+        mask &= ~(kWriteDac | kWriteOwner | kDelete);
+    const PosixPermissions permissions { (mask & kFileRead) == kFileRead, (mask & kFileWrite) == kFileWrite,
+        (mask & kFileExecute) == kFileExecute };
+    if (posixPermissionMask(permissions.read, permissions.write, permissions.execute, false) != mask)
+        return std::nullopt;
+    return permissions;
 }
 
 } // namespace tw::secdesc

@@ -95,6 +95,20 @@ Sid groupSid(gid_t gid)
 {
     return Sid(kUnixAuthority, { 2, gid });
 }
+std::optional<uid_t> uidOf(const Sid& sid)
+{
+    const auto& subs = sid.subAuthorities();
+    if (sid.authority() != kUnixAuthority || subs.size() != 2 || subs[0] != 1)
+        return std::nullopt;
+    return static_cast<uid_t>(subs[1]);
+}
+std::optional<gid_t> gidOf(const Sid& sid)
+{
+    const auto& subs = sid.subAuthorities();
+    if (sid.authority() != kUnixAuthority || subs.size() != 2 || subs[0] != 2)
+        return std::nullopt;
+    return static_cast<gid_t>(subs[1]);
+}
 Sid everyoneSid()
 {
     return Sid(1, { 0 });
@@ -126,15 +140,12 @@ Result<Account> lookupSid(const Sid& sid)
     for (const WellKnown& known : kWellKnown)
         if (known.sid == text)
             return Account { std::string(known.domain), std::string(known.name), known.use };
-    const auto& subs = sid.subAuthorities();
-    if (sid.authority() == kUnixAuthority && subs.size() == 2) {
-        if (subs[0] == 1)
-            if (auto name = userName(subs[1]))
-                return Account { localDomainName(), std::move(*name), SidNameUse::User };
-        if (subs[0] == 2)
-            if (auto name = groupName(subs[1]))
-                return Account { localDomainName(), std::move(*name), SidNameUse::Alias };
-    }
+    if (const std::optional<uid_t> uid = uidOf(sid))
+        if (auto name = userName(*uid))
+            return Account { localDomainName(), std::move(*name), SidNameUse::User };
+    if (const std::optional<gid_t> gid = gidOf(sid))
+        if (auto name = groupName(*gid))
+            return Account { localDomainName(), std::move(*name), SidNameUse::Alias };
     return noneMapped();
 }
 

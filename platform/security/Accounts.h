@@ -7,6 +7,7 @@
 // SIDs carry their Windows names and domains ("Everyone", "BUILTIN\Users",
 // "NT AUTHORITY\SYSTEM", ...). Thread-safe: every call reads the databases afresh.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -37,6 +38,9 @@ struct Account {
 Sid userSid(uid_t uid);
 Sid groupSid(gid_t gid);
 Sid everyoneSid();
+// The uid of a user SID and the gid of a group SID; nothing for any other SID.
+std::optional<uid_t> uidOf(const Sid& sid);
+std::optional<gid_t> gidOf(const Sid& sid);
 Sid creatorOwnerSid();
 Sid creatorGroupSid();
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "agentmodule/src/core/BitWords.h"
 #include "agentmodule/src/core/ErrorText.h"
@@ -82,7 +83,7 @@ JobListing AllScheduledJobs(
     const bool everySystem = decimal(all) != 0;
     if (everySystem)
         listing.systems.push_back(computerName);
-    auto jobs = table.List();
+    auto jobs = table.List(std::time(nullptr));
     if (!jobs)
         return listing;
     for (const ScheduledJob& job : *jobs)
@@ -109,7 +110,7 @@ bool AddJob(const tw::scheduler::JobTable& table, const JobArguments& arguments,
     if (decimal(arguments.interactive) == 0)
         job.flags |= tw::scheduler::kNonInteractive;
     job.command = arguments.command;
-    auto id = table.Add(job);
+    auto id = table.Add(job, std::time(nullptr));
     if (!id) {
         error = statusText(id.status(), "NetScheduleJobAdd()");
         return false;

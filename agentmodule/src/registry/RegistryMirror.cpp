@@ -263,6 +263,21 @@ std::uint32_t RegGetKeySecurity(
     return 0;
 }
 
+std::uint32_t RegSetKeySecurity(
+    RegistryHandles& handles, std::int64_t key, std::uint32_t information, std::string_view descriptor)
+{
+    Result<RegistryKey> found = handles.Find(key);
+    if (!found)
+        return codeOf(found.status());
+    const std::optional<secdesc::SecurityDescriptor> security = secdesc::SecurityDescriptor::decode(descriptor);
+    if (!security)
+        return winerror::ERROR_INVALID_SECURITY_DESCR;
+    const auto folder = found->registry.folderOf(found->path);
+    if (!folder)
+        return codeOf(folder.status());
+    return codeOf(secdesc::setFileSecurity(folder->string(), *security, information));
+}
+
 namespace {
 
 template <typename Call> std::uint32_t withPrivilege(std::string_view privilege, Call call)

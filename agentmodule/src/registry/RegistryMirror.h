@@ -81,6 +81,12 @@ std::uint32_t RegSetValueEx(
 // group, 4 discretionary list, 8 system list.
 std::uint32_t RegGetKeySecurity(
     RegistryHandles& handles, std::int64_t key, std::uint32_t information, std::string& descriptor);
+// Writes the parts `information` asks for of a self-relative descriptor back
+// onto the key's folder (secdesc::setFileSecurity): 1338 for bytes that are
+// no descriptor; 1307, 1308 or 1336 for an owner, group or list that has no
+// POSIX form (nothing is written then); 5 when the caller may not change it.
+std::uint32_t RegSetKeySecurity(
+    RegistryHandles& handles, std::int64_t key, std::uint32_t information, std::string_view descriptor);
 // The key's subtree to and from a hive file (RegistryHive.h), with the
 // backup or restore privilege switched on for the call and off again.
 std::uint32_t RegSaveKey(RegistryHandles& handles, std::int64_t key, const std::string& file);

@@ -68,6 +68,8 @@ Result<RegistryKey> OpenKey(RootKey root, std::string_view subkey)
             return Status::error("no such user", static_cast<int>(tw::winerror::ERROR_FILE_NOT_FOUND));
         return OpenKey(RootKey::CurrentUser, subkey.substr(std::min(end + 1, subkey.size())));
     }
+    case RootKey::PerformanceData:
+        return Status::error("performance data holds no keys", static_cast<int>(tw::winerror::ERROR_FILE_NOT_FOUND));
     default:
         break;
     }

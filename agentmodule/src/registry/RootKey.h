@@ -17,9 +17,11 @@
 // "SOFTWARE\Classes", CurrentConfig the machine's
 // "SYSTEM\CurrentControlSet\Hardware Profiles\Current", and Users holds
 // the user root under the user's SID text ("S-1-22-1-<uid>"); other users'
-// keys are not found. Opening the Users root itself or PerformanceData fails
-// with ERROR_INVALID_HANDLE, as an open under a root handle the system does
-// not have.
+// keys are not found. Opening the Users root itself fails with
+// ERROR_INVALID_HANDLE, as an open under a root handle the system does not
+// have. PerformanceData is empty: no key is found under it, the root itself
+// included (ERROR_FILE_NOT_FOUND), so listings of it find nothing and
+// writes to it fail.
 //
 // OpenRootKey is the plain open of the scripts' functions; OpenRootKeyReport
 // the open that reports its failure, and the open for reading the key's

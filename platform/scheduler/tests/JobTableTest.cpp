@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sys/stat.h>
 
 #include "platform/winerror/WinErrorCodes.h"
@@ -11,6 +12,10 @@ namespace job_table_test {
 
 using namespace tw::scheduler;
 using tw::testsupport::TempFolder;
+
+// Thursday 17 December 2026, 10:00 UTC (tests run with TZ=UTC).
+constexpr std::time_t kNow = 1797501600;
+constexpr std::uint32_t kHour = 3600000;
 
 ScheduledJob periodic(std::uint32_t time, std::uint8_t week, std::uint32_t month, std::string command)
 {
@@ -26,8 +31,35 @@ ScheduledJob periodic(std::uint32_t time, std::uint8_t week, std::uint32_t month
 class JobTableTest : public ::testing::Test {
 protected:
     TempFolder m_folder { "tw-scheduler" };
-    JobTable m_table { m_folder.path() / "state" / "jobs", m_folder.path() / "crontab", "agent" };
+    JobTable m_table { m_folder.path() / "state" / "jobs", m_folder.path() / "crontab", "agent", "/opt/run" };
+
+    std::string header() const
+    {
+        return "# The jobs of the Tarnwell scheduler, written from " + (m_folder.path() / "state" / "jobs").string()
+            + "; changes here are lost.\nSHELL=/bin/sh\n";
+    }
+    std::string runnerWords(std::uint32_t id) const
+    {
+        return "agent '/opt/run' '" + (m_folder.path() / "state" / "jobs").string() + "' '"
+            + (m_folder.path() / "crontab").string() + "' " + std::to_string(id);
+    }
 };
+
+ScheduledJob once(std::uint32_t time, std::uint8_t week, std::uint32_t month)
+{
+    ScheduledJob job = periodic(time, week, month, "echo 100%");
+    job.flags = week == 0 && month == 0 ? kAddCurrentDate : 0;
+    return job;
+}
+
+TEST(JobTableClockTest, TheFixedNowIsThursdayMorning)
+{
+    std::tm day {};
+    ::gmtime_r(&kNow, &day);
+    EXPECT_EQ(day.tm_wday, 4);
+    EXPECT_EQ(day.tm_hour, 10);
+    EXPECT_EQ(day.tm_mday, 17);
+}
 
 TEST_F(JobTableTest, CrontabLinesFromMasksAndTimes)
 {
@@ -47,56 +79,122 @@ TEST_F(JobTableTest, CrontabLinesFromMasksAndTimes)
 
 TEST_F(JobTableTest, AddedJobsAreListedWrittenForCronAndDeleted)
 {
-    EXPECT_TRUE(m_table.List()->empty());
-    ASSERT_EQ(*m_table.Add(periodic(3600000, 0x1, 0, "echo one %")), 1u);
+    EXPECT_TRUE(m_table.List(kNow)->empty());
+    ASSERT_EQ(*m_table.Add(periodic(3600000, 0x1, 0, "echo one %"), kNow), 1u);
     ScheduledJob second = periodic(7200000, 0, 0x4, "echo two");
     second.flags |= kNonInteractive;
-    ASSERT_EQ(*m_table.Add(second), 2u);
+    ASSERT_EQ(*m_table.Add(second, kNow), 2u);
 
-    auto jobs = m_table.List();
+    auto jobs = m_table.List(kNow);
     ASSERT_TRUE(jobs);
     ASSERT_EQ(jobs->size(), 2u);
     EXPECT_EQ((*jobs)[0].command, "echo one %");
     EXPECT_EQ((*jobs)[1].flags, kRunPeriodically | kNonInteractive);
     EXPECT_EQ((*jobs)[1].daysOfMonth, 0x4u);
-    EXPECT_EQ(m_folder.read("crontab"),
-        "# The jobs of the Tarnwell scheduler, written from " + (m_folder.path() / "state" / "jobs").string()
-            + "; changes here are lost.\nSHELL=/bin/sh\n0 1 * * 1 agent echo one \\%\n0 2 3 * * agent echo two\n");
+    EXPECT_EQ(m_folder.read("crontab"), header() + "0 1 * * 1 agent echo one \\%\n0 2 3 * * agent echo two\n");
     struct stat info { };
     ASSERT_EQ(::stat((m_folder.path() / "state" / "jobs").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     ASSERT_TRUE(m_table.Delete(1));
     EXPECT_EQ(m_table.Delete(1).code(), int(tw::winerror::ERROR_NOT_FOUND));
-    EXPECT_EQ(*m_table.Add(periodic(0, 1, 0, "three")), 3u);
+    EXPECT_EQ(*m_table.Add(periodic(0, 1, 0, "three"), kNow), 3u);
     ASSERT_TRUE(m_table.Delete(3));
     ASSERT_TRUE(m_table.Delete(2));
-    EXPECT_EQ(*m_table.Add(periodic(0, 1, 0, "again")), 1u);
+    EXPECT_EQ(*m_table.Add(periodic(0, 1, 0, "again"), kNow), 1u);
+}
+
+TEST_F(JobTableTest, JobsThatRunOnceGetTheDateOfTheirFirstRun)
+{
+    struct Case {
+        ScheduledJob job;
+        std::uint32_t date;
+        const char* dayFields;
+    };
+    ScheduledJob periodicWithoutDays = periodic(11 * kHour, 0, 0, "echo 100%");
+    const Case cases[] = {
+        { once(14 * kHour + 30 * 60000, 0, 0), 20261217, "30 14 17 12 *" }, // later today
+        { once(9 * kHour, 0, 0), 20261218, "0 9 18 12 *" }, // passed: tomorrow
+        { once(10 * kHour + 59999, 0, 0), 20261218, "0 10 18 12 *" }, // this minute: tomorrow
+        { once(8 * kHour, 0x1, 0), 20261221, "0 8 21 12 *" }, // next Monday
+        { once(8 * kHour, 0x8, 0), 20261224, "0 8 24 12 *" }, // Thursday, passed today
+        { once(23 * kHour, 0x8, 0x1), 20261217, "0 23 17 12 *" }, // Thursday, today
+        { once(0, 0, 0x40000000), 20261231, "0 0 31 12 *" },
+        { once(0, 0, 0x1), 20270101, "0 0 1 1 *" },
+        { periodicWithoutDays, 20261217, "0 11 17 12 *" },
+    };
+    std::string crontab = header();
+    std::uint32_t id = 0;
+    for (const Case& c : cases) {
+        auto added = m_table.Add(c.job, kNow);
+        ASSERT_TRUE(added) << c.dayFields;
+        EXPECT_EQ(*added, ++id);
+        crontab += std::string(c.dayFields) + ' ' + runnerWords(id) + '\n';
+    }
+    EXPECT_EQ(m_folder.read("crontab"), crontab);
+    auto jobs = m_table.List(kNow);
+    ASSERT_TRUE(jobs);
+    ASSERT_EQ(jobs->size(), std::size(cases));
+    for (std::size_t i = 0; i < jobs->size(); ++i) {
+        EXPECT_EQ((*jobs)[i].runDate, cases[i].date) << cases[i].dayFields;
+        EXPECT_EQ((*jobs)[i].command, "echo 100%");
+        EXPECT_EQ((*jobs)[i].flags & kRunsToday, cases[i].date == 20261217 ? kRunsToday : 0) << cases[i].dayFields;
+    }
+    std::string table = m_folder.read("state/jobs");
+    EXPECT_NE(table.find("\nonce 1 20261217 52200000 0 0 8 echo%20100%25\n"), std::string::npos) << table;
+
+    for (std::uint32_t each = 1; each <= id; ++each)
+        ASSERT_TRUE(m_table.Delete(each));
+    EXPECT_EQ(m_folder.read("crontab"), header());
+    EXPECT_EQ(m_folder.read("state/jobs"), "TWJOBS 1\n");
+}
+
+TEST_F(JobTableTest, PeriodicJobsRunToday)
+{
+    struct Case {
+        std::uint32_t time;
+        std::uint8_t week;
+        std::uint32_t month;
+        bool today;
+    };
+    const Case cases[] = {
+        { 14 * kHour, 0x8, 0, true }, // Thursdays, later
+        { 9 * kHour, 0x8, 0, false }, // Thursdays, passed
+        { 14 * kHour, 0x1, 0x10000, true }, // the 17th
+        { 14 * kHour, 0x7F & ~0x8, 0, false },
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(m_table.Add(periodic(c.time, c.week, c.month, "x"), kNow));
+    auto jobs = m_table.List(kNow);
+    ASSERT_TRUE(jobs);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(((*jobs)[i].flags & kRunsToday) != 0, cases[i].today) << i;
+        EXPECT_EQ((*jobs)[i].runDate, 0u);
+    }
 }
 
 TEST_F(JobTableTest, JobsCronCannotRunAreRefused)
 {
-    ScheduledJob today = periodic(0, 0, 0, "now");
-    today.flags = kAddCurrentDate;
-    ScheduledJob once = periodic(0, 1, 0, "once");
-    once.flags = 0;
     const std::pair<ScheduledJob, int> cases[] = {
-        { today, int(tw::winerror::ERROR_NOT_SUPPORTED) },
-        { once, int(tw::winerror::ERROR_NOT_SUPPORTED) },
         { periodic(0, 1, 0, "two\nlines"), int(tw::winerror::ERROR_INVALID_PARAMETER) },
+        { periodic(0, 1, 0, "carriage\rreturn"), int(tw::winerror::ERROR_INVALID_PARAMETER) },
+        { periodic(0, 0, 0x80000000, "day 32"), int(tw::winerror::ERROR_INVALID_PARAMETER) },
+        { once(0, 0, 0x80000000), int(tw::winerror::ERROR_INVALID_PARAMETER) },
     };
     for (const auto& [job, code] : cases)
-        EXPECT_EQ(m_table.Add(job).status().code(), code) << job.command;
-    EXPECT_TRUE(m_table.List()->empty());
+        EXPECT_EQ(m_table.Add(job, kNow).status().code(), code) << job.command;
+    EXPECT_TRUE(m_table.List(kNow)->empty());
 }
 
 TEST_F(JobTableTest, DamagedTableIsReported)
 {
     m_folder.write("state/jobs", "TWJOBS 1\njob x 1 2 3 4 cmd\n");
-    EXPECT_EQ(m_table.List().status().code(), int(tw::winerror::ERROR_INVALID_DATA));
-    EXPECT_EQ(m_table.Add(periodic(0, 1, 0, "c")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
-    m_folder.write("state/jobs", "OTHER\n");
-    EXPECT_FALSE(m_table.List());
+    EXPECT_EQ(m_table.List(kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+    EXPECT_EQ(m_table.Add(periodic(0, 1, 0, "c"), kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+    for (const char* text : { "OTHER\n", "TWJOBS 1\nonce 1 0 0 1 0 0 cmd\n", "TWJOBS 1\nonce 1 1 2 3\n" }) {
+        m_folder.write("state/jobs", text);
+        EXPECT_FALSE(m_table.List(kNow)) << text;
+    }
 }
 
 } // namespace job_table_test

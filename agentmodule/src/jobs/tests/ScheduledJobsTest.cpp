@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "testing/TempFolder.h"
 
 namespace tw::quenra::jobs {
@@ -57,7 +59,7 @@ TEST(ScheduledJobsTest, JobRecordTexts)
 TEST(ScheduledJobsTest, AddListAndDeleteThroughTheTable)
 {
     tw::testsupport::TempFolder folder("tw-quenra-jobs");
-    const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent");
+    const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent", "/opt/run");
     std::string error;
     JobArguments arguments { "", "backup.sh", " 3600000", "1", "0", "0", "1" };
     ASSERT_TRUE(AddJob(table, arguments, "HOST", error));
@@ -86,14 +88,44 @@ TEST(ScheduledJobsTest, AddListAndDeleteThroughTheTable)
     EXPECT_TRUE(error.ends_with("(53)")) << error;
 }
 
+TEST(ScheduledJobsTest, JobsThatRunOnceAreListedWithTheirFlags)
+{
+    tw::testsupport::TempFolder folder("tw-quenra-jobs");
+    const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent", "/opt/run");
+    std::string error;
+    // The current date at 23:59, and next Monday at midnight.
+    ASSERT_TRUE(AddJob(table, { "", "now", "86340000", "0", "0", "1", "0" }, "HOST", error));
+    EXPECT_EQ(error, "Created job id 1");
+    ASSERT_TRUE(AddJob(table, { "", "once", "0", "1", "0", "0", "0" }, "HOST", error));
+    EXPECT_EQ(error, "Created job id 2");
+
+    auto stored = table.List(std::time(nullptr));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_EQ((*stored)[0].flags & ~tw::scheduler::kRunsToday, tw::scheduler::kAddCurrentDate);
+    EXPECT_NE((*stored)[0].runDate, 0u);
+    EXPECT_EQ((*stored)[1].flags, tw::scheduler::kNonInteractive);
+
+    const JobListing listing = AllScheduledJobs(table, "0", "HOST");
+    ASSERT_EQ(listing.jobs.size(), 2u);
+    // Today unless the minute of 23:59 has come.
+    const bool today = ((*stored)[0].flags & tw::scheduler::kRunsToday) != 0;
+    EXPECT_EQ(field(listing.jobs[0].fields, "Flags"), today ? "Today" : "");
+    EXPECT_EQ(field(listing.jobs[0].fields, "JobTime"), "23:59 PM");
+    EXPECT_EQ(field(listing.jobs[1].fields, "Flags"), "Non-interactive");
+    EXPECT_EQ(field(listing.jobs[1].fields, "DaysOfWeek"), "Monday");
+    EXPECT_TRUE(DeleteJob(table, "", "1", "HOST", error));
+    EXPECT_TRUE(DeleteJob(table, "", "2", "HOST", error));
+}
+
 TEST(ScheduledJobsTest, JobsTheSchedulerCannotRunFailWithTheirText)
 {
     tw::testsupport::TempFolder folder("tw-quenra-jobs");
-    const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent");
+    const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent", "/opt/run");
     std::string error;
     const std::pair<JobArguments, const char*> cases[] = {
-        { { "", "now", "0", "0", "0", "1", "0" }, "(50)" }, // the current date
-        { { "", "once", "0", "4", "0", "1", "0" }, "(50)" }, // not periodic
+        { { "", "two\nlines", "0", "1", "0", "1", "1" }, "(87)" },
+        { { "", "day 32", "0", "0", "2147483648", "1", "0" }, "(87)" },
         { { "OTHER", "x", "0", "1", "0", "1", "1" }, "(53)" },
     };
     for (const auto& [arguments, code] : cases) {

@@ -129,6 +129,29 @@ TEST_F(RegistryConvenienceTest, SubkeysAndCreation)
     EXPECT_EQ(error, "");
 }
 
+TEST_F(RegistryConvenienceTest, ThePerformanceRootIsEmpty)
+{
+    std::vector<std::string> names { "stale" };
+    EXPECT_FALSE(OwnRegEnumKeys("HKEY_PERFORMANCE_DATA", "", names));
+    EXPECT_TRUE(names.empty());
+    Records values { { "stale", {} } };
+    EXPECT_FALSE(OwnRegEnumValues("HKEY_PERFORMANCE_DATA", "", values));
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(RegEnumAllValues({ 0x80000004, "" }, false, values), 0);
+    std::string value = "old";
+    std::string type = "old";
+    EXPECT_EQ(RegGetValue({ 0x80000004, "" }, false, "Global", value, type), 0);
+    EXPECT_EQ(value + type, "");
+
+    std::string error;
+    for (const std::string_view subkey : { "", "Counters" }) {
+        EXPECT_FALSE(OwnRegCreateKey("performance", subkey, "New", error));
+        EXPECT_TRUE(error.starts_with("Opening registry key: ") && error.ends_with("(2)")) << error;
+        EXPECT_FALSE(OwnRegSetValue("performance", subkey, "Name", "REG_SZ", "x", error));
+        EXPECT_TRUE(error.ends_with("(2)")) << error;
+    }
+}
+
 TEST_F(RegistryConvenienceTest, SettingAndDeletingValues)
 {
     struct Row {

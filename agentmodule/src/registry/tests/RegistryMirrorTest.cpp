@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/Registry.h"
+#include "platform/security/AccessMask.h"
+#include "platform/security/Accounts.h"
 #include "platform/security/SecurityDescriptor.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
@@ -112,7 +114,7 @@ TEST_F(RegistryMirrorTest, HandlesAndRoots)
     EXPECT_EQ(RegFlushKey(m_handles, key), 6U);
     EXPECT_EQ(m_handles.Close(kLocalMachine), 0U);
     EXPECT_EQ(RegFlushKey(m_handles, kLocalMachine), 0U);
-    EXPECT_EQ(RegFlushKey(m_handles, 0x80000004), 6U); // a root this registry does not keep
+    EXPECT_EQ(RegFlushKey(m_handles, 0x80000004), 2U); // performance data holds no keys
     EXPECT_EQ(RegFlushKey(m_handles, 0x80000000), 2U); // the classes key is not made yet
     EXPECT_EQ(RegFlushKey(m_handles, -2147483646), 0U); // the local machine read as a signed 32-bit value
 
@@ -142,6 +144,36 @@ TEST_F(RegistryMirrorTest, KeySecurityHoldsThePartsAskedFor)
     }
     std::string bytes;
     EXPECT_EQ(RegGetKeySecurity(m_handles, 42, 7, bytes), 6U);
+}
+
+TEST_F(RegistryMirrorTest, KeySecurityWrittenBackReadsTheSame)
+{
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Software\\Secured", key, disposition), 0U);
+    std::string before;
+    ASSERT_EQ(RegGetKeySecurity(m_handles, key, 7, before), 0U);
+    auto descriptor = secdesc::SecurityDescriptor::decode(before);
+    ASSERT_TRUE(descriptor.has_value());
+    descriptor->dacl->push_back(
+        secdesc::Ace { secdesc::kAccessAllowed, 0, secdesc::kFileRead, secdesc::everyoneSid() });
+    const std::string changed = descriptor->encode().value();
+
+    EXPECT_EQ(RegSetKeySecurity(m_handles, key, 4, changed), 0U);
+    std::string after;
+    ASSERT_EQ(RegGetKeySecurity(m_handles, key, 7, after), 0U);
+    EXPECT_EQ(after, changed);
+    EXPECT_EQ(RegSetKeySecurity(m_handles, key, 7, before), 0U);
+    ASSERT_EQ(RegGetKeySecurity(m_handles, key, 7, after), 0U);
+    EXPECT_EQ(after, before);
+
+    // Refused writes leave the key as it was.
+    descriptor->owner = secdesc::everyoneSid();
+    EXPECT_EQ(RegSetKeySecurity(m_handles, key, 5, descriptor->encode().value()), 1307U);
+    EXPECT_EQ(RegSetKeySecurity(m_handles, key, 4, "no descriptor"), 1338U);
+    ASSERT_EQ(RegGetKeySecurity(m_handles, key, 7, after), 0U);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(RegSetKeySecurity(m_handles, 42, 7, before), 6U);
 }
 
 TEST_F(RegistryMirrorTest, SaveAndRestoreASubtree)

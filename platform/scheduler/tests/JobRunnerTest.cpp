@@ -1,0 +1,122 @@
+#include "platform/scheduler/JobRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <sstream>
+
+#include "platform/posix/ProgramRun.h"
+#include "testing/TempFolder.h"
+
+namespace job_runner_test {
+
+using namespace tw::scheduler;
+using tw::testsupport::TempFolder;
+
+// Tonight at 23:59 when that is still to come, so the job is dated today
+// or tomorrow; the runner runs it whatever its date.
+ScheduledJob onceAtNight(std::string command)
+{
+    ScheduledJob job;
+    job.time = (23 * 3600 + 59 * 60) * 1000;
+    job.flags = kAddCurrentDate | kNonInteractive;
+    job.command = std::move(command);
+    return job;
+}
+
+class JobRunnerTest : public ::testing::Test {
+protected:
+    // A quote and a blank in the folder names test the crontab's quoting.
+    TempFolder m_folder { "tw-job-runner" };
+    std::filesystem::path m_tablePath = m_folder.path() / "it's state" / "jobs";
+    JobTable m_table { m_tablePath, m_folder.path() / "cron tab", JobTable::CallingUser(), TW_JOB_RUNNER };
+
+    // The crontab lines after the two comment and SHELL lines.
+    std::vector<std::string> jobLines() const
+    {
+        std::istringstream text(m_folder.read("cron tab"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        EXPECT_GE(lines.size(), 2u);
+        return { lines.begin() + std::min<std::ptrdiff_t>(2, std::ssize(lines)), lines.end() };
+    }
+
+    // What cron does with a line: the command after the five time fields and
+    // the user, "\%" read as "%", run by /bin/sh.
+    static tw::ProgramRun runAsCron(const std::string& line)
+    {
+        std::size_t at = 0;
+        for (int field = 0; field < 6; ++field)
+            at = line.find(' ', at) + 1;
+        std::string command;
+        for (std::size_t i = at; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '%')
+                continue;
+            command += line[i];
+        }
+        return tw::runProgram({ "/bin/sh", "-c", command });
+    }
+};
+
+TEST_F(JobRunnerTest, CronLineRunsTheCommandOnceAndRemovesTheJob)
+{
+    const std::string out = m_folder.file("out");
+    ASSERT_TRUE(m_table.Add(onceAtNight("echo 100% ran >> '" + out + "'"), std::time(nullptr)));
+    ASSERT_TRUE(m_table.Add(onceAtNight("echo second >> '" + out + "'"), std::time(nullptr)));
+    const std::vector<std::string> before = jobLines();
+    ASSERT_EQ(before.size(), 2u);
+    const std::string quotedTable = "'" + m_folder.path().string() + "/it'\\''s state/jobs'";
+    EXPECT_TRUE(before[0].ends_with(" " + JobTable::CallingUser() + " '" TW_JOB_RUNNER "' " + quotedTable + " '"
+        + m_folder.path().string() + "/cron tab' 1"))
+        << before[0];
+
+    const tw::ProgramRun first = runAsCron(before[0]);
+    EXPECT_TRUE(first.succeeded()) << first.errors;
+    EXPECT_EQ(m_folder.read("out"), "100% ran\n");
+    EXPECT_EQ(jobLines(), std::vector<std::string> { before[1] });
+    auto jobs = m_table.List(std::time(nullptr));
+    ASSERT_TRUE(jobs);
+    ASSERT_EQ(jobs->size(), 1u);
+    EXPECT_EQ((*jobs)[0].id, 2u);
+
+    const tw::ProgramRun again = runAsCron(before[0]);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.errors.find("no job that runs once has the id 1"), std::string::npos) << again.errors;
+    EXPECT_EQ(m_folder.read("out"), "100% ran\n");
+
+    EXPECT_TRUE(runAsCron(before[1]).succeeded());
+    EXPECT_EQ(m_folder.read("out"), "100% ran\nsecond\n");
+    EXPECT_TRUE(jobLines().empty());
+    EXPECT_EQ(m_folder.read("it's state/jobs"), "TWJOBS 1\n");
+}
+
+TEST_F(JobRunnerTest, RunnerEndsWithTheCommandsStatus)
+{
+    const std::pair<const char*, int> cases[] = { { "true", 0 }, { "exit 3", 3 }, { "kill -TERM $$", 128 + 15 } };
+    for (const auto& [command, status] : cases) {
+        auto id = m_table.Add(onceAtNight(command), std::time(nullptr));
+        ASSERT_TRUE(id);
+        EXPECT_EQ(runAsCron(jobLines().at(0)).exitCode, status) << command;
+        EXPECT_TRUE(jobLines().empty()) << command;
+    }
+}
+
+TEST_F(JobRunnerTest, PeriodicJobsAndWrongArgumentsAreNotRun)
+{
+    ScheduledJob periodic = onceAtNight("echo no >> '" + m_folder.file("out") + "'");
+    periodic.flags = kRunPeriodically;
+    periodic.daysOfWeek = 0x1;
+    ASSERT_TRUE(m_table.Add(periodic, std::time(nullptr)));
+    EXPECT_EQ(RunJobOnce(m_table, 1).status().code(), int(tw::winerror::ERROR_NOT_FOUND));
+    for (const std::vector<std::string>& arguments :
+        std::vector<std::vector<std::string>> { { TW_JOB_RUNNER, m_tablePath.string(), m_folder.file("cron tab"), "1" },
+            { TW_JOB_RUNNER, m_tablePath.string(), m_folder.file("cron tab"), "1x" },
+            { TW_JOB_RUNNER, m_tablePath.string() } }) {
+        EXPECT_NE(tw::runProgram(arguments).exitCode, 0) << arguments.size();
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("out")));
+    EXPECT_EQ(m_table.List(std::time(nullptr))->size(), 1u);
+}
+
+} // namespace job_runner_test
