@@ -25,6 +25,13 @@
 #include "agentmodule/src/files/FileFacts.h"
 #include "agentmodule/src/files/Paths.h"
 #include "agentmodule/src/files/VersionResource.h"
+#include "agentmodule/src/helperlibs/DefragCalls.h"
+#include "agentmodule/src/helperlibs/FileSecurityCalls.h"
+#include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "agentmodule/src/helperlibs/SapCalls.h"
+#include "agentmodule/src/helperlibs/SecureCalls.h"
+#include "agentmodule/src/helperlibs/SnmpCalls.h"
+#include "agentmodule/src/helperlibs/SupportCalls.h"
 #include "agentmodule/src/machine/Hello.h"
 #include "agentmodule/src/machine/MachineFacts.h"
 #include "agentmodule/src/machine/PingIcmp.h"
@@ -88,3 +95,11 @@ INCLUDE: xs/PerfData.xsh
 INCLUDE: xs/Sessions.xsh
 
 INCLUDE: xs/Printers.xsh
+
+INCLUDE: xs/Secure.xsh
+
+INCLUDE: xs/Snmp.xsh
+
+INCLUDE: xs/Extensions.xsh
+
+INCLUDE: xs/Sap.xsh

@@ -7,6 +7,7 @@
 
 #include "agent/AgentOpcodes.h"
 #include "agent/RunCgroup.h"
+#include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "common/net/AgentFields.h"
 #include "testing/PrivateAccounts.h"
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace tw::agent::testing {
 namespace agent_script_run_test {
@@ -144,6 +146,34 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
         }),
     [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
+struct WindowsRun {
+    Lines output; // "Script output"
+    Lines errors; // "Script errors"
+};
+
+// Stores and runs `script` on an agent in windows mode started with
+// `environment`, and fetches the run's reply.
+WindowsRun RunOnWindowsAgent(const Lines& script, std::vector<std::string> environment = {})
+{
+    AgentProcess agent({ "mode windows", "module_folder " + AgentProcess::ModuleFolder() }, std::move(environment));
+    EXPECT_TRUE(agent.SetKey(0, "alpha"));
+    if (!agent.Start()) {
+        ADD_FAILURE() << agent.Output();
+        return {};
+    }
+    AgentTestClient client(agent.Port());
+    EXPECT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+    const ScriptFileNames names = ScriptFileNames::Windows();
+    PutScript(client, names, script, CommandFileLines(names, ""), true);
+    EXPECT_TRUE(client.Transact());
+    EXPECT_EQ(client.Status(), 1u) << client.Error();
+    PutResultsRequest(client, names);
+    EXPECT_TRUE(client.Transact());
+    const net::CAgentMessage& reply = client.Message();
+    return { reply.GetStringArray(kScriptOutput), reply.GetStringArray(kScriptErrors) };
+}
+
 // A script on the agent in windows mode creates, reads and deletes an
 // account in a hermetic accounts root that the agent hands on to Perl.
 TEST(WindowsAgentAccountsTest, AScriptCreatesReadsAndDeletesAnAccount)
@@ -151,30 +181,39 @@ TEST(WindowsAgentAccountsTest, AScriptCreatesReadsAndDeletesAnAccount)
     if (::geteuid() != 0)
         GTEST_SKIP() << "the account tools change files only for root";
     const testsupport::PrivateAccounts accounts;
-    AgentProcess agent({ "mode windows", "module_folder " + AgentProcess::ModuleFolder() },
-        { "TARNWELL_ACCOUNTS_ROOT=" + accounts.root() });
-    ASSERT_TRUE(agent.SetKey(0, "alpha"));
-    ASSERT_TRUE(agent.Start()) << agent.Output();
-    AgentTestClient client(agent.Port());
-    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
-    client.SetUnicode(true);
-
-    const ScriptFileNames names = ScriptFileNames::Windows();
     const Lines script { "use Quenra;", "my ($error, %info) = ('');",
         "print Quenra::CreateUserAccountLevel1('agentuser', 'Pw1', '', '', 'made by the agent', 'normal', []), "
         "\"\\n\";",
         "Quenra::GetAccountInfo(['agentuser'], \\%info);", "print $info{agentuser}{comment}, \"\\n\";",
         "print Quenra::DeleteUserAccountEx('agentuser', $error), \"$error\\n\";",
         "print Quenra::GetAccountInfo(['agentuser'], \\%info), \"\\n\";" };
-    PutScript(client, names, script, CommandFileLines(names, ""), true);
-    ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Status(), 1u) << client.Error();
-    PutResultsRequest(client, names);
-    ASSERT_TRUE(client.Transact());
-    const net::CAgentMessage& reply = client.Message();
-    EXPECT_EQ(reply.GetStringArray(kScriptOutput), (Lines { "1", "made by the agent", "1", "0" }))
-        << Joined(reply.GetStringArray(kScriptErrors));
+    const WindowsRun run = RunOnWindowsAgent(script, { "TARNWELL_ACCOUNTS_ROOT=" + accounts.root() });
+    EXPECT_EQ(run.output, (Lines { "1", "made by the agent", "1", "0" })) << Joined(run.errors);
     EXPECT_EQ(accounts.folder().read("etc/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
+}
+
+// A script on the agent in windows mode reads an object of a private snmpd
+// through QUENRA_SNMP and encrypts a text through QUENRA_Secure, both found
+// beside the module.
+TEST(WindowsAgentHelperLibrariesTest, AScriptReadsSnmpDataAndEncryptsAText)
+{
+    // net-snmp keeps a certificate index under its persistent folder, which
+    // the agent's Perl (given only TARNWELL_* variables) takes from the system.
+    const std::filesystem::path indexes = "/var/lib/snmp/cert_indexes";
+    const bool hadIndexes = std::filesystem::exists(indexes);
+    testsupport::SnmpdServer snmpd;
+    ASSERT_TRUE(snmpd.start());
+    const Lines script { "use Quenra;", "my (@data, @errors, $error);",
+        "print Quenra::SNMPGetData('" + snmpd.address()
+            + "', 'public', 0, ['1.3.6.1.4.1.2021.10.1.2.1'], \\@data, \\@errors, $error), \"\\n\";",
+        "print \"$data[0]\\n\";", "Quenra::EncryptBlowfish('secret key text', 'hello', my $cipher);",
+        "print \"$cipher\\n\";" };
+    const WindowsRun run = RunOnWindowsAgent(script);
+    EXPECT_EQ(run.output, (Lines { "# @{{SNMP_AGENT " + snmpd.address(), "1", "Load-1", "D6CD57635865D955" }))
+        << Joined(run.errors);
+    std::error_code ignored;
+    if (!hadIndexes)
+        std::filesystem::remove(indexes, ignored);
 }
 
 // A run made the file the next run reads (the script, or the command file)

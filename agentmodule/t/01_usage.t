@@ -45,6 +45,11 @@ $built{$_} = 1 for qw(GetAccountsFast GetComputerAccounts GetAccountInfo GetAcco
     WorldSIDToName GetRasInfo SetRasUserInfo SetPasswordPreexpired CreateUserAccountLevel1 CreateUserAccountLevel3
     SetAccountInfoLevel3 GetFileSecurity GetAuditedEvents GetAuditLogSettings SetAuditedEvent SetAuditMode
     GetOSVersion GetNTPolicy SetNTPolicy);
+# Helper libraries: Blowfish and MD5, SNMP, extents, file rights, mail, web, open files, SAP.
+$built{$_} = 1 for qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
+    qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
+    qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser SMTPSendMail ReadURL AllOpenFiles AllOpenModules
+       AllOpenWindows SAPCall);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

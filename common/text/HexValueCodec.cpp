@@ -31,14 +31,10 @@ std::size_t roundUpToBlock(std::size_t length)
 
 } // namespace
 
-void EncryptHexValue(std::string& text, std::string_view key)
+std::string EncryptToHex(std::string bytes, const net::CBlowfish& cipher)
 {
-    std::string bytes = codec::utf8ToUtf16LeBytes(text);
-    bytes.append(2, '\0');
     bytes.resize(roundUpToBlock(bytes.size()), '\0');
-    net::CBlowfish cipher;
-    cipher.SetKeyText(key);
-    cipher.Encrypt(bytes.data(), bytes.size());
+    (void)cipher.Encrypt(bytes.data(), bytes.size());
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve(bytes.size() * 2);
@@ -47,20 +43,34 @@ void EncryptHexValue(std::string& text, std::string_view key)
         hex += kHex[b >> 4];
         hex += kHex[b & 0x0F];
     }
-    text = std::move(hex);
+    return hex;
 }
 
-void DecryptHexValue(std::string& text, std::string_view key)
+std::string DecryptFromHex(std::string_view text, const net::CBlowfish& cipher)
 {
     std::string bytes;
     bytes.reserve(text.size() / 2 + kBlock);
     for (std::size_t i = 0; i < text.size(); i += 2)
-        bytes += static_cast<char>(pairValue(std::string_view(text).substr(i, 2)));
+        bytes += static_cast<char>(pairValue(text.substr(i, 2)));
     bytes.resize(roundUpToBlock(bytes.size()), '\0');
+    (void)cipher.Decrypt(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void EncryptHexValue(std::string& text, std::string_view key)
+{
+    std::string bytes = codec::utf8ToUtf16LeBytes(text);
+    bytes.append(2, '\0');
     net::CBlowfish cipher;
     cipher.SetKeyText(key);
-    cipher.Decrypt(bytes.data(), bytes.size());
-    std::u16string value = codec::utf16FromLeBytes(bytes);
+    text = EncryptToHex(std::move(bytes), cipher);
+}
+
+void DecryptHexValue(std::string& text, std::string_view key)
+{
+    net::CBlowfish cipher;
+    cipher.SetKeyText(key);
+    std::u16string value = codec::utf16FromLeBytes(DecryptFromHex(text, cipher));
     value.resize(std::min(value.size(), value.find(u'\0')));
     text = codec::utf16ToUtf8(value);
 }

@@ -3,7 +3,7 @@
 // Blowfish-CBC encryption (fixed vector, CBlowfish::SetKeyText on the key
 // text). What is enciphered is the value's UTF-16LE code units and a
 // terminating NUL, zero-padded to whole 8-byte blocks, so an empty value
-// gives 16 hex digits. Console only. Pure and thread-safe.
+// gives 16 hex digits. Pure and thread-safe.
 
 #include "common/text/StringArray.h"
 
@@ -11,7 +11,18 @@
 #include <string>
 #include <string_view>
 
+namespace tw::net {
+class CBlowfish;
+}
+
 namespace tw::text {
+
+// The byte steps of both: `bytes` zero-padded to whole blocks, enciphered and
+// written as upper-case hex digits; and hex text read back into bytes (as
+// DecryptHexValue reads it), zero-padded to whole blocks and deciphered.
+// `cipher` must be keyed.
+std::string EncryptToHex(std::string bytes, const net::CBlowfish& cipher);
+std::string DecryptFromHex(std::string_view text, const net::CBlowfish& cipher);
 
 // Replaces the value by its hex text.
 void EncryptHexValue(std::string& text, std::string_view key);

@@ -15,15 +15,23 @@ extern char** environ;
 
 namespace tw::scheduler {
 
-Result<int> RunJobOnce(const JobTable& table, std::uint32_t id)
+Result<int> RunJobOnce(const JobTable& table, std::uint32_t id, std::time_t now)
 {
-    auto jobs = table.List(std::time(nullptr));
+    auto jobs = table.List(now);
     if (!jobs)
         return jobs.status();
     const auto job = std::find_if(
         jobs->begin(), jobs->end(), [id](const ScheduledJob& each) { return each.id == id && each.runDate != 0; });
     if (job == jobs->end())
         return Status::error("no job that runs once has the id " + std::to_string(id), int(winerror::ERROR_NOT_FOUND));
+    if (job->runDate < LocalDate(now)) {
+        const Status removed = table.Delete(id);
+        if (!removed)
+            return removed;
+        return Status::error("job " + std::to_string(id) + " was due on " + std::to_string(job->runDate)
+                + " and is removed without running",
+            int(winerror::ERROR_NOT_FOUND));
+    }
 
     // Cron starts its jobs in the user's home folder, and so does the runner
     // that cron starts: the command keeps the runner's folder.

@@ -14,6 +14,9 @@ namespace tw::scheduler {
 // command's exit status (128 + the signal when a signal ended it), or an
 // error when no job that runs once has the id or the table cannot be
 // changed; a command that started runs to its end either way.
-Result<int> RunJobOnce(const JobTable& table, std::uint32_t id);
+// Cron has no year: a dated line missed on its day (the computer was off)
+// fires on that date a year later. A job whose day has passed by `now` is
+// removed without running, and the answer is an error naming its day.
+Result<int> RunJobOnce(const JobTable& table, std::uint32_t id, std::time_t now);
 
 } // namespace tw::scheduler

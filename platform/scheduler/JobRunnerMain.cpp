@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/scheduler/JobRunner.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     }
     // The crontab lines of the jobs left name the runner as this line did.
     const tw::scheduler::JobTable table(argv[1], argv[2], tw::scheduler::JobTable::CallingUser(), argv[0]);
-    const tw::Result<int> result = tw::scheduler::RunJobOnce(table, id);
+    const tw::Result<int> result = tw::scheduler::RunJobOnce(table, id, std::time(nullptr));
     if (!result) {
         std::fprintf(stderr, "TarnwellJobRunner: %s\n", result.status().message().c_str());
         return 1;

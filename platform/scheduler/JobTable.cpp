@@ -253,6 +253,11 @@ std::string shellWord(const std::string& text)
 
 } // namespace
 
+std::uint32_t LocalDate(std::time_t now)
+{
+    return dateNumber(localDay(now, 0));
+}
+
 JobTable::JobTable(std::filesystem::path table, std::filesystem::path crontab, std::string user, std::string runner)
     : m_table(std::move(table))
     , m_crontab(std::move(crontab))

@@ -63,6 +63,9 @@ struct ScheduledJob {
     std::string command;
 };
 
+// The local calendar day of `now` as YYYYMMDD.
+std::uint32_t LocalDate(std::time_t now);
+
 class JobTable {
 public:
     // `runner` is the runner program's path as the crontab names it.

@@ -1,6 +1,7 @@
 #include "platform/security/FileSecurity.h"
 
 #include <acl/libacl.h>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -52,18 +53,30 @@ std::vector<PosixEntry> entriesOf(acl_t acl)
     return entries;
 }
 
-void appendEntries(Acl& list, acl_t acl, uid_t owner, gid_t group, bool inheritable)
+PosixEntry maskOf(const std::vector<PosixEntry>& entries)
 {
-    const std::vector<PosixEntry> entries = entriesOf(acl);
     PosixEntry mask { ACL_MASK, 0, true, true, true };
     for (const PosixEntry& entry : entries)
         if (entry.tag == ACL_MASK)
             mask = entry;
+    return mask;
+}
+
+// The entry's rights, limited by the mask where the mask applies.
+std::uint32_t rightsOf(const PosixEntry& entry, const PosixEntry& mask)
+{
+    const bool masked = entry.tag == ACL_USER || entry.tag == ACL_GROUP || entry.tag == ACL_GROUP_OBJ;
+    return posixPermissionMask(entry.read && (!masked || mask.read), entry.write && (!masked || mask.write),
+        entry.execute && (!masked || mask.execute), entry.tag == ACL_USER_OBJ);
+}
+
+void appendEntries(Acl& list, acl_t acl, uid_t owner, gid_t group, bool inheritable)
+{
+    const std::vector<PosixEntry> entries = entriesOf(acl);
+    const PosixEntry mask = maskOf(entries);
     for (const PosixEntry& entry : entries) {
-        const bool masked = entry.tag == ACL_USER || entry.tag == ACL_GROUP || entry.tag == ACL_GROUP_OBJ;
         const bool isOwner = entry.tag == ACL_USER_OBJ;
-        const std::uint32_t rights = posixPermissionMask(entry.read && (!masked || mask.read),
-            entry.write && (!masked || mask.write), entry.execute && (!masked || mask.execute), isOwner);
+        const std::uint32_t rights = rightsOf(entry, mask);
         std::optional<Sid> sid;
         switch (entry.tag) {
         case ACL_USER_OBJ:
@@ -243,6 +256,11 @@ Result<FileAcls> plannedAcls(const SecurityDescriptor& descriptor, uid_t owner, 
     return acls;
 }
 
+bool inGroups(gid_t group, const std::vector<gid_t>& groups)
+{
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 } // namespace
 
 SecurityDescriptor descriptorFromAcls(uid_t owner, gid_t group, acl_t accessAcl, acl_t defaultAcl)
@@ -318,6 +336,37 @@ Status setFileSecurity(const std::string& path, const SecurityDescriptor& descri
         return errnoError("cannot change the owner of " + path, error);
     }
     return Status::ok();
+}
+
+Result<std::uint32_t> effectiveFileRights(const std::string& path, const RightsTrustee& trustee)
+{
+    struct stat status { };
+    if (stat(path.c_str(), &status) != 0)
+        return errnoError("cannot read the status of " + path, errno);
+    Result<FileAcls> acls = readAcls(path, status);
+    if (!acls)
+        return acls.status();
+    const std::vector<PosixEntry> entries = entriesOf(acls->access.get());
+    const PosixEntry mask = maskOf(entries);
+    const bool user = trustee.kind == RightsTrustee::Kind::User;
+    std::uint32_t others = 0;
+    std::uint32_t groups = 0;
+    bool groupMatched = false;
+    for (const PosixEntry& entry : entries) {
+        if (user && entry.tag == ACL_USER_OBJ && status.st_uid == trustee.uid)
+            return rightsOf(entry, mask);
+        if (user && entry.tag == ACL_USER && entry.qualifier == trustee.uid)
+            return rightsOf(entry, mask);
+        const bool groupEntry = (entry.tag == ACL_GROUP_OBJ && inGroups(status.st_gid, trustee.groups))
+            || (entry.tag == ACL_GROUP && inGroups(entry.qualifier, trustee.groups));
+        if (trustee.kind != RightsTrustee::Kind::Anyone && groupEntry) {
+            groups |= rightsOf(entry, mask);
+            groupMatched = true;
+        }
+        if (entry.tag == ACL_OTHER)
+            others = rightsOf(entry, mask);
+    }
+    return groupMatched ? groups : others;
 }
 
 } // namespace tw::secdesc

@@ -42,6 +42,7 @@
 #include <string>
 #include <sys/acl.h>
 #include <sys/types.h>
+#include <vector>
 
 #include "base/Result.h"
 #include "platform/security/SecurityDescriptor.h"
@@ -65,5 +66,20 @@ inline constexpr std::uint32_t kSaclInformation = 0x8;
 // folder at `path` (symbolic links followed), as described above; other
 // flag bits are ignored.
 Status setFileSecurity(const std::string& path, const SecurityDescriptor& descriptor, std::uint32_t information);
+
+// Whose rights: a user and the groups it belongs to, a group, or anyone.
+struct RightsTrustee {
+    enum class Kind { User, Group, Anyone };
+    Kind kind = Kind::Anyone;
+    uid_t uid = 0; // User
+    std::vector<gid_t> groups; // User: every group of the user; Group: the group
+};
+
+// The rights `trustee` has on the file or folder at `path` (symbolic links
+// followed) by the POSIX access check: the owner's entry for the owner, else
+// a named user's entry, else every matching group entry together, else the
+// others' entry; named users and groups and the owning group limited by the
+// ACL mask; each through posixPermissionMask. Fails as fileSecurityDescriptor.
+Result<std::uint32_t> effectiveFileRights(const std::string& path, const RightsTrustee& trustee);
 
 } // namespace tw::secdesc

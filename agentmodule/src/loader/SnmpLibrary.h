@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "agentmodule/src/loader/LibraryLoader.h"
+#include "agentmodule/src/loader/BoundLibrary.h"
 
 namespace tw::quenra::loader {
 
@@ -25,15 +25,12 @@ public:
     // from QUENRA_SNMP.dll" in `errorText`; the next call tries again.
     bool load(std::string& errorText);
 
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_library.ready(); }
     // The entry point; null until ready.
-    void* entryPoint(Entry entry) const { return m_ready ? m_entries[entry] : nullptr; }
+    void* entryPoint(Entry entry) const { return m_library.entryPoint(entry); }
 
 private:
-    const LibraryLoader& m_loader;
-    LoadedLibrary m_library;
-    std::array<void*, EntryCount> m_entries {};
-    bool m_ready = false;
+    BoundLibrary m_library;
 };
 
 } // namespace tw::quenra::loader

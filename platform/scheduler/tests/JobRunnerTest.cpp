@@ -108,7 +108,7 @@ TEST_F(JobRunnerTest, PeriodicJobsAndWrongArgumentsAreNotRun)
     periodic.flags = kRunPeriodically;
     periodic.daysOfWeek = 0x1;
     ASSERT_TRUE(m_table.Add(periodic, std::time(nullptr)));
-    EXPECT_EQ(RunJobOnce(m_table, 1).status().code(), int(tw::winerror::ERROR_NOT_FOUND));
+    EXPECT_EQ(RunJobOnce(m_table, 1, std::time(nullptr)).status().code(), int(tw::winerror::ERROR_NOT_FOUND));
     for (const std::vector<std::string>& arguments :
         std::vector<std::vector<std::string>> { { TW_JOB_RUNNER, m_tablePath.string(), m_folder.file("cron tab"), "1" },
             { TW_JOB_RUNNER, m_tablePath.string(), m_folder.file("cron tab"), "1x" },
@@ -117,6 +117,20 @@ TEST_F(JobRunnerTest, PeriodicJobsAndWrongArgumentsAreNotRun)
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("out")));
     EXPECT_EQ(m_table.List(std::time(nullptr))->size(), 1u);
+}
+
+TEST_F(JobRunnerTest, AJobWhoseDayHasPassedIsRemovedWithoutRunning)
+{
+    // Cron fires a dated line again a year later when its day was missed.
+    const std::time_t now = std::time(nullptr);
+    ASSERT_TRUE(m_table.Add(onceAtNight("echo late >> '" + m_folder.file("out") + "'"), now));
+    const std::time_t yearLater = now + 366 * 24 * 3600;
+    const tw::Result<int> result = RunJobOnce(m_table, 1, yearLater);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.status().message().find("was due on"), std::string::npos) << result.status().message();
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("out")));
+    EXPECT_TRUE(jobLines().empty());
+    EXPECT_EQ(m_folder.read("it's state/jobs"), "TWJOBS 1\n");
 }
 
 } // namespace job_runner_test

@@ -1,0 +1,27 @@
+#include "agentlibs/common/ResultList.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tw::agentlibs {
+
+char* BuildResultList(std::span<const std::string> entries, ListFormat format)
+{
+    std::size_t size = format.endBytes;
+    for (const std::string& entry : entries)
+        size += entry.size() + 1;
+    // calloc clears the end marker; it never returns null for a non-zero size
+    // unless memory runs out.
+    char* const list = static_cast<char*>(std::calloc(size == 0 ? 1 : size, 1));
+    if (list == nullptr)
+        return nullptr;
+    std::size_t offset = 0;
+    for (const std::string& entry : entries) {
+        std::memcpy(list + offset, entry.data(), entry.size());
+        offset += entry.size();
+        list[offset++] = format.terminator;
+    }
+    return list;
+}
+
+} // namespace tw::agentlibs

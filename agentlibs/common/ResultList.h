@@ -1,0 +1,32 @@
+#pragma once
+// The result lists of the helper libraries: one malloc'ed buffer of 8-bit
+// entries, each followed by a terminator byte, the whole followed by an end
+// marker of NUL bytes. A reader stops at the first empty entry (NUL
+// terminators) or at the first NUL where an entry would begin (other
+// terminators), so entries with a NUL terminator must not be empty.
+//
+// The buffer is released with std::free, which each library's own free
+// function calls.
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace tw::agentlibs {
+
+struct ListFormat {
+    char terminator; // after each entry
+    std::size_t endBytes; // NUL bytes after the last terminator
+};
+
+// Entries ended by NUL, the list by two more NULs (an empty list: two NULs).
+inline constexpr ListFormat kDoubleNulList { '\0', 2 };
+// Entries ended by 0xFF, the list by two NULs; entries may be empty.
+inline constexpr ListFormat kMarkedList { '\xFF', 2 };
+// Entries ended by NUL, the list by one more NUL (an empty list: one NUL).
+inline constexpr ListFormat kNulList { '\0', 1 };
+
+// The list of `entries` in `format`; null only when memory runs out.
+char* BuildResultList(std::span<const std::string> entries, ListFormat format);
+
+} // namespace tw::agentlibs

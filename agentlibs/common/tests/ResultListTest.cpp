@@ -1,0 +1,44 @@
+#include "agentlibs/common/ResultList.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace result_list_test {
+
+using tw::agentlibs::BuildResultList;
+using tw::agentlibs::ListFormat;
+
+struct Case {
+    const char* name;
+    std::vector<std::string> entries;
+    ListFormat format;
+    std::string bytes;
+};
+
+class ResultListTest : public testing::TestWithParam<Case> { };
+
+TEST_P(ResultListTest, WritesEntriesTerminatorsAndEndMarker)
+{
+    const Case& c = GetParam();
+    char* list = BuildResultList(c.entries, c.format);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::string(list, c.bytes.size()), c.bytes);
+    std::free(list);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(Formats, ResultListTest,
+    testing::Values(Case { "EmptyDoubleNul", {}, tw::agentlibs::kDoubleNulList, "\0\0"s },
+        Case { "DoubleNul", { "a", "bc" }, tw::agentlibs::kDoubleNulList, "a\0bc\0\0\0"s },
+        Case { "EmptyMarked", {}, tw::agentlibs::kMarkedList, "\0\0"s },
+        Case { "MarkedKeepsEmptyEntries", { "a", "", "b", "" }, tw::agentlibs::kMarkedList,
+            "a\xFF\xFF"
+            "b\xFF\xFF\0\0"s },
+        Case { "EmptyNul", {}, tw::agentlibs::kNulList, "\0"s },
+        Case { "Nul", { "x" }, tw::agentlibs::kNulList, "x\0\0"s }),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace result_list_test

@@ -1,0 +1,353 @@
+#include "agentlibs/snmp/QuenraSnmp.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "agentlibs/snmp/tests/SnmpdServer.h"
+#include "testing/EnvironmentOverride.h"
+#include "testing/Loopback.h"
+#include "testing/SharedLibrary.h"
+#include "testing/TempFolder.h"
+
+namespace quenra_snmp_test {
+
+using namespace std::string_literals;
+
+using Configure = int (*)(int, int);
+using FreeString = void (*)(char*);
+using GetData = int (*)(const char*, const char*, const char*, int, int, char**, char**, char**, char*);
+using GetDataAndOids = int (*)(const char*, const char*, const char*, int, int, char**, char**, char**, char**, char*);
+using AllMibs = int (*)(const char*, const char*, const char*, char**, char**, char**, char**, char*);
+using SetData = int (*)(const char*, const char*, const char*, const char*, const char*, char*);
+
+const std::string kSysDescr = "1.3.6.1.2.1.1.1.0";
+const std::string kSysName = "1.3.6.1.2.1.1.5.0";
+const std::string kSysContact = "1.3.6.1.2.1.1.4.0";
+const std::string kAuthenTraps = "1.3.6.1.2.1.11.30.0";
+const std::string kLaNames = "1.3.6.1.4.1.2021.10.1.2";
+const std::string kLaLoad = "1.3.6.1.4.1.2021.10.1.3";
+const std::string kSysOrId = "1.3.6.1.2.1.1.9.1.2";
+
+// The entries of a list up to its first empty entry; the list is freed.
+struct Lists {
+    std::vector<std::string> data, raw, oids, errors;
+};
+
+class QuenraSnmpTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_environment.set("MIBS", "");
+        // net-snmp keeps its certificate index under this folder.
+        m_environment.set("SNMP_PERSISTENT_DIR", m_persistent.path().string());
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        configure = m_library.entry<Configure>("SNMPConfigure");
+        freeString = m_library.entry<FreeString>("SNMPFreeString");
+        getData = m_library.entry<GetData>("SNMPGetData");
+        getDataAndOids = m_library.entry<GetDataAndOids>("SNMPGetDataAndOIDs");
+        allMibs = m_library.entry<AllMibs>("SNMPAllMIBs");
+        setData = m_library.entry<SetData>("SNMPSetData");
+        ASSERT_NE(m_library.entry<void (*)()>("SNMPOIDToString"), nullptr);
+    }
+
+    std::vector<std::string> take(char* list)
+    {
+        std::vector<std::string> entries;
+        for (const char* at = list; at && *at; at += entries.back().size() + 1)
+            entries.emplace_back(at);
+        freeString(list);
+        return entries;
+    }
+
+    // Reads through SNMPGetDataAndOIDs; `set` tells whether the lists came back.
+    int Read(const std::string& agent, const std::string& community, const std::vector<std::string>& objects, int mode,
+        Lists& lists, bool& set, std::string& error)
+    {
+        std::string joined;
+        for (const std::string& object : objects)
+            joined += (joined.empty() ? "" : "\xFF") + object;
+        joined.push_back('\0');
+        char* data = nullptr;
+        char* raw = nullptr;
+        char* oids = nullptr;
+        char* errors = nullptr;
+        char buffer[1024] = "";
+        const int result = getDataAndOids(agent.c_str(), community.c_str(), joined.c_str(),
+            static_cast<int>(objects.size()), mode, &data, &raw, &oids, &errors, buffer);
+        set = data != nullptr;
+        if (set)
+            lists = { take(data), take(raw), take(oids), take(errors) };
+        error = buffer;
+        return result;
+    }
+
+    tw::testsupport::TempFolder m_persistent { "tw-snmp" };
+    tw::testsupport::EnvironmentOverride m_environment;
+    tw::testsupport::SnmpdServer m_server;
+    const tw::testsupport::SharedLibrary m_library { QUENRA_SNMP_LIBRARY };
+    Configure configure = nullptr;
+    FreeString freeString = nullptr;
+    GetData getData = nullptr;
+    GetDataAndOids getDataAndOids = nullptr;
+    AllMibs allMibs = nullptr;
+    SetData setData = nullptr;
+};
+
+TEST_F(QuenraSnmpTest, ReadsObjectsOnce)
+{
+    ASSERT_TRUE(m_server.start());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { kSysDescr, kSysName, kLaNames + ".1" }, 0, lists, set, error), 1);
+    ASSERT_TRUE(set) << error;
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(lists.data.size(), 3u);
+    EXPECT_NE(lists.data[0], " ");
+    EXPECT_EQ(lists.data[2], "Load-1");
+    EXPECT_EQ(lists.raw[2], "76 111 97 100 45 49");
+    EXPECT_EQ(lists.oids, (std::vector<std::string> { kSysDescr, kSysName, kLaNames + ".1" }));
+    EXPECT_TRUE(lists.errors.empty());
+
+    // A leading dot reads as a first number 0: no such object.
+    EXPECT_EQ(Read(m_server.address(), "public", { "." + kSysDescr }, 0, lists, set, error), 1);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(lists.errors,
+        std::vector<std::string> { "SnmpMgrRequest(): The requested operation identified an unknown variable." });
+}
+
+TEST_F(QuenraSnmpTest, AnUnknownObjectIsReadOneByOne)
+{
+    ASSERT_TRUE(m_server.start());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(
+        Read(m_server.address(), "public", { kSysName, "1.3.6.1.2.1.1.99.0", kLaNames + ".2" }, 0, lists, set, error),
+        1);
+    ASSERT_TRUE(set) << error;
+    ASSERT_EQ(lists.data.size(), 3u);
+    ASSERT_EQ(lists.errors.size(), 3u);
+    EXPECT_EQ(lists.errors[0], " ");
+    EXPECT_EQ(lists.errors[1], "SnmpMgrRequest(): The requested operation identified an unknown variable.");
+    EXPECT_EQ(lists.errors[2], " ");
+    EXPECT_EQ(lists.data[1], " ");
+    EXPECT_EQ(lists.raw[1], " ");
+    EXPECT_EQ(lists.data[2], "Load-5");
+}
+
+TEST_F(QuenraSnmpTest, WalksTableColumnsRowByRow)
+{
+    ASSERT_TRUE(m_server.start());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { kLaNames, kLaLoad }, 1, lists, set, error), 1);
+    ASSERT_TRUE(set) << error;
+    ASSERT_EQ(lists.data.size(), 6u);
+    EXPECT_EQ(lists.data[0], "Load-1");
+    EXPECT_EQ(lists.data[2], "Load-5");
+    EXPECT_EQ(lists.data[4], "Load-15");
+    EXPECT_EQ(lists.oids[5], kLaLoad + ".3");
+
+    // Mode 999: the identifiers in the raw list, joined by commas.
+    EXPECT_EQ(Read(m_server.address(), "public", { kLaNames }, 999, lists, set, error), 1);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(lists.raw,
+        (std::vector<std::string> {
+            "1,3,6,1,4,1,2021,10,1,2,1", "1,3,6,1,4,1,2021,10,1,2,2", "1,3,6,1,4,1,2021,10,1,2,3" }));
+}
+
+TEST_F(QuenraSnmpTest, AShorterColumnIsFilledWithBlanks)
+{
+    ASSERT_TRUE(m_server.start());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { kSysOrId, kLaNames }, 1, lists, set, error), 1);
+    ASSERT_TRUE(set) << error;
+    const std::size_t rows = lists.data.size() / 2;
+    ASSERT_GT(rows, 3u);
+    EXPECT_EQ(lists.data[1], "Load-1");
+    EXPECT_EQ(lists.data[5], "Load-15");
+    for (std::size_t row = 3; row < rows; ++row) {
+        EXPECT_EQ(lists.data[row * 2 + 1], " ") << row;
+        EXPECT_EQ(lists.oids[row * 2 + 1], " ") << row;
+        EXPECT_NE(lists.data[row * 2], " ") << row;
+    }
+}
+
+TEST_F(QuenraSnmpTest, AWalkPastTheLastObjectFails)
+{
+    ASSERT_TRUE(m_server.start());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { "1.3.6.1.4.1.2021.10.1" }, 1, lists, set, error), 1);
+    EXPECT_FALSE(set);
+    EXPECT_EQ(error, "SnmpMgrRequest(): The requested operation identified an unknown variable.");
+}
+
+struct Walk {
+    std::vector<std::string> oids, names, data, raw;
+    int result;
+    std::string error;
+};
+
+struct SelectionCase {
+    const char* selection;
+    int result;
+    std::string error;
+    bool (*keeps)(const std::string& oid);
+};
+
+TEST_F(QuenraSnmpTest, WalksEverythingBySelection)
+{
+    ASSERT_TRUE(m_server.start());
+    const auto walk = [&](const char* selection) {
+        char* oids = nullptr;
+        char* names = nullptr;
+        char* data = nullptr;
+        char* raw = nullptr;
+        char buffer[1024] = "";
+        Walk done;
+        done.result = allMibs(m_server.address().c_str(), "public", selection, &oids, &names, &data, &raw, buffer);
+        done.oids = take(oids);
+        done.names = take(names);
+        done.data = take(data);
+        done.raw = take(raw);
+        done.error = buffer;
+        return done;
+    };
+    const auto inGroup = [](const std::string& oid, const std::string& prefix) { return oid.rfind(prefix, 0) == 0; };
+    const Walk everything = walk("standard private");
+    EXPECT_EQ(everything.result, 1);
+    EXPECT_EQ(everything.error, "OK");
+    ASSERT_FALSE(everything.oids.empty());
+    EXPECT_EQ(everything.oids.front(), "1.3.6.1.2.1.1.1.0");
+    EXPECT_EQ(everything.oids.back(), "1.3.6.1.4.1.2021.10.1.101.3");
+    EXPECT_EQ(everything.names.size(), everything.oids.size());
+    EXPECT_EQ(everything.raw.size(), everything.oids.size());
+
+    const Walk system = walk("system");
+    EXPECT_EQ(system.result, 0);
+    EXPECT_EQ(system.error, "");
+    ASSERT_FALSE(system.oids.empty());
+    for (const std::string& oid : system.oids)
+        EXPECT_TRUE(inGroup(oid, "1.3.6.1.2.1.1.")) << oid;
+
+    const Walk standard = walk("standard");
+    EXPECT_EQ(standard.result, 0);
+    EXPECT_EQ(standard.oids.back(), kAuthenTraps);
+
+    const Walk privateOnly = walk("private");
+    EXPECT_EQ(privateOnly.result, 1);
+    EXPECT_EQ(privateOnly.oids.size(), 24u);
+    for (const std::string& oid : privateOnly.oids)
+        EXPECT_TRUE(inGroup(oid, "1.3.6.1.4.1.2021.")) << oid;
+
+    const Walk snmpGroup = walk("snmp");
+    EXPECT_EQ(snmpGroup.oids, std::vector<std::string> { kAuthenTraps });
+}
+
+TEST_F(QuenraSnmpTest, SetsEveryTypeWord)
+{
+    ASSERT_TRUE(m_server.start());
+    struct Case {
+        std::string oid;
+        std::string value;
+        std::string type;
+        int result;
+        std::string error;
+    };
+    const std::string notSupported = "\" is not yet supported, contact Quenra AG.";
+    const std::string badValue
+        = "The requested operation tried to change a variable but it specified either a syntax or value error.";
+    const Case cases[] = {
+        { kAuthenTraps, "1", "INTEGER", 1, "" },
+        { kAuthenTraps, "2", "integer32", 1, "" },
+        { kSysContact, "admin@example.com", "OctetString", 1, "" },
+        { kAuthenTraps, "1", "counter32", 0, badValue },
+        { kAuthenTraps, "1", "gauge32", 0, badValue },
+        { kAuthenTraps, "1", "timeticks", 0, badValue },
+        { kAuthenTraps, "1", "unsigned32", 0, badValue },
+        { "1.3.6.1.2.1.1.99.0", "1", "integer", 0, "The requested operation identified an unknown variable." },
+        { kAuthenTraps, "1", "bits", 0, "The encoding type \"bits" + notSupported },
+        { kAuthenTraps, "1", "counter64", 0, "The encoding type \"counter64" + notSupported },
+        { kAuthenTraps, "1", "ipaddress", 0, "The encoding type \"ipaddress" + notSupported },
+        { kAuthenTraps, "1", "objectidentifier", 0, "The encoding type \"objectidentifier" + notSupported },
+        { kAuthenTraps, "1", "opaque", 0, "The encoding type \"opaque" + notSupported },
+        { kAuthenTraps, "1", "sequence", 0, "The encoding type \"sequence" + notSupported },
+        { kAuthenTraps, "1", "sequenceof", 0, "The encoding type \"sequenceof" + notSupported },
+        { kAuthenTraps, "1", "null", 0, "Invalid field type: null" },
+        { kAuthenTraps, "1", "float", 0, "Invalid field type: float" },
+    };
+    for (const Case& c : cases) {
+        char buffer[1024] = "";
+        EXPECT_EQ(
+            setData(m_server.address().c_str(), "private", c.oid.c_str(), c.value.c_str(), c.type.c_str(), buffer),
+            c.result)
+            << c.type;
+        EXPECT_EQ(std::string(buffer), c.error) << c.type;
+    }
+    Lists lists;
+    bool set = false;
+    std::string error;
+    Read(m_server.address(), "public", { kAuthenTraps, kSysContact }, 0, lists, set, error);
+    ASSERT_TRUE(set) << error;
+    EXPECT_EQ(lists.data, (std::vector<std::string> { "2", "admin@example.com" }));
+}
+
+TEST_F(QuenraSnmpTest, SettingsAreClamped)
+{
+    EXPECT_EQ(configure(500, 9), 1000);
+    EXPECT_EQ(configure(20000, 0), 10000);
+    EXPECT_EQ(configure(3000, 2), 3000);
+}
+
+TEST_F(QuenraSnmpTest, AClosedPortTimesOut)
+{
+    configure(1000, 1);
+    const std::string agent = "127.0.0.1:" + std::to_string(tw::testsupport::freeLoopbackPort());
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(agent, "public", { kSysName }, 0, lists, set, error), 1);
+    EXPECT_FALSE(set);
+    EXPECT_EQ(error, "SnmpMgrRequest(): Timeout");
+    char buffer[1024] = "";
+    EXPECT_EQ(setData(agent.c_str(), "private", kAuthenTraps.c_str(), "1", "integer", buffer), 0);
+    EXPECT_EQ(std::string(buffer), "Timeout");
+}
+
+TEST_F(QuenraSnmpTest, AnAddressThatCannotBeUsedOpensNoSession)
+{
+    char* data = nullptr;
+    char* raw = nullptr;
+    char* errors = nullptr;
+    char buffer[1024] = "";
+    const std::string objects = kSysName + "\0"s;
+    EXPECT_EQ(getData("127.0.0.1:notaport", "public", objects.c_str(), 1, 0, &data, &raw, &errors, buffer), 0);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(std::string(buffer).rfind("SnmpMgrOpen(): ", 0), 0u) << buffer;
+}
+
+TEST_F(QuenraSnmpTest, AnObjectListEndsAtTwoNulsWhateverTheCount)
+{
+    ASSERT_TRUE(m_server.start());
+    char* data = nullptr;
+    char* raw = nullptr;
+    char* errors = nullptr;
+    char buffer[1024] = "";
+    const std::string objects = kSysName + "\0"s + kLaNames + ".3\0\0"s;
+    EXPECT_EQ(getData(m_server.address().c_str(), "public", objects.c_str(), 50, 0, &data, &raw, &errors, buffer), 1);
+    const auto values = take(data);
+    freeString(raw);
+    freeString(errors);
+    ASSERT_EQ(values.size(), 2u) << buffer;
+    EXPECT_EQ(values[1], "Load-15");
+    freeString(nullptr);
+}
+
+} // namespace quenra_snmp_test

@@ -1,0 +1,80 @@
+#include "agentlibs/support/smtp/QuenraSmtp.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "agentlibs/support/smtp/tests/SmtpListener.h"
+#include "testing/SharedLibrary.h"
+
+namespace quenra_smtp_test {
+
+class QuenraSmtpTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_library.isLoaded()) << m_library.error(); }
+    using Text = int (*)(const char*);
+
+    // The module's sequence of calls; the error entries of SMTPSendMail.
+    int Send(const std::string& host, const std::string& to, const std::string& cc, const std::string& bcc,
+        const std::string& subject, const std::string& body, std::vector<std::string>& errors)
+    {
+        m_library.entry<int (*)()>("SMTPInit")();
+        m_library.entry<int (*)(const char*, const char*)>("SMTPFrom")("", "agent@example.com");
+        m_library.entry<Text>("SMTPTo")(to.c_str());
+        m_library.entry<Text>("SMTPCc")(cc.c_str());
+        m_library.entry<Text>("SMTPBcc")(bcc.c_str());
+        m_library.entry<Text>("SMTPSubject")(subject.c_str());
+        m_library.entry<Text>("SMTPBody")(body.c_str());
+        m_library.entry<int (*)(const char*, int)>("SMTPConnect")(host.c_str(), 25);
+        char* list = nullptr;
+        const int result = m_library.entry<int (*)(char**)>("SMTPSendMail")(&list);
+        errors.clear();
+        for (const char* at = list; at != nullptr && *at != '\0'; at += errors.back().size() + 1)
+            errors.emplace_back(at);
+        m_library.entry<void (*)(char*)>("SMTPFreeString")(list);
+        return result;
+    }
+
+    const tw::testsupport::SharedLibrary m_library { QUENRA_SMTP_LIBRARY };
+};
+
+TEST_F(QuenraSmtpTest, SendsOneMailToEveryRecipient)
+{
+    tw::testsupport::SmtpListener server;
+    std::vector<std::string> errors;
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(Send(host,
+                  "a@example.com\x7F"
+                  "b@example.com",
+                  "", "c@example.com", "Report", "one\x7F.dot\x7Flast", errors),
+        1);
+    server.Finish();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(server.from, "<agent@example.com>");
+    EXPECT_EQ(
+        server.recipients, (std::vector<std::string> { "<a@example.com>", "<b@example.com>", "<c@example.com>" }));
+    EXPECT_NE(server.data.find("To: a@example.com, b@example.com\n"), std::string::npos) << server.data;
+    EXPECT_EQ(server.data.find("Cc:"), std::string::npos);
+    EXPECT_EQ(server.data.find("c@example.com"), std::string::npos) << "blind copies stay out of the headers";
+    EXPECT_NE(server.data.find("Subject: Report\n"), std::string::npos);
+    EXPECT_NE(server.data.find("\n\none\n..dot\nlast\n"), std::string::npos) << server.data;
+}
+
+TEST_F(QuenraSmtpTest, RefusesWhatWouldChangeTheHeaders)
+{
+    std::vector<std::string> errors;
+    EXPECT_EQ(Send("127.0.0.1", "a@example.com", "", "", "Hi\r\nBcc: x@example.com", "", errors), 0);
+    EXPECT_EQ(errors, std::vector<std::string> { "Line ends are not allowed in the subject" });
+    EXPECT_EQ(Send("127.0.0.1", "", "", "", "Hi", "", errors), 0);
+    EXPECT_EQ(errors, std::vector<std::string> { "No recipients" });
+}
+
+TEST_F(QuenraSmtpTest, AServerThatIsNotThereIsAnError)
+{
+    std::vector<std::string> errors;
+    EXPECT_EQ(Send("127.0.0.1:1", "a@example.com", "", "", "Hi", "", errors), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(errors.front().empty());
+}
+
+} // namespace quenra_smtp_test

@@ -1,0 +1,98 @@
+#include "agentlibs/support/web/QuenraWeb.h"
+
+#include <cstdlib>
+#include <curl/curl.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agentlibs/common/ExportText.h"
+#include "agentlibs/common/ResultList.h"
+
+namespace {
+
+struct CurlFree {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* page)
+{
+    static_cast<std::string*>(page)->append(data, size * count);
+    return size * count;
+}
+
+// The page's lines, without their line ends; a last line without one counts.
+std::vector<std::string> linesOf(const std::string& page)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < page.size()) {
+        std::size_t end = page.find('\n', at);
+        if (end == std::string::npos)
+            end = page.size();
+        std::string line = page.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+extern "C" {
+
+int WebReadURL(const char* url, char** page, int* lines, char** error)
+{
+    if (page != nullptr)
+        *page = nullptr;
+    if (lines != nullptr)
+        *lines = 0;
+    if (error != nullptr)
+        *error = nullptr;
+    const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    if (!curl) {
+        if (error != nullptr)
+            *error = tw::agentlibs::AllocateText("Cannot start a transfer");
+        return 0;
+    }
+    std::string body;
+    char reason[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url != nullptr ? url : "");
+    // A script's address reaches web servers only, never local files.
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, reason);
+    const CURLcode done = curl_easy_perform(curl.get());
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    std::string failure;
+    if (done != CURLE_OK)
+        failure = reason[0] != '\0' ? reason : curl_easy_strerror(done);
+    else if (status >= 400)
+        failure = "HTTP status " + std::to_string(status);
+    if (!failure.empty()) {
+        if (error != nullptr)
+            *error = tw::agentlibs::AllocateText(failure);
+        return 0;
+    }
+    const std::vector<std::string> found = linesOf(body);
+    // An empty line cannot stand in a NUL list; the count tells where it ends.
+    if (page != nullptr)
+        *page = tw::agentlibs::BuildResultList(found, tw::agentlibs::kNulList);
+    if (lines != nullptr)
+        *lines = static_cast<int>(found.size());
+    return 1;
+}
+
+void WebFreeString(char* text)
+{
+    std::free(text);
+}
+
+} // extern "C"

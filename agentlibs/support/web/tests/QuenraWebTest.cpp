@@ -1,0 +1,80 @@
+#include "agentlibs/support/web/QuenraWeb.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "agentlibs/support/web/tests/HttpServer.h"
+#include "testing/SharedLibrary.h"
+
+namespace quenra_web_test {
+
+using namespace std::string_literals;
+using ReadFunction = int (*)(const char*, char**, int*, char**);
+using FreeText = void (*)(char*);
+
+class QuenraWebTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        readUrl = m_library.entry<ReadFunction>("WebReadURL");
+        freeText = m_library.entry<FreeText>("WebFreeString");
+        ASSERT_TRUE(readUrl && freeText);
+    }
+
+    struct Page {
+        int result;
+        std::vector<std::string> lines;
+        std::string error;
+    };
+    Page Read(const std::string& url)
+    {
+        char* page = nullptr;
+        char* error = nullptr;
+        int count = -1;
+        Page answer { readUrl(url.c_str(), &page, &count, &error), {}, error ? error : "" };
+        for (const char* at = page; at != nullptr && static_cast<int>(answer.lines.size()) < count;
+             at += answer.lines.back().size() + 1)
+            answer.lines.emplace_back(at);
+        freeText(page);
+        freeText(error);
+        return answer;
+    }
+
+    const tw::testsupport::SharedLibrary m_library { QUENRA_WEB_LIBRARY };
+    ReadFunction readUrl = nullptr;
+    FreeText freeText = nullptr;
+};
+
+TEST_F(QuenraWebTest, ReadsAPageAsLines)
+{
+    tw::testsupport::HttpServer server;
+    server.write("page.txt", "first\r\n\nthird\nlast without end");
+    ASSERT_TRUE(server.start());
+    const Page page = Read(server.url("page.txt"));
+    EXPECT_EQ(page.result, 1) << page.error;
+    EXPECT_EQ(page.lines, (std::vector<std::string> { "first", "", "third", "last without end" }));
+    EXPECT_EQ(page.error, "");
+    server.write("empty.txt", "");
+    EXPECT_TRUE(Read(server.url("empty.txt")).lines.empty());
+}
+
+TEST_F(QuenraWebTest, FailuresCarryTheirReason)
+{
+    tw::testsupport::HttpServer server;
+    ASSERT_TRUE(server.start());
+    const Page missing = Read(server.url("missing.txt"));
+    EXPECT_EQ(missing.result, 0);
+    EXPECT_EQ(missing.error, "HTTP status 404");
+    EXPECT_TRUE(missing.lines.empty());
+    const Page file = Read("file:///etc/hostname");
+    EXPECT_EQ(file.result, 0);
+    EXPECT_FALSE(file.error.empty());
+    const Page closed = Read("http://127.0.0.1:1/");
+    EXPECT_EQ(closed.result, 0);
+    EXPECT_FALSE(closed.error.empty());
+    freeText(nullptr);
+}
+
+} // namespace quenra_web_test

@@ -1,0 +1,154 @@
+#include "agentlibs/taskscheduler/QuenraTaskScheduler.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/taskscheduler/JobStore.h"
+#include "testing/EnvironmentOverride.h"
+#include "testing/SharedLibrary.h"
+#include "testing/TempFolder.h"
+
+namespace quenra_task_scheduler_test {
+
+using namespace std::string_literals;
+using Enumerate = int (*)(char**, char**, char**);
+using JobCall = int (*)(const char*, char**);
+using FreeList = void (*)(char*);
+
+class QuenraTaskSchedulerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_environment.set("TARNWELL_TASKS_ROOT", m_folder.path().string());
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+        enumerate = m_library.entry<Enumerate>("TaskSchedulerEnumerate");
+        remove = m_library.entry<JobCall>("TaskSchedulerDelete");
+        run = m_library.entry<JobCall>("TaskSchedulerRun");
+        terminate = m_library.entry<JobCall>("TaskSchedulerTerminate");
+        freeList = m_library.entry<FreeList>("TaskSchedulerFreeString");
+        ASSERT_TRUE(enumerate && remove && run && terminate && freeList);
+    }
+
+    // The list's bytes up to and including its two closing NULs; freed.
+    std::string bytes(char* list)
+    {
+        std::string text;
+        for (std::size_t i = 0; !(list[i] == '\0' && (i == 0 || list[i - 1] != '\xFF' || list[i + 1] == '\0')); ++i)
+            text += list[i];
+        text += "\0\0"s;
+        freeList(list);
+        return text;
+    }
+    // The entries of a 0xFF list; freed.
+    std::vector<std::string> entries(char* list)
+    {
+        std::vector<std::string> found;
+        for (const char* at = list; *at != '\0';) {
+            const char* end = at;
+            while (*end != '\xFF')
+                ++end;
+            found.emplace_back(at, end);
+            at = end + 1;
+        }
+        freeList(list);
+        return found;
+    }
+    // The one error entry of a call, or "" when there is none.
+    int Call(JobCall function, const std::string& task, std::string& error)
+    {
+        char* errors = nullptr;
+        const int result = function(task.c_str(), &errors);
+        const auto found = entries(errors);
+        error = found.empty() ? "" : found.front();
+        return result;
+    }
+
+    tw::testsupport::TempFolder m_folder { "tw-tasks" };
+    tw::testsupport::EnvironmentOverride m_environment;
+    const tw::tasks::JobStore m_store { m_folder.path() };
+    const tw::testsupport::SharedLibrary m_library { QUENRA_TASKSCHEDULER_LIBRARY };
+    Enumerate enumerate = nullptr;
+    JobCall remove = nullptr;
+    JobCall run = nullptr;
+    JobCall terminate = nullptr;
+    FreeList freeList = nullptr;
+};
+
+TEST_F(QuenraTaskSchedulerTest, NoJobsGiveThreeEmptyLists)
+{
+    char* names = nullptr;
+    char* values = nullptr;
+    char* errors = nullptr;
+    EXPECT_EQ(enumerate(&names, &values, &errors), 1);
+    EXPECT_EQ(std::string(names, 2), "\0\0"s);
+    EXPECT_EQ(std::string(values, 2), "\0\0"s);
+    EXPECT_EQ(std::string(errors, 2), "\0\0"s);
+    freeList(names);
+    freeList(values);
+    freeList(errors);
+    freeList(nullptr);
+}
+
+TEST_F(QuenraTaskSchedulerTest, RecordsListEveryFieldAndEndEmpty)
+{
+    tw::tasks::Job job;
+    job.name = "backup";
+    job.appName = "/bin/true";
+    job.params = { "-x", "y" };
+    job.priority = 128;
+    job.triggers = { "daily", "weekly" };
+    ASSERT_TRUE(m_store.Write(job).isOk());
+    char* names = nullptr;
+    char* values = nullptr;
+    char* errors = nullptr;
+    ASSERT_EQ(enumerate(&names, &values, &errors), 1);
+    EXPECT_EQ(bytes(names),
+        "task\xFFstatus\xFF"
+        "exit_code\xFF"
+        "app_name\xFFparams\xFFwork_dir\xFF"
+        "comment\xFF"
+        "creator\xFF"
+        "account\xFFpriority\xFFmax_run_time\xFFtrigger\xFFtrigger\xFF\xFF\0\0"s);
+    const auto fields = entries(values);
+    ASSERT_EQ(fields.size(), 14u);
+    EXPECT_EQ(fields[0], "backup");
+    EXPECT_EQ(fields[1], "Ready");
+    EXPECT_EQ(fields[2], "The operation completed successfully. ");
+    EXPECT_EQ(fields[4], "-x y");
+    EXPECT_EQ(fields[9], "High");
+    EXPECT_EQ(fields[10], "259200000");
+    EXPECT_EQ(fields[12], "weekly");
+    EXPECT_EQ(fields[13], "");
+    EXPECT_TRUE(entries(errors).empty());
+}
+
+TEST_F(QuenraTaskSchedulerTest, RunsEndsAndDeletesRealProcesses)
+{
+    tw::tasks::Job job;
+    job.name = "sleeper";
+    job.appName = "/bin/sleep";
+    job.params = { "30" };
+    ASSERT_TRUE(m_store.Write(job).isOk());
+    std::string error;
+    EXPECT_EQ(Call(terminate, "sleeper", error), 0);
+    EXPECT_EQ(error.rfind("Failed calling ITask::Terminate: ", 0), 0u) << error;
+    ASSERT_EQ(Call(run, "sleeper", error), 1) << error;
+    EXPECT_EQ(*m_store.JobStatus("sleeper"), tw::tasks::kStatusRunning);
+    ASSERT_EQ(Call(terminate, "sleeper", error), 1) << error;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (*m_store.JobStatus("sleeper") == tw::tasks::kStatusRunning && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(*m_store.JobStatus("sleeper"), tw::tasks::kStatusNotScheduled);
+    EXPECT_EQ(Call(remove, "sleeper", error), 1);
+    EXPECT_EQ(Call(remove, "sleeper", error), 0);
+    EXPECT_EQ(error, "Failed calling ITaskScheduler::Delete: The system cannot find the file specified. ");
+    EXPECT_EQ(Call(run, "sleeper", error), 0);
+    EXPECT_EQ(error, "Failed calling ITaskScheduler::Activate: The system cannot find the file specified. ");
+    EXPECT_EQ(Call(run, "../outside", error), 0);
+    EXPECT_EQ(error.rfind("Failed calling ITaskScheduler::Activate: ", 0), 0u);
+}
+
+} // namespace quenra_task_scheduler_test

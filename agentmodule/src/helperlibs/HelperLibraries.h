@@ -1,0 +1,86 @@
+#pragma once
+// The helper libraries the module binds by name, each at its first use and
+// kept for the life of the process (a failed load is tried again at the
+// next call). Module state: one object for the process, used only under the
+// module lock.
+
+#include <array>
+#include <string_view>
+
+#include "agentmodule/src/loader/BoundLibrary.h"
+#include "agentmodule/src/loader/LibraryLoader.h"
+#include "agentmodule/src/loader/SnmpLibrary.h"
+
+namespace tw::quenra::helperlibs {
+
+class HelperLibraries {
+public:
+    enum SecureEntry : std::size_t { EncryptBlowfish, DecryptBlowfish, EncryptMD5, SecureEntryCount };
+    static constexpr std::array<std::string_view, SecureEntryCount> kSecureEntries { "EncryptBlowfishBounded",
+        "DecryptBlowfishBounded", "EncryptMD5Bounded" };
+
+    enum FileSecurityEntry : std::size_t {
+        GetRightsForUser,
+        CheckValidAccountName,
+        FileSecurityFree,
+        FileSecurityEntryCount
+    };
+    static constexpr std::array<std::string_view, FileSecurityEntryCount> kFileSecurityEntries {
+        "FileSecurityGetRightsForUser", "FileSecurityCheckValidAccountName", "FileSecurityFreeString"
+    };
+
+    enum SmtpEntry : std::size_t {
+        SmtpInit,
+        SmtpFrom,
+        SmtpTo,
+        SmtpCc,
+        SmtpBcc,
+        SmtpSubject,
+        SmtpBody,
+        SmtpConnect,
+        SmtpSendMail,
+        SmtpFree,
+        SmtpEntryCount
+    };
+    static constexpr std::array<std::string_view, SmtpEntryCount> kSmtpEntries { "SMTPInit", "SMTPFrom", "SMTPTo",
+        "SMTPCc", "SMTPBcc", "SMTPSubject", "SMTPBody", "SMTPConnect", "SMTPSendMail", "SMTPFreeString" };
+    enum OpenFilesEntry : std::size_t { OpenFiles, OpenModules, OpenWindows, OpenFilesFree, OpenFilesEntryCount };
+    static constexpr std::array<std::string_view, OpenFilesEntryCount> kOpenFilesEntries { "AllOpenFiles",
+        "AllOpenModules", "AllOpenWindows", "FreeOpenFilesString" };
+
+    HelperLibraries();
+    HelperLibraries(const HelperLibraries&) = delete;
+    HelperLibraries& operator=(const HelperLibraries&) = delete;
+
+    const loader::LibraryLoader& loader() const { return m_loader; }
+    // QUENRA_Secure with kSecureEntries.
+    loader::BoundLibrary& secure() { return m_secure; }
+    // QUENRA_FileSecurity with kFileSecurityEntries.
+    loader::BoundLibrary& fileSecurity() { return m_fileSecurity; }
+    // QUENRA_SMTP with kSmtpEntries.
+    loader::BoundLibrary& smtp() { return m_smtp; }
+    // QUENRA_OpenFiles with kOpenFilesEntries.
+    loader::BoundLibrary& openFiles() { return m_openFiles; }
+    // QUENRA_SNMP and its six entry points.
+    loader::SnmpLibrary& snmp() { return m_snmp; }
+    // QUENRA_SAP once a call loaded it; kept for the process.
+    loader::LoadedLibrary& sap() { return m_sap; }
+    // DefragCount of the last load of QUENRA_Defrag that found it; null
+    // otherwise. The library is loaded at every call and never closed.
+    void*& defragEntry() { return m_defragEntry; }
+
+private:
+    loader::LibraryLoader m_loader;
+    loader::BoundLibrary m_secure;
+    loader::BoundLibrary m_fileSecurity;
+    loader::BoundLibrary m_smtp;
+    loader::BoundLibrary m_openFiles;
+    loader::SnmpLibrary m_snmp;
+    loader::LoadedLibrary m_sap;
+    void* m_defragEntry = nullptr;
+};
+
+// The module's one object.
+HelperLibraries& ModuleHelperLibraries();
+
+} // namespace tw::quenra::helperlibs

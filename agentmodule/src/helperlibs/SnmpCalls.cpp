@@ -1,0 +1,127 @@
+#include "agentmodule/src/helperlibs/SnmpCalls.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "agentmodule/src/loader/SnmpLibrary.h"
+
+namespace tw::quenra::helperlibs {
+
+namespace {
+
+using loader::SnmpLibrary;
+
+using FreeString = void (*)(char*);
+using GetData = int (*)(const char*, const char*, const char*, int, int, char**, char**, char**, char*);
+using GetDataAndOids = int (*)(const char*, const char*, const char*, int, int, char**, char**, char**, char**, char*);
+using AllMibs = int (*)(const char*, const char*, const char*, char**, char**, char**, char**, char*);
+using SetData = int (*)(const char*, const char*, const char*, const char*, const char*, char*);
+using Configure = int (*)(int, int);
+
+constexpr std::size_t kErrorBuffer = 1024;
+
+template <typename Function> Function entry(const SnmpLibrary& library, SnmpLibrary::Entry which)
+{
+    return reinterpret_cast<Function>(library.entryPoint(which));
+}
+
+// Entries up to the first empty one; the list goes back to the library.
+std::vector<std::string> take(const SnmpLibrary& library, char* list)
+{
+    std::vector<std::string> entries;
+    for (const char* at = list; at != nullptr && *at != '\0'; at += entries.back().size() + 1)
+        entries.emplace_back(at);
+    entry<FreeString>(library, SnmpLibrary::FreeString)(list);
+    return entries;
+}
+
+// The identifiers joined with 0xFF, ended by two NULs so that the list ends
+// even where the count would read on.
+std::string objectList(const std::vector<std::string>& mibs)
+{
+    std::string list;
+    for (const std::string& mib : mibs) {
+        if (!list.empty())
+            list += '\xFF';
+        list += mib;
+    }
+    list.push_back('\0');
+    return list;
+}
+
+} // namespace
+
+SnmpOutcome SnmpGetData(SnmpLibrary& library, SnmpRead kind, const std::string& ip, const std::string& community,
+    const std::string& table, const std::vector<std::string>& mibs, OutputSink& output)
+{
+    SnmpOutcome outcome;
+    if (!library.load(outcome.error))
+        return outcome;
+    const auto number = static_cast<std::uint32_t>(std::atol(table.c_str()));
+    const std::uint32_t low = number & 0xFFFF;
+    const bool directive = (number >> 16) == 0;
+    const int mode = kind == SnmpRead::GetData ? (low != 0 ? 1 : 0) : static_cast<int>(low);
+    const std::string objects = objectList(mibs);
+    const int count = static_cast<int>(mibs.size());
+    std::array<char*, 4> lists {};
+    std::array<char, kErrorBuffer> error {};
+    if (kind == SnmpRead::GetDataAndOIDs)
+        outcome.result = entry<GetDataAndOids>(library, SnmpLibrary::GetDataAndOIDs)(ip.c_str(), community.c_str(),
+            objects.c_str(), count, mode, &lists[0], &lists[1], &lists[2], &lists[3], error.data());
+    else
+        outcome.result = entry<GetData>(library, SnmpLibrary::GetData)(
+            ip.c_str(), community.c_str(), objects.c_str(), count, mode, &lists[0], &lists[1], &lists[3], error.data());
+    if (lists[0] != nullptr && directive)
+        output.Write("# @{{SNMP_AGENT " + ip + "\n");
+    outcome.data = take(library, lists[0]);
+    outcome.raw = take(library, lists[1]);
+    outcome.oids = take(library, lists[2]);
+    outcome.errors = take(library, lists[3]);
+    outcome.error = error.data();
+    return outcome;
+}
+
+SnmpOutcome SnmpAllMibs(
+    SnmpLibrary& library, const std::string& ip, const std::string& community, const std::string& flags)
+{
+    SnmpOutcome outcome;
+    if (!library.load(outcome.error))
+        return outcome;
+    std::array<char*, 4> lists {};
+    std::array<char, kErrorBuffer> error {};
+    outcome.result = entry<AllMibs>(library, SnmpLibrary::AllMIBs)(
+        ip.c_str(), community.c_str(), flags.c_str(), &lists[0], &lists[1], &lists[2], &lists[3], error.data());
+    outcome.oids = take(library, lists[0]);
+    outcome.names = take(library, lists[1]);
+    outcome.data = take(library, lists[2]);
+    outcome.raw = take(library, lists[3]);
+    outcome.error = error.data();
+    return outcome;
+}
+
+SnmpOutcome SnmpSetData(SnmpLibrary& library, const std::string& ip, const std::string& community,
+    const std::string& oid, const std::string& value, const std::string& type)
+{
+    SnmpOutcome outcome;
+    if (!library.load(outcome.error))
+        return outcome;
+    std::array<char, kErrorBuffer> error {};
+    outcome.result = entry<SetData>(library, SnmpLibrary::SetData)(
+        ip.c_str(), community.c_str(), oid.c_str(), value.c_str(), type.c_str(), error.data());
+    outcome.error = error.data();
+    return outcome;
+}
+
+int SnmpConfigure(SnmpLibrary& library, const std::string& timeout, const std::string& retries)
+{
+    std::string ignored;
+    if (!library.load(ignored))
+        return 0;
+    (void)entry<Configure>(library, SnmpLibrary::Configure)(
+        static_cast<int>(std::atol(timeout.c_str())), static_cast<int>(std::atol(retries.c_str())));
+    return 1;
+}
+
+} // namespace tw::quenra::helperlibs

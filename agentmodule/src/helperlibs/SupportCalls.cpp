@@ -1,0 +1,124 @@
+#include "agentmodule/src/helperlibs/SupportCalls.h"
+
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/helperlibs/HelperLibraries.h"
+
+namespace tw::quenra::helperlibs {
+
+namespace {
+
+using FreeText = void (*)(char*);
+constexpr std::size_t kLoadingTextLimit = 511;
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string text;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        text += (i == 0 ? "" : "\x7F") + texts[i];
+    return text;
+}
+
+template <typename Function> Function entry(const loader::BoundLibrary& library, std::size_t index)
+{
+    return reinterpret_cast<Function>(library.entryPoint(index));
+}
+
+// Every entry up to the first that an empty one follows; the first entry
+// counts even when it is empty.
+std::vector<std::string> errorEntries(const char* list)
+{
+    std::vector<std::string> entries;
+    if (list == nullptr)
+        return entries;
+    const char* at = list;
+    do {
+        entries.emplace_back(at);
+        at += entries.back().size() + 1;
+    } while (*at != '\0');
+    return entries;
+}
+
+} // namespace
+
+MailOutcome SmtpSendMail(loader::BoundLibrary& library, const std::string& subject, const std::string& from,
+    const std::string& host, const std::vector<std::string>& to, const std::vector<std::string>& cc,
+    const std::vector<std::string>& bcc, const std::vector<std::string>& body)
+{
+    MailOutcome outcome;
+    std::string error;
+    if (!library.load(error)) {
+        outcome.errors.push_back(error);
+        return outcome;
+    }
+    using Text = int (*)(const char*);
+    const std::string recipients = joined(to);
+    const std::string copies = joined(cc);
+    const std::string blindCopies = joined(bcc);
+    const std::string lines = joined(body);
+    (void)entry<int (*)()>(library, HelperLibraries::SmtpInit)();
+    (void)entry<int (*)(const char*, const char*)>(library, HelperLibraries::SmtpFrom)("", from.c_str());
+    (void)entry<Text>(library, HelperLibraries::SmtpTo)(recipients.c_str());
+    (void)entry<Text>(library, HelperLibraries::SmtpCc)(copies.c_str());
+    (void)entry<Text>(library, HelperLibraries::SmtpBcc)(blindCopies.c_str());
+    (void)entry<Text>(library, HelperLibraries::SmtpSubject)(subject.c_str());
+    (void)entry<Text>(library, HelperLibraries::SmtpBody)(lines.c_str());
+    (void)entry<int (*)(const char*, int)>(library, HelperLibraries::SmtpConnect)(host.c_str(), 25);
+    char* list = nullptr;
+    outcome.result = entry<int (*)(char**)>(library, HelperLibraries::SmtpSendMail)(&list) != 0;
+    outcome.errors = errorEntries(list);
+    entry<FreeText>(library, HelperLibraries::SmtpFree)(list);
+    return outcome;
+}
+
+PageOutcome ReadUrl(const loader::LibraryLoader& loader, const std::string& url)
+{
+    PageOutcome outcome;
+    const auto library = loader.load("QUENRA_Web.dll", loader::LibraryLifetime::Call);
+    if (!library) {
+        outcome.error = CutAtCharacter(
+            FormatErrorText(static_cast<std::uint32_t>(library.status().code()), "Loading QUENRA_Web.dll").text,
+            kLoadingTextLimit);
+        return outcome;
+    }
+    const auto read = reinterpret_cast<int (*)(const char*, char**, int*, char**)>(library->entryPoint("WebReadURL"));
+    const auto release = reinterpret_cast<FreeText>(library->entryPoint("WebFreeString"));
+    if (read == nullptr || release == nullptr) {
+        outcome.error
+            = std::string("Cannot load ") + (read == nullptr ? "WebReadURL" : "WebFreeString") + " from QUENRA_Web.dll";
+        return outcome;
+    }
+    char* page = nullptr;
+    int count = 0;
+    char* error = nullptr;
+    outcome.result = read(url.c_str(), &page, &count, &error) != 0;
+    if (error != nullptr) {
+        outcome.error = error;
+        release(error);
+    }
+    if (page != nullptr) {
+        for (const char* at = page; static_cast<int>(outcome.lines.size()) < count;
+             at += outcome.lines.back().size() + 1)
+            outcome.lines.emplace_back(at);
+        release(page);
+    }
+    return outcome;
+}
+
+OpenOutcome AllOpen(loader::BoundLibrary& library, OpenList list)
+{
+    OpenOutcome outcome;
+    std::string ignored;
+    if (!library.load(ignored))
+        return outcome;
+    const std::size_t index = list == OpenList::Files ? HelperLibraries::OpenFiles
+        : list == OpenList::Modules                   ? HelperLibraries::OpenModules
+                                                      : HelperLibraries::OpenWindows;
+    char* text = nullptr;
+    outcome.result = entry<int (*)(char**)>(library, index)(&text) != 0;
+    if (text != nullptr)
+        outcome.text = text;
+    entry<FreeText>(library, HelperLibraries::OpenFilesFree)(text);
+    return outcome;
+}
+
+} // namespace tw::quenra::helperlibs

@@ -1,0 +1,50 @@
+# Blowfish and MD5 through QUENRA_Secure, and a module tree without the
+# library.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $output = 'old';
+ok(Quenra::EncryptMD5('abc', $output), 'EncryptMD5 is true');
+is($output, '2075-0C00-1201-63C1-43D0-0031-C9F5-E995', 'salted digest of the bytes');
+Quenra::EncryptMD5('abc', my $again);
+is($again, $output, 'the same digest every time');
+
+for my $case ([0, 16], [7, 16], [8, 32], [2039, 4080], [5000, 10016]) {
+    my ($length, $digits) = @$case;
+    my $plain = 'x' x $length;
+    ok(Quenra::EncryptBlowfish('key', $plain, my $cipher), "EncryptBlowfish of $length bytes is true");
+    is(length($cipher), $digits, "$length bytes give $digits digits");
+    like($cipher, qr/^[0-9A-F]*$/, 'upper-case hexadecimal');
+    ok(Quenra::DecryptBlowfish('key', $cipher, my $back), 'DecryptBlowfish is true');
+    is($back, $plain, "$length bytes come back");
+}
+
+Quenra::EncryptBlowfish('secret key text', 'hello', my $known);
+is($known, 'D6CD57635865D955', 'the cipher text openssl enc gives');
+ok(Quenra::DecryptBlowfish('secret key text', lc $known, my $plain), 'lower-case digits');
+is($plain, 'hello', 'lower-case digits decrypt');
+ok(Quenra::DecryptBlowfish('wrong key', $known, my $garbage), 'a wrong key is still true');
+ok(Quenra::DecryptBlowfish('key', 'not hexadecimal', $garbage), 'no hexadecimal is still true');
+
+no_leaks_ok {
+    Quenra::EncryptBlowfish('key', 'text', my $cipher);
+    Quenra::DecryptBlowfish('key', $cipher, my $back);
+    Quenra::EncryptMD5('text', my $digest);
+} 'no leaks';
+
+# A copy of the module tree without the library: false and empty outputs.
+my $tree = tempdir(CLEANUP => 1);
+my ($module) = grep { -f "$_/Quenra.pm" } @INC;
+system('cp', '-a', "$module/Quenra.pm", "$module/auto", $tree) == 0 or die "copy: $?";
+unlink("$tree/auto/Quenra/libQUENRA_Secure.so") or die "unlink: $!";
+my $script = 'use Quenra; my $o = "old"; print Quenra::EncryptMD5("a", $o) ? 1 : 0, "[$o]";'
+    . ' print Quenra::EncryptBlowfish("k", "a", $o) ? 1 : 0, "[$o]";';
+local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
+my $answer = `$^X -I$tree -e '$script'`;
+is($answer, '0[]0[]', 'without the library: false and empty outputs');
+
+done_testing();

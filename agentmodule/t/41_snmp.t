@@ -1,0 +1,114 @@
+# The SNMP functions against a private snmpd on loopback, and a module tree
+# without QUENRA_SNMP.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use IO::Socket::INET;
+use POSIX qw(WNOHANG);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $folder = tempdir(CLEANUP => 1);
+$ENV{MIBS} = '';
+$ENV{SNMP_PERSISTENT_DIR} = "$folder/persist";
+mkdir("$folder/persist") or die "persist: $!";
+
+# A UDP port of 127.0.0.1 that no one uses at the moment.
+my $probe = IO::Socket::INET->new(Proto => 'udp', LocalAddr => '127.0.0.1', LocalPort => 0) or die "udp: $!";
+my $port = $probe->sockport;
+close($probe);
+my $agent = "127.0.0.1:$port";
+
+open(my $config, '>', "$folder/snmpd.conf") or die "snmpd.conf: $!";
+print $config "agentAddress udp:$agent\n", "view tw included .1.3.6.1.2.1.1\n",
+    "view tw included .1.3.6.1.4.1.2021.10.1\n", "rocommunity public 127.0.0.1 -V tw\n",
+    "rwcommunity private 127.0.0.1 -V tw\n", "[snmp] persistentDir $folder/persist\n";
+close($config);
+
+my $snmpd = fork() // die "fork: $!";
+if ($snmpd == 0) {
+    open(STDOUT, '>', '/dev/null');
+    open(STDERR, '>', '/dev/null');
+    exec('/usr/sbin/snmpd', '-f', '-Lf', "$folder/snmpd.log", '-C', '-c', "$folder/snmpd.conf", '-I', '-smux')
+        or POSIX::_exit(127);
+}
+END {
+    local $?;
+    if ($snmpd) {
+        kill('TERM', $snmpd);
+        waitpid($snmpd, 0);
+    }
+}
+my $ready = 0;
+for (1 .. 200) {
+    last if ($ready = system('/usr/bin/snmpget', '-v1', '-c', 'public', '-t', '0.2', '-r', '0', '-Oqv', $agent,
+        '1.3.6.1.2.1.1.5.0') == 0);
+    die 'snmpd ended' if waitpid($snmpd, WNOHANG) == $snmpd;
+    select(undef, undef, undef, 0.05);
+}
+ok($ready, 'snmpd answers') or BAIL_OUT('no snmpd');
+
+my $names = '1.3.6.1.4.1.2021.10.1.2';
+my (@data, @errors, $error);
+is(Quenra::SNMPGetData($agent, 'public', 1, [$names], \@data, \@errors, $error), 1, 'a table read');
+is_deeply(\@data, [qw(Load-1 Load-5 Load-15)], 'the column, row by row');
+Quenra::SNMPGetData($agent, 'public', 0, ["$names.1"], \@data, \@errors, $error);
+is_deeply(\@data, [qw(Load-1 Load-5 Load-15 Load-1)], 'a second call appends');
+
+my (@raw, @oids);
+@data = ();
+is(Quenra::SNMPGetDataAndOIDs($agent, 'public', 0, ["$names.2", '1.3.6.1.2.1.1.99.0'], \@data, \@raw, \@oids,
+    \@errors, $error), 1, 'one unknown object');
+is_deeply(\@data, ['Load-5', ' '], 'the values one by one');
+is_deeply(\@oids, ["$names.2", ' '], 'the identifiers one by one');
+is($errors[1], 'SnmpMgrRequest(): The requested operation identified an unknown variable.', 'its error');
+
+is(Quenra::SNMPSetData($agent, 'private', '1.3.6.1.2.1.1.4.0', 'admin', 'octetstring', $error), 1, 'a SET');
+is(Quenra::SNMPSetData($agent, 'private', '1.3.6.1.2.1.1.4.0', '1', 'float', $error), 0, 'an unknown type');
+is($error, 'Invalid field type: float', 'its text');
+
+my (@strings);
+@oids = @data = @raw = ();
+is(Quenra::SNMPAllMIBs($agent, 'public', 'standard private', \@oids, \@strings, \@data, \@raw, $error), 1,
+    'a walk of everything');
+is($error, 'OK', 'it ends at the last object');
+is(scalar(@oids), scalar(@strings), 'a name per object');
+ok((grep { $_ eq '1.3.6.1.2.1.1.4.0' } @oids), 'the contact is among them');
+is(Quenra::SNMPConfigure(500, 9), 1, 'SNMPConfigure');
+
+# The directive line: on standard output, before anything the script prints
+# afterwards; only while the table number's high 16 bits are zero.
+my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+for my $case ([0, 1, "$names.1"], [1, 1, $names], [65536, 0, "$names.1"], [65537, 0, $names]) {
+    my ($table, $directive, $object) = @$case;
+    my $script = 'my (@d, @e, $x); Quenra::SNMPGetData($ARGV[0], "public", $ARGV[1], [$ARGV[2]], \@d, \@e, $x);'
+        . ' print "after $d[0]\n";';
+    open(my $pipe, '-|', $^X, "-I$inc", '-MQuenra', '-e', $script, $agent, $table, $object) or die "perl: $!";
+    my $output = do { local $/; <$pipe> };
+    close($pipe);
+    is($output, ($directive ? "# \@{{SNMP_AGENT $agent\n" : '') . "after Load-1\n", "table $table");
+}
+my $walk = 'my (@a, @b, @c, @d, $x); Quenra::SNMPAllMIBs($ARGV[0], "public", "system", \@a, \@b, \@c, \@d, $x);'
+    . ' print "walked\n";';
+open(my $walker, '-|', $^X, "-I$inc", '-MQuenra', '-e', $walk, $agent) or die "perl: $!";
+is(do { local $/; <$walker> }, "walked\n", 'no directive line after a walk');
+close($walker);
+
+no_leaks_ok {
+    my (@d, @e, $x);
+    Quenra::SNMPGetData($agent, 'public', 65536, ["$names.1"], \@d, \@e, $x);
+} 'no leaks';
+
+# A copy of the module tree without the library.
+my $tree = tempdir(CLEANUP => 1);
+system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
+unlink("$tree/auto/Quenra/libQUENRA_SNMP.so") or die "unlink: $!";
+local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
+my $missing = 'my @d = ("kept"); my (@e, $x); print Quenra::SNMPGetData($ARGV[0], "public", 0, ["1.3"], \@d, \@e, $x),'
+    . ' "[$x][@d]", Quenra::SNMPConfigure(1000, 1);';
+open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $missing, $agent) or die "perl: $!";
+is(do { local $/; <$without> }, '0[Cannot load library QUENRA_SNMP.dll][kept]0', 'without the library');
+close($without);
+
+done_testing();

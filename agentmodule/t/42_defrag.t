@@ -1,0 +1,32 @@
+# DefragCount on real files, and a module tree without QUENRA_Defrag.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $folder = tempdir(CLEANUP => 1);
+open(my $file, '>', "$folder/file") or die "file: $!";
+print $file 'x' x 10000;
+close($file);
+
+my $error = 'old';
+my $count = Quenra::DefragCount("$folder/file", $error);
+ok($count == 1 || $count == -1, 'one extent, or none where the file system cannot count');
+isnt($error, '', 'the library says how it went');
+is(Quenra::DefragCount("$folder/missing", $error), -1, 'a missing file');
+is($error, 'The system cannot find the file specified.', 'its text');
+no_leaks_ok { Quenra::DefragCount("$folder/file", my $text) } 'no leaks';
+
+my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+my $tree = tempdir(CLEANUP => 1);
+system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
+unlink("$tree/auto/Quenra/libQUENRA_Defrag.so") or die "unlink: $!";
+local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
+open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', 'my $e; print Quenra::DefragCount($ARGV[0], $e), "[$e]"',
+    "$folder/file") or die "perl: $!";
+like(do { local $/; <$without> }, qr/^-1\[Loading QUENRA_Defrag\.dll: /, 'without the library');
+close($without);
+
+done_testing();

@@ -1,0 +1,36 @@
+# File rights and account names through QUENRA_FileSecurity.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $folder = tempdir(CLEANUP => 1);
+open(my $file, '>', "$folder/file") or die "file: $!";
+close($file);
+chmod(0604, "$folder/file") or die "chmod: $!";
+
+my ($mask, $rights, $error) = ('old') x 3;
+ok(Quenra::FileSecurityGetRightsForUser("$folder/file", 'nobody', $mask, $rights, $error), 'rights of others');
+is($mask, '00120089', 'read, as eight hexadecimal digits');
+is($rights, 'READ_CONTROL,SYNCHRONIZE,FILE_READ_DATA,FILE_LIST_DIRECTORY,FILE_READ_EA,FILE_READ_ATTRIBUTES,'
+    . 'FILE_GENERIC_READ', 'their names');
+is($error, '', 'no error');
+
+ok(!Quenra::FileSecurityGetRightsForUser("$folder/missing", 'nobody', $mask, $rights, $error), 'a missing file');
+is($mask, '00000000', 'mask zero');
+is($rights, '', 'no rights text');
+is($error, 'The system cannot find the file specified.', 'the system text');
+
+ok(Quenra::FileSecurityCheckValidAccountName('nobody', $error), 'a known account');
+is($error, '', 'no error');
+ok(!Quenra::FileSecurityCheckValidAccountName('no-such-account-here', $error), 'an unknown account');
+is($error, 'No mapping between account names and security IDs was done.', 'its text');
+
+no_leaks_ok {
+    Quenra::FileSecurityGetRightsForUser("$folder/file", 'nobody', my $m, my $r, my $e);
+    Quenra::FileSecurityCheckValidAccountName('nobody', my $x);
+} 'no leaks';
+
+done_testing();

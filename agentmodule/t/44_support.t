@@ -1,0 +1,126 @@
+# Mail to an SMTP listener of the test, pages from a private web server, the
+# open files, and a module tree without the support libraries.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use IO::Socket::INET;
+use POSIX qw(WNOHANG);
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+
+# An SMTP server for one mail in a child process; the child writes what it
+# received to a file and ends.
+my $folder = tempdir(CLEANUP => 1);
+my $listener = IO::Socket::INET->new(Listen => 1, LocalAddr => '127.0.0.1', LocalPort => 0, ReuseAddr => 1)
+    or die "listen: $!";
+my $smtp = fork() // die "fork: $!";
+if ($smtp == 0) {
+    my $client = $listener->accept() or POSIX::_exit(1);
+    open(my $log, '>', "$folder/mail") or POSIX::_exit(1);
+    print $client "220 test\r\n";
+    while (my $line = <$client>) {
+        print $log $line;
+        if ($line =~ /^DATA/) {
+            print $client "354 go on\r\n";
+            while (my $data = <$client>) {
+                last if $data eq ".\r\n";
+                print $log $data;
+            }
+            print $client "250 queued\r\n";
+        } elsif ($line =~ /^QUIT/) {
+            print $client "221 bye\r\n";
+            last;
+        } else {
+            print $client "250 OK\r\n";
+        }
+    }
+    close($log);
+    POSIX::_exit(0);
+}
+my $port = $listener->sockport;
+close($listener);
+my @errors = ('old');
+ok(Quenra::SMTPSendMail('Report', 'agent@example.com', "127.0.0.1:$port", ['a@example.com', 'b@example.com'], [],
+    ['c@example.com'], ['line 1', 'line 2'], \@errors), 'the mail is sent');
+is_deeply(\@errors, [], 'no errors');
+waitpid($smtp, 0);
+open(my $mail, '<', "$folder/mail") or die "mail: $!";
+my $received = do { local $/; <$mail> };
+like($received, qr/RCPT TO:<a\@example\.com>.*RCPT TO:<b\@example\.com>.*RCPT TO:<c\@example\.com>/s, 'every recipient');
+like($received, qr/Subject: Report\r\n/, 'the subject');
+like($received, qr/\r\n\r\nline 1\r\nline 2\r\n/, 'the body lines');
+ok(!Quenra::SMTPSendMail('Report', 'agent@example.com', '127.0.0.1:1', ['a@example.com'], [], [], [], \@errors),
+    'no server');
+is(scalar(@errors), 1, 'one reason');
+
+# Pages from /usr/bin/python3's web server.
+mkdir("$folder/web") or die "web: $!";
+open(my $page, '>', "$folder/web/page.txt") or die "page: $!";
+print $page "one\r\ntwo\n";
+close($page);
+my $probe = IO::Socket::INET->new(Listen => 1, LocalAddr => '127.0.0.1', LocalPort => 0) or die "probe: $!";
+my $webPort = $probe->sockport;
+close($probe);
+my $web = fork() // die "fork: $!";
+if ($web == 0) {
+    open(STDOUT, '>', '/dev/null');
+    open(STDERR, '>', '/dev/null');
+    exec('/usr/bin/python3', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', "$folder/web", $webPort)
+        or POSIX::_exit(127);
+}
+END {
+    local $?;
+    if ($web) {
+        kill('TERM', $web);
+        waitpid($web, 0);
+    }
+}
+my $up = 0;
+for (1 .. 400) {
+    last if ($up = IO::Socket::INET->new(PeerAddr => "127.0.0.1:$webPort") ? 1 : 0);
+    die 'web server ended' if waitpid($web, WNOHANG) == $web;
+    select(undef, undef, undef, 0.05);
+}
+ok($up, 'the web server answers') or BAIL_OUT('no web server');
+my @lines = ('kept');
+my $error = 'old';
+ok(Quenra::ReadURL("http://127.0.0.1:$webPort/page.txt", \@lines, $error), 'ReadURL');
+ok(Quenra::ReadURL("http://127.0.0.1:$webPort/page.txt", \@lines, $error), 'again');
+is_deeply(\@lines, [qw(kept one two one two)], 'pages are appended');
+is($error, '', 'no error');
+ok(!Quenra::ReadURL("http://127.0.0.1:$webPort/missing", \@lines, $error), 'a missing page');
+is($error, 'HTTP status 404', 'its text');
+
+my $files = 'old';
+ok(Quenra::AllOpenFiles($files), 'AllOpenFiles');
+like($files, qr/^$$\t/m, 'this process is among them');
+ok(Quenra::AllOpenModules(my $modules), 'AllOpenModules');
+like($modules, qr/\tQuenra\.so$|\/Quenra\.so$/m, 'the module is mapped');
+my $windows = 'old';
+ok(Quenra::AllOpenWindows($windows), 'AllOpenWindows');
+is($windows, '', 'no windows');
+
+no_leaks_ok {
+    my @page;
+    Quenra::ReadURL("http://127.0.0.1:$webPort/page.txt", \@page, my $e);
+    Quenra::AllOpenWindows(my $w);
+} 'no leaks';
+
+# Without the libraries.
+my $tree = tempdir(CLEANUP => 1);
+system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
+unlink(map { "$tree/auto/Quenra/lib$_.so" } qw(QUENRA_SMTP QUENRA_Web QUENRA_OpenFiles)) == 3 or die "unlink: $!";
+local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
+my $script = 'my @e; my @p = ("kept"); my $x; my $f = "old";'
+    . ' print Quenra::SMTPSendMail("s", "f", "h", ["a"], [], [], [], \@e) ? 1 : 0, "[@e]";'
+    . ' print Quenra::ReadURL($ARGV[0], \@p, $x) ? 1 : 0, "[@p]", $x =~ /^Loading QUENRA_Web\.dll: / ? "loading" : $x;'
+    . ' print Quenra::AllOpenFiles($f) ? 1 : 0, "[$f]";';
+open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $script, "http://127.0.0.1:$webPort/page.txt")
+    or die "perl: $!";
+is(do { local $/; <$without> }, '0[Cannot load library QUENRA_SMTP.dll]0[kept]loading0[]', 'without the libraries');
+close($without);
+
+done_testing();

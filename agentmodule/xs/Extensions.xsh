@@ -1,0 +1,109 @@
+# Mail, web pages, open files and file rights through the support libraries
+# and QUENRA_FileSecurity.
+
+bool
+FileSecurityCheckValidAccountName(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 1 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::AccountCheckOutcome outcome = tw::quenra::helperlibs::FileSecurityCheckValidAccountName(
+        tw::quenra::helperlibs::ModuleHelperLibraries().fileSecurity(), perl.Text(ST(0)));
+    perl.SetOutput(ST(1), outcome.error);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+FileSecurityGetRightsForUser(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 2, 3, 4 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::FileRightsOutcome outcome = tw::quenra::helperlibs::FileSecurityGetRightsForUser(
+        tw::quenra::helperlibs::ModuleHelperLibraries().fileSecurity(), perl.Text(ST(0)), perl.Text(ST(1)));
+    perl.SetOutput(ST(2), outcome.mask);
+    perl.SetOutput(ST(3), outcome.rights);
+    perl.SetOutput(ST(4), outcome.error);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+SMTPSendMail(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    AV* const to = frame.Array(3);
+    AV* const cc = frame.Array(4);
+    AV* const bcc = frame.Array(5);
+    AV* const body = frame.Array(6);
+    AV* const errors = frame.Array(7);
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::MailOutcome outcome = tw::quenra::helperlibs::SmtpSendMail(
+        tw::quenra::helperlibs::ModuleHelperLibraries().smtp(), perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
+        perl.Texts(to), perl.Texts(cc), perl.Texts(bcc), perl.Texts(body));
+    perl.StoreTexts(errors, outcome.errors);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+ReadURL(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    AV* const page = frame.Array(1);
+    frame.Outputs({ 2 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::PageOutcome outcome
+        = tw::quenra::helperlibs::ReadUrl(tw::quenra::helperlibs::ModuleHelperLibraries().loader(), perl.Text(ST(0)));
+    perl.StoreTexts(page, outcome.lines, tw::quenra::Fill::Append);
+    perl.SetOutput(ST(2), outcome.error);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+AllOpenFiles(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 0 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::OpenOutcome outcome = tw::quenra::helperlibs::AllOpen(
+        tw::quenra::helperlibs::ModuleHelperLibraries().openFiles(), tw::quenra::helperlibs::OpenList::Files);
+    perl.SetOutput(ST(0), outcome.text);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+AllOpenModules(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 0 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::OpenOutcome outcome = tw::quenra::helperlibs::AllOpen(
+        tw::quenra::helperlibs::ModuleHelperLibraries().openFiles(), tw::quenra::helperlibs::OpenList::Modules);
+    perl.SetOutput(ST(0), outcome.text);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL
+
+bool
+AllOpenWindows(...)
+  CODE:
+    const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
+    frame.Outputs({ 0 });
+    const tw::quenra::PerlValues perl(aTHX);
+    const tw::quenra::helperlibs::OpenOutcome outcome = tw::quenra::helperlibs::AllOpen(
+        tw::quenra::helperlibs::ModuleHelperLibraries().openFiles(), tw::quenra::helperlibs::OpenList::Windows);
+    perl.SetOutput(ST(0), outcome.text);
+    RETVAL = outcome.result;
+    frame.Finish();
+  OUTPUT:
+    RETVAL

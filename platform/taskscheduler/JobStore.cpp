@@ -1,0 +1,266 @@
+#include "platform/taskscheduler/JobStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/posix/SpawnSettings.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
+
+extern char** environ;
+
+namespace tw::tasks {
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 511;
+constexpr std::uint32_t kInvalidName = 123; // ERROR_INVALID_NAME
+
+bool validName(const std::string& name)
+{
+    return !name.empty() && name.size() <= kMaxNameBytes && name.front() != '.'
+        && std::none_of(name.begin(), name.end(),
+            [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool validValue(const std::string& value)
+{
+    return value.find_first_of("\r\n") == std::string::npos;
+}
+
+Status errnoStatus(const std::string& what, int error)
+{
+    return Status::error(what, static_cast<int>(winerror::ErrorFromErrno(error)));
+}
+
+Status notFound(const std::string& name)
+{
+    return Status::error("no job " + name, static_cast<int>(winerror::ERROR_FILE_NOT_FOUND));
+}
+
+// A process lives when it exists and is no zombie.
+bool processLives(long pid)
+{
+    if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
+}
+
+Status writeLines(const std::filesystem::path& path, const std::string& text)
+{
+    const std::filesystem::path temporary = path.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush())
+            return errnoStatus("cannot write " + temporary.string(), errno);
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return error ? errnoStatus("cannot replace " + path.string(), error.value()) : Status::ok();
+}
+
+} // namespace
+
+JobStore::JobStore(std::filesystem::path root)
+    : m_root(std::move(root))
+{
+}
+
+std::filesystem::path JobStore::DefaultRoot()
+{
+    const char* root = std::getenv("TARNWELL_TASKS_ROOT");
+    return root != nullptr && *root != '\0' ? std::filesystem::path(root) : "/var/lib/tarnwell/tasks";
+}
+
+std::filesystem::path JobStore::file(const std::string& name, const char* suffix) const
+{
+    return m_root / (name + suffix);
+}
+
+Result<std::vector<std::string>> JobStore::Names() const
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(m_root, error);
+    if (error == std::errc::no_such_file_or_directory)
+        return names;
+    if (error)
+        return errnoStatus("cannot list " + m_root.string(), error.value());
+    for (const auto& entry : entries) {
+        const std::filesystem::path path = entry.path();
+        if (path.extension() == ".job" && validName(path.stem().string()))
+            names.push_back(path.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<Job> JobStore::Read(const std::string& name) const
+{
+    if (!validName(name))
+        return Status::error("not a job name", static_cast<int>(kInvalidName));
+    std::ifstream in(file(name, ".job"), std::ios::binary);
+    if (!in)
+        return notFound(name);
+    Job job;
+    job.name = name;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        std::string value = line.substr(equals + 1);
+        if (key == "app_name")
+            job.appName = std::move(value);
+        else if (key == "param")
+            job.params.push_back(std::move(value));
+        else if (key == "work_dir")
+            job.workDir = std::move(value);
+        else if (key == "comment")
+            job.comment = std::move(value);
+        else if (key == "creator")
+            job.creator = std::move(value);
+        else if (key == "account")
+            job.account = std::move(value);
+        else if (key == "priority")
+            job.priority = std::atoi(value.c_str());
+        else if (key == "max_run_time")
+            job.maxRunTime = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "trigger")
+            job.triggers.push_back(std::move(value));
+    }
+    return job;
+}
+
+Status JobStore::Write(const Job& job) const
+{
+    if (!validName(job.name))
+        return Status::error("not a job name", static_cast<int>(kInvalidName));
+    std::vector<std::string> values { job.appName, job.workDir, job.comment, job.creator, job.account };
+    values.insert(values.end(), job.params.begin(), job.params.end());
+    values.insert(values.end(), job.triggers.begin(), job.triggers.end());
+    if (!std::all_of(values.begin(), values.end(), validValue))
+        return Status::error("a job value holds a line end", static_cast<int>(winerror::ERROR_INVALID_PARAMETER));
+    std::error_code error;
+    if (std::filesystem::create_directories(m_root, error))
+        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, error);
+    std::ostringstream text;
+    text << "app_name=" << job.appName << '\n';
+    for (const std::string& param : job.params)
+        text << "param=" << param << '\n';
+    text << "work_dir=" << job.workDir << '\n'
+         << "comment=" << job.comment << '\n'
+         << "creator=" << job.creator << '\n'
+         << "account=" << job.account << '\n'
+         << "priority=" << job.priority << '\n'
+         << "max_run_time=" << job.maxRunTime << '\n';
+    for (const std::string& trigger : job.triggers)
+        text << "trigger=" << trigger << '\n';
+    return writeLines(file(job.name, ".job"), text.str());
+}
+
+Status JobStore::Delete(const std::string& name) const
+{
+    if (!validName(name))
+        return Status::error("not a job name", static_cast<int>(kInvalidName));
+    std::error_code error;
+    if (!std::filesystem::remove(file(name, ".job"), error))
+        return error ? errnoStatus("cannot delete " + name, error.value()) : notFound(name);
+    std::filesystem::remove(file(name, ".state"), error);
+    return Status::ok();
+}
+
+JobStore::State JobStore::currentState(const std::string& name) const
+{
+    State state;
+    std::ifstream in(file(name, ".state"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("pid=", 0) == 0)
+            state.pid = std::atol(line.c_str() + 4);
+        else if (line.rfind("exit_code=", 0) == 0)
+            state.exitCode = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 10, nullptr, 10));
+    }
+    // A run this process started and that has ended: collect its exit code.
+    int status = 0;
+    if (state.pid > 0 && waitpid(static_cast<pid_t>(state.pid), &status, WNOHANG) == state.pid) {
+        state.exitCode = WIFEXITED(status) ? static_cast<std::uint32_t>(WEXITSTATUS(status)) : 1;
+        state.pid = 0;
+        (void)writeState(name, state);
+    }
+    return state;
+}
+
+Status JobStore::writeState(const std::string& name, const State& state) const
+{
+    return writeLines(file(name, ".state"),
+        "pid=" + std::to_string(state.pid) + "\nexit_code=" + std::to_string(state.exitCode) + "\n");
+}
+
+Result<std::uint32_t> JobStore::JobStatus(const std::string& name) const
+{
+    const auto job = Read(name);
+    if (!job)
+        return job.status();
+    if (processLives(currentState(name).pid))
+        return kStatusRunning;
+    return job->triggers.empty() ? kStatusNotScheduled : kStatusReady;
+}
+
+Result<std::uint32_t> JobStore::ExitCode(const std::string& name) const
+{
+    const auto job = Read(name);
+    if (!job)
+        return job.status();
+    return currentState(name).exitCode;
+}
+
+Status JobStore::Run(const std::string& name) const
+{
+    const auto job = Read(name);
+    if (!job)
+        return job.status();
+    State state = currentState(name);
+    if (processLives(state.pid))
+        return Status::error("the job runs already", static_cast<int>(winerror::ERROR_ALREADY_EXISTS));
+    std::vector<std::string> arguments { job->appName };
+    arguments.insert(arguments.end(), job->params.begin(), job->params.end());
+    const std::vector<char*> argv = SpawnPointers(arguments);
+    // Without a working folder a run starts in the root folder, never in the caller's.
+    const SpawnSettings settings(job->workDir.empty() ? "/" : job->workDir);
+    pid_t pid = 0;
+    const int failed
+        = posix_spawn(&pid, job->appName.c_str(), settings.Actions(), settings.Attributes(), argv.data(), environ);
+    if (failed != 0)
+        return errnoStatus("cannot start " + job->appName, failed);
+    state.pid = pid;
+    return writeState(name, state);
+}
+
+Status JobStore::Terminate(const std::string& name) const
+{
+    const auto job = Read(name);
+    if (!job)
+        return job.status();
+    const State state = currentState(name);
+    if (!processLives(state.pid))
+        return Status::error("the job does not run", static_cast<int>(kTaskNotRunning));
+    // The run is the leader of its own process group: end all of it.
+    if (kill(-static_cast<pid_t>(state.pid), SIGTERM) != 0)
+        return errnoStatus("cannot end " + name, errno);
+    return Status::ok();
+}
+
+} // namespace tw::tasks

@@ -1,0 +1,83 @@
+#pragma once
+// The project's own scheduled jobs: one folder (the root) of job files, each
+// "<name>.job" with the job's fields, and "<name>.state" with the process of
+// its last run and that run's exit code. Nothing runs jobs by their
+// triggers: the triggers are descriptions kept with the job.
+//
+// Job file: UTF-8 lines "key=value" (values hold no line ends): app_name,
+// one "param" per argument, work_dir, comment, creator, account, priority,
+// max_run_time, one "trigger" per trigger. State file: "pid=<process>",
+// "exit_code=<code>".
+//
+// Status: 0x41301 (running) while the process of the last run lives, else
+// 0x41300 (ready) for a job with triggers and 0x41305 (not scheduled)
+// without. A run starts the program by posix_spawn from the argument vector,
+// in a process group of its own; the exit code is known once this process,
+// the run's parent, has collected it. A run without a working folder starts
+// in "/". Terminate ends the run's process group.
+//
+// Errors carry Windows error codes: 2 for a job that does not exist, 123
+// for a name that is no plain file name (empty, longer than 511 bytes, with
+// "/", a leading "." or a control character), 0x8004130B when a job to end
+// does not run. An object is used by one thread at a time.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Result.h"
+
+namespace tw::tasks {
+
+inline constexpr std::uint32_t kStatusReady = 0x41300;
+inline constexpr std::uint32_t kStatusRunning = 0x41301;
+inline constexpr std::uint32_t kStatusNotScheduled = 0x41305;
+inline constexpr std::uint32_t kTaskNotRunning = 0x8004130B;
+
+struct Job {
+    std::string name;
+    std::string appName;
+    std::vector<std::string> params;
+    std::string workDir;
+    std::string comment;
+    std::string creator;
+    std::string account;
+    int priority = 32;
+    std::uint32_t maxRunTime = 259200000;
+    std::vector<std::string> triggers;
+};
+
+class JobStore {
+public:
+    explicit JobStore(std::filesystem::path root);
+    // TARNWELL_TASKS_ROOT, or /var/lib/tarnwell/tasks.
+    static std::filesystem::path DefaultRoot();
+
+    // The names of the jobs, sorted.
+    Result<std::vector<std::string>> Names() const;
+    Result<Job> Read(const std::string& name) const;
+    // Creates or replaces the job (the folder is made 0700 when missing).
+    Status Write(const Job& job) const;
+    Status Delete(const std::string& name) const;
+
+    Result<std::uint32_t> JobStatus(const std::string& name) const;
+    // The exit code of the last run that ended; 0 before any.
+    Result<std::uint32_t> ExitCode(const std::string& name) const;
+    Status Run(const std::string& name) const;
+    Status Terminate(const std::string& name) const;
+
+private:
+    struct State {
+        long pid = 0;
+        std::uint32_t exitCode = 0;
+    };
+    // The state, with a run that has ended collected and recorded.
+    State currentState(const std::string& name) const;
+    Status writeState(const std::string& name, const State& state) const;
+    std::filesystem::path file(const std::string& name, const char* suffix) const;
+
+    std::filesystem::path m_root;
+};
+
+} // namespace tw::tasks

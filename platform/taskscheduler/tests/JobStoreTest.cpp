@@ -1,0 +1,95 @@
+#include "platform/taskscheduler/JobStore.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "testing/TempFolder.h"
+
+namespace job_store_test {
+
+using namespace tw::tasks;
+
+Job makeJob(const std::string& name, const std::string& program, std::vector<std::string> params = {})
+{
+    Job job;
+    job.name = name;
+    job.appName = program;
+    job.params = std::move(params);
+    return job;
+}
+
+// Waits until the job no longer runs (its exit code collected); false after 20 s.
+bool waitUntilEnded(const JobStore& store, const std::string& name)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < limit) {
+        const auto status = store.JobStatus(name);
+        if (!status || *status != kStatusRunning)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(JobStoreTest, JobsGoRoundTheirFiles)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path() / "jobs");
+    EXPECT_TRUE(store.Names()->empty());
+    Job job = makeJob("backup", "/bin/true", { "-a", "b c" });
+    job.workDir = "/tmp";
+    job.comment = "nightly";
+    job.priority = 64;
+    job.triggers = { "At 02:00 every day" };
+    ASSERT_TRUE(store.Write(job).isOk());
+    ASSERT_TRUE(store.Write(makeJob("plain", "/bin/true")).isOk());
+    EXPECT_EQ(*store.Names(), (std::vector<std::string> { "backup", "plain" }));
+    const auto read = store.Read("backup");
+    ASSERT_TRUE(read.isOk());
+    EXPECT_EQ(read->params, job.params);
+    EXPECT_EQ(read->triggers, job.triggers);
+    EXPECT_EQ(read->priority, 64);
+    EXPECT_EQ(*store.JobStatus("backup"), kStatusReady);
+    EXPECT_EQ(*store.JobStatus("plain"), kStatusNotScheduled);
+    EXPECT_EQ(*store.ExitCode("plain"), 0u);
+    ASSERT_TRUE(store.Delete("plain").isOk());
+    EXPECT_EQ(store.Delete("plain").code(), 2);
+    EXPECT_EQ(store.Read("plain").status().code(), 2);
+}
+
+TEST(JobStoreTest, NamesThatAreNoPlainFileNamesAreRefused)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    const std::string names[] = { "", "../escape", "a/b", ".hidden", std::string(512, 'n'), "a\nb" };
+    for (const std::string& name : names) {
+        EXPECT_EQ(store.Write(makeJob(name, "/bin/true")).code(), 123) << name;
+        EXPECT_EQ(store.Read(name).status().code(), 123) << name;
+    }
+    EXPECT_EQ(store.Write(makeJob("job", "/bin/true", { "line\nend" })).code(), 87);
+}
+
+TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("exits", "/bin/sh", { "-c", "exit 3" })).isOk());
+    ASSERT_TRUE(store.Run("exits").isOk());
+    ASSERT_TRUE(waitUntilEnded(store, "exits"));
+    EXPECT_EQ(*store.ExitCode("exits"), 3u);
+
+    ASSERT_TRUE(store.Write(makeJob("sleeps", "/bin/sleep", { "30" })).isOk());
+    EXPECT_EQ(store.Terminate("sleeps").code(), static_cast<int>(kTaskNotRunning));
+    ASSERT_TRUE(store.Run("sleeps").isOk());
+    EXPECT_EQ(*store.JobStatus("sleeps"), kStatusRunning);
+    EXPECT_FALSE(store.Run("sleeps").isOk());
+    ASSERT_TRUE(store.Terminate("sleeps").isOk());
+    EXPECT_TRUE(waitUntilEnded(store, "sleeps"));
+    EXPECT_EQ(*store.JobStatus("sleeps"), kStatusNotScheduled);
+
+    ASSERT_TRUE(store.Write(makeJob("missing", "/no/such/program")).isOk());
+    EXPECT_EQ(store.Run("missing").code(), 2);
+}
+
+} // namespace job_store_test
