@@ -22,15 +22,17 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_resellerConfig(m_programFolders.GetProgramFolder(), messageBoxes)
     , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
     , m_eventLog(CVersionInfo().QueryValue(QStringLiteral("ProductName")))
-    , m_commsHost(m_commsSettings)
-    , m_authSvrClient(m_commsHost, m_securityKeys, m_commsSettings)
+    , m_commsHost(m_prefs)
+    , m_authSvrClient(m_commsHost, m_securityKeys, m_prefs)
     , m_settingsStore(m_applicationState, m_authSvrClient)
     , m_definitionTransport(m_authSvrClient)
-    , m_definitionServices(clock, m_commsSettings, &m_definitionTransport, &m_definitionEditors)
+    , m_definitionServices(clock, m_prefs, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
     , m_includeResolver(m_includeFiles)
     , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
+    , m_prefsStorage(m_prefs, m_settingsStore, m_authSvrClient, m_sessionAccount, m_definitionServices,
+          m_programFolders.GetProgramFolder())
 {
 }
 
@@ -77,6 +79,11 @@ namespace tw::settings {
 CSettingsStore& GetSettingsStore()
 {
     return registeredConsole().settingsStore();
+}
+
+CPrefs& GetPrefs()
+{
+    return registeredConsole().prefs();
 }
 
 CResellerConfig& GetResellerConfig()

@@ -11,14 +11,13 @@
 // warning boxes of CTextFile and the forwards at the end of this header.
 // Tests build their own, as often as they like, with or without registering.
 //
-// Settings-dependent services follow typed settings objects owned here
-// (CommsSettings) instead of receiving copies. UI thread only; build it after
-// the application object and destroy it before.
+// Settings-dependent services follow the typed program settings owned here
+// (CPrefs, and its change signal) instead of receiving copies. UI thread
+// only; build it after the application object and destroy it before.
 
 #include "console/access/SessionAccount.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/connections/AuthSvrClient.h"
-#include "console/connections/CommsSettings.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
 #include "console/core/ProgramFolders.h"
@@ -30,8 +29,10 @@
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/settings/ApplicationState.h"
+#include "console/settings/CPrefs.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
+#include "console/settings/PrefsStorage.h"
 #include "console/shell/ReceiverRegistry.h"
 #include "console/tools/SyslogEventSink.h"
 
@@ -66,7 +67,9 @@ public:
     // The "Application" event log, under the program's product name: the
     // account audit and the logon entries go here.
     tools::EventLogSink& eventLog() { return m_eventLog; }
-    connections::CommsSettings& commsSettings() { return m_commsSettings; }
+    // The program settings, built-in values until prefsStorage() loads them;
+    // the client, the comms host and the definition services follow them.
+    settings::CPrefs& prefs() { return m_prefs; }
     connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
     const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
     connections::CAuthSvrClient& authSvrClient() { return m_authSvrClient; }
@@ -87,6 +90,9 @@ public:
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
     archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
+    // Loads and saves the program settings in the global handle's store and
+    // the account's "Settings.txt".
+    settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
 
 private:
     const Clock& m_clock;
@@ -96,7 +102,7 @@ private:
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
     tools::SyslogEventSink m_eventLog;
-    connections::CommsSettings m_commsSettings;
+    settings::CPrefs m_prefs;
     connections::CConsoleCommsHost m_commsHost;
     security::CSecurityKeyStore m_securityKeys;
     connections::CAuthSvrClient m_authSvrClient;
@@ -110,6 +116,7 @@ private:
     customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
+    settings::PrefsStorage m_prefsStorage;
 };
 
 } // namespace tw
@@ -124,6 +131,8 @@ CAuthSvrClient& GetAuthSvrClient();
 namespace tw::settings {
 // The global settings-store handle.
 CSettingsStore& GetSettingsStore();
+// The program settings.
+CPrefs& GetPrefs();
 // The branding of "Configuration.cfg".
 CResellerConfig& GetResellerConfig();
 } // namespace tw::settings

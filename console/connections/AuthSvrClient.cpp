@@ -33,7 +33,7 @@ void endProcess(int exitCode)
 } // namespace
 
 CAuthSvrClient::CAuthSvrClient(
-    net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsSettings& settings)
+    net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsPreferencesSource& settings)
     : m_host(host)
     , m_keys(keys)
     , m_message(net::TransportPolicy::console(), host)
@@ -67,7 +67,7 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
 
     // Mode 3 needs the session strings of a secure link; until then "most
     // secure" sends mode 2. Values the preference does not define do too.
-    const int encryption = m_settings.get().encryption;
+    const int encryption = m_settings.GetCommsPreferences().encryption;
     m_mode = encryption == net::kModeNone || encryption == net::kModeInverted ? static_cast<std::uint32_t>(encryption)
                                                                               : net::kModeMessageKey;
 
@@ -164,7 +164,7 @@ net::CAuthSvrMessage& CAuthSvrClient::BeginRequest(std::uint32_t opcode, bool co
     m_message.SetEncryption(m_mode);
     m_message.SetUnicode(unicodeLines);
     m_message.Reset(opcode);
-    m_message.SetCompression(compressible && m_serverVersion != 0 && m_settings.get().compression);
+    m_message.SetCompression(compressible && m_serverVersion != 0 && m_settings.GetCommsPreferences().compression);
     return m_message;
 }
 

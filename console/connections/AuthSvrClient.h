@@ -10,7 +10,7 @@
 // Calling order: Connect, SecureLink, RegisterUser, then the requests. Each
 // request resets the message to its opcode with the client's encryption mode,
 // asks for compression where the request allows it (server version non-zero
-// and the "Comms Compression" preference of the CommsSettings on), puts its fields, exchanges them
+// and the "Comms Compression" preference on), puts its fields, exchanges them
 // with Transact and reads the reply. Replies carry their status in UINT 1 and,
 // on failure, the server's text in String 5.
 //
@@ -31,7 +31,7 @@
 // Texts are QString here and UTF-8 in the message layer. UI thread only: the
 // object holds no lock.
 
-#include "console/connections/CommsSettings.h"
+#include "console/connections/CommsPreferencesSource.h"
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/SessionSocket.h"
@@ -73,7 +73,8 @@ public:
 
     // `host`, `keys` and `settings` must outlive the client, which reads the
     // preferences from `settings` whenever it uses them.
-    CAuthSvrClient(net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsSettings& settings);
+    CAuthSvrClient(
+        net::CommsHost& host, const security::CSecurityKeyStore& keys, const CommsPreferencesSource& settings);
     // Closes the socket.
     ~CAuthSvrClient();
     CAuthSvrClient(const CAuthSvrClient&) = delete;
@@ -224,7 +225,7 @@ private:
     net::CommsHost& m_host;
     const security::CSecurityKeyStore& m_keys;
     net::CAuthSvrMessage m_message;
-    const CommsSettings& m_settings;
+    const CommsPreferencesSource& m_settings;
     AuthSvrReconnectHandler* m_reconnectHandler = nullptr;
     ExitHandler m_exit;
 

@@ -124,7 +124,8 @@ bool CAuthSvrClient::SecureLink(QString& error)
         return false;
 
     const std::uint32_t accepted = m_message.Get(authsvr::handshake::kKeyNumber);
-    if (accepted >= 1 && accepted <= keys.size() && m_settings.get().encryption == CommsPreferences::kMostSecure) {
+    if (accepted >= 1 && accepted <= keys.size()
+        && m_settings.GetCommsPreferences().encryption == CommsPreferences::kMostSecure) {
         UseSessionStrings(net::CMd5Digest::DigestText(keyText(net::kAuthClientLabel, keys[accepted - 1])),
             net::CMd5Digest::DigestText(keyText(net::kAuthServerLabel, keys[matchedKey])));
     }

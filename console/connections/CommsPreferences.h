@@ -1,7 +1,7 @@
 #pragma once
-// The preferences of the console's Communications page, as CommsSettings
-// holds them. Until the program settings are loaded the built-in values below
-// apply.
+// The preferences of the console's Communications page, as the program
+// settings give them (CommsPreferencesSource). Until the settings are loaded
+// the built-in values below apply.
 
 namespace tw::connections {
 

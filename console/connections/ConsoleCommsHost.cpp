@@ -1,6 +1,6 @@
 #include "console/connections/ConsoleCommsHost.h"
 
-#include "console/connections/CommsSettings.h"
+#include "console/connections/CommsPreferencesSource.h"
 #include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/shell/MessageRegistry.h"
@@ -17,9 +17,10 @@ constexpr int kTraceStatus = 2;
 
 } // namespace
 
-CConsoleCommsHost::CConsoleCommsHost(const CommsSettings& settings)
+CConsoleCommsHost::CConsoleCommsHost(const CommsPreferencesSource& settings)
     : m_settings(settings)
-    , m_settingsChanged(QObject::connect(&settings, &CommsSettings::changed, &settings, [this] { followSettings(); }))
+    , m_settingsChanged(
+          QObject::connect(&settings, &CommsPreferencesSource::changed, &settings, [this] { followSettings(); }))
 {
     followSettings();
 }
@@ -41,8 +42,8 @@ void CConsoleCommsHost::logTrace(const std::string& title, const std::vector<std
 
 void CConsoleCommsHost::followSettings()
 {
-    m_traceReceived = m_settings.get().traceReceived;
-    m_traceSent = m_settings.get().traceSent;
+    m_traceReceived = m_settings.GetCommsPreferences().traceReceived;
+    m_traceSent = m_settings.GetCommsPreferences().traceSent;
 }
 
 void CConsoleCommsHost::notifyReceiving()

@@ -2,7 +2,7 @@
 // CConsoleCommsHost: what the message layer needs of the console. Error
 // reports go to the Errors tab of the diagnostic log and traces to its Trace
 // tab (status code 2) while the "Comms Rx Msgs To Logfile" and "Comms Tx Msgs
-// To Logfile" preferences of the CommsSettings are on; the host follows their
+// To Logfile" preferences of the program settings are on; the host follows their
 // changes. Traffic is signalled to
 // the main window as "RegisteredMessage::Rx" and "RegisteredMessage::Tx"
 // (wParam 0, lParam 0), posted, never sent, once the shell has named the
@@ -22,12 +22,12 @@ class ReceiverRegistry;
 
 namespace tw::connections {
 
-class CommsSettings;
+class CommsPreferencesSource;
 
 class CConsoleCommsHost final : public net::CommsHost {
 public:
     // `settings` must outlive the host; create it on the settings' thread.
-    explicit CConsoleCommsHost(const CommsSettings& settings);
+    explicit CConsoleCommsHost(const CommsPreferencesSource& settings);
     ~CConsoleCommsHost() override;
     CConsoleCommsHost(const CConsoleCommsHost&) = delete;
     CConsoleCommsHost& operator=(const CConsoleCommsHost&) = delete;
@@ -48,7 +48,7 @@ private:
     void notify(bool received);
     void followSettings();
 
-    const CommsSettings& m_settings;
+    const CommsPreferencesSource& m_settings;
     QMetaObject::Connection m_settingsChanged;
     std::atomic<bool> m_traceReceived { false };
     std::atomic<bool> m_traceSent { false };

@@ -93,7 +93,8 @@ constexpr std::array<CacheRow, 7> kCachedKinds { {
     { kIntegrationClasses, kCachedIntegrationClasses },
 } };
 
-constexpr std::array<std::uint32_t, 4> kSecretKinds { kUserAccounts, kUserTokens, kTelnetClients, kRemoteDesktops };
+constexpr std::array<std::uint32_t, 5> kSecretKinds { kUserAccounts, kUserTokens, kTelnetClients, kRemoteDesktops,
+    kSettings };
 
 QString nameAt(int position)
 {

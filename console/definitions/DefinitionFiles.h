@@ -94,10 +94,10 @@ public:
     bool GetCacheMode() const { return m_cacheMode; }
 
     // True when the file of that name (its last path part; any kind, cached
-    // or not) holds
-    // secrets: user accounts with password digests, tokens, telnet clients
-    // with their replies, remote desktops with viewer passwords. Their lines
-    // are never logged.
+    // or not) holds secrets: user accounts with password digests, tokens,
+    // telnet clients with their replies, remote desktops with viewer
+    // passwords, the program settings' defaults with the SMTP password.
+    // Their lines are never logged.
     static bool HoldsSecrets(const QString& fileName);
 
 private:

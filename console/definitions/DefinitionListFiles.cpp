@@ -149,7 +149,7 @@ void CDefinitionList::LogLoadError(
 
 QString CDefinitionList::DirectoryText(DefinitionArea area) const
 {
-    return area == kSystemArea ? QStringLiteral("System") : m_services.GetRegisteredUserName();
+    return m_services.DirectoryText(area);
 }
 
 bool CDefinitionList::SaveUserFile(
@@ -167,15 +167,26 @@ bool CDefinitionList::SaveSystemFile(
 bool CDefinitionList::SaveFile(
     const QStringList& lines, const QString& title, const QString& fileName, DefinitionArea area, QString& error)
 {
+    return m_services.SaveFile(lines, title, fileName, area, error);
+}
+
+QString CDefinitionServices::DirectoryText(DefinitionArea area) const
+{
+    return area == kSystemArea ? QStringLiteral("System") : GetRegisteredUserName();
+}
+
+bool CDefinitionServices::SaveFile(
+    const QStringList& lines, const QString& title, const QString& fileName, DefinitionArea area, QString& error)
+{
     error.clear();
-    DefinitionFileTransport* transport = m_services.GetTransport();
+    DefinitionFileTransport* transport = GetTransport();
     bool written = false;
     if (transport)
         written = transport->WriteFile(area, fileName, lines, error);
     else
-        error = QString::fromLatin1(CDefinitionServices::kNoServerText);
+        error = QString::fromLatin1(kNoServerText);
 
-    if (!written || m_services.GetFileSaveStatusToLogfile()) {
+    if (!written || GetFileSaveStatusToLogfile()) {
         QStringList entry { whereLine(), QStringLiteral("Filename ....: ") + fileName,
             QStringLiteral("Directory ...: ") + DirectoryText(area), QStringLiteral("Error .......: ") + error,
             QString() };

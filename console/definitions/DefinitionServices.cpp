@@ -4,13 +4,13 @@
 #include "console/definitions/DefinitionFileTransport.h"
 
 #include "console/base/Clock.h"
-#include "console/connections/CommsSettings.h"
+#include "console/connections/CommsPreferencesSource.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/VersionInfo.h"
 
 namespace tw::definitions {
 
-CDefinitionServices::CDefinitionServices(const Clock& clock, const connections::CommsSettings& settings,
+CDefinitionServices::CDefinitionServices(const Clock& clock, const connections::CommsPreferencesSource& settings,
     DefinitionFileTransport* transport, const DefinitionEditors* editors)
     : m_clock(clock)
     , m_settings(settings)
@@ -34,12 +34,12 @@ QDateTime CDefinitionServices::Now() const
 
 bool CDefinitionServices::GetFileLoadStatusToLogfile() const
 {
-    return m_settings.get().fileLoadStatus;
+    return m_settings.GetCommsPreferences().fileLoadStatus;
 }
 
 bool CDefinitionServices::GetFileSaveStatusToLogfile() const
 {
-    return m_settings.get().fileSaveStatus;
+    return m_settings.GetCommsPreferences().fileSaveStatus;
 }
 
 DefinitionEditor* CDefinitionServices::FindEditor(std::uint32_t kind) const

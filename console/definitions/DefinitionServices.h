@@ -2,25 +2,27 @@
 // CDefinitionServices: what the definition lists and the text editing take
 // from the running console: the road to the authorization server, the clock,
 // the table of definition files, the editors of the kinds, the logged-on
-// user's name, the communication settings with the two file-status
-// preferences, and the texts of the running program that every file header
-// carries.
+// user's name, the program settings' two file-status preferences, the texts
+// of the running program that every file header carries, and the saving of
+// a file with its log entries.
 //
 // The console's composition root owns one; tests build their own. Without a
 // transport every read and write fails with kNoServerText. UI thread only;
 // the object must outlive the lists that use it.
 
+#include "console/definitions/DefinitionArea.h"
 #include "console/definitions/DefinitionEditors.h"
 #include "console/definitions/DefinitionFiles.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace tw {
 class Clock;
 }
 namespace tw::connections {
-class CommsSettings;
+class CommsPreferencesSource;
 }
 
 namespace tw::definitions {
@@ -34,7 +36,7 @@ public:
     // No user, the cache mode off, and the running program's product line and
     // copyright. `clock` and `settings`, and `transport` and `editors` where
     // given, must outlive the services.
-    CDefinitionServices(const Clock& clock, const connections::CommsSettings& settings,
+    CDefinitionServices(const Clock& clock, const connections::CommsPreferencesSource& settings,
         DefinitionFileTransport* transport = nullptr, const DefinitionEditors* editors = nullptr);
     CDefinitionServices(const CDefinitionServices&) = delete;
     CDefinitionServices& operator=(const CDefinitionServices&) = delete;
@@ -71,6 +73,15 @@ public:
     bool GetFileLoadStatusToLogfile() const;
     bool GetFileSaveStatusToLogfile() const;
 
+    // Writes the file through the transport and logs it as CDefinitionList's
+    // header says (`title` names the kind): a failed write always, a
+    // successful one with "File Save Status To Logfile" on; the lines of a
+    // file that HoldsSecrets are given only as their number.
+    bool SaveFile(
+        const QStringList& lines, const QString& title, const QString& fileName, DefinitionArea area, QString& error);
+    // The area as log entries name it: "System" or the registered user.
+    QString DirectoryText(DefinitionArea area) const;
+
     // "%s %s build %u" (product, version, build) and the legal copyright.
     void SetProgramTexts(const QString& productLine, const QString& copyright);
     const QString& GetProductLine() const { return m_productLine; }
@@ -80,7 +91,7 @@ private:
     static void LogNoEditor(const QString& title, const char* what);
 
     const Clock& m_clock;
-    const connections::CommsSettings& m_settings;
+    const connections::CommsPreferencesSource& m_settings;
     DefinitionFileTransport* m_transport;
     const DefinitionEditors* m_editors;
     CDefinitionFiles m_files;

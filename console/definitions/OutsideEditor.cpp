@@ -21,23 +21,22 @@ QString findProgram(const QString& word)
     return QStandardPaths::findExecutable(word);
 }
 
-// The command of an environment variable, or an empty program.
-EditorCommand commandOf(const char* variable)
+} // namespace
+
+EditorCommand EditorCommandOf(const QString& commandLine)
 {
-    QStringList words = QProcess::splitCommand(qEnvironmentVariable(variable));
+    QStringList words = QProcess::splitCommand(commandLine);
     if (words.isEmpty())
         return {};
     const QString program = findProgram(words.takeFirst());
     return program.isEmpty() ? EditorCommand {} : EditorCommand { program, words };
 }
 
-} // namespace
-
 EditorCommand TextEditorCommand(const QString& filePath)
 {
-    EditorCommand command = commandOf("VISUAL");
+    EditorCommand command = EditorCommandOf(qEnvironmentVariable("VISUAL"));
     if (command.program.isEmpty())
-        command = commandOf("EDITOR");
+        command = EditorCommandOf(qEnvironmentVariable("EDITOR"));
     if (command.program.isEmpty())
         command = { QStringLiteral("xdg-open"), {} };
     command.arguments.append(filePath);

@@ -13,6 +13,11 @@ struct EditorCommand {
     QStringList arguments;
 };
 
+// The program of a command line, split into words as TextEditorCommand
+// splits a variable, with the words after it as arguments; an empty program
+// when the first word names no program on PATH and no executable path.
+EditorCommand EditorCommandOf(const QString& commandLine);
+
 // The user's text editor for the file: $VISUAL, else $EDITOR, each split
 // into words as a command line is (quotes group words; nothing is
 // expanded) and used when its first word names a program on PATH or an

@@ -93,12 +93,14 @@ TEST_F(ConsoleServicesTest, TheDefinitionServicesUseTheRootsClockTransportAndEdi
     EXPECT_FALSE(m_services.includeFiles().New());
 }
 
-TEST_F(ConsoleServicesTest, TheCommsHostFollowsTheRootsCommsSettings)
+TEST_F(ConsoleServicesTest, TheCommsHostAndTheDefinitionServicesFollowTheRootsProgramSettings)
 {
-    connections::CommsPreferences preferences = m_services.commsSettings().get();
-    preferences.traceReceived = true;
-    m_services.commsSettings().set(preferences);
+    EXPECT_FALSE(m_services.commsHost().traceReceived());
+    m_services.prefs().SetValue(settings::kCommsRxMsgsToLogfile, 1);
+    m_services.prefs().SetValue(settings::kFileSaveStatusToLogfile, 1);
     EXPECT_TRUE(m_services.commsHost().traceReceived());
+    EXPECT_TRUE(m_services.definitionServices().GetFileSaveStatusToLogfile());
+    EXPECT_EQ(&settings::GetPrefs(), &m_services.prefs()) << "through the registered root";
 }
 
 TEST_F(ConsoleServicesTest, TheShippedBrandingFileLiesInTheProgramFolder)

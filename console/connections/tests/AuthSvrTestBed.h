@@ -6,8 +6,8 @@
 // console starts with the same two keys in slots 0 and 1.
 
 #include "console/connections/AuthSvrClient.h"
-#include "console/connections/CommsSettings.h"
 #include "console/connections/ConsoleCommsHost.h"
+#include "console/connections/tests/CommsPreferencesHolder.h"
 
 #include "authserver/tests/ServerProcess.h"
 #include "common/security/MachineIdentity.h"
@@ -54,7 +54,7 @@ public:
     // A client of the console's keys and of the bed's comms host and settings.
     std::unique_ptr<CAuthSvrClient> MakeClient();
     // The comms preferences of the bed's clients and host (built-in values at start).
-    CommsSettings& Comms() { return m_comms; }
+    CommsPreferencesHolder& Comms() { return m_comms; }
     CConsoleCommsHost& CommsHost() { return m_commsHost; }
     // Connect, SecureLink and RegisterUser; a test failure when one fails.
     bool LogOn(CAuthSvrClient& client, const QString& user, const QString& computer = kComputer) const;
@@ -65,7 +65,7 @@ private:
     PrivateKeyStore m_serverKeys;
     PrivateKeyStore m_consoleKeys;
     bool m_serverKeysStored = false;
-    CommsSettings m_comms;
+    CommsPreferencesHolder m_comms;
     CConsoleCommsHost m_commsHost { m_comms };
 };
 

@@ -6,7 +6,7 @@
 
 #include "common/text/BlockStringArray.h"
 #include "console/base/Clock.h"
-#include "console/connections/CommsSettings.h"
+#include "console/connections/tests/CommsPreferencesHolder.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/scripts/IncludeResolver.h"
@@ -107,7 +107,7 @@ struct Fixture {
         largeText = largeEntry.GetRawText();
     }
 
-    connections::CommsSettings comms;
+    connections::testing::CommsPreferencesHolder comms;
     definitions::CDefinitionServices services { systemClock(), comms };
     definitions::CIncludeFiles files { services };
     scripts::CIncludeResolver resolver { files };

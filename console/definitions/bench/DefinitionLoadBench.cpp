@@ -81,7 +81,7 @@ BENCHMARK(BM_LoadIncludeFilesFromServer)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_ParseIncludeFiles(benchmark::State& state)
 {
-    const connections::CommsSettings comms;
+    const connections::testing::CommsPreferencesHolder comms;
     CDefinitionServices services(systemClock(), comms);
     QStringList lines;
     makeStore(services).SerializeAll(lines);

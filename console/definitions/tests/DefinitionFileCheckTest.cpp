@@ -1,6 +1,6 @@
 #include "console/definitions/DefinitionFileCheck.h"
 
-#include "console/connections/CommsSettings.h"
+#include "console/connections/tests/CommsPreferencesHolder.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionServices.h"
@@ -54,7 +54,7 @@ protected:
 
     test::UserOnlyTransport m_transport;
     test::FixedClock m_clock;
-    connections::CommsSettings m_comms;
+    connections::testing::CommsPreferencesHolder m_comms;
     CDefinitionServices m_services { m_clock, m_comms, &m_transport };
     tw::test::LogCapture m_log;
 };

@@ -72,7 +72,7 @@ TEST_F(DefinitionFilesTest, AnUnknownCodeFallsBackToTheAlarmsLoudly)
 
 TEST_F(DefinitionFilesTest, SecretsAreKnownByFileName)
 {
-    for (const std::uint32_t code : { kUserAccounts, kUserTokens, kTelnetClients, kRemoteDesktops })
+    for (const std::uint32_t code : { kUserAccounts, kUserTokens, kTelnetClients, kRemoteDesktops, kSettings })
         EXPECT_TRUE(CDefinitionFiles::HoldsSecrets(m_files.GetFileName(code))) << code;
     EXPECT_TRUE(CDefinitionFiles::HoldsSecrets(QStringLiteral("user accounts.txt")));
     EXPECT_TRUE(CDefinitionFiles::HoldsSecrets(QStringLiteral("../Remote Desktops.txt")));

@@ -1,6 +1,6 @@
 #include "console/definitions/ui/DefinitionTextEditing.h"
 
-#include "console/connections/CommsSettings.h"
+#include "console/connections/tests/CommsPreferencesHolder.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "console/definitions/ui/EditorWaitDialog.h"
@@ -141,7 +141,7 @@ TEST_F(DefinitionTextEditingTest, AnEditsLinesAreItsParagraphsReadWhole)
 TEST_F(DefinitionTextEditingTest, StampsComeAfterAnEmptyLine)
 {
     const test::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)));
-    const connections::CommsSettings comms;
+    const connections::testing::CommsPreferencesHolder comms;
     CDefinitionServices services(clock, comms);
     services.SetSessionUserName(QStringLiteral("ann"));
     InsertCreatedStamp(&m_edit, services);

@@ -1,10 +1,10 @@
 #pragma once
 // Definition services that give the same header on every run: a fixed
 // clock, the user "ann" and fixed program texts; the transport given (none by
-// default), and comms settings (built-in values) and an editor registry (empty)
+// default), and comms preferences (built-in values) and an editor registry (empty)
 // of their own.
 
-#include "console/connections/CommsSettings.h"
+#include "console/connections/tests/CommsPreferencesHolder.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
@@ -27,11 +27,11 @@ public:
     CDefinitionServices& Services() { return m_services; }
     FixedClock& Clock() { return m_clock; }
     DefinitionEditorRegistry& Editors() { return m_editors; }
-    connections::CommsSettings& Comms() { return m_comms; }
+    connections::testing::CommsPreferencesHolder& Comms() { return m_comms; }
 
 private:
     FixedClock m_clock;
-    connections::CommsSettings m_comms;
+    connections::testing::CommsPreferencesHolder m_comms;
     DefinitionEditorRegistry m_editors;
     CDefinitionServices m_services;
 };

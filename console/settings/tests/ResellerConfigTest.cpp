@@ -35,7 +35,7 @@ protected:
     QString folder() const { return QString::fromStdString(m_folder.path().string()) + QLatin1Char('/'); }
 
     testsupport::TempFolder m_folder { "tw-branding" };
-    test::RecordedBoxes m_boxes;
+    tw::test::RecordedBoxes m_boxes;
 };
 
 TEST_F(ResellerConfigTest, LinesOfTheFile)
