@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStyle>
@@ -213,7 +214,7 @@ void CBaseDialog::OnSize()
         QWidget* control = GetDlgItem(item.entry.controlId);
         if (control == nullptr)
             continue;
-        const ResizePlacement placement = ResizeTable::Place(item, delta, m_cyTopNonClient);
+        const ResizePlacement placement = ResizeTable::Place(item, delta, m_cyTopNonClient, m_resizeFractions);
         if (placement.size)
             control->resize(*placement.size);
         if (placement.position)
@@ -527,6 +528,21 @@ void CBaseDialog::AddToolTip(int controlId, const QString& text)
     m_toolTips.insert(controlId, text);
     if (m_bToolTipsActive)
         control->setToolTip(text);
+}
+
+void CBaseDialog::ShowHelpText(const QStringList& lines)
+{
+    if (m_helpWindow.isNull()) {
+        m_helpWindow = new QPlainTextEdit(this);
+        m_helpWindow->setObjectName(QStringLiteral("HelpText"));
+        m_helpWindow->setWindowFlags(Qt::Tool);
+        m_helpWindow->setWindowTitle(QStringLiteral("Help"));
+        m_helpWindow->setReadOnly(true);
+        m_helpWindow->resize(DialogUnits::size(QSize(200, 120)));
+    }
+    m_helpWindow->setPlainText(lines.join(QLatin1Char('\n')));
+    m_helpWindow->show();
+    m_helpWindow->raise();
 }
 
 QPixmap CBaseDialog::LargeApplicationIcon() const

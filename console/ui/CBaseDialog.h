@@ -35,10 +35,12 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 class QComboBox;
 class QMenuBar;
+class QPlainTextEdit;
 class QSizeGrip;
 
 namespace tw {
@@ -88,7 +90,13 @@ public:
 
     // Template geometry in dialog units (DialogUnits.h): the dialog's size,
     // and a control (a child of the dialog) given its id and its rectangle.
-    void SetTemplateSize(int cx, int cy) { resize(DialogUnits::size(QSize(cx, cy))); }
+    void SetTemplateSize(int cx, int cy)
+    {
+        m_templateSize = DialogUnits::size(QSize(cx, cy));
+        resize(m_templateSize);
+    }
+    // The template's size in pixels; invalid when none was set.
+    QSize TemplateSize() const { return m_templateSize; }
     template <typename Control> Control* PlaceControl(Control* control, int id, const QRect& units)
     {
         SetControlId(control, id);
@@ -103,6 +111,8 @@ public:
     quint32 GetGeometryKey() const { return m_nGeometryKey; }
     // The key number becomes the title key of the name.
     void SetGeometryKeyName(const QString& name);
+    // The same under the name some callers know it by.
+    void SetGeometryKeyText(const QString& text) { SetGeometryKeyName(text); }
     void DisableGeometrySave() { m_bSaveGeometry = false; }
     void DisableGeometryRestore() { m_bRestoreGeometry = false; }
     // Restores the saved geometry now (for dialogs that disabled the
@@ -114,6 +124,9 @@ public:
     void KeepBusyState() { m_bKeepBusyState = true; }
     void EnableCornerMenu(bool enable) { m_bCornerMenu = enable; }
     void RememberCorner() { m_bRememberCorner = true; }
+    // The same under the name some callers know it by: the remembered
+    // corner follows the main frame when it moves.
+    void FollowMainFrame() { RememberCorner(); }
     // Whether the user can resize the dialog (on by default).
     void SetResizable(bool resizable) { m_bResizable = resizable; }
     bool IsResizable() const { return m_bResizable; }
@@ -130,6 +143,11 @@ public:
     bool LoadToolbar(const ToolbarResource& toolbar, QWidget* placeholder, bool shrinkPlaceholder);
     // A toolbar above all controls; the dialog grows by the toolbar's height.
     bool LoadToolbar(const ToolbarResource& toolbar, quint32 extraBarStyle = 0);
+    // The same, under the name some callers know it by.
+    bool LoadToolbarEx(const ToolbarResource& toolbar, quint32 extraBarStyle)
+    {
+        return LoadToolbar(toolbar, extraBarStyle);
+    }
     CFlatToolBar* GetToolBar() const;
     QMenuBar* GetMenuBar() const;
     // How far the bars push the controls down (the bars' height plus 4).
@@ -149,6 +167,13 @@ public:
     void LoadSaveGeometry(bool load);
     // "Window Geometry %08X %08X" or "Window Geometry %08X".
     QString GeometryKey() const;
+    // True once a saved rectangle of positive size was found and applied;
+    // dialogs that take a default corner or size do so only while false.
+    bool IsGeometryRestored() const { return m_bGeometryRestored; }
+
+    // Shows the lines as plain text in the dialog's help window ("Help", a
+    // tool window the dialog owns), made on first use and raised after.
+    void ShowHelpText(const QStringList& lines);
 
     // The application's icon at the style's large icon size.
     QPixmap LargeApplicationIcon() const;
@@ -186,12 +211,17 @@ protected:
     void PlaceBelowBars(int controlId);
     void CaptureLayout();
     void CaptureControlRects(bool refreshReference);
+    // Applies the resize table for the present size; called on every size
+    // change once the layout is captured.
+    virtual void OnSize();
+    bool IsLayoutCaptured() const { return m_bLayoutCaptured; }
+    // The fractions the resize table knows (halves unless changed).
+    void SetResizeFractions(ResizeTable::Fractions fractions) { m_resizeFractions = fractions; }
     // Brings the toolbar's buttons and the menu bar's items up to date.
     void UpdateCommandUI();
     void UpdateMenuCommandUI();
 
 private:
-    void OnSize();
     void OnMove();
     void OnCornerCommand(int corner);
     void ApplyMinimumSize();
@@ -207,6 +237,8 @@ private:
     QList<QPointer<QWidget>> m_topBars;
     QSizeGrip* m_sizeGrip = nullptr;
     ResizeTable m_resizeTable;
+    ResizeTable::Fractions m_resizeFractions = ResizeTable::Fractions::Halves;
+    QPointer<QPlainTextEdit> m_helpWindow;
     QHash<int, QString> m_toolTips;
     QTimer m_commandTimer; // toolbar and menu update, every 250 ms
     QTimer m_geometryTimer; // geometry save, 250 ms after the last change
@@ -234,6 +266,7 @@ private:
     bool m_bBusyPushed = false;
     quint32 m_nTemplateId;
     int m_nCorner = kNoCorner;
+    QSize m_templateSize;
     QSize m_initialSize;
     QSize m_referenceSize;
     QSize m_laidOutSize; // the size the table was last applied for

@@ -81,6 +81,18 @@ void CBaseJockDialog::ShowToolbarControls(const QList<int>& shown, const QList<i
     RepositionBars(false);
 }
 
+void CBaseJockDialog::EnableCommandBarButtons(const QList<int>& enabled, const QList<int>& disabled)
+{
+    const auto keep = [this](int command, bool enable) {
+        Commands().OnUpdateCommand(command, [enable](QAction& action) { action.setEnabled(enable); });
+        Commands().Action(command)->setEnabled(enable);
+    };
+    for (const int command : enabled)
+        keep(command, true);
+    for (const int command : disabled)
+        keep(command, false);
+}
+
 void CBaseJockDialog::UpdateCommandBars()
 {
     if (!m_standard.isNull())

@@ -43,6 +43,11 @@ public:
     // without a button are skipped.
     void ShowToolbarControls(const QList<int>& shown, const QList<int>& hidden);
 
+    // Enables and disables commands of the command bars by id; the update
+    // pass keeps these states (they take the place of the commands' own
+    // update handlers) until the next call names the command again.
+    void EnableCommandBarButtons(const QList<int>& enabled, const QList<int>& disabled);
+
     QToolBar* GetCommandBar() const { return m_standard; }
 
 private:

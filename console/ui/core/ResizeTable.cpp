@@ -56,17 +56,41 @@ int ResizeTable::Share(int delta, int mode)
     }
 }
 
-ResizePlacement ResizeTable::Place(const ResizeItem& item, QSize delta, int cyTopNonClient)
+namespace {
+
+// A third or two thirds of a change, truncated toward zero.
+int thirds(int delta, int count)
+{
+    return count * delta / 3;
+}
+
+} // namespace
+
+int ResizeTable::SizeShare(int delta, int mode, Fractions fractions)
+{
+    if (fractions == Fractions::Thirds && (mode == 4 || mode == 5))
+        return thirds(delta, mode - 3);
+    return Share(delta, mode);
+}
+
+int ResizeTable::MoveShare(int delta, int mode, Fractions fractions)
+{
+    if (fractions == Fractions::Thirds && (mode == 6 || mode == 7))
+        return thirds(delta, mode - 5);
+    return Share(delta, mode);
+}
+
+ResizePlacement ResizeTable::Place(const ResizeItem& item, QSize delta, int cyTopNonClient, Fractions fractions)
 {
     const ResizeEntry& e = item.entry;
     ResizePlacement placement;
     if (e.widthMode != 0 || e.heightMode != 0) {
-        placement.size = QSize(item.rect.width() + Share(delta.width(), e.widthMode),
-            item.rect.height() + Share(delta.height(), e.heightMode));
+        placement.size = QSize(item.rect.width() + SizeShare(delta.width(), e.widthMode, fractions),
+            item.rect.height() + SizeShare(delta.height(), e.heightMode, fractions));
     }
     if (e.xMoveMode != 0 || e.yMoveMode != 0) {
-        placement.position = QPoint(item.rect.left() + Share(delta.width(), e.xMoveMode),
-            item.rect.top() - cyTopNonClient + Share(delta.height(), e.yMoveMode));
+        placement.position = QPoint(item.rect.left() + MoveShare(delta.width(), e.xMoveMode, fractions),
+            item.rect.top() - cyTopNonClient + MoveShare(delta.height(), e.yMoveMode, fractions));
     }
     return placement;
 }

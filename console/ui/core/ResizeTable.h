@@ -7,7 +7,10 @@
 // more than the growth of the client area beyond the reference rectangle, so
 // it is 1 at the size the rectangles were taken at: a control that takes the
 // whole change is one pixel larger or lower than in its template. Halves are
-// truncated toward zero. Pure: the dialog captures and places the controls.
+// truncated toward zero. Property pages add thirds: a size mode of 4 takes a
+// third of the change and 5 two thirds; a move mode of 6 a third and 7 two
+// thirds (two thirds multiply first, then truncate). Pure: the dialog
+// captures and places the controls.
 
 #include <QList>
 #include <QPoint>
@@ -42,6 +45,9 @@ struct ResizePlacement {
 
 class ResizeTable {
 public:
+    // The fractions a table knows: halves and the whole change, or thirds too.
+    enum class Fractions { Halves, Thirds };
+
     // Replaces the table; modes are kept as given.
     void SetEntries(const ResizeEntry* entries, int count);
     // Replaces the table; each non-zero mode becomes 2.
@@ -58,10 +64,14 @@ public:
     // The change shared out for a client size: (cx - reference width + 1,
     // cy + cyTopNonClient - reference height + 1).
     static QSize Delta(QSize client, QSize reference, int cyTopNonClient);
-    // The part of a change a mode takes.
+    // The part of a change a mode takes (halves and the whole change).
     static int Share(int delta, int mode);
+    // The part of a change a size mode and a move mode take.
+    static int SizeShare(int delta, int mode, Fractions fractions);
+    static int MoveShare(int delta, int mode, Fractions fractions);
     // Where one control goes for a change.
-    static ResizePlacement Place(const ResizeItem& item, QSize delta, int cyTopNonClient);
+    static ResizePlacement Place(
+        const ResizeItem& item, QSize delta, int cyTopNonClient, Fractions fractions = Fractions::Halves);
 
 private:
     QList<ResizeItem> m_items;

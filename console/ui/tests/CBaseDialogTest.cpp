@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QVBoxLayout>
@@ -265,12 +266,26 @@ TEST_F(CBaseDialogTest, GeometryKeys)
         { [](CBaseDialog& d) { d.SetGeometryKey(0xFFFFFFFFu); }, QStringLiteral("Window Geometry 00000110") },
         { [](CBaseDialog& d) { d.SetGeometryKeyName(QStringLiteral("Agents")); },
             QStringLiteral("Window Geometry 00000110 566D000D") },
+        { [](CBaseDialog& d) { d.SetGeometryKeyText(QStringLiteral("Agents")); },
+            QStringLiteral("Window Geometry 00000110 566D000D") },
     };
     for (const Case& c : cases) {
         SampleDialog dialog(&mainWindow, &store);
         c.setUp(dialog);
         EXPECT_EQ(dialog.GeometryKey(), c.key);
     }
+}
+
+TEST_F(CBaseDialogTest, TellsWhetherItsGeometryWasRestored)
+{
+    EXPECT_FALSE(open()->IsGeometryRestored());
+    // A record whose rectangle is empty is read, but nothing is restored.
+    store.values.insert(kKey, { 40, 40, 50, 350, 0, -1 });
+    EXPECT_FALSE(open()->IsGeometryRestored());
+    store.values.insert(kKey, { 40, 440, 50, 350, 0, -1 });
+    SampleDialog unopened(&mainWindow, &store);
+    EXPECT_FALSE(unopened.IsGeometryRestored());
+    EXPECT_TRUE(open()->IsGeometryRestored());
 }
 
 TEST_F(CBaseDialogTest, NothingSavedWhenDisabledOrWithoutAStore)
@@ -342,6 +357,13 @@ TEST_F(CBaseDialogTest, NewPosnFollowsTheMainWindow)
     EXPECT_EQ(dialog->GetCorner(), 4);
 }
 
+TEST_F(CBaseDialogTest, FollowMainFrameRemembersTheCorner)
+{
+    auto dialog = open(SampleDialog::Toolbar::None, [](SampleDialog& d) { d.FollowMainFrame(); });
+    dialog->Commands().Action(CBaseDialog::ID_POSITION_TOPRIGHT)->trigger();
+    EXPECT_EQ(dialog->GetCorner(), 2);
+}
+
 TEST_F(CBaseDialogTest, SavedPlaceWinsOverADefaultCorner)
 {
     store.values.insert(kKey, { 40, 340, 50, 250, 0, -1 });
@@ -378,6 +400,35 @@ TEST_F(CBaseDialogTest, ToolbarAboveAllControlsGrowsTheDialog)
     EXPECT_EQ(dialog->list->geometry(), QRect(10, 10 + offset, 200 + 101, 150 + 51));
     EXPECT_EQ(dialog->status->y(), 170 + offset + 51);
     EXPECT_EQ(toolbar->width(), 400);
+}
+
+TEST_F(CBaseDialogTest, LoadToolbarExGrowsTheDialogByTheToolbar)
+{
+    SampleDialog dialog(&mainWindow, &store);
+    dialog.show();
+    ASSERT_TRUE(dialog.LoadToolbarEx(toolbarResource(), 0));
+    const int offset = dialog.GetToolBarOffset();
+    EXPECT_EQ(offset, dialog.GetToolBar()->height() + 4);
+    EXPECT_EQ(dialog.height(), 200 + offset);
+    EXPECT_EQ(dialog.list->geometry(), QRect(10, 10 + offset, 200, 150));
+}
+
+TEST_F(CBaseDialogTest, HelpTextShowsInOneHelpWindow)
+{
+    auto dialog = open();
+    dialog->ShowHelpText({ QStringLiteral("Restarts the service."), QStringLiteral("<b>Needs</b> rights.") });
+    auto* help = dialog->findChild<QPlainTextEdit*>(QStringLiteral("HelpText"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isReadOnly());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Help"));
+    EXPECT_EQ(help->toPlainText(), QStringLiteral("Restarts the service.\n<b>Needs</b> rights."));
+    help->close();
+    dialog->ShowHelpText({ QStringLiteral("Second") });
+    EXPECT_EQ(dialog->findChildren<QPlainTextEdit*>().size(), 1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->toPlainText(), QStringLiteral("Second"));
 }
 
 TEST_F(CBaseDialogTest, ToolbarOverAPlaceholder)

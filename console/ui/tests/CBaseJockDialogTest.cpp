@@ -147,6 +147,24 @@ TEST_F(CBaseJockDialogTest, CommandsOfTheBars)
     EXPECT_EQ(dialog->Commands().Action(ID_DELETE)->icon().pixmap(16, 15).toImage().pixelColor(3, 3), QColor(Qt::blue));
 }
 
+TEST_F(CBaseJockDialogTest, EnabledStatesOfTheCommandBarHoldThroughUpdates)
+{
+    QAction* create = dialog->Commands().Action(ID_NEW);
+    QAction* remove = dialog->Commands().Action(ID_DELETE);
+    ASSERT_TRUE(create->isEnabled());
+    ASSERT_FALSE(remove->isEnabled());
+    dialog->EnableCommandBarButtons({ ID_DELETE }, { ID_NEW });
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(create->isEnabled());
+    // The idle update pass keeps them.
+    QTest::qWait(3 * CBaseJockDialog::kIdleUpdateMs);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(create->isEnabled());
+    dialog->EnableCommandBarButtons({ ID_NEW }, {});
+    QTest::qWait(3 * CBaseJockDialog::kIdleUpdateMs);
+    EXPECT_TRUE(create->isEnabled());
+}
+
 TEST_F(CBaseJockDialogTest, PlaceBelowCommandBarsMovesOnlyTableControls)
 {
     const int offset = dialog->GetToolBarOffset();

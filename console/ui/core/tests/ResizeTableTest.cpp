@@ -79,3 +79,47 @@ TEST(ResizeTable, ControlsNotFoundKeepTheirRectangles)
     EXPECT_EQ(table.items()[0].rect, QRect(0, 0, 10, 10));
     EXPECT_TRUE(table.items()[1].rect.isNull());
 }
+
+TEST(ResizeTable, PagesShareThirdsBySizeAndMoveModes)
+{
+    struct Case {
+        int delta;
+        int mode;
+        int size;
+        int move;
+    };
+    // Sizes take thirds at 4 and 5, moves at 6 and 7; each kind ignores the
+    // other's numbers. Two thirds multiply first; all truncate toward zero.
+    const Case cases[] = {
+        { 100, 4, 33, 0 },
+        { 100, 5, 66, 0 },
+        { 100, 6, 0, 33 },
+        { 100, 7, 0, 66 },
+        { 100, 1, 50, 50 },
+        { 100, 2, 100, 100 },
+        { -100, 4, -33, 0 },
+        { -100, 7, 0, -66 },
+        { 2, 5, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResizeTable::SizeShare(c.delta, c.mode, ResizeTable::Fractions::Thirds), c.size)
+            << c.delta << " " << c.mode;
+        EXPECT_EQ(ResizeTable::MoveShare(c.delta, c.mode, ResizeTable::Fractions::Thirds), c.move)
+            << c.delta << " " << c.mode;
+    }
+    // A dialog's table knows no thirds.
+    EXPECT_EQ(ResizeTable::SizeShare(100, 4, ResizeTable::Fractions::Halves), 0);
+    EXPECT_EQ(ResizeTable::MoveShare(100, 7, ResizeTable::Fractions::Halves), 0);
+}
+
+TEST(ResizeTable, PlacesPageControlsByThirds)
+{
+    const ResizeEntry entries[] = { { 1, 4, 5, 7, 6 } };
+    ResizeTable table;
+    table.SetEntries(entries, 1);
+    table.Capture([](int) { return std::make_optional(std::make_pair(QRect(10, 20, 50, 30), QSize())); });
+    const ResizePlacement placement
+        = ResizeTable::Place(table.items()[0], QSize(100, 30), 0, ResizeTable::Fractions::Thirds);
+    EXPECT_EQ(placement.size, QSize(50 + 33, 30 + 20));
+    EXPECT_EQ(placement.position, QPoint(10 + 66, 20 + 10));
+}
