@@ -58,7 +58,7 @@ void CPrefs::SetText(PrefId id, const QString& text)
     noteChange();
 }
 
-void CPrefs::SetGridFont(const LogFont& font)
+void CPrefs::SetGridFont(const LOGFONT& font)
 {
     if (m_gridFont == font)
         return;
@@ -96,12 +96,12 @@ QString CPrefs::DefaultText(PrefId id) const
     return text ? QString::fromUtf16(text) : QString();
 }
 
-LogFont CPrefs::DefaultGridFont()
+LOGFONT CPrefs::DefaultGridFont()
 {
-    LogFont font;
-    font.height = 13;
-    font.weight = 400;
-    font.faceName = QStringLiteral("Arial");
+    LOGFONT font;
+    font.lfHeight = 13;
+    font.lfWeight = 400;
+    font.lfFaceName = QStringLiteral("Arial");
     return font;
 }
 

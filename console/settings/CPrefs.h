@@ -12,8 +12,8 @@
 // The composition root owns the console's object; UI thread only.
 
 #include "console/connections/CommsPreferencesSource.h"
+#include "console/core/LOGFONT.h"
 #include "console/definitions/OutsideEditor.h"
-#include "console/settings/LogFont.h"
 #include "console/settings/PrefsTable.h"
 
 #include <QList>
@@ -68,15 +68,15 @@ public:
     const QString& GetText(PrefId id) const { return m_texts[std::size_t(id)]; }
     void SetValue(PrefId id, std::uint32_t value);
     void SetText(PrefId id, const QString& text);
-    const LogFont& GetGridFont() const { return m_gridFont; }
-    void SetGridFont(const LogFont& font);
+    const LOGFONT& GetGridFont() const { return m_gridFont; }
+    void SetGridFont(const LOGFONT& font);
 
     // The built-in value of a row: the table's, the classic system colour of
     // the two colour rows, the background defaults of the background rows.
     std::uint32_t DefaultValue(PrefId id) const;
     QString DefaultText(PrefId id) const;
     // "List Display Custom LOGFONT": height 13, weight 400, "Arial".
-    static LogFont DefaultGridFont();
+    static LOGFONT DefaultGridFont();
     const BackgroundDefaults& GetBackgroundDefaults() const { return m_backgroundDefaults; }
     void SetBackgroundDefaults(const BackgroundDefaults& defaults) { m_backgroundDefaults = defaults; }
     // Every row and the font at the built-in value.
@@ -153,7 +153,7 @@ private:
 
     std::array<std::uint32_t, kPrefCount> m_values {};
     std::array<QString, kPrefCount> m_texts;
-    LogFont m_gridFont;
+    LOGFONT m_gridFont;
     BackgroundDefaults m_backgroundDefaults;
     int m_batchDepth = 0;
     bool m_changedInBatch = false;

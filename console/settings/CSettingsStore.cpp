@@ -28,24 +28,24 @@ QString elementName(const QString& name, qsizetype index)
 // The font members stored as integers, in the order they are written.
 struct FontMember {
     const char* suffix;
-    std::int32_t LogFont::*wide;
-    std::uint8_t LogFont::*narrow;
+    std::int32_t LOGFONT::*wide;
+    std::uint8_t LOGFONT::*narrow;
 };
 
 constexpr std::array<FontMember, 13> kFontMembers = { {
-    { " Height", &LogFont::height, nullptr },
-    { " Width", &LogFont::width, nullptr },
-    { " Escapement", &LogFont::escapement, nullptr },
-    { " Orientation", &LogFont::orientation, nullptr },
-    { " Weight", &LogFont::weight, nullptr },
-    { " Italic", nullptr, &LogFont::italic },
-    { " Underline", nullptr, &LogFont::underline },
-    { " StrikeOut", nullptr, &LogFont::strikeOut },
-    { " CharSet", nullptr, &LogFont::charSet },
-    { " OutPrecision", nullptr, &LogFont::outPrecision },
-    { " ClipPrecision", nullptr, &LogFont::clipPrecision },
-    { " Quality", nullptr, &LogFont::quality },
-    { " PitchAndFamily", nullptr, &LogFont::pitchAndFamily },
+    { " Height", &LOGFONT::lfHeight, nullptr },
+    { " Width", &LOGFONT::lfWidth, nullptr },
+    { " Escapement", &LOGFONT::lfEscapement, nullptr },
+    { " Orientation", &LOGFONT::lfOrientation, nullptr },
+    { " Weight", &LOGFONT::lfWeight, nullptr },
+    { " Italic", nullptr, &LOGFONT::lfItalic },
+    { " Underline", nullptr, &LOGFONT::lfUnderline },
+    { " StrikeOut", nullptr, &LOGFONT::lfStrikeOut },
+    { " CharSet", nullptr, &LOGFONT::lfCharSet },
+    { " OutPrecision", nullptr, &LOGFONT::lfOutPrecision },
+    { " ClipPrecision", nullptr, &LOGFONT::lfClipPrecision },
+    { " Quality", nullptr, &LOGFONT::lfQuality },
+    { " PitchAndFamily", nullptr, &LOGFONT::lfPitchAndFamily },
 } };
 
 } // namespace
@@ -235,9 +235,9 @@ void CSettingsStore::SetIntArray(const QString& name, const QList<qint32>& array
     SetUIntArray(name, words);
 }
 
-LogFont CSettingsStore::GetFont(const QString& name, const LogFont& defaultValue) const
+LOGFONT CSettingsStore::GetFont(const QString& name, const LOGFONT& defaultValue) const
 {
-    LogFont font = defaultValue;
+    LOGFONT font = defaultValue;
     for (const FontMember& member : kFontMembers) {
         const QString entry = name + QLatin1String(member.suffix);
         if (member.wide)
@@ -245,11 +245,12 @@ LogFont CSettingsStore::GetFont(const QString& name, const LogFont& defaultValue
         else
             font.*member.narrow = static_cast<std::uint8_t>(ReadUInt(entry, font.*member.narrow) & 0xFFu);
     }
-    font.faceName = GetString(name + QStringLiteral(" FaceName"), defaultValue.faceName).left(LogFont::kMaxFaceName);
+    font.lfFaceName
+        = GetString(name + QStringLiteral(" FaceName"), defaultValue.lfFaceName).left(LOGFONT::kMaxFaceName);
     return font;
 }
 
-void CSettingsStore::SetFont(const QString& name, const LogFont& font)
+void CSettingsStore::SetFont(const QString& name, const LOGFONT& font)
 {
     for (const FontMember& member : kFontMembers) {
         const QString entry = name + QLatin1String(member.suffix);
@@ -258,7 +259,7 @@ void CSettingsStore::SetFont(const QString& name, const LogFont& font)
         else
             WriteUInt(entry, font.*member.narrow);
     }
-    SetString(name + QStringLiteral(" FaceName"), font.faceName);
+    SetString(name + QStringLiteral(" FaceName"), font.lfFaceName);
 }
 
 QString CSettingsStore::FormatControlKey(std::uint32_t dialogId, std::uint32_t controlId)

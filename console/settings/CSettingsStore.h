@@ -32,7 +32,7 @@
 
 #include "console/base/SettingsStore.h"
 #include "console/connections/SettingsStoreMode.h"
-#include "console/settings/LogFont.h"
+#include "console/core/LOGFONT.h"
 
 #include <QList>
 #include <QPoint>
@@ -91,9 +91,9 @@ public:
     QList<qint32> GetIntArray(const QString& name) const override;
     void SetIntArray(const QString& name, const QList<qint32>& array) override;
     // Starts from the default; every member missing from the store keeps it.
-    // The face name comes back cut to LogFont::kMaxFaceName characters.
-    LogFont GetFont(const QString& name, const LogFont& defaultValue) const;
-    void SetFont(const QString& name, const LogFont& font);
+    // The face name comes back cut to LOGFONT::kMaxFaceName characters.
+    LOGFONT GetFont(const QString& name, const LOGFONT& defaultValue) const;
+    void SetFont(const QString& name, const LOGFONT& font);
 
     // "Dialog <dialogId> button control <controlId>".
     static QString FormatControlKey(std::uint32_t dialogId, std::uint32_t controlId);

@@ -43,9 +43,9 @@ void setEveryValue(CPrefs& prefs)
         else
             prefs.SetValue(id, sampleValue(i));
     }
-    LogFont font = CPrefs::DefaultGridFont();
-    font.faceName = QStringLiteral("Courier New");
-    font.weight = 700;
+    LOGFONT font = CPrefs::DefaultGridFont();
+    font.lfFaceName = QStringLiteral("Courier New");
+    font.lfWeight = 700;
     prefs.SetGridFont(font);
 }
 

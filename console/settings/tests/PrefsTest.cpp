@@ -58,9 +58,9 @@ TEST(PrefsTest, AFreshObjectHoldsEveryBuiltInValue)
     EXPECT_TRUE(prefs.GetText(kBackgroundBitmap).isEmpty());
     EXPECT_TRUE(prefs.GetSmtpPassword().isEmpty());
     EXPECT_EQ(prefs.GetGridFont(), CPrefs::DefaultGridFont());
-    EXPECT_EQ(prefs.GetGridFont().height, 13);
-    EXPECT_EQ(prefs.GetGridFont().weight, 400);
-    EXPECT_EQ(prefs.GetGridFont().faceName, QStringLiteral("Arial"));
+    EXPECT_EQ(prefs.GetGridFont().lfHeight, 13);
+    EXPECT_EQ(prefs.GetGridFont().lfWeight, 400);
+    EXPECT_EQ(prefs.GetGridFont().lfFaceName, QStringLiteral("Arial"));
     EXPECT_FALSE(prefs.GetChooserSmoothScroll());
 
     // 111 rows, each key once; the skin and theme keys keep their dots.

@@ -32,29 +32,29 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsStoreTest, ::testing::Values(Backend::Local, Backend::Central),
     [](const auto& info) { return info.param == Backend::Local ? "Local" : "Central"; });
 
-LogFont sampleFont()
+LOGFONT sampleFont()
 {
-    LogFont font;
-    font.height = -13;
-    font.width = 7;
-    font.escapement = 900;
-    font.orientation = -900;
-    font.weight = 700;
-    font.italic = 1;
-    font.underline = 0;
-    font.strikeOut = 1;
-    font.charSet = 0xFF;
-    font.outPrecision = 3;
-    font.clipPrecision = 2;
-    font.quality = 5;
-    font.pitchAndFamily = 0x31;
-    font.faceName = QStringLiteral("Courier New");
+    LOGFONT font;
+    font.lfHeight = -13;
+    font.lfWidth = 7;
+    font.lfEscapement = 900;
+    font.lfOrientation = -900;
+    font.lfWeight = 700;
+    font.lfItalic = 1;
+    font.lfUnderline = 0;
+    font.lfStrikeOut = 1;
+    font.lfCharSet = 0xFF;
+    font.lfOutPrecision = 3;
+    font.lfClipPrecision = 2;
+    font.lfQuality = 5;
+    font.lfPitchAndFamily = 0x31;
+    font.lfFaceName = QStringLiteral("Courier New");
     return font;
 }
 
 TEST_P(SettingsStoreTest, EveryValueTypeRoundTripsAndMissingValuesGiveTheDefault)
 {
-    const LogFont font = sampleFont();
+    const LOGFONT font = sampleFont();
     const SettingsRect rect { .left = -10, .top = 20, .right = 300, .bottom = 400 };
     m_store.SetInt(QStringLiteral("Count"), -42);
     m_store.SetBool(QStringLiteral("Flag"), true);
@@ -113,12 +113,12 @@ TEST_P(SettingsStoreTest, EdgeRowsOfEveryBackend)
     m_store.SetUIntArray(QStringLiteral("Short Rect"), { 10, 20, 30 });
     EXPECT_EQ(m_store.GetRect(QStringLiteral("Short"), fallback), fallback);
 
-    LogFont longName;
-    longName.faceName = QString(40, QLatin1Char('F'));
+    LOGFONT longName;
+    longName.lfFaceName = QString(40, QLatin1Char('F'));
     m_store.SetFont(QStringLiteral("Long"), longName);
-    EXPECT_EQ(m_store.GetFont(QStringLiteral("Long"), {}).faceName, QString(31, QLatin1Char('F')));
+    EXPECT_EQ(m_store.GetFont(QStringLiteral("Long"), {}).lfFaceName, QString(31, QLatin1Char('F')));
     m_store.SetInt(QStringLiteral("Wide Italic"), 0x101);
-    EXPECT_EQ(m_store.GetFont(QStringLiteral("Wide"), {}).italic, 1);
+    EXPECT_EQ(m_store.GetFont(QStringLiteral("Wide"), {}).lfItalic, 1);
 
     QStringList codes;
     QStringList values;
