@@ -5,9 +5,9 @@
 
 #include "console/archive/CODBCDynamicRecordset.h"
 #include "console/archive/FieldConversions.h"
-#include "libs/odbc/tests/OdbcTestFolder.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "testing/BenchRatios.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <QString>
 
@@ -29,7 +29,7 @@ constexpr const char* kDsn = "archive_bench";
 tw::odbc::OdbcConnection& connection()
 {
     static const auto folder = [] {
-        auto created = std::make_unique<tw::odbc::test::OdbcTestFolder>();
+        auto created = std::make_unique<tw::testsupport::OdbcTestFolder>();
         created->addSqliteDataSource(kDsn, created->path() + "/bench.db");
         return created;
     }();

@@ -6,9 +6,9 @@
 
 namespace tw::archive::test {
 
-odbc::test::OdbcTestFolder& sharedOdbcFolder()
+testsupport::OdbcTestFolder& sharedOdbcFolder()
 {
-    static odbc::test::OdbcTestFolder folder;
+    static testsupport::OdbcTestFolder folder;
     return folder;
 }
 
@@ -26,7 +26,7 @@ std::string userDataSourcesFile()
 
 void addDataSource(const std::string& file, const std::string& name, const std::string& body)
 {
-    if (odbc::test::readFile(file).find("[" + name + "]\n") == std::string::npos) {
+    if (testsupport::readFile(file).find("[" + name + "]\n") == std::string::npos) {
         std::ofstream(file, std::ios::app) << "[" << name << "]\n" << body << "\n";
     }
 }

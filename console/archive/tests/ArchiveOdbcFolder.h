@@ -4,7 +4,7 @@
 // added to it, and a database of the test's own tables over the base.
 
 #include "console/archive/CODBCDatabaseBase.h"
-#include "libs/odbc/tests/OdbcTestFolder.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 
 namespace tw::archive::test {
 
-odbc::test::OdbcTestFolder& sharedOdbcFolder();
+testsupport::OdbcTestFolder& sharedOdbcFolder();
 // The system data sources file and the user one ($ODBCINI).
 std::string systemDataSourcesFile();
 std::string userDataSourcesFile();

@@ -12,7 +12,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Added once: the configuration lives as long as the program.
-        if (odbc::test::readFile(test::systemDataSourcesFile()).find("[list_b]") != std::string::npos) {
+        if (testsupport::readFile(test::systemDataSourcesFile()).find("[list_b]") != std::string::npos) {
             return;
         }
         for (const char* name : { "list_b", "list_A", "list_a" }) {

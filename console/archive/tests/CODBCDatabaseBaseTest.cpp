@@ -3,7 +3,7 @@
 #include "console/archive/tests/ArchiveOdbcFolder.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/tests/LogCapture.h"
-#include "libs/odbc/tests/PostgresServer.h"
+#include "testing/PostgresServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,7 +206,7 @@ TEST_F(DatabaseBaseFixture, DefinesAnUndefinedSourceAsASystemSourceAndOpensIt)
     EXPECT_TRUE(lines[4].endsWith(u": Database="_s + file));
     EXPECT_EQ(lines[5], u"..."_s);
     EXPECT_EQ(lines[7], u"System DSN \"Defined Archive\" successfully added."_s);
-    EXPECT_TRUE(odbc::test::readFile(test::systemDataSourcesFile()).find("[Defined Archive]") != std::string::npos);
+    EXPECT_TRUE(testsupport::readFile(test::systemDataSourcesFile()).find("[Defined Archive]") != std::string::npos);
     EXPECT_TRUE(database.Run(u"CREATE TABLE X (A INTEGER)"_s));
     EXPECT_TRUE(QFile::exists(file));
 }
@@ -215,21 +215,21 @@ TEST_F(DatabaseBaseFixture, DefinesAUserSourceWhenTheSystemFileCannotBeWritten)
 {
     // A folder in place of the system file: nobody, root included, can write it.
     const std::string system = test::systemDataSourcesFile();
-    const std::string saved = odbc::test::readFile(system);
+    const std::string saved = testsupport::readFile(system);
     std::filesystem::remove(system);
     std::filesystem::create_directory(system);
     TestDatabase database(m_lookup, m_folders);
     QString error;
     const bool opened = database.Open(u"User Archive"_s, u"Tarnwell archive"_s, 0, error, true);
     std::filesystem::remove(system);
-    odbc::test::writeFile(system, saved);
+    testsupport::writeFile(system, saved);
 
     ASSERT_TRUE(opened) << error.toStdString();
     const QStringList lines = linesOf(m_log, u"Defining ODBC data source \"User Archive\"."_s);
     EXPECT_TRUE(lines.contains(u"Error adding System DSN \"User Archive\" -"_s))
         << lines.join(QChar(u'\n')).toStdString();
     EXPECT_EQ(lines.last(), u"User DSN \"User Archive\" successfully added."_s);
-    EXPECT_TRUE(odbc::test::readFile(test::userDataSourcesFile()).find("[User Archive]") != std::string::npos);
+    EXPECT_TRUE(testsupport::readFile(test::userDataSourcesFile()).find("[User Archive]") != std::string::npos);
 }
 
 TEST_F(DatabaseBaseFixture, ANameThatIsNoPlainFileNameIsNotDefined)
@@ -243,9 +243,9 @@ TEST_F(DatabaseBaseFixture, ANameThatIsNoPlainFileNameIsNotDefined)
 
 TEST_F(DatabaseBaseFixture, ChecksTablesOnPostgreSQLThroughPsqlOdbc)
 {
-    odbc::test::PostgresServer server;
+    testsupport::PostgresServer server;
     std::string reason;
-    if (odbc::test::PostgresServer::findPrograms().empty() || !server.start(reason)) {
+    if (testsupport::PostgresServer::findPrograms().empty() || !server.start(reason)) {
         GTEST_SKIP() << "No PostgreSQL server for this test: " << reason;
     }
     // DRIVER={...};Server=...;Port=...;Database=...;Uid=... as a data source.

@@ -6,7 +6,7 @@
 // with synchronous writes off, each on its own table. Reads fill their table
 // first when no insert has run before them.
 
-#include "libs/odbc/tests/OdbcTestFolder.h"
+#include "testing/OdbcTestFolder.h"
 
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 #include "testing/BenchRatios.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using tw::odbc::test::OdbcTestFolder;
+using tw::testsupport::OdbcTestFolder;
 
 constexpr int kRecords = 100000;
 constexpr int kRecordsPerCall = 1000;

@@ -148,7 +148,7 @@ protected:
     {
         SqliteFixture::SetUp();
         m_source = folder().path() + "/source.db";
-        writeFile(m_source, "source contents");
+        testsupport::writeFile(m_source, "source contents");
     }
     void TearDown() override
     {
@@ -174,7 +174,7 @@ TEST_F(QuenraOdbcCopyTest, CopiesIntoNewFolders)
     const std::string destination = folder().path() + "/copies/a/b/copy.db";
     ASSERT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 0, m_error), 1) << m_error;
     EXPECT_STREQ(m_error, "");
-    EXPECT_EQ(readFile(destination), "source contents");
+    EXPECT_EQ(testsupport::readFile(destination), "source contents");
     EXPECT_EQ(filesIn(folder().path() + "/copies/a/b"), std::vector<std::string> { "copy.db" });
 }
 
@@ -182,13 +182,13 @@ TEST_F(QuenraOdbcCopyTest, KeepsAnExistingFileUnlessToldToOverwrite)
 {
     fs::create_directories(folder().path() + "/copies");
     const std::string destination = folder().path() + "/copies/copy.db";
-    writeFile(destination, "old");
+    testsupport::writeFile(destination, "old");
     EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 0, m_error), 1);
     EXPECT_STREQ(m_error, "File exists, not overwritten.");
-    EXPECT_EQ(readFile(destination), "old");
+    EXPECT_EQ(testsupport::readFile(destination), "old");
     EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 1, m_error), 1);
     EXPECT_STREQ(m_error, "");
-    EXPECT_EQ(readFile(destination), "source contents");
+    EXPECT_EQ(testsupport::readFile(destination), "source contents");
     EXPECT_EQ(filesIn(folder().path() + "/copies"), std::vector<std::string> { "copy.db" });
 }
 

@@ -50,12 +50,12 @@ std::vector<std::string> entriesOf(const char* list, size_t count)
     return entries;
 }
 
-OdbcTestFolder& SqliteFixture::folder()
+testsupport::OdbcTestFolder& SqliteFixture::folder()
 {
     // unixODBC takes the configuration it first reads for the whole process,
     // and the library keeps its ODBC environment for its life: every suite of
     // the program shares one configuration.
-    static OdbcTestFolder shared;
+    static testsupport::OdbcTestFolder shared;
     return shared;
 }
 

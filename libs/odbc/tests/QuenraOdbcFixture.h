@@ -3,8 +3,8 @@
 // configuration with the data source "tarnwell_test" on a SQLite database
 // that every test starts empty, and helpers for the multi-string lists.
 
-#include "libs/odbc/tests/OdbcTestFolder.h"
 #include "libs/odbc/tests/QuenraOdbcApi.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ protected:
     void TearDown() override;
 
     // One configuration for the whole test program (see the source).
-    static OdbcTestFolder& folder();
+    static testsupport::OdbcTestFolder& folder();
     static std::string databaseFile() { return folder().path() + "/test.db"; }
 
     // Runs SQL that must succeed.

@@ -2,8 +2,8 @@
 // on 127.0.0.1 through psqlODBC, the driver for data that outgrows one
 // machine. Skipped when the server programs are not installed.
 
-#include "libs/odbc/tests/PostgresServer.h"
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
+#include "testing/PostgresServer.h"
 
 namespace tw::odbc::test {
 namespace quenra_odbc_postgres_test {
@@ -16,7 +16,7 @@ protected:
     static void SetUpTestSuite()
     {
         SqliteFixture::SetUpTestSuite();
-        s_server = std::make_unique<PostgresServer>();
+        s_server = std::make_unique<testsupport::PostgresServer>();
         if (!s_server->start(s_skipReason)) {
             s_server.reset();
         }
@@ -71,12 +71,12 @@ protected:
         return rows;
     }
 
-    static std::unique_ptr<PostgresServer> s_server;
+    static std::unique_ptr<testsupport::PostgresServer> s_server;
     static std::string s_skipReason;
     std::string m_connect;
 };
 
-std::unique_ptr<PostgresServer> QuenraOdbcPostgresTest::s_server;
+std::unique_ptr<testsupport::PostgresServer> QuenraOdbcPostgresTest::s_server;
 std::string QuenraOdbcPostgresTest::s_skipReason;
 
 TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)

@@ -6,7 +6,7 @@
 #include "agentmodule/src/odbc/OdbcRecordReader.h"
 #include "agentmodule/src/odbc/tests/RecordMap.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
-#include "libs/odbc/tests/OdbcTestFolder.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,10 +26,10 @@ using tw::quenra::odbc::test::RecordMap;
 constexpr int kRecords = 100000;
 constexpr const char* kDsn = "bench";
 
-const tw::odbc::test::OdbcTestFolder& configuration()
+const tw::testsupport::OdbcTestFolder& configuration()
 {
     static const auto folder = [] {
-        auto created = std::make_unique<tw::odbc::test::OdbcTestFolder>();
+        auto created = std::make_unique<tw::testsupport::OdbcTestFolder>();
         created->addSqliteDataSource(kDsn, created->path() + "/bench.db");
         return created;
     }();

@@ -200,18 +200,18 @@ TEST_F(OdbcDatabaseTest, CopyKeepsOrReplacesTheDestination)
 {
     const std::string source = folder().path() + "/source.db";
     const std::string destination = folder().path() + "/copies/copy.db";
-    tw::odbc::test::writeFile(source, "new contents");
+    tw::testsupport::writeFile(source, "new contents");
     std::filesystem::create_directories(folder().path() + "/copies");
-    tw::odbc::test::writeFile(destination, "old contents");
+    tw::testsupport::writeFile(destination, "old contents");
 
     std::string error;
     EXPECT_TRUE(ODBCCopyDatabase(source, destination, 0, error));
     EXPECT_EQ(error, "File exists, not overwritten.");
-    EXPECT_EQ(tw::odbc::test::readFile(destination), "old contents");
+    EXPECT_EQ(tw::testsupport::readFile(destination), "old contents");
 
     EXPECT_TRUE(ODBCCopyDatabase(source, destination, 1, error)) << error;
     EXPECT_EQ(error, "");
-    EXPECT_EQ(tw::odbc::test::readFile(destination), "new contents");
+    EXPECT_EQ(tw::testsupport::readFile(destination), "new contents");
 
     EXPECT_FALSE(ODBCCopyDatabase(folder().path() + "/missing.db", destination, 1, error));
     EXPECT_NE(error, "");

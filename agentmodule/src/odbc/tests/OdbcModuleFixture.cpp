@@ -9,11 +9,11 @@
 
 namespace tw::quenra::odbc::test {
 
-tw::odbc::test::OdbcTestFolder& OdbcModuleFixture::folder()
+tw::testsupport::OdbcTestFolder& OdbcModuleFixture::folder()
 {
     // unixODBC keeps the configuration it first reads for the whole process:
     // every suite of the program shares this one.
-    static tw::odbc::test::OdbcTestFolder shared;
+    static tw::testsupport::OdbcTestFolder shared;
     return shared;
 }
 

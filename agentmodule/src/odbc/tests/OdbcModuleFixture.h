@@ -4,7 +4,7 @@
 // an empty database. The user data source "module_user" exists too.
 
 #include "agentmodule/src/odbc/LibraryArguments.h"
-#include "libs/odbc/tests/OdbcTestFolder.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static tw::odbc::test::OdbcTestFolder& folder();
+    static tw::testsupport::OdbcTestFolder& folder();
     static std::string databaseFile() { return folder().path() + "/module.db"; }
 
     // Runs SQL that must succeed.

@@ -1,8 +1,8 @@
-#include "libs/odbc/tests/PostgresServer.h"
+#include "testing/PostgresServer.h"
 
-#include "libs/odbc/tests/OdbcTestFolder.h"
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace tw::odbc::test {
+namespace tw::testsupport {
 
 namespace fs = std::filesystem;
 
@@ -111,4 +111,4 @@ std::string PostgresServer::connectString() const
         + ";Database=postgres;Uid=tarnwell;";
 }
 
-} // namespace tw::odbc::test
+} // namespace tw::testsupport

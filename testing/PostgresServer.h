@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::odbc::test {
+namespace tw::testsupport {
 
 class PostgresServer {
 public:
@@ -34,4 +34,4 @@ private:
     bool m_running = false;
 };
 
-} // namespace tw::odbc::test
+} // namespace tw::testsupport

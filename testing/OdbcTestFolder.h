@@ -1,8 +1,8 @@
 #pragma once
-// The private ODBC configuration of the library's tests (see
-// testing/OdbcConfiguration.h) with the SQLite 3 and PostgreSQL drivers:
-// nothing outside its folder is read or written, the folder is removed and
-// the environment restored on destruction.
+// A private ODBC configuration (see OdbcConfiguration.h) with the installed
+// SQLite 3 and PostgreSQL drivers: nothing outside its folder is read or
+// written, the folder is removed and the environment restored on
+// destruction.
 
 #include "testing/OdbcConfiguration.h"
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace tw::odbc::test {
+namespace tw::testsupport {
 
 class OdbcTestFolder {
 public:
@@ -34,4 +34,4 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
 
-} // namespace tw::odbc::test
+} // namespace tw::testsupport

@@ -1,9 +1,9 @@
-#include "libs/odbc/tests/OdbcTestFolder.h"
+#include "testing/OdbcTestFolder.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace tw::odbc::test {
+namespace tw::testsupport {
 
 namespace {
 
@@ -50,4 +50,4 @@ void writeFile(const std::string& path, const std::string& contents)
     std::ofstream(path, std::ios::binary) << contents;
 }
 
-} // namespace tw::odbc::test
+} // namespace tw::testsupport

@@ -1,0 +1,107 @@
+#include "console/ui/core/ValidatingMask.h"
+
+#include <algorithm>
+
+namespace tw::ui {
+
+namespace {
+
+bool IsDigitUpTo(QChar c, char highest)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char(highest);
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+} // namespace
+
+void ValidatingMask::SetFormat(const QString& mask, const QString& prompt)
+{
+    m_strMask = mask;
+    m_strPrompt = prompt.left(mask.size()).leftJustified(mask.size(), QLatin1Char(' '));
+    m_strText.resize(mask.size());
+    for (int i = 0; i < mask.size(); ++i)
+        m_strText[i] = IsLiteralPosition(i) ? m_strMask[i] : m_strPrompt[i];
+}
+
+void ValidatingMask::SetText(const QString& text)
+{
+    m_strText = m_strPrompt;
+    for (int i = 0; i < m_strText.size() && i < text.size(); ++i)
+        m_strText[i] = text[i];
+}
+
+bool ValidatingMask::IsLiteralPosition(int position) const
+{
+    if (position < 0 || position >= m_strMask.size())
+        return false;
+    const QChar m = m_strMask[position];
+    return m != QLatin1Char('#') && m != QLatin1Char('?') && m != QLatin1Char('2') && m != QLatin1Char('5');
+}
+
+std::optional<QChar> ValidatingMask::CheckChar(int position, QChar c) const
+{
+    if (position < 0 || position >= m_strMask.size())
+        return std::nullopt;
+    const QChar m = m_strMask[position];
+    bool accepted = true;
+    if (m == QLatin1Char('#'))
+        accepted = IsDigitUpTo(c, '9');
+    else if (m == QLatin1Char('2'))
+        accepted = IsDigitUpTo(c, '2');
+    else if (m == QLatin1Char('5'))
+        accepted = IsDigitUpTo(c, '5');
+    else if (m == QLatin1Char('?'))
+        accepted = IsAsciiLetter(c);
+    else
+        return m; // typing over a literal leaves it
+    if (!accepted)
+        return std::nullopt;
+    return c;
+}
+
+int ValidatingMask::AdjustCaret(int position, bool afterBackspace) const
+{
+    if (afterBackspace) {
+        while (position - 1 >= 0 && IsLiteralPosition(position - 1))
+            --position;
+        return position;
+    }
+    while (position < m_strMask.size() && IsLiteralPosition(position))
+        ++position;
+    return std::min(position, static_cast<int>(m_strMask.size()));
+}
+
+void ValidatingMask::Restore(int position)
+{
+    if (position < 0 || position >= m_strText.size())
+        return;
+    m_strText[position] = IsLiteralPosition(position) ? m_strMask[position] : m_strPrompt[position];
+}
+
+std::optional<ValidatingMask::Edit> ValidatingMask::Update(const QString& shown, int selectionStart, LastKey lastKey)
+{
+    if (shown == m_strText)
+        return std::nullopt;
+    const int s = selectionStart;
+    if (lastKey == BackspaceKey) {
+        Restore(s);
+        return Edit { m_strText, AdjustCaret(s, true) };
+    }
+    if (lastKey == DeleteKey) {
+        Restore(s);
+        return Edit { m_strText, AdjustCaret(s + 1, false) };
+    }
+    if (s < 1)
+        return std::nullopt;
+    if (s - 1 < shown.size()) {
+        if (const std::optional<QChar> stored = CheckChar(s - 1, shown[s - 1]))
+            m_strText[s - 1] = *stored;
+    }
+    return Edit { m_strText, AdjustCaret(s, false) };
+}
+
+} // namespace tw::ui

@@ -1,0 +1,58 @@
+#pragma once
+// The engine of the masked validating edit: a mask whose characters say
+// what each position accepts, a prompt shown at editable positions without
+// a value, and the current valid text, always as long as the mask. The
+// edit control feeds it each change the user made and shows the text and
+// caret it answers. Pure.
+//
+// Mask characters: "#" a digit, "2" a digit 0-2, "5" a digit 0-5, "?" a
+// letter (ASCII, as the C locale classes them); any other character is a
+// literal, shown as itself.
+
+#include <QString>
+
+#include <optional>
+
+namespace tw::ui {
+
+class ValidatingMask {
+public:
+    enum LastKey { OtherKey, BackspaceKey, DeleteKey };
+
+    struct Edit {
+        QString text; // the valid text to show
+        int caret = 0;
+    };
+
+    // Stores both (the prompt is padded or cut to the mask's length) and
+    // builds the text: literals from the mask, the prompt elsewhere.
+    void SetFormat(const QString& mask, const QString& prompt);
+    // Position i takes character i of the text while it lasts, the prompt
+    // after it; the text is not checked against the mask.
+    void SetText(const QString& text);
+    const QString& Text() const { return m_strText; }
+
+    bool IsLiteralPosition(int position) const;
+    // The character to store when c is typed at the position: c itself when
+    // the mask allows it, the mask character at a literal, nothing when
+    // refused or past the end.
+    std::optional<QChar> CheckChar(int position, QChar c) const;
+    // After Backspace: back over the literals before the position; otherwise
+    // the first editable position at or after it (the mask's length if none).
+    int AdjustCaret(int position, bool afterBackspace) const;
+
+    // The edit changed its text to `shown` with the selection starting at
+    // `selectionStart` after `lastKey`. Nothing when the text is already the
+    // valid one or when nothing was typed before the caret; otherwise the
+    // valid text (updated by at most one position) and the caret.
+    std::optional<Edit> Update(const QString& shown, int selectionStart, LastKey lastKey);
+
+private:
+    void Restore(int position);
+
+    QString m_strMask;
+    QString m_strPrompt;
+    QString m_strText;
+};
+
+} // namespace tw::ui
