@@ -48,7 +48,7 @@ std::optional<QString> findValue(const QStringList& lines, const QString& label)
 
 PrefsStorage::PrefsStorage(CPrefs& prefs, CSettingsStore& store, connections::CAuthSvrClient& client,
     access::CSessionAccount& session, definitions::CDefinitionServices& definitions, QString programFolder,
-    SettingsSecret secret)
+    SealedSecret secret)
     : m_prefs(prefs)
     , m_store(store)
     , m_client(client)

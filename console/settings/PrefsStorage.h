@@ -20,7 +20,7 @@
 //  6. gives the global handle the local-only flag of "Startup Local";
 //  7. closes the scope, and CPrefs emits changed once when a value changed.
 //
-// "Alarms SMTP Password" is kept sealed (SettingsSecret) in the store and in
+// "Alarms SMTP Password" is kept sealed (SealedSecret) in the store and in
 // the defaults file; an old plain value still reads. The defaults file's
 // lines are never logged, only their number.
 //
@@ -28,8 +28,8 @@
 // the file transport stand; a defaults file that cannot be read imports
 // nothing. UI thread only.
 
+#include "console/core/SealedSecret.h"
 #include "console/settings/CPrefs.h"
-#include "console/settings/SettingsSecret.h"
 
 #include <QPointer>
 #include <QString>
@@ -67,7 +67,7 @@ public:
     // All must outlive the storage; `store` is the global handle.
     PrefsStorage(CPrefs& prefs, CSettingsStore& store, connections::CAuthSvrClient& client,
         access::CSessionAccount& session, definitions::CDefinitionServices& definitions, QString programFolder,
-        SettingsSecret secret = SettingsSecret::Installed());
+        SealedSecret secret = SealedSecret::Installed());
 
     void LoadSave(Mode mode);
     void Load() { LoadSave(kLoad); }
@@ -107,7 +107,7 @@ private:
     access::CSessionAccount& m_session;
     definitions::CDefinitionServices& m_definitions;
     QString m_programFolder;
-    SettingsSecret m_secret;
+    SealedSecret m_secret;
     QPointer<QObject> m_mainWindow;
 };
 

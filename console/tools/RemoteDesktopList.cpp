@@ -4,10 +4,10 @@
 
 namespace tw::tools {
 
-CRemoteDesktopList::CRemoteDesktopList(definitions::CDefinitionServices& services, const QString& keyText)
+CRemoteDesktopList::CRemoteDesktopList(definitions::CDefinitionServices& services, SealedSecret secret)
     : CDefinitionStore(
         services, definitions::kRemoteDesktops, kContents, "remote desktop", 25000, FolderOrder::SortedUnique)
-    , m_keyText(keyText)
+    , m_secret(std::move(secret))
 {
 }
 
@@ -32,7 +32,7 @@ void CRemoteDesktopList::WriteEntry(const CRemoteDesktopDef& d, QStringList& lin
     WriteString(109, d.GetAddress(), lines, index);
     WriteUInt(110, d.GetEmulateThreeButtons() ? 1 : 0, lines, index);
     WriteUInt(111, d.GetSwapMouseButtons() ? 1 : 0, lines, index);
-    WriteString(121, SealSecret(d.GetPassword(), m_keyText), lines, index);
+    WriteString(121, m_secret.Seal(d.GetPassword()), lines, index);
     WriteUInt(112, d.GetEightBitPixels() ? 1 : 0, lines, index);
     WriteUInt(120, d.GetScale() ? 1 : 0, lines, index);
     WriteUInt(113, d.GetScaleDenominator(), lines, index);
@@ -63,7 +63,7 @@ void CRemoteDesktopList::ReadEntryLine(CRemoteDesktopDef& d, int code, const QSt
         d.SetTitle(value);
         break;
     case 121:
-        d.SetPassword(OpenSecret(value, m_keyText));
+        d.SetPassword(m_secret.Open(value));
         break;
     case 101:
         d.SetAllowCopyRect(number != 0);

@@ -15,10 +15,10 @@
 // A field missing from an entry keeps its default. A password stored plain
 // reads as it is and is saved encrypted.
 
+#include "console/core/SealedSecret.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/tools/DefinitionStore.h"
 #include "console/tools/RemoteDesktopDef.h"
-#include "console/tools/StoredSecret.h"
 
 namespace tw::tools {
 
@@ -26,9 +26,9 @@ class CRemoteDesktopList final : public CDefinitionStore<CRemoteDesktopDef> {
 public:
     static constexpr const char* kContents = "Remote Desktops";
 
-    // Empty. `services` must outlive the list; `keyText` keys the password.
+    // Empty. `services` must outlive the list; `secret` seals the password.
     explicit CRemoteDesktopList(
-        definitions::CDefinitionServices& services, const QString& keyText = QLatin1StringView(kDefaultSecretKey));
+        definitions::CDefinitionServices& services, SealedSecret secret = SealedSecret::Installed());
     CRemoteDesktopList& operator=(const CRemoteDesktopList& other)
     {
         Copy(other);
@@ -45,7 +45,7 @@ protected:
     void PrepareNew(CRemoteDesktopDef& definition) const override;
 
 private:
-    QString m_keyText;
+    SealedSecret m_secret;
 };
 
 } // namespace tw::tools

@@ -8,7 +8,6 @@ namespace tw::tools {
 
 namespace {
 
-constexpr QLatin1StringView kMark("@E@");
 constexpr QLatin1StringView kEncryptedLine("Is Encrypted");
 
 text::CStringArrayEx toArray(const QStringList& lines)
@@ -30,24 +29,6 @@ QStringList fromArray(const text::CStringArrayEx& array)
 }
 
 } // namespace
-
-QString SealSecret(const QString& value, const QString& key)
-{
-    if (value.isEmpty())
-        return value;
-    std::string text = value.toStdString();
-    text::EncryptHexValue(text, key.toStdString());
-    return kMark + QString::fromStdString(text);
-}
-
-QString OpenSecret(const QString& stored, const QString& key)
-{
-    if (!stored.startsWith(kMark))
-        return stored;
-    std::string text = stored.mid(kMark.size()).toStdString();
-    text::DecryptHexValue(text, key.toStdString());
-    return QString::fromStdString(text);
-}
 
 QStringList EncryptLines(const QStringList& lines, const QString& key)
 {

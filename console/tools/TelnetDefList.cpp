@@ -63,8 +63,9 @@ QString maskedReply()
 
 } // namespace
 
-CTelnetDefList::CTelnetDefList(definitions::CDefinitionServices& services, const QString& keyText)
+CTelnetDefList::CTelnetDefList(definitions::CDefinitionServices& services, SealedSecret secret, const QString& keyText)
     : CDefinitionStore(services, definitions::kTelnetClients, kContents, "telnet client", kPreSize, FolderOrder::Store)
+    , m_secret(std::move(secret))
     , m_keyText(keyText)
 {
 }
@@ -86,7 +87,7 @@ void CTelnetDefList::WriteEntry(const CTelnetDef& d, QStringList& lines, qsizety
     WriteUInt(110, d.GetHideLogo() ? 1 : 0, lines, index);
     WriteUInt(123, d.GetSensitive() ? 1 : 0, lines, index);
     WriteString(111, fontLine(d.GetFont()), lines, index);
-    WriteString(112, SealSecret(d.GetPassword(), m_keyText), lines, index);
+    WriteString(112, m_secret.Seal(d.GetPassword()), lines, index);
     WriteUInt(113, d.GetPort(), lines, index);
     WriteUInt(114, d.GetProtocol(), lines, index);
     WriteUInt(115, d.GetRows(), lines, index);
@@ -117,7 +118,7 @@ void CTelnetDefList::ReadEntryLine(CTelnetDef& d, int code, const QString& value
         d.SetFolder(value);
         break;
     case 112:
-        d.SetPassword(OpenSecret(value, m_keyText));
+        d.SetPassword(m_secret.Open(value));
         break;
     case 116:
         d.SetAgent(value);

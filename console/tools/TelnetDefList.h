@@ -20,6 +20,7 @@
 // Dialogues and passwords stored plain read as they are and are saved
 // encrypted. Folders are listed in store order.
 
+#include "console/core/SealedSecret.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/tools/DefinitionStore.h"
 #include "console/tools/StoredSecret.h"
@@ -31,10 +32,10 @@ class CTelnetDefList final : public CDefinitionStore<CTelnetDef> {
 public:
     static constexpr const char* kContents = "Telnet Clients";
 
-    // Empty. `services` must outlive the list; `keyText` keys both secret
-    // forms.
-    explicit CTelnetDefList(
-        definitions::CDefinitionServices& services, const QString& keyText = QLatin1StringView(kDefaultSecretKey));
+    // Empty. `services` must outlive the list; `secret` seals the password,
+    // `keyText` keys the dialogue lines.
+    explicit CTelnetDefList(definitions::CDefinitionServices& services, SealedSecret secret = SealedSecret::Installed(),
+        const QString& keyText = QLatin1StringView(kDefaultSecretKey));
     CTelnetDefList& operator=(const CTelnetDefList& other)
     {
         Copy(other);
@@ -54,6 +55,7 @@ protected:
     void Complete(CTelnetDef& definition) const override;
 
 private:
+    SealedSecret m_secret;
     QString m_keyText;
 };
 

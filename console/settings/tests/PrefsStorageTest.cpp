@@ -134,7 +134,7 @@ TEST_P(PrefsStorageTest, TheSmtpPasswordIsStoredSealedAndAnOldPlainValueStillRea
     m_prefs.SetText(kAlarmsSmtpPassword, password);
     m_storage.Save();
     const QString stored = backend().GetString(QStringLiteral("Preferences Alarms SMTP Password"), QString());
-    EXPECT_TRUE(SettingsSecret::IsSealed(stored)) << stored.toStdString();
+    EXPECT_TRUE(SealedSecret::IsSealed(stored)) << stored.toStdString();
     EXPECT_FALSE(anyFileHolds(m_bed.registry.userRoot(), password.toUtf8()));
     EXPECT_FALSE(anyFileHolds(m_bed.bed.Server().Folder().path(), password.toUtf8()));
 

@@ -1,6 +1,7 @@
 #include "console/tools/RemoteDesktopList.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/tools/tests/SealedValues.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST_F(RemoteDesktopListServerTest, SavedFileLoadsBackAndSavesByteExact)
     ASSERT_TRUE(list.Save(error)) << error.toStdString();
     const QByteArray saved = ReadAreaFile(kUserArea, kFile);
     EXPECT_FALSE(saved.contains("pa ss wd"));
-    EXPECT_TRUE(saved.contains("121 @E@"));
+    EXPECT_TRUE(saved.contains("121 {TW-SEALED-1}"));
 
     CRemoteDesktopList read(m_services);
     ASSERT_TRUE(read.Load(nullptr, error)) << error.toStdString();
@@ -174,7 +175,8 @@ TEST_F(RemoteDesktopListServerTest, SavedFileLoadsBackAndSavesByteExact)
     EXPECT_EQ(read.GetAt(0), list.GetAt(0));
     EXPECT_EQ(read.GetAt(1), list.GetAt(1));
     ASSERT_TRUE(read.Save(error)) << error.toStdString();
-    EXPECT_EQ(ReadAreaFile(kUserArea, kFile), saved);
+    // The passwords came back whole (the entries are equal); their seals differ.
+    EXPECT_EQ(test::WithoutSealedValues(ReadAreaFile(kUserArea, kFile)), test::WithoutSealedValues(saved));
 }
 
 TEST_F(RemoteDesktopListServerTest, PlainPasswordReadsAndSavesEncryptedAndMaskEmptiesIt)

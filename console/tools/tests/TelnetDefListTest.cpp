@@ -2,6 +2,7 @@
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/tools/RecordEditor.h"
+#include "console/tools/tests/SealedValues.h"
 
 #include <gtest/gtest.h>
 
@@ -281,7 +282,7 @@ TEST_F(TelnetDefListServerTest, SavedFileLoadsBackAndSavesByteExact)
     const QByteArray saved = ReadAreaFile(kUserArea, kFile);
     EXPECT_FALSE(saved.contains("s3cret"));
     EXPECT_FALSE(saved.contains("hunter2"));
-    EXPECT_TRUE(saved.contains("112 @E@"));
+    EXPECT_TRUE(saved.contains("112 {TW-SEALED-1}"));
 
     CTelnetDefList read(m_services);
     ASSERT_TRUE(read.Load(nullptr, error)) << error.toStdString();
@@ -290,7 +291,8 @@ TEST_F(TelnetDefListServerTest, SavedFileLoadsBackAndSavesByteExact)
     EXPECT_EQ(read.GetAt(1), list.GetAt(1));
 
     ASSERT_TRUE(read.Save(error)) << error.toStdString();
-    EXPECT_EQ(ReadAreaFile(kUserArea, kFile), saved);
+    // The passwords came back whole (the entries are equal); their seals differ.
+    EXPECT_EQ(test::WithoutSealedValues(ReadAreaFile(kUserArea, kFile)), test::WithoutSealedValues(saved));
 }
 
 TEST_F(TelnetDefListServerTest, PlainSecretsLoadUnchangedAndSaveEncrypted)

@@ -1,4 +1,4 @@
-#include "console/settings/SettingsSecret.h"
+#include "console/core/SealedSecret.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace tw::settings {
+namespace tw {
 namespace {
 
 constexpr int kNonceBytes = 12;
@@ -27,20 +27,20 @@ unsigned char* bytes(QByteArray& data)
 
 } // namespace
 
-SettingsSecret::SettingsSecret(const QString& keyText)
+SealedSecret::SealedSecret(const QString& keyText)
     : m_key(QCryptographicHash::hash(keyText.toUtf8(), QCryptographicHash::Sha256))
 {
 }
 
-SettingsSecret SettingsSecret::Installed(const registry::Registry& machine)
+SealedSecret SealedSecret::Installed(const registry::Registry& machine)
 {
     const auto text = machine.getString(kKeyPath, kKeyName);
     if (!text || text->empty())
-        return SettingsSecret();
-    return SettingsSecret(QString::fromStdString(*text));
+        return SealedSecret();
+    return SealedSecret(QString::fromStdString(*text));
 }
 
-QString SettingsSecret::Seal(const QString& clear) const
+QString SealedSecret::Seal(const QString& clear) const
 {
     if (clear.isEmpty())
         return {};
@@ -60,7 +60,7 @@ QString SettingsSecret::Seal(const QString& clear) const
     return QLatin1String(kMarker) + QString::fromLatin1(sealed.toBase64());
 }
 
-QString SettingsSecret::Open(const QString& stored) const
+QString SealedSecret::Open(const QString& stored) const
 {
     if (!IsSealed(stored))
         return stored;
@@ -81,4 +81,4 @@ QString SettingsSecret::Open(const QString& stored) const
     return QString::fromUtf8(plain);
 }
 
-} // namespace tw::settings
+} // namespace tw

@@ -1,11 +1,13 @@
 #pragma once
-// SettingsSecret: the stored form of a secret setting (the SMTP password).
+// SealedSecret: the stored form of a secret that must persist (the SMTP
+// password of the settings, the passwords of telnet and remote desktop
+// definitions).
 // A sealed text is the marker kMarker followed by the base64 of a random
 // 12-byte nonce, the AES-256-GCM ciphertext of the UTF-8 text and its 16-byte
 // tag, keyed with the SHA-256 of the installed key text.
 //
 // The key text is an installed setting, the same default on every
-// installation, so that sealed settings move between computers with their
+// installation, so that sealed values move between computers with their
 // accounts: this keeps the secret out of files and logs in clear, it does not
 // hide it from someone who has the key. Thread-safe (no state besides the key).
 
@@ -14,9 +16,9 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tw::settings {
+namespace tw {
 
-class SettingsSecret {
+class SealedSecret {
 public:
     static constexpr const char* kMarker = "{TW-SEALED-1}";
     // The installed setting: a text value in the machine registry.
@@ -24,10 +26,10 @@ public:
     static constexpr const char* kKeyName = "Settings Secret Key";
     static constexpr const char* kDefaultKeyText = "Tarnwell settings secret key 1";
 
-    explicit SettingsSecret(const QString& keyText = QString::fromLatin1(kDefaultKeyText));
+    explicit SealedSecret(const QString& keyText = QString::fromLatin1(kDefaultKeyText));
     // The key of the installed setting; its default when the value is absent
     // or empty.
-    static SettingsSecret Installed(const registry::Registry& machine = registry::Registry::localMachine());
+    static SealedSecret Installed(const registry::Registry& machine = registry::Registry::localMachine());
 
     static bool IsSealed(const QString& text) { return text.startsWith(QLatin1String(kMarker)); }
     // An empty text stays empty.
@@ -41,4 +43,4 @@ private:
     QByteArray m_key;
 };
 
-} // namespace tw::settings
+} // namespace tw
