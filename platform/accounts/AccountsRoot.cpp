@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace tw::accounts {
@@ -61,27 +62,8 @@ Status writeTextFileAtomically(const std::filesystem::path& file, std::string_vi
 {
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    const UniqueFd fd(::mkstemp(pattern.data()));
-    if (!fd.isValid())
-        return Status::error("Cannot write " + file.string(), codeOfErrno(errno, kWriteFault));
-    bool written = ::fchmod(fd.get(), mode) == 0;
-    std::size_t done = 0;
-    while (written && done < text.size()) {
-        const ssize_t count = ::write(fd.get(), text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        written = count > 0;
-        done += written ? static_cast<std::size_t>(count) : 0;
-    }
-    // The data must be on disk before the rename makes it the file.
-    written = written && ::fsync(fd.get()) == 0 && ::rename(pattern.c_str(), file.c_str()) == 0;
-    if (!written) {
-        const int error = errno;
-        ::unlink(pattern.c_str());
-        return Status::error("Cannot write " + file.string(), codeOfErrno(error, kWriteFault));
-    }
-    return Status::ok();
+    const Status written = writeFileAtomically(file, text, mode);
+    return written ? written : Status::error("Cannot write " + file.string(), codeOfErrno(written.code(), kWriteFault));
 }
 
 } // namespace tw::accounts

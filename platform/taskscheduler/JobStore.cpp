@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -60,16 +61,8 @@ bool processLives(long pid)
 
 Status writeLines(const std::filesystem::path& path, const std::string& text)
 {
-    const std::filesystem::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush())
-            return errnoStatus("cannot write " + temporary.string(), errno);
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return error ? errnoStatus("cannot replace " + path.string(), error.value()) : Status::ok();
+    const Status written = writeFileAtomically(path, text, 0644);
+    return written ? written : errnoStatus(written.message(), written.code());
 }
 
 } // namespace
