@@ -1,5 +1,7 @@
 #include "platform/eventlog/EventLogFile.h"
 
+#include "base/ControlCharacters.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -294,11 +296,6 @@ private:
     bool m_staleIndex = false;
 };
 
-bool isControl(char c)
-{
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-}
-
 } // namespace
 
 std::filesystem::path EventLogFolder()
@@ -312,7 +309,7 @@ Status CheckLogName(std::string_view logName)
     bool sound
         = !logName.empty() && logName.size() <= 255 && logName != "." && logName.find("..") == std::string_view::npos;
     for (const char c : logName)
-        sound = sound && c != '/' && c != '\\' && !isControl(c);
+        sound = sound && c != '/' && c != '\\' && !IsControlCharacter(c);
     if (!sound)
         return Status::error("invalid event log name", int(winerror::ERROR_INVALID_NAME));
     return Status::ok();

@@ -1,5 +1,7 @@
 #include "platform/service/ServiceInstaller.h"
 
+#include "base/ControlCharacters.h"
+
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -19,12 +21,6 @@ namespace tw::service {
 namespace {
 
 constexpr const char* kDefaultUnitFolder = "/etc/systemd/system";
-
-bool hasControlCharacter(std::string_view text)
-{
-    return std::any_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
 
 // A plain user name: what useradd accepts, so nothing else can reach the unit's other lines.
 bool isPlainUserName(std::string_view name)
@@ -82,16 +78,16 @@ Status validate(const ServiceUnit& unit, const std::string& unitName)
 {
     if (unitName.empty())
         return Status::error("the service name gives no unit name");
-    if (!unit.executable.is_absolute() || hasControlCharacter(unit.executable.string()))
+    if (!unit.executable.is_absolute() || HasControlCharacter(unit.executable.string()))
         return Status::error("the executable must be an absolute path: " + unit.executable.string());
     if (!unit.workingFolder.empty()
-        && (!unit.workingFolder.is_absolute() || hasControlCharacter(unit.workingFolder.string())))
+        && (!unit.workingFolder.is_absolute() || HasControlCharacter(unit.workingFolder.string())))
         return Status::error("the working folder must be an absolute path: " + unit.workingFolder.string());
     if (!unit.account.empty() && !isPlainUserName(unit.account))
         return Status::error("the account must be a plain user name: " + unit.account);
-    if (hasControlCharacter(unit.displayName)
+    if (HasControlCharacter(unit.displayName)
         || std::any_of(
-            unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return hasControlCharacter(a); }))
+            unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return HasControlCharacter(a); }))
         return Status::error("control characters cannot stand in a unit file");
     return Status::ok();
 }

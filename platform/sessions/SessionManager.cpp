@@ -1,5 +1,7 @@
 #include "platform/sessions/SessionManager.h"
 
+#include "base/ControlCharacters.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +17,7 @@ Status WriteToTerminal(const std::string& tty, std::string_view text)
 {
     bool sound = !tty.empty() && tty.find("..") == std::string::npos && !tty.starts_with('/');
     for (const char c : tty)
-        sound = sound && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+        sound = sound && !IsControlCharacter(c);
     if (!sound)
         return Status::error("not a terminal name: " + tty, int(winerror::ERROR_INVALID_NAME));
     const std::string path = "/dev/" + tty;

@@ -1,5 +1,7 @@
 #include "platform/shares/UserShares.h"
 
+#include "base/ControlCharacters.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,9 +40,7 @@ UserShares UserShares::fromEnvironment()
 bool UserShares::validName(std::string_view name)
 {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos
-        && name.find("..") == std::string_view::npos && std::none_of(name.begin(), name.end(), [](char c) {
-               return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-           });
+        && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
 }
 
 Result<ProgramRun> UserShares::run(const std::vector<std::string>& words) const
@@ -117,9 +117,7 @@ Status UserShares::add(const UserShare& share) const
     if (!validName(share.name) || share.name.find_first_of("*?[") != std::string::npos)
         return Status::error("invalid share name", kInvalidName);
     // net writes the share into a file of "key=value" lines.
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    if (std::any_of(share.comment.begin(), share.comment.end(), control)
-        || std::any_of(share.path.begin(), share.path.end(), control))
+    if (HasControlCharacter(share.comment) || HasControlCharacter(share.path))
         return Status::error("control characters in the share", kInvalidParameter);
     struct stat facts { };
     if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0

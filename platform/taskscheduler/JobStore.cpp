@@ -1,5 +1,7 @@
 #include "platform/taskscheduler/JobStore.h"
 
+#include "base/ControlCharacters.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -28,8 +30,7 @@ constexpr std::uint32_t kInvalidName = 123; // ERROR_INVALID_NAME
 bool validName(const std::string& name)
 {
     return !name.empty() && name.size() <= kMaxNameBytes && name.front() != '.'
-        && std::none_of(name.begin(), name.end(),
-            [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+        && std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || IsControlCharacter(c); });
 }
 
 bool validValue(const std::string& value)

@@ -1,5 +1,7 @@
 #include "agentmodule/src/services/SystemdServices.h"
 
+#include "base/ControlCharacters.h"
+
 #include <algorithm>
 #include <sstream>
 #include <thread>
@@ -20,16 +22,10 @@ constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
 
-bool hasControl(std::string_view text)
-{
-    return std::any_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
 bool validName(std::string_view name)
 {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos
-        && !hasControl(name);
+        && !HasControlCharacter(name);
 }
 
 std::string unitOf(std::string_view name)
@@ -182,7 +178,7 @@ Status SystemdServices::Create(const NewService& service)
 {
     // The unit keeps the service's name, so the other calls find it.
     if (!validName(service.name) || service::unitNameFor(service.name) != unitOf(service.name)
-        || hasControl(service.displayName) || hasControl(service.commandLine))
+        || HasControlCharacter(service.displayName) || HasControlCharacter(service.commandLine))
         return Status::error("invalid service name, display name or command line", kInvalidName);
     if (!service.dependency.empty())
         return Status::error("dependencies are not supported", kNotSupported);

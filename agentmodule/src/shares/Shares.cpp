@@ -1,5 +1,7 @@
 #include "agentmodule/src/shares/Shares.h"
 
+#include "base/ControlCharacters.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -91,12 +93,6 @@ std::string aclOfPermissions(std::uint32_t bits)
     if ((bits & kAllPermissions) == kAllPermissions)
         return "S-1-1-0:F";
     return "S-1-1-0:R";
-}
-
-bool hasControl(std::string_view text)
-{
-    return std::any_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 int fail(std::uint32_t code, std::string_view context, std::string& error, unsigned field = 0)
@@ -191,9 +187,9 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
     error.clear();
     if (text::ContainsNoCase(share.type, "print"))
         return fail(kNotSupported, "NetShareAdd()", error);
-    if (hasControl(share.remark))
+    if (HasControlCharacter(share.remark))
         return fail(kInvalidParameter, "NetShareAdd()", error, 3);
-    if (hasControl(share.path))
+    if (HasControlCharacter(share.path))
         return fail(kInvalidParameter, "NetShareAdd()", error, 7);
     const Status added
         = shares.add({ share.name, share.path, share.remark, aclOfPermissions(PermissionBits(share.permissions)) });
@@ -207,9 +203,9 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
     const auto found = shares.info(name);
     if (!found)
         return failWith(found.status(), "NetShareGetInfo()", error);
-    if (hasControl(newRemark))
+    if (HasControlCharacter(newRemark))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 3);
-    if (hasControl(newPath))
+    if (HasControlCharacter(newPath))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 7);
     const bool renamed = !text::EqualsNoCase(newName, found->name);
     if (renamed && tw::shares::UserShares::validName(newName) && shares.info(newName))
