@@ -26,6 +26,7 @@ enum NumberedResource : int {
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
+    IDB_TREE_OPTIONS = 804, // 19 images of 16 x 16 side by side, 16 colours, transparent colour magenta
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

@@ -151,4 +151,9 @@ bool EntriesModel::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
+QStringList SplitEntries(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
 } // namespace tw::ui

@@ -54,4 +54,8 @@ private:
     bool m_editable = false;
 };
 
+// Entries given as one text: split at every line feed, empty pieces kept;
+// an empty text gives no entry.
+QStringList SplitEntries(const QString& text);
+
 } // namespace tw::ui
