@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    const QList<QIcon>& m_images;
+    QList<QIcon> m_images;
 };
 
 } // namespace
