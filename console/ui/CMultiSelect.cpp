@@ -73,11 +73,17 @@ void CMultiSelect::Build(const QString& title)
     m_editFilter = PlaceControl(new QLineEdit(this), IDC_FILTER, { 30, 4, 135, 12 });
     m_listAvailable = PlaceControl(new CColorListCtrl(this), IDC_AVAILABLE, { 4, 4, 62, 106 });
     m_listSelected = PlaceControl(new CColorListCtrl(this), IDC_SELECTED, { 103, 4, 62, 106 });
-    m_btnAdd = PlaceControl(new QPushButton(QStringLiteral(">"), this), IDC_ADD, { 70, 20, 29, 14 });
-    m_btnAddAll = PlaceControl(new QPushButton(QStringLiteral(">>"), this), IDC_ADD_ALL, { 70, 38, 29, 14 });
-    m_btnRemove = PlaceControl(new QPushButton(QStringLiteral("<"), this), IDC_REMOVE, { 70, 56, 29, 14 });
-    m_btnRemoveAll = PlaceControl(new QPushButton(QStringLiteral("<<"), this), IDC_REMOVE_ALL, { 70, 74, 29, 14 });
-    m_btnFilter = PlaceControl(new QPushButton(QStringLiteral("Filter"), this), IDC_FILTER_PANEL, { 70, 92, 29, 14 });
+    const auto button = [this](int id, int bitmap, const QString& tip, int y) {
+        auto* button = PlaceControl(new CBitmapTipButton(this), id, { 70, y, 29, 14 });
+        button->SetBitmap(bitmap, CBitmapTipButton::BitmapAlone);
+        button->setToolTip(tip);
+        return button;
+    };
+    m_btnAdd = button(IDC_ADD, IDB_ADD, QStringLiteral("Add"), 20);
+    m_btnAddAll = button(IDC_ADD_ALL, IDB_ADD_ALL, QStringLiteral("Add all"), 38);
+    m_btnRemove = button(IDC_REMOVE, IDB_REMOVE, QStringLiteral("Remove"), 56);
+    m_btnRemoveAll = button(IDC_REMOVE_ALL, IDB_REMOVE_ALL, QStringLiteral("Remove all"), 74);
+    m_btnFilter = button(IDC_FILTER_PANEL, IDB_FILTER, QStringLiteral("Filter"), 92);
     auto* ok = PlaceControl(new CBitmapTipButton(QStringLiteral("OK"), this), IDOK, { 4, 116, 50, 14 });
     auto* cancel = PlaceControl(new CBitmapTipButton(QStringLiteral("Cancel"), this), IDCANCEL, { 58, 116, 50, 14 });
     ok->SetBitmap(IDB_CONTINUE, CBitmapTipButton::BitmapLeft);

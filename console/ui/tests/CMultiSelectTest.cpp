@@ -1,4 +1,5 @@
 #include "console/ui/CMultiSelect.h"
+#include "console/ui/CBitmapTipButton.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/core/TitleKey.h"
 #include "console/ui/tests/DialogTestSupport.h"
@@ -49,6 +50,13 @@ TEST_F(CMultiSelectTest, EntriesBothAvailableAndSelectedShowOnlyAsSelected)
     EXPECT_EQ(List(*dialog, CMultiSelect::IDC_AVAILABLE)->model()->headerData(0, Qt::Horizontal).toString(),
         QStringLiteral("Available"));
     EXPECT_TRUE(Filter(*dialog)->isHidden());
+    for (const int id : { int(CMultiSelect::IDC_ADD), int(CMultiSelect::IDC_ADD_ALL), int(CMultiSelect::IDC_REMOVE),
+             int(CMultiSelect::IDC_REMOVE_ALL), int(CMultiSelect::IDC_FILTER_PANEL), int(CBaseDialog::IDOK),
+             int(CBaseDialog::IDCANCEL) }) {
+        auto* button = dialog->findChild<CBitmapTipButton*>(QString::number(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->Bitmap().isNull()) << id;
+    }
     EXPECT_FALSE(Button(*dialog, CMultiSelect::IDC_ADD)->isEnabled());
     EXPECT_TRUE(Button(*dialog, CMultiSelect::IDC_ADD_ALL)->isEnabled());
     EXPECT_FALSE(Button(*dialog, CMultiSelect::IDC_REMOVE)->isEnabled());
