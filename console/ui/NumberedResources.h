@@ -26,6 +26,12 @@ enum NumberedResource : int {
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
+    IDB_FILTER = 715, // 16 x 16 funnel, on grey 192
+    IDB_TREE_OPTIONS = 804, // 19 images of 16 x 16 side by side, 16 colours, transparent colour magenta
+    IDB_ADD = 332, // 16 x 16 arrow right, on grey 192
+    IDB_REMOVE = 333, // 16 x 16 arrow left, on grey 192
+    IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
+    IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
