@@ -42,17 +42,17 @@ int centred(int coordinate, int client, int extent)
 void drawFocusRect(QPainter& painter, const QRect& rect)
 {
     const QColor colour = ui::SysColor(BtnText);
+    const auto dot = [&](int x, int y) {
+        if ((x - rect.left() + y - rect.top()) % 2 == 0)
+            painter.fillRect(x, y, 1, 1, colour);
+    };
     for (int x = rect.left(); x <= rect.right(); ++x) {
-        for (const int y : { rect.top(), rect.bottom() }) {
-            if ((x + y - rect.left() - rect.top()) % 2 == 0)
-                painter.fillRect(x, y, 1, 1, colour);
-        }
+        dot(x, rect.top());
+        dot(x, rect.bottom());
     }
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (const int x : { rect.left(), rect.right() }) {
-            if ((x + y - rect.left() - rect.top()) % 2 == 0)
-                painter.fillRect(x, y, 1, 1, colour);
-        }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        dot(rect.right(), y);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "console/tools/ui/PingPropertiesDlg.h"
 
+#include "console/tools/ui/OkCancelButtons.h"
+
 #include "common/text/NumberText.h"
 #include "console/core/MessageBoxPresenter.h"
 
@@ -9,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -49,14 +50,7 @@ CPingPropertiesDlg::CPingPropertiesDlg(QWidget* parent, MessageBoxPresenter& box
     SetControlId(m_highlightCheck, IDC_HIGHLIGHT);
     m_highlightCheck->setChecked(highlight);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, IDOK);
-    SetControlId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPingPropertiesDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPingPropertiesDlg::reject);
+    QDialogButtonBox* buttons = AddOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

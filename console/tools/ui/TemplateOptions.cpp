@@ -1,10 +1,11 @@
 #include "console/tools/ui/TemplateOptions.h"
 
+#include "console/tools/ui/OkCancelButtons.h"
+
 #include "console/settings/CSettingsStore.h"
 #include "console/ui/NumberedResources.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -26,14 +27,7 @@ CTemplateOptions::CTemplateOptions(QWidget* parent, settings::CSettingsStore& st
 
     setWindowIcon(ui::LoadIconResource(ui::IDI_CONSOLE));
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, IDOK);
-    SetControlId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CTemplateOptions::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CTemplateOptions::reject);
+    QDialogButtonBox* buttons = AddOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_load);
