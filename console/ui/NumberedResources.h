@@ -37,6 +37,26 @@ enum NumberedResource : int {
     IDB_REMOVE = 333, // 16 x 16 arrow left, on grey 192
     IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
     IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
+    // The marquee's logos (white is transparent) and the status window's
+    // icon; kept in console/shell/resources.
+    IDB_MARQUEE_LOGO_SMALL = 153, // 6 x 6
+    IDB_MARQUEE_LOGO_MEDIUM = 150, // 20 x 19
+    IDB_MARQUEE_LOGO_LARGE = 152, // 80 x 76, black outline
+    IDB_STATUS_LOGO_SMALL = 489, // 7 x 7
+    IDB_STATUS_LOGO_MEDIUM = 488, // 14 x 13
+    IDB_STATUS_LOGO_LARGE = 487, // 29 x 29
+    IDI_STATUS_WINDOW = 490, // 32 x 32
+    // The main status bar's indicators, 16 x 16 (console/shell/resources).
+    IDI_RX_ON = 989,
+    IDI_RX_OFF = 990,
+    IDI_TX_OFF = 991,
+    IDI_TX_ON = 992,
+    IDI_SECURE = 994,
+    IDI_SCRIPT = 996,
+    IDI_COMPRESS = 998,
+    IDI_LOGFILE = 1000,
+    IDI_ARCHIVE = 1002,
+    IDI_ERROR = 1003,
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
