@@ -4,6 +4,7 @@
 
 #include "console/connections/DomainKeyInstall.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/connections/tests/KeyStoreChecks.h"
 
 #include "common/security/DomainList.h"
 #include "common/security/EnhancedSecuritySettings.h"
@@ -12,43 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace tw::connections::testing {
 namespace domain_key_install_test {
 
 constexpr std::uint32_t kDomainId = 0x2A;
 const std::string kDomainSubKey = security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, kDomainId);
-
-// The known domains as "<id>=<name>" lines.
-std::vector<std::string> knownDomains(const security::CSecurityKeyStore& keys)
-{
-    std::vector<std::string> names;
-    std::vector<std::uint32_t> ids;
-    security::CDomainList(keys.MachineRegistry()).Read(keys.Identity().GetId(), security::kKnownDomains, names, ids);
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        lines.push_back(std::to_string(ids[i]) + "=" + names[i]);
-    return lines;
-}
-
-std::string storedKey(const security::CSecurityKeyStore& keys, const std::string& subKey, unsigned slot)
-{
-    std::string key;
-    bool valid = false;
-    return keys.GetKey(subKey, slot, key, valid) && valid ? key : std::string("<none>");
-}
-
-// Puts a plain file where the domain's registry key would go, so the key
-// cannot be created (file permissions do not stop a test run as root).
-void blockDomainKey(const security::CSecurityKeyStore& keys)
-{
-    const std::string parent = keys.KeyPath(security::kConsoleKeys);
-    ASSERT_TRUE(keys.MachineRegistry().createKey(parent).isOk());
-    const auto folder = keys.MachineRegistry().folderOf(parent);
-    ASSERT_TRUE(folder.isOk());
-    std::ofstream(*folder / "domain 0000002a") << "in the way";
-}
 
 class DomainKeyInstallTest : public ::testing::Test {
 protected:
@@ -76,8 +45,8 @@ TEST_F(DomainKeyInstallTest, AnIssuedKeyStoresTheDomainKeyAndTheDomain)
     ASSERT_TRUE(apply(QStringLiteral(" 127.0.0.1 : %1 : %2 ").arg(m_bed.Port(), m_issued.toLower()), message))
         << message.toStdString();
     EXPECT_EQ(message, QStringLiteral("Key 4 installed for domain Test Domain (ID=0000002a)."));
-    EXPECT_EQ(storedKey(m_bed.ConsoleKeys(), kDomainSubKey, 4), "domain key");
-    EXPECT_EQ(knownDomains(m_bed.ConsoleKeys()), std::vector<std::string> { "42=Test Domain" });
+    EXPECT_EQ(StoredKey(m_bed.ConsoleKeys(), kDomainSubKey, 4), "domain key");
+    EXPECT_EQ(KnownDomains(m_bed.ConsoleKeys()), std::vector<std::string> { "42=Test Domain" });
 }
 
 TEST_F(DomainKeyInstallTest, TextsThatDoNotNameServerPortAndKey)
@@ -104,7 +73,7 @@ TEST_F(DomainKeyInstallTest, TextsThatDoNotNameServerPortAndKey)
         EXPECT_FALSE(apply(c.text, message)) << c.text.toStdString();
         EXPECT_EQ(message, c.message) << c.text.toStdString();
     }
-    EXPECT_TRUE(knownDomains(m_bed.ConsoleKeys()).empty());
+    EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
 }
 
 TEST_F(DomainKeyInstallTest, ADomainRenamedOnItsServerIsStoredWithTheNewName)
@@ -119,16 +88,16 @@ TEST_F(DomainKeyInstallTest, ADomainRenamedOnItsServerIsStoredWithTheNewName)
     ASSERT_TRUE(m_bed.StartServer());
     ASSERT_TRUE(apply(fullText(), message)) << message.toStdString();
     EXPECT_EQ(message, QStringLiteral("Key 4 installed for domain Renamed Domain (ID=0000002a)."));
-    EXPECT_EQ(knownDomains(m_bed.ConsoleKeys()), (std::vector<std::string> { "7=Other", "42=Renamed Domain" }));
+    EXPECT_EQ(KnownDomains(m_bed.ConsoleKeys()), (std::vector<std::string> { "7=Other", "42=Renamed Domain" }));
 }
 
 TEST_F(DomainKeyInstallTest, AKeyThatCannotBeStoredIsReportedAsAFailure)
 {
-    blockDomainKey(m_bed.ConsoleKeys());
+    BlockDomain2AKeys(m_bed.ConsoleKeys());
     QString message;
     EXPECT_FALSE(apply(fullText(), message));
     EXPECT_EQ(message, QStringLiteral("Unable to store key 4 for domain Test Domain (ID=0000002a)."));
-    EXPECT_TRUE(knownDomains(m_bed.ConsoleKeys()).empty());
+    EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
 }
 
 TEST_F(DomainKeyInstallTest, AServerThatCannotBeReachedGivesTheConnectionError)
@@ -137,7 +106,7 @@ TEST_F(DomainKeyInstallTest, AServerThatCannotBeReachedGivesTheConnectionError)
     EXPECT_FALSE(apply(QStringLiteral("127.0.0.1:%1:%2").arg(testsupport::freeLoopbackPort()).arg(m_issued), message));
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(message.startsWith(QStringLiteral("Key ")));
-    EXPECT_TRUE(knownDomains(m_bed.ConsoleKeys()).empty());
+    EXPECT_TRUE(KnownDomains(m_bed.ConsoleKeys()).empty());
 }
 
 } // namespace domain_key_install_test

@@ -2,6 +2,7 @@
 // private key store and against the real server issuing keys with -SI.
 
 #include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/connections/tests/KeyStoreChecks.h"
 
 #include "console/connections/ui/InstallationKeyDlg.h"
 #include "console/connections/ui/SecurityKeysDlg.h"
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace tw::connections::testing {
 namespace security_keys_dlg_test {
@@ -58,13 +57,6 @@ QStringList entries(const QWidget* dialog)
     for (int i = 0; i < list->count(); ++i)
         texts << list->itemText(i);
     return texts;
-}
-
-std::string storedKey(const security::CSecurityKeyStore& keys, const std::string& subKey, unsigned slot)
-{
-    std::string key;
-    bool valid = false;
-    return keys.GetKey(subKey, slot, key, valid) && valid ? key : std::string("<none>");
 }
 
 void fillInstallationKey(QWidget* dialog, const QString& server, const QString& port, const QString& key)
@@ -143,9 +135,9 @@ TEST_F(SecurityKeysDlgTest, TheStandardKeysAreShownSelectedAndEditable)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->IsDirty());
     EXPECT_TRUE(control<QComboBox>(dialog.get(), CSecurityKeysDlg::IDC_DOMAINS)->isEnabled());
-    EXPECT_EQ(storedKey(keys(), std::string(security::kConsoleKeys), 0), "alpha key");
-    EXPECT_EQ(storedKey(keys(), std::string(security::kConsoleKeys), 1), "<none>");
-    EXPECT_EQ(storedKey(keys(), std::string(security::kConsoleKeys), 7), "seventh key");
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 0), "alpha key");
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 1), "<none>");
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 7), "seventh key");
     EXPECT_EQ(stateOf(dialog.get(), 7), CSecurityKeysDlg::IDB_KEY_VALID);
     EXPECT_EQ(stateOf(dialog.get(), 1), CSecurityKeysDlg::IDB_KEY_NOT_DEFINED);
 }
@@ -174,16 +166,16 @@ TEST_F(SecurityKeysDlgTest, AnInstalledDomainShowsOnlyAsterisksThatCanBeCleared)
     // Typing over the asterisks does not change the domain's key.
     keyEdit(dialog.get(), 4)->setText(QStringLiteral("typed over"));
     click(dialog.get(), CSecurityKeysDlg::IDOK);
-    EXPECT_EQ(storedKey(keys(), kDomainSubKey, 4), "domain key");
+    EXPECT_EQ(StoredKey(keys(), kDomainSubKey, 4), "domain key");
     EXPECT_EQ(keyEdit(dialog.get(), 4)->text(), kMasked);
 
     // Cleared, the key goes, and with the last key the domain.
     keyEdit(dialog.get(), 4)->clear();
     click(dialog.get(), CSecurityKeysDlg::IDOK);
-    EXPECT_EQ(storedKey(keys(), kDomainSubKey, 4), "<none>");
+    EXPECT_EQ(StoredKey(keys(), kDomainSubKey, 4), "<none>");
     EXPECT_FALSE(keyEdit(dialog.get(), 4)->isEnabled());
     EXPECT_EQ(entries(dialog.get()).size(), 3) << "the entry stays until the list is filled again";
-    EXPECT_EQ(storedKey(keys(), std::string(security::kConsoleKeys), 0), "alpha key");
+    EXPECT_EQ(StoredKey(keys(), std::string(security::kConsoleKeys), 0), "alpha key");
 
     const auto reopened = OpenKeysDialog();
     EXPECT_EQ(entries(reopened.get()),
@@ -215,10 +207,7 @@ TEST_F(SecurityKeysDlgTest, TheInstallationKeyDialogStaysOpenOnEveryFailure)
     }
 
     // A key the server gave that cannot be written is not installed.
-    const std::string parent = keys().KeyPath(security::kConsoleKeys);
-    const auto folder = keys().MachineRegistry().folderOf(parent);
-    ASSERT_TRUE(folder.isOk());
-    std::ofstream(*folder / "domain 0000002a") << "in the way";
+    BlockDomain2AKeys(keys());
     fillInstallationKey(&dialog, QStringLiteral(" 127.0.0.1 "), m_bed.Port(), m_issued);
     click(&dialog, CInstallationKeyDlg::IDOK);
     EXPECT_TRUE(dialog.isVisible());
