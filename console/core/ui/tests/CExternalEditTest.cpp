@@ -72,13 +72,17 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
-    // Records its argument count and arguments, one a line, and a copy of its
-    // last argument's file, then runs `edit` on that file ("$f").
+    // Records the path it was started by, its argument count and arguments,
+    // one a line, and a copy of its last argument's file, then runs `edit` on
+    // that file ("$f").
     QString RecordingEditor(const QString& name, const QByteArray& edit) const
     {
         return Script(name,
             "for f; do :; done\n"
-            "printf '%s\\n' \"$#\" \"$@\" > '"
+            "printf '%s' \"$0\" > '"
+                + QFile::encodeName(Path(QStringLiteral("program")))
+                + "'\n"
+                  "printf '%s\\n' \"$#\" \"$@\" > '"
                 + QFile::encodeName(Path(QStringLiteral("arguments"))) + "'\ncp \"$f\" '"
                 + QFile::encodeName(Path(QStringLiteral("seen"))) + "'\n" + edit);
     }
@@ -130,6 +134,7 @@ TEST_F(CExternalEditTest, TheTextEditorGetsItsArgumentsAndThePathAndUtf8Survives
     EXPECT_EQ(Arguments(),
         (QStringList { QStringLiteral("3"), QStringLiteral("--wait"), QStringLiteral("two words"), file }));
     EXPECT_EQ(Seen(), lines.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(QString::fromUtf8(readAll(Path(QStringLiteral("program")))), editor);
     EXPECT_FALSE(QFileInfo::exists(file)) << "read back and deleted";
     EXPECT_TRUE(m_questions.isEmpty());
 }
