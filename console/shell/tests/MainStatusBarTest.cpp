@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace main_status_bar_test {
 

@@ -5,7 +5,6 @@
 #include "console/shell/MessageMap.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/CMarqueeDlg.h"
-#include "console/ui/NumberedResources.h"
 #include "console/ui/SysColor.h"
 
 #include <QCoreApplication>
