@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-
 namespace main_status_bar_test {
 
 using namespace tw::shell;
