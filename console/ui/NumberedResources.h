@@ -26,6 +26,16 @@ enum NumberedResource : int {
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
+    // The log window's 16 x 16 entry icons, magenta (255, 0, 255) transparent.
+    IDB_LOG_INFORMATION = 148,
+    IDB_LOG_TRACE_NOTE = 149,
+    IDB_LOG_WARNING = 160,
+    IDB_LOG_LINE = 167,
+    IDB_LOG_SCRIPT_SENT = 378,
+    IDB_LOG_SCRIPT_RECEIVED = 379,
+    IDB_LOG_REGISTRATION = 516,
+    IDB_LOG_ALARM = 683,
+    IDB_LOG_SPARE = 831,
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
