@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
-        { "BM_LogWindowBurst/real_time", "BM_PlainTreeBurst/real_time", 0 },
+        { "BM_LogWindowBurst/real_time", "BM_PlainTreeBurst/real_time", 2.0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }
