@@ -37,6 +37,7 @@ enum NumberedResource : int {
     IDB_REMOVE = 333, // 16 x 16 arrow left, on grey 192
     IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
     IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
+    IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/shell's resources)
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
