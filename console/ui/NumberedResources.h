@@ -38,6 +38,7 @@ enum NumberedResource : int {
     IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
     IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
     IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/shell's resources)
+    IDB_OPTIONS_LINE = 148, // 16 x 16 page with lines, on grey 192 (in console/shell's resources)
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
