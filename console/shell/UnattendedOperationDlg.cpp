@@ -35,7 +35,7 @@ QColor classic(int index)
 QIcon levelIcon(int level)
 {
     const int bitmap = level == AutostartService::kError ? ui::IDB_CROSS
-        : level == AutostartService::kOptionsLine        ? ui::IDB_OPTIONS_LINE
+        : level == AutostartService::kOptionsLine        ? ui::IDB_LOG_INFORMATION
                                                          : ui::IDB_TICK_DARK;
     QImage image = QImage::fromData(ui::LoadBitmapResource(bitmap), "BMP");
     if (image.isNull())
