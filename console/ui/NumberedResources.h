@@ -47,6 +47,7 @@ enum NumberedResource : int {
     IDB_LOG_REGISTRATION = 516,
     IDB_LOG_ALARM = 683,
     IDB_LOG_SPARE = 831,
+    IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/shell's resources)
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
