@@ -1,6 +1,6 @@
 #pragma once
 // The part of the console's settings store that the dialog bases use:
-// integer arrays stored under a name. The settings subsystem's store
+// integers and integer arrays stored under a name. The settings subsystem's store
 // implements it; the dialog bases are handed its local part.
 
 #include <QList>
@@ -15,6 +15,9 @@ public:
     virtual QList<qint32> GetIntArray(const QString& name) const = 0;
     // Stores the integers under the name, replacing what was there.
     virtual void SetIntArray(const QString& name, const QList<qint32>& values) = 0;
+    // The integer stored under the name, or the default when none is.
+    virtual qint32 GetInt(const QString& name, qint32 defaultValue) const = 0;
+    virtual void SetInt(const QString& name, qint32 value) = 0;
 };
 
 } // namespace tw

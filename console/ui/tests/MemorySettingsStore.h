@@ -17,7 +17,15 @@ public:
         ++writes;
     }
 
+    qint32 GetInt(const QString& name, qint32 defaultValue) const override { return ints.value(name, defaultValue); }
+    void SetInt(const QString& name, qint32 value) override
+    {
+        ints.insert(name, value);
+        ++writes;
+    }
+
     QHash<QString, QList<qint32>> values;
+    QHash<QString, qint32> ints;
     int writes = 0;
 };
 
