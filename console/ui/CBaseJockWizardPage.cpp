@@ -9,10 +9,7 @@ namespace tw::ui {
 CBaseJockWizardPage::CBaseJockWizardPage(quint32 templateId, QWidget* parent)
     : CBaseJockDialog(templateId, parent, nullptr)
 {
-    setWindowFlags(Qt::Widget);
-    DisableGeometrySave();
-    HideSizeGrip();
-    KeepBusyState();
+    MakePage(*this);
 }
 
 void CBaseJockWizardPage::keyPressEvent(QKeyEvent* event)

@@ -9,10 +9,7 @@ namespace tw::ui {
 CBaseWizardPage::CBaseWizardPage(quint32 templateId, QWidget* parent)
     : CBaseDialog(templateId, parent, nullptr)
 {
-    setWindowFlags(Qt::Widget);
-    DisableGeometrySave();
-    HideSizeGrip();
-    KeepBusyState();
+    MakePage(*this);
 }
 
 void CBaseWizardPage::keyPressEvent(QKeyEvent* event)

@@ -1,10 +1,20 @@
 #include "console/ui/WizardPage.h"
 
+#include "console/ui/CBaseDialog.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 
 namespace tw::ui {
+
+void WizardPage::MakePage(CBaseDialog& page)
+{
+    page.setWindowFlags(Qt::Widget);
+    page.DisableGeometrySave();
+    page.HideSizeGrip();
+    page.KeepBusyState();
+}
 
 bool WizardPage::KeepDialogKeys(QWidget* page, QKeyEvent* event)
 {

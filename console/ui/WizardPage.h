@@ -7,6 +7,8 @@ class QWidget;
 
 namespace tw::ui {
 
+class CBaseDialog;
+
 class WizardPage {
 public:
     virtual ~WizardPage() = default;
@@ -21,6 +23,10 @@ public:
     virtual bool Validate() = 0;
 
 protected:
+    // A page is a child window that saves no geometry, shows no size grip
+    // and leaves the busy state to its wizard.
+    static void MakePage(CBaseDialog& page);
+
     // Enter and Escape inside a page close nothing and press no default
     // button: Enter presses only a push button that has the focus. True when
     // the key was one of them (the page's key handling then ends).

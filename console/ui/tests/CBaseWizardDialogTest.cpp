@@ -72,6 +72,15 @@ public:
         return question.result();
     }
 
+    // The answer to "may page i be entered" for every page.
+    QList<qint64> Answers()
+    {
+        QList<qint64> answers;
+        for (int page = 0; page < kPages; ++page)
+            answers.append(Ask(page, 0));
+        return answers;
+    }
+
     std::array<std::unique_ptr<TestPage>, kPages> pages;
     QList<int> activated;
     bool okAllowed = false;
@@ -225,10 +234,7 @@ TEST_F(CBaseWizardDialogTest, TheStepListFollowsTheAllowedPagesMask)
 {
     auto wizard = open([](TestWizard& w) { w.SetAllowedPages(0x5); });
     // Questions only answer; nothing changes.
-    QList<qint64> answers;
-    for (int page = 0; page < kPages; ++page)
-        answers.append(wizard->Ask(page, 0));
-    EXPECT_EQ(answers, (QList<qint64> { 1, 0, 1, 0, 0 }));
+    EXPECT_EQ(wizard->Answers(), (QList<qint64> { 1, 0, 1, 0, 0 }));
     EXPECT_EQ(wizard->GetActivePage(), 0);
     // Next would allow page 1, but the mask alone decides.
     clickStep(*wizard, 1);
@@ -248,15 +254,11 @@ TEST_F(CBaseWizardDialogTest, TheStepListFollowsTheAllowedPagesMask)
 TEST_F(CBaseWizardDialogTest, WithoutAMaskOnlyTheNeighboursAllowedByPrevAndNext)
 {
     auto wizard = open([](TestWizard& w) { w.SetStartPage(2); });
-    QList<qint64> answers;
-    for (int page = 0; page < kPages; ++page)
-        answers.append(wizard->Ask(page, 0));
-    EXPECT_EQ(answers, (QList<qint64> { 0, 1, 0, 1, 0 }));
+    EXPECT_EQ(wizard->Answers(), (QList<qint64> { 0, 1, 0, 1, 0 }));
     // With OK shown and enabled every page can be entered.
     wizard->ShowOK(true);
     wizard->EnableOK(true);
-    for (int page = 0; page < kPages; ++page)
-        EXPECT_EQ(wizard->Ask(page, 0), 1) << page;
+    EXPECT_EQ(wizard->Answers(), (QList<qint64> { 1, 1, 1, 1, 1 }));
     wizard->EnableOK(false);
     EXPECT_EQ(wizard->Ask(0, 0), 0);
 }
