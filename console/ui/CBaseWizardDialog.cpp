@@ -336,6 +336,9 @@ void CBaseWizardDialog::ShowHelpLines(const QStringList& lines)
 {
     const CBusyCursor busy;
     ShowHelpText(lines);
+    // The help window carries the wizard's title.
+    if (auto* help = findChild<QWidget*>(QStringLiteral("HelpText"), Qt::FindDirectChildrenOnly))
+        help->setWindowTitle(windowTitle());
 }
 
 bool CBaseWizardDialog::event(QEvent* event)

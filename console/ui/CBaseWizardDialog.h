@@ -111,7 +111,8 @@ public:
     void RestoreStartPage();
     void SaveStartPage();
 
-    // Shows the lines in the wizard's help window, under a wait cursor.
+    // Shows the lines in the wizard's help window (made once, titled with the
+    // wizard's title, raised after), under a wait cursor.
     void ShowHelpLines(const QStringList& lines);
 
     // The side bar's notifications (codes above) about an item: 1 when the

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <array>
@@ -391,6 +392,18 @@ TEST_F(CBaseWizardDialogTest, F1OpensTheContentsForTheWizardTemplate)
     ASSERT_EQ(help.requests.size(), 1);
     EXPECT_EQ(help.requests[0].command, HelpCommand::Contents);
     EXPECT_TRUE(help.requests[0].guide.endsWith(QStringLiteral("/KOR User Guide")));
+}
+
+TEST_F(CBaseWizardDialogTest, HelpLinesShowInOneWindowTitledLikeTheWizard)
+{
+    auto wizard = open();
+    wizard->ShowHelpLines({ QStringLiteral("First step"), QStringLiteral("Second step") });
+    wizard->ShowHelpLines({ QStringLiteral("Only step") });
+    const QList<QPlainTextEdit*> windows = wizard->findChildren<QPlainTextEdit*>(QStringLiteral("HelpText"));
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("Test Wizard"));
+    EXPECT_EQ(windows[0]->toPlainText(), QStringLiteral("Only step"));
+    EXPECT_TRUE(windows[0]->isVisible());
 }
 
 TEST_F(CBaseWizardDialogTest, TheWizardNeverDeletesAPage)
