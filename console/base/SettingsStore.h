@@ -1,7 +1,8 @@
 #pragma once
-// The part of the console's settings store that the dialog bases use:
-// integers and integer arrays stored under a name. The settings subsystem's store
-// implements it; the dialog bases are handed its local part.
+// The part of the console's settings store that the dialog bases and
+// dialogs use: integers, integer arrays, flags and texts stored under a
+// name. The settings subsystem's store implements it; the dialog bases are
+// handed its local part.
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,12 @@ public:
     // The integer stored under the name, or the default when none is.
     virtual qint32 GetInt(const QString& name, qint32 defaultValue) const = 0;
     virtual void SetInt(const QString& name, qint32 value) = 0;
+    // The flag stored under the name; the default when none is stored.
+    virtual bool GetBool(const QString& name, bool defaultValue) const = 0;
+    virtual void SetBool(const QString& name, bool value) = 0;
+    // The text stored under the name; the default when none is stored.
+    virtual QString GetString(const QString& name, const QString& defaultValue) const = 0;
+    virtual void SetString(const QString& name, const QString& value) = 0;
 };
 
 } // namespace tw
