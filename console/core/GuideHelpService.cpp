@@ -1,27 +1,22 @@
 #include "console/core/GuideHelpService.h"
 
+#include "console/core/ExternalBrowsing.h"
 #include "console/core/HelpPageView.h"
-#include "console/core/LogFunctions.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace tw {
 
-GuideHelpService::GuideHelpService(HelpPageView& page, QString opener)
+GuideHelpService::GuideHelpService(HelpPageView& page)
     : m_page(page)
-    , m_opener(std::move(opener))
 {
 }
 
 void GuideHelpService::Open(const HelpRequest& request)
 {
     const QString file = InstalledGuide(request.guide);
-    if (!file.isEmpty()) {
-        if (QProcess::startDetached(m_opener, { file }))
-            return;
-        LogError(QStringLiteral("Help"), QStringLiteral("Cannot start %1 for %2").arg(m_opener, file));
-    }
+    if (!file.isEmpty() && BrowseHtmlFile(file))
+        return;
     m_page.ShowHelpPage(QStringLiteral("Help"), NotInstalledPage(request.guide));
 }
 

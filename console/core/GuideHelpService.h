@@ -1,8 +1,8 @@
 #pragma once
 // The console program's help service: the guides are local files beside the
-// program, "<guide>.html" or else "<guide>.pdf", opened with the desktop's
-// opener (xdg-open) from an argument vector, never a shell, with the file's
-// path as its one argument. Every request of a guide opens that file: local
+// program, "<guide>.html" or else "<guide>.pdf", handed to the desktop's
+// application for them (BrowseHtmlFile: xdg-open, the file as its one
+// argument, never a shell). Every request of a guide opens that file: local
 // guides have no separate index, search or topic entries. When neither file
 // is installed, or the opener cannot be started, the page view shows a
 // "help not installed" page instead. UI thread only.
@@ -15,9 +15,8 @@ class HelpPageView;
 
 class GuideHelpService final : public HelpService {
 public:
-    // `page` must outlive the service; `opener` is the program that opens a
-    // file with the user's application for its type.
-    explicit GuideHelpService(HelpPageView& page, QString opener = QStringLiteral("xdg-open"));
+    // `page` must outlive the service.
+    explicit GuideHelpService(HelpPageView& page);
 
     void Open(const HelpRequest& request) override;
 
@@ -29,7 +28,6 @@ public:
 
 private:
     HelpPageView& m_page;
-    QString m_opener;
 };
 
 } // namespace tw

@@ -6,6 +6,7 @@
 #include "console/core/HelpTopics.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,11 @@ TEST(GuideHelpService, AnOpenerThatCannotStartShowsThePage)
 {
     testsupport::TempFolder folder;
     folder.write("KOR User Guide.html", "<html></html>");
+    // No desktop opener on the path.
+    testsupport::EnvironmentOverride environment;
+    environment.set("PATH", folder.makeFolder("empty-bin"));
     RecordingPage page;
-    GuideHelpService service(page, QString::fromStdString(folder.file("no-such-opener")));
+    GuideHelpService service(page);
     service.Open({ QString::fromStdString(folder.file("KOR User Guide")), HelpCommand::Contents, 0 });
     EXPECT_EQ(page.pages.size(), 1);
 }
