@@ -1,15 +1,15 @@
 #include "console/core/ui/CMarqueeStatusBar.h"
 
-#include "console/shell/CMarqueeBar.h"
+#include "console/shell/ui/CMarqueeBar.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace tw {
 
-CMarqueeStatusBar::CMarqueeStatusBar(QWidget* parent)
+CMarqueeStatusBar::CMarqueeStatusBar(const settings::CPrefs& prefs, const Clock& clock, QWidget* parent)
     : QStatusBar(parent)
-    , m_marquee(std::make_unique<shell::CMarqueeBar>())
+    , m_marquee(std::make_unique<shell::CMarqueeBar>(prefs, clock))
 {
     setObjectName(QString::number(kBarId));
     setSizeGripEnabled(false);
@@ -18,17 +18,17 @@ CMarqueeStatusBar::CMarqueeStatusBar(QWidget* parent)
 // The marquee is a child window once created: it goes before the bar.
 CMarqueeStatusBar::~CMarqueeStatusBar() = default;
 
-bool CMarqueeStatusBar::CreateMarquee()
+void CMarqueeStatusBar::CreateMarquee()
 {
-    return m_marquee->CreateIn(this);
+    m_marquee->CreateIn(this);
 }
 
 void CMarqueeStatusBar::UpdateMarqueeTimer()
 {
     if (isVisible())
-        m_marquee->StartScrollTimer();
+        m_marquee->StartTimer();
     else
-        m_marquee->StopScrollTimer();
+        m_marquee->StopTimer();
 }
 
 void CMarqueeStatusBar::moveEvent(QMoveEvent* event)
@@ -40,13 +40,13 @@ void CMarqueeStatusBar::moveEvent(QMoveEvent* event)
 void CMarqueeStatusBar::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    m_marquee->Resize(event->size().width(), event->size().height());
+    m_marquee->Resize(0, event->size().width(), event->size().height());
 }
 
 void CMarqueeStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_marquee->Paint(painter);
+    m_marquee->Blit(painter);
 }
 
 } // namespace tw

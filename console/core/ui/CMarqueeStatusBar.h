@@ -11,6 +11,12 @@
 
 #include <memory>
 
+namespace tw {
+class Clock;
+}
+namespace tw::settings {
+class CPrefs;
+}
 namespace tw::shell {
 class CMarqueeBar;
 }
@@ -22,11 +28,13 @@ public:
     // The bar id the main frame gives it.
     static constexpr int kBarId = 59408;
 
-    explicit CMarqueeStatusBar(QWidget* parent = nullptr);
+    // The marquee takes its lines, colours and speed from `prefs` and its
+    // clock line from `clock`; both must outlive the bar.
+    CMarqueeStatusBar(const settings::CPrefs& prefs, const Clock& clock, QWidget* parent = nullptr);
     ~CMarqueeStatusBar() override;
 
     // Creates the marquee's window over the bar and shows it.
-    bool CreateMarquee();
+    void CreateMarquee();
     // Restarts the marquee's scroll timer while the bar is visible, stops it
     // while the bar is hidden.
     void UpdateMarqueeTimer();

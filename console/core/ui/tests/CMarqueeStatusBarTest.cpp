@@ -3,7 +3,9 @@
 
 #include "console/core/ui/CMarqueeStatusBar.h"
 
-#include "console/shell/CMarqueeBar.h"
+#include "console/base/Clock.h"
+#include "console/settings/CPrefs.h"
+#include "console/shell/ui/CMarqueeBar.h"
 
 #include <QMainWindow>
 
@@ -12,14 +14,20 @@
 namespace tw {
 namespace c_marquee_status_bar_test {
 
-TEST(CMarqueeStatusBarTest, TheMarqueeCoversTheBarAndScrollsOnlyWhileItIsVisible)
+class CMarqueeStatusBarTest : public testing::Test {
+protected:
+    settings::CPrefs m_prefs;
+    const Clock& m_clock = systemClock();
+};
+
+TEST_F(CMarqueeStatusBarTest, TheMarqueeCoversTheBarAndScrollsOnlyWhileItIsVisible)
 {
     QMainWindow frame;
-    auto* bar = new CMarqueeStatusBar(&frame);
+    auto* bar = new CMarqueeStatusBar(m_prefs, m_clock, &frame);
     frame.setStatusBar(bar);
     frame.resize(400, 300);
-    EXPECT_FALSE(bar->Marquee().IsCreated());
-    ASSERT_TRUE(bar->CreateMarquee());
+    EXPECT_FALSE(bar->Marquee().IsBuilt());
+    bar->CreateMarquee();
     frame.show();
 
     shell::CMarqueeBar& marquee = bar->Marquee();
@@ -34,35 +42,35 @@ TEST(CMarqueeStatusBarTest, TheMarqueeCoversTheBarAndScrollsOnlyWhileItIsVisible
     EXPECT_EQ(marquee.Picture().size(), bar->size());
 
     bar->UpdateMarqueeTimer();
-    EXPECT_TRUE(marquee.IsScrollTimerActive());
+    EXPECT_TRUE(marquee.ScrollTimer().isActive());
     bar->hide();
     bar->UpdateMarqueeTimer();
-    EXPECT_FALSE(marquee.IsScrollTimerActive());
+    EXPECT_FALSE(marquee.ScrollTimer().isActive());
     bar->show();
     bar->UpdateMarqueeTimer();
-    EXPECT_TRUE(marquee.IsScrollTimerActive());
+    EXPECT_TRUE(marquee.ScrollTimer().isActive());
 }
 
-TEST(CMarqueeStatusBarTest, TheBarPaintsTheMarqueesPicture)
+TEST_F(CMarqueeStatusBarTest, TheBarPaintsTheMarqueesPicture)
 {
     QMainWindow frame;
-    auto* bar = new CMarqueeStatusBar(&frame);
+    auto* bar = new CMarqueeStatusBar(m_prefs, m_clock, &frame);
     frame.setStatusBar(bar);
-    ASSERT_TRUE(bar->CreateMarquee());
-    bar->Marquee().SetText(QStringLiteral("Alarm: disk full on SERVER1"));
+    bar->CreateMarquee();
+    bar->Marquee().SetText(QStringLiteral("Alarm: disk full on SERVER1"), true);
     frame.show();
     bar->Marquee().hide(); // what shows is the bar's own painting
     const QImage painted = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = bar->Marquee().Picture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = bar->Marquee().Picture().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(painted, picture);
 }
 
-TEST(CMarqueeStatusBarTest, AMarqueeWithoutWindowRunsNoTimer)
+TEST_F(CMarqueeStatusBarTest, AMarqueeWithoutWindowRunsNoTimer)
 {
-    CMarqueeStatusBar bar;
+    CMarqueeStatusBar bar(m_prefs, m_clock);
     bar.show();
     bar.UpdateMarqueeTimer();
-    EXPECT_FALSE(bar.Marquee().IsScrollTimerActive());
+    EXPECT_FALSE(bar.Marquee().ScrollTimer().isActive());
 }
 
 } // namespace c_marquee_status_bar_test
