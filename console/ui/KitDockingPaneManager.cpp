@@ -10,6 +10,37 @@
 
 namespace tw::ui {
 
+namespace {
+
+// The separators between docked panes in a splitter style (its low byte;
+// the gripper bits have no counterpart on Qt's panes).
+QString separatorSheet(int splitterStyle)
+{
+    QString look;
+    switch (splitterStyle & 0xFF) {
+    case 1: // "3D"
+        look = QStringLiteral("background: palette(button); border: 1px outset palette(dark);");
+        break;
+    case 2: // "Soft 3D"
+        look = QStringLiteral("background: palette(button); border: 1px solid palette(midlight);");
+        break;
+    case 4: // "Gradient"
+        look = QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 palette(light), stop:1 palette(mid));");
+        break;
+    case 8: // vertical gradient
+        look = QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 palette(light), stop:1 palette(mid));");
+        break;
+    default: // "Flat"
+        look = QStringLiteral("background: palette(window);");
+        break;
+    }
+    return QStringLiteral("QMainWindow::separator { %1 }").arg(look);
+}
+
+} // namespace
+
 KitDockingPaneManager::KitDockingPaneManager(QMainWindow& frame)
     : m_frame(frame)
 {
@@ -42,6 +73,7 @@ void KitDockingPaneManager::RedrawPanes()
     const TabPaintSettings& docked = m_tabs[0];
     m_frame.setTabPosition(Qt::AllDockWidgetAreas, TabPositionOf(docked.position));
     m_frame.setTabShape(TabShapeOf(docked.appearance));
+    m_frame.setStyleSheet(separatorSheet(m_splitterStyle));
     const QList<QTabBar*> bars = m_frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
     for (QTabBar* bar : bars)
         ApplyTabPaint(*bar, docked);

@@ -3,7 +3,8 @@
 // paint managers (the first for the tabs of docked panes, the second for
 // those of floating ones), the splitter style and the opacity of floating
 // panes. RedrawPanes shows the first tab paint manager's position and looks
-// on the window's dock tabs and redraws every pane. Owned by the main
+// on the window's dock tabs, the splitter style on its separators (the
+// window's style sheet is the manager's) and redraws every pane. Owned by the main
 // window's owner; the window must outlive it. UI thread only.
 
 #include "console/ui/TabPaintSettings.h"

@@ -124,6 +124,7 @@ TEST_F(CAppearanceTest, DockingTabsAtTheBottomWindowTabsWherePreferred)
         EXPECT_TRUE(panes.TabPaintManager(index).hotTracking);
     }
     EXPECT_EQ(panes.GetSplitterStyle(), 520);
+    EXPECT_TRUE(frame.styleSheet().contains(QStringLiteral("x2:0, y2:1"))); // vertical gradient
     EXPECT_EQ(frame.tabPosition(Qt::LeftDockWidgetArea), QTabWidget::South);
     EXPECT_EQ(mdi->tabPosition(), QTabWidget::West);
     EXPECT_EQ(mdi->tabShape(), QTabWidget::Triangular);

@@ -5,8 +5,8 @@
 #include "console/ui/SysColor.h"
 
 #include <QPainter>
-#include <QTest>
 #include <QStyleOptionMenuItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
