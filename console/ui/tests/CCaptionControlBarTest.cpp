@@ -3,14 +3,19 @@
 #include "console/shell/tests/SampleWindows.h"
 #include "console/ui/CCJButton.h"
 #include "console/ui/CaptionBarDialogs.h"
+#include "console/ui/NumberedResources.h"
 #include "console/ui/SysColor.h"
 #include "testing/PrivateRegistry.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +152,41 @@ TEST_F(CCaptionControlBarTest, FloatingBarHasNoCaptionButtonsNorEdge)
 
     bar.Button(Bar::ID_CAPTION_HIDE)->click();
     EXPECT_FALSE(bar.isVisible());
+}
+
+TEST_F(CCaptionControlBarTest, DoubleClickOnTheCaptionTogglesDocking)
+{
+    dock(Qt::RightDockWidgetArea);
+    QTest::mouseDClick(bar.Caption(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar.IsFloating());
+}
+
+TEST_F(CCaptionControlBarTest, ContextMenuOnlyWithAMenuResource)
+{
+    dock(Qt::LeftDockWidgetArea);
+    constexpr int kOpen = 32916;
+    QList<int> ran;
+    frameCommands.OnCommand(kOpen, &frame, [&ran] { ran.append(kOpen); });
+    QStringList shown;
+    const auto chooseFirst = [&shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            shown.append(action->text());
+        menu->actions().first()->trigger();
+        menu->close();
+    };
+    QContextMenuEvent none(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
+    QCoreApplication::sendEvent(&bar, &none);
+    EXPECT_TRUE(shown.isEmpty());
+
+    bar.SetContextMenuId(IDR_TRAY);
+    QTimer::singleShot(0, &frame, chooseFirst);
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
+    QCoreApplication::sendEvent(&bar, &keyboard);
+    EXPECT_EQ(shown, QStringList { QStringLiteral("&Open KOR") });
+    EXPECT_EQ(ran, QList<int> { kOpen });
 }
 
 TEST_F(CCaptionControlBarTest, SelectFavoritesNeedsItsPrivilegeShownAndRun)
