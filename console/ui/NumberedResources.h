@@ -24,6 +24,11 @@ enum NumberedResource : int {
     IDI_CONSOLE = 235, // 32 x 32
     IDR_CHOOSER_VIEW = 242, // toolbar: 16 x 16, "Large Icons" then "Small Icons"
     IDR_TRAY = 245, // menu: the notification-area icon's
+    // The clock's seven-segment digits, 13 x 23 each: lit segments pure red,
+    // unlit ones dark red (128, 0, 0), background black.
+    IDB_CLOCK_COLON = 258,
+    IDB_CLOCK_1 = 259, // 1 to 9 follow in order up to 267
+    IDB_CLOCK_0 = 268,
     IDB_EDITOR = 364, // 16 x 16 pencil, transparent colour pure red
     IDB_BUSY = 370, // 10 frames of 16 x 16 side by side; the corner pixel's colour is the background
     IDB_TICK = 372, // 16 x 16, bright green tick on grey 192
@@ -35,6 +40,12 @@ enum NumberedResource : int {
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
     IDB_BACKGROUND_TILE_BRANDED = 1952, // 128 x 128, 4 bits a pixel, when the branding hides the built-in lines
+    IDB_FILTER = 715, // 16 x 16 funnel, on grey 192
+    IDB_TREE_OPTIONS = 804, // 19 images of 16 x 16 side by side, 16 colours, transparent colour magenta
+    IDB_ADD = 332, // 16 x 16 arrow right, on grey 192
+    IDB_REMOVE = 333, // 16 x 16 arrow left, on grey 192
+    IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
+    IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
