@@ -45,6 +45,7 @@ constexpr CommandPrivilege kCommands[] = {
     { 33914, Privilege::StartPingDisplay },            // "&Ping"
     { 32918, Privilege::UseClassicMode },              // "Selection &Window"
     { 34328, Privilege::UseFavorites },                // "Fa&vourites Window"
+    { 1004, Privilege::UseFavorites },                 // "Select Favorites" of the selection bar's caption
     // Tools and maintenance.
     { 32869, Privilege::SaveSessions },                // "&Save Session"
     { 34010, Privilege::InstallActiveXControls },      // "&Install ActiveX Controls"

@@ -45,19 +45,29 @@ CommandRouter::Outcome CommandRouter::Execute(int command)
 
 void CommandRouter::UpdateCommandUI()
 {
+    QList<QAction*> shown;
     const QList<int> commands = m_bars.Commands();
-    for (int command : commands) {
-        QAction* shown = m_bars.Action(command);
+    for (int command : commands)
+        shown.append(m_bars.Action(command));
+    UpdateCommands(shown);
+}
+
+void CommandRouter::UpdateCommands(const QList<QAction*>& shown)
+{
+    for (QAction* action : shown) {
+        const int command = ui::CommandMap::CommandOf(action);
+        if (command == 0)
+            continue;
         ui::CommandMap* target = targetOf(command);
         if (target == nullptr) {
-            shown->setEnabled(false);
+            action->setEnabled(false);
             continue;
         }
         QAction* own = target->Action(command);
         target->UpdateCommandUI({ own }, true);
-        shown->setCheckable(own->isCheckable());
-        shown->setChecked(own->isChecked());
-        shown->setEnabled(own->isEnabled() && m_privileges.IsPermitted(command, m_session));
+        action->setCheckable(own->isCheckable());
+        action->setChecked(own->isChecked());
+        action->setEnabled(own->isEnabled() && m_privileges.IsPermitted(command, m_session));
     }
 }
 

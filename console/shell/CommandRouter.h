@@ -55,6 +55,9 @@ public:
 
     // Brings every shown action up to date.
     void UpdateCommandUI();
+    // The same pass over other actions that carry a command id (a context
+    // menu's items); actions without one are left alone.
+    void UpdateCommands(const QList<QAction*>& shown);
 
 private:
     // The map that takes the command: the active child's, else the frame's;

@@ -47,6 +47,10 @@ enum EdgeSides : unsigned { BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTT
 // inner line alone lies on the border.
 void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned sides);
 
+// A one-pixel frame on the rectangle's border: top and left lines in
+// `topLeft`, right and bottom lines in `bottomRight`.
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+
 // Rectangles of a window by kind: the client area in its own coordinates,
 // on the screen, the whole window on the screen (frame included), the
 // whole window in client coordinates, the whole of its first child window

@@ -1,5 +1,7 @@
 #include "console/ui/NumberedResources.h"
 
+#include "console/ui/core/ToolbarResourceFormat.h"
+
 #include <QFile>
 #include <QPixmap>
 
@@ -14,6 +16,33 @@ QByteArray LoadBitmapResource(int id)
 QIcon LoadIconResource(int id)
 {
     return QIcon(QStringLiteral(":/tarnwell/icon%1.png").arg(id));
+}
+
+std::optional<ToolbarResource> LoadToolbarResource(int id)
+{
+    QFile file(QStringLiteral(":/tarnwell/toolbar%1.bin").arg(id));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const Result<ToolbarLayoutRecord> layout = ParseToolbarResource(file.readAll());
+    const QImage images = QImage::fromData(LoadBitmapResource(id), "BMP");
+    if (!layout || images.isNull())
+        return std::nullopt;
+    ToolbarResource toolbar;
+    toolbar.imageSize = layout->buttonSize;
+    toolbar.images = images;
+    for (int command : layout->commands)
+        toolbar.items.append({ command, QString() });
+    return toolbar;
+}
+
+std::optional<MenuResource> LoadMenuResource(int id)
+{
+    switch (id) {
+    case IDR_TRAY:
+        return MenuResource { { QString(), { { 32916, QStringLiteral("&Open KOR"), QString() } } } };
+    default:
+        return std::nullopt;
+    }
 }
 
 QCursor LoadCursorResource(int id)

@@ -6,17 +6,24 @@
 // own; button and list bitmaps are 8-bit palette bitmaps in the classic
 // colours, so that their greys can be mapped to the button colours.
 
+#include "console/ui/UiResources.h"
+
 #include <QByteArray>
 #include <QCursor>
 #include <QIcon>
 #include <QString>
 
+#include <optional>
+
 namespace tw::ui {
 
 enum NumberedResource : int {
     IDC_NO_DROP_COLUMN = 106, // cursor: a column dragged where it cannot be dropped
+    IDR_MAINFRAME = 128, // icon: the console's, 32 x 32
     IDB_CROSS = 159, // 16 x 16, red cross on grey 192
     IDI_CONSOLE = 235, // 32 x 32
+    IDR_CHOOSER_VIEW = 242, // toolbar: 16 x 16, "Large Icons" then "Small Icons"
+    IDR_TRAY = 245, // menu: the notification-area icon's
     // The clock's seven-segment digits, 13 x 23 each: lit segments pure red,
     // unlit ones dark red (128, 0, 0), background black.
     IDB_CLOCK_COLON = 258,
@@ -26,12 +33,14 @@ enum NumberedResource : int {
     IDB_BUSY = 370, // 10 frames of 16 x 16 side by side; the corner pixel's colour is the background
     IDB_TICK = 372, // 16 x 16, bright green tick on grey 192
     IDB_TICK_DARK = 380, // 16 x 16, green tick on grey 192
+    IDB_BACKGROUND_TILE = 478, // 128 x 128, the empty window area's tile
     IDB_CONTINUE = 531, // 16 x 16, on grey 192
     IDB_ABORT = 532, // 16 x 16, on grey 192
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
     IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
+    IDB_BACKGROUND_TILE_BRANDED = 1952, // 128 x 128, 4 bits a pixel, when the branding hides the built-in lines
     IDB_FILTER = 715, // 16 x 16 funnel, on grey 192
     IDB_TREE_OPTIONS = 804, // 19 images of 16 x 16 side by side, 16 colours, transparent colour magenta
     IDB_ADD = 332, // 16 x 16 arrow right, on grey 192
@@ -74,6 +83,12 @@ enum NumberedResource : int {
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
 QByteArray LoadBitmapResource(int id);
 QIcon LoadIconResource(int id);
+// The toolbar of that number: its layout (ToolbarResourceFormat.h) with the
+// images of the bitmap of the same number; none when either is missing or
+// the layout is damaged. Prompts are empty.
+std::optional<ToolbarResource> LoadToolbarResource(int id);
+// The menu of that number; none when there is no such menu.
+std::optional<MenuResource> LoadMenuResource(int id);
 // The cursor of that number, or the no-entry cursor of the platform when
 // there is none.
 QCursor LoadCursorResource(int id);

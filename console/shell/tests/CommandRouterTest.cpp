@@ -100,12 +100,38 @@ TEST_F(CommandRouterTest, CommandWithoutItsPrivilegeIsDisabledAndRefused)
     EXPECT_EQ(frame.ran, QList<int> { kAgents });
 }
 
+TEST_F(CommandRouterTest, UpdatePassOverOtherActionsOfAContextMenu)
+{
+    // A context menu's own items carry their command ids; the same pass
+    // decides them as the frame's menu items.
+    QAction copy;
+    copy.setData(kCopy);
+    QAction agents;
+    agents.setData(kAgents);
+    QAction unhandled;
+    unhandled.setData(kUnhandled);
+    QAction plain;
+    plain.setEnabled(false);
+    frame.Activate(first);
+    frame.router.UpdateCommands({ &copy, &agents, &unhandled, &plain });
+    EXPECT_TRUE(copy.isEnabled());
+    EXPECT_FALSE(agents.isEnabled());
+    EXPECT_FALSE(unhandled.isEnabled());
+    EXPECT_FALSE(plain.isEnabled());
+
+    session.granted.insert(Privilege::DefineServers);
+    frame.router.UpdateCommands({ &agents });
+    EXPECT_TRUE(agents.isEnabled());
+}
+
 TEST(CommandPrivileges, TableGivesThePrivilegeOfACommand)
 {
     const CommandPrivileges privileges;
     FakeSession session;
     EXPECT_EQ(privileges.PrivilegeOf(kAgents), Privilege::DefineServers);
     EXPECT_EQ(privileges.PrivilegeOf(34334), Privilege::DefineProxyServers);
+    // "Select Favorites" on the selection bar's caption.
+    EXPECT_EQ(privileges.PrivilegeOf(1004), Privilege::UseFavorites);
     EXPECT_FALSE(privileges.PrivilegeOf(kCopy).has_value());
     EXPECT_TRUE(privileges.IsPermitted(kCopy, session));
     EXPECT_FALSE(privileges.IsPermitted(kAgents, session));
