@@ -1,4 +1,4 @@
-#include "console/definitions/ui/EditorWaitDialog.h"
+#include "console/ui/EditorWaitDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tw::definitions {
+namespace tw::ui {
 
 EditorWaitDialog::EditorWaitDialog(QWidget* parent, QProcess& editor, std::chrono::milliseconds launcherTime)
     : CBaseDialog(IDD, parent, nullptr)
@@ -79,4 +79,4 @@ void EditorWaitDialog::AskForDone()
     m_done->setDefault(true);
 }
 
-} // namespace tw::definitions
+} // namespace tw::ui

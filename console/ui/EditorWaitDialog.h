@@ -20,9 +20,9 @@ class QLabel;
 class QProcess;
 class QPushButton;
 
-namespace tw::definitions {
+namespace tw::ui {
 
-class EditorWaitDialog final : public ui::CBaseDialog {
+class EditorWaitDialog final : public CBaseDialog {
     Q_OBJECT
 
 public:
@@ -48,4 +48,4 @@ private:
     QPushButton* m_done;
 };
 
-} // namespace tw::definitions
+} // namespace tw::ui
