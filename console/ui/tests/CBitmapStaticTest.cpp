@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace c_bitmap_static_test {
+namespace cbitmap_static_test {
 
 using tw::ui::CBitmapStatic;
 
@@ -59,4 +59,4 @@ TEST(CBitmapStatic, MapsTheChosenColourToTheBackgroundAndToWhiteWhenDisabled)
     EXPECT_TRUE(control.Bitmap().isNull());
 }
 
-} // namespace c_bitmap_static_test
+} // namespace cbitmap_static_test

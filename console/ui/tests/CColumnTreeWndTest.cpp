@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace c_column_tree_wnd_test {
+namespace ccolumn_tree_wnd_test {
 
 using tw::ui::CColumnTreeWnd;
 using tw::ui::ColumnTreeModel;
@@ -132,4 +132,4 @@ TEST_F(CColumnTreeWndTest, ScrollingStopsAtTheLastColumnsAndNeverGoesNegative)
     EXPECT_EQ(m_wnd.ScrollPosition(), 0);
 }
 
-} // namespace c_column_tree_wnd_test
+} // namespace ccolumn_tree_wnd_test

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace c_dib_test {
+namespace cdib_test {
 
 using namespace tw::ui;
 using test::BmpFile;
@@ -197,4 +197,4 @@ TEST(CDibSection, DescriptionsResourcesTablesAndPainting)
     EXPECT_FALSE(CDibSection(99999).IsValid());
 }
 
-} // namespace c_dib_test
+} // namespace cdib_test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace c_preview_file_dlg_test {
+namespace cpreview_file_dlg_test {
 
 using namespace tw::ui;
 
@@ -97,4 +97,4 @@ TEST_F(CPreviewFileDlgTest, ShowsTheChosenBitmapTogglesAndClearsOnAFolderChange)
     EXPECT_EQ(dialog.GetPathName(), m_picture);
 }
 
-} // namespace c_preview_file_dlg_test
+} // namespace cpreview_file_dlg_test

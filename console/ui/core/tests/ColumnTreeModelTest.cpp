@@ -58,6 +58,8 @@ TEST(ColumnTreeModel, ChangesPassTheModelTesterWithCountedSignals)
     EXPECT_TRUE(model.SetItemText(model.index(1, 0, root), QStringLiteral("renamed\tlink\t1")));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(model.index(1, 2, root).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(model.GetItemText(model.index(1, 1, root)), QStringLiteral("renamed\tlink\t1"));
+    EXPECT_EQ(model.GetItemText({}), QString());
 
     EXPECT_TRUE(model.DeleteItem(model.index(1, 0, root)));
     EXPECT_EQ(model.rowCount(root), 1);
