@@ -75,10 +75,10 @@ public:
 
     std::int32_t GetInt(const QString& name, std::int32_t defaultValue) const;
     void SetInt(const QString& name, std::int32_t value);
-    bool GetBool(const QString& name, bool defaultValue) const;
-    void SetBool(const QString& name, bool value);
-    QString GetString(const QString& name, const QString& defaultValue) const;
-    void SetString(const QString& name, const QString& value);
+    bool GetBool(const QString& name, bool defaultValue) const override;
+    void SetBool(const QString& name, bool value) override;
+    QString GetString(const QString& name, const QString& defaultValue) const override;
+    void SetString(const QString& name, const QString& value) override;
     SettingsRect GetRect(const QString& name, const SettingsRect& defaultValue) const;
     void SetRect(const QString& name, const SettingsRect& rect);
     QPoint GetPoint(const QString& name, const QPoint& defaultValue) const;
