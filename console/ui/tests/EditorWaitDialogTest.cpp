@@ -41,12 +41,12 @@ TEST(EditorWaitDialog, EndsWhenTheEditorProcessEnds)
     ASSERT_TRUE(startEditor(editor, "30"));
     bool busy = false;
     whenOpen([&](EditorWaitDialog&) {
-        busy = tw::ui::CBusyState::IsProgramBusy();
+        busy = tw::ui::IsProgramBusy();
         editor.stop();
     });
     EXPECT_TRUE(EditorWaitDialog(nullptr, editor.pid(), 0ms).Wait());
     EXPECT_TRUE(busy);
-    EXPECT_FALSE(tw::ui::CBusyState::IsProgramBusy());
+    EXPECT_FALSE(tw::ui::IsProgramBusy());
 }
 
 TEST(EditorWaitDialog, AnEditorThatEndsByItselfOrIsAlreadyGoneEndsTheWait)
