@@ -112,6 +112,10 @@ public:
     bool GetAlarmStatusBar() const { return (GetAlarmFlags() & 1) != 0; }
     bool GetAlarmDialogBar() const { return (GetAlarmFlags() & 2) != 0; }
     bool GetAlarmBrowser() const { return (GetAlarmFlags() & 4) != 0; }
+    std::uint32_t GetMarqueeDefaultColours() const { return GetValue(kMarqueeDefaultColours); }
+    std::uint32_t GetMarqueeBackground() const { return GetValue(kMarqueeBackground); }
+    std::uint32_t GetMarqueeForeground() const { return GetValue(kMarqueeForeground); }
+    std::uint32_t GetMarqueeInterval() const { return GetValue(kMarqueeInterval); }
     bool IsClockLcd() const { return GetValue(kClockLed) == 0; }
     bool GetCommsCompression() const { return GetValue(kCommsCompression) != 0; }
     std::uint32_t GetCommsEncryption() const { return GetValue(kCommsEncryption); }

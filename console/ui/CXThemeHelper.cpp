@@ -118,4 +118,22 @@ bool CXThemeHelper::IsThemeActive() const
     return applicationStyle() != nullptr;
 }
 
+bool CXThemeHelper::GetThemeColor(HTHEME theme, int partId, int, int propertyId, QColor& colour) const
+{
+    QStyle* style = applicationStyle();
+    if (theme == nullptr || style == nullptr || partId != BP_GROUPBOX)
+        return false;
+    const QPalette palette = QApplication::palette();
+    switch (propertyId) {
+    case TMT_TEXTCOLOR:
+        colour = palette.color(QPalette::WindowText);
+        return true;
+    case TMT_BORDERCOLORHINT:
+        colour = palette.color(QPalette::Mid);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace tw::ui

@@ -11,6 +11,7 @@
 // Supported class: "Button", with parts BP_PUSHBUTTON, BP_RADIOBUTTON,
 // BP_CHECKBOX and BP_GROUPBOX and the state numbers of those parts.
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QStringView>
@@ -54,6 +55,13 @@ public:
 
     bool IsAppThemed() const;
     bool IsThemeActive() const;
+
+    // Colour properties.
+    enum ColorProperty { TMT_BORDERCOLORHINT = 3822, TMT_TEXTCOLOR = 3803 };
+    // Reads a colour of the part into colour; false (colour unchanged) for
+    // a null handle, no theme, or a part or property without one. Group
+    // boxes have a text colour and a border colour hint.
+    bool GetThemeColor(HTHEME theme, int partId, int stateId, int propertyId, QColor& colour) const;
 };
 
 } // namespace tw::ui

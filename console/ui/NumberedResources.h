@@ -29,6 +29,7 @@ enum NumberedResource : int {
     IDB_CONTINUE = 531, // 16 x 16, on grey 192
     IDB_ABORT = 532, // 16 x 16, on grey 192
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
+    IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
     IDB_FILTER = 715, // 16 x 16 funnel, on grey 192
@@ -47,6 +48,27 @@ enum NumberedResource : int {
     IDB_LOG_REGISTRATION = 516,
     IDB_LOG_ALARM = 683,
     IDB_LOG_SPARE = 831,
+    IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/shell's resources)
+    // The marquee's logos (white is transparent) and the status window's
+    // icon; kept in console/shell/resources.
+    IDB_MARQUEE_LOGO_SMALL = 153, // 6 x 6
+    IDB_MARQUEE_LOGO_MEDIUM = 150, // 20 x 19
+    IDB_MARQUEE_LOGO_LARGE = 152, // 80 x 76, black outline
+    IDB_STATUS_LOGO_SMALL = 489, // 7 x 7
+    IDB_STATUS_LOGO_MEDIUM = 488, // 14 x 13
+    IDB_STATUS_LOGO_LARGE = 487, // 29 x 29
+    IDI_STATUS_WINDOW = 490, // 32 x 32
+    // The main status bar's indicators, 16 x 16 (console/shell/resources).
+    IDI_RX_ON = 989,
+    IDI_RX_OFF = 990,
+    IDI_TX_OFF = 991,
+    IDI_TX_ON = 992,
+    IDI_SECURE = 994,
+    IDI_SCRIPT = 996,
+    IDI_COMPRESS = 998,
+    IDI_LOGFILE = 1000,
+    IDI_ARCHIVE = 1002,
+    IDI_ERROR = 1003,
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

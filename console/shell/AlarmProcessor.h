@@ -1,0 +1,25 @@
+#pragma once
+// CAlarmProcessor: what the console's windows use of the alarm processor,
+// the keeper of the outstanding alarms. The alarms subsystem provides it;
+// windows take it in their constructor.
+
+#include <QtGlobal>
+
+class QObject;
+
+namespace tw::shell {
+
+class CAlarmProcessor {
+public:
+    virtual ~CAlarmProcessor() = default;
+
+    // After this the window receives "RegisteredMessage::NewData" (lParam 0
+    // when alarms were added, 1 when cancelled, 2 when repeated) whenever the
+    // outstanding alarms change, until RemoveListener.
+    virtual void AddListener(QObject* window) = 0;
+    virtual void RemoveListener(QObject* window) = 0;
+    // The number of outstanding alarms.
+    virtual qsizetype GetOutstandingCount() const = 0;
+};
+
+} // namespace tw::shell
