@@ -57,4 +57,7 @@ private:
     bool m_stretch = false;
 };
 
+// The name the dialogs with an animated button use for it.
+using CBitmapButtonEx = COwnerDrawButton;
+
 } // namespace tw::ui

@@ -3,7 +3,7 @@
 #include "console/connections/tests/CommsPreferencesHolder.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/tests/FixedClock.h"
-#include "console/definitions/ui/EditorWaitDialog.h"
+#include "console/ui/EditorWaitDialog.h"
 
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
@@ -27,6 +27,7 @@ namespace definition_text_editing_test {
 
 using namespace std::chrono_literals;
 using ui::CBaseDialog;
+using ui::EditorWaitDialog;
 
 QByteArray readAll(const QString& path)
 {

@@ -3,7 +3,7 @@
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/DefinitionText.h"
 #include "console/definitions/OutsideEditor.h"
-#include "console/definitions/ui/EditorWaitDialog.h"
+#include "console/ui/EditorWaitDialog.h"
 
 #include "console/core/LogFunctions.h"
 #include "console/core/ProgramFolders.h"
@@ -38,7 +38,7 @@ bool askWithBox(QWidget* parent, const QString& title, const QString& text)
 
 bool waitWithDialog(QWidget* parent, QProcess& editor)
 {
-    return EditorWaitDialog(parent, editor).Wait();
+    return ui::EditorWaitDialog(parent, editor).Wait();
 }
 
 // The title as a plain file name, or the program's versioned text file, in

@@ -13,7 +13,7 @@
 // What asks the user is a hook, so tests and callers can answer: the file
 // dialogs, the yes/no question and the wait for an outside editor (which
 // always has a Cancel: stopping the wait counts as a failed edit and
-// leaves the editor running; EditorWaitDialog.h). UI thread only.
+// leaves the editor running; console/ui/EditorWaitDialog.h). UI thread only.
 
 #include <QString>
 #include <QStringList>

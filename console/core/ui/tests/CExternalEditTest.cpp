@@ -6,9 +6,9 @@
 
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
-#include "console/definitions/ui/EditorWaitDialog.h"
 #include "console/settings/CPrefs.h"
 #include "console/ui/CBaseDialog.h"
+#include "console/ui/EditorWaitDialog.h"
 
 #include "platform/registry/Registry.h"
 #include "testing/EnvironmentOverride.h"
@@ -223,10 +223,10 @@ TEST_F(CExternalEditTest, CancelEndsTheWaitAndLeavesTheLines)
                   ": > '"
                 + QFile::encodeName(Path(QStringLiteral("ended"))) + "'\n")));
     m_hooks.waitForEditor
-        = [](QWidget* parent, QProcess& editor) { return definitions::EditorWaitDialog(parent, editor, 0ms).Wait(); };
+        = [](QWidget* parent, QProcess& editor) { return ui::EditorWaitDialog(parent, editor, 0ms).Wait(); };
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<definitions::EditorWaitDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<ui::EditorWaitDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !QFileInfo::exists(Path(QStringLiteral("seen"))))
             return;
         dialog->findChild<QPushButton*>(QString::number(ui::CBaseDialog::IDCANCEL))->click();

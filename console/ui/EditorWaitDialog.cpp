@@ -1,16 +1,48 @@
-#include "console/definitions/ui/EditorWaitDialog.h"
+#include "console/ui/EditorWaitDialog.h"
+
+#include "console/ui/BusyState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 
-namespace tw::definitions {
+#include <cerrno>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace tw::ui {
 
 EditorWaitDialog::EditorWaitDialog(QWidget* parent, QProcess& editor, std::chrono::milliseconds launcherTime)
+    : EditorWaitDialog(parent, launcherTime)
+{
+    m_editor = &editor;
+    connect(m_editor, &QProcess::finished, this, &EditorWaitDialog::OnEditorFinished);
+}
+
+EditorWaitDialog::EditorWaitDialog(QWidget* parent, pid_t editor, std::chrono::milliseconds launcherTime)
+    : EditorWaitDialog(parent, launcherTime)
+{
+    // A pidfd turns readable when the process ends, reaped or not, so the
+    // wait needs no polling and leaves the reaping to the process's owner.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, editor, 0));
+    if (fd < 0) {
+        m_processGone = errno == ESRCH;
+        return;
+    }
+    m_processFd.reset(fd);
+    m_processEnd = new QSocketNotifier(m_processFd.get(), QSocketNotifier::Read, this);
+    connect(m_processEnd, &QSocketNotifier::activated, this, [this] {
+        m_processEnd->setEnabled(false);
+        OnEditorFinished();
+    });
+}
+
+EditorWaitDialog::EditorWaitDialog(QWidget* parent, std::chrono::milliseconds launcherTime)
     : CBaseDialog(IDD, parent, nullptr)
-    , m_editor(editor)
     , m_text(new QLabel(QStringLiteral("KOR is currently waiting for the external editor to exit.  "
                                        "Please close the editor window to continue."),
           this))
@@ -18,6 +50,7 @@ EditorWaitDialog::EditorWaitDialog(QWidget* parent, QProcess& editor, std::chron
 {
     setWindowTitle(QStringLiteral("Editor"));
     SetResizable(false);
+    KeepBusyState();
 
     auto* icon = new QLabel(this);
     icon->setPixmap(LargeApplicationIcon());
@@ -43,23 +76,37 @@ EditorWaitDialog::EditorWaitDialog(QWidget* parent, QProcess& editor, std::chron
 
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(&m_editor, &QProcess::finished, this, &EditorWaitDialog::OnEditorFinished);
     m_launcherTimer.setSingleShot(true);
     m_launcherTimer.setInterval(launcherTime);
     if (launcherTime.count() > 0)
         m_launcherTimer.start();
 }
 
+EditorWaitDialog::~EditorWaitDialog() = default;
+
 bool EditorWaitDialog::Wait()
 {
+    const CBusyCursor busy;
     // The editor's end is only reported from the event loop, so it cannot
     // slip between this test and exec().
-    if (m_editor.state() == QProcess::NotRunning) {
+    if (HasEditorEnded()) {
+        if (m_processEnd != nullptr)
+            m_processEnd->setEnabled(false);
         if (!m_launcherTimer.isActive())
             return true;
         AskForDone();
     }
     return exec() == QDialog::Accepted;
+}
+
+bool EditorWaitDialog::HasEditorEnded() const
+{
+    if (m_editor != nullptr)
+        return m_editor->state() == QProcess::NotRunning;
+    if (m_processGone)
+        return true;
+    pollfd ended { m_processFd.get(), POLLIN, 0 };
+    return m_processFd.isValid() && ::poll(&ended, 1, 0) == 1;
 }
 
 void EditorWaitDialog::OnEditorFinished()
@@ -79,4 +126,4 @@ void EditorWaitDialog::AskForDone()
     m_done->setDefault(true);
 }
 
-} // namespace tw::definitions
+} // namespace tw::ui
