@@ -17,6 +17,10 @@ namespace tw::ui {
 // Fills the rectangle with a solid colour.
 void FillSolidRect(QPainter& painter, const QRect& rect, const QColor& colour);
 
+// Frames the rectangle one pixel wide: top and left in one colour, right
+// and bottom in the other.
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+
 // Fills the rectangle with the checkerboard of a pressed, checked toolbar
 // button: pixels whose coordinates (from the painter's brush origin) add up
 // to an even number get the button face, the others the button highlight.

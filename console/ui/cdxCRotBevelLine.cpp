@@ -1,5 +1,6 @@
 #include "console/ui/cdxCRotBevelLine.h"
 
+#include "console/ui/DrawingHelpers.h"
 #include "console/ui/SysColor.h"
 #include "console/ui/core/BevelLineLayout.h"
 
@@ -7,18 +8,6 @@
 #include <QPainter>
 
 namespace tw::ui {
-
-namespace {
-
-void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
-{
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
-}
-
-} // namespace
 
 cdxCRotBevelLine::cdxCRotBevelLine(QWidget* parent)
     : QLabel(parent)
