@@ -33,6 +33,7 @@
 #include "console/base/SettingsStore.h"
 #include "console/connections/SettingsStoreMode.h"
 #include "console/core/LOGFONT.h"
+#include "console/ui/FlagSettingsStore.h"
 
 #include <QList>
 #include <QPoint>
@@ -61,7 +62,7 @@ struct SettingsRect {
     bool operator==(const SettingsRect&) const = default;
 };
 
-class CSettingsStore final : public SettingsStore, public connections::SettingsStoreMode {
+class CSettingsStore final : public SettingsStore, public connections::SettingsStoreMode, public ui::FlagSettingsStore {
 public:
     // `state` and `client` must outlive the handle.
     CSettingsStore(const ApplicationState& state, connections::CAuthSvrClient& client, bool localOnly = false);
@@ -76,7 +77,7 @@ public:
     std::int32_t GetInt(const QString& name, std::int32_t defaultValue) const;
     void SetInt(const QString& name, std::int32_t value);
     bool GetBool(const QString& name, bool defaultValue) const;
-    void SetBool(const QString& name, bool value);
+    void SetBool(const QString& name, bool value) override;
     QString GetString(const QString& name, const QString& defaultValue) const;
     void SetString(const QString& name, const QString& value);
     SettingsRect GetRect(const QString& name, const SettingsRect& defaultValue) const;

@@ -111,6 +111,8 @@ public:
     int GetSelectedItem() const { return m_selectedItem; }
     // True while a press on a folder button, an item or an arrow is tracked.
     bool IsTracking() const { return m_tracking != Tracking::None; }
+    // True while an animated folder change slides.
+    bool IsSliding() const { return m_slide != nullptr; }
 
     // The child-folder fill: four fifths from the button face to white.
     QColor ChildFolderFillColour() const { return m_childFill; }

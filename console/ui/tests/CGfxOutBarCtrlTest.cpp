@@ -335,6 +335,50 @@ TEST_F(OutBarTest, InvalidIndexesAnswerEmpty)
     EXPECT_EQ(bar.InsertItem(1, 40, QStringLiteral("Two"), 0, 78), 1); // beyond the count: appended
 }
 
+TEST_F(OutBarTest, AnimatedFolderChangeSlidesBothWays)
+{
+    QWidget child;
+    bar.AddFolder(QStringLiteral("Displays"), 10);
+    bar.AddFolder(QStringLiteral("Alarms"), 11);
+    bar.AddFolderBar(QStringLiteral("Favorites"), &child, 12);
+    child.setParent(&bar);
+    AddItems(0, 6);
+    AddItems(1, 3);
+    bar.SetFolderAnimation(true);
+    QSignalSpy spy(&bar, &CGfxOutBarCtrl::Notify);
+    for (const int folder : { 2, 0, 1 }) {
+        OutBarRect button;
+        ASSERT_TRUE(bar.GetFolderRect(folder, button));
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(button));
+        EXPECT_EQ(bar.GetSelFolder(), folder);
+        EXPECT_TRUE(bar.IsSliding()) << folder;
+        EXPECT_FALSE(bar.grab().isNull());
+        ASSERT_TRUE(WaitFor([&] { return !bar.IsSliding(); })) << folder;
+        EXPECT_EQ(child.isVisible(), folder == 2);
+    }
+    EXPECT_EQ(Notifications(spy),
+        (QList<std::pair<int, int>> { { CGfxOutBarCtrl::OBN_FOLDERCHANGE, 2 }, { CGfxOutBarCtrl::OBN_FOLDERCHANGE, 0 },
+            { CGfxOutBarCtrl::OBN_FOLDERCHANGE, 1 } }));
+}
+
+TEST_F(OutBarTest, WobbleMovesTheSelectedImageAndBack)
+{
+    bar.AddFolder(QStringLiteral("Displays"), 10);
+    AddItems(0, 3);
+    bar.EnableSelAnimation(true);
+    EXPECT_EQ(bar.GetSelAnimTiming(), 200);
+    const OutBarRect item = bar.GetItemRect(1);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(item));
+    ASSERT_EQ(bar.GetSelectedItem(), 1);
+    // The image's top-left pixel at rest; one pixel right and down it leaves the background there.
+    const QPoint corner(item.left + 2, item.top + (item.Height() - 16) / 2);
+    const auto pixel = [&] { return bar.grab().toImage().pixelColor(corner); };
+    ASSERT_TRUE(WaitFor([&] { return pixel() == bar.GetBackColor(); }));
+    ASSERT_TRUE(WaitFor([&] { return pixel() == QColor(Qt::red); }));
+    bar.EnableSelAnimation(false);
+    EXPECT_EQ(bar.GetSelAnimTiming(), -1);
+}
+
 TEST_F(OutBarTest, RemovingFoldersByDataKeepsAValidOpenFolder)
 {
     bar.AddFolder(QStringLiteral("A"), 1);
