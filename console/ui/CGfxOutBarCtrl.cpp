@@ -60,7 +60,8 @@ CGfxOutBarCtrl::~CGfxOutBarCtrl() = default;
 bool CGfxOutBarCtrl::Create(const QRect& rect, QWidget* parent, unsigned flags)
 {
     m_flags = flags;
-    setParent(parent);
+    if (parent != nullptr && parent != parentWidget())
+        setParent(parent);
     setGeometry(rect);
     show();
     OnAppearance(0, 0);

@@ -19,6 +19,7 @@
 #include "console/shell/MessageMap.h"
 #include "console/ui/CGfxOutBarFolder.h"
 #include "console/ui/CommandMap.h"
+#include "console/ui/OutBarSharedState.h"
 #include "console/ui/core/OutBarGeometry.h"
 
 #include <QColor>
@@ -163,6 +164,7 @@ private:
     const OutBarImageList* CurrentImages() const { return IsSmallIconView() ? m_smallImages : m_largeImages; }
     QSize ImageSize(const CGfxOutBarItem& item) const;
     bool FocusInside() const;
+    bool IsHoldingArrow() const { return m_tracking == Tracking::UpArrow || m_tracking == Tracking::DownArrow; }
     void Changed();
 
     void DrawFolder(QPainter& painter, int folder, const OutBarRect& rect, bool pressed) const;

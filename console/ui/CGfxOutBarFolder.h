@@ -24,11 +24,4 @@ struct CGfxOutBarFolder {
     QPointer<QWidget> child; // null for a folder of items; not owned
 };
 
-// What every outlook bar of one console shares: whether the last item
-// frame drawn by any of them was the pressed one. The bars' owner keeps one
-// and hands it to each bar; it must outlive them. UI thread only.
-struct OutBarSharedState {
-    bool lastPressed = false;
-};
-
 } // namespace tw::ui

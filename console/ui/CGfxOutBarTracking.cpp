@@ -59,6 +59,8 @@ void CGfxOutBarCtrl::SetAnimOffset(int dx, int dy)
 
 void CGfxOutBarCtrl::OnHoverTimer()
 {
+    if (IsHoldingArrow())
+        return;
     if (rect().contains(mapFromGlobal(QCursor::pos())))
         return;
     HighlightFolder(-1);
@@ -68,7 +70,8 @@ void CGfxOutBarCtrl::OnHoverTimer()
 
 void CGfxOutBarCtrl::OnWobbleTimer()
 {
-    if (m_selectedItem < 0)
+    // Other timers wait while an arrow is held.
+    if (m_selectedItem < 0 || IsHoldingArrow())
         return;
     if (++m_animationStep > 10)
         m_animationStep = -1;
@@ -265,7 +268,7 @@ bool CGfxOutBarCtrl::ArrowStep(bool down)
 
 void CGfxOutBarCtrl::OnArrowTimer()
 {
-    if (m_tracking != Tracking::UpArrow && m_tracking != Tracking::DownArrow)
+    if (!IsHoldingArrow())
         return;
     const bool down = m_tracking == Tracking::DownArrow;
     bool& pressed = down ? m_downArrowPressed : m_upArrowPressed;
@@ -315,9 +318,7 @@ void CGfxOutBarCtrl::keyPressEvent(QKeyEvent* event)
 {
     // Keys are swallowed while a folder button or an arrow is held; Escape
     // goes on (and cancels nothing).
-    const bool holding
-        = m_tracking == Tracking::Folder || m_tracking == Tracking::UpArrow || m_tracking == Tracking::DownArrow;
-    if (holding && event->key() != Qt::Key_Escape) {
+    if ((m_tracking == Tracking::Folder || IsHoldingArrow()) && event->key() != Qt::Key_Escape) {
         event->accept();
         return;
     }
