@@ -9,7 +9,8 @@ LoggedOnUsers(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const tw::quenra::logons::LoggedOnResult users
-        = tw::quenra::logons::LoggedOnUsers(_PATH_UTMP, tw::hostinfo::localComputerName());
+        = tw::quenra::logons::LoggedOnUsers(
+            _PATH_UTMP, tw::hostinfo::localComputerName(), tw::shares::SmbSessions::fromEnvironment());
     perl.StoreRecords(local, users.local);
     perl.StoreRecords(session, users.session);
     perl.SetOutput(ST(2), users.error);

@@ -1,5 +1,7 @@
 #include "console/core/SealedSecret.h"
 
+#include "console/core/InstalledSetting.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -34,10 +36,7 @@ SealedSecret::SealedSecret(const QString& keyText)
 
 SealedSecret SealedSecret::Installed(const registry::Registry& machine)
 {
-    const auto text = machine.getString(kKeyPath, kKeyName);
-    if (!text || text->empty())
-        return SealedSecret();
-    return SealedSecret(QString::fromStdString(*text));
+    return SealedSecret(InstalledText(machine, kKeyName, QString::fromLatin1(kDefaultKeyText)));
 }
 
 QString SealedSecret::Seal(const QString& clear) const

@@ -21,8 +21,7 @@ namespace tw {
 class SealedSecret {
 public:
     static constexpr const char* kMarker = "{TW-SEALED-1}";
-    // The installed setting: a text value in the machine registry.
-    static constexpr const char* kKeyPath = "Software\\Dervo\\Tarnwell\\Installation";
+    // The installed setting (InstalledSetting.h).
     static constexpr const char* kKeyName = "Settings Secret Key";
     static constexpr const char* kDefaultKeyText = "Tarnwell settings secret key 1";
 

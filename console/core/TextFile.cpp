@@ -54,11 +54,11 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 // A new, empty file beside `target` (same folder, so a rename replaces the
 // target atomically), never through a link.
-int createBeside(const QByteArray& target, QByteArray& tempPath)
+int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
 {
     for (int tries = 0; tries < 100; ++tries) {
         tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -112,8 +112,9 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
 {
     const QByteArray target = QFile::encodeName(m_fileName);
     QByteArray tempPath;
-    UniqueFd fd(append ? ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666)
-                       : createBeside(target, tempPath));
+    const mode_t mode = m_private ? 0600 : 0666;
+    UniqueFd fd(append ? ::open(target.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode)
+                       : createBeside(target, tempPath, mode));
     const auto dropTemporary = [&tempPath] {
         if (!tempPath.isEmpty())
             ::unlink(tempPath.constData());
@@ -129,7 +130,9 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
         return false;
     }
     struct stat old;
-    if (!append && ::stat(target.constData(), &old) == 0)
+    if (m_private)
+        ::fchmod(fd.get(), 0600);
+    else if (!append && ::stat(target.constData(), &old) == 0)
         ::fchmod(fd.get(), old.st_mode & 07777);
 
     QByteArray buffer;

@@ -65,6 +65,10 @@ public:
     // editor to it. False, logged, when the editor cannot be started.
     bool OpenInEditor(const QString& editorPreference, const EditorWait& wait = {}) const;
 
+    // Files written from now on are readable and writable by their owner
+    // alone (0600), also when they replace or extend a file of wider mode.
+    void SetPrivate() { m_private = true; }
+
     // How to wait before the next open attempt after finding the file locked
     // (`attempt` counts from 0). Default: sleep kLockedRetryMs.
     using RetryPause = std::function<void(int attempt)>;
@@ -79,6 +83,7 @@ private:
     QString m_fileName;
     QString m_lastError;
     RetryPause m_retryPause;
+    bool m_private = false;
 };
 
 } // namespace tw

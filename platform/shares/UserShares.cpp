@@ -1,11 +1,11 @@
 #include "platform/shares/UserShares.h"
 
 #include "base/ControlCharacters.h"
+#include "platform/shares/SambaConfig.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
 
 namespace tw::shares {
@@ -33,8 +33,7 @@ UserShares::UserShares(std::string config, std::string netProgram)
 
 UserShares UserShares::fromEnvironment()
 {
-    const char* config = std::getenv("TARNWELL_SAMBA_CONFIG");
-    return UserShares(config != nullptr ? config : "");
+    return UserShares(sambaConfigFromEnvironment());
 }
 
 bool UserShares::validName(std::string_view name)

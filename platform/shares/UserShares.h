@@ -3,9 +3,9 @@
 // publish without editing smb.conf. Every call runs the net program from an
 // argument vector (never a shell): `net [-s <config>] usershare ...`.
 //
-// The configuration file comes from TARNWELL_SAMBA_CONFIG (samba's own
-// default when it is not set); tests point it at a private smb.conf whose
-// "usershare path" is a folder of their own. ACL entries name accounts by
+// The configuration file comes from `sambaConfigFromEnvironment()`; tests
+// point it at a private smb.conf whose "usershare path" is a folder of
+// their own. ACL entries name accounts by
 // SID text ("S-1-1-0:F"), so no name look-up through a running smbd is
 // needed.
 //

@@ -77,7 +77,28 @@ std::optional<tw::secdesc::Sid> ProfileKeySid(std::string_view key)
     return tw::secdesc::Sid(fields[1], std::move(subAuthorities));
 }
 
-LoggedOnResult LoggedOnUsers(const std::string& utmpPath, const std::string& computerName)
+Record SessionRecord(const tw::shares::SmbSession& session, const std::string& computerName)
+{
+    std::string user = session.userName;
+    std::string domain;
+    if (session.uid >= 0) {
+        if (auto account = tw::secdesc::lookupSid(tw::secdesc::userSid(static_cast<uid_t>(session.uid)))) {
+            user = account->name;
+            domain = account->domain;
+        }
+    }
+    std::string flags;
+    if (session.guest)
+        flags = "Guest";
+    if (!session.encrypted)
+        flags += flags.empty() ? "Noencryption" : ", Noencryption";
+    return { { "idle_time", std::int64_t { 0 } }, { "num_opens", std::int64_t { session.openCount } },
+        { "time", session.connectedSeconds }, { "client", session.dialect }, { "computer", domain },
+        { "server", computerName }, { "transport", session.transport }, { "user_flags", flags }, { "username", user } };
+}
+
+LoggedOnResult LoggedOnUsers(
+    const std::string& utmpPath, const std::string& computerName, const tw::shares::SmbSessions& server)
 {
     LoggedOnResult result;
     std::size_t next = 0;
@@ -90,6 +111,11 @@ LoggedOnResult LoggedOnUsers(const std::string& utmpPath, const std::string& com
             continue;
         result.local.push_back({ std::to_string(next++),
             { { "server", computerName }, { "domain", account->domain }, { "username", account->name } } });
+    }
+    const Result<std::vector<tw::shares::SmbSession>> sessions = server.list(std::chrono::system_clock::now());
+    if (sessions.isOk()) {
+        for (const tw::shares::SmbSession& session : *sessions)
+            result.session.push_back({ std::to_string(next++), SessionRecord(session, computerName) });
     }
     return result;
 }

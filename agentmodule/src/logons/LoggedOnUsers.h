@@ -13,6 +13,7 @@
 
 #include "agentmodule/src/core/Values.h"
 #include "platform/security/Sid.h"
+#include "platform/shares/SmbSessions.h"
 
 namespace tw::quenra::logons {
 
@@ -32,6 +33,15 @@ std::vector<std::string> LoadedProfileKeys(const std::string& utmpPath);
 // a key holding "Classes", and a key of fewer than three numbers.
 std::optional<tw::secdesc::Sid> ProfileKeySid(std::string_view key);
 
-LoggedOnResult LoggedOnUsers(const std::string& utmpPath, const std::string& computerName);
+// The session record of an SMB session on `computerName`: the account smbd
+// runs it as names user and domain; when that account cannot be named, the
+// user is smbd's name for it and the domain is empty. smbd reports no idle
+// time (0).
+Record SessionRecord(const tw::shares::SmbSession& session, const std::string& computerName);
+
+// Local records first, then session records, numbered on together. A server
+// whose sessions cannot be read adds none and reports nothing.
+LoggedOnResult LoggedOnUsers(
+    const std::string& utmpPath, const std::string& computerName, const tw::shares::SmbSessions& server);
 
 } // namespace tw::quenra::logons

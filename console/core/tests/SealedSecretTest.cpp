@@ -2,6 +2,8 @@
 
 #include "console/core/SealedSecret.h"
 
+#include "console/core/InstalledSetting.h"
+
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +53,10 @@ TEST(SealedSecretTest, TheKeyIsAnInstalledSettingWithADefault)
     const QString sealed = SealedSecret().Seal(QStringLiteral("x"));
     EXPECT_EQ(SealedSecret::Installed(machine).Open(sealed), QStringLiteral("x"));
 
-    ASSERT_TRUE(machine.createKey(SealedSecret::kKeyPath));
-    ASSERT_TRUE(machine.setString(SealedSecret::kKeyPath, SealedSecret::kKeyName, ""));
+    ASSERT_TRUE(machine.createKey(kInstallationKeyPath));
+    ASSERT_TRUE(machine.setString(kInstallationKeyPath, SealedSecret::kKeyName, ""));
     EXPECT_EQ(SealedSecret::Installed(machine).Open(sealed), QStringLiteral("x")) << "empty: the default";
-    ASSERT_TRUE(machine.setString(SealedSecret::kKeyPath, SealedSecret::kKeyName, "site key"));
+    ASSERT_TRUE(machine.setString(kInstallationKeyPath, SealedSecret::kKeyName, "site key"));
     EXPECT_TRUE(SealedSecret::Installed(machine).Open(sealed).isEmpty());
     EXPECT_EQ(SealedSecret(QStringLiteral("site key")).Open(SealedSecret::Installed(machine).Seal(QStringLiteral("y"))),
         QStringLiteral("y"));

@@ -82,6 +82,27 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("old.txt") });
 }
 
+TEST_F(TextFileTest, PrivateFilesAreForTheirOwnerAlone)
+{
+    const auto modeOf = [this](const char* name) {
+        struct stat info { };
+        ::stat(QFile::encodeName(path(name)).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    put(path("wide.txt"), "old content");
+    ::chmod(QFile::encodeName(path("wide.txt")).constData(), 0644);
+    for (const char* name : { "new.txt", "wide.txt" }) {
+        CTextFile file(path(name));
+        file.SetPrivate();
+        ASSERT_TRUE(file.Write({ QStringLiteral("secret") }, false)) << name;
+        EXPECT_EQ(modeOf(name), 0600u) << name;
+    }
+    CTextFile appended(path("appended.txt"));
+    appended.SetPrivate();
+    ASSERT_TRUE(appended.WriteEx({ QStringLiteral("line") }, kUtf8, false, true));
+    EXPECT_EQ(modeOf("appended.txt"), 0600u);
+}
+
 TEST_F(TextFileTest, AFailedWriteLeavesTheOldContent)
 {
     put(path("kept.txt"), "old content");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utmp.h>
 
@@ -29,9 +30,20 @@ std::string field(const Record& record, const std::string& key)
 {
     for (const Field& each : record) {
         if (each.key == key)
-            return std::get<std::string>(each.value);
+            return std::holds_alternative<std::string>(each.value) ? std::get<std::string>(each.value)
+                                                                   : std::to_string(std::get<std::int64_t>(each.value));
     }
     return "(none)";
+}
+
+// An SMB server status program that reports one guest session.
+std::string fakeSmbStatus(const tw::testsupport::TempFolder& folder)
+{
+    folder.write("smbstatus",
+        "#!/bin/sh\necho '{\"sessions\": {\"5\": {\"session_id\": \"5\", \"uid\": 0, \"username\": \"root\", "
+        "\"session_dialect\": \"SMB3_11\", \"hostname\": \"ipv4:127.0.0.1:4000\"}}}'\n");
+    ::chmod(folder.file("smbstatus").c_str(), 0755);
+    return folder.file("smbstatus");
 }
 
 TEST(LoggedOnUsersTest, ProfileKeysNameTheirSids)
@@ -71,7 +83,8 @@ TEST(LoggedOnUsersTest, UsersWithASessionAreListedOnce)
         expectedKeys.push_back(tw::secdesc::userSid(0).toString());
     EXPECT_EQ(LoadedProfileKeys(utmpPath), expectedKeys);
 
-    const LoggedOnResult result = LoggedOnUsers(utmpPath, "HOST");
+    const tw::shares::SmbSessions noServer({}, folder.file("no-smbstatus"));
+    const LoggedOnResult result = LoggedOnUsers(utmpPath, "HOST", noServer);
     ASSERT_EQ(result.local.size(), expectedKeys.size());
     EXPECT_EQ(result.local[0].key, "0");
     EXPECT_EQ(field(result.local[0].fields, "server"), "HOST");
@@ -81,7 +94,51 @@ TEST(LoggedOnUsersTest, UsersWithASessionAreListedOnce)
     EXPECT_TRUE(result.session.empty());
     EXPECT_EQ(result.error, "");
 
-    EXPECT_TRUE(LoggedOnUsers(folder.file("missing"), "HOST").local.empty());
+    EXPECT_TRUE(LoggedOnUsers(folder.file("missing"), "HOST", noServer).local.empty());
+}
+
+TEST(LoggedOnUsersTest, SessionsTakeTheNextNumbers)
+{
+    tw::testsupport::TempFolder folder("tw-logons");
+    const std::string utmpPath = folder.file("utmp");
+    appendEntry(utmpPath, USER_PROCESS, "root", "pts/0");
+    const tw::shares::SmbSessions server({}, fakeSmbStatus(folder), folder.file("no-testparm"));
+
+    const LoggedOnResult result = LoggedOnUsers(utmpPath, "HOST", server);
+    ASSERT_EQ(result.local.size(), 1U);
+    ASSERT_EQ(result.session.size(), 1U);
+    EXPECT_EQ(result.local[0].key, "0");
+    EXPECT_EQ(result.session[0].key, "1");
+    EXPECT_EQ(field(result.session[0].fields, "server"), "HOST");
+    EXPECT_EQ(field(result.session[0].fields, "client"), "SMB3_11");
+    EXPECT_EQ(result.error, "");
+}
+
+TEST(LoggedOnUsersTest, SessionRecords)
+{
+    const std::string rootDomain = tw::secdesc::lookupSid(tw::secdesc::userSid(0))->domain;
+    struct Case {
+        tw::shares::SmbSession session;
+        const char* username;
+        std::string computer;
+        const char* flags;
+    };
+    const Case cases[] = {
+        { { "root", 0, "SMB3_11", "ipv4", true, false, 7, 2 }, "root", rootDomain, "Guest, Noencryption" },
+        { { "smbguest", 0, "SMB2_10", "ipv6", true, true, 0, 0 }, "root", rootDomain, "Guest" },
+        { { "alice", -1, "SMB3_00", "ipv4", false, false, 0, 0 }, "alice", "", "Noencryption" },
+        { { "ghost", 3999999999, "SMB3_11", "ipv4", false, true, 0, 0 }, "ghost", "", "" },
+    };
+    for (const Case& c : cases) {
+        const Record record = SessionRecord(c.session, "HOST");
+        EXPECT_EQ(field(record, "username"), c.username) << c.session.userName;
+        EXPECT_EQ(field(record, "computer"), c.computer) << c.session.userName;
+        EXPECT_EQ(field(record, "user_flags"), c.flags) << c.session.userName;
+        EXPECT_EQ(field(record, "transport"), c.session.transport) << c.session.userName;
+        EXPECT_EQ(field(record, "time"), std::to_string(c.session.connectedSeconds)) << c.session.userName;
+        EXPECT_EQ(field(record, "num_opens"), std::to_string(c.session.openCount)) << c.session.userName;
+        EXPECT_EQ(field(record, "idle_time"), "0") << c.session.userName;
+    }
 }
 
 } // namespace logged_on_users_test
