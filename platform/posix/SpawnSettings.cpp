@@ -5,7 +5,7 @@
 
 namespace tw {
 
-SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors, int input)
+SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors, int input, int passed)
 {
     posix_spawn_file_actions_init(&m_actions);
     if (input < 0)
@@ -19,7 +19,9 @@ SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors, 
         else
             posix_spawn_file_actions_adddup2(&m_actions, targets[fd - 1], fd);
     }
-    posix_spawn_file_actions_addclosefrom_np(&m_actions, 3);
+    if (passed >= 0)
+        posix_spawn_file_actions_adddup2(&m_actions, passed, kPassedDescriptor);
+    posix_spawn_file_actions_addclosefrom_np(&m_actions, passed >= 0 ? kPassedDescriptor + 1 : kPassedDescriptor);
     posix_spawn_file_actions_addchdir_np(&m_actions, folder.c_str());
 
     posix_spawnattr_init(&m_attributes);

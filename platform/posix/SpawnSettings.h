@@ -2,8 +2,9 @@
 // The settings of a program started with posix_spawn: in a process group of
 // its own, no signal blocked and every signal at its default action,
 // standard input, output and error on the given descriptors (/dev/null for
-// -1), no other descriptor inherited, and the
-// given working folder (a relative program path is taken from it).
+// -1), no other descriptor inherited but `passed` (when given) as descriptor
+// kPassedDescriptor, and the given working folder (a relative program path
+// is taken from it). `passed` must not be one of 0 to 3.
 //
 // An object serves the posix_spawn calls made while it lives; it is used by
 // one thread.
@@ -17,7 +18,9 @@ namespace tw {
 
 class SpawnSettings {
 public:
-    SpawnSettings(const std::string& folder, int output = -1, int errors = -1, int input = -1);
+    static constexpr int kPassedDescriptor = 3;
+
+    SpawnSettings(const std::string& folder, int output = -1, int errors = -1, int input = -1, int passed = -1);
     ~SpawnSettings();
     SpawnSettings(const SpawnSettings&) = delete;
     SpawnSettings& operator=(const SpawnSettings&) = delete;

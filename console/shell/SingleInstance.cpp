@@ -1,0 +1,53 @@
+#include "console/shell/SingleInstance.h"
+
+#include "console/shell/SingleInstanceApp.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+namespace tw {
+
+QString SessionRuntimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder;
+}
+
+CSingleInstance::CSingleInstance(QString runtimeFolder)
+    : m_runtimeFolder(runtimeFolder.isEmpty() ? SessionRuntimeFolder() : std::move(runtimeFolder))
+{
+    AcquireIndex();
+}
+
+CSingleInstance::~CSingleInstance()
+{
+    ReleaseIndex();
+}
+
+int CSingleInstance::AcquireIndex()
+{
+    ReleaseIndex();
+    for (int index = 0; index < kIndexCount; ++index) {
+        const QString path = QStringLiteral("%1/%2.display-%3.lock")
+                                 .arg(m_runtimeFolder, QLatin1String(CSingleInstanceApp::kInstanceName))
+                                 .arg(index);
+        UniqueFd lock(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!lock.isValid())
+            return m_index = -1;
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+            m_lock = std::move(lock);
+            return m_index = index;
+        }
+    }
+    return m_index = kIndexCount;
+}
+
+void CSingleInstance::ReleaseIndex()
+{
+    m_lock.reset();
+}
+
+} // namespace tw

@@ -1,0 +1,219 @@
+#include "console/shell/SingleInstanceApp.h"
+
+#include "console/shell/SingleInstance.h"
+#include "platform/posix/SpawnSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace tw {
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
+
+// Credentials travel as two NUL-ended UTF-8 texts.
+QByteArray encodeCredentials(const QString& userName, const QString& password)
+{
+    return userName.toUtf8() + '\0' + password.toUtf8() + '\0';
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+void logFailure(const char* what)
+{
+    std::fprintf(stderr, "Restart: %s: %s\n", what, std::strerror(errno));
+}
+
+} // namespace
+
+CSingleInstanceApp::CSingleInstanceApp(QString runtimeFolder, QString program)
+    : m_runtimeFolder(runtimeFolder.isEmpty() ? SessionRuntimeFolder() : std::move(runtimeFolder))
+    , m_program(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program))
+{
+}
+
+CSingleInstanceApp::~CSingleInstanceApp()
+{
+    RestartIfRequested();
+}
+
+QString CSingleInstanceApp::LockPath() const
+{
+    return m_runtimeFolder + u'/' + QLatin1String(kInstanceName) + QStringLiteral(".lock");
+}
+
+QString CSingleInstanceApp::SocketPath() const
+{
+    return m_runtimeFolder + u'/' + QLatin1String(kInstanceName) + QStringLiteral(".socket");
+}
+
+bool CSingleInstanceApp::CheckSingleInstance(bool multipleAllowed, bool ask, const StartQuestion& question)
+{
+    UniqueFd lock(::open(QFile::encodeName(LockPath()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // A lock that cannot be had counts as another console's.
+    if (lock.isValid() && ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+        m_lock = std::move(lock);
+        return true;
+    }
+    if (multipleAllowed)
+        return true;
+    if (ask && question
+        && question(QStringLiteral("This program is already running.\n") + QStringLiteral(" \n")
+            + QStringLiteral("Start another instance ?")))
+        return true;
+    QLocalSocket running;
+    running.connectToServer(SocketPath());
+    if (running.waitForConnected(kConnectTimeoutMs)) {
+        running.write(kRaiseRequest);
+        running.waitForBytesWritten(kConnectTimeoutMs);
+        running.disconnectFromServer();
+    }
+    return false;
+}
+
+void CSingleInstanceApp::ListenForRaise(std::function<void()> raise)
+{
+    if (!HoldsInstance())
+        return;
+    // Only the lock holder gets here, so a socket left by a crashed console
+    // can go.
+    QLocalServer::removeServer(SocketPath());
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(SocketPath()))
+        return;
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this, raise = std::move(raise)] {
+        while (QLocalSocket* caller = m_server->nextPendingConnection()) {
+            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+            QObject::connect(caller, &QLocalSocket::readyRead, caller, [caller, raise] {
+                if (caller->readAll().contains(kRaiseRequest))
+                    raise();
+            });
+        }
+    });
+}
+
+void CSingleInstanceApp::ReleaseInstanceMutex()
+{
+    m_server.reset();
+    if (m_lock.isValid()) {
+        QLocalServer::removeServer(SocketPath());
+        m_lock.reset();
+    }
+}
+
+void CSingleInstanceApp::SetLogonDetails(QString serverAddress, QString serverPort, QString userName, QString password)
+{
+    m_serverAddress = std::move(serverAddress);
+    m_serverPort = std::move(serverPort);
+    m_userName = std::move(userName);
+    m_password = std::move(password);
+}
+
+bool CSingleInstanceApp::RestartIfRequested()
+{
+    ReleaseInstanceMutex();
+    if (!m_restartAsNewUser && !m_restartAsSameUser)
+        return false;
+    const bool sameUser = m_restartAsSameUser;
+    m_restartAsNewUser = m_restartAsSameUser = false;
+
+    std::vector<std::string> arguments { QFile::encodeName(m_program).toStdString(), "-m" };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(std::string(kCredentialsVariable) + '='))
+            environment.emplace_back(*entry);
+    }
+    UniqueFd credentials;
+    if (sameUser) {
+        arguments.push_back("-asaddr=" + m_serverAddress.toStdString());
+        arguments.push_back("-asport=" + m_serverPort.toStdString());
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            logFailure("cannot make the credentials pipe");
+            return false;
+        }
+        UniqueFd reading(ends[0]);
+        const UniqueFd writing(ends[1]);
+        // Credentials are far smaller than a pipe's buffer: written whole
+        // before the new console starts.
+        if (!writeAll(writing.get(), encodeCredentials(m_userName, m_password))) {
+            logFailure("cannot write the credentials");
+            return false;
+        }
+        // Above the descriptors the new console gets in their place.
+        credentials = UniqueFd(::fcntl(reading.get(), F_DUPFD_CLOEXEC, 10));
+        environment.push_back(
+            std::string(kCredentialsVariable) + '=' + std::to_string(SpawnSettings::kPassedDescriptor));
+    }
+    const SpawnSettings settings(QDir::currentPath().toStdString(), STDOUT_FILENO, STDERR_FILENO, -1,
+        credentials.isValid() ? credentials.get() : -1);
+    std::vector<char*> argv = SpawnPointers(arguments);
+    std::vector<char*> envp = SpawnPointers(environment);
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data());
+    if (error != 0) {
+        errno = error;
+        logFailure("cannot start the console");
+        return false;
+    }
+    return true;
+}
+
+std::optional<RestartCredentials> CSingleInstanceApp::TakeRestartCredentials()
+{
+    const QByteArray named = qgetenv(kCredentialsVariable);
+    if (named.isEmpty())
+        return std::nullopt;
+    qunsetenv(kCredentialsVariable);
+    bool ok = false;
+    const int fd = named.toInt(&ok);
+    if (!ok || fd < 0)
+        return std::nullopt;
+    const UniqueFd pipe(fd);
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(pipe.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    const QList<QByteArray> parts = bytes.split('\0');
+    if (parts.size() != 3 || !parts[2].isEmpty())
+        return std::nullopt;
+    return RestartCredentials { QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]) };
+}
+
+} // namespace tw

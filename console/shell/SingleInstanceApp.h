@@ -1,0 +1,91 @@
+#pragma once
+// CSingleInstanceApp: one console per login session, and the console's
+// restart as a new or the same user.
+//
+// The running console holds an exclusive lock (flock) on
+// "<runtime folder>/UKOUKR@PHOEFR@5278.lock" and, once its main window
+// exists, listens on the local socket beside it. A second start finds the
+// lock taken: with "-m", or when the user agrees, it starts anyway (holding
+// no lock); otherwise it asks the running console, through the socket, to
+// come to the front and ends. The runtime folder is $XDG_RUNTIME_DIR, or
+// Qt's runtime location.
+//
+// A restart starts the console's own program with "-m" from an argument
+// vector (never a shell). A same-user restart adds the server's address and
+// port, and hands user name and password to the new console through a pipe
+// it inherits (TakeRestartCredentials), never on its command line. A start
+// that fails is logged to standard error, since the windows are gone.
+//
+// UI thread only.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/posix/UniqueFd.h"
+
+class QLocalServer;
+
+namespace tw {
+
+struct RestartCredentials {
+    QString userName;
+    QString password;
+};
+
+class CSingleInstanceApp {
+public:
+    static constexpr const char* kInstanceName = "UKOUKR@PHOEFR@5278";
+    // The environment variable that names the inherited credentials pipe.
+    static constexpr const char* kCredentialsVariable = "TARNWELL_RESTART_FD";
+
+    // `runtimeFolder` empty: the login session's runtime folder.
+    // `program` empty: this process's own program.
+    explicit CSingleInstanceApp(QString runtimeFolder = {}, QString program = {});
+    ~CSingleInstanceApp();
+    CSingleInstanceApp(const CSingleInstanceApp&) = delete;
+    CSingleInstanceApp& operator=(const CSingleInstanceApp&) = delete;
+
+    // Asks the user whether to start another console; Yes gives true.
+    using StartQuestion = std::function<bool(const QString& text)>;
+    // True: go on starting. False: another console runs and was asked to come
+    // to the front; end.
+    bool CheckSingleInstance(bool multipleAllowed, bool ask, const StartQuestion& question);
+    // Answers the raise requests of later starts with `raise` (the main
+    // window comes to the front). Only the console that holds the lock
+    // listens.
+    void ListenForRaise(std::function<void()> raise);
+    void ReleaseInstanceMutex();
+    bool HoldsInstance() const { return m_lock.isValid(); }
+
+    void SetRestartAsNewUser(bool restart) { m_restartAsNewUser = restart; }
+    void SetRestartAsSameUser(bool restart) { m_restartAsSameUser = restart; }
+    void SetLogonDetails(QString serverAddress, QString serverPort, QString userName, QString password);
+    // Releases the instance and, when a restart was asked for, starts the
+    // console again. True when a console was started.
+    bool RestartIfRequested();
+
+    // In a console started by a same-user restart: the user name and
+    // password from the inherited pipe, which is closed and forgotten.
+    // Nothing when this console was not started so.
+    static std::optional<RestartCredentials> TakeRestartCredentials();
+
+    QString LockPath() const;
+    QString SocketPath() const;
+
+private:
+    QString m_runtimeFolder;
+    QString m_program;
+    UniqueFd m_lock;
+    std::unique_ptr<QLocalServer> m_server;
+    bool m_restartAsNewUser = false;
+    bool m_restartAsSameUser = false;
+    QString m_serverAddress;
+    QString m_serverPort;
+    QString m_userName;
+    QString m_password;
+};
+
+} // namespace tw

@@ -1,0 +1,169 @@
+#include "console/shell/SingleInstance.h"
+#include "console/shell/SingleInstanceApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw {
+namespace single_instance_test {
+
+constexpr int kWaitMs = 10000;
+
+class SingleInstanceTest : public testing::Test {
+protected:
+    QString folder() const { return m_folder.path(); }
+    QString path(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+    static QByteArray bytesOf(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A program standing in for the console: it records its arguments, one
+    // per line, and what the credentials pipe holds, then ends.
+    QString recordingProgram() const
+    {
+        const QString script = path("console");
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "#!/bin/sh\n"
+            "out=\"$(dirname \"$0\")\"\n"
+            "if [ -n \"$TARNWELL_RESTART_FD\" ]; then eval \"cat <&$TARNWELL_RESTART_FD\" > \"$out/credentials\"; fi\n"
+            "printf '%s\\n' \"$@\" > \"$out/arguments.tmp\"\n"
+            "mv \"$out/arguments.tmp\" \"$out/arguments\"\n");
+        file.close();
+        ::chmod(QFile::encodeName(script).constData(), 0755);
+        return script;
+    }
+    bool waitForFile(const char* name) const
+    {
+        return QTest::qWaitFor([&] { return QFile::exists(path(name)); }, kWaitMs);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstUnlessAllowedOrAgreed)
+{
+    CSingleInstanceApp first(folder(), path("console"));
+    ASSERT_TRUE(first.CheckSingleInstance(false, true, {}));
+    EXPECT_TRUE(first.HoldsInstance());
+    int raised = 0;
+    first.ListenForRaise([&raised] { ++raised; });
+
+    CSingleInstanceApp allowed(folder(), path("console"));
+    EXPECT_TRUE(allowed.CheckSingleInstance(true, true, [](const QString&) -> bool {
+        ADD_FAILURE() << "no question with -m";
+        return false;
+    }));
+    EXPECT_FALSE(allowed.HoldsInstance());
+
+    QStringList questions;
+    const auto answer = [&questions](bool yes) {
+        return [&questions, yes](const QString& text) {
+            questions.append(text);
+            return yes;
+        };
+    };
+    CSingleInstanceApp agreed(folder(), path("console"));
+    EXPECT_TRUE(agreed.CheckSingleInstance(false, true, answer(true)));
+    EXPECT_EQ(
+        questions, QStringList { QStringLiteral("This program is already running.\n \nStart another instance ?") });
+    EXPECT_EQ(raised, 0);
+
+    CSingleInstanceApp refused(folder(), path("console"));
+    EXPECT_FALSE(refused.CheckSingleInstance(false, true, answer(false)));
+    EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, kWaitMs));
+
+    CSingleInstanceApp silent(folder(), path("console"));
+    EXPECT_FALSE(silent.CheckSingleInstance(false, false, answer(true)));
+    EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 2; }, kWaitMs));
+    EXPECT_EQ(questions.size(), 2) << "no question when asking is not allowed";
+
+    first.ReleaseInstanceMutex();
+    EXPECT_FALSE(QFile::exists(first.SocketPath()));
+    CSingleInstanceApp next(folder(), path("console"));
+    EXPECT_TRUE(next.CheckSingleInstance(false, true, answer(false)));
+    EXPECT_TRUE(next.HoldsInstance());
+}
+
+TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)
+{
+    CSingleInstance a(folder());
+    CSingleInstance b(folder());
+    auto c = std::make_unique<CSingleInstance>(folder());
+    EXPECT_EQ(a.GetIndex(), 0);
+    EXPECT_EQ(b.GetIndex(), 1);
+    EXPECT_EQ(c->GetIndex(), 2);
+    b.ReleaseIndex();
+    CSingleInstance d(folder());
+    EXPECT_EQ(d.GetIndex(), 1);
+    c.reset();
+    EXPECT_EQ(CSingleInstance(folder()).GetIndex(), 2);
+
+    std::vector<std::unique_ptr<CSingleInstance>> rest;
+    for (int i = 2; i < CSingleInstance::kIndexCount; ++i)
+        rest.push_back(std::make_unique<CSingleInstance>(folder()));
+    EXPECT_EQ(rest.back()->GetIndex(), CSingleInstance::kIndexCount - 1);
+    EXPECT_EQ(CSingleInstance(folder()).GetIndex(), CSingleInstance::kIndexCount) << "all taken";
+
+    EXPECT_EQ(CSingleInstance(path("missing/folder")).GetIndex(), -1);
+}
+
+TEST_F(SingleInstanceTest, ANewUserRestartStartsTheConsoleWithMultipleAllowed)
+{
+    CSingleInstanceApp app(folder(), recordingProgram());
+    ASSERT_TRUE(app.CheckSingleInstance(false, true, {}));
+    EXPECT_FALSE(app.RestartIfRequested()) << "no restart asked for";
+    EXPECT_FALSE(app.HoldsInstance());
+
+    app.SetRestartAsNewUser(true);
+    ASSERT_TRUE(app.RestartIfRequested());
+    ASSERT_TRUE(waitForFile("arguments"));
+    EXPECT_EQ(bytesOf(path("arguments")), QByteArray("-m\n"));
+    EXPECT_FALSE(QFile::exists(path("credentials")));
+}
+
+TEST_F(SingleInstanceTest, ASameUserRestartPassesTheCredentialsThroughAPipe)
+{
+    CSingleInstanceApp app(folder(), recordingProgram());
+    app.SetLogonDetails(QStringLiteral("auth host"), QStringLiteral("7000"), QStringLiteral("John Smith"),
+        QStringLiteral("pa\"ss word"));
+    app.SetRestartAsSameUser(true);
+    ASSERT_TRUE(app.RestartIfRequested());
+    ASSERT_TRUE(waitForFile("arguments"));
+    const QByteArray arguments = bytesOf(path("arguments"));
+    EXPECT_EQ(arguments, QByteArray("-m\n-asaddr=auth host\n-asport=7000\n"));
+    EXPECT_FALSE(arguments.contains("pa\"ss")) << "never on the command line";
+    EXPECT_EQ(bytesOf(path("credentials")), QByteArray("John Smith\0pa\"ss word\0", 22));
+}
+
+TEST_F(SingleInstanceTest, CredentialsAreTakenFromTheNamedPipeOnce)
+{
+    EXPECT_FALSE(CSingleInstanceApp::TakeRestartCredentials()) << "not started by a restart";
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const QByteArray bytes("alice\0s\xC3\xA9same\0", 14);
+    ASSERT_EQ(::write(ends[1], bytes.constData(), bytes.size()), bytes.size());
+    ::close(ends[1]);
+    qputenv(CSingleInstanceApp::kCredentialsVariable, QByteArray::number(ends[0]));
+    const std::optional<RestartCredentials> taken = CSingleInstanceApp::TakeRestartCredentials();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->userName, QStringLiteral("alice"));
+    EXPECT_EQ(taken->password, QStringLiteral("s\u00e9same"));
+    EXPECT_EQ(::fcntl(ends[0], F_GETFD), -1) << "the pipe is closed";
+    EXPECT_FALSE(qEnvironmentVariableIsSet(CSingleInstanceApp::kCredentialsVariable));
+    EXPECT_FALSE(CSingleInstanceApp::TakeRestartCredentials());
+}
+
+} // namespace single_instance_test
+} // namespace tw
