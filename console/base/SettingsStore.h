@@ -1,6 +1,6 @@
 #pragma once
-// The part of the console's settings store that the dialog bases use:
-// integer arrays stored under a name. The settings subsystem's store
+// The part of the console's settings store that the dialog bases and
+// dialogs use: integer arrays, flags and texts stored under a name. The settings subsystem's store
 // implements it; the dialog bases are handed its local part.
 
 #include <QList>
@@ -15,6 +15,12 @@ public:
     virtual QList<qint32> GetIntArray(const QString& name) const = 0;
     // Stores the integers under the name, replacing what was there.
     virtual void SetIntArray(const QString& name, const QList<qint32>& values) = 0;
+    // The flag stored under the name; the default when none is stored.
+    virtual bool GetBool(const QString& name, bool defaultValue) const = 0;
+    virtual void SetBool(const QString& name, bool value) = 0;
+    // The text stored under the name; the default when none is stored.
+    virtual QString GetString(const QString& name, const QString& defaultValue) const = 0;
+    virtual void SetString(const QString& name, const QString& value) = 0;
 };
 
 } // namespace tw

@@ -33,7 +33,6 @@
 #include "console/base/SettingsStore.h"
 #include "console/connections/SettingsStoreMode.h"
 #include "console/core/LOGFONT.h"
-#include "console/ui/FlagSettingsStore.h"
 
 #include <QList>
 #include <QPoint>
@@ -62,7 +61,7 @@ struct SettingsRect {
     bool operator==(const SettingsRect&) const = default;
 };
 
-class CSettingsStore final : public SettingsStore, public connections::SettingsStoreMode, public ui::FlagSettingsStore {
+class CSettingsStore final : public SettingsStore, public connections::SettingsStoreMode {
 public:
     // `state` and `client` must outlive the handle.
     CSettingsStore(const ApplicationState& state, connections::CAuthSvrClient& client, bool localOnly = false);
@@ -76,10 +75,10 @@ public:
 
     std::int32_t GetInt(const QString& name, std::int32_t defaultValue) const;
     void SetInt(const QString& name, std::int32_t value);
-    bool GetBool(const QString& name, bool defaultValue) const;
+    bool GetBool(const QString& name, bool defaultValue) const override;
     void SetBool(const QString& name, bool value) override;
-    QString GetString(const QString& name, const QString& defaultValue) const;
-    void SetString(const QString& name, const QString& value);
+    QString GetString(const QString& name, const QString& defaultValue) const override;
+    void SetString(const QString& name, const QString& value) override;
     SettingsRect GetRect(const QString& name, const SettingsRect& defaultValue) const;
     void SetRect(const QString& name, const SettingsRect& rect);
     QPoint GetPoint(const QString& name, const QPoint& defaultValue) const;

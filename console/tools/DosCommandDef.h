@@ -3,12 +3,22 @@
 // starts from the console, its arguments as they stand, the folder to start
 // it in (empty: the console's temporary folder) and whether the console
 // waits for it to end. A plain value; copies are deep.
+//
+// Run starts the program on the UI thread: the application and the start
+// folder with their %NAME% references expanded from the console's
+// environment (CommandLineText.h; a field whose expansion is too long is
+// used as it is), an empty start folder meaning the console's temporary
+// folder; the command text split into arguments by the Windows rules and
+// passed as an argument vector, never to a shell, unexpanded. The program
+// inherits the console's environment and output, reads nothing.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace tw::tools {
+
+struct DosCommandStart;
 
 class CDosCommandDef {
 public:
@@ -36,6 +46,15 @@ public:
     const QStringList& GetDescription() const { return m_description; }
     void SetDescription(const QStringList& lines) { m_description = lines; }
     void AddDescriptionLine(const QString& line) { m_description.append(line); }
+
+    // Starts the program; with the wait flag, waits in `start.waitFor` until
+    // it ends or the user stops waiting (logged; the program goes on). A
+    // program that cannot start gives one log entry (Errors tab, "Starting
+    // New DOS Command": the command line and the error text) and one error
+    // box "Starting New DOS Command <title>". The command line shown is the
+    // application in double quotes, a blank and the command text. True when
+    // the program started.
+    bool Run(const DosCommandStart& start) const;
 
     bool operator==(const CDosCommandDef&) const = default;
 

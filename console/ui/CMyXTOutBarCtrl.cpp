@@ -1,13 +1,13 @@
 #include "console/ui/CMyXTOutBarCtrl.h"
 
-#include "console/ui/FlagSettingsStore.h"
+#include "console/base/SettingsStore.h"
 
 #include <QMenu>
 
 namespace tw::ui {
 
 CMyXTOutBarCtrl::CMyXTOutBarCtrl(
-    OutBarSharedState& shared, const ChooserPreferencesSource* preferences, FlagSettingsStore* store, QWidget* parent)
+    OutBarSharedState& shared, const ChooserPreferencesSource* preferences, SettingsStore* store, QWidget* parent)
     : CGfxOutBarCtrl(shared, preferences, parent)
     , m_store(store)
 {

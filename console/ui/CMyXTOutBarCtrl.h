@@ -12,9 +12,11 @@
 
 #include <functional>
 
-namespace tw::ui {
+namespace tw {
+class SettingsStore;
+}
 
-class FlagSettingsStore;
+namespace tw::ui {
 
 class CMyXTOutBarCtrl : public CGfxOutBarCtrl {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     using OwnerQuery = std::function<qint64(int message, int code, const FolderChange& change)>;
 
     // `store` may be null: the view choice is then not recorded.
-    CMyXTOutBarCtrl(OutBarSharedState& shared, const ChooserPreferencesSource* preferences, FlagSettingsStore* store,
+    CMyXTOutBarCtrl(OutBarSharedState& shared, const ChooserPreferencesSource* preferences, SettingsStore* store,
         QWidget* parent = nullptr);
 
     // Without a query every folder change is refused, as an owner that
@@ -55,7 +57,7 @@ protected:
 private:
     void ChooseView(bool small);
 
-    FlagSettingsStore* m_store;
+    SettingsStore* m_store;
     OwnerQuery m_ownerQuery;
     QList<std::uint32_t> m_insetFolders;
     int m_insetX = 0;

@@ -17,6 +17,11 @@ enum NumberedResource : int {
     IDC_NO_DROP_COLUMN = 106, // cursor: a column dragged where it cannot be dropped
     IDB_CROSS = 159, // 16 x 16, red cross on grey 192
     IDI_CONSOLE = 235, // 32 x 32
+    // The clock's seven-segment digits, 13 x 23 each: lit segments pure red,
+    // unlit ones dark red (128, 0, 0), background black.
+    IDB_CLOCK_COLON = 258,
+    IDB_CLOCK_1 = 259, // 1 to 9 follow in order up to 267
+    IDB_CLOCK_0 = 268,
     IDB_EDITOR = 364, // 16 x 16 pencil, transparent colour pure red
     IDB_BUSY = 370, // 10 frames of 16 x 16 side by side; the corner pixel's colour is the background
     IDB_TICK = 372, // 16 x 16, bright green tick on grey 192
@@ -26,6 +31,12 @@ enum NumberedResource : int {
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
+    IDB_FILTER = 715, // 16 x 16 funnel, on grey 192
+    IDB_TREE_OPTIONS = 804, // 19 images of 16 x 16 side by side, 16 colours, transparent colour magenta
+    IDB_ADD = 332, // 16 x 16 arrow right, on grey 192
+    IDB_REMOVE = 333, // 16 x 16 arrow left, on grey 192
+    IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
+    IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

@@ -1,9 +1,8 @@
 #include "console/ui/CMyXTOutBarCtrl.h"
 
-#include "console/ui/FlagSettingsStore.h"
+#include "console/ui/tests/MemorySettingsStore.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -13,12 +12,6 @@
 namespace c_my_xt_out_bar_ctrl_test {
 
 using namespace tw::ui;
-
-class MemoryFlags final : public FlagSettingsStore {
-public:
-    void SetBool(const QString& name, bool value) override { values.insert(name, value); }
-    QHash<QString, bool> values;
-};
 
 class XTOutBarTest : public ::testing::Test {
 protected:
@@ -39,8 +32,8 @@ protected:
         QString name;
     };
     OutBarSharedState shared;
-    MemoryFlags flags;
-    CMyXTOutBarCtrl bar { shared, nullptr, &flags };
+    test::MemorySettingsStore store;
+    CMyXTOutBarCtrl bar { shared, nullptr, &store };
     QWidget child;
     QList<Asked> asked;
     qint64 answer = 1;
@@ -105,7 +98,7 @@ TEST_F(XTOutBarTest, ViewChoiceIsRecordedPerFolder)
         QTest::mouseClick(&bar, Qt::RightButton, {}, QPoint(80, 100));
         EXPECT_EQ(texts, (QStringList { QStringLiteral("Lar&ge Icons"), QStringLiteral("S&mall Icons") }));
         EXPECT_EQ(bar.IsSmallIconView(), c.small);
-        EXPECT_EQ(flags.values.value(QStringLiteral("Settings::SmallIconView::3"), !c.small), c.small) << c.choose;
+        EXPECT_EQ(store.flags.value(QStringLiteral("Settings::SmallIconView::3"), !c.small), c.small) << c.choose;
     }
 }
 

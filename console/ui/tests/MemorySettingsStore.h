@@ -17,7 +17,25 @@ public:
         ++writes;
     }
 
+    bool GetBool(const QString& name, bool defaultValue) const override { return flags.value(name, defaultValue); }
+    void SetBool(const QString& name, bool value) override
+    {
+        flags.insert(name, value);
+        ++writes;
+    }
+    QString GetString(const QString& name, const QString& defaultValue) const override
+    {
+        return texts.value(name, defaultValue);
+    }
+    void SetString(const QString& name, const QString& value) override
+    {
+        texts.insert(name, value);
+        ++writes;
+    }
+
     QHash<QString, QList<qint32>> values;
+    QHash<QString, bool> flags;
+    QHash<QString, QString> texts;
     int writes = 0;
 };
 

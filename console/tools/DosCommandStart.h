@@ -1,0 +1,28 @@
+#pragma once
+// What CDosCommandDef::Run needs of the console: the folder an empty start
+// folder means, the boxes shown over the main window, and the wait for a
+// program the definition waits for. The references must outlive the run.
+
+#include <QString>
+
+#include <functional>
+
+class QProcess;
+
+namespace tw {
+class MessageBoxPresenter;
+}
+
+namespace tw::tools {
+
+struct DosCommandStart {
+    // The console's temporary folder.
+    QString temporaryFolder;
+    MessageBoxPresenter& boxes;
+    // Blocks until the started program ends (true) or the user stops
+    // waiting (false; the program goes on). The program is running when
+    // the wait starts.
+    std::function<bool(QProcess& program)> waitFor;
+};
+
+} // namespace tw::tools

@@ -1,0 +1,42 @@
+#include "console/ui/core/TreeItemModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tree_item_model_test {
+
+using namespace tw::ui;
+
+TEST(TreeItemModel, InsertsAfterAnItemOrLastAndKeepsItemValues)
+{
+    TreeItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QModelIndex folder = model.InsertItem(QStringLiteral("folder"), 15);
+    const QModelIndex first = model.InsertItem(QStringLiteral("first"), 0, folder);
+    model.InsertItem(QStringLiteral("last"), 0, folder);
+    const QModelIndex middle = model.InsertItem(QStringLiteral("middle"), 2, folder, first);
+    EXPECT_EQ(middle.row(), 1);
+    EXPECT_EQ(middle.parent(), folder);
+    EXPECT_EQ(model.Text(model.index(2, 0, folder)), QStringLiteral("last"));
+    EXPECT_EQ(model.Image(middle), 2);
+    EXPECT_EQ(model.data(middle, ImageIndexRole).toInt(), 2);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.SetStateImage(middle, 3);
+    model.SetStateImage(middle, 3); // unchanged: no signal
+    model.SetItemData(middle, 42);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(model.data(middle, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
+    EXPECT_FALSE(model.data(folder, Qt::CheckStateRole).isValid()); // state 0: no box
+    EXPECT_EQ(model.ItemData(middle), 42u);
+    EXPECT_TRUE(model.HasChildren(folder));
+
+    EXPECT_TRUE(model.removeRows(0, 1, folder));
+    EXPECT_EQ(model.rowCount(folder), 2);
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace tree_item_model_test
