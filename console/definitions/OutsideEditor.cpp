@@ -1,5 +1,6 @@
 #include "console/definitions/OutsideEditor.h"
 
+#include "platform/posix/ProgramRun.h"
 #include "platform/registry/Registry.h"
 
 #include <QFileInfo>
@@ -19,6 +20,12 @@ QString findProgram(const QString& word)
         return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
     }
     return QStandardPaths::findExecutable(word);
+}
+
+EditorCommand registeredHtmlEditorCommand()
+{
+    const auto value = registry::Registry::currentUser().getString(kHtmlEditorKey, "");
+    return value ? EditorCommandOf(QString::fromStdString(*value)) : EditorCommand {};
 }
 
 } // namespace
@@ -45,13 +52,18 @@ EditorCommand TextEditorCommand(const QString& filePath)
 
 QString RegisteredHtmlEditor()
 {
-    const auto value = registry::Registry::currentUser().getString(kHtmlEditorKey, "");
-    if (!value)
-        return {};
-    const QString command = QString::fromStdString(*value);
-    const qsizetype blank = command.indexOf(QLatin1Char(' '), 1);
-    const QFileInfo program(blank < 0 ? command : command.left(blank));
-    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
+    return registeredHtmlEditorCommand().program;
+}
+
+EditorCommand HtmlEditorCommand()
+{
+    EditorCommand command = registeredHtmlEditorCommand();
+    if (!command.program.isEmpty())
+        return command;
+    const ProgramRun handler = runProgram({ "xdg-mime", "query", "default", "text/html" });
+    if (handler.succeeded() && !QString::fromStdString(handler.output).trimmed().isEmpty())
+        return { QStringLiteral("xdg-open"), {} };
+    return {};
 }
 
 } // namespace tw::definitions

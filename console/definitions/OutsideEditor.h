@@ -27,9 +27,15 @@ EditorCommand TextEditorCommand(const QString& filePath);
 
 // The HTML editor registered for the user: the default value of
 // "SOFTWARE\Microsoft\Internet Explorer\Default HTML Editor\shell\edit\command"
-// in the user's registry, up to its first blank after the first character
-// (the rest of the registered command is not used). Empty when nothing is
-// registered or the program is not an executable file.
+// in the user's registry, read as a command line (its program, then its
+// arguments; quotes group words, so a program path may hold blanks). Empty
+// when nothing is registered or the program is not an executable file.
 QString RegisteredHtmlEditor();
+
+// The user's HTML editor: the registered command with its arguments; else,
+// when the desktop names a handler for text/html ("xdg-mime query default
+// text/html"), "xdg-open", which opens the file in it; else none (an empty
+// program). The file's path is not among the arguments.
+EditorCommand HtmlEditorCommand();
 
 } // namespace tw::definitions

@@ -164,20 +164,8 @@ TEST(AuthSvrInstallationKeyTest, AKeyIssuedByTheServerGivesTheDomainKeyThatSecur
 {
     constexpr std::uint32_t kDomainId = 0x2A;
     AuthSvrTestBed bed;
-    ASSERT_TRUE(security::SaveEnhancedSecuritySettings(bed.ServerKeys(), "Test Domain", kDomainId));
-    ASSERT_TRUE(bed.ServerKeys().SetKey(security::kMaintenanceKeys, 4, "maintenance key"));
-    ASSERT_TRUE(bed.ServerKeys().SetKey(security::kInternalKeys, 4, "domain key"));
-
-    // The administrator's answers: not for cloning; consoles and agents, not
-    // proxy servers; unlimited uses; no expiry; confirmed.
-    bed.Server().Run({ "-SI4", "maintenance key" }, "n\ny\ny\nn\nu\nn\ny\n");
-    const std::string output = bed.Server().Output();
-    const std::string marker = "New installation key generated: ";
-    const std::size_t at = output.find(marker);
-    ASSERT_NE(at, std::string::npos) << output;
-    const QString issued
-        = QString::fromStdString(output.substr(at + marker.size(), security::CInstallationKey::kShownLength));
-    ASSERT_TRUE(security::CInstallationKey(issued.toStdString()).IsValid()) << issued.toStdString();
+    const QString issued = bed.IssueInstallationKey(kDomainId, "Test Domain", 4, "domain key");
+    ASSERT_FALSE(issued.isEmpty());
 
     ASSERT_TRUE(bed.StartServer());
     const Outcome outcome = request(bed, bed.Port(), issued);

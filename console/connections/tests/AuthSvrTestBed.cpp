@@ -1,5 +1,8 @@
 #include "console/connections/tests/AuthSvrTestBed.h"
 
+#include "common/security/EnhancedSecuritySettings.h"
+#include "common/security/InstallationKey.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +43,28 @@ bool AuthSvrTestBed::StartServer(const std::vector<std::string>& arguments)
         m_serverKeysStored = true;
     }
     return m_server.Start(arguments);
+}
+
+QString AuthSvrTestBed::IssueInstallationKey(
+    std::uint32_t domainId, const std::string& domainName, unsigned slot, const std::string& internalKey)
+{
+    const std::string maintenanceKey = "maintenance key";
+    EXPECT_TRUE(security::SaveEnhancedSecuritySettings(ServerKeys(), domainName, domainId));
+    EXPECT_TRUE(ServerKeys().SetKey(security::kMaintenanceKeys, slot, maintenanceKey));
+    EXPECT_TRUE(ServerKeys().SetKey(security::kInternalKeys, slot, internalKey));
+
+    // The administrator's answers: not for cloning; consoles and agents, not
+    // proxy servers; unlimited uses; no expiry; confirmed.
+    m_server.Run({ "-SI" + std::to_string(slot), maintenanceKey }, "n\ny\ny\nn\nu\nn\ny\n");
+    const std::string output = m_server.Output();
+    const std::string marker = "New installation key generated: ";
+    const std::size_t at = output.rfind(marker);
+    EXPECT_NE(at, std::string::npos) << output;
+    if (at == std::string::npos)
+        return {};
+    const std::string issued = output.substr(at + marker.size(), security::CInstallationKey::kShownLength);
+    EXPECT_TRUE(security::CInstallationKey(issued).IsValid()) << issued;
+    return QString::fromStdString(issued);
 }
 
 void AuthSvrTestBed::SetConsoleKeys(const std::vector<std::string>& keys, std::string_view subTree)

@@ -46,6 +46,13 @@ public:
     QString Port() const { return QString::number(m_server.Port()); }
     // The server's own key store (its keys and Enhanced Security settings).
     const security::CSecurityKeyStore& ServerKeys() { return m_serverKeys.Store(); }
+    // Before StartServer: gives the server the Enhanced Security domain and
+    // a maintenance and an internal key in the slot, and has it issue an
+    // installation key for consoles and agents with unlimited uses and no
+    // expiry (option -SI). The key's shown text; a test failure and an
+    // empty text when none was issued.
+    QString IssueInstallationKey(
+        std::uint32_t domainId, const std::string& domainName, unsigned slot, const std::string& internalKey);
 
     // Replaces the console's keys of the sub tree by `keys` in slots 0, 1, ...
     void SetConsoleKeys(const std::vector<std::string>& keys, std::string_view subTree = security::kConsoleKeys);

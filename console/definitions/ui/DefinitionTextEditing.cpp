@@ -64,9 +64,14 @@ bool readTextFile(const QString& path, QStringList& lines)
     return !path.isEmpty() && CTextFile(path).Read(lines, true, true);
 }
 
-// Starts the editor on the file and waits for its end; false when it does
-// not start or the user stops waiting (the editor is then left running).
-bool runEditor(QWidget* parent, const EditorCommand& command, const TextEditingHooks& hooks)
+void insertStamp(QPlainTextEdit* edit, const QString& stamp)
+{
+    SetEditLines(edit, AppendStamp(GetEditLines(edit), stamp));
+}
+
+} // namespace
+
+bool RunOutsideEditor(QWidget* parent, const EditorCommand& command, const TextEditingHooks& hooks)
 {
     auto editor = std::make_unique<QProcess>();
     editor->start(command.program, command.arguments);
@@ -81,13 +86,6 @@ bool runEditor(QWidget* parent, const EditorCommand& command, const TextEditingH
     }
     return ended;
 }
-
-void insertStamp(QPlainTextEdit* edit, const QString& stamp)
-{
-    SetEditLines(edit, AppendStamp(GetEditLines(edit), stamp));
-}
-
-} // namespace
 
 TextEditingHooks DefaultTextEditingHooks()
 {
@@ -157,7 +155,7 @@ bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks&
     const EditorCommand command = htmlEditor.isEmpty() ? TextEditorCommand(workingFile.GetFileName())
                                                        : EditorCommand { htmlEditor, { workingFile.GetFileName() } };
     QStringList edited;
-    if (!runEditor(parent, command, hooks) || !workingFile.Read(edited, true, true))
+    if (!RunOutsideEditor(parent, command, hooks) || !workingFile.Read(edited, true, true))
         return false;
     workingFile.Delete();
     SetEditLines(edit, edited);

@@ -27,6 +27,7 @@ class QWidget;
 namespace tw::definitions {
 
 class CDefinitionServices;
+struct EditorCommand;
 
 struct TextEditingHooks {
     // A text file to open (forSaving false) or to save to (the dialog asks
@@ -40,6 +41,11 @@ struct TextEditingHooks {
 
 // File dialogs, a question box and the editor wait window.
 TextEditingHooks DefaultTextEditingHooks();
+
+// Starts the editor (its program and arguments, never through a shell) and
+// waits for the editing with the hook; false when it does not start (logged)
+// or the user stopped waiting, which leaves the editor running.
+bool RunOutsideEditor(QWidget* parent, const EditorCommand& command, const TextEditingHooks& hooks);
 
 QStringList GetEditLines(const QPlainTextEdit* edit);
 void SetEditLines(QPlainTextEdit* edit, const QStringList& lines);

@@ -1,0 +1,93 @@
+// Browsing hands the address to xdg-open as one argument, whatever it holds;
+// the scripts on PATH record what they were given.
+
+#include "console/core/ExternalBrowsing.h"
+#include "console/core/tests/LogCapture.h"
+
+#include "platform/registry/Registry.h"
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw {
+namespace external_browsing_test {
+
+class ExternalBrowsingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_folder.file("bin"));
+        m_environment.set("PATH", m_folder.file("bin") + ":/usr/bin:/bin");
+    }
+
+    // A program on PATH that writes its argument count and arguments, one a line.
+    void RecordingViewer()
+    {
+        const std::string script = m_folder.file("bin/xdg-open");
+        m_folder.write("bin/xdg-open",
+            "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + m_folder.file("record.tmp") + "'\nmv '"
+                + m_folder.file("record.tmp") + "' '" + m_folder.file("record") + "'\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+
+    // What the viewer recorded; it runs on its own, so the test waits for it.
+    std::string Record()
+    {
+        const std::string path = m_folder.file("record");
+        QElapsedTimer waited;
+        waited.start();
+        while (!std::filesystem::exists(path) && waited.elapsed() < 30000)
+            QThread::msleep(10);
+        return std::filesystem::exists(path) ? m_folder.read("record") : std::string("<nothing>");
+    }
+
+    testsupport::TempFolder m_folder;
+    testsupport::EnvironmentOverride m_environment;
+    test::LogCapture m_log;
+};
+
+TEST_F(ExternalBrowsingTest, TheAddressReachesTheViewerAsOneArgument)
+{
+    RecordingViewer();
+    const QString page = QString::fromStdString(m_folder.file("my \"quoted\" page's $HOME.htm"));
+    ASSERT_TRUE(BrowseHtmlFile(page));
+    EXPECT_EQ(Record(), "1\n" + page.toStdString() + "\n");
+
+    const auto entries = m_log.WithTitle(QStringLiteral("Browsing %1...").arg(page));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetStatusCode(), 0);
+    EXPECT_EQ(entries[0]->GetLines(), QStringList { QStringLiteral("xdg-open ") + page });
+}
+
+TEST_F(ExternalBrowsingTest, WithoutAViewerTheEntryIsAnError)
+{
+    m_environment.set("PATH", m_folder.file("bin"));
+    ASSERT_FALSE(BrowseHtmlFile(QStringLiteral("https://example.org/")));
+    const auto entries = m_log.WithTitle(QStringLiteral("Browsing https://example.org/..."));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetStatusCode(), 1);
+    ASSERT_EQ(entries[0]->GetLines().size(), 2);
+    EXPECT_TRUE(entries[0]->GetLines()[1].startsWith(QStringLiteral("Error 2 - ")))
+        << entries[0]->GetLines()[1].toStdString();
+}
+
+TEST_F(ExternalBrowsingTest, ARegistryDefaultValueIsReadUpTo260Characters)
+{
+    const registry::Registry root(m_folder.file("registry"));
+    std::filesystem::create_directories(m_folder.file("registry"));
+    ASSERT_TRUE(root.createKey(".htm").isOk());
+    ASSERT_TRUE(root.setString(".htm", "", std::string(300, 'h')).isOk());
+    QString value;
+    EXPECT_EQ(ReadRegistryDefault(root, QStringLiteral(".htm"), value), 0);
+    EXPECT_EQ(value, QString(260, QLatin1Char('h')));
+    EXPECT_EQ(ReadRegistryDefault(root, QStringLiteral("missing"), value), 2);
+}
+
+} // namespace external_browsing_test
+} // namespace tw
