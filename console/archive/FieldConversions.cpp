@@ -1,5 +1,7 @@
 #include "console/archive/FieldConversions.h"
 
+#include "console/core/VariantDate.h"
+
 #include "common/text/NumberText.h"
 #include "platform/codec/TextCodec.h"
 
@@ -31,23 +33,6 @@ std::optional<std::time_t> localSeconds(int year, int month, int day, int hour, 
         return std::nullopt;
     }
     return seconds;
-}
-
-// Date and time texts in the forms the console shows and users type.
-std::optional<QDateTime> parseDateTime(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    const QLocale locale = QLocale::system();
-    for (const QDateTime& parsed : { QDateTime::fromString(trimmed, Qt::ISODate),
-             locale.toDateTime(trimmed, QLocale::ShortFormat), locale.toDateTime(trimmed, QLocale::LongFormat),
-             QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             QDateTime::fromString(trimmed, QStringLiteral("ddd MMM d HH:mm:ss yyyy")),
-             QDateTime(QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd")), QTime(0, 0)) }) {
-        if (parsed.isValid()) {
-            return parsed;
-        }
-    }
-    return std::nullopt;
 }
 
 QString textOfBytes(const QByteArray& bytes)
@@ -217,7 +202,7 @@ bool TextToFieldValue(const QString& text, CODBCDynamicField& field, QString* er
     case 8:
     case 15:
         if (!empty) {
-            const std::optional<QDateTime> parsed = parseDateTime(text);
+            const std::optional<QDateTime> parsed = ParseVariantDate(text);
             if (!parsed) {
                 setError(error,
                     field.m_nKind == 8 ? QStringLiteral("%1 is an invalid date.").arg(text)

@@ -12,7 +12,7 @@ struct State {
     QMutex mutex;
     int count = 0; // guarded by mutex
     QList<int> saved; // guarded by mutex
-    bool cursorShown = false; // UI thread only
+    bool cursorShown = false; // application thread only
 };
 
 State& state()
@@ -21,12 +21,21 @@ State& state()
     return s;
 }
 
-// Shows or hides the wait cursor to match the count.
-void showCursor(bool busy)
+bool isBusyNow()
 {
     State& s = state();
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr || QThread::currentThread() != app->thread() || busy == s.cursorShown)
+    QMutexLocker lock(&s.mutex);
+    return s.count > 0;
+}
+
+// Brings the override cursor in line with the count. The application holds
+// at most one wait cursor of ours on its override stack, so a cursor another
+// window pushed is never taken away.
+void syncCursor()
+{
+    State& s = state();
+    const bool busy = isBusyNow();
+    if (busy == s.cursorShown)
         return;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -35,19 +44,46 @@ void showCursor(bool busy)
     s.cursorShown = busy;
 }
 
+void showCursor()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr)
+        return;
+    if (QThread::currentThread() == app->thread())
+        syncCursor();
+    else
+        QMetaObject::invokeMethod(app, &syncCursor, Qt::QueuedConnection);
+}
+
 template <typename Change> void update(Change change)
 {
     State& s = state();
-    bool busy = false;
     {
         QMutexLocker lock(&s.mutex);
         change(s);
-        busy = s.count > 0;
     }
-    showCursor(busy);
+    showCursor();
 }
 
 } // namespace
+
+void CBusyState::Increment()
+{
+    update([](State& s) { ++s.count; });
+}
+
+void CBusyState::Decrement()
+{
+    update([](State& s) {
+        if (s.count > 0)
+            --s.count;
+    });
+}
+
+bool CBusyState::IsBusy()
+{
+    return isBusyNow();
+}
 
 void CBusyState::Push()
 {
@@ -63,26 +99,6 @@ void CBusyState::Pop()
         if (!s.saved.isEmpty())
             s.count = s.saved.takeLast();
     });
-}
-
-void CBusyState::Raise()
-{
-    update([](State& s) { ++s.count; });
-}
-
-void CBusyState::Lower()
-{
-    update([](State& s) {
-        if (s.count > 0)
-            --s.count;
-    });
-}
-
-bool CBusyState::IsProgramBusy()
-{
-    State& s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.count > 0;
 }
 
 } // namespace tw::ui

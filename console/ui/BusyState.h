@@ -1,30 +1,52 @@
 #pragma once
 // The process-wide busy state behind the wait cursor.
 //
-// While the busy count is above 0 the application shows the wait cursor.
-// CBusyCursor raises the count for its lifetime. A dialog pushes the state
-// when it opens (the count is saved and set to 0, so the dialog shows the
-// normal cursor even during a busy period) and pops it when it goes.
-// The count is guarded by a lock and may be read from any thread; the
-// cursor changes only on the UI thread.
+// While the busy count is above 0 the application shows the wait cursor (the
+// application's override cursor). CBusyCursor raises the count for its
+// lifetime; nesting is free. A dialog suspends the state when it opens (the
+// count is saved and set to 0, so the dialog shows the normal cursor even
+// during a busy operation) and resumes it when it goes (the saved count
+// comes back, and with it the wait cursor); dialogs opened inside dialogs
+// nest. The count never falls below 0, and a resume without a suspend does
+// nothing.
+//
+// Every operation is thread-safe. The cursor itself changes on the
+// application's thread: a change made on another thread reaches the cursor
+// through that thread's event loop.
 
 namespace tw::ui {
 
 class CBusyState {
 public:
+    static void Increment();
+    // A decrement at count 0 leaves the count at 0.
+    static void Decrement();
+    static bool IsBusy();
+    // Saves the count on the stack and sets it to 0.
     static void Push();
+    // Takes the count back from the stack; nothing when the stack is empty.
     static void Pop();
-    static void Raise();
-    static void Lower();
-    static bool IsProgramBusy();
 };
 
 class CBusyCursor {
 public:
-    CBusyCursor() { CBusyState::Raise(); }
-    ~CBusyCursor() { CBusyState::Lower(); }
+    CBusyCursor() { CBusyState::Increment(); }
+    virtual ~CBusyCursor() { CBusyState::Decrement(); }
     CBusyCursor(const CBusyCursor&) = delete;
     CBusyCursor& operator=(const CBusyCursor&) = delete;
 };
+
+inline bool IsProgramBusy()
+{
+    return CBusyState::IsBusy();
+}
+inline void SuspendProgramBusy()
+{
+    CBusyState::Push();
+}
+inline void ResumeProgramBusy()
+{
+    CBusyState::Pop();
+}
 
 } // namespace tw::ui

@@ -79,7 +79,7 @@ CBaseDialog::CBaseDialog(quint32 templateId, QWidget* parent, SettingsStore* loc
 CBaseDialog::~CBaseDialog()
 {
     if (m_bBusyPushed)
-        CBusyState::Pop();
+        ResumeProgramBusy();
 }
 
 void CBaseDialog::SetControlId(QWidget* control, int id)
@@ -149,7 +149,7 @@ void CBaseDialog::OnInitDialog()
 {
     // The dialog shows the normal cursor even when opened while the console is busy.
     if (!m_bKeepBusyState) {
-        CBusyState::Push();
+        SuspendProgramBusy();
         m_bBusyPushed = true;
     }
     if (layout() != nullptr && !testAttribute(Qt::WA_Resized))

@@ -37,6 +37,16 @@ enum NumberedResource : int {
     IDB_REMOVE = 333, // 16 x 16 arrow left, on grey 192
     IDB_REMOVE_ALL = 334, // 16 x 16 double arrow left, on grey 192
     IDB_ADD_ALL = 335, // 16 x 16 double arrow right, on grey 192
+    // The log window's 16 x 16 entry icons, magenta (255, 0, 255) transparent.
+    IDB_LOG_INFORMATION = 148,
+    IDB_LOG_TRACE_NOTE = 149,
+    IDB_LOG_WARNING = 160,
+    IDB_LOG_LINE = 167,
+    IDB_LOG_SCRIPT_SENT = 378,
+    IDB_LOG_SCRIPT_RECEIVED = 379,
+    IDB_LOG_REGISTRATION = 516,
+    IDB_LOG_ALARM = 683,
+    IDB_LOG_SPARE = 831,
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

@@ -118,7 +118,7 @@ TEST_F(LoadingDefinitionsDlgTest, TheBarsCarryTheirIdsTopToBottomAndTheWaitCurso
     const ui::CBusyCursor busy;
     CLoadingDefinitionsDlg during(nullptr);
     during.show();
-    EXPECT_TRUE(ui::CBusyState::IsProgramBusy());
+    EXPECT_TRUE(ui::IsProgramBusy());
 }
 
 TEST_F(LoadingDefinitionsDlgTest, TextsAndFinish)

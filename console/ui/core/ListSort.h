@@ -21,13 +21,10 @@ int CompareFormerPositions(int a, int b);
 
 // Rows offers bool checked(int row), QVariant key(int row, int column) and
 // int formerPosition(int row), unique per row.
-template <typename Rows>
-int CompareListRows(const Rows& rows, int a, int b, int column, int columnCount, bool checkBoxes)
+// How rows equal in the sort column are ordered: by the other columns in
+// turn, then by their former positions.
+template <typename Rows> int CompareListTies(const Rows& rows, int a, int b, int column, int columnCount)
 {
-    if (checkBoxes && column == 0 && rows.checked(a) != rows.checked(b))
-        return rows.checked(a) ? -1 : 1;
-    if (const int byColumn = CompareListKeys(rows.key(a, column), rows.key(b, column)); byColumn != 0)
-        return byColumn;
     for (int other = 0; other < columnCount; ++other) {
         if (other == column)
             continue;
@@ -35,6 +32,16 @@ int CompareListRows(const Rows& rows, int a, int b, int column, int columnCount,
             return byOther;
     }
     return CompareFormerPositions(rows.formerPosition(a), rows.formerPosition(b));
+}
+
+template <typename Rows>
+int CompareListRows(const Rows& rows, int a, int b, int column, int columnCount, bool checkBoxes)
+{
+    if (checkBoxes && column == 0 && rows.checked(a) != rows.checked(b))
+        return rows.checked(a) ? -1 : 1;
+    if (const int byColumn = CompareListKeys(rows.key(a, column), rows.key(b, column)); byColumn != 0)
+        return byColumn;
+    return CompareListTies(rows, a, b, column, columnCount);
 }
 
 } // namespace tw::ui

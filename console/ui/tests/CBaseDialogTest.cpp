@@ -474,27 +474,27 @@ TEST_F(CBaseDialogTest, ToolTipsForControls)
 
 TEST_F(CBaseDialogTest, BusyStateIsSuspendedWhileOpen)
 {
-    CBusyState::Raise();
-    EXPECT_TRUE(CBusyState::IsProgramBusy());
+    CBusyState::Increment();
+    EXPECT_TRUE(IsProgramBusy());
     {
         auto dialog = open();
-        EXPECT_FALSE(CBusyState::IsProgramBusy());
+        EXPECT_FALSE(IsProgramBusy());
         {
             CBusyCursor busy;
-            EXPECT_TRUE(CBusyState::IsProgramBusy());
+            EXPECT_TRUE(IsProgramBusy());
         }
-        EXPECT_FALSE(CBusyState::IsProgramBusy());
+        EXPECT_FALSE(IsProgramBusy());
     }
-    EXPECT_TRUE(CBusyState::IsProgramBusy());
-    CBusyState::Lower();
-    EXPECT_FALSE(CBusyState::IsProgramBusy());
+    EXPECT_TRUE(IsProgramBusy());
+    CBusyState::Decrement();
+    EXPECT_FALSE(IsProgramBusy());
 }
 
 TEST_F(CBaseDialogTest, AProgressWindowKeepsTheBusyState)
 {
     const CBusyCursor busy;
     auto dialog = open(SampleDialog::Toolbar::None, [](SampleDialog& d) { d.KeepBusyState(); });
-    EXPECT_TRUE(CBusyState::IsProgramBusy());
+    EXPECT_TRUE(IsProgramBusy());
 }
 
 TEST_F(CBaseDialogTest, ComboHelpers)

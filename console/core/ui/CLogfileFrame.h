@@ -1,0 +1,53 @@
+#pragma once
+// CLogfileFrame: the log window's MDI child, made once at start-up and kept
+// while the console runs: closing it only minimises and hides it (its view
+// and entries stay), after it has had its descendants save their geometry
+// ("RegisteredMessage::SaveGeometry"). It carries the "Standard" toolbar of
+// the view's commands and answers "RegisteredMessage::OptPosn" by taking
+// the top-right corner of the MDI area at 80 % of its width and 70 % of its
+// height. UI thread only.
+
+#include "console/core/ui/CLogfileView.h"
+#include "console/shell/MessageMap.h"
+
+#include "base/Result.h"
+
+#include <QWidget>
+
+class QMdiArea;
+class QToolBar;
+
+namespace tw::shell {
+class WindowRegistry;
+}
+
+namespace tw::ui {
+
+class CLogfileFrame final : public QWidget {
+public:
+    CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow,
+        settings::CSettingsStore* settings, CLogfileView::TraceSwitch traceSwitch);
+
+    // A new log window in the area, minimised, in the registry as the log file
+    // window with the view's commands. Fails when the registry refuses it.
+    static Result<CLogfileFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, CDiagnosticLog& log,
+        settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow, settings::CSettingsStore* settings,
+        CLogfileView::TraceSwitch traceSwitch);
+
+    CLogfileView& View() { return *m_view; }
+    QToolBar& ToolBar() { return *m_toolBar; }
+
+    void OnOptPosn(qint64 wParam, qint64 lParam);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // First, so that it exists when the children made below send their events.
+    shell::MessageMap m_messages { this };
+    QToolBar* m_toolBar;
+    CLogfileView* m_view;
+};
+
+} // namespace tw::ui
