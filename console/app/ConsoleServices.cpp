@@ -45,7 +45,8 @@ ServiceRoot ConsoleServices::root()
         .diagnosticLog = &m_diagnosticLog,
         .messageBoxes = &m_messageBoxes,
         .branding = &m_resellerConfig,
-        .console = this };
+        .console = this,
+        .help = &m_help };
 }
 
 } // namespace tw

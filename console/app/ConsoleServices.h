@@ -16,10 +16,12 @@
 // only; build it after the application object and destroy it before.
 
 #include "console/access/SessionAccount.h"
+#include "console/app/HelpPageWindow.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
+#include "console/core/GuideHelpService.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/customdisplay/CusDspList.h"
@@ -107,6 +109,8 @@ public:
     tools::CPingSettings& pingSettings() { return m_pingSettings; }
     const tools::IcmpEchoOpener& icmpEcho() const { return m_icmpEcho; }
     const tools::HostResolver& hostResolver() const { return m_hostResolver; }
+    // The guides beside the program, opened by the help files (CHelpFile).
+    HelpService& help() { return m_help; }
 
 private:
     const Clock& m_clock;
@@ -137,6 +141,8 @@ private:
     tools::CPingSettings m_pingSettings;
     tools::SystemIcmpEcho m_icmpEcho;
     tools::SystemHostResolver m_hostResolver;
+    HelpPageWindow m_helpPage;
+    GuideHelpService m_help { m_helpPage };
 };
 
 } // namespace tw

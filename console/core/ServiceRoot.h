@@ -2,9 +2,9 @@
 // The console's one process-wide pointer: the services of the composition root
 // that the console program registers for its run. Only the functions the design
 // keeps global reach services through it: GetProgramFolders, GetBrandingNames,
-// the logging calls of LogFunctions.h, the warning boxes of CTextFile and the
-// forwards of console/app/ConsoleServices.h. Every other caller gets its
-// services passed in.
+// the logging calls of LogFunctions.h, the warning boxes of CTextFile, the
+// help files (CHelpFile) and the forwards of console/app/ConsoleServices.h.
+// Every other caller gets its services passed in.
 //
 // A registration lasts as long as its object and restores the root it
 // replaced, so a test registers the few services it needs and no more;
@@ -19,6 +19,7 @@ class BrandingNames;
 class CDiagnosticLog;
 class CProgramFolders;
 class ConsoleServices;
+class HelpService;
 class MessageBoxPresenter;
 
 struct ServiceRoot {
@@ -27,6 +28,7 @@ struct ServiceRoot {
     MessageBoxPresenter* messageBoxes = nullptr;
     const BrandingNames* branding = nullptr;
     ConsoleServices* console = nullptr;
+    HelpService* help = nullptr;
 };
 
 // The registered root; one with every service null while none is registered.

@@ -2,6 +2,7 @@
 
 #include "console/core/ui/CListViewHelper.h"
 #include "console/settings/CPrefs.h"
+#include "console/ui/OkCancelButtons.h"
 #include "platform/odbc/DataSourceListing.h"
 
 #include <QButtonGroup>
@@ -38,14 +39,9 @@ CSelectDsnDlg::CSelectDsnDlg(QWidget* parent, const settings::CPrefs& prefs)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
     layout->addWidget(m_list, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    SetControlId(m_ok, IDOK);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    layout->addWidget(buttons);
+    layout->addWidget(ui::AddOkCancelButtons(this));
+    m_ok = qobject_cast<QPushButton*>(GetDlgItem(IDOK));
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSelectDsnDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSelectDsnDlg::reject);
     connect(m_choice, &QButtonGroup::idClicked, this, &CSelectDsnDlg::UpdateControls);
     connect(m_list, &QTableWidget::itemSelectionChanged, this, &CSelectDsnDlg::OnItemChangedList);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, &CSelectDsnDlg::accept);

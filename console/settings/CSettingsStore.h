@@ -73,8 +73,8 @@ public:
     void SetLocalOnly(bool localOnly) override { m_localOnly = localOnly; }
     void SetCentral(bool central) override { m_localOnly = !central; }
 
-    std::int32_t GetInt(const QString& name, std::int32_t defaultValue) const;
-    void SetInt(const QString& name, std::int32_t value);
+    std::int32_t GetInt(const QString& name, std::int32_t defaultValue) const override;
+    void SetInt(const QString& name, std::int32_t value) override;
     bool GetBool(const QString& name, bool defaultValue) const override;
     void SetBool(const QString& name, bool value) override;
     QString GetString(const QString& name, const QString& defaultValue) const override;

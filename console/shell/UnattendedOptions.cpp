@@ -108,19 +108,24 @@ QString CUnattendedOptions::GetCodecKey(const registry::Registry& machine, secur
         + QString::fromStdString(identity.GetId());
 }
 
+QStringList CUnattendedOptions::MaskedLines(const QStringList& lines)
+{
+    QStringList masked;
+    for (const QString& line : lines) {
+        const std::optional<KeyedValue> keyed = keyedValue(line);
+        if (keyed && keyed->key == kPassword)
+            masked.append(line.left(3) + QStringLiteral("********") + line.mid(keyed->commentAt));
+        else
+            masked.append(line);
+    }
+    return masked;
+}
+
 CUnattendedOptions::CUnattendedOptions(const QString& path, const QString& codecKey)
 {
     QStringList lines;
     CTextFile(path).Read(lines, true, true);
-    QStringList logged;
-    for (const QString& line : lines) {
-        const std::optional<KeyedValue> keyed = keyedValue(line);
-        if (keyed && keyed->key == kPassword)
-            logged.append(line.left(3) + QStringLiteral("********") + line.mid(keyed->commentAt));
-        else
-            logged.append(line);
-    }
-    LogLines(QStringLiteral("Unattended Options"), logged, kLogGeneral, kStatusInformation);
+    LogLines(QStringLiteral("Unattended Options"), MaskedLines(lines), kLogGeneral, kStatusInformation);
     for (const QString& line : lines)
         takeLine(line, codecKey);
     m_lines = std::move(lines);

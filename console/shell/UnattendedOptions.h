@@ -53,6 +53,8 @@ public:
     // own box when it fails.
     bool Write(const QString& path) const;
     const QStringList& GetLines() const { return m_lines; }
+    // The lines with the password's value replaced, for logs and lists.
+    static QStringList MaskedLines(const QStringList& lines);
 
     QString GetUserName() const { return m_userName; }
     QString GetPassword() const { return m_password; }

@@ -205,6 +205,7 @@ protected:
     QRect RepositionBars(bool query);
     // The top of the area below the bars, plus 4.
     int ComputeToolBarOffset();
+    void SetToolBarOffset(int offset) { m_cyToolBarOffset = offset; }
     // Places the bars and takes their offset; a control of the resize table
     // moves down below them, and the table then places every control that
     // much lower.

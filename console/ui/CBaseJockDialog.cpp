@@ -24,6 +24,13 @@ bool CBaseJockDialog::CreateMenuBar(const QString& name, const MenuResource& men
 
 bool CBaseJockDialog::CreateCommandBar(const ToolbarResource& toolbar, int controlId, bool)
 {
+    BuildCommandBar(toolbar);
+    PlaceBelowCommandBars(controlId);
+    return true;
+}
+
+void CBaseJockDialog::BuildCommandBar(const ToolbarResource& toolbar)
+{
     delete m_standard;
     m_standard = new QToolBar(QStringLiteral("Standard"), this);
     m_standard->setObjectName(QStringLiteral("Standard"));
@@ -47,8 +54,6 @@ bool CBaseJockDialog::CreateCommandBar(const ToolbarResource& toolbar, int contr
     AddTopBar(m_standard);
     UpdateCommandBars();
     m_idleTimer.start();
-    PlaceBelowCommandBars(controlId);
-    return true;
 }
 
 void CBaseJockDialog::SetToolbarIcons(const ToolbarResource& toolbar, const QImage& images)

@@ -50,6 +50,11 @@ public:
 
     QToolBar* GetCommandBar() const { return m_standard; }
 
+protected:
+    // The "Standard" toolbar of CreateCommandBar, kept up to date, without
+    // placing anything.
+    void BuildCommandBar(const ToolbarResource& toolbar);
+
 private:
     void UpdateCommandBars();
 

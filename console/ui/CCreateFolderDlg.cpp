@@ -1,6 +1,7 @@
 #include "console/ui/CCreateFolderDlg.h"
 
 #include "console/core/MessageBoxPresenter.h"
+#include "console/ui/OkCancelButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -32,13 +33,8 @@ CCreateFolderDlg::CCreateFolderDlg(QWidget* parent, MessageBoxPresenter& boxes)
     SetControlId(m_editFolder, IDC_FOLDER);
     form->addRow(QStringLiteral("Folder:"), m_editFolder);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_btnOK = buttons->button(QDialogButtonBox::Ok);
-    SetControlId(m_btnOK, IDOK);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCreateFolderDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCreateFolderDlg::reject);
+    layout->addWidget(AddOkCancelButtons(this));
+    m_btnOK = qobject_cast<QPushButton*>(GetDlgItem(IDOK));
     connect(m_editFolder, &QLineEdit::textChanged, this, &CCreateFolderDlg::UpdateOk);
 }
 

@@ -29,6 +29,7 @@ enum NumberedResource : int {
     IDB_CONTINUE = 531, // 16 x 16, on grey 192
     IDB_ABORT = 532, // 16 x 16, on grey 192
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
+    IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32
     IDI_FILE_SECURITY = 770, // 32 x 32
     IDB_FILTER = 715, // 16 x 16 funnel, on grey 192
@@ -47,6 +48,7 @@ enum NumberedResource : int {
     IDB_LOG_REGISTRATION = 516,
     IDB_LOG_ALARM = 683,
     IDB_LOG_SPARE = 831,
+    IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/shell's resources)
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

@@ -3,6 +3,7 @@
 #include "base/ControlCharacters.h"
 
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/ProgramRun.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <algorithm>
@@ -10,12 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace tw::service {
 namespace {
@@ -58,7 +55,7 @@ std::string quoteWord(std::string_view word)
     return out + '"';
 }
 
-std::string unitText(const ServiceUnit& unit)
+std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
 {
     std::string execStart = quoteWord(unit.executable.string());
     for (const std::string& argument : unit.arguments)
@@ -70,7 +67,7 @@ std::string unitText(const ServiceUnit& unit)
     if (!unit.workingFolder.empty())
         text += "WorkingDirectory=" + escapeSpecifiers(unit.workingFolder.string()) + "\n";
     text += "KillSignal=SIGTERM\nTimeoutStopSec=60\nNotifyAccess=main\n\n";
-    text += "[Install]\nWantedBy=multi-user.target\n";
+    text += "[Install]\nWantedBy=" + wantedBy + "\n";
     return text;
 }
 
@@ -132,30 +129,51 @@ UnitControl UnitControl::fromEnvironment()
     return control;
 }
 
+UnitControl UnitControl::forUserInstance()
+{
+    UnitControl control;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config && *config)
+        control.unitFolder = std::filesystem::path(config) / "systemd" / "user";
+    else
+        control.unitFolder = std::filesystem::path(home ? home : "") / ".config" / "systemd" / "user";
+    control.systemctlOptions = { "--user" };
+    control.wantedBy = "default.target";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info { };
+    control.callSystemctl
+        = runtime && *runtime && ::stat((std::filesystem::path(runtime) / "systemd" / "private").c_str(), &info) == 0;
+    if (!control.callSystemctl)
+        control.whyNotCalled = "no systemd user instance runs for this user";
+    return control;
+}
+
+Result<std::string> runSystemctl(const UnitControl& control, const std::vector<std::string>& words)
+{
+    if (!control.callSystemctl)
+        return Status::error("systemctl was not called (" + control.whyNotCalled + ")", ENOTSUP);
+    std::vector<std::string> argv { control.systemctl };
+    argv.insert(argv.end(), control.systemctlOptions.begin(), control.systemctlOptions.end());
+    argv.insert(argv.end(), words.begin(), words.end());
+    const ProgramRun run = runProgram(argv);
+    if (run.spawnError != 0)
+        return Status::error("cannot run " + control.systemctl + ": " + std::strerror(run.spawnError), run.spawnError);
+    if (run.exitCode == 0)
+        return run.output;
+    std::string text
+        = control.systemctl + " " + words.front() + " failed with exit code " + std::to_string(run.exitCode);
+    if (std::string errors = run.errors; !errors.empty()) {
+        while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
+            errors.pop_back();
+        text += ": " + errors;
+    }
+    return Status::error(text, run.exitCode);
+}
+
 ServiceInstaller::ServiceInstaller(UnitControl control)
     : m_control(std::move(control))
 {
-}
-
-Status ServiceInstaller::runSystemctl(const std::vector<std::string>& words) const
-{
-    std::vector<std::string> argv { m_control.systemctl };
-    argv.insert(argv.end(), words.begin(), words.end());
-    std::vector<char*> pointers;
-    for (std::string& word : argv)
-        pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
-    if (spawned != 0)
-        return Status::error("cannot run " + m_control.systemctl + ": " + std::strerror(spawned), spawned);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return Status::ok();
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return Status::error(
-        m_control.systemctl + " " + words.front() + " failed with exit code " + std::to_string(code), code);
 }
 
 InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
@@ -167,17 +185,18 @@ InstallResult ServiceInstaller::install(const ServiceUnit& unit) const
     std::error_code error;
     std::filesystem::create_directories(m_control.unitFolder, error);
     result.unitFile = m_control.unitFolder / unitName;
-    if (result.status = tw::writeFileAtomically(result.unitFile, unitText(unit), 0644); !result.status)
+    if (result.status = tw::writeFileAtomically(result.unitFile, unitText(unit, m_control.wantedBy), 0644);
+        !result.status)
         return result;
     if (!m_control.callSystemctl) {
         result.notes.push_back("systemctl was not called (" + m_control.whyNotCalled + "): the unit is written but not "
             + std::string(unit.automaticStart ? "enabled" : "loaded"));
         return result;
     }
-    if (Status reloaded = runSystemctl({ "daemon-reload" }); !reloaded)
+    if (Status reloaded = runSystemctl(m_control, { "daemon-reload" }).status(); !reloaded)
         result.notes.push_back(reloaded.message());
     if (unit.automaticStart) {
-        if (Status enabled = runSystemctl({ "enable", unitName }); !enabled)
+        if (Status enabled = runSystemctl(m_control, { "enable", unitName }).status(); !enabled)
             result.notes.push_back(enabled.message());
     }
     return result;
@@ -194,11 +213,11 @@ RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
         return result;
     }
     if (m_control.callSystemctl) {
-        Status stopped = runSystemctl({ "stop", unitName });
+        Status stopped = runSystemctl(m_control, { "stop", unitName }).status();
         result.stopped = stopped.isOk();
         if (!stopped)
             result.notes.push_back(stopped.message());
-        if (Status disabled = runSystemctl({ "disable", unitName }); !disabled)
+        if (Status disabled = runSystemctl(m_control, { "disable", unitName }).status(); !disabled)
             result.notes.push_back(disabled.message());
     } else {
         result.notes.push_back(
@@ -210,7 +229,7 @@ RemoveResult ServiceInstaller::remove(std::string_view serviceName) const
     }
     result.removed = true;
     if (m_control.callSystemctl) {
-        if (Status reloaded = runSystemctl({ "daemon-reload" }); !reloaded)
+        if (Status reloaded = runSystemctl(m_control, { "daemon-reload" }).status(); !reloaded)
             result.notes.push_back(reloaded.message());
     }
     return result;

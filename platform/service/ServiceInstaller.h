@@ -7,7 +7,7 @@
 //              (omitted for an empty account: the service runs as root),
 //              WorkingDirectory=<working folder> (omitted when empty),
 //              KillSignal=SIGTERM, TimeoutStopSec=60, NotifyAccess=main
-//   [Install]  WantedBy=multi-user.target
+//   [Install]  WantedBy=<the control's target, multi-user.target>
 // The program runs in the foreground and stops on SIGTERM. Passwords have no
 // place in a unit and are never taken here.
 //
@@ -40,6 +40,8 @@ struct ServiceUnit {
 struct UnitControl {
     std::filesystem::path unitFolder; // where unit files are written
     std::string systemctl = "systemctl"; // program run (through PATH when not absolute)
+    std::vector<std::string> systemctlOptions; // words before each verb ("--user")
+    std::string wantedBy = "multi-user.target"; // the target an enabled unit joins
     bool callSystemctl = false; // run systemctl at all
     std::string whyNotCalled; // when it is not: the reason, for the notes
 
@@ -48,7 +50,18 @@ struct UnitControl {
     // Otherwise systemctl is called only with the default folder and only when
     // systemd runs (/run/systemd/system exists).
     static UnitControl fromEnvironment();
+    // The calling user's own systemd instance: units under
+    // $XDG_CONFIG_HOME/systemd/user (~/.config/systemd/user), "systemctl
+    // --user", default.target; systemctl is called only while that instance
+    // runs ($XDG_RUNTIME_DIR/systemd/private exists).
+    static UnitControl forUserInstance();
 };
+
+// Runs the control's systemctl with its options and `words`, from an
+// argument vector; its standard output when it ends with status 0, else an
+// error naming the verb with systemctl's own error text. Fails without
+// running anything when the control says not to call systemctl.
+Result<std::string> runSystemctl(const UnitControl& control, const std::vector<std::string>& words);
 
 struct InstallResult {
     Status status; // failure: the unit was not written
@@ -82,8 +95,6 @@ public:
     const UnitControl& control() const { return m_control; }
 
 private:
-    Status runSystemctl(const std::vector<std::string>& words) const;
-
     UnitControl m_control;
 };
 

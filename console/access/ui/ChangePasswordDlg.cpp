@@ -3,6 +3,7 @@
 #include "console/access/PasswordChange.h"
 
 #include "console/core/MessageBoxPresenter.h"
+#include "console/ui/OkCancelButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -27,12 +28,7 @@ CChangePasswordDlg::CChangePasswordDlg(QWidget* parent, definitions::CDefinition
     AddPassword(IDC_OLD_PASSWORD, QStringLiteral("&Old password:"));
     AddPassword(IDC_NEW_PASSWORD, QStringLiteral("&New password:"));
     AddPassword(IDC_CONFIRMATION, QStringLiteral("&Confirm new password:"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    static_cast<QFormLayout*>(layout())->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CChangePasswordDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CChangePasswordDlg::reject);
+    static_cast<QFormLayout*>(layout())->addRow(ui::AddOkCancelButtons(this));
 }
 
 QLineEdit* CChangePasswordDlg::AddPassword(int id, const QString& label)

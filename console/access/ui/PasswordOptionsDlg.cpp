@@ -1,5 +1,7 @@
 #include "console/access/ui/PasswordOptionsDlg.h"
 
+#include "console/ui/OkCancelButtons.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -40,12 +42,7 @@ CPasswordOptionsDlg::CPasswordOptionsDlg(QWidget* parent, const CUserAccount& ac
         = AddFlag(IDC_NEVER_EXPIRES, QStringLiteral("Password never expires"), account.GetPasswordNeverExpires());
     AddFlag(IDC_DICTIONARY, QStringLiteral("Enforce dictionary checking"), account.GetDictionaryChecking())
         ->setEnabled(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    grid->addWidget(buttons, grid->rowCount(), 0, 1, 3);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPasswordOptionsDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPasswordOptionsDlg::reject);
+    grid->addWidget(ui::AddOkCancelButtons(this), grid->rowCount(), 0, 1, 3);
     connect(never, &QCheckBox::toggled, this, &CPasswordOptionsDlg::OnNeverExpires);
     OnNeverExpires();
 }

@@ -1,6 +1,7 @@
 #include "console/app/ConsoleServices.h"
 
 #include "console/core/Branding.h"
+#include "console/core/CHelpFile.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/StartupLogFile.h"
 #include "console/core/TextFile.h"
@@ -9,8 +10,10 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "testing/TempHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,20 @@ TEST_F(ConsoleServicesTest, FileFailuresAreShownThroughTheRootsMessageBoxes)
     ASSERT_EQ(m_boxes.boxes().size(), 1);
     EXPECT_TRUE(m_boxes.boxes()[0].startsWith(QStringLiteral("Error|Error creating")))
         << m_boxes.boxes()[0].toStdString();
+}
+
+TEST_F(ConsoleServicesTest, HelpWithoutInstalledGuidesShowsTheNotInstalledPage)
+{
+    // The test program's folder holds no guides.
+    CHelpFile(3).ShowContext(418, 0);
+    QTextBrowser* page = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("HelpPage"))
+            page = qobject_cast<QTextBrowser*>(window);
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("KOR User Guide.html")));
 }
 
 } // namespace console_services_test

@@ -5,6 +5,7 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/OkCancelButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -47,12 +48,7 @@ CInstallationKeyDlg::CInstallationKeyDlg(QWidget* parent, const CAuthSvrClient& 
     portEdit->setText(port);
     AddField(IDC_KEY, QStringLiteral("Installation key:"));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    SetControlId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CInstallationKeyDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CInstallationKeyDlg::reject);
+    form->addRow(ui::AddOkCancelButtons(this));
 }
 
 QLineEdit* CInstallationKeyDlg::AddField(int id, const QString& label, const QString& hint)

@@ -1,6 +1,6 @@
 #include "console/tools/ui/PingPropertiesDlg.h"
 
-#include "console/tools/ui/OkCancelButtons.h"
+#include "console/ui/OkCancelButtons.h"
 
 #include "common/text/NumberText.h"
 #include "console/core/MessageBoxPresenter.h"
@@ -50,7 +50,7 @@ CPingPropertiesDlg::CPingPropertiesDlg(QWidget* parent, MessageBoxPresenter& box
     SetControlId(m_highlightCheck, IDC_HIGHLIGHT);
     m_highlightCheck->setChecked(highlight);
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this);
+    QDialogButtonBox* buttons = ui::AddOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -1,6 +1,6 @@
 #include "console/tools/ui/TemplateOptions.h"
 
-#include "console/tools/ui/OkCancelButtons.h"
+#include "console/ui/OkCancelButtons.h"
 
 #include "console/settings/CSettingsStore.h"
 #include "console/ui/NumberedResources.h"
@@ -27,7 +27,7 @@ CTemplateOptions::CTemplateOptions(QWidget* parent, settings::CSettingsStore& st
 
     setWindowIcon(ui::LoadIconResource(ui::IDI_CONSOLE));
 
-    QDialogButtonBox* buttons = AddOkCancelButtons(this);
+    QDialogButtonBox* buttons = ui::AddOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_load);

@@ -17,6 +17,12 @@ public:
         ++writes;
     }
 
+    qint32 GetInt(const QString& name, qint32 defaultValue) const override { return ints.value(name, defaultValue); }
+    void SetInt(const QString& name, qint32 value) override
+    {
+        ints.insert(name, value);
+        ++writes;
+    }
     bool GetBool(const QString& name, bool defaultValue) const override { return flags.value(name, defaultValue); }
     void SetBool(const QString& name, bool value) override
     {
@@ -34,6 +40,7 @@ public:
     }
 
     QHash<QString, QList<qint32>> values;
+    QHash<QString, qint32> ints;
     QHash<QString, bool> flags;
     QHash<QString, QString> texts;
     int writes = 0;
