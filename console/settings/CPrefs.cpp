@@ -145,6 +145,15 @@ void CPrefs::ClearLoggingFlags()
         SetValue(id, 0);
 }
 
+ui::ChooserPreferences CPrefs::GetChooserPreferences() const
+{
+    return { .defaultColours = GetValue(kChooserDefaultColours) != 0,
+        .background = GetValue(kChooserBackground),
+        .foreground = GetValue(kChooserForeground),
+        .animate = GetValue(kChooserAnimate) != 0,
+        .smoothScroll = GetChooserSmoothScroll() };
+}
+
 connections::CommsPreferences CPrefs::GetCommsPreferences() const
 {
     return { .encryption = int(GetCommsEncryption()),

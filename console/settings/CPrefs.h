@@ -15,6 +15,7 @@
 #include "console/core/LOGFONT.h"
 #include "console/definitions/OutsideEditor.h"
 #include "console/settings/PrefsTable.h"
+#include "console/ui/core/OutBarColours.h"
 
 #include <QList>
 #include <QString>
@@ -25,7 +26,7 @@
 
 namespace tw::settings {
 
-class CPrefs final : public connections::CommsPreferencesSource {
+class CPrefs final : public connections::CommsPreferencesSource, public ui::ChooserPreferencesSource {
     Q_OBJECT
 
 public:
@@ -96,6 +97,8 @@ public:
     void ClearLoggingFlags();
 
     connections::CommsPreferences GetCommsPreferences() const override;
+    // The chooser rows the outlook bar follows (smooth scrolling always off).
+    ui::ChooserPreferences GetChooserPreferences() const override;
 
     // "Text Editor" when it names a program (with its words as arguments),
     // else the user's editor ($VISUAL, then $EDITOR, then the desktop's);

@@ -91,6 +91,14 @@ void FillSolidRect(QPainter& painter, const QRect& rect, const QColor& colour)
     painter.fillRect(rect, colour);
 }
 
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+}
+
 void FillDitheredRect(QPainter& painter, const QRect& rect)
 {
     painter.fillRect(rect, ditherBrush());
@@ -181,14 +189,6 @@ void NormalizeRect(QRect& rect)
         rect.setTop(rect.bottom());
         rect.setBottom(top);
     }
-}
-
-void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
-{
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
 }
 
 } // namespace tw::ui

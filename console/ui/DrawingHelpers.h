@@ -17,6 +17,10 @@ namespace tw::ui {
 // Fills the rectangle with a solid colour.
 void FillSolidRect(QPainter& painter, const QRect& rect, const QColor& colour);
 
+// Frames the rectangle one pixel wide: top and left in one colour, right
+// and bottom in the other.
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+
 // Fills the rectangle with the checkerboard of a pressed, checked toolbar
 // button: pixels whose coordinates (from the painter's brush origin) add up
 // to an even number get the button face, the others the button highlight.
@@ -46,10 +50,6 @@ enum EdgeSides : unsigned { BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTT
 // for: the outer line on its border and the inner line one pixel in; an
 // inner line alone lies on the border.
 void DrawEdge(QPainter& painter, const QRect& rect, unsigned edge, unsigned sides);
-
-// A one-pixel frame on the rectangle's border: top and left lines in
-// `topLeft`, right and bottom lines in `bottomRight`.
-void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
 
 // Rectangles of a window by kind: the client area in its own coordinates,
 // on the screen, the whole window on the screen (frame included), the

@@ -157,6 +157,25 @@ TEST(PrefsTest, TheCommsPreferencesAreTheSettingsValues)
     EXPECT_EQ(prefs.GetCommsPreferences(), expected);
 }
 
+TEST(PrefsTest, TheChooserPreferencesAreTheSettingsValues)
+{
+    CPrefs prefs;
+    const ui::ChooserPreferences fresh = prefs.GetChooserPreferences();
+    EXPECT_TRUE(fresh.defaultColours);
+    EXPECT_EQ(fresh.background, 0x3C00u);
+    EXPECT_EQ(fresh.foreground, 0xFFFFFFu);
+    EXPECT_FALSE(fresh.animate);
+    prefs.SetValue(kChooserDefaultColours, 0);
+    prefs.SetValue(kChooserAnimate, 1);
+    prefs.SetValue(kChooserSmoothScroll, 1);
+    prefs.SetValue(kChooserBackground, 0x112233);
+    const ui::ChooserPreferences changed = prefs.GetChooserPreferences();
+    EXPECT_FALSE(changed.defaultColours);
+    EXPECT_TRUE(changed.animate);
+    EXPECT_FALSE(changed.smoothScroll); // whatever "Chooser Smooth Scroll" holds
+    EXPECT_EQ(changed.background, 0x112233u);
+}
+
 TEST(PrefsTest, AnEmptyTextEditorMeansTheUsersEditor)
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));

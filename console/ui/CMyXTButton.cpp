@@ -1,0 +1,39 @@
+#include "console/ui/CMyXTButton.h"
+
+#include "console/ui/NumberedResources.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace tw::ui {
+
+CMyXTButton::CMyXTButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}
+
+void CMyXTButton::SetupButton(int imageId)
+{
+    m_xButtonStyle = BS_XT_WINXP_COMPAT;
+    m_borderGap = 8;
+    if (text().isEmpty()) {
+        m_imageGap = 0;
+        m_xButtonStyle |= BS_XT_TWOROWS;
+    }
+    if (imageId != 0)
+        SetButtonIcon(imageId);
+    update();
+}
+
+void CMyXTButton::SetButtonIcon(int imageId)
+{
+    const QImage image = QImage::fromData(LoadBitmapResource(imageId));
+    if (image.isNull())
+        return;
+    setIcon(QPixmap::fromImage(image));
+    setIconSize(image.size());
+}
+
+void CMyXTButton::SetTooltipText(const QString&) { }
+
+} // namespace tw::ui

@@ -1,0 +1,78 @@
+#include "console/ui/CMyXTPTabClientWnd.h"
+
+#include "console/ui/CMyXTPTabPaintManager.h"
+#include "console/ui/MdiBackgroundPainter.h"
+#include "console/ui/SysColor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+
+namespace tw::ui {
+
+CMyXTPTabClientWnd::CMyXTPTabClientWnd(const MdiBackgroundPainter* background, QWidget* parent)
+    : QMdiArea(parent)
+    , m_background(background)
+    , m_paintManager(std::make_unique<CMyXTPTabPaintManager>())
+{
+    setViewMode(QMdiArea::TabbedView);
+    if (QTabBar* tabs = TabBar()) {
+        tabs->setStyle(m_paintManager.get());
+        tabs->installEventFilter(this);
+    }
+}
+
+CMyXTPTabClientWnd::~CMyXTPTabClientWnd()
+{
+    // The tab bar must not keep a style that goes before it.
+    if (QTabBar* tabs = TabBar())
+        tabs->setStyle(nullptr);
+}
+
+QTabBar* CMyXTPTabClientWnd::TabBar() const
+{
+    return findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CMyXTPTabClientWnd::OnFillBackground(QPainter& painter, const QRect& rect)
+{
+    painter.fillRect(rect, SysColor(tw::syscolors::Window));
+    if (m_background == nullptr)
+        return;
+    const QSize size = viewport()->size();
+    const QPixmap tile = m_background->BackgroundTile();
+    if (!tile.isNull()) {
+        for (int x = 0; x < size.width(); x += tile.width()) {
+            for (int y = 0; y < size.height(); y += tile.height())
+                painter.drawPixmap(x, y, tile);
+        }
+    }
+    m_background->DrawLogo(painter, size);
+}
+
+void CMyXTPTabClientWnd::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    OnFillBackground(painter, event->rect());
+}
+
+void CMyXTPTabClientWnd::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    viewport()->update();
+}
+
+bool CMyXTPTabClientWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TabBar()) {
+        if (event->type() == QEvent::ContextMenu)
+            return true;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                return true;
+        }
+    }
+    return QMdiArea::eventFilter(watched, event);
+}
+
+} // namespace tw::ui

@@ -1,0 +1,91 @@
+#include "console/ui/CMyXTPCustomizeSheet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeySequenceEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace c_my_xtp_customize_sheet_test {
+
+using namespace tw::ui;
+
+class CustomizeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        standard = frame.addToolBar(QStringLiteral("Standard"));
+        tools = frame.addToolBar(QStringLiteral("Tools"));
+        for (QToolBar* bar : { standard, tools })
+            bar->setIconSize(QSize(16, 16));
+        open = new QAction(QStringLiteral("&Open"), &frame);
+        open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+        save = new QAction(QStringLiteral("&Save"), &frame);
+        frame.show();
+    }
+
+    QMainWindow frame;
+    QToolBar* standard = nullptr;
+    QToolBar* tools = nullptr;
+    QAction* open = nullptr;
+    QAction* save = nullptr;
+};
+
+TEST_F(CustomizeTest, RestrictedPageHasItsOptionsDisabled)
+{
+    for (const int restricted : { 2, -1 }) {
+        CMyXTPCustomizeSheet sheet(frame, { open, save });
+        sheet.SetRestrictedPage(restricted);
+        sheet.show();
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Customize"));
+        EXPECT_EQ(sheet.Pages()->currentIndex(), 0);
+        EXPECT_EQ(sheet.Pages()->tabText(2), QStringLiteral("&Options"));
+        EXPECT_EQ(sheet.findChild<QWidget*>(QStringLiteral("103"))->isEnabled(), restricted < 0);
+        EXPECT_EQ(sheet.findChild<QWidget*>(QStringLiteral("102"))->isEnabled(), restricted < 0);
+        EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("100"))->isEnabled());
+        EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("101"))->isEnabled());
+        sheet.reject();
+    }
+}
+
+TEST_F(CustomizeTest, OkAppliesWhatChangedAndCancelNothing)
+{
+    for (const bool ok : { false, true }) {
+        CMyXTPCustomizeSheet sheet(frame, { open, save });
+        sheet.show();
+        sheet.ToolbarList()->item(1)->setCheckState(Qt::Unchecked);
+        sheet.CommandList()->setCurrentRow(1);
+        EXPECT_TRUE(sheet.ShortcutEdit()->isEnabled());
+        sheet.ShortcutEdit()->setKeySequence(QKeySequence(QStringLiteral("Ctrl+S")));
+        sheet.findChild<QCheckBox*>(QStringLiteral("103"))->setChecked(true);
+        QTest::mouseClick(
+            sheet.findChild<QPushButton*>(ok ? QStringLiteral("1") : QStringLiteral("2")), Qt::LeftButton);
+        EXPECT_EQ(tools->isVisibleTo(&frame), !ok) << ok;
+        EXPECT_TRUE(standard->isVisibleTo(&frame));
+        EXPECT_EQ(save->shortcut(), ok ? QKeySequence(QStringLiteral("Ctrl+S")) : QKeySequence()) << ok;
+        EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        EXPECT_EQ(standard->iconSize(), ok ? QSize(32, 32) : QSize(16, 16)) << ok;
+    }
+}
+
+TEST_F(CustomizeTest, ResetReturnsToTheOpeningState)
+{
+    CMyXTPCustomizeSheet sheet(frame, { open, save });
+    sheet.show();
+    sheet.ToolbarList()->item(0)->setCheckState(Qt::Unchecked);
+    sheet.CommandList()->setCurrentRow(0);
+    sheet.ShortcutEdit()->setKeySequence(QKeySequence(QStringLiteral("Ctrl+K")));
+    QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("102")), Qt::LeftButton);
+    EXPECT_EQ(sheet.ShortcutEdit()->keySequence(), QKeySequence(QStringLiteral("Ctrl+O")));
+    sheet.accept();
+    EXPECT_TRUE(standard->isVisibleTo(&frame));
+    EXPECT_EQ(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+}
+
+} // namespace c_my_xtp_customize_sheet_test
