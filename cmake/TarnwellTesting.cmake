@@ -52,16 +52,19 @@ if(TARNWELL_BENCHMARKS)
   add_custom_target(benchmarks)
 endif()
 
-# tw_add_benchmark(<name> [RATIOS] SOURCES ... [LIBS ...])
+# tw_add_benchmark(<name> [RATIOS] [GUI] SOURCES ... [LIBS ...])
 # RATIOS: the program's main calls tw::testsupport::RunBenchmarksWithRatios
-# (testing/BenchRatios.h) instead of taking Google Benchmark's main.
+# (testing/BenchRatios.h) instead of taking Google Benchmark's main; with
+# GUI, RunGuiBenchmarksWithRatios (testing/GuiBenchRatios.h).
 function(tw_add_benchmark name)
   if(NOT TARNWELL_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(ARG "RATIOS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RATIOS;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
-  if(ARG_RATIOS)
+  if(ARG_RATIOS AND ARG_GUI)
+    set(main tw_bench_ratios_gui)
+  elseif(ARG_RATIOS)
     set(main tw_bench_ratios)
   else()
     set(main benchmark::benchmark_main)

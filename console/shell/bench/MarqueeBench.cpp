@@ -6,9 +6,10 @@
 #include "console/settings/CPrefs.h"
 #include "console/shell/ui/CMarqueeBar.h"
 
-#include "testing/BenchRatios.h"
+#include "testing/GuiBenchRatios.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPainter>
 #include <QWindow>
 
@@ -85,11 +86,8 @@ BENCHMARK(BM_PlainTextSecond)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    using tw::testsupport::BenchRatio;
-    static constexpr BenchRatio kRatios[] = {
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_MarqueeSecond", "BM_PlainTextSecond", 1.0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

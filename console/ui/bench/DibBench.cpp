@@ -3,10 +3,9 @@
 
 #include "console/ui/CDib.h"
 
-#include "testing/BenchRatios.h"
+#include "testing/GuiBenchRatios.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -89,12 +88,9 @@ BENCHMARK(BM_QImageSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    using tw::testsupport::BenchRatio;
-    static constexpr BenchRatio kRatios[] = {
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_CDibRead/real_time", "BM_QImageLoad/real_time", 1.0 },
         { "BM_CDibSave/real_time", "BM_QImageSave/real_time", 1.0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

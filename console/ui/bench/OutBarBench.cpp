@@ -6,9 +6,10 @@
 #include "console/ui/DrawingHelpers.h"
 #include "console/ui/SysColor.h"
 
-#include "testing/BenchRatios.h"
+#include "testing/GuiBenchRatios.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPainter>
 #include <QWindow>
 
@@ -156,11 +157,8 @@ BENCHMARK(BM_PlainBarRepaint)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    using tw::testsupport::BenchRatio;
-    static constexpr BenchRatio kRatios[] = {
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_OutBarRepaint/real_time", "BM_PlainBarRepaint/real_time", 2.0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

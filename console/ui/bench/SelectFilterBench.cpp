@@ -5,9 +5,7 @@
 #include "console/ui/core/EntriesFilterProxy.h"
 #include "console/ui/core/EntriesModel.h"
 
-#include "testing/BenchRatios.h"
-
-#include <QApplication>
+#include "testing/GuiBenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,11 +66,8 @@ BENCHMARK(BM_PlainFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    using tw::testsupport::BenchRatio;
-    static constexpr BenchRatio kRatios[] = {
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_FilterPass/real_time", "BM_PlainFilter/real_time", 0.0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

@@ -5,9 +5,10 @@
 #include "console/ui/CGradientProgressCtrl.h"
 #include "console/ui/core/ItemRoles.h"
 
-#include "testing/BenchRatios.h"
+#include "testing/GuiBenchRatios.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -118,12 +119,9 @@ BENCHMARK(BM_PlainProgressRepaint)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    using tw::testsupport::BenchRatio;
-    static constexpr BenchRatio kRatios[] = {
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_SortByColumn/real_time", "BM_PlainProxySort/real_time", 2.0 },
         { "BM_GradientRedraw/real_time", "BM_PlainProgressRepaint/real_time", 2.0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

@@ -8,9 +8,8 @@
 #include "console/core/DiagnosticLog.h"
 #include "console/settings/CPrefs.h"
 
-#include "testing/BenchRatios.h"
+#include "testing/GuiBenchRatios.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -76,11 +75,8 @@ BENCHMARK(BM_PlainTreeBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    using tw::testsupport::BenchRatio;
-    static constexpr BenchRatio kRatios[] = {
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_LogWindowBurst/real_time", "BM_PlainTreeBurst/real_time", 2.0 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }
