@@ -5,6 +5,7 @@
 #include "common/text/Format.h"
 #include "common/text/LastError.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
 
 #include <algorithm>
@@ -31,20 +32,6 @@ public:
 private:
     UniqueFd m_fd; // closing releases the lock
 };
-
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // The whole file; false on a read error.
 bool readAll(int fd, std::vector<std::uint8_t>& bytes, const struct stat& status)
@@ -135,7 +122,7 @@ bool CInstallationKeyList::Save() const
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
     if (!fd.isValid())
         return false;
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const bool written = writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
     if (fd.close() != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;

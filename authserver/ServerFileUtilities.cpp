@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "common/text/LastError.h"
+#include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
 
 namespace tw::authserver {
@@ -61,21 +62,6 @@ std::uint32_t takeErrno(std::string& errorText)
     const std::uint32_t code = winerror::SetLastErrorFromErrno(errno);
     errorText = text::CServerLastError(code).GetText();
     return code;
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // A line as valid UTF-8: bytes that do not decode become U+FFFD.

@@ -8,6 +8,7 @@
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,23 +35,6 @@ constexpr qsizetype kReadChunkBytes = 1048576;
 constexpr int kCloseCheckMs = 10;
 constexpr int kCloseWaitMs = 5000;
 constexpr int kLockedLogFromAttempt = 16;
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
 
 // A new, empty file beside `target` (same folder, so a rename replaces the
 // target atomically), never through a link.
@@ -138,7 +122,7 @@ bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors,
     QByteArray buffer;
     buffer.reserve(kWriteBufferBytes);
     const auto flush = [&] {
-        if (writeAll(fd.get(), buffer)) {
+        if (writeAll(fd.get(), buffer.constData(), std::size_t(buffer.size()))) {
             buffer.clear();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "console/shell/SingleInstance.h"
 #include "platform/posix/SpawnSettings.h"
+#include "platform/posix/WriteAll.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,20 +33,6 @@ const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 QByteArray encodeCredentials(const QString& userName, const QString& password)
 {
     return userName.toUtf8() + '\0' + password.toUtf8() + '\0';
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 void logFailure(const char* what)
@@ -166,7 +153,8 @@ bool CSingleInstanceApp::RestartIfRequested()
         const UniqueFd writing(ends[1]);
         // Credentials are far smaller than a pipe's buffer: written whole
         // before the new console starts.
-        if (!writeAll(writing.get(), encodeCredentials(m_userName, m_password))) {
+        const QByteArray bytes = encodeCredentials(m_userName, m_password);
+        if (!writeAll(writing.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
             logFailure("cannot write the credentials");
             return false;
         }

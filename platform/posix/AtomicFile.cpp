@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 
 namespace tw {
 
@@ -17,17 +18,7 @@ Status writeFileAtomically(const std::filesystem::path& file, std::string_view t
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid())
         return Status::error("cannot write " + file.string() + ": " + std::strerror(errno), errno);
-    int error = 0;
-    std::size_t written = 0;
-    while (error == 0 && written < text.size()) {
-        const ssize_t put = ::write(fd.get(), text.data() + written, text.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            error = put < 0 ? errno : EIO;
-        else
-            written += static_cast<std::size_t>(put);
-    }
+    int error = writeAll(fd.get(), text) ? 0 : errno;
     if (error == 0 && ::fchmod(fd.get(), mode) != 0)
         error = errno;
     if (error == 0 && ::fsync(fd.get()) != 0)

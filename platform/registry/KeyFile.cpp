@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/Registry.h"
 
@@ -248,18 +249,7 @@ Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record
     if (!fd.isValid())
         return fileError("cannot write in " + folder.string(), errno);
     const std::string text = formatKeyFile(record);
-    std::size_t written = 0;
-    int error = 0;
-    while (written < text.size()) {
-        const ssize_t put = ::write(fd.get(), text.data() + written, text.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0) {
-            error = errno;
-            break;
-        }
-        written += static_cast<std::size_t>(put);
-    }
+    int error = writeAll(fd.get(), text) ? 0 : errno;
     // The data must be on disk before the rename makes it the key's file.
     if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -24,16 +25,9 @@ Status WriteToTerminal(const std::string& tty, std::string_view text)
     UniqueFd terminal(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!terminal.isValid())
         return Status::error("cannot open " + path + ": " + std::strerror(errno), int(winerror::ErrorFromErrno(errno)));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(terminal.get(), text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return Status::error("cannot write " + path + ": " + std::strerror(put < 0 ? errno : EIO),
-                int(winerror::ErrorFromErrno(put < 0 ? errno : EIO)));
-        done += static_cast<std::size_t>(put);
-    }
+    if (!writeAll(terminal.get(), text))
+        return Status::error(
+            "cannot write " + path + ": " + std::strerror(errno), int(winerror::ErrorFromErrno(errno)));
     return Status::ok();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/codec/HexDigits.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -160,17 +161,10 @@ Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
         return Status::error("cannot create " + written,
             static_cast<int>(error == EEXIST ? winerror::ERROR_ALREADY_EXISTS : winerror::ErrorFromErrno(error)));
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(output.get(), text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int error = errno;
-            ::unlink(written.c_str());
-            return Status::error("cannot write " + written, static_cast<int>(winerror::ErrorFromErrno(error)));
-        }
-        done += static_cast<std::size_t>(count);
+    if (!writeAll(output.get(), text)) {
+        const int error = errno;
+        ::unlink(written.c_str());
+        return Status::error("cannot write " + written, static_cast<int>(winerror::ErrorFromErrno(error)));
     }
     if (replace && ::rename(written.c_str(), file.c_str()) != 0) {
         const int error = errno;

@@ -1,6 +1,7 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/Folders.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -40,22 +41,6 @@ UniqueFd createTemporary(const std::string& destination, std::string& name)
         }
     }
     return UniqueFd();
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // Copies the open `in` into the open `out`; the failure's message in `error`.
