@@ -29,7 +29,7 @@
 
 namespace tw::shell {
 
-class CommandRouter {
+class CommandRouter final : public ui::MenuCommandOwner {
 public:
     // The map of the active child window; null when no child is active.
     using ActiveChild = std::function<ui::CommandMap*()>;
@@ -58,6 +58,11 @@ public:
     // The same pass over other actions that carry a command id (a context
     // menu's items); actions without one are left alone.
     void UpdateCommands(const QList<QAction*>& shown);
+
+    // A context menu's items go through the same pass and its chosen
+    // command through Execute.
+    void UpdateMenuCommands(const QList<QAction*>& shown) override { UpdateCommands(shown); }
+    void RunMenuCommand(int command) override { Execute(command); }
 
 private:
     // The map that takes the command: the active child's, else the frame's;

@@ -1,12 +1,13 @@
 #include "console/ui/CGfxOutBarCtrl.h"
 
+#include "console/ui/CImagePopupMenu.h"
+#include "console/ui/NumberedResources.h"
 #include "console/ui/SysColor.h"
 #include "console/ui/core/OutBarColours.h"
 #include "console/ui/core/OutBarFolderOrder.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QMenu>
 #include <QMouseEvent>
 
 namespace tw::ui {
@@ -236,6 +237,41 @@ bool CGfxOutBarCtrl::IsValidItem(int item) const
     return item >= 0 && item < GetItemCount();
 }
 
+QString CGfxOutBarCtrl::GetItemText(int item) const
+{
+    return IsValidItem(item) ? m_folders[std::size_t(m_openFolder)].items[std::size_t(item)].text : QString();
+}
+
+void CGfxOutBarCtrl::SetItemSelected(int item, bool selected)
+{
+    if (!IsValidItem(item))
+        return;
+    m_folders[std::size_t(m_openFolder)].items[std::size_t(item)].selected = selected;
+    update(GetInsideRect().ToQRect());
+}
+
+bool CGfxOutBarCtrl::IsItemSelected(int item) const
+{
+    return IsValidItem(item) && m_folders[std::size_t(m_openFolder)].items[std::size_t(item)].selected;
+}
+
+void CGfxOutBarCtrl::EnsureVisible(int item)
+{
+    if (!IsValidItem(item) || GetFolderChild() != nullptr)
+        return;
+    if (item < m_firstItem) {
+        m_firstItem = item;
+    } else {
+        while (m_firstItem < item) {
+            const OutBarGeometry geometry = Geometry();
+            if (geometry.ItemRect(item).bottom <= geometry.InsideRect().bottom)
+                break;
+            ++m_firstItem;
+        }
+    }
+    update(GetInsideRect().ToQRect());
+}
+
 std::uint32_t CGfxOutBarCtrl::GetItemData(int item) const
 {
     if (!IsValidItem(item))
@@ -385,18 +421,25 @@ bool CGfxOutBarCtrl::FocusInside() const
     return focus != nullptr && focus != this && isAncestorOf(focus);
 }
 
-void CGfxOutBarCtrl::ShowContextMenu(const QPoint& globalPosition)
+QColor CGfxOutBarCtrl::FaceColour(int index) const
 {
-    QMenu menu(this);
-    FillContextMenu(menu);
-    m_commands.UpdateCommandUI(menu.actions(), false);
-    menu.exec(globalPosition);
+    return SysColor(index);
 }
 
-void CGfxOutBarCtrl::FillContextMenu(QMenu& menu)
+void CGfxOutBarCtrl::ShowContextMenu(const QPoint& globalPosition)
 {
-    menu.addAction(m_commands.Action(ID_GFX_SMALLICON));
-    menu.addAction(m_commands.Action(ID_GFX_LARGEICON));
+    CImagePopupMenu menu(this);
+    FillContextMenu(menu);
+    menu.LoadToolbarImages(IDR_CHOOSER_VIEW);
+    menu.RemapMenu(&menu);
+    menu.UpdateCommandStates(&menu, m_commands);
+    menu.TrackPopupMenu(globalPosition, m_commands);
+}
+
+void CGfxOutBarCtrl::FillContextMenu(CImagePopupMenu& menu)
+{
+    for (const int command : { ID_GFX_SMALLICON, ID_GFX_LARGEICON })
+        menu.AppendMenu(command, m_commands.Action(command)->text());
 }
 
 } // namespace tw::ui

@@ -7,7 +7,8 @@
 // codes OBN_ITEMCLICK (the clicked item of the open folder) and
 // OBN_FOLDERCHANGE (the folder just opened, also when it was open already).
 // It follows the chooser preferences whenever RegisteredMessage::Appearance
-// arrives, and offers "Small Icons" and "Large Icons" on the right button.
+// arrives, and offers "Small Icons" and "Large Icons" on the right button,
+// each with its image of the chooser toolbar.
 //
 // Indexes are zero-based; "item" means an item of the open folder unless a
 // folder is passed. Every accessor checks its indexes and answers an empty
@@ -29,10 +30,9 @@
 
 #include <optional>
 
-class QMenu;
-
 namespace tw::ui {
 
+class CImagePopupMenu;
 class ChooserPreferencesSource;
 
 using OutBarImageList = QList<QPixmap>;
@@ -82,7 +82,14 @@ public:
     std::uint32_t GetFolderData(int folder = -1) const;
     QWidget* GetFolderChild(int folder = -1) const;
     std::uint32_t GetItemData(int item) const;
+    QString GetItemText(int item) const;
     bool IsValidItem(int item) const;
+    // Marks or unmarks an item of the open folder; marked items are drawn
+    // with a sunken frame round their image by a bar that marks (the kit's).
+    void SetItemSelected(int item, bool selected);
+    bool IsItemSelected(int item) const;
+    // Scrolls the open folder's items so that the item is shown.
+    void EnsureVisible(int item);
 
     bool IsSmallIconView() const { return (m_flags & fSmallIcon) != 0; }
     void SetSmallIconView(bool on);
@@ -135,8 +142,21 @@ protected:
     virtual QRect ChildRect(int folder) const;
     // Whether the item area's background is painted although a child window shows.
     virtual bool PaintsItemAreaBehindChild() const { return false; }
-    // The entries of the right-button menu.
-    virtual void FillContextMenu(QMenu& menu);
+    // The colour of the item area's background: the background colour.
+    virtual QColor ItemAreaColour() const { return m_backColour; }
+    // The colour of folder buttons, arrows and frames by classic system
+    // colour index: the system colour.
+    virtual QColor FaceColour(int index) const;
+    // Whether a press on the item starts tracking it: yes.
+    virtual bool MayPressItem(int /*item*/) { return true; }
+    // A press and release on the same item: it becomes the selected item
+    // and OBN_ITEMCLICK goes out.
+    virtual void ItemClicked(int item);
+    // Draws the marks of the marked items over the painted items: none.
+    virtual void PaintItemMarks(QPainter& /*painter*/, const OutBarGeometry& /*geometry*/) const { }
+    // The entries of the right-button menu, which shows the chooser
+    // toolbar's images beside the commands that have one.
+    virtual void FillContextMenu(CImagePopupMenu& menu);
     // Hides the old child, slides, opens the folder and shows its child.
     void OpenFolder(int folder);
     void PlaceChildren();

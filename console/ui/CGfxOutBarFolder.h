@@ -15,6 +15,7 @@ struct CGfxOutBarItem {
     int image = -1; // index into the image list of the current view
     QString text; // may be null: a zero-sized label
     std::uint32_t data = 0;
+    bool selected = false; // marked by the owner
 };
 
 struct CGfxOutBarFolder {

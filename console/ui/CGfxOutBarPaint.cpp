@@ -4,7 +4,7 @@
 #include "console/ui/CGfxOutBarCtrl.h"
 
 #include "console/ui/DrawingHelpers.h"
-#include "console/ui/SysColor.h"
+#include "platform/syscolors/SysColors.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,19 +32,19 @@ void CGfxOutBarCtrl::DrawFolder(QPainter& painter, int folder, const OutBarRect&
 {
     QRect rect = bounds.ToQRect();
     if (!pressed) {
-        LineTo(painter, QPoint(rect.left(), rect.top()), QPoint(bounds.right, rect.top()), SysColor(BtnShadow));
+        LineTo(painter, QPoint(rect.left(), rect.top()), QPoint(bounds.right, rect.top()), FaceColour(BtnShadow));
         rect.setTop(rect.top() + 1);
-        Draw3dRect(painter, rect, SysColor(BtnHighlight), SysColor(BtnShadow));
+        Draw3dRect(painter, rect, FaceColour(BtnHighlight), FaceColour(BtnShadow));
         rect.adjust(1, 1, -1, -1);
     } else {
         LineTo(painter, QPoint(rect.left() + 1, rect.top()), QPoint(bounds.right, rect.top()), m_backColour);
         rect.setTop(rect.top() + 1);
-        Draw3dRect(painter, rect, SysColor(DkShadow3D), SysColor(BtnHighlight));
+        Draw3dRect(painter, rect, FaceColour(DkShadow3D), FaceColour(BtnHighlight));
         rect.adjust(1, 1, -1, -1);
-        Draw3dRect(painter, rect, SysColor(BtnShadow), SysColor(BtnFace));
+        Draw3dRect(painter, rect, FaceColour(BtnShadow), FaceColour(BtnFace));
         rect.adjust(1, 1, -1, -1);
     }
-    painter.fillRect(rect, SysColor(BtnFace));
+    painter.fillRect(rect, FaceColour(BtnFace));
     painter.setPen(Qt::black);
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, m_folders[std::size_t(folder)].name);
 }
@@ -91,12 +91,12 @@ void CGfxOutBarCtrl::PaintItems(
 void CGfxOutBarCtrl::DrawArrow(QPainter& painter, const OutBarRect& bounds, bool up, bool pushed) const
 {
     QRect rect = bounds.ToQRect();
-    painter.fillRect(rect, SysColor(BtnFace));
+    painter.fillRect(rect, FaceColour(BtnFace));
     if (pushed) {
-        Draw3dRect(painter, rect, SysColor(BtnShadow), SysColor(BtnShadow));
+        Draw3dRect(painter, rect, FaceColour(BtnShadow), FaceColour(BtnShadow));
     } else {
-        Draw3dRect(painter, rect, SysColor(Light3D), SysColor(DkShadow3D));
-        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), SysColor(BtnHighlight), SysColor(BtnShadow));
+        Draw3dRect(painter, rect, FaceColour(Light3D), FaceColour(DkShadow3D));
+        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), FaceColour(BtnHighlight), FaceColour(BtnShadow));
     }
     const QPoint centre = rect.center() + (pushed ? QPoint(1, 1) : QPoint());
     const int half = std::max(2, rect.width() / 4);
@@ -116,7 +116,7 @@ void CGfxOutBarCtrl::DrawHoverFrames(QPainter& painter, const OutBarGeometry& ge
         const int right = folder.right - 1;
         const int bottom = folder.bottom - 1;
         // The outer edge in dark shadow, the inner in the background colour.
-        painter.setPen(SysColor(DkShadow3D));
+        painter.setPen(FaceColour(DkShadow3D));
         painter.drawPolyline(
             QPolygon({ QPoint(folder.left, bottom), QPoint(right, bottom), QPoint(right, folder.top + 1) }));
         painter.setPen(m_backColour);
@@ -129,9 +129,9 @@ void CGfxOutBarCtrl::DrawHoverFrames(QPainter& painter, const OutBarGeometry& ge
     painter.setClipRect(geometry.InsideRect().ToQRect(), Qt::IntersectClip);
     const QRect frame = geometry.IconRect(m_hoverItem).ToQRect().adjusted(-1, -1, 1, 1);
     if (m_hoverFramePressed)
-        Draw3dRect(painter, frame, SysColor(DkShadow3D), SysColor(BtnFace));
+        Draw3dRect(painter, frame, FaceColour(DkShadow3D), FaceColour(BtnFace));
     else
-        Draw3dRect(painter, frame, SysColor(BtnFace), SysColor(DkShadow3D));
+        Draw3dRect(painter, frame, FaceColour(BtnFace), FaceColour(DkShadow3D));
     painter.restore();
 }
 
@@ -151,7 +151,8 @@ void CGfxOutBarCtrl::DrawAnimItem(QPainter& painter, const OutBarGeometry& geome
         return;
     const int x = IsSmallIconView() ? item.left + 2 : item.left + (item.Width() - image.width()) / 2;
     const int y = IsSmallIconView() ? item.top + (item.Height() - image.height()) / 2 : item.top;
-    painter.fillRect(QRect(QPoint(x - 1, y - 1), QPoint(x + image.width() + 1, y + image.height() + 1)), m_backColour);
+    painter.fillRect(
+        QRect(QPoint(x - 1, y - 1), QPoint(x + image.width() + 1, y + image.height() + 1)), ItemAreaColour());
     painter.drawPixmap(x + m_animOffset.x(), y + m_animOffset.y(), images->at(record.image));
 }
 
@@ -160,7 +161,8 @@ void CGfxOutBarCtrl::PaintState(QPainter& painter)
     const OutBarGeometry geometry = Geometry();
     const OutBarRect inside = geometry.InsideRect();
     QWidget* child = GetFolderChild();
-    painter.fillRect(inside.ToQRect(), child != nullptr && !PaintsItemAreaBehindChild() ? m_childFill : m_backColour);
+    painter.fillRect(
+        inside.ToQRect(), child != nullptr && !PaintsItemAreaBehindChild() ? m_childFill : ItemAreaColour());
     for (int folder = 0; folder < GetFolderCount(); ++folder) {
         OutBarRect rect;
         geometry.FolderRect(folder, rect);
@@ -185,6 +187,7 @@ void CGfxOutBarCtrl::PaintState(QPainter& painter)
         }
         painter.setClipRegion(clip, Qt::IntersectClip);
         PaintItems(painter, geometry, m_openFolder, OutBarRect::FromQRect(rect()));
+        PaintItemMarks(painter, geometry);
         DrawAnimItem(painter, geometry);
         DrawHoverFrames(painter, geometry);
         painter.restore();

@@ -184,6 +184,8 @@ void CGfxOutBarCtrl::mousePressEvent(QMouseEvent* event)
             update(GetItemRect(index).ToQRect());
             break;
         }
+        if (!MayPressItem(index))
+            break;
         m_tracking = Tracking::Item;
         m_trackIndex = index;
         m_trackShown = true;
@@ -227,12 +229,8 @@ void CGfxOutBarCtrl::mouseReleaseEvent(QMouseEvent* event)
         const int item = m_trackIndex;
         m_trackShown = false;
         EndTracking();
-        if (hit == OutBarGeometry::HitItem && index == item) {
-            if (m_animationPeriod > 0 && m_selectedItem != -1 && m_selectedItem != item)
-                SetAnimOffset(0, 0);
-            m_selectedItem = item;
-            emit Notify(OBN_ITEMCLICK, item);
-        }
+        if (hit == OutBarGeometry::HitItem && index == item)
+            ItemClicked(item);
         return;
     }
     case Tracking::UpArrow:
@@ -247,6 +245,14 @@ void CGfxOutBarCtrl::mouseReleaseEvent(QMouseEvent* event)
     case Tracking::None:
         return;
     }
+}
+
+void CGfxOutBarCtrl::ItemClicked(int item)
+{
+    if (m_animationPeriod > 0 && m_selectedItem != -1 && m_selectedItem != item)
+        SetAnimOffset(0, 0);
+    m_selectedItem = item;
+    emit Notify(OBN_ITEMCLICK, item);
 }
 
 bool CGfxOutBarCtrl::ArrowStep(bool down)

@@ -1,8 +1,8 @@
 #include "console/ui/CImagePopupMenu.h"
 
-#include "console/shell/CommandRouter.h"
 #include "console/ui/CommandMap.h"
 #include "console/ui/DrawingHelpers.h"
+#include "console/ui/MenuCommandOwner.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/SysColor.h"
 
@@ -199,7 +199,7 @@ void CImagePopupMenu::RemapMenu(QMenu* menu)
     --m_depth;
 }
 
-void CImagePopupMenu::UpdateCommandStates(QMenu* menu, shell::CommandRouter& owner)
+void CImagePopupMenu::UpdateCommandStates(QMenu* menu, MenuCommandOwner& owner)
 {
     QList<QAction*> commands;
     const QList<QAction*> actions = menu->actions();
@@ -210,15 +210,15 @@ void CImagePopupMenu::UpdateCommandStates(QMenu* menu, shell::CommandRouter& own
         else if (!action->isSeparator())
             commands.append(action);
     }
-    owner.UpdateCommands(commands);
+    owner.UpdateMenuCommands(commands);
 }
 
-QAction* CImagePopupMenu::TrackPopupMenu(const QPoint& screenPos, shell::CommandRouter& owner)
+QAction* CImagePopupMenu::TrackPopupMenu(const QPoint& screenPos, MenuCommandOwner& owner)
 {
     QAction* chosen = exec(screenPos);
     const int command = CommandMap::CommandOf(chosen);
     if (command != 0)
-        owner.Execute(command);
+        owner.RunMenuCommand(command);
     return chosen;
 }
 

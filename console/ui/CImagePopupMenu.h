@@ -25,11 +25,9 @@
 
 class QStyleOptionMenuItem;
 
-namespace tw::shell {
-class CommandRouter;
-}
-
 namespace tw::ui {
+
+class MenuCommandOwner;
 
 class CImagePopupMenu : public QMenu {
 public:
@@ -74,11 +72,12 @@ public:
     // already converted are left as they are.
     void RemapMenu(QMenu* menu);
     // Enables and checks the items of the menu and its submenus through the
-    // router's update pass: a command no window takes is disabled.
-    void UpdateCommandStates(QMenu* menu, shell::CommandRouter& owner);
+    // owner's update pass (a frame's router, a control's own commands): a
+    // command nobody takes is disabled.
+    void UpdateCommandStates(QMenu* menu, MenuCommandOwner& owner);
     // Shows the menu at `screenPos`; a chosen command goes to `owner`.
     // Returns the chosen action, null when none.
-    QAction* TrackPopupMenu(const QPoint& screenPos, shell::CommandRouter& owner);
+    QAction* TrackPopupMenu(const QPoint& screenPos, MenuCommandOwner& owner);
 
     // The size of a converted item; `inThisMenu` tells an entry of this menu
     // from one of a submenu.

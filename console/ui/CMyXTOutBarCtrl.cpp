@@ -1,8 +1,12 @@
 #include "console/ui/CMyXTOutBarCtrl.h"
 
 #include "console/base/SettingsStore.h"
+#include "console/ui/CImagePopupMenu.h"
+#include "console/ui/DrawingHelpers.h"
+#include "console/ui/KitColors.h"
+#include "platform/syscolors/SysColors.h"
 
-#include <QMenu>
+#include <QPainter>
 
 namespace tw::ui {
 
@@ -10,6 +14,7 @@ CMyXTOutBarCtrl::CMyXTOutBarCtrl(
     OutBarSharedState& shared, const ChooserPreferencesSource* preferences, SettingsStore* store, QWidget* parent)
     : CGfxOutBarCtrl(shared, preferences, parent)
     , m_store(store)
+    , m_colours(&ClassicKitColors())
 {
     Commands().Action(XT_IDC_LARGEICON)->setText(QStringLiteral("Lar&ge Icons"));
     Commands().Action(XT_IDC_SMALLICON)->setText(QStringLiteral("S&mall Icons"));
@@ -25,6 +30,34 @@ void CMyXTOutBarCtrl::SetInset(int x, int y)
     update();
 }
 
+void CMyXTOutBarCtrl::SetKitColors(const KitColors* colours)
+{
+    m_colours = colours != nullptr ? colours : &ClassicKitColors();
+    update();
+}
+
+void CMyXTOutBarCtrl::SetPaintOption1(int on)
+{
+    m_paintOption1 = on != 0;
+    update();
+}
+
+void CMyXTOutBarCtrl::SetPaintOption2(int on)
+{
+    m_paintOption2 = on != 0;
+    update();
+}
+
+QColor CMyXTOutBarCtrl::ItemAreaColour() const
+{
+    return m_paintOption2 ? m_colours->GetColor(tw::syscolors::BtnFace) : GetBackColor();
+}
+
+QColor CMyXTOutBarCtrl::FaceColour(int index) const
+{
+    return m_colours->GetColor(index);
+}
+
 bool CMyXTOutBarCtrl::IsInsetFolder(int folder) const
 {
     return folder >= 0 && folder < GetFolderCount() && m_insetFolders.contains(GetFolderData(folder));
@@ -34,12 +67,38 @@ int CMyXTOutBarCtrl::SetSelFolder(int folder)
 {
     if (folder < 0 || folder >= GetFolderCount())
         return GetSelFolder();
-    const FolderChange change { folder, -1, -1, 1, GetFolderText(folder) };
-    if (!m_ownerQuery || m_ownerQuery(kNotifyMessage, OBN_XT_FOLDERCHANGE, change) != 1)
+    if (!Ask(OBN_XT_FOLDERCHANGE, { folder, -1, -1, 1, GetFolderText(folder) }))
         return GetSelFolder();
     OpenFolder(folder);
     update();
     return folder;
+}
+
+bool CMyXTOutBarCtrl::Ask(int code, const NotifyRecord& record)
+{
+    return m_ownerQuery && m_ownerQuery(kNotifyMessage, code, record) == 1;
+}
+
+bool CMyXTOutBarCtrl::MayPressItem(int item)
+{
+    return Ask(OBN_XT_MAYCHOOSEITEM, { item, -1, -1, 1, GetItemText(item) });
+}
+
+void CMyXTOutBarCtrl::ItemClicked(int item)
+{
+    if (Ask(OBN_XT_ITEMCLICK, { item, -1, -1, 1, GetItemText(item) }))
+        CGfxOutBarCtrl::ItemClicked(item);
+}
+
+void CMyXTOutBarCtrl::PaintItemMarks(QPainter& painter, const OutBarGeometry& geometry) const
+{
+    const auto [first, last] = geometry.VisibleRange();
+    for (int item = first; item <= last; ++item) {
+        if (IsItemSelected(item)) {
+            const QRect frame = geometry.IconRect(item).ToQRect().adjusted(-2, -2, 2, 2);
+            Draw3dRect(painter, frame, FaceColour(tw::syscolors::BtnShadow), FaceColour(tw::syscolors::BtnHighlight));
+        }
+    }
 }
 
 QRect CMyXTOutBarCtrl::ChildRect(int folder) const
@@ -50,10 +109,10 @@ QRect CMyXTOutBarCtrl::ChildRect(int folder) const
     return rect;
 }
 
-void CMyXTOutBarCtrl::FillContextMenu(QMenu& menu)
+void CMyXTOutBarCtrl::FillContextMenu(CImagePopupMenu& menu)
 {
-    menu.addAction(Commands().Action(XT_IDC_LARGEICON));
-    menu.addAction(Commands().Action(XT_IDC_SMALLICON));
+    for (const int command : { XT_IDC_LARGEICON, XT_IDC_SMALLICON })
+        menu.AppendMenu(command, Commands().Action(command)->text());
 }
 
 void CMyXTOutBarCtrl::ChooseView(bool small)

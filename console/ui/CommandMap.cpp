@@ -73,6 +73,16 @@ void CommandMap::UpdateCommandUI(const QList<QAction*>& actions, bool disableIfN
     }
 }
 
+void CommandMap::RunMenuCommand(int command)
+{
+    if (!HasHandler(command))
+        return;
+    QAction* action = Action(command);
+    UpdateCommandUI({ action }, true);
+    if (action->isEnabled())
+        action->trigger();
+}
+
 QMenu* CommandMap::BuildMenu(const MenuPopupResource& popup, QWidget* parent)
 {
     auto* menu = new QMenu(popup.title, parent);

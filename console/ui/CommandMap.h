@@ -13,6 +13,7 @@
 // routed (RouteTriggers): the CommandRouter hands each command to the
 // active child window's map or the frame's own.
 
+#include "console/ui/MenuCommandOwner.h"
 #include "console/ui/UiResources.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ class QMenuBar;
 
 namespace tw::ui {
 
-class CommandMap {
+class CommandMap final : public MenuCommandOwner {
 public:
     explicit CommandMap(QWidget* owner);
 
@@ -58,6 +59,11 @@ public:
     void RouteTriggers(std::function<void(int command)> route);
 
     void UpdateCommandUI(const QList<QAction*>& actions, bool disableIfNoHandler);
+
+    // A context menu of the owner's commands: the same pass, a command
+    // without handler disabled; a chosen command triggers its action.
+    void UpdateMenuCommands(const QList<QAction*>& shown) override { UpdateCommandUI(shown, true); }
+    void RunMenuCommand(int command) override;
 
     // Builds a popup menu of the commands (separators included).
     QMenu* BuildMenu(const MenuPopupResource& popup, QWidget* parent);

@@ -1,5 +1,7 @@
 #include "console/ui/KitPaintManager.h"
 
+#include "console/ui/SysColor.h"
+
 #include <iterator>
 
 namespace tw::ui {
@@ -25,6 +27,11 @@ constexpr ThemeColours kThemeColours[] = {
 };
 // clang-format on
 
+const ThemeColours& coloursOf(int theme)
+{
+    return kThemeColours[theme >= 0 && theme < int(std::size(kThemeColours)) ? theme : 2];
+}
+
 } // namespace
 
 void KitPaintManager::SetTheme(int theme)
@@ -35,14 +42,34 @@ void KitPaintManager::SetTheme(int theme)
 
 QString KitPaintManager::StyleSheet() const
 {
-    const int index = m_theme >= 0 && m_theme < int(std::size(kThemeColours)) ? m_theme : 2;
-    const ThemeColours& colours = kThemeColours[index];
+    const ThemeColours& colours = coloursOf(m_theme);
     return QStringLiteral("QToolBar { background: %1; border: 1px solid %2; }"
                           " QMenuBar { background: %1; }"
                           " QMenuBar::item:selected, QMenu::item:selected { background: %4; }"
                           " QMenu { background: %3; border: 1px solid %2; }")
         .arg(QLatin1String(colours.bar), QLatin1String(colours.border), QLatin1String(colours.menu),
             QLatin1String(colours.hot));
+}
+
+QColor KitPaintManager::GetColor(int index) const
+{
+    using namespace tw::syscolors;
+    if (m_theme == 0)
+        return SysColor(index);
+    const ThemeColours& colours = coloursOf(m_theme);
+    switch (index) {
+    case BtnFace:
+    case Menu:
+        return QColor(QLatin1String(colours.bar));
+    case BtnShadow:
+        return QColor(QLatin1String(colours.border));
+    case Window:
+        return QColor(QLatin1String(colours.menu));
+    case Highlight:
+        return QColor(QLatin1String(colours.hot));
+    default:
+        return SysColor(index);
+    }
 }
 
 } // namespace tw::ui

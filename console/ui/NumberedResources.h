@@ -78,6 +78,19 @@ enum NumberedResource : int {
     IDI_LOGFILE = 1000,
     IDI_ARCHIVE = 1002,
     IDI_ERROR = 1003,
+    // The buttons of the wizard and the selection dialogs, 16 x 16 on grey 192.
+    IDB_BUTTON_CANCEL = 969, // red cross
+    IDB_BUTTON_PREV = 974, // blue arrow left
+    IDB_BUTTON_NEXT = 975, // blue arrow right
+    IDB_BUTTON_OK = 976, // green tick
+    // The wizard side bar's page images, 32 x 32, in the order of its lists.
+    IDI_WIZARD_PAGE = 1862,
+    IDI_WIZARD_PAGE_2 = 1863,
+    IDI_WIZARD_PAGE_3 = 962,
+    IDI_WIZARD_PAGE_4 = 961,
+    IDI_WIZARD_PAGE_5 = 958,
+    IDI_WIZARD_PAGE_6 = 960,
+    IDI_WIZARD_PAGE_7 = 959,
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

@@ -101,6 +101,30 @@ TEST_F(CAppearanceTest, EveryThemeIndexIsAppliedInOrder)
     }
 }
 
+TEST_F(CAppearanceTest, KitColoursFollowTheAppliedTheme)
+{
+    using namespace tw::syscolors;
+    struct Row {
+        int index;
+        const char* face;
+        const char* shadow;
+    };
+    const Row rows[] = { { 1, "#d8d2bd", "#a7a6aa" }, { 2, "#c4daf9", "#6a8ccb" }, { 9, "#c4daf9", "#6a8ccb" } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        prefs.SetValue(kThemeMain, std::uint32_t(row.index));
+        applyAll();
+        EXPECT_EQ(paint.GetColor(BtnFace), QColor(QLatin1String(row.face)));
+        EXPECT_EQ(paint.GetColor(BtnShadow), QColor(QLatin1String(row.shadow)));
+        EXPECT_EQ(paint.GetColor(DkShadow3D), ClassicKitColors().GetColor(DkShadow3D));
+    }
+    // "Office 2000" draws with the classic table throughout.
+    prefs.SetValue(kThemeMain, 0);
+    applyAll();
+    for (int index = ScrollBar; index <= MenuBar; ++index)
+        EXPECT_EQ(paint.GetColor(index), ClassicKitColors().GetColor(index)) << index;
+}
+
 TEST_F(CAppearanceTest, SameIndexTwiceStillRefreshesTheControls)
 {
     prefs.SetValue(kThemeMain, 3);

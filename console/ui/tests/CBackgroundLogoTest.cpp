@@ -1,5 +1,8 @@
 #include "console/ui/CBackgroundLogo.h"
 
+#include "console/ui/CMyXTPTabClientWnd.h"
+#include "console/ui/LogoMdiBackground.h"
+
 #include "console/core/VersionInfo.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/settings/CResellerConfig.h"
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,28 @@ TEST_F(CBackgroundLogoTest, BlankDesktopShowsOnlyTheBrandingLines)
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_GE(rows.first(), (384 - painter.TextBlockSize().height()) / 2);
     EXPECT_LE(rows.last(), 192 + painter.TextBlockSize().height() / 2);
+}
+
+TEST_F(CBackgroundLogoTest, TabbedWorkspaceShowsTheTileAndTheLogo)
+{
+    LogoMdiBackground background(branding(m_brandingLines));
+    CMyXTPTabClientWnd client(&background);
+    client.resize(600, 500);
+    client.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&client));
+    const QImage shown = client.viewport()->grab().toImage();
+    const QImage tile = CBackgroundLogo(*m_config).LoadTileBitmap();
+    ASSERT_FALSE(tile.isNull());
+    for (const QPoint& at : { QPoint(1, 1), QPoint(tile.width() + 1, 1), QPoint(1, tile.height() + 1) })
+        EXPECT_EQ(shown.pixelColor(at), tile.pixelColor(1, 1)) << at.x() << "," << at.y();
+    // The logo stands in the middle column, the lines under it.
+    int logoBottom = -1;
+    for (int y = 0; y < shown.height(); ++y) {
+        if (shown.pixelColor(shown.width() / 2, y) == kLogo)
+            logoBottom = y;
+    }
+    ASSERT_GT(logoBottom, 0);
+    EXPECT_FALSE(textRows(shown, logoBottom + 1, shown.height()).isEmpty());
 }
 
 TEST_F(CBackgroundLogoTest, PaintLogoCentresInTheCallersArea)

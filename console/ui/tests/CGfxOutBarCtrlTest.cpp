@@ -2,12 +2,12 @@
 
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "console/ui/CImagePopupMenu.h"
 #include "console/ui/SysColor.h"
 #include "console/ui/core/OutBarColours.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +17,7 @@
 namespace c_gfx_out_bar_ctrl_test {
 
 using namespace tw::ui;
+using tw::ui::test::ChooseMenuItem;
 using tw::ui::test::WaitFor;
 
 class FakeChooserPreferences final : public ChooserPreferencesSource {
@@ -253,23 +254,23 @@ TEST_F(OutBarTest, RightButtonMenuSwitchesTheView)
     for (const auto& c : cases) {
         QStringList texts;
         QList<bool> enabled;
+        QList<int> images;
         QTimer::singleShot(0, [&] {
-            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            auto* popup = dynamic_cast<CImagePopupMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(popup, nullptr);
             for (QAction* action : popup->actions()) {
                 texts.append(action->text());
                 enabled.append(action->isEnabled());
+                images.append(popup->RecordOf(action) != nullptr ? popup->RecordOf(action)->image : -9);
             }
-            for (QAction* action : popup->actions()) {
-                if (action->text() == QLatin1String(c.choose))
-                    action->trigger();
-            }
-            popup->close();
+            ChooseMenuItem(*popup, QLatin1String(c.choose));
         });
         QTest::mouseClick(&bar, Qt::RightButton, {}, QPoint(80, 100));
         EXPECT_EQ(texts, (QStringList { QStringLiteral("Small Icons"), QStringLiteral("Large Icons") }));
         // Only the other view than the one shown is offered.
         EXPECT_EQ(enabled, (QList<bool> { c.small, !c.small }));
+        // The chooser toolbar holds "Large Icons" first, then "Small Icons".
+        EXPECT_EQ(images, (QList<int> { 1, 0 }));
         EXPECT_EQ(bar.IsSmallIconView(), c.small) << c.choose;
     }
 }

@@ -54,6 +54,20 @@ inline void PressInNextPopup(Qt::Key key, QStringList* texts = nullptr, QStringL
     timer->start(10);
 }
 
+// Chooses the item with that text in a shown popup menu as a click does;
+// a disabled item closes nothing, so the menu is then closed unchosen.
+inline void ChooseMenuItem(QMenu& popup, const QString& text)
+{
+    for (QAction* action : popup.actions()) {
+        if (action->text() == text && action->isEnabled()) {
+            popup.setActiveAction(action);
+            QTest::keyClick(&popup, Qt::Key_Return);
+            return;
+        }
+    }
+    popup.close();
+}
+
 // Runs the event loop until the condition holds (bounded, never timed).
 inline bool WaitFor(const std::function<bool()>& condition)
 {
