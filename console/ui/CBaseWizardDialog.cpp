@@ -1,19 +1,20 @@
 #include "console/ui/CBaseWizardDialog.h"
 
-#include "console/ui/BusyState.h"
-#include "console/ui/WizardPage.h"
-
 #include "console/base/SettingsStore.h"
 #include "console/core/CHelpFile.h"
+#include "console/ui/BusyState.h"
+#include "console/ui/CGradientLabelButton.h"
+#include "console/ui/CMyXTButton.h"
+#include "console/ui/CMyXTOutBarCtrl.h"
+#include "console/ui/KitColors.h"
+#include "console/ui/NumberedResources.h"
+#include "console/ui/WizardPage.h"
 #include "console/ui/core/WizardNavigation.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -24,6 +25,25 @@ const QString kFinish = QStringLiteral("&Finish");
 
 // The user guide, which holds the dialogs' topics.
 constexpr int kUserGuide = 3;
+
+// The side bar's images, in the order of its lists; every page shows the first.
+constexpr int kSideBarImages[] = { IDI_WIZARD_PAGE, IDI_WIZARD_PAGE_2, IDI_WIZARD_PAGE_3, IDI_WIZARD_PAGE_4,
+    IDI_WIZARD_PAGE_5, IDI_WIZARD_PAGE_6, IDI_WIZARD_PAGE_7 };
+
+OutBarImageList sideBarImages(int side)
+{
+    OutBarImageList images;
+    for (const int id : kSideBarImages)
+        images.append(LoadIconResource(id).pixmap(side, side));
+    return images;
+}
+
+CMyXTButton* makeButton(const QString& text, QWidget* parent)
+{
+    auto* button = new CMyXTButton(parent);
+    button->setText(text);
+    return button;
+}
 
 QSize pageSize(const CBaseDialog* page)
 {
@@ -44,25 +64,27 @@ CBaseWizardDialog::CBaseWizardDialog(QWidget* parent, SettingsStore* localStore,
     m_wndPageArea = PlaceControl(new QFrame(this), IDC_PAGE_AREA, { 98, 24, 166, 122 });
     m_wndPageArea->setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_wndPageArea->hide();
-    m_wndDescription
-        = PlaceControl(new QLabel(QStringLiteral("Description"), this), IDC_DESCRIPTION, { 98, 6, 166, 14 });
-    m_wndDescription->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_wndDescription = PlaceControl(new CGradientLabelButton(this), IDC_DESCRIPTION, { 98, 6, 166, 14 });
+    m_wndDescription->setText(QStringLiteral("Description"));
+    m_wndDescription->setFocusPolicy(Qt::NoFocus);
     m_wndSeparator = PlaceControl(new QFrame(this), IDC_SEPARATOR, { 8, 154, 254, 1 });
     m_wndSeparator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     m_wndStepList = PlaceControl(new CWizardStepList(this), IDC_STEP_LIST, { 4, 164, 12, 12 });
     m_wndStepList->hide();
     m_wndStepList->setEnabled(false);
-    m_btnOK = PlaceControl(new QPushButton(QStringLiteral("&OK"), this), IDOK, { 51, 160, 50, 14 });
+    m_btnOK = PlaceControl(makeButton(QStringLiteral("&OK"), this), IDOK, { 51, 160, 50, 14 });
     m_btnOK->hide();
     m_btnOK->setEnabled(false);
-    m_btnPrev = PlaceControl(new QPushButton(QStringLiteral("&Prev"), this), IDC_PREV, { 105, 160, 50, 14 });
-    m_btnNext = PlaceControl(new QPushButton(QStringLiteral("&Next"), this), IDC_NEXT, { 159, 160, 50, 14 });
-    m_btnCancel = PlaceControl(new QPushButton(QStringLiteral("&Cancel"), this), IDCANCEL, { 213, 160, 50, 14 });
-    for (QPushButton* button : { m_btnOK, m_btnPrev, m_btnNext, m_btnCancel })
+    m_btnPrev = PlaceControl(makeButton(QStringLiteral("&Prev"), this), IDC_PREV, { 105, 160, 50, 14 });
+    m_btnNext = PlaceControl(makeButton(QStringLiteral("&Next"), this), IDC_NEXT, { 159, 160, 50, 14 });
+    m_btnCancel = PlaceControl(makeButton(QStringLiteral("&Cancel"), this), IDCANCEL, { 213, 160, 50, 14 });
+    for (CMyXTButton* button : { m_btnOK, m_btnPrev, m_btnNext, m_btnCancel })
         button->setAutoDefault(false);
-    m_wndSideBar = new QListWidget(this);
+    m_imlLarge = sideBarImages(32);
+    m_imlSmall = sideBarImages(16);
+    m_colours = &ClassicKitColors();
+    m_wndSideBar = new CMyXTOutBarCtrl(m_sideBarState, nullptr, nullptr, this);
     SetControlId(m_wndSideBar, IDC_SIDEBAR);
-    m_wndSideBar->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndSideBar->hide();
 
     static const ResizeEntry table[] = {
@@ -83,10 +105,8 @@ CBaseWizardDialog::CBaseWizardDialog(QWidget* parent, SettingsStore* localStore,
     connect(m_btnPrev, &QPushButton::clicked, this, &CBaseWizardDialog::OnPrev);
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_wndSideBar, &QListWidget::clicked, this, [this](const QModelIndex& index) {
-        OnSideBarNotify(kSideBarChoose, index.row());
-        // A refused item does not stay marked.
-        MarkSideBar(m_nActive);
+    m_wndSideBar->SetOwnerQuery([this](int, int code, const CMyXTOutBarCtrl::NotifyRecord& record) {
+        return OnSideBarNotify(code, record.index);
     });
 
     m_messages.On(shell::RegisteredMessage::Sensitivity, &CBaseWizardDialog::OnSensitivity);
@@ -144,12 +164,18 @@ void CBaseWizardDialog::OnInitDialog()
     m_btnOK->setEnabled(m_bOKEnabled);
     m_btnOK->setVisible(m_bOKShown);
 
-    m_wndSideBar->setGeometry(m_wndSideBarPlaceholder->geometry());
-    m_wndSideBar->show();
+    m_wndSideBar->SetImageList(&m_imlLarge, CGfxOutBarCtrl::fLargeIconList);
+    m_wndSideBar->SetImageList(&m_imlSmall, CGfxOutBarCtrl::fSmallIconList);
+    m_wndSideBar->Create(m_wndSideBarPlaceholder->geometry(), this, CGfxOutBarCtrl::fAnimation);
+    m_btnOK->SetupButton(IDB_BUTTON_OK);
+    m_btnCancel->SetupButton(IDB_BUTTON_CANCEL);
+    m_btnNext->SetupButton(IDB_BUTTON_NEXT);
+    m_btnPrev->SetupButton(IDB_BUTTON_PREV);
     m_nPageCount = static_cast<int>(m_pages.size());
     m_wndStepList->SetEntries(m_titles);
+    m_wndSideBar->AddFolder(QStringLiteral("Pages"), 0);
     for (const QString& title : std::as_const(m_titles))
-        m_wndSideBar->addItem(title);
+        m_wndSideBar->InsertItem(0, -1, title, 0, 0);
 
     // Each page becomes a child of the wizard and initialises itself while
     // still hidden.
@@ -195,6 +221,7 @@ void CBaseWizardDialog::SetActivePage(int index)
         page->show();
     if (old != nullptr && old != GetPage(index))
         old->hide();
+    m_wndDescription->UseDefaultColors(*m_colours);
     m_wndDescription->setText(m_descriptions.value(index));
     m_wndStepList->SetSelectedEntry(index);
     UpdatePrevNext();
@@ -202,10 +229,16 @@ void CBaseWizardDialog::SetActivePage(int index)
 
 void CBaseWizardDialog::MarkSideBar(int index)
 {
-    for (int i = 0; i < m_wndSideBar->count(); ++i)
-        m_wndSideBar->item(i)->setSelected(i == index);
-    if (index >= 0 && index < m_wndSideBar->count())
-        m_wndSideBar->scrollToItem(m_wndSideBar->item(index));
+    for (int i = 0; i < m_wndSideBar->GetItemCount(); ++i)
+        m_wndSideBar->SetItemSelected(i, i == index);
+    m_wndSideBar->EnsureVisible(index);
+}
+
+void CBaseWizardDialog::SetKitColors(const KitColors* colours)
+{
+    m_colours = colours != nullptr ? colours : &ClassicKitColors();
+    m_wndSideBar->SetKitColors(colours);
+    m_wndDescription->UseDefaultColors(*m_colours);
 }
 
 void CBaseWizardDialog::SetActivePageByWnd(QWidget* page)
@@ -228,11 +261,13 @@ void CBaseWizardDialog::UpdatePrevNext()
 
 void CBaseWizardDialog::SetNextToFinish()
 {
+    m_btnNext->SetButtonIcon(IDB_BUTTON_OK);
     m_btnNext->setText(kFinish);
 }
 
 void CBaseWizardDialog::SetNextToNext()
 {
+    m_btnNext->SetButtonIcon(IDB_BUTTON_NEXT);
     m_btnNext->setText(QStringLiteral("&Next"));
 }
 
@@ -382,7 +417,9 @@ void CBaseWizardDialog::OnReselectTimer()
 {
     // The old page is not asked for its data.
     m_nActive = -1;
-    const int current = m_wndSideBar->currentRow();
+    // The item last chosen in the side bar is its current one.
+    const int current = m_wndSideBar->GetSelectedItem();
+    m_wndSideBar->SetSelFolder(m_wndSideBar->GetSelFolder());
     SetActivePage(current >= 0 ? current : 0);
     m_wndSideBar->setFocus();
 }

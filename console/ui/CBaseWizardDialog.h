@@ -21,12 +21,18 @@
 // bits, bit 31 entering it whatever the rules say; lParam non-zero: enter
 // it) answers 1 when the page may be entered; "RegisteredMessage::DisplayData"
 // is ignored. F1 opens the help topic of template 272 with the geometry key
-// as page. Stand-ins until the kit's controls exist: the side bar is a plain
-// list with one entry per page, the title strip a label, the buttons plain
-// push buttons without icons. UI thread only.
+// as page.
+//
+// The side bar is the kit's outlook bar with one folder "Pages" holding an
+// item per page; it asks the wizard before an item is pressed or chosen
+// (OnSideBarNotify) and marks the current page. The title strip is a
+// gradient label in the kit's colours, the buttons the console's buttons
+// with their images. UI thread only.
 
 #include "console/ui/CBaseDialog.h"
+#include "console/ui/CGfxOutBarCtrl.h"
 #include "console/ui/CWizardStepList.h"
+#include "console/ui/OutBarSharedState.h"
 
 #include "console/shell/MessageMap.h"
 
@@ -35,11 +41,13 @@
 #include <QStringList>
 
 class QFrame;
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 namespace tw::ui {
+
+class CGradientLabelButton;
+class CMyXTButton;
+class CMyXTOutBarCtrl;
+class KitColors;
 
 class CBaseWizardDialog : public CBaseDialog {
     Q_OBJECT
@@ -86,6 +94,9 @@ public:
     // The name other windows know SetAllowedPages by (0: no mask).
     void SetPageMask(quint32 mask) { SetAllowedPages(mask); }
     void SetReselectOnShow(bool reselect) { m_bReselectOnShow = reselect; }
+    // The kit's colour table of the title strip and the side bar; null for
+    // the classic colours. It must outlive the wizard.
+    void SetKitColors(const KitColors* colours);
 
     int GetActivePage() const { return m_nActive; }
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
@@ -154,16 +165,21 @@ private:
 
     shell::MessageMap m_messages;
     SettingsStore* m_settings;
-    QLabel* m_wndDescription;
+    CGradientLabelButton* m_wndDescription;
     QFrame* m_wndPageArea;
     QFrame* m_wndSeparator;
     QFrame* m_wndSideBarPlaceholder;
     CWizardStepList* m_wndStepList;
-    QPushButton* m_btnCancel;
-    QPushButton* m_btnNext;
-    QPushButton* m_btnOK;
-    QPushButton* m_btnPrev;
-    QListWidget* m_wndSideBar;
+    CMyXTButton* m_btnCancel;
+    CMyXTButton* m_btnNext;
+    CMyXTButton* m_btnOK;
+    CMyXTButton* m_btnPrev;
+    // The last-pressed state of the side bar's hover frames.
+    OutBarSharedState m_sideBarState;
+    OutBarImageList m_imlLarge; // 32 x 32
+    OutBarImageList m_imlSmall; // 16 x 16
+    CMyXTOutBarCtrl* m_wndSideBar;
+    const KitColors* m_colours;
 
     bool m_bCanGoNext = false;
     bool m_bCanGoPrev = false;

@@ -1,8 +1,8 @@
 #include "console/ui/CMultiSelect.h"
 
 #include "console/base/SettingsStore.h"
-#include "console/ui/CBitmapTipButton.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/core/EntriesFilterProxy.h"
 #include "console/ui/core/EntriesModel.h"
@@ -73,21 +73,22 @@ void CMultiSelect::Build(const QString& title)
     m_editFilter = PlaceControl(new QLineEdit(this), IDC_FILTER, { 30, 4, 135, 12 });
     m_listAvailable = PlaceControl(new CColorListCtrl(this), IDC_AVAILABLE, { 4, 4, 62, 106 });
     m_listSelected = PlaceControl(new CColorListCtrl(this), IDC_SELECTED, { 103, 4, 62, 106 });
-    const auto button = [this](int id, int bitmap, const QString& tip, int y) {
-        auto* button = PlaceControl(new CBitmapTipButton(this), id, { 70, y, 29, 14 });
-        button->SetBitmap(bitmap, CBitmapTipButton::BitmapAlone);
-        button->setToolTip(tip);
+    const auto button = [this](int id, int bitmap, int y) {
+        auto* button = PlaceControl(new CMyXTButton(this), id, { 70, y, 29, 14 });
+        button->SetupButton(bitmap);
         return button;
     };
-    m_btnAdd = button(IDC_ADD, IDB_ADD, QStringLiteral("Add"), 20);
-    m_btnAddAll = button(IDC_ADD_ALL, IDB_ADD_ALL, QStringLiteral("Add all"), 38);
-    m_btnRemove = button(IDC_REMOVE, IDB_REMOVE, QStringLiteral("Remove"), 56);
-    m_btnRemoveAll = button(IDC_REMOVE_ALL, IDB_REMOVE_ALL, QStringLiteral("Remove all"), 74);
-    m_btnFilter = button(IDC_FILTER_PANEL, IDB_FILTER, QStringLiteral("Filter"), 92);
-    auto* ok = PlaceControl(new CBitmapTipButton(QStringLiteral("OK"), this), IDOK, { 4, 116, 50, 14 });
-    auto* cancel = PlaceControl(new CBitmapTipButton(QStringLiteral("Cancel"), this), IDCANCEL, { 58, 116, 50, 14 });
-    ok->SetBitmap(IDB_CONTINUE, CBitmapTipButton::BitmapLeft);
-    cancel->SetBitmap(IDB_ABORT, CBitmapTipButton::BitmapLeft);
+    m_btnAdd = button(IDC_ADD, IDB_ADD, 20);
+    m_btnAddAll = button(IDC_ADD_ALL, IDB_ADD_ALL, 38);
+    m_btnRemove = button(IDC_REMOVE, IDB_REMOVE, 56);
+    m_btnRemoveAll = button(IDC_REMOVE_ALL, IDB_REMOVE_ALL, 74);
+    m_btnFilter = button(IDC_FILTER_PANEL, IDB_FILTER, 92);
+    auto* ok = PlaceControl(new CMyXTButton(this), IDOK, { 4, 116, 50, 14 });
+    auto* cancel = PlaceControl(new CMyXTButton(this), IDCANCEL, { 58, 116, 50, 14 });
+    ok->setText(QStringLiteral("OK"));
+    cancel->setText(QStringLiteral("Cancel"));
+    ok->SetupButton(IDB_CONTINUE);
+    cancel->SetupButton(IDB_ABORT);
     ok->setDefault(true);
 
     m_available = new EntriesModel(this);

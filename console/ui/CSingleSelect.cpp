@@ -1,8 +1,8 @@
 #include "console/ui/CSingleSelect.h"
 
 #include "console/base/SettingsStore.h"
-#include "console/ui/CBitmapTipButton.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/core/EntriesFilterProxy.h"
 #include "console/ui/core/EntriesModel.h"
@@ -35,11 +35,13 @@ CSingleSelect::CSingleSelect(QWidget* parent, SettingsStore* localStore, Setting
     PlaceControl(new QLabel(QStringLiteral("Select:"), this), IDC_SELECT_LABEL, { 4, 6, 24, 8 });
     m_editFilter = PlaceControl(new QLineEdit(this), IDC_FILTER, { 30, 4, 63, 12 });
     m_list = PlaceControl(new CColorListCtrl(this), IDC_LIST, { 4, 20, 89, 90 });
-    auto* ok = PlaceControl(new CBitmapTipButton(QStringLiteral("OK"), this), IDOK, { 4, 115, 42, 14 });
-    auto* cancel = PlaceControl(new CBitmapTipButton(QStringLiteral("Cancel"), this), IDCANCEL, { 51, 115, 42, 14 });
-    ok->SetBitmap(IDB_CONTINUE, CBitmapTipButton::BitmapLeft);
+    auto* ok = PlaceControl(new CMyXTButton(this), IDOK, { 4, 115, 42, 14 });
+    auto* cancel = PlaceControl(new CMyXTButton(this), IDCANCEL, { 51, 115, 42, 14 });
+    ok->setText(QStringLiteral("OK"));
+    cancel->setText(QStringLiteral("Cancel"));
+    ok->SetupButton(IDB_CONTINUE);
+    cancel->SetupButton(IDB_ABORT);
     m_btnOK = ok;
-    cancel->SetBitmap(IDB_ABORT, CBitmapTipButton::BitmapLeft);
     m_btnOK->setDefault(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->hide();

@@ -1,6 +1,10 @@
 #include "console/ui/CBaseWizardDialog.h"
 #include "console/ui/CBaseJockWizardPage.h"
 #include "console/ui/CBaseWizardPage.h"
+#include "console/ui/CGradientLabelButton.h"
+#include "console/ui/CMyXTButton.h"
+#include "console/ui/CMyXTOutBarCtrl.h"
+#include "console/ui/KitColors.h"
 #include "console/ui/WizardRequests.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
@@ -10,6 +14,7 @@
 #include "console/shell/MessageRecord.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "platform/syscolors/SysColors.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,7 +145,10 @@ TEST_F(CBaseWizardDialogTest, OpensOnTheStartPageWithPagesOnThePageArea)
     EXPECT_TRUE(wizard->IsShown(2));
     EXPECT_FALSE(wizard->IsShown(0));
     EXPECT_EQ(wizard->activated, QList<int> { 2 });
-    EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("1177"))->text(), QStringLiteral("Page 2"));
+    auto* title = wizard->findChild<CGradientLabelButton*>(QStringLiteral("1177"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Page 2"));
+    EXPECT_EQ(title->GetStartColor(), ClassicKitColors().GetColor(tw::syscolors::BtnShadow));
     // OK stays hidden and disabled unless the wizard shows it.
     EXPECT_FALSE(wizard->Button(CBaseDialog::IDOK)->isVisible());
     // The pages are larger than the template's page area: the wizard grew.
@@ -148,11 +156,23 @@ TEST_F(CBaseWizardDialogTest, OpensOnTheStartPageWithPagesOnThePageArea)
     EXPECT_GE(area->width(), wizard->pages[2]->width());
     EXPECT_EQ(wizard->pages[2]->pos(), area->pos());
     EXPECT_EQ(wizard->StepList().GetSelectedEntry(), 2);
-    auto* sideBar = wizard->findChild<QListWidget*>(QStringLiteral("162"));
+    auto* sideBar = wizard->findChild<CMyXTOutBarCtrl*>(QStringLiteral("162"));
     ASSERT_NE(sideBar, nullptr);
-    EXPECT_EQ(sideBar->count(), kPages);
-    EXPECT_TRUE(sideBar->item(2)->isSelected());
-    EXPECT_FALSE(sideBar->item(0)->isSelected());
+    EXPECT_EQ(sideBar->GetFolderCount(), 1);
+    EXPECT_EQ(sideBar->GetFolderText(0), QStringLiteral("Pages"));
+    EXPECT_EQ(sideBar->GetItemCount(), kPages);
+    EXPECT_EQ(sideBar->GetItemText(4), QStringLiteral("Step 4"));
+    EXPECT_TRUE(sideBar->IsItemSelected(2));
+    EXPECT_FALSE(sideBar->IsItemSelected(0));
+    EXPECT_FALSE(sideBar->IsSmallIconView());
+    // The buttons carry their images.
+    for (const int id :
+        { int(CBaseWizardDialog::IDC_PREV), int(CBaseWizardDialog::IDC_NEXT), int(CBaseDialog::IDCANCEL) }) {
+        auto* button = qobject_cast<CMyXTButton*>(wizard->Button(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->icon().isNull()) << id;
+        EXPECT_EQ(button->GetBorderGap(), 8) << id;
+    }
 }
 
 TEST_F(CBaseWizardDialogTest, AStartPageOutsideTheWizardOpensPageZero)
@@ -269,14 +289,19 @@ TEST_F(CBaseWizardDialogTest, TheSideBarChoosesOnlyPagesThatMayBeEntered)
     auto wizard = open([](TestWizard& w) { w.SetAllowedPages(0x9); });
     EXPECT_EQ(wizard->OnSideBarNotify(CBaseWizardDialog::kSideBarMayChoose, 3), 1);
     EXPECT_EQ(wizard->GetActivePage(), 0);
-    auto* sideBar = wizard->findChild<QListWidget*>(QStringLiteral("162"));
-    QTest::mouseClick(
-        sideBar->viewport(), Qt::LeftButton, Qt::NoModifier, sideBar->visualItemRect(sideBar->item(1)).center());
+    auto* sideBar = wizard->findChild<CMyXTOutBarCtrl*>(QStringLiteral("162"));
+    ASSERT_NE(sideBar, nullptr);
+    QTest::mouseClick(sideBar, Qt::LeftButton, Qt::NoModifier, sideBar->GetIconRect(1).ToQRect().center());
     EXPECT_EQ(wizard->GetActivePage(), 0);
-    QTest::mouseClick(
-        sideBar->viewport(), Qt::LeftButton, Qt::NoModifier, sideBar->visualItemRect(sideBar->item(3)).center());
+    EXPECT_FALSE(sideBar->IsItemSelected(1));
+    EXPECT_TRUE(sideBar->IsItemSelected(0));
+    sideBar->EnsureVisible(3);
+    QTest::mouseClick(sideBar, Qt::LeftButton, Qt::NoModifier, sideBar->GetIconRect(3).ToQRect().center());
     EXPECT_EQ(wizard->GetActivePage(), 3);
-    EXPECT_TRUE(sideBar->item(3)->isSelected());
+    EXPECT_TRUE(sideBar->IsItemSelected(3));
+    EXPECT_FALSE(sideBar->IsItemSelected(0));
+    // The folder may always open again.
+    EXPECT_EQ(sideBar->SetSelFolder(0), 0);
     EXPECT_EQ(wizard->OnSideBarNotify(99, 1), 1);
 }
 

@@ -1,6 +1,6 @@
 #include "console/ui/CMultiSelect.h"
-#include "console/ui/CBitmapTipButton.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/CMyXTButton.h"
 #include "console/ui/core/TitleKey.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
@@ -53,9 +53,12 @@ TEST_F(CMultiSelectTest, EntriesBothAvailableAndSelectedShowOnlyAsSelected)
     for (const int id : { int(CMultiSelect::IDC_ADD), int(CMultiSelect::IDC_ADD_ALL), int(CMultiSelect::IDC_REMOVE),
              int(CMultiSelect::IDC_REMOVE_ALL), int(CMultiSelect::IDC_FILTER_PANEL), int(CBaseDialog::IDOK),
              int(CBaseDialog::IDCANCEL) }) {
-        auto* button = dialog->findChild<CBitmapTipButton*>(QString::number(id));
+        auto* button = dialog->findChild<CMyXTButton*>(QString::number(id));
         ASSERT_NE(button, nullptr) << id;
-        EXPECT_FALSE(button->Bitmap().isNull()) << id;
+        EXPECT_FALSE(button->icon().isNull()) << id;
+        // Image-only buttons show the image alone; none shows a tooltip.
+        EXPECT_EQ(button->text().isEmpty(), (button->GetXButtonStyle() & CMyXTButton::BS_XT_TWOROWS) != 0) << id;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << id;
     }
     EXPECT_FALSE(Button(*dialog, CMultiSelect::IDC_ADD)->isEnabled());
     EXPECT_TRUE(Button(*dialog, CMultiSelect::IDC_ADD_ALL)->isEnabled());

@@ -1,5 +1,6 @@
 #include "console/ui/CSingleSelect.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/CMyXTButton.h"
 #include "console/ui/core/TitleKey.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
@@ -41,6 +42,11 @@ TEST_F(CSingleSelectTest, OkOnlyWithOneEntrySelected)
     EXPECT_EQ(dialog->findChild<QSizeGrip*>(), nullptr);
     EXPECT_EQ(List(*dialog)->model()->rowCount(), 5);
     EXPECT_FALSE(Ok(*dialog)->isEnabled());
+    for (const char* id : { "1", "2" }) {
+        auto* button = dialog->findChild<CMyXTButton*>(QLatin1String(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->icon().isNull()) << id;
+    }
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     dialog->accept();
     EXPECT_TRUE(dialog->isVisible());
