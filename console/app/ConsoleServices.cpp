@@ -115,3 +115,12 @@ CIncludeFiles* GetLibraryList()
 }
 
 } // namespace tw::definitions
+
+namespace tw::shell {
+
+CCommandTexts& GetCommandTexts()
+{
+    return registeredConsole().commandTexts();
+}
+
+} // namespace tw::shell

@@ -35,6 +35,7 @@
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/settings/PrefsStorage.h"
+#include "console/shell/CCommandTexts.h"
 #include "console/shell/ReceiverRegistry.h"
 #include "console/tools/DosCommandList.h"
 #include "console/tools/PingSettings.h"
@@ -111,6 +112,8 @@ public:
     const tools::HostResolver& hostResolver() const { return m_hostResolver; }
     // The guides beside the program, opened by the help files (CHelpFile).
     HelpService& help() { return m_help; }
+    // The keyboard shortcuts and command texts of the main menu.
+    shell::CCommandTexts& commandTexts() { return m_commandTexts; }
 
 private:
     const Clock& m_clock;
@@ -143,6 +146,7 @@ private:
     tools::SystemHostResolver m_hostResolver;
     HelpPageWindow m_helpPage;
     GuideHelpService m_help { m_helpPage };
+    shell::CCommandTexts m_commandTexts;
 };
 
 } // namespace tw
@@ -181,3 +185,8 @@ CIncludeFiles* GetIncludeFiles();
 // The same store, under the name the script code knows it by.
 CIncludeFiles* GetLibraryList();
 } // namespace tw::definitions
+
+namespace tw::shell {
+// The console's shortcuts and command texts.
+CCommandTexts& GetCommandTexts();
+} // namespace tw::shell

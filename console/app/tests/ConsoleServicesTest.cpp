@@ -59,6 +59,7 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
             EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());
+            EXPECT_EQ(&shell::GetCommandTexts(), &services.commandTexts());
             EXPECT_EQ(definitions::GetIncludeFiles()->GetCount(), 0);
             EXPECT_FALSE(definitions::GetIncludeFiles()->IsLoaded());
             EXPECT_FALSE(definitions::GetDefinitionFiles().GetCacheMode());
