@@ -54,7 +54,7 @@ CAppearance& CAppearance::SetColorManager(KitColorManager* colours)
     return *this;
 }
 
-CAppearance& CAppearance::SetCommandBars(QMainWindow* window)
+CAppearance& CAppearance::SetCommandBars(QWidget* window)
 {
     m_commandBars = window;
     return *this;
@@ -134,7 +134,8 @@ void CAppearance::applyCommandBars()
 {
     const QString sheet = m_paintManager != nullptr ? m_paintManager->StyleSheet() : QString();
     QList<QWidget*> bars;
-    if (QWidget* menu = m_commandBars->menuWidget())
+    auto* mainWindow = qobject_cast<QMainWindow*>(m_commandBars);
+    if (QWidget* menu = mainWindow != nullptr ? mainWindow->menuWidget() : nullptr)
         bars.append(menu);
     const QList<QToolBar*> toolBars = m_commandBars->findChildren<QToolBar*>();
     for (QToolBar* bar : toolBars)

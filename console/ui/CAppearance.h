@@ -35,8 +35,9 @@ public:
     virtual ~CAppearance() = default;
 
     CAppearance& SetColorManager(KitColorManager* colours);
-    // The window whose menu bar, toolbars and status bar are redrawn.
-    CAppearance& SetCommandBars(QMainWindow* window);
+    // The window whose menu bar (of a main window), toolbars and status bar
+    // are redrawn: a main window, or a child window carrying its own toolbar.
+    CAppearance& SetCommandBars(QWidget* window);
     CAppearance& SetDockingPaneManager(KitDockingPaneManager* panes);
     CAppearance& SetPaintManager(KitPaintManager* paint);
     CAppearance& SetTabClient(QMdiArea* tabClient);
@@ -63,7 +64,7 @@ private:
     int m_themeIndex;
     int m_systemScheme;
     KitColorManager* m_colorManager = nullptr;
-    QMainWindow* m_commandBars = nullptr;
+    QWidget* m_commandBars = nullptr;
     KitDockingPaneManager* m_dockingPaneManager = nullptr;
     KitPaintManager* m_paintManager = nullptr;
     QMdiArea* m_tabClient = nullptr;

@@ -3,7 +3,9 @@
 #include "console/ui/CMyXTPTabPaintManager.h"
 #include "console/ui/MdiBackgroundPainter.h"
 #include "console/ui/SysColor.h"
+#include "console/ui/TabTitleSource.h"
 
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
@@ -20,6 +22,7 @@ CMyXTPTabClientWnd::CMyXTPTabClientWnd(const MdiBackgroundPainter* background, Q
         tabs->setStyle(m_paintManager.get());
         tabs->installEventFilter(this);
     }
+    connect(this, &QMdiArea::subWindowActivated, this, &CMyXTPTabClientWnd::RenewTabTitles);
 }
 
 CMyXTPTabClientWnd::~CMyXTPTabClientWnd()
@@ -32,6 +35,21 @@ CMyXTPTabClientWnd::~CMyXTPTabClientWnd()
 QTabBar* CMyXTPTabClientWnd::TabBar() const
 {
     return findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CMyXTPTabClientWnd::RenewTabTitles()
+{
+    QTabBar* tabs = TabBar();
+    if (tabs == nullptr)
+        return;
+    // The tabs stand in the order the windows were added.
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < tabs->count() && i < windows.size(); ++i) {
+        const auto* source = dynamic_cast<const TabTitleSource*>(windows[i]->widget());
+        const QString title = source != nullptr ? source->TabTitle() : tabs->tabText(i);
+        if (tabs->tabText(i) != title)
+            tabs->setTabText(i, title);
+    }
 }
 
 void CMyXTPTabClientWnd::OnFillBackground(QPainter& painter, const QRect& rect)
@@ -72,7 +90,12 @@ bool CMyXTPTabClientWnd::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
     }
-    return QMdiArea::eventFilter(watched, event);
+    const bool handled = QMdiArea::eventFilter(watched, event);
+    // The area has given the tab the window's title; the window may answer otherwise.
+    if (qobject_cast<QMdiSubWindow*>(watched) != nullptr
+        && (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show))
+        RenewTabTitles();
+    return handled;
 }
 
 } // namespace tw::ui

@@ -2,7 +2,9 @@
 // CMyXTPTabClientWnd: the main window's MDI workspace, its windows shown as
 // tabs drawn by CMyXTPTabPaintManager, the empty area painted in the window
 // colour, tiled with the background logo painter's tile and with its logo
-// on top. A right click on the tabs does nothing.
+// on top. A right click on the tabs does nothing. A tab shows the text its
+// window answers (TabTitleSource), else the window's title, and follows
+// changes of the title.
 //
 // The painter must outlive the workspace. UI thread only.
 
@@ -26,6 +28,8 @@ public:
     ~CMyXTPTabClientWnd() override;
 
     QTabBar* TabBar() const;
+    // Asks every window for its tab text again.
+    void RenewTabTitles();
 
 protected:
     // Paints the empty area behind the windows.

@@ -3,6 +3,7 @@
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/WindowRegistry.h"
+#include "console/ui/CAppearance.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ CLogfileFrame::CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const
     settings::CSettingsStore* settings, CLogfileView::TraceSwitch traceSwitch)
     : m_toolBar(new QToolBar(QStringLiteral("Standard"), this))
     , m_view(new CLogfileView(log, prefs, clock, mainWindow, settings, std::move(traceSwitch), this))
+    , m_prefs(prefs)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +40,7 @@ CLogfileFrame::CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const
             action->setIconText(QStringLiteral("Recv"));
     }
     m_messages.On(shell::RegisteredMessage::OptPosn, &CLogfileFrame::OnOptPosn);
+    m_messages.On(shell::RegisteredMessage::NewTheme, &CLogfileFrame::OnNewTheme);
 }
 
 Result<CLogfileFrame*> CLogfileFrame::Create(QMdiArea& area, shell::WindowRegistry& windows, CDiagnosticLog& log,
@@ -69,6 +72,21 @@ void CLogfileFrame::OnOptPosn(qint64, qint64)
     const int width = area.width() * 80 / 100;
     sub->showNormal();
     sub->setGeometry(area.width() - width, 0, width, area.height() * 70 / 100);
+}
+
+void CLogfileFrame::OnNewTheme(qint64, qint64)
+{
+    CAppearance appearance(m_prefs);
+    appearance.SetPaintManager(m_paint).SetCommandBars(this);
+    appearance.Apply();
+}
+
+QString CLogfileFrame::TabTitle() const
+{
+    QString title = windowTitle();
+    if (title.endsWith(QStringLiteral(" *")))
+        title.chop(2);
+    return title;
 }
 
 void CLogfileFrame::closeEvent(QCloseEvent* event)

@@ -5,10 +5,13 @@
 // ("RegisteredMessage::SaveGeometry"). It carries the "Standard" toolbar of
 // the view's commands and answers "RegisteredMessage::OptPosn" by taking
 // the top-right corner of the MDI area at 80 % of its width and 70 % of its
-// height. UI thread only.
+// height. "RegisteredMessage::NewTheme" applies the theme of the program
+// settings to its toolbar again; the tab bar of a tabbed workspace shows its
+// title without the mark " *". UI thread only.
 
 #include "console/core/ui/CLogfileView.h"
 #include "console/shell/MessageMap.h"
+#include "console/ui/TabTitleSource.h"
 
 #include "base/Result.h"
 
@@ -23,7 +26,9 @@ class WindowRegistry;
 
 namespace tw::ui {
 
-class CLogfileFrame final : public QWidget {
+class KitPaintManager;
+
+class CLogfileFrame final : public QWidget, public TabTitleSource {
 public:
     CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow,
         settings::CSettingsStore* settings, CLogfileView::TraceSwitch traceSwitch);
@@ -38,6 +43,14 @@ public:
     QToolBar& ToolBar() { return *m_toolBar; }
 
     void OnOptPosn(qint64 wParam, qint64 lParam);
+    void OnNewTheme(qint64 wParam, qint64 lParam);
+    // The program's paint manager, whose theme the toolbar takes; null
+    // (the default) refreshes the toolbar without a theme of its own. It
+    // must outlive the frame.
+    void SetKitPaintManager(KitPaintManager* paint) { m_paint = paint; }
+
+    // The title without the mark " *" of unseen entries.
+    QString TabTitle() const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -48,6 +61,8 @@ private:
     shell::MessageMap m_messages { this };
     QToolBar* m_toolBar;
     CLogfileView* m_view;
+    settings::CPrefs& m_prefs;
+    KitPaintManager* m_paint = nullptr;
 };
 
 } // namespace tw::ui

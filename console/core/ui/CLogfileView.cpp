@@ -9,6 +9,7 @@
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "console/ui/CAppearance.h"
 #include "console/ui/CTreeTextOutline.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/core/CModuleList.h"
@@ -160,6 +161,7 @@ CLogfileView::CLogfileView(CDiagnosticLog& log, settings::CPrefs& prefs, const C
     m_messages.On<CLogEntry>(RegisteredMessage::LogEntry, &CLogfileView::OnLogEntry);
     m_messages.On(RegisteredMessage::LogClientInfo, &CLogfileView::OnLogClientInfo);
     m_messages.On(RegisteredMessage::Appearance, &CLogfileView::OnAppearance);
+    m_messages.On(RegisteredMessage::NewTheme, &CLogfileView::OnNewTheme);
     m_messages.On(RegisteredMessage::SaveGeometry, &CLogfileView::OnSaveGeometry);
     setUpCommands();
     renewTitle(false);
@@ -292,6 +294,13 @@ void CLogfileView::OnLogClientInfo(qint64, qint64)
     trim(tree);
     sendToMainWindow(int(RegisteredMessage::Logfile), 0, false);
     tree.viewport()->update();
+}
+
+void CLogfileView::OnNewTheme(qint64, qint64)
+{
+    CAppearance appearance(m_prefs);
+    appearance.SetTabControl(m_tabs);
+    appearance.Apply();
 }
 
 void CLogfileView::OnAppearance(qint64, qint64)

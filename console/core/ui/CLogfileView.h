@@ -98,6 +98,9 @@ public:
     void OnLogClientInfo(qint64 wParam, qint64 lParam);
     // "RegisteredMessage::Appearance": tree styles and maximum again, trees trimmed.
     void OnAppearance(qint64 wParam, qint64 lParam);
+    // "RegisteredMessage::NewTheme": the theme of the program settings
+    // applied to the tabs again.
+    void OnNewTheme(qint64 wParam, qint64 lParam);
     // "RegisteredMessage::SaveGeometry": the frame's normal rectangle under "Logfile geometry".
     void OnSaveGeometry(qint64 wParam, qint64 lParam);
 

@@ -8,12 +8,16 @@
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/WindowRegistry.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
+#include "console/ui/KitPaintManager.h"
 
 #include "testing/TempFolder.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -322,6 +326,58 @@ TEST_F(CLogfileViewTest, ErrorsSignalTheMainWindowUnlessTheErrorsTabIsInView)
     processPosted();
     EXPECT_EQ(mainWindow.errors, (QList<qint64> { 1, 0 }));
     EXPECT_EQ(inArea.Tree(CLogfileView::ErrorsTab)->topLevelItemCount(), 0);
+}
+
+TEST_F(CLogfileViewTest, ANewThemeIsAppliedToTheTabsAndTheToolbar)
+{
+    auto* tabs = view().findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setTabPosition(QTabWidget::South);
+    KitPaintManager paint;
+    frame.SetKitPaintManager(&paint);
+    const std::pair<std::uint32_t, QTabWidget::TabShape> rows[]
+        = { { 7, QTabWidget::Triangular }, { 0, QTabWidget::Rounded } };
+    for (const auto& [appearance, shape] : rows) {
+        prefs.SetValue(settings::kThemeAppearance, appearance);
+        prefs.SetValue(settings::kThemeMain, 1 + appearance % 2);
+        const QEvent::Type type = shell::MessageRegistry::type(shell::RegisteredMessage::NewTheme);
+        for (QObject* receiver : { static_cast<QObject*>(&frame), static_cast<QObject*>(&view()) }) {
+            shell::RegisteredMessageEvent theme(type, 0, 0);
+            QCoreApplication::sendEvent(receiver, &theme);
+        }
+        // The view's tabs keep to the top; the toolbar takes the program's theme.
+        EXPECT_EQ(tabs->tabShape(), shape) << appearance;
+        EXPECT_EQ(tabs->tabPosition(), QTabWidget::North);
+        EXPECT_EQ(paint.GetTheme(), int(1 + appearance % 2));
+        EXPECT_EQ(frame.ToolBar().styleSheet(), paint.StyleSheet());
+    }
+}
+
+TEST_F(CLogfileViewTest, TheTabBarShowsTheTitleWithoutTheMark)
+{
+    CMyXTPTabClientWnd area(nullptr);
+    area.resize(800, 600);
+    area.show();
+    auto* other = area.addSubWindow(new QWidget);
+    other->setWindowTitle(u"Display *"_s);
+    other->show();
+    auto* framed = new CLogfileFrame(log, prefs, clock, &mainWindow, nullptr, [this](bool on, std::uint32_t bit) {
+        const std::uint32_t flags = prefs.GetTraceFlags();
+        prefs.SetValue(settings::kLogfileShow, on ? flags | bit : flags & ~bit);
+    });
+    area.addSubWindow(framed)->show();
+    QTabBar* tabs = area.TabBar();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(framed->windowTitle(), u"Logfile"_s);
+    framed->View().OnLogEntry(entry(kLogGeneral, kStatusInformation, u"entry"_s));
+    EXPECT_EQ(framed->windowTitle(), u"Logfile *"_s);
+    EXPECT_EQ(tabs->tabText(1), u"Logfile"_s);
+    framed->View().Commands().Action(CLogfileView::ID_LOG_OUTGOING)->trigger();
+    EXPECT_EQ(framed->windowTitle(), u"Logfile (Trace=Send) *"_s);
+    EXPECT_EQ(tabs->tabText(1), u"Logfile (Trace=Send)"_s);
+    // Other windows show their title as it is.
+    EXPECT_EQ(tabs->tabText(0), u"Display *"_s);
 }
 
 TEST_F(CLogfileViewTest, TheTimePrefixFollowsThePreference)
