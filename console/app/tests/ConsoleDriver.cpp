@@ -8,7 +8,10 @@
 //   logon dialog   "logon|<user>|<address>|<port>|<password set 0/1>|
 //                  <trusted 0/1>"; "cancel" cancels it, "wait" leaves it
 //                  (no word: wait)
-//   main window    "main|<pid>"; "quit" ends the program (no word: it runs on)
+//   main window    "main|<pid>"; "quit" ends the program; "trigger:<text>"
+//                  triggers the menu command of that text, then ends the
+//                  program (no word: it runs on)
+//   other dialog   "dialog|<title>"; "cancel" cancels it (no word: wait)
 // A process started from it (a restart) reports into the same file.
 
 #include "console/access/ui/LogonDlg.h"
@@ -18,6 +21,7 @@
 #include "console/shell/SecClientApp.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -83,8 +87,22 @@ private:
         }
         if (qobject_cast<QMainWindow*>(window) != nullptr) {
             Report(QStringLiteral("main|%1").arg(::getpid()));
-            if (NextWord() == QLatin1String("quit"))
+            const QString word = NextWord();
+            if (word.startsWith(QLatin1String("trigger:"))) {
+                for (QAction* action : window->findChildren<QAction*>()) {
+                    if (action->text() == word.mid(8))
+                        action->trigger();
+                }
                 QCoreApplication::quit();
+            } else if (word == QLatin1String("quit")) {
+                QCoreApplication::quit();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            Report(QStringLiteral("dialog|%1").arg(dialog->windowTitle()));
+            if (NextWord() == QLatin1String("cancel"))
+                dialog->reject();
         }
     }
 

@@ -9,6 +9,7 @@
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/tests/FixedServices.h"
+#include "console/shell/Privilege.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstanceApp.h"
 
@@ -143,12 +144,25 @@ protected:
             account.SetPasswordDigest(access::PasswordDigest(secret));
             accounts.Add(account);
         }
+        QString error;
+        ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
+        SetUsersPrivilege(-1, true);
+    }
+    // The profile "Users" with every privilege, but `number` as `granted`.
+    void SetUsersPrivilege(int number, bool granted)
+    {
+        auto admin = m_bed.MakeClient();
+        ASSERT_TRUE(m_bed.LogOn(*admin, QStringLiteral("admin")));
+        definitions::AuthSvrFileTransport transport(*admin);
+        definitions::test::FixedServices fixed(&transport);
         access::CAccessProfiles profiles(fixed.Services());
         access::CAccessProfile users;
         users.Set(QStringLiteral("Users"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('1')));
+        if (number >= 0)
+            users.SetPrivilege(number, granted);
         profiles.Add(users);
         QString error;
-        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error)) << error.toStdString();
+        ASSERT_TRUE(profiles.Save(error)) << error.toStdString();
     }
 
     testsupport::PrivateRegistry m_registry;
@@ -190,6 +204,14 @@ TEST_F(ConsoleProgramTest, AnInstallationKeyShowsItsOutcomeUnlessQuiet)
         EXPECT_EQ(Run(c.arguments, "ok"), c.exitCode) << c.arguments[0];
         EXPECT_EQ(Report(), c.report) << c.arguments[0];
     }
+}
+
+TEST_F(ConsoleProgramTest, TheKeyManagerOptionShowsTheSecurityKeysAndEnds)
+{
+    EXPECT_EQ(Run({ "-k" }, "cancel"), 0);
+    const QStringList report = Report();
+    ASSERT_EQ(report.size(), 1);
+    EXPECT_TRUE(report[0].startsWith(QStringLiteral("dialog|"))) << report[0].toStdString();
 }
 
 TEST_F(ConsoleProgramTest, ASecondStartAsksUnlessMultipleConsolesAreAllowed)
@@ -282,6 +304,29 @@ TEST_F(ConsoleProgramTest, ASameUserRestartLogsOnWithoutAskingAndKeepsThePasswor
     EXPECT_NE(words.find("-asaddr=127.0.0.1"), std::string::npos);
     EXPECT_EQ(words.find("pa\"ss"), std::string::npos);
     EXPECT_EQ(words.find("word"), std::string::npos);
+}
+
+TEST_F(ConsoleProgramTest, TheUnattendedOperationCommandNeedsItsPrivilege)
+{
+    if (!NameReachesLoopback(connections::CAuthSvrClient::LocalComputerName()))
+        GTEST_SKIP() << "this computer's name does not resolve to 127.0.0.1";
+    StartServer(QStringLiteral("pw"));
+    const std::vector<std::string> logOn { "-usr=ann", "-pwd=pw", "-asaddr=127.0.0.1",
+        "-asport=" + m_bed.Port().toStdString() };
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(Run(logOn, "wait,trigger:&Unattended Operation,cancel"), 0) << m_folder.read("output.txt");
+    QStringList report = Report();
+    ASSERT_EQ(report.size(), 3) << m_folder.read("report.txt");
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")));
+    EXPECT_EQ(report[2], QStringLiteral("dialog|Unattended Operation - Configuration"));
+
+    // Without privilege 72 the command is refused.
+    SetUsersPrivilege(static_cast<int>(shell::Privilege::InstallUnattendedOperation), false);
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(Run(logOn, "wait,trigger:&Unattended Operation,cancel"), 0);
+    report = Report();
+    ASSERT_EQ(report.size(), 2) << m_folder.read("report.txt");
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")));
 }
 
 TEST_F(ConsoleProgramTest, BecomeUserRunsTheNormalLogonWithoutAValidTicket)
