@@ -507,6 +507,9 @@ bool CLogonDlg::CheckConnectionLimit(const QString& user, quint32 limit)
 bool CLogonDlg::LauncherMayBecome(const CUserAccounts& accounts)
 {
     const CUserAccount* launcher = accounts.FindAccount(m_options.ticketLauncher);
+    // A mirror account holds the privileges of the account it mirrors.
+    if (launcher != nullptr && launcher->IsMirror())
+        launcher = accounts.FindAccount(launcher->GetBaseAccount());
     if (launcher == nullptr)
         return false;
     CAccessProfile profile;
