@@ -13,6 +13,8 @@
 #include "console/scripts/IncludeResolver.h"
 #include "console/ui/BusyState.h"
 
+#include <QProgressBar>
+
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
@@ -277,6 +279,29 @@ TEST_F(MappingsTest, ReloadShowsTheWindowOnlyWhenThereIsWork)
     EXPECT_EQ(m_mappings.GetAt(0).GetDosCommands().GetCount(), 2);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
     m_mappings.SetHost(nullptr);
+}
+
+TEST_F(MappingsTest, LoadingOneMappingShowsItsSourceAndKindsInTheWindow)
+{
+    WriteOwnerFile(QStringLiteral("bob"), m_services.Files().GetFileName(kDosCommands),
+        DosCommandLines({ { "Ping", "" }, { "Top", "" } }));
+    m_mappings.MapUser(QStringLiteral("bob"), kMappedDosCommands | kMappedIntegrationClasses);
+    CLoadingDefinitionsDlg window(nullptr);
+    window.show();
+    m_mappings.GetAt(0).LoadDefinitions(&window);
+    const QProgressBar* set = window.GetBar(CLoadingDefinitionsDlg::kSetBarId);
+    const QProgressBar* kinds = window.GetBar(CLoadingDefinitionsDlg::kKindBarId);
+    const QProgressBar* items = window.GetBar(CLoadingDefinitionsDlg::kItemBarId);
+    EXPECT_EQ(set->text(), QStringLiteral("User: bob"));
+    EXPECT_EQ(kinds->text(), QStringLiteral("Finished"));
+    EXPECT_EQ(kinds->maximum(), 14);
+    EXPECT_EQ(kinds->value(), kinds->maximum());
+    EXPECT_EQ(items->value(), items->maximum());
+    EXPECT_EQ(m_mappings.GetAt(0).GetDosCommands().GetCount(), 2);
+    EXPECT_TRUE(m_mappings.GetAt(0).GetIntegrationClasses().IsLoaded());
+    EXPECT_FALSE(m_client->HasLibraryChanged(11, QStringLiteral("User: bob")));
+    EXPECT_FALSE(m_client->HasLibraryChanged(18, QStringLiteral("User: bob")));
+    EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
 }
 
 TEST_F(MappingsTest, SavingDefinitionsWritesTheOwnersFileAndRereadsIt)
