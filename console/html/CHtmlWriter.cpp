@@ -636,6 +636,8 @@ QString CHtmlWriter::WriteBook(
     QString bookFolder = folder.isEmpty() ? tempFolder() : folder;
     while (bookFolder.size() > 1 && bookFolder.endsWith(QLatin1Char('/')))
         bookFolder.chop(1);
+    if (bookFolder.isEmpty())
+        return QString();
     const QString navigator = bookFolder + QLatin1Char('/') + QLatin1String(kNavigatorPage);
     const QString contents = bookFolder + QLatin1Char('/') + QLatin1String(kContentsPage);
     const QString frameSet = bookFolder + QLatin1Char('/') + name;
