@@ -522,11 +522,12 @@ void CHtmlWriter::addBodyLines(QStringList& out, bool numbers) const
             const QString number = numbers ? outline.Next(int(type) + 1) + QLatin1Char(' ') : QString();
             out << u"<%1><a name=\"Link_tag_%2\">"_s.arg(tag).arg(anchor++) + number + text + u"</a></%1>"_s.arg(tag);
         } else if (type == kText || type == kCode) {
-            const QString tag = type == kText ? u"p"_s : u"pre"_s;
             const bool joinsBefore = i > 0 && m_types.at(i - 1) == type;
             const bool joinsAfter = i + 1 < m_texts.size() && m_types.at(i + 1) == type;
-            out << (joinsBefore ? QString() : u"<%1>"_s.arg(tag)) + text
-                    + (joinsAfter ? QString() : u"</%1>"_s.arg(tag));
+            QString line = joinsBefore ? text : (type == kText ? u"<p>"_s : u"<pre>"_s) + text;
+            if (!joinsAfter)
+                line += type == kText ? u"</p>"_s : u"</pre>"_s;
+            out << line;
         } else if (type == kTableRow) {
             qsizetype end = i + 1;
             while (end < m_texts.size() && m_types.at(end) == kTableRow)
@@ -546,11 +547,12 @@ void CHtmlWriter::addTable(QStringList& out, qsizetype first, qsizetype end) con
     out << u"<table border=\"1\">"_s;
     for (qsizetype row = first; row < end; ++row) {
         out << u"  <tr>"_s;
-        const QString cellTag = row == first ? u"th"_s : u"td"_s;
+        const QString open = row == first ? u"<th"_s : u"<td"_s;
+        const QString close = row == first ? u"</th>"_s : u"</td>"_s;
         QString attribute;
         for (const QString& cell : m_texts.at(row).split(QLatin1Char('\t'))) {
             const QString text = tableCell(cell, attribute);
-            out << u"<%1%2>"_s.arg(cellTag, attribute) + text + u"</%1>"_s.arg(cellTag);
+            out << open + attribute + QLatin1Char('>') + text + close;
         }
         out << u"  </tr>"_s;
     }
