@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace chtml_help_dlg_test {
@@ -35,13 +34,6 @@ protected:
     CHtmlHelpDlgTest()
     {
         files.write("Style Sheets/Quenra Help.css", { u"p { color : Navy; }"_s });
-        files.folder.write("bin/xdg-open",
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_OPENER_RECORD.tmp\"; done\n"
-            "mv \"$TW_OPENER_RECORD.tmp\" \"$TW_OPENER_RECORD\"\n");
-        std::filesystem::permissions(files.folder.file("bin/xdg-open"), std::filesystem::perms::owner_all);
-        environment.set(
-            "PATH", files.folder.file("bin") + ":" + testsupport::environmentValue("PATH").value_or("/usr/bin:/bin"));
-        environment.set("TW_OPENER_RECORD", files.folder.file("opened"));
         environment.set("TMPDIR", files.folder.makeFolder("tmpdir"));
     }
 
@@ -54,17 +46,11 @@ protected:
 
     static void run(CHtmlHelpDlg& dialog, int command) { dialog.Commands().Action(command)->trigger(); }
 
-    QStringList opened()
-    {
-        const QString record = files.path("opened");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
-        QStringList lines = files.lines("opened").join(u'\n').split(u'\n');
-        lines.removeLast();
-        return lines;
-    }
+    QStringList opened() { return tw::html::test::recordedArguments(opener); }
 
     tw::html::test::HtmlTestFolder files;
     testsupport::EnvironmentOverride environment;
+    const testsupport::RecordingProgram opener { files.folder, environment };
     CProgramFolders folders;
     tw::test::RecordedBoxes boxes;
     ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes } };
