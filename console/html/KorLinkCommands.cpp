@@ -1,5 +1,6 @@
 #include "console/html/KorLinkCommands.h"
 
+#include "console/html/CHtmlWriter.h"
 #include "console/html/KorLinkDialogs.h"
 #include "console/html/KorLinkLibraries.h"
 #include "console/html/KorLinkText.h"
@@ -87,7 +88,15 @@ void KorLinkCommands::Display(const QString& arguments)
 void KorLinkCommands::DisplayHelp(const QString& arguments)
 {
     FoundDisplay found;
-    FindDisplay(arguments, DisplayUse::Help, found);
+    if (!FindDisplay(arguments, DisplayUse::Help, found))
+        return;
+    customdisplay::CCusDspDef& display = DisplayAt(found);
+    display.LoadFull();
+    CHtmlWriter writer(m_services.pageContext);
+    display.WriteHtml(writer);
+    const QString page = writer.Render(
+        m_services.pageContext.styleSheetsFolder + QLatin1String(CHtmlWriter::kHelpStyleSheet), QString());
+    m_services.dialogs.ShowHelpPage(display.GetTitle(), page);
 }
 
 void KorLinkCommands::Favourites(const QString&)
@@ -177,6 +186,14 @@ bool KorLinkCommands::FindDisplay(const QString& arguments, DisplayUse use, Foun
         m_services.boxes.showError(QStringLiteral("Display not available"),
             QStringLiteral("The display '%1' was not present in library '%2'.").arg(title, library));
     return false;
+}
+
+customdisplay::CCusDspDef& KorLinkCommands::DisplayAt(const FoundDisplay& found)
+{
+    KorLinkLibraries& libraries = m_services.libraries;
+    customdisplay::CCusDspList& list
+        = found.mapping == -2 ? libraries.FavouriteDisplays() : libraries.MappedDisplays(found.mapping);
+    return list.GetAt(found.index);
 }
 
 void KorLinkCommands::Refuse(const QString& text)

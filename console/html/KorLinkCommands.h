@@ -10,7 +10,10 @@
 // and nothing else. "display" posts "RegisteredMessage::CreateCustom" to the
 // main window (wParam 0, lParam the mapping index plus one in the high word,
 // the display's index in the low word; the favourites are mapping -2), which
-// opens the display after the link has been handled.
+// opens the display after the link has been handled. "displayhelp" loads
+// the display in full, writes its description as a book with the help
+// style sheet into the private temporary folder and shows that in the help
+// window.
 //
 // A confirmed "Account Profiles" reloads the session's profile and tokens,
 // "Account Tokens" its tokens; "Mappings" reloads the mappings however it
@@ -18,6 +21,8 @@
 // records no trusted restart the grant could rest on.
 //
 // The services must outlive the commands. UI thread only.
+
+#include "console/html/HtmlPageContext.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,6 +34,9 @@ class MessageBoxPresenter;
 }
 namespace tw::access {
 class CSessionAccount;
+}
+namespace tw::customdisplay {
+class CCusDspDef;
 }
 
 namespace tw::html {
@@ -43,6 +51,8 @@ struct KorLinkServices {
     KorLinkLibraries& libraries;
     // Receives "RegisteredMessage::CreateCustom"; nothing is posted while it is null.
     QPointer<QObject> mainWindow;
+    // For the description pages of "displayhelp".
+    HtmlPageContext pageContext;
 };
 
 class KorLinkCommands {
@@ -74,6 +84,7 @@ private:
     void Users(const QString& arguments);
 
     bool FindDisplay(const QString& arguments, DisplayUse use, FoundDisplay& found);
+    customdisplay::CCusDspDef& DisplayAt(const FoundDisplay& found);
     void Refuse(const QString& text);
 
     KorLinkServices m_services;

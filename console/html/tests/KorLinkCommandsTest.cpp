@@ -3,6 +3,8 @@
 
 #include "console/shell/MessageRegistry.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace tw::html {
@@ -81,7 +83,7 @@ TEST_F(KorLinkCommandsTest, TheDialogsUntilTheManagersAreBuiltAnswerCancel)
     ASSERT_TRUE(LogOnAs(QStringLiteral("admin")));
     ChangeStoredProfile();
     PendingKorLinkDialogs pending;
-    KorLinkCommands commands({ m_session, m_boxes, pending, m_libraries, &m_mainWindow });
+    KorLinkCommands commands({ m_session, m_boxes, pending, m_libraries, &m_mainWindow, m_html.context });
     for (const char* link : { "agents", "profiles", "tokens", "users", "favorites", "releasenotes" })
         commands.Run(QString::fromLatin1(link));
     EXPECT_TRUE(m_session.HasPrivilege(Privilege::DefineServers)) << "no reload after Cancel";
@@ -108,10 +110,32 @@ TEST_F(KorLinkCommandsTest, DisplayPostsOneMessageToTheMainWindowAndNothingWhenI
     EXPECT_EQ(Posted()[0].lParam, 0x00020000);
 
     auto gone = std::make_unique<QObject>();
-    KorLinkCommands orphan({ m_session, m_boxes, m_dialogs, m_libraries, gone.get() });
+    KorLinkCommands orphan({ m_session, m_boxes, m_dialogs, m_libraries, gone.get(), m_html.context });
     gone.reset();
     orphan.Run(QStringLiteral("display?Tools&Services"));
     EXPECT_EQ(Posted().size(), 1u);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(KorLinkCommandsTest, DisplayHelpWritesTheEscapedDescriptionWithTheHelpSheet)
+{
+    ASSERT_TRUE(LogOnAs(QStringLiteral("viewer")));
+    m_html.write("Style Sheets/Quenra Help.css", { QStringLiteral("p.help { color: teal; }") });
+    customdisplay::CCusDspDef& display = m_libraries.MappedDisplays(0).GetAt(0);
+    display.SetFullyLoaded(true);
+    display.SetDescription({ QStringLiteral("Free space <per> disk"), QStringLiteral("Second & last") });
+    KorLinkCommands commands(LinkServices());
+    commands.Run(QStringLiteral("displayhelp?Lib%20A&Disk%20Usage"));
+    ASSERT_EQ(m_dialogs.ran, QStringList { QStringLiteral("help Disk Usage") });
+    const QString page = m_dialogs.helpPages.front();
+    EXPECT_TRUE(page.startsWith(m_html.context.tempFolder + u'/')) << page.toStdString();
+    QStringList written;
+    for (const QString& name : QDir(m_html.context.tempFolder).entryList(QDir::Files))
+        written += m_html.lines("tmp/" + name.toStdString());
+    const QString all = written.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("Free space &lt;per&gt; disk"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Second &amp; last")));
+    EXPECT_TRUE(all.contains(QStringLiteral("p.help { color: teal; }")));
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 

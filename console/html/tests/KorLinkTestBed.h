@@ -12,6 +12,7 @@
 #include "console/html/KorLinkCommands.h"
 #include "console/html/KorLinkDialogs.h"
 #include "console/html/KorLinkLibraries.h"
+#include "console/html/tests/HtmlTestFolder.h"
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/AccountTokens.h"
@@ -45,9 +46,15 @@ public:
     Answer RunMappings() override { return Ran(QStringLiteral("Mappings")); }
     Answer RunFavouritesManager() override { return Ran(QStringLiteral("Favourites Manager")); }
     void OpenDocumentationFile(const QString& path) override { ran << QStringLiteral("open ") + path; }
+    void ShowHelpPage(const QString& title, const QString& path) override
+    {
+        ran << QStringLiteral("help ") + title;
+        helpPages << path;
+    }
 
     Answer answer = Answer::Cancel;
     QStringList ran;
+    QStringList helpPages;
 
 private:
     Answer Ran(const QString& dialog)
@@ -171,7 +178,11 @@ protected:
     RecordingDialogs m_dialogs;
     ListLibraries m_libraries { m_services, m_resolver };
     RecordingMainWindow m_mainWindow;
-    KorLinkServices LinkServices() { return { m_session, m_boxes, m_dialogs, m_libraries, &m_mainWindow }; }
+    HtmlTestFolder m_html;
+    KorLinkServices LinkServices()
+    {
+        return { m_session, m_boxes, m_dialogs, m_libraries, &m_mainWindow, m_html.context };
+    }
 };
 
 } // namespace tw::html::test
