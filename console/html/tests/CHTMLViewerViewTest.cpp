@@ -26,6 +26,7 @@ namespace tw::html {
 namespace chtml_viewer_view_test {
 
 using Answer = KorLinkDialogs::Answer;
+using namespace Qt::StringLiterals;
 
 // A recording opener on PATH: one line per call with its arguments.
 class CHTMLViewerViewTest : public test::KorLinkTestBed {
@@ -74,29 +75,29 @@ TEST_F(CHTMLViewerViewTest, EveryLinkRunsRefusesOrOpensAsItShould)
     const QString handle = QStringLiteral("error:Cannot handle command|You do not have sufficient privileges to ");
     const QString readme = m_folders.GetProgramFolder() + QStringLiteral("KOR README.rtf");
     const Case cases[] = {
-        { "admin", u"kor:agents", {}, { u"Agent Definitions"_qs }, {} },
-        { "borrower", u"kor:agents", { handle + u"edit Agent Definitions."_qs }, {}, {} },
-        { "viewer", u"kor:agents", { handle + u"edit Agent Definitions."_qs }, {}, {} },
-        { "admin", u"kor:profiles", {}, { u"Account Profiles"_qs }, {} },
-        { "viewer", u"kor:profiles", { handle + u"edit Profiles."_qs }, {}, {} },
-        { "admin", u"kor:tokens", {}, { u"Account Tokens"_qs }, {} },
-        { "viewer", u"kor:tokens", { handle + u"edit Tokens."_qs }, {}, {} },
-        { "admin", u"kor:users", {}, { u"User Accounts"_qs }, {} },
-        { "viewer", u"kor:users", { handle + u"edit User Accounts."_qs }, {}, {} },
-        { "admin", u"kor:mappings", {}, { u"Mappings"_qs }, {} },
-        { "viewer", u"kor:mappings", { handle + u"change your Library Mappings."_qs }, {}, {} },
-        { "admin", u"kor:favorites", {}, { u"Favourites Manager"_qs }, {} },
-        { "viewer", u"kor:favorites", { handle + u"modify your Favorites."_qs }, {}, {} },
-        { "viewer", u"kor:releasenotes", {}, { u"open "_qs + readme }, {} },
-        { "admin", u"kor:Display?x", { u"error:Cannot handle command|The link 'kor:Display?x' is not valid."_qs }, {},
+        { "admin", u"kor:agents", {}, { u"Agent Definitions"_s }, {} },
+        { "borrower", u"kor:agents", { handle + u"edit Agent Definitions."_s }, {}, {} },
+        { "viewer", u"kor:agents", { handle + u"edit Agent Definitions."_s }, {}, {} },
+        { "admin", u"kor:profiles", {}, { u"Account Profiles"_s }, {} },
+        { "viewer", u"kor:profiles", { handle + u"edit Profiles."_s }, {}, {} },
+        { "admin", u"kor:tokens", {}, { u"Account Tokens"_s }, {} },
+        { "viewer", u"kor:tokens", { handle + u"edit Tokens."_s }, {}, {} },
+        { "admin", u"kor:users", {}, { u"User Accounts"_s }, {} },
+        { "viewer", u"kor:users", { handle + u"edit User Accounts."_s }, {}, {} },
+        { "admin", u"kor:mappings", {}, { u"Mappings"_s }, {} },
+        { "viewer", u"kor:mappings", { handle + u"change your Library Mappings."_s }, {}, {} },
+        { "admin", u"kor:favorites", {}, { u"Favourites Manager"_s }, {} },
+        { "viewer", u"kor:favorites", { handle + u"modify your Favorites."_s }, {}, {} },
+        { "viewer", u"kor:releasenotes", {}, { u"open "_s + readme }, {} },
+        { "admin", u"kor:Display?x", { u"error:Cannot handle command|The link 'kor:Display?x' is not valid."_s }, {},
             {} },
-        { "admin", u"kor:nothing", { u"error:Cannot handle command|The link 'kor:nothing' is not valid."_qs }, {}, {} },
+        { "admin", u"kor:nothing", { u"error:Cannot handle command|The link 'kor:nothing' is not valid."_s }, {}, {} },
         { "viewer", u"kor:display?OnlyLibrary",
-            { u"error:Cannot start display|The link 'kor:display?OnlyLibrary' is not valid."_qs }, {}, {} },
+            { u"error:Cannot start display|The link 'kor:display?OnlyLibrary' is not valid."_s }, {}, {} },
         { "viewer", u"kor:display?Lib%20A&",
-            { u"error:Cannot start display|The link 'kor:display?Lib A&' is not valid."_qs }, {}, {} },
+            { u"error:Cannot start display|The link 'kor:display?Lib A&' is not valid."_s }, {}, {} },
         { "viewer", u"kor:displayhelp?&Services",
-            { u"error:Cannot start display help|The link 'kor:displayhelp?&Services' is not valid."_qs }, {}, {} },
+            { u"error:Cannot start display help|The link 'kor:displayhelp?&Services' is not valid."_s }, {}, {} },
         { "viewer", u"kor:display?Lib%20A&Disk%20Usage", {}, {}, 0x00010000 },
         { "viewer", u"kor:display?Lib%20A&Processes", {}, {}, 0x00010001 },
         { "viewer", u"kor:display?Tools&Services", {}, {}, 0x00020000 },
@@ -104,18 +105,17 @@ TEST_F(CHTMLViewerViewTest, EveryLinkRunsRefusesOrOpensAsItShould)
         { "viewer", u"kor:display?Unmapped&Favourite%20Only", {}, {}, qint64(0xFFFF0001u) },
         { "viewer", u"kor:display?Unmapped&Nowhere",
             { u"error:Library not available|The library 'Unmapped' is not currently mapped.\n\nPlease use the Library "
-              u"Mappings option on the Tools menu to map it and try again."_qs },
+              u"Mappings option on the Tools menu to map it and try again."_s },
             {}, {} },
         { "viewer", u"kor:display?Tools&Nowhere",
-            { u"error:Display not available|The display 'Nowhere' was not present in library 'Tools'."_qs }, {}, {} },
+            { u"error:Display not available|The display 'Nowhere' was not present in library 'Tools'."_s }, {}, {} },
         { "viewer", u"kor:displayhelp?Tools&Disk%20Usage",
-            { u"error:Display not available|The display 'Disk Usage' was not present in library 'Tools'."_qs }, {},
-            {} },
+            { u"error:Display not available|The display 'Disk Usage' was not present in library 'Tools'."_s }, {}, {} },
         { "viewer", u"kor:displayhelp?Elsewhere&Services",
             { u"error:Library not available|The library 'Elsewhere' is not currently mapped.\n\nPlease use the Library "
-              u"Mappings option on the Tools menu to map it and try again."_qs },
+              u"Mappings option on the Tools menu to map it and try again."_s },
             {}, {} },
-        { "viewer", u"kor:displayhelp?Tools&Services", {}, { u"help Services"_qs }, {} },
+        { "viewer", u"kor:displayhelp?Tools&Services", {}, { u"help Services"_s }, {} },
         { "viewer", u"https://www.tarnwell.example/", {}, {}, {} },
         { "viewer", u"file:///etc/passwd", {}, {}, {} },
         { "viewer", u"ftp://files.tarnwell.example/", {}, {}, {} },
@@ -141,15 +141,15 @@ TEST_F(CHTMLViewerViewTest, EveryLinkRunsRefusesOrOpensAsItShould)
             EXPECT_EQ(messages.back().wParam, 0);
             EXPECT_EQ(messages.back().lParam, *c.posted);
         }
-        EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_qs)) << "the viewer stays on its page";
+        EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_s)) << "the viewer stays on its page";
     }
 
-    Click(view, u"http://www.tarnwell.example/a%20b"_qs);
-    Click(view, u"mailto:support@tarnwell.example"_qs);
+    Click(view, u"http://www.tarnwell.example/a%20b"_s);
+    Click(view, u"mailto:support@tarnwell.example"_s);
     QStringList opened = Opened(2);
     opened.sort(); // the two openers may end in either order
-    EXPECT_EQ(opened, (QStringList { u"http://www.tarnwell.example/a%20b"_qs, u"mailto:support@tarnwell.example"_qs }));
-    EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_qs));
+    EXPECT_EQ(opened, (QStringList { u"http://www.tarnwell.example/a%20b"_s, u"mailto:support@tarnwell.example"_s }));
+    EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_s));
 }
 
 TEST_F(CHTMLViewerViewTest, ResourcePagesAreShownWithTheirTitlesAndRelativeLinks)
@@ -170,7 +170,7 @@ TEST_F(CHTMLViewerViewTest, ResourcePagesAreShownWithTheirTitlesAndRelativeLinks
     for (const auto& c : choices)
         EXPECT_EQ(ChooseWelcomePage(c.simpleUi, QString::fromUtf16(c.user), c.previousBuild), c.page);
 
-    ASSERT_TRUE(LogOnAs(u"viewer"_qs));
+    ASSERT_TRUE(LogOnAs(u"viewer"_s));
     const struct {
         WelcomePage page;
         const char16_t* title;
@@ -189,20 +189,20 @@ TEST_F(CHTMLViewerViewTest, ResourcePagesAreShownWithTheirTitlesAndRelativeLinks
 
     CHTMLViewerView view(m_document, m_prefs, LinkServices());
     view.OnInitialUpdate(kWelcomePage);
-    Click(view, u"guide.htm"_qs);
-    EXPECT_EQ(view.GetAddress(), QUrl(u"res:/guide.htm"_qs));
-    EXPECT_EQ(m_document.GetTitle(), u"A short tour of Tarnwell"_qs);
+    Click(view, u"guide.htm"_s);
+    EXPECT_EQ(view.GetAddress(), QUrl(u"res:/guide.htm"_s));
+    EXPECT_EQ(m_document.GetTitle(), u"A short tour of Tarnwell"_s);
     EXPECT_TRUE(view.ShowAgain().isHidden()) << "the guide declares no check box";
-    Click(view, u"1870.htm"_qs);
-    EXPECT_EQ(m_document.GetTitle(), u"Welcome to Tarnwell"_qs);
-    Click(view, u"res:/no-such-page.htm"_qs);
-    EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_qs)) << "a missing page leaves the page shown";
+    Click(view, u"1870.htm"_s);
+    EXPECT_EQ(m_document.GetTitle(), u"Welcome to Tarnwell"_s);
+    Click(view, u"res:/no-such-page.htm"_s);
+    EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_s)) << "a missing page leaves the page shown";
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
 TEST_F(CHTMLViewerViewTest, TheCheckBoxIsStoredBeforeEachNavigationAndAtClose)
 {
-    ASSERT_TRUE(LogOnAs(u"viewer"_qs));
+    ASSERT_TRUE(LogOnAs(u"viewer"_s));
     m_prefs.SetWelcomeScreen(false);
     QMdiArea area;
     shell::ReceiverRegistry receivers;
@@ -211,7 +211,7 @@ TEST_F(CHTMLViewerViewTest, TheCheckBoxIsStoredBeforeEachNavigationAndAtClose)
     ASSERT_TRUE(created.isOk());
     CHTMLViewerFrame& frame = **created;
     CHTMLViewerView& view = frame.View();
-    EXPECT_EQ(frame.windowTitle(), u"Welcome to Tarnwell"_qs);
+    EXPECT_EQ(frame.windowTitle(), u"Welcome to Tarnwell"_s);
     EXPECT_EQ(windows.Windows(shell::WindowKind::HtmlViewer).size(), 1);
     auto* sub = qobject_cast<QMdiSubWindow*>(frame.parentWidget());
     ASSERT_NE(sub, nullptr);
@@ -222,14 +222,14 @@ TEST_F(CHTMLViewerViewTest, TheCheckBoxIsStoredBeforeEachNavigationAndAtClose)
 
     view.ShowAgain().setChecked(true);
     EXPECT_FALSE(m_prefs.GetWelcomeScreen()) << "not stored while the page stays";
-    Click(view, u"kor:nothing"_qs);
+    Click(view, u"kor:nothing"_s);
     EXPECT_TRUE(m_prefs.GetWelcomeScreen()) << "stored before a refused navigation too";
 
     view.ShowAgain().setChecked(false);
-    Click(view, u"guide.htm"_qs);
+    Click(view, u"guide.htm"_s);
     EXPECT_FALSE(m_prefs.GetWelcomeScreen()) << "stored before leaving the page";
     m_prefs.SetWelcomeScreen(true);
-    Click(view, u"1870.htm"_qs);
+    Click(view, u"1870.htm"_s);
     EXPECT_TRUE(m_prefs.GetWelcomeScreen()) << "a page without the check box stores nothing";
     EXPECT_TRUE(view.ShowAgain().isChecked()) << "the preference shown again";
 

@@ -37,7 +37,6 @@ public:
     static Result<CHTMLViewerFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, settings::CPrefs& prefs,
         KorLinkServices links, WelcomePage page);
 
-    CHTMLDoc& Document() { return *m_document; }
     CHTMLViewerView& View() { return *m_view; }
 
 protected:
