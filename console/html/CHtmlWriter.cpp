@@ -1,6 +1,8 @@
 #include "console/html/CHtmlWriter.h"
 
 #include "console/html/HtmlBookPages.h"
+#include "console/html/HtmlCoverPage.h"
+#include "console/html/HtmlDocumentLines.h"
 #include "console/html/HtmlStyleRules.h"
 #include "console/html/OutlineNumbers.h"
 
@@ -14,7 +16,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QUrl>
 
 #include <optional>
 
@@ -58,70 +59,6 @@ bool isHeading(unsigned type)
     return type <= CHtmlWriter::kHeading6;
 }
 
-bool opensBody(const QString& line)
-{
-    return line.contains(u"<body"_s) || line.contains(u"<BODY"_s);
-}
-
-bool closesBody(const QString& line)
-{
-    return line.contains(u"</body"_s) || line.contains(u"</BODY"_s);
-}
-
-// The lines of every body stretch (or of the first only); nothing when no
-// line opens a body.
-std::optional<QStringList> bodyLines(const QStringList& lines, bool firstOnly)
-{
-    std::optional<QStringList> body;
-    bool inBody = false;
-    for (const QString& line : lines) {
-        if (!inBody && opensBody(line)) {
-            inBody = true;
-            if (!body)
-                body.emplace();
-        } else if (inBody && closesBody(line)) {
-            inBody = false;
-            if (firstOnly)
-                break;
-        } else if (inBody) {
-            body->append(line);
-        }
-    }
-    return body;
-}
-
-struct ImportedHeading {
-    int level;
-    QString prefix;
-    QString text;
-    QString suffix;
-};
-
-// A line with "<hK" and "</hK" of one level (any case) and a ">" after each.
-std::optional<ImportedHeading> importedHeading(const QString& line)
-{
-    if (!line.contains(u"<h"_s, Qt::CaseInsensitive))
-        return std::nullopt;
-    for (int level = 1; level <= 6; ++level) {
-        const QString open = u"<h"_s + QString::number(level);
-        const QString close = u"</h"_s + QString::number(level);
-        const qsizetype openAt = line.indexOf(open, 0, Qt::CaseInsensitive);
-        const qsizetype closeAt = line.indexOf(close, 0, Qt::CaseInsensitive);
-        if (openAt < 0 || closeAt < 0)
-            continue;
-        const qsizetype textAt = line.indexOf(QLatin1Char('>'), openAt);
-        const qsizetype suffixAt = line.indexOf(QLatin1Char('>'), closeAt);
-        if (textAt < 0 || suffixAt < 0 || textAt > closeAt)
-            return std::nullopt;
-        ImportedHeading heading { level, line.left(openAt), line.mid(textAt + 1, closeAt - textAt - 1),
-            line.mid(suffixAt + 1) };
-        while (!heading.prefix.isEmpty() && heading.prefix.back().isSpace())
-            heading.prefix.chop(1);
-        return heading;
-    }
-    return std::nullopt;
-}
-
 QString escaped(const QString& text)
 {
     std::string bytes = text.toStdString();
@@ -137,53 +74,12 @@ QString attributeText(QString text)
     return text.replace(u"\""_s, u"&quot;"_s);
 }
 
-QString fileAddress(const QString& path, const QString& fragment = {})
-{
-    QUrl url = QUrl::fromLocalFile(path);
-    if (!fragment.isEmpty())
-        url.setFragment(fragment);
-    return url.toString(QUrl::FullyEncoded);
-}
-
 const QStringList& headTemplate()
 {
     static const QStringList lines { u"<html>"_s, QString(), u"<head>"_s,
         u"<meta http-equiv=\"Content-Language\" content=\"en-us\">"_s,
         u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"_s,
         u"<meta name=\"GENERATOR\" content=\"{{PRODUCT}}\">"_s, u"<title>{{RESELLER}}</title>"_s, QString() };
-    return lines;
-}
-
-// The product owner's postal address on the built-in cover.
-constexpr const char* kOwnerAddress[] = { "QUENRA Ltd", "1 Harbour Street", "Tarnwell TW1 4QX", "United Kingdom" };
-
-QStringList builtInCover(const QString& variousFolder)
-{
-    QStringList lines { u"<table border=\"0\" width=\"100%\" height=\"100%\" bgcolor=\"#FFFFFF\" class=\"cover\">"_s };
-    const auto row = [&lines](std::initializer_list<QString> cells) {
-        lines << u"<tr>"_s;
-        for (const QString& cell : cells)
-            lines << cell;
-        lines << u"</tr>"_s;
-    };
-    row({ u"<td colspan=\"3\" align=\"center\" height=\"10%\" bgcolor=\"#FFFFFF\" class=\"cover_top\">"_s, u"&nbsp;"_s,
-        u"</td>"_s });
-    row({ u"<td colspan=\"3\" align=\"center\" height=\"25%\" bgcolor=\"#FFFFFF\" class=\"cover_top\">"_s,
-        u"<p><font face=\"Arial\" size=\"5\"><b>"_s, QLatin1String(CHtmlWriter::kReportTitle), u"</b></font></p>"_s,
-        u"</td>"_s });
-    row({ u"<td bgcolor=\"#FFFFFF\" class=\"cover\"></td>"_s,
-        u"<td align=\"center\" height=\"30%\" bgcolor=\"#FFFFFF\" class=\"cover_middle\"><img border=\"0\" src=\""_s,
-        fileAddress(variousFolder + u"Logo.gif"_s), u"\" ></td>"_s,
-        u"<td bgcolor=\"#FFFFFF\" class=\"cover\"></td>"_s });
-    row({ u"<td colspan=\"3\" align=\"center\" height=\"25%\" bgcolor=\"#FFFFFF\" class=\"cover_bottom\">"
-          u"<font face=\"Arial\">"_s
-            + QLatin1String(kOwnerAddress[0]) + u"<br>"_s,
-        QLatin1String(kOwnerAddress[1]) + u"<br>"_s, QLatin1String(kOwnerAddress[2]) + u"<br>"_s,
-        QLatin1String(kOwnerAddress[3]) + u"</font></td>"_s });
-    row({ u"<td colspan=\"3\" valign=\"bottom\" align=\"center\" height=\"10%\" bgcolor=\"#FFFFFF\" "
-          u"class=\"cover\">&nbsp;"_s,
-        QLatin1String(CHtmlWriter::kReportDate), u"</td>"_s });
-    lines << u"</table>"_s;
     return lines;
 }
 
@@ -305,7 +201,7 @@ void CHtmlWriter::AddSection(const QString& title)
 
 void CHtmlWriter::AddHtmlBody(const QStringList& lines)
 {
-    if (const auto body = bodyLines(lines, false)) {
+    if (const auto body = BodyLines(lines, false)) {
         AddHtml(*body);
         return;
     }
@@ -319,14 +215,14 @@ void CHtmlWriter::AddHtmlBody(const QStringList& lines)
 
 void CHtmlWriter::AddHtmlPage(const QStringList& lines)
 {
-    const auto body = bodyLines(lines, false);
+    const auto body = BodyLines(lines, false);
     if (!body) {
         AddHtmlBody(lines);
         return;
     }
     QStringList pending;
     for (const QString& line : *body) {
-        const auto heading = importedHeading(line);
+        const auto heading = FindImportedHeading(line);
         if (!heading) {
             pending.append(line);
             continue;
@@ -458,7 +354,7 @@ void CHtmlWriter::AddCoverPage(const QString& coverFile, QStringList& out) const
     if (!coverFile.isEmpty())
         CTextFile(coverFile).Read(out, false, true);
     if (out.isEmpty())
-        out = builtInCover(m_context.variousFolder);
+        out = BuiltInCoverLines(FileAddress(m_context.variousFolder + u"Logo.gif"_s));
 }
 
 void CHtmlWriter::InsertBranded(QStringList& out, qsizetype& index, const QStringList& templateLines) const
@@ -522,11 +418,12 @@ void CHtmlWriter::addBodyLines(QStringList& out, bool numbers) const
             const QString number = numbers ? outline.Next(int(type) + 1) + QLatin1Char(' ') : QString();
             out << u"<%1><a name=\"Link_tag_%2\">"_s.arg(tag).arg(anchor++) + number + text + u"</a></%1>"_s.arg(tag);
         } else if (type == kText || type == kCode) {
-            const QString tag = type == kText ? u"p"_s : u"pre"_s;
             const bool joinsBefore = i > 0 && m_types.at(i - 1) == type;
             const bool joinsAfter = i + 1 < m_texts.size() && m_types.at(i + 1) == type;
-            out << (joinsBefore ? QString() : u"<%1>"_s.arg(tag)) + text
-                    + (joinsAfter ? QString() : u"</%1>"_s.arg(tag));
+            QString line = joinsBefore ? text : (type == kText ? u"<p>"_s : u"<pre>"_s) + text;
+            if (!joinsAfter)
+                line += type == kText ? u"</p>"_s : u"</pre>"_s;
+            out << line;
         } else if (type == kTableRow) {
             qsizetype end = i + 1;
             while (end < m_texts.size() && m_types.at(end) == kTableRow)
@@ -546,11 +443,12 @@ void CHtmlWriter::addTable(QStringList& out, qsizetype first, qsizetype end) con
     out << u"<table border=\"1\">"_s;
     for (qsizetype row = first; row < end; ++row) {
         out << u"  <tr>"_s;
-        const QString cellTag = row == first ? u"th"_s : u"td"_s;
+        const QString open = row == first ? u"<th"_s : u"<td"_s;
+        const QString close = row == first ? u"</th>"_s : u"</td>"_s;
         QString attribute;
         for (const QString& cell : m_texts.at(row).split(QLatin1Char('\t'))) {
             const QString text = tableCell(cell, attribute);
-            out << u"<%1%2>"_s.arg(cellTag, attribute) + text + u"</%1>"_s.arg(cellTag);
+            out << open + attribute + QLatin1Char('>') + text + close;
         }
         out << u"  </tr>"_s;
     }
@@ -584,9 +482,9 @@ void CHtmlWriter::SplitPages(QStringList& lines)
             }
             afterSection = false;
         }
-        if (!inBody && opensBody(line)) {
+        if (!inBody && OpensBody(line)) {
             inBody = true;
-        } else if (inBody && !closed && closesBody(line)) {
+        } else if (inBody && !closed && ClosesBody(line)) {
             closed = true;
             for (int i = 0; i < opened; ++i)
                 result << u"</div>"_s;
@@ -608,7 +506,7 @@ void CHtmlWriter::BuildPage(bool contents, const QStringList& otherDocument)
 {
     QStringList page;
     WriteHead(page, contents, contents, QString(), QString());
-    if (const auto body = bodyLines(otherDocument, true)) {
+    if (const auto body = BodyLines(otherDocument, true)) {
         const qsizetype headEnd = page.indexOf(u"</head>"_s);
         for (qsizetype i = 0; i < body->size(); ++i)
             page.insert(headEnd + 1 + i, body->at(i));
@@ -636,6 +534,8 @@ QString CHtmlWriter::WriteBook(
     QString bookFolder = folder.isEmpty() ? tempFolder() : folder;
     while (bookFolder.size() > 1 && bookFolder.endsWith(QLatin1Char('/')))
         bookFolder.chop(1);
+    if (bookFolder.isEmpty())
+        return QString();
     const QString navigator = bookFolder + QLatin1Char('/') + QLatin1String(kNavigatorPage);
     const QString contents = bookFolder + QLatin1Char('/') + QLatin1String(kContentsPage);
     const QString frameSet = bookFolder + QLatin1Char('/') + name;
@@ -645,14 +545,14 @@ QString CHtmlWriter::WriteBook(
     int anchor = 0;
     addMarkupLines(markup, [&](const QString& text, int level) {
         entries.append(
-            { numbers.Next(level) + u"  "_s, text, fileAddress(contents, u"Link_tag_"_s + QString::number(anchor++)) });
+            { numbers.Next(level) + u"  "_s, text, FileAddress(contents, u"Link_tag_"_s + QString::number(anchor++)) });
     });
     CTextFile(navigator).Write(
         BookNavigatorLines(
-            entries, fileAddress(bookFolder + QLatin1Char('/') + QLatin1String(kBookLogo)), m_context.url),
+            entries, FileAddress(bookFolder + QLatin1Char('/') + QLatin1String(kBookLogo)), m_context.url),
         true);
     CTextFile(frameSet).Write(
-        BookFrameSetLines(m_context.reseller, fileAddress(navigator), fileAddress(contents)), true);
+        BookFrameSetLines(m_context.reseller, FileAddress(navigator), FileAddress(contents)), true);
     QStringList page;
     WriteHead(page, false, true, QString(), QString());
     CTextFile(contents).Write(page, true);

@@ -124,7 +124,8 @@ public:
     // A book from mark-up lines in `folder` (empty: the private temporary
     // folder): the frame set page `frameSetName` (empty: "QuenraReport.htm"),
     // "Navigator.htm", "Contents.htm" and the logo. Expects a writer without
-    // lines. Returns the frame set page's full path.
+    // lines. Returns the frame set page's full path; empty, with nothing
+    // written, when there is neither a folder nor a temporary folder.
     QString WriteBook(
         const QStringList& markup, const QString& styleSheetFile, const QString& folder, const QString& frameSetName);
     // The writer's lines as mark-up, emptied, then written as a book with

@@ -1,6 +1,16 @@
 #include "console/html/HtmlBookPages.h"
 
+#include <QUrl>
+
 namespace tw::html {
+
+QString FileAddress(const QString& path, const QString& fragment)
+{
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    return url.toString(QUrl::FullyEncoded);
+}
 
 QStringList BookNavigatorLines(
     const QList<BookNavigationEntry>& entries, const QString& logoAddress, const QString& homeAddress)

@@ -17,6 +17,9 @@ struct BookNavigationEntry {
     QString link; // the contents page's address with the heading's anchor
 };
 
+// The file URL of a local path, with the fragment when one is given.
+QString FileAddress(const QString& path, const QString& fragment = {});
+
 // "Navigator.htm": the logo (linked to `homeAddress`, shown in the main
 // frame) and the entries.
 QStringList BookNavigatorLines(

@@ -39,5 +39,10 @@ struct HtmlPageContext {
 // that cannot be had).
 HtmlPageContext MakePageContext(
     const settings::CResellerConfig& branding, const QString& author, CProgramFolders& folders, const Clock& clock);
+// The same from the registered root (ServiceRoot.h) for windows that were
+// given no context: its branding (the maker's addresses unless it is the
+// branding file) and program folders, no user name, the system clock. The
+// folders stay empty while no root is registered.
+HtmlPageContext RootPageContext();
 
 } // namespace tw::html

@@ -1,7 +1,7 @@
-#include "console/html/ui/CHTMLViewerView.h"
+#include "console/html/CHTMLViewerView.h"
 #include "console/html/tests/KorLinkTestBed.h"
-#include "console/html/ui/CHTMLDoc.h"
-#include "console/html/ui/CHTMLViewerFrame.h"
+#include "console/html/CHTMLDoc.h"
+#include "console/html/CHTMLViewerFrame.h"
 
 #include "console/core/ui/CReportBrowser.h"
 #include "console/settings/CPrefs.h"

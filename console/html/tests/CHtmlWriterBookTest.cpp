@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace chtml_writer_book_test {
 
 using namespace tw::html;
@@ -148,20 +146,12 @@ TEST_F(CHtmlWriterBookTest, ASecondBookReplacesTheFirst)
 TEST_F(CHtmlWriterBookTest, ShowWritesThePageAndCallsTheOpener)
 {
     tw::testsupport::EnvironmentOverride environment;
-    files.folder.write("bin/xdg-open",
-        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_OPENER_RECORD.tmp\"; done\n"
-        "mv \"$TW_OPENER_RECORD.tmp\" \"$TW_OPENER_RECORD\"\n");
-    std::filesystem::permissions(files.folder.file("bin/xdg-open"), std::filesystem::perms::owner_all);
-    environment.set(
-        "PATH", files.folder.file("bin") + ":" + tw::testsupport::environmentValue("PATH").value_or("/usr/bin:/bin"));
-    environment.set("TW_OPENER_RECORD", files.folder.file("opened"));
+    const tw::testsupport::RecordingProgram opener(files.folder, environment);
 
     CHtmlWriter writer(files.context);
     writer.AddHeading(1, u"Shown"_s);
     writer.BuildPage(true, { u"<html>"_s, u"<BODY>"_s, u"<p>other</p>"_s, u"</BODY>"_s, u"<body>"_s, u"late"_s });
-    const QString record = files.path("opened");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
-    EXPECT_EQ(files.lines("opened").join(u'\n'), files.path("tmp/KOR Tmp.htm") + u'\n');
+    EXPECT_EQ(tw::html::test::recordedArguments(opener), QStringList { files.path("tmp/KOR Tmp.htm") });
 
     const QStringList page = files.lines("tmp/KOR Tmp.htm");
     const qsizetype head = page.indexOf(u"</head>"_s);

@@ -7,10 +7,14 @@
 
 #include "console/definitions/tests/FixedClock.h"
 
+#include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 
@@ -57,5 +61,16 @@ public:
     definitions::test::FixedClock clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     HtmlPageContext context;
 };
+
+// The arguments of the recording program's run, once it has run (the event
+// loop runs meanwhile, bounded, never timed).
+inline QStringList recordedArguments(const testsupport::RecordingProgram& program)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.recorded(); }, 10000));
+    QStringList arguments;
+    for (const std::string& argument : program.arguments())
+        arguments << QString::fromStdString(argument);
+    return arguments;
+}
 
 } // namespace tw::html::test

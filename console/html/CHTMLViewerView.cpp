@@ -1,6 +1,6 @@
-#include "console/html/ui/CHTMLViewerView.h"
+#include "console/html/CHTMLViewerView.h"
 
-#include "console/html/ui/CHTMLDoc.h"
+#include "console/html/CHTMLDoc.h"
 
 #include "console/core/ui/CReportBrowser.h"
 #include "console/core/ui/TemporaryPages.h"

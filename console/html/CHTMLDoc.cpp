@@ -1,4 +1,4 @@
-#include "console/html/ui/CHTMLDoc.h"
+#include "console/html/CHTMLDoc.h"
 
 namespace tw::html {
 
