@@ -1,7 +1,7 @@
 #include "console/html/CHTMLViewerView.h"
-#include "console/html/tests/KorLinkTestBed.h"
 #include "console/html/CHTMLDoc.h"
 #include "console/html/CHTMLViewerFrame.h"
+#include "console/html/tests/KorLinkTestBed.h"
 
 #include "console/core/ui/CReportBrowser.h"
 #include "console/settings/CPrefs.h"
@@ -9,10 +9,10 @@
 #include "console/shell/WindowRegistry.h"
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -28,37 +28,25 @@ namespace chtml_viewer_view_test {
 using Answer = KorLinkDialogs::Answer;
 using namespace Qt::StringLiterals;
 
-// A recording opener on PATH: one line per call with its arguments.
+// The desktop's opener is a recording stand-in on PATH.
 class CHTMLViewerViewTest : public test::KorLinkTestBed {
 protected:
-    CHTMLViewerViewTest()
+    // The arguments of the opener's run, once it has ended.
+    QStringList Opened()
     {
-        m_bin.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$TW_OPENER_RECORD\"\n");
-        std::filesystem::permissions(m_bin.file("bin/xdg-open"), std::filesystem::perms::owner_all);
-        m_environment.set(
-            "PATH", m_bin.file("bin") + ":" + testsupport::environmentValue("PATH").value_or("/usr/bin:/bin"));
-        m_environment.set("TW_OPENER_RECORD", m_bin.file("opened"));
-    }
-
-    // What the opener was given, once `count` calls have ended.
-    QStringList Opened(qsizetype count)
-    {
-        QStringList lines;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                QFile file(QString::fromStdString(m_bin.file("opened")));
-                lines = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
-                lines.removeAll(QString());
-                return lines.size() >= count;
-            },
-            10000));
-        return lines;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_opener.recorded(); }, 10000));
+        QStringList arguments;
+        for (const std::string& argument : m_opener.arguments())
+            arguments << QString::fromStdString(argument);
+        std::filesystem::remove(m_opener.recordPath());
+        return arguments;
     }
 
     void Click(CHTMLViewerView& view, const QString& link) { emit view.Browser().View().anchorClicked(QUrl(link)); }
 
     testsupport::TempFolder m_bin { "tw-viewer" };
     testsupport::EnvironmentOverride m_environment;
+    testsupport::RecordingProgram m_opener { m_bin, m_environment };
     settings::CPrefs m_prefs;
     CHTMLDoc m_document;
 };
@@ -144,11 +132,11 @@ TEST_F(CHTMLViewerViewTest, EveryLinkRunsRefusesOrOpensAsItShould)
         EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_s)) << "the viewer stays on its page";
     }
 
+    EXPECT_FALSE(m_opener.recorded()) << "no link of the table reached the opener";
     Click(view, u"http://www.tarnwell.example/a%20b"_s);
+    EXPECT_EQ(Opened(), QStringList { u"http://www.tarnwell.example/a%20b"_s });
     Click(view, u"mailto:support@tarnwell.example"_s);
-    QStringList opened = Opened(2);
-    opened.sort(); // the two openers may end in either order
-    EXPECT_EQ(opened, (QStringList { u"http://www.tarnwell.example/a%20b"_s, u"mailto:support@tarnwell.example"_s }));
+    EXPECT_EQ(Opened(), QStringList { u"mailto:support@tarnwell.example"_s });
     EXPECT_EQ(view.GetAddress(), QUrl(u"res:/1870.htm"_s));
 }
 
