@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,7 +170,10 @@ TEST_F(CHTMLViewerViewTest, ResourcePagesAreShownWithTheirTitlesAndRelativeLinks
     };
     for (const auto& p : pages) {
         CHTMLViewerView view(m_document, m_prefs, LinkServices());
+        QSignalSpy titles(&m_document, &CHTMLDoc::titleChanged);
         view.OnInitialUpdate(p.page);
+        ASSERT_EQ(titles.size(), 2);
+        EXPECT_EQ(titles.at(0).at(0).toString(), u"Loading..."_s);
         EXPECT_EQ(m_document.GetTitle(), QString::fromUtf16(p.title));
         EXPECT_FALSE(view.ShowAgain().isHidden());
         EXPECT_TRUE(view.Browser().View().toPlainText().contains(QString::fromUtf16(p.title)));
