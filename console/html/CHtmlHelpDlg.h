@@ -57,7 +57,6 @@ public:
     void SetContent(const QString& title, const QStringList& markup);
 
     ui::CReportBrowser& Browser() { return *m_browser; }
-    const QString& GetAddress() const { return m_address; }
     const QStringList& GetPageLines() const { return m_pageLines; }
 
 protected:

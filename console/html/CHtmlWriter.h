@@ -141,7 +141,6 @@ public:
     const QStringList& GetStyleLines() const { return m_styleLines; }
     const QStringList& GetSectionTitles() const { return m_sectionTitles; }
     bool IsStyleFromFile() const { return m_styleFromFile; }
-    const HtmlPageContext& Context() const { return m_context; }
 
 private:
     // Called before each heading line of a book is added (text, level 1-6).

@@ -2,6 +2,7 @@
 
 #include "console/html/tests/HtmlTestFolder.h"
 
+#include "console/core/HelpService.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/tests/RecordedBoxes.h"
@@ -25,6 +26,12 @@ namespace chtml_help_dlg_test {
 using namespace tw;
 using namespace tw::html;
 using namespace Qt::StringLiterals;
+
+class RecordingHelp final : public HelpService {
+public:
+    void Open(const HelpRequest& request) override { requests.append(request); }
+    QList<HelpRequest> requests;
+};
 
 // The help window offscreen: temporary pages in a private TMPDIR through the
 // registered root, the help sheet in the context's style sheets folder, and
@@ -53,7 +60,8 @@ protected:
     const testsupport::RecordingProgram opener { files.folder, environment };
     CProgramFolders folders;
     tw::test::RecordedBoxes boxes;
-    ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes } };
+    RecordingHelp help;
+    ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes, .help = &help } };
 };
 
 TEST_F(CHtmlHelpDlgTest, PlainLinesBecomeTextLinesWithTheHelpSheetAndTheSupportFooter)
@@ -137,6 +145,14 @@ TEST_F(CHtmlHelpDlgTest, BackAndForwardFollowTheHistoryAndRefreshReadsTheAddress
     EXPECT_TRUE(view.toPlainText().contains(u"first page, changed"_s));
     run(*dialog, CHtmlHelpDlg::ID_HTML_BROWSER);
     EXPECT_EQ(opened(), QStringList { files.path("first.htm") });
+}
+
+TEST_F(CHtmlHelpDlgTest, HelpOnHelpOpensTheUserGuide)
+{
+    auto dialog = open(std::make_unique<CHtmlHelpDlg>(nullptr, u"Help"_s, QStringList { u"text"_s }, files.context));
+    run(*dialog, CHtmlHelpDlg::ID_HELP_ON_HELP);
+    ASSERT_EQ(help.requests.size(), 1);
+    EXPECT_EQ(help.requests.first().guide, folders.GetProgramFolder() + u"KOR User Guide"_s);
 }
 
 TEST_F(CHtmlHelpDlgTest, ThePagePrintsToAPdfFile)
