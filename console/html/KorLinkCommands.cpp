@@ -128,6 +128,8 @@ void KorLinkCommands::Profiles(const QString&)
         return;
     m_services.session.LoadSessionProfile();
     m_services.session.LoadSessionTokens();
+    if (m_services.becomeFull)
+        m_services.session.GrantAllPrivileges();
 }
 
 void KorLinkCommands::ReleaseNotes(const QString&)

@@ -15,10 +15,11 @@
 // style sheet into the private temporary folder and shows that in the help
 // window.
 //
-// A confirmed "Account Profiles" reloads the session's profile and tokens,
-// "Account Tokens" its tokens; "Mappings" reloads the mappings however it
-// was left. A "-b" on the command line grants nothing here: the start-up
-// records no trusted restart the grant could rest on.
+// A confirmed "Account Profiles" reloads the session's profile and tokens
+// and, when the start-up honoured "-b" (a trusted restart with a valid
+// ticket, CSecClientApp::IsBecomeFull), grants every privilege again; a
+// bare "-b" grants nothing. "Account Tokens" reloads the tokens after OK;
+// "Mappings" reloads the mappings however it was left.
 //
 // The services must outlive the commands. UI thread only.
 
@@ -53,6 +54,8 @@ struct KorLinkServices {
     QPointer<QObject> mainWindow;
     // For the description pages of "displayhelp".
     HtmlPageContext pageContext;
+    // The start-up honoured "-b": the session holds every privilege.
+    bool becomeFull = false;
 };
 
 class KorLinkCommands {

@@ -51,6 +51,30 @@ TEST_F(KorLinkCommandsTest, AConfirmedProfileManagerReloadsProfileAndTokensButGr
     EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.boxes().join(u'\n').toStdString();
 }
 
+TEST_F(KorLinkCommandsTest, AHonouredBecomeStartGetsEveryPrivilegeBackAfterTheReload)
+{
+    ASSERT_TRUE(LogOnAs(QStringLiteral("admin")));
+    ChangeStoredProfile();
+    KorLinkServices services = LinkServices();
+    services.becomeFull = true;
+    KorLinkCommands commands(services);
+
+    m_dialogs.answer = Answer::Cancel;
+    commands.Run(QStringLiteral("profiles"));
+    EXPECT_FALSE(m_session.HasPrivilege(Privilege::BecomeUserFullPrivileges)) << "nothing granted after Cancel";
+
+    m_dialogs.answer = Answer::Ok;
+    commands.Run(QStringLiteral("profiles"));
+    EXPECT_EQ(m_session.GetAccountTokens().GetCount(), 1) << "the stored profile's tokens, reloaded";
+    for (const Privilege privilege :
+        { Privilege::DefineServers, Privilege::BecomeUserFullPrivileges, Privilege::RunTasksInSequence })
+        EXPECT_TRUE(m_session.HasPrivilege(privilege)) << int(privilege);
+
+    m_session.LoadSessionProfile();
+    commands.Run(QStringLiteral("tokens"));
+    EXPECT_FALSE(m_session.HasPrivilege(Privilege::DefineServers)) << "only the profile manager grants";
+}
+
 TEST_F(KorLinkCommandsTest, AConfirmedTokenManagerReloadsOnlyTheTokens)
 {
     ASSERT_TRUE(LogOnAs(QStringLiteral("admin")));
