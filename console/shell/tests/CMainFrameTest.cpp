@@ -1,0 +1,236 @@
+#include "console/shell/ui/CMainFrame.h"
+
+#include "console/core/ui/CMarqueeStatusBar.h"
+#include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/ui/CMainStatusBar.h"
+#include "console/shell/ui/KeepAlive.h"
+#include "console/tools/ui/ClockWnd.h"
+#include "console/ui/CCaptionControlBar.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace tw::shell {
+namespace cmain_frame_test {
+
+// The frame over the console's services, logged on to a real server.
+class CMainFrameTest : public test::MainFrameFixture { };
+
+QStringList MenuTitles(const QMenuBar* bar)
+{
+    QStringList titles;
+    for (const QAction* action : bar->actions())
+        titles << action->text();
+    return titles;
+}
+
+// Threads whose queues empty as soon as their exit item is queued; each
+// exit item is reported on the error stream, where a death test reads it.
+class ReportingThreads final : public BackgroundThreads {
+public:
+    void Start() override { }
+    void QueueExit(Thread thread) override
+    {
+        static constexpr const char* kNames[] = { "alarms", "perl", "trending" };
+        std::fprintf(stderr, "exit %s\n", kNames[thread]);
+        std::fflush(stderr);
+    }
+    int GetQueueCount(Thread) const override { return 0; }
+};
+
+TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->show();
+
+    ASSERT_NE(frame->menuBar(), nullptr);
+    EXPECT_EQ(frame->menuBar()->objectName(), QStringLiteral("Menu Bar"));
+    EXPECT_EQ(MenuTitles(frame->menuBar()),
+        (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("Displa&y"),
+            QStringLiteral("&Chart"), QStringLiteral("&Layout"), QStringLiteral("&Options"),
+            QStringLiteral("&Managers"), QStringLiteral("&Tools"), QStringLiteral("Favorites"),
+            QStringLiteral("&Window"), QStringLiteral("&Help") }));
+    for (const char* title : { "Main", "Display", "Chart", "Clock" }) {
+        const auto* bar = frame->findChild<QToolBar*>(QString::fromLatin1(title));
+        ASSERT_NE(bar, nullptr) << title;
+        EXPECT_EQ(bar->windowTitle(), QString::fromLatin1(title));
+    }
+    EXPECT_FALSE(frame->ToolBar(CMainFrame::kClockBar)->isVisible());
+    EXPECT_EQ(frame->ClockControl()->objectName(), QStringLiteral("34329"));
+    EXPECT_EQ(frame->StatusBar()->objectName(), QStringLiteral("59393"));
+    EXPECT_TRUE(frame->StatusBar()->isVisible());
+    EXPECT_EQ(frame->AlarmBar()->objectName(), QStringLiteral("59408"));
+    EXPECT_FALSE(frame->IsAlarmBarVisible());
+
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kSelectionPane)->windowTitle(), QStringLiteral("Selection"));
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kFavouritesPane)->windowTitle(), QStringLiteral("Favorites"));
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kDisplayCyclerPane)->windowTitle(), QStringLiteral("Display Cycler"));
+    EXPECT_EQ(frame->tabifiedDockWidgets(frame->PaneBar(CMainFrame::kFavouritesPane)),
+        QList<QDockWidget*> { frame->PaneBar(CMainFrame::kSelectionPane) });
+    EXPECT_TRUE(frame->IsPaneOpen(CMainFrame::kSelectionPane));
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kDisplayCyclerPane));
+
+    // Document windows open as tabs, through the window registry.
+    auto* child = new QWidget;
+    child->setWindowTitle(QStringLiteral("Processes"));
+    frame->MdiClient()->addSubWindow(child)->show();
+    ASSERT_TRUE(frame->Windows().Add(child, WindowKind::Display, nullptr, QStringLiteral("Processes")));
+    EXPECT_EQ(frame->MdiClient()->viewMode(), QMdiArea::TabbedView);
+    ASSERT_NE(frame->MdiClient()->TabBar(), nullptr);
+    EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 1);
+    EXPECT_EQ(frame->Windows().CloseAll(), 0);
+    EXPECT_TRUE(frame->Windows().Windows().isEmpty());
+}
+
+TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame(true);
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kFavouritesPane)->windowTitle(), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(frame->ToolBar(CMainFrame::kChartBar), nullptr);
+    EXPECT_TRUE(frame->tabifiedDockWidgets(frame->PaneBar(CMainFrame::kFavouritesPane)).isEmpty());
+    const QStringList titles = MenuTitles(frame->menuBar());
+    for (const char* dropped : { "&Managers", "&Chart", "&Tools", "Favorites" })
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(dropped))) << dropped;
+    const QMenu* view = frame->FindMenuBarPopup(QStringLiteral("View"));
+    ASSERT_NE(view, nullptr);
+    for (const QAction* action : view->actions())
+        EXPECT_NE(ui::CommandMap::CommandOf(action), 33662) << "the alarm bar command is gone";
+}
+
+TEST_F(CMainFrameTest, TheDefaultLayoutIsWrittenAtCreationAndReadByTheDefaultCommand)
+{
+    LogOnAs(QStringLiteral("Ann"), QStringLiteral("secret"), { 87, 89 });
+    const auto frame = MakeFrame();
+    frame->show();
+    frame->SaveDefaultLayout();
+    ASSERT_TRUE(QFile::exists(frame->LayoutFiles().defaultFile));
+    EXPECT_TRUE(frame->LayoutFiles().defaultFile.endsWith(QStringLiteral("MainFrameDefaultState_41-4E-4E_002.xml")));
+
+    frame->ToolBar(CMainFrame::kMainBar)->hide();
+    frame->HidePane(CMainFrame::kFavouritesPane);
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_LAYOUT_DEFAULT), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(frame->ToolBar(CMainFrame::kMainBar)->isVisible());
+    EXPECT_TRUE(frame->IsPaneOpen(CMainFrame::kFavouritesPane));
+}
+
+TEST_F(CMainFrameTest, ALayoutHidesThePanesTheProfileDenies)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->show();
+    frame->SaveDefaultLayout();
+    frame->LoadLayout(frame->LayoutFiles().defaultFile);
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kFavouritesPane));
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kSelectionPane));
+}
+
+TEST_F(CMainFrameTest, EachKeepAliveTickWritesItsSettingWithTheInjectedTime)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    const QString key = KeepAlive::Key(QStringLiteral("ann"), connections::CAuthSvrClient::LocalComputerName());
+    frame->OnTimer(CMainFrame::kKeepAliveTimer);
+    EXPECT_EQ(m_services.authSvrClient().RegGetString(key, QString()), QStringLiteral("New = 05-Mar-2024 14:03:09"));
+    m_clock.Set(QDateTime(QDate(2024, 10, 1), QTime(0, 0, 1)));
+    frame->OnTimer(CMainFrame::kKeepAliveTimer);
+    EXPECT_EQ(m_services.authSvrClient().RegGetString(key, QString()), QStringLiteral("New = 01-Oct-2024 00:00:01"));
+}
+
+TEST_F(CMainFrameTest, AKeepAliveWaitsWhileAnotherOwnerIsRegistered)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    connections::CAuthSvrClient& client = m_services.authSvrClient();
+    KeepAlive keepAlive(client, m_clock, [] { return QStringLiteral("ann"); });
+    const QString key = KeepAlive::Key(QStringLiteral("ann"), connections::CAuthSvrClient::LocalComputerName());
+
+    client.RegisterUser(QStringLiteral("{Library} Tools"), connections::testing::kComputer);
+    EXPECT_EQ(keepAlive.Tick(), KeepAlive::Outcome::Deferred);
+    EXPECT_TRUE(client.RegGetString(key, QString()).isEmpty()) << "nothing landed in the library's area";
+
+    client.RegisterUser(QStringLiteral("ann"), connections::testing::kComputer);
+    EXPECT_TRUE(client.RegGetString(key, QString()).isEmpty());
+    EXPECT_EQ(keepAlive.Tick(), KeepAlive::Outcome::Sent);
+    EXPECT_EQ(client.RegGetString(key, QString()), QStringLiteral("New = 05-Mar-2024 14:03:09"));
+}
+
+TEST_F(CMainFrameTest, ClosingDuringPrintPreviewIsRefused)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->SetPrintPreview(true);
+    frame->close();
+    EXPECT_EQ(m_boxes.boxes(), QStringList { QStringLiteral("error:Exit|Please close Print Preview before exiting.") });
+    EXPECT_FALSE(QFile::exists(frame->LayoutFiles().layoutFile));
+}
+
+TEST_F(CMainFrameTest, ClosingStopsTheThreadsInOrderSavesTheLayoutAndExitsWithZero)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    ReportingThreads threads;
+    const auto frame = MakeFrame(false, &threads);
+    frame->show();
+    const QString layout = frame->LayoutFiles().layoutFile;
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit alarms\nexit perl\nexit trending\n");
+    EXPECT_TRUE(QFile::exists(layout)) << "written by the closing console";
+}
+
+TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    ReportingThreads threads;
+    const auto frame = MakeFrame(true, &threads);
+    const QString layout = frame->LayoutFiles().layoutFile;
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit trending");
+    EXPECT_FALSE(QFile::exists(layout));
+}
+
+struct AccountCase {
+    const char* user;
+    const char* password;
+    bool unattended;
+    std::initializer_list<int> privileges;
+    bool asked;
+};
+
+TEST_F(CMainFrameTest, TheDefaultAccountWarningAsksOnlyForADefaultAccountAndPassword)
+{
+    const AccountCase cases[] = {
+        { "Demo", "PLUMET", false, { 26 }, true },
+        { "demo", "secret", false, { 26 }, false },
+        { "ann", "plumet", false, { 26 }, false },
+        { "demo", "plumet", false, {}, false },
+        { "demo", "plumet", true, { 26 }, false },
+    };
+    for (const AccountCase& row : cases) {
+        LogOnAs(QString::fromLatin1(row.user), QString::fromLatin1(row.password), row.privileges);
+        if (row.unattended)
+            m_commandLine.Parse(QStringLiteral("console -auto=options.txt"));
+        const auto frame = MakeFrame();
+        QStringList asked;
+        frame->SetQuestion([&](QWidget*, const QString& title, const QString& text) {
+            asked << title + u'|' + text;
+            return false;
+        });
+        frame->CheckDefaultAccount();
+        EXPECT_EQ(asked.size(), row.asked ? 1 : 0) << row.user << " " << row.password;
+        if (row.asked) {
+            EXPECT_EQ(asked.value(0),
+                QStringLiteral("Security Warning|You are using a default KOR account and password. It is\n"
+                               "recommended that you now change your password.\n\nChange password ?"));
+        }
+    }
+}
+
+} // namespace cmain_frame_test
+} // namespace tw::shell
