@@ -11,6 +11,7 @@
 #include "console/shell/CommandLine.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "console/shell/SessionStatusReport.h"
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/MainMenu.h"
@@ -114,6 +115,10 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_question = [](QWidget* parent, const QString& title, const QString& text) {
         return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
+    m_keepAlive.SetStatusReport([this] {
+        QString error;
+        SendSessionStatus(m_commandLine, m_services.sessionStatus(), m_services.authSvrClient(), error);
+    });
     connectCommands();
 }
 

@@ -28,12 +28,8 @@ KeepAlive::Outcome KeepAlive::Tick()
     // the server sees as the console's sign of life.
     (void)m_client.RegGetString(key, QString());
     m_client.RegSetString(key, QStringLiteral("New = ") + FormatLogTimestamp(m_clock.now()));
-    if (m_statusLines) {
-        if (const std::optional<QStringList> lines = m_statusLines()) {
-            QString error;
-            m_client.SaveStatusReport(*lines, error);
-        }
-    }
+    if (m_statusReport)
+        m_statusReport();
     return Outcome::Sent;
 }
 

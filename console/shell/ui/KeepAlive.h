@@ -2,8 +2,8 @@
 // The keep-alive of the main frame's timer 1000: each tick reads and then
 // writes the per-user server setting "Keepalive KOR user <user> on
 // <computer>", the value "New = <dd-Mon-yyyy hh:mm:ss>" in local time with
-// English month names, and, when the console runs a session ("-cfg=",
-// "-session=" or "-sh"), stores the session status report on the server.
+// English month names, and then runs the status report (which stores the
+// session status record when the console runs a session).
 //
 // While a user or library scope has another name registered on the
 // connection than the logged-on user's, a tick is deferred: nothing is
@@ -11,10 +11,8 @@
 // pumps messages. UI thread only; the client and the clock must outlive it.
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-#include <optional>
 
 namespace tw {
 class Clock;
@@ -30,13 +28,12 @@ public:
     enum class Outcome { Sent, Deferred };
     // The logged-on user's name, asked at every tick.
     using SessionUser = std::function<QString()>;
-    // The session status lines; nothing when they cannot be built.
-    using StatusLines = std::function<std::optional<QStringList>()>;
+    using StatusReport = std::function<void()>;
 
     KeepAlive(connections::CAuthSvrClient& client, const Clock& clock, SessionUser user);
 
-    // Set when the console runs a session: each tick then stores the report.
-    void SetStatusLines(StatusLines lines) { m_statusLines = std::move(lines); }
+    // Run by every tick that is sent, after the setting is written.
+    void SetStatusReport(StatusReport report) { m_statusReport = std::move(report); }
 
     Outcome Tick();
 
@@ -46,7 +43,7 @@ private:
     connections::CAuthSvrClient& m_client;
     const Clock& m_clock;
     SessionUser m_user;
-    StatusLines m_statusLines;
+    StatusReport m_statusReport;
 };
 
 } // namespace tw::shell
