@@ -14,7 +14,7 @@ AbsentNeighbours::~AbsentNeighbours() = default;
 
 MainFrameNeighbours AbsentNeighbours::Neighbours()
 {
-    return { *this, *this, *this, *this, *this, *m_services };
+    return { *this, *this, *this, *this, *this, *m_services, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part)
@@ -61,6 +61,40 @@ void AbsentNeighbours::ShowLogErrors()
 void AbsentNeighbours::ShowSettings(QWidget*, int)
 {
     missing(QStringLiteral("The settings sheet"));
+}
+
+bool AbsentNeighbours::OpenDatabase(Database database)
+{
+    static constexpr const char* kNames[]
+        = { "The archive database", "The playback database", "The security database" };
+    missing(QString::fromLatin1(kNames[database]));
+    return false;
+}
+
+bool AbsentNeighbours::LoadStore(Store store)
+{
+    static constexpr const char* kNames[]
+        = { "The favourites", "The alarm definitions", "The filter definitions", "The saved displays", "The sessions",
+              "The integration classes", "The report definitions", "The tasks", "The service display configurations",
+              "The automated report configurations", "The GSM address book", "The trending definitions" };
+    missing(QString::fromLatin1(kNames[store]));
+    return false;
+}
+
+bool AbsentNeighbours::InitTapi(QStringList& lines)
+{
+    lines << QStringLiteral("TAPI is not part of this build.");
+    return false;
+}
+
+void AbsentNeighbours::LoadMappings()
+{
+    missing(QStringLiteral("The library mappings"));
+}
+
+void AbsentNeighbours::RunLoadModules(QWidget*)
+{
+    missing(QStringLiteral("Loading application modules"));
 }
 
 } // namespace tw::shell

@@ -2,7 +2,8 @@
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
 // naming the part, and does nothing. The thread queues are always empty,
-// no alarm is outstanding, no agent is defined and storing agents fails.
+// no alarm is outstanding, no agent is defined and storing agents fails;
+// no database opens, no store loads, there is no splash and no TAPI.
 // The service manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
@@ -15,7 +16,8 @@ class AbsentNeighbours final : public CAlarmProcessor,
                                public BackgroundThreads,
                                public WebPublisher,
                                public AgentDefinitionStore,
-                               public FrameWindows {
+                               public FrameWindows,
+                               public StartupServices {
 public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
@@ -44,6 +46,14 @@ public:
     void RunFavouritesManager(QWidget* parent) override;
     void ShowLogErrors() override;
     void ShowSettings(QWidget* mainWindow, int page) override;
+
+    std::unique_ptr<StartupSplash> CreateSplash(QWidget*, int) override { return nullptr; }
+    bool OpenDatabase(Database database) override;
+    bool AddSecurityLogin(const QString&) override { return false; }
+    bool LoadStore(Store store) override;
+    bool InitTapi(QStringList& lines) override;
+    void LoadMappings() override;
+    void RunLoadModules(QWidget* parent) override;
 
 private:
     static void missing(const QString& part);

@@ -102,6 +102,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     , m_trayIcon(context.trayShell, m_router.Bars(), this)
     , m_keepAlive(
           m_services.authSvrClient(), m_services.clock(), [this] { return m_services.sessionAccount().GetUserName(); })
+    , m_eventLog(context.eventLog != nullptr ? *context.eventLog : context.services.eventLog())
 {
     setObjectName(QStringLiteral("CMainFrame"));
     for (int id : { kKeepAliveTimer, kExpireAlarmsTimer, kHousekeepingTimer, kTrayIconTimer, kOneSecondTimer }) {
@@ -112,6 +113,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_messages.On(RegisteredMessage::Compress, &CMainFrame::OnCompress);
     m_messages.On(RegisteredMessage::Secure, &CMainFrame::OnSecure);
     m_messages.On(RegisteredMessage::NewTheme, &CMainFrame::OnNewTheme);
+    m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
     m_question = [](QWidget* parent, const QString& title, const QString& text) {
         return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };

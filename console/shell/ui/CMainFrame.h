@@ -58,7 +58,8 @@ class ConsoleServices;
 } // namespace tw
 namespace tw::tools {
 class CClockWnd;
-}
+class EventLogSink;
+} // namespace tw::tools
 namespace tw::ui {
 class CCaptionControlBar;
 class CMyXTPTabClientWnd;
@@ -77,6 +78,8 @@ struct MainFrameContext {
     ui::TrayShell& trayShell;
     // "-sui", or "Runtime Installation.txt" in the system-wide area.
     bool runtimeInstallation = false;
+    // Where the logon record goes; null: the services' event log.
+    tools::EventLogSink* eventLog = nullptr;
 };
 
 class CMainFrame final : public QMainWindow, public MainStatusBarHost {
@@ -148,6 +151,23 @@ public:
     // Ends the process with exit code 0 after writing out the log.
     [[noreturn]] void ShutDown();
 
+    // The post-logon start-up: "RegisteredMessage::Start" with the step (1
+    // to 4) in wParam; each step posts the next. Any other step only makes
+    // sure the splash exists.
+    qint64 OnRegStart(qint64 step, qint64 lParam);
+    // Moves the splash to the keyed step and pumps pending messages while
+    // a splash exists; an unknown key changes nothing.
+    void SetSplashStep(int key);
+    void LogCurrentUsers(bool log);
+    void LoadDefinitions();
+    void CheckModuleImport();
+    bool IsModuleImportPending() const { return m_moduleImportPending; }
+    // The logon record's lines, the dot runs as long as the product name
+    // less three characters.
+    static QStringList LogonRecordLines(const QString& product, const QString& user, const QString& server,
+        const QString& systemUser, const QString& computer, const QString& address, const QString& machineId,
+        const QString& systemVersion, const QString& timestamp);
+
     // Set-up routines, bars, panes and appearance.
     void ApplyAppearance();
     void RedrawAll();
@@ -214,6 +234,14 @@ private:
     // Waits `ms` while the frame's windows keep painting.
     void pause(int ms);
     void waitForThread(BackgroundThreads::Thread thread);
+    void startStep1();
+    void startStep2();
+    void startStep3();
+    void startStep4();
+    void finishStartStep4();
+    void postStart(int step);
+    void writeLogonRecord();
+    void profileNotice();
     qint64 OnCompress(qint64 wParam, qint64 lParam);
     qint64 OnSecure(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
@@ -237,6 +265,8 @@ private:
     ui::CSystemTray m_trayIcon;
     KeepAlive m_keepAlive;
     DeferredConnections m_deferred;
+    tools::EventLogSink& m_eventLog;
+    std::unique_ptr<StartupSplash> m_splash;
     CMainStatusBar* m_wndStatusBar = nullptr;
     CMarqueeStatusBar* m_wndAlarmBar = nullptr;
     ui::CMyXTPTabClientWnd* m_wndMDIClient = nullptr;
@@ -250,6 +280,8 @@ private:
     bool m_started = false;
     bool m_taskbarButtonShown = true;
     bool m_chartToolbarShown = false;
+    bool m_moduleImportPending = false;
+    int m_moduleImportBuild = 0;
 };
 
 } // namespace tw::shell

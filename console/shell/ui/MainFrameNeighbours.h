@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace tw::service {
 class ServiceControl;
 }
@@ -69,6 +71,51 @@ public:
     virtual void ShowSettings(QWidget* mainWindow, int page) = 0;
 };
 
+// The start-up's window of progress: a bar of `steps` steps and a text.
+class StartupSplash {
+public:
+    virtual ~StartupSplash() = default;
+    virtual void SetProgress(int position) = 0;
+    virtual void SetText(const QString& text) = 0;
+};
+
+// What the post-logon start-up loads and opens of other subsystems.
+class StartupServices {
+public:
+    enum Database { ArchiveDatabase, PlaybackDatabase, SecurityDatabase };
+    // The stores the start-up loads that the console's services do not hold.
+    enum Store {
+        Favourites,
+        AlarmDefinitions,
+        FilterDefinitions,
+        SavedDisplays,
+        Sessions,
+        IntegrationClasses,
+        ReportDefinitions,
+        Tasks,
+        ServiceDisplayConfigurations,
+        AutomatedReportConfigurations,
+        GsmAddressBook,
+        TrendingDefinitions,
+    };
+
+    virtual ~StartupServices() = default;
+    // Shown at once, owned by the caller; null when there is no splash.
+    virtual std::unique_ptr<StartupSplash> CreateSplash(QWidget* owner, int steps) = 0;
+    // A database that cannot be opened reports it itself and answers false.
+    virtual bool OpenDatabase(Database database) = 0;
+    // Inserts the logon record as a login row of the security database.
+    virtual bool AddSecurityLogin(const QString& text) = 0;
+    // True when the store was loaded (a missing file loads an empty store).
+    virtual bool LoadStore(Store store) = 0;
+    // TAPI for SMS notifications; its status lines are added to `lines`.
+    virtual bool InitTapi(QStringList& lines) = 0;
+    // Loads the library mappings and reloads the mapped definitions.
+    virtual void LoadMappings() = 0;
+    // The modal "Load Application Modules" dialog.
+    virtual void RunLoadModules(QWidget* parent) = 0;
+};
+
 struct MainFrameNeighbours {
     CAlarmProcessor& alarms;
     BackgroundThreads& threads;
@@ -77,6 +124,7 @@ struct MainFrameNeighbours {
     FrameWindows& windows;
     // Where the frame looks for the agent's service on this computer.
     service::ServiceControl& services;
+    StartupServices& startup;
 };
 
 } // namespace tw::shell
