@@ -8,8 +8,10 @@
 #include "console/ui/CCaptionControlBar.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -80,16 +82,39 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
     EXPECT_TRUE(frame->IsPaneOpen(CMainFrame::kSelectionPane));
     EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kDisplayCyclerPane));
 
-    // Document windows open as tabs, through the window registry.
-    auto* child = new QWidget;
-    child->setWindowTitle(QStringLiteral("Processes"));
-    frame->MdiClient()->addSubWindow(child)->show();
-    ASSERT_TRUE(frame->Windows().Add(child, WindowKind::Display, nullptr, QStringLiteral("Processes")));
+    // Document windows open as tabs, through the window registry, and are
+    // listed in the Window menu.
+    for (const char* title : { "Services", "Processes" }) {
+        auto* child = new QWidget;
+        child->setWindowTitle(QString::fromLatin1(title));
+        ASSERT_NE(frame->OpenChild(child, WindowKind::Display, nullptr, QString::fromLatin1(title)), nullptr);
+    }
     EXPECT_EQ(frame->MdiClient()->viewMode(), QMdiArea::TabbedView);
     ASSERT_NE(frame->MdiClient()->TabBar(), nullptr);
-    EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 1);
+    EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 2);
+    frame->RefreshWindowMenu();
+    QMenu* windowMenu = frame->FindMenuBarPopup(QStringLiteral("Window"));
+    ASSERT_NE(windowMenu, nullptr);
+    QStringList listed;
+    QAction* processes = nullptr;
+    for (QAction* action : windowMenu->actions()) {
+        if (action->isVisible() && action->text().contains(QLatin1Char(' ')) && action->text().startsWith(u'&')
+            && action->text().at(1).isDigit()) {
+            listed << action->text();
+            if (action->text().endsWith(QStringLiteral("Processes")))
+                processes = action;
+        }
+    }
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("&1 Processes"), QStringLiteral("&2 Services") }));
+    ASSERT_NE(processes, nullptr);
+    processes->trigger();
+    ASSERT_NE(frame->MdiClient()->activeSubWindow(), nullptr);
+    EXPECT_EQ(frame->MdiClient()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Processes"));
+    EXPECT_EQ(frame->Windows().FindByDefinition(WindowKind::Display, QStringLiteral("Services")).size(), 1);
     EXPECT_EQ(frame->Windows().CloseAll(), 0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(frame->Windows().Windows().isEmpty());
+    EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 0);
 }
 
 TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)

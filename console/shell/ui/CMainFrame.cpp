@@ -139,6 +139,8 @@ bool CMainFrame::Create()
         setMaximumSize(screen->size() + QSize(kBeyondScreen, kBeyondScreen));
 
     setMenuBar(BuildMainMenuBar(m_router.Bars(), this));
+    if (QMenu* window = FindMenuBarPopup(QStringLiteral("Window")))
+        connect(window, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
     if (!createBars())
         return false;
 

@@ -47,6 +47,7 @@
 #include <array>
 #include <functional>
 
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -101,6 +102,7 @@ public:
         ID_TOGGLE_TASKBAR_BUTTON = 33985,
         ID_LAYOUT_DEFAULT = 34327,
         ID_APP_EXIT = 57665,
+        ID_WINDOW_LIST_PLACE = 35000,
     };
     static constexpr int kTrayIconId = 245;
     static constexpr int kTrayCallbackMessage = 1034;
@@ -204,6 +206,14 @@ public:
     ui::CommandMap& Commands() { return m_commands; }
     WindowRegistry& Windows() { return m_windows; }
 
+    // Opens a document window as a tab of the MDI area and registers it;
+    // null (the window closed) when the registry refuses it.
+    QMdiSubWindow* OpenChild(
+        QWidget* window, WindowKind kind, ui::CommandMap* commands = nullptr, const QString& definition = {});
+    // Puts the registry's window list in place of the Window menu's list
+    // placeholder; run each time the menu opens.
+    void RefreshWindowMenu();
+
     bool IsStarted() const { return m_started; }
     bool IsRestorePending() const { return m_restorePending; }
     void SetPrintPreview(bool active) { m_bPrintPreview = active; }
@@ -274,6 +284,7 @@ private:
     std::array<ui::CCaptionControlBar*, 3> m_panes {};
     tools::CClockWnd* m_clockControl = nullptr;
     QHash<int, QTimer*> m_timers;
+    QList<QAction*> m_windowListActions;
     YesNoQuestion m_question;
     bool m_bPrintPreview = false;
     bool m_restorePending = false;

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -63,6 +64,56 @@ void CMainFrame::connectCommands()
         action.setChecked(!m_taskbarButtonShown);
     });
     m_commands.OnCommand(ID_APP_EXIT, this, [this] { close(); });
+    for (int command = WindowRegistry::kFirstListedCommand;
+         command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
+        m_commands.OnCommand(command, this, [this, command] {
+            if (QWidget* window = m_windows.ListedWindow(command)) {
+                if (auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                    m_wndMDIClient->setActiveSubWindow(child);
+            }
+        });
+    }
+}
+
+QMdiSubWindow* CMainFrame::OpenChild(
+    QWidget* window, WindowKind kind, ui::CommandMap* commands, const QString& definition)
+{
+    QMdiSubWindow* child = m_wndMDIClient->addSubWindow(window);
+    if (!m_windows.Add(window, kind, commands, definition)) {
+        child->close();
+        child->deleteLater();
+        return nullptr;
+    }
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+    return child;
+}
+
+void CMainFrame::RefreshWindowMenu()
+{
+    QMenu* popup = FindMenuBarPopup(QStringLiteral("Window"));
+    if (popup == nullptr)
+        return;
+    for (QAction* action : std::as_const(m_windowListActions)) {
+        popup->removeAction(action);
+        delete action;
+    }
+    m_windowListActions.clear();
+    QAction* place = m_router.Bars().Action(ID_WINDOW_LIST_PLACE);
+    place->setVisible(false);
+    const QWidget* active
+        = m_wndMDIClient->activeSubWindow() != nullptr ? m_wndMDIClient->activeSubWindow()->widget() : nullptr;
+    for (const WindowMenuItem& item : m_windows.BuildWindowMenu()) {
+        // Each listed window is an item of its own; the routed action of the
+        // command triggers it.
+        auto* action = new QAction(item.text, popup);
+        QAction* routed = m_router.Bars().Action(item.command);
+        connect(action, &QAction::triggered, routed, &QAction::trigger);
+        action->setCheckable(item.window != nullptr);
+        action->setChecked(item.window != nullptr && item.window == active);
+        popup->insertAction(place, action);
+        m_windowListActions.append(action);
+    }
 }
 
 void CMainFrame::ApplyAppearance()
