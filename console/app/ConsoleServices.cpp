@@ -33,6 +33,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_includeResolver(m_includeFiles)
     , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
+    , m_mappings(m_definitionServices, m_authSvrClient, m_sessionAccount, m_includeResolver)
     , m_prefsStorage(m_prefs, m_settingsStore, m_authSvrClient, m_sessionAccount, m_definitionServices,
           m_programFolders.GetProgramFolder())
     , m_telnetClients(m_definitionServices)
@@ -121,6 +122,11 @@ CIncludeFiles* GetIncludeFiles()
 CIncludeFiles* GetLibraryList()
 {
     return GetIncludeFiles();
+}
+
+CMappings& GetMappings()
+{
+    return registeredConsole().mappings();
 }
 
 } // namespace tw::definitions

@@ -28,6 +28,7 @@
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/Mappings.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/settings/ApplicationState.h"
@@ -98,6 +99,9 @@ public:
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
     archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
+    // The session's library mappings, empty until the start-up after logon
+    // loads them.
+    definitions::CMappings& mappings() { return m_mappings; }
     // Loads and saves the program settings in the global handle's store and
     // the account's "Settings.txt".
     settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
@@ -138,6 +142,7 @@ private:
     customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
+    definitions::CMappings m_mappings;
     settings::PrefsStorage m_prefsStorage;
     tools::CTelnetDefList m_telnetClients;
     tools::CRemoteDesktopList m_remoteDesktops;
@@ -187,6 +192,8 @@ CDefinitionFiles& GetDefinitionFiles();
 CIncludeFiles* GetIncludeFiles();
 // The same store, under the name the script code knows it by.
 CIncludeFiles* GetLibraryList();
+// The session's library mappings.
+CMappings& GetMappings();
 } // namespace tw::definitions
 
 namespace tw::shell {
