@@ -29,19 +29,13 @@ private:
     QList<int>& m_positions;
 };
 
-// The start-up's neighbours: the absent ones, with a recording splash and
-// a security database that keeps the login rows.
+// The start-up's neighbours: the absent ones, with a security database that
+// keeps the login rows and a module dialog that is counted.
 class RecordingStartup final : public StartupServices {
 public:
     explicit RecordingStartup(StartupServices& absent)
         : m_absent(absent)
     {
-    }
-    std::unique_ptr<StartupSplash> CreateSplash(QWidget*, int steps) override
-    {
-        ++splashes;
-        this->steps = steps;
-        return std::make_unique<RecordingSplash>(positions);
     }
     bool OpenDatabase(Database database) override { return m_absent.OpenDatabase(database); }
     bool AddSecurityLogin(const QString& text) override
@@ -51,13 +45,9 @@ public:
     }
     bool LoadStore(Store store) override { return m_absent.LoadStore(store); }
     bool InitTapi(QStringList& lines) override { return m_absent.InitTapi(lines); }
-    void LoadMappings() override { m_absent.LoadMappings(); }
     void RunLoadModules(QWidget*) override { ++moduleDialogs; }
 
-    QList<int> positions;
     QStringList logins;
-    int splashes = 0;
-    int steps = 0;
     int moduleDialogs = 0;
 
 private:
@@ -74,6 +64,11 @@ protected:
                 neighbours.services, m_startup },
             m_commandLine, m_instance, m_tray, false, &m_events });
         EXPECT_TRUE(frame->Create());
+        frame->SetSplashFactory([this](QWidget*, int steps) {
+            ++m_splashes;
+            m_steps = steps;
+            return std::make_unique<RecordingSplash>(m_positions);
+        });
         frame->show();
         frame->SaveDefaultLayout();
         QCoreApplication::postEvent(
@@ -88,6 +83,9 @@ protected:
 
     testsupport::EnvironmentOverride m_environment;
     RecordingStartup m_startup { m_absent };
+    QList<int> m_positions;
+    int m_splashes = 0;
+    int m_steps = 0;
     tools::test::RecordedEvents m_events;
 };
 
@@ -101,9 +99,9 @@ TEST_F(MainFrameStartTest, TheFourStepsWalkTheSplashLoadTheDefinitionsAndStartTh
 
     const auto frame = StartFrame();
     ASSERT_TRUE(frame->IsTimerActive(CMainFrame::kTrayIconTimer));
-    EXPECT_EQ(m_startup.splashes, 1);
-    EXPECT_EQ(m_startup.steps, 30);
-    EXPECT_EQ(m_startup.positions, (QList<int> { 11, 13, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30 }));
+    EXPECT_EQ(m_splashes, 1);
+    EXPECT_EQ(m_steps, 30);
+    EXPECT_EQ(m_positions, (QList<int> { 11, 13, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 27, 28, 29, 30 }));
     EXPECT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 42u);
     for (int timer : { CMainFrame::kExpireAlarmsTimer, CMainFrame::kKeepAliveTimer, CMainFrame::kOneSecondTimer,
              CMainFrame::kHousekeepingTimer })

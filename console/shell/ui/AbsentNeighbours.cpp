@@ -87,11 +87,6 @@ bool AbsentNeighbours::InitTapi(QStringList& lines)
     return false;
 }
 
-void AbsentNeighbours::LoadMappings()
-{
-    missing(QStringLiteral("The library mappings"));
-}
-
 void AbsentNeighbours::RunLoadModules(QWidget*)
 {
     missing(QStringLiteral("Loading application modules"));

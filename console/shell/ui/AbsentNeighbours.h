@@ -3,7 +3,7 @@
 // each request writes one "Not available" entry to the diagnostic log
 // naming the part, and does nothing. The thread queues are always empty,
 // no alarm is outstanding, no agent is defined and storing agents fails;
-// no database opens, no store loads, there is no splash and no TAPI.
+// no database opens, no store loads and there is no TAPI.
 // The service manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
@@ -47,12 +47,10 @@ public:
     void ShowLogErrors() override;
     void ShowSettings(QWidget* mainWindow, int page) override;
 
-    std::unique_ptr<StartupSplash> CreateSplash(QWidget*, int) override { return nullptr; }
     bool OpenDatabase(Database database) override;
     bool AddSecurityLogin(const QString&) override { return false; }
     bool LoadStore(Store store) override;
     bool InitTapi(QStringList& lines) override;
-    void LoadMappings() override;
     void RunLoadModules(QWidget* parent) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/MainMenu.h"
+#include "console/shell/ui/StartupSplashWindow.h"
 #include "console/tools/ui/ClockWnd.h"
 #include "console/ui/CAppearance.h"
 #include "console/ui/CCaptionControlBar.h"
@@ -114,6 +115,9 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_messages.On(RegisteredMessage::Secure, &CMainFrame::OnSecure);
     m_messages.On(RegisteredMessage::NewTheme, &CMainFrame::OnNewTheme);
     m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
+    m_splashFactory = [this](QWidget* owner, int steps) -> std::unique_ptr<StartupSplash> {
+        return std::make_unique<StartupSplashWindow>(owner, steps, m_services.programFolders().GetProgramFolder());
+    };
     m_question = [](QWidget* parent, const QString& title, const QString& text) {
         return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };

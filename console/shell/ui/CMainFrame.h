@@ -114,6 +114,8 @@ public:
     static constexpr int kPollMs = 100;
     static constexpr int kThreadLimitMs = 5000;
 
+    // The start-up's splash over the frame, shown at once.
+    using SplashFactory = std::function<std::unique_ptr<StartupSplash>(QWidget* owner, int steps)>;
     // A question with a warning icon and Yes and No; true for Yes.
     using YesNoQuestion = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
 
@@ -195,6 +197,7 @@ public:
     // The warning about a default account and password, unless unattended.
     void CheckDefaultAccount();
     void SetQuestion(YesNoQuestion question) { m_question = std::move(question); }
+    void SetSplashFactory(SplashFactory factory) { m_splashFactory = std::move(factory); }
 
     QToolBar* ToolBar(Bar bar) const { return m_toolbars[std::size_t(bar)]; }
     ui::CCaptionControlBar* PaneBar(int paneId) const;
@@ -286,6 +289,7 @@ private:
     QHash<int, QTimer*> m_timers;
     QList<QAction*> m_windowListActions;
     YesNoQuestion m_question;
+    SplashFactory m_splashFactory;
     bool m_bPrintPreview = false;
     bool m_restorePending = false;
     bool m_started = false;

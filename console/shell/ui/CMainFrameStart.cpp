@@ -69,7 +69,7 @@ void CMainFrame::SetSplashStep(int key)
 qint64 CMainFrame::OnRegStart(qint64 step, qint64)
 {
     if (m_splash == nullptr)
-        m_splash = m_neighbours.startup.CreateSplash(this, kSplashStepCount);
+        m_splash = m_splashFactory(this, kSplashStepCount);
     switch (step) {
     case 1:
         startStep1();
@@ -131,7 +131,8 @@ void CMainFrame::startStep3()
     startup.LoadStore(StartupServices::TrendingDefinitions);
     SetSplashStep(15);
     trimWorkingSet();
-    startup.LoadMappings();
+    m_services.mappings().Load();
+    m_services.mappings().Reload(false);
     SetSplashStep(16);
     tools::CEventLogWriter(m_eventLog)
         .AddEventSources(m_services.securityKeys().MachineRegistry(), m_services.programFolders().GetProgramFolder());

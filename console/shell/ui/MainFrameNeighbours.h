@@ -100,8 +100,6 @@ public:
     };
 
     virtual ~StartupServices() = default;
-    // Shown at once, owned by the caller; null when there is no splash.
-    virtual std::unique_ptr<StartupSplash> CreateSplash(QWidget* owner, int steps) = 0;
     // A database that cannot be opened reports it itself and answers false.
     virtual bool OpenDatabase(Database database) = 0;
     // Inserts the logon record as a login row of the security database.
@@ -110,8 +108,6 @@ public:
     virtual bool LoadStore(Store store) = 0;
     // TAPI for SMS notifications; its status lines are added to `lines`.
     virtual bool InitTapi(QStringList& lines) = 0;
-    // Loads the library mappings and reloads the mapped definitions.
-    virtual void LoadMappings() = 0;
     // The modal "Load Application Modules" dialog.
     virtual void RunLoadModules(QWidget* parent) = 0;
 };
