@@ -97,10 +97,6 @@ void CSessionStatus::ParseLines(const QStringList& lines)
     QDateTime refresh = ZeroTime();
     std::int32_t responded = 0;
     std::int32_t asked = 0;
-    const auto setTime = [](QDateTime& time, const QString& value) {
-        if (const QDateTime read = ReadTime(value); read.isValid())
-            time = read;
-    };
     for (const QString& text : lines) {
         if (text.isEmpty() || text == QLatin1String("#"))
             continue;
@@ -133,19 +129,19 @@ void CSessionStatus::ParseLines(const QStringList& lines)
             m_session = value;
             break;
         case kStartedKey:
-            setTime(m_started, value);
+            SetTime(m_started, value);
             break;
         case kLastChangedKey:
-            setTime(lastChanged, value);
+            SetTime(lastChanged, value);
             break;
         case kLastReportKey:
-            setTime(m_lastReport, value);
+            SetTime(m_lastReport, value);
             break;
         case kWindowTitleKey:
             title = value;
             break;
         case kWindowRefreshKey:
-            setTime(refresh, value);
+            SetTime(refresh, value);
             break;
         case kWindowRespondedKey:
             responded = ReadNumber(value);
@@ -180,6 +176,12 @@ QDateTime CSessionStatus::ReadTime(const QString& value)
     const QDate date(number(1), number(2), number(3));
     const QTime time(number(4), number(5), number(6));
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+void CSessionStatus::SetTime(QDateTime& time, const QString& value)
+{
+    if (const QDateTime read = ReadTime(value); read.isValid())
+        time = read;
 }
 
 bool CSessionStatus::SplitLine(const QString& line, int& key, QString& value)

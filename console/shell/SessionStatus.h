@@ -117,6 +117,8 @@ public:
     // The time of a "yyyy-MM-dd HH:mm:ss" value (six numbers), or an invalid
     // time when it does not read so.
     static QDateTime ReadTime(const QString& value);
+    // Sets `time` from the value when it reads; leaves it otherwise.
+    static void SetTime(QDateTime& time, const QString& value);
     // Splits "<key> <value>": the key is the line's leading decimal number
     // (0 without one), the value what follows the first blank. False for a
     // line without a blank.

@@ -97,6 +97,11 @@ TEST_F(StressTestSessionDlgTest, StartAppliesAtOnceAndThenAtTheInterval)
     start->click();
     EXPECT_EQ(dialog->TimerInterval(), 9'000);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Refresh: ON"));
+
+    control<QPushButton>(*dialog, Dlg::IDCANCEL)->click();
+    EXPECT_FALSE(dialog->IsRunning()) << "Cancel ends the applying";
+    QCoreApplication::sendPostedEvents(&m_frame);
+    EXPECT_EQ(m_frame.applied, QStringList({ QStringLiteral("0:0"), QStringLiteral("0:0") }));
 }
 
 TEST_F(StressTestSessionDlgTest, TheIntervalIsAtLeastOneSecond)

@@ -164,10 +164,6 @@ void CMonitorSessionsDlg::ListSessions()
 
     m_sessions->setRowCount(0);
     SummaryRow row;
-    const auto setTime = [](QDateTime& time, const QString& value) {
-        if (const QDateTime read = CSessionStatus::ReadTime(value); read.isValid())
-            time = read;
-    };
     for (const QString& line : std::as_const(lines)) {
         if (line.isEmpty() || line == QLatin1String("#"))
             continue;
@@ -202,10 +198,10 @@ void CMonitorSessionsDlg::ListSessions()
             row.session = value;
             break;
         case CSessionStatus::kStartedKey:
-            setTime(row.started, value);
+            CSessionStatus::SetTime(row.started, value);
             break;
         case CSessionStatus::kLastReportKey:
-            setTime(row.lastReport, value);
+            CSessionStatus::SetTime(row.lastReport, value);
             break;
         default:
             break;

@@ -110,6 +110,12 @@ void CStressTestSessionDlg::OnStop()
     m_stop->setEnabled(false);
 }
 
+void CStressTestSessionDlg::done(int result)
+{
+    m_timer.stop();
+    CBaseDialog::done(result);
+}
+
 void CStressTestSessionDlg::Apply()
 {
     if (m_frame == nullptr)

@@ -66,6 +66,9 @@ public:
     int TimerInterval() const { return m_timer.interval(); }
     bool IsRunning() const { return m_timer.isActive(); }
 
+    // Ends the dialog and with it the applying.
+    void done(int result) override;
+
 protected:
     void OnInitDialog() override;
 

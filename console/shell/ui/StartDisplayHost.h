@@ -67,7 +67,9 @@ public:
     // parameters, copies alarm, filter and refresh interval from the active
     // display window as asked, and arranges the windows (tiled, or in two
     // panes) around the active one. The new display becomes the active
-    // child window.
+    // child window. The pane widths are the request's; CorrectPaneWidths
+    // (for the window active when the request came) and TwoPaneLayout give
+    // the panes.
     virtual void StartDisplay(
         const customdisplay::CCusDspDef& display, int location, const StartDisplayRequest& request)
         = 0;
