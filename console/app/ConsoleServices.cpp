@@ -30,6 +30,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_prefs, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
+    , m_integrationClasses(m_definitionServices)
     , m_includeResolver(m_includeFiles)
     , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
@@ -127,6 +128,11 @@ CIncludeFiles* GetLibraryList()
 CMappings& GetMappings()
 {
     return registeredConsole().mappings();
+}
+
+CIntegrationClasses& GetIntegrationClasses()
+{
+    return registeredConsole().integrationClasses();
 }
 
 } // namespace tw::definitions

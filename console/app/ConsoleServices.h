@@ -28,6 +28,7 @@
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/IntegrationClasses.h"
 #include "console/definitions/Mappings.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/scripts/IncludeResolver.h"
@@ -93,6 +94,8 @@ public:
     definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
     // The user's own include files, empty until the definitions are loaded.
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+    // The user's own integration classes, empty until the definitions are loaded.
+    definitions::CIntegrationClasses& integrationClasses() { return m_integrationClasses; }
     // The user's custom displays, not loaded until the definitions are.
     customdisplay::CCusDspList& customDisplays() { return m_customDisplays; }
     // The logged-on user's account, profile and tokens, empty until logon.
@@ -138,6 +141,7 @@ private:
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
+    definitions::CIntegrationClasses m_integrationClasses;
     scripts::CIncludeResolver m_includeResolver;
     customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
@@ -194,6 +198,8 @@ CIncludeFiles* GetIncludeFiles();
 CIncludeFiles* GetLibraryList();
 // The session's library mappings.
 CMappings& GetMappings();
+// The console's store of the user's own integration classes.
+CIntegrationClasses& GetIntegrationClasses();
 } // namespace tw::definitions
 
 namespace tw::shell {

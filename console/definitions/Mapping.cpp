@@ -66,7 +66,7 @@ CMapping::CMapping(const Services& services)
     , m_filters(services.definitions, "Filters")
     , m_reports(services.definitions, "Reports")
     , m_tasks(services.definitions, "Tasks")
-    , m_integrationClasses(services.definitions, "Integration Classes")
+    , m_integrationClasses(services.definitions)
     , m_telnetDefs(services.definitions)
     , m_remoteDesktops(services.definitions)
     , m_serviceDisplays(services.definitions, "Service Display Configurations")
@@ -92,6 +92,8 @@ void CMapping::CopyFrom(const CMapping& other)
     copyCheck(m_telnetDefs, other.m_telnetDefs);
     m_remoteDesktops = other.m_remoteDesktops;
     copyCheck(m_remoteDesktops, other.m_remoteDesktops);
+    m_integrationClasses.CopyAll(other.m_integrationClasses);
+    copyCheck(m_integrationClasses, other.m_integrationClasses);
 }
 
 QString CMapping::GetOwnerText() const
@@ -229,7 +231,7 @@ bool CMapping::SaveDefinitions(std::uint32_t kindBit, const QStringList& lines, 
         written = m_includeFiles.SaveLines(error, lines) && m_includeFiles.Parse(nullptr, lines);
         break;
     case kMappedIntegrationClasses:
-        written = m_integrationClasses.SaveLines(lines, error) && m_integrationClasses.Parse(nullptr, lines);
+        written = m_integrationClasses.SaveLines(error, lines) && m_integrationClasses.Parse(nullptr, lines);
         break;
     case kMappedTelnetClients:
         written = m_telnetDefs.Write(lines, error) && m_telnetDefs.Parse(nullptr, lines);

@@ -18,6 +18,7 @@
 // UI thread only; nothing is locked.
 
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/IntegrationClasses.h"
 #include "console/definitions/UnavailableKindList.h"
 
 #include "console/customdisplay/CusDspList.h"
@@ -83,7 +84,7 @@ public:
     UnavailableKindList& GetFilters() { return m_filters; }
     UnavailableKindList& GetReports() { return m_reports; }
     UnavailableKindList& GetTasks() { return m_tasks; }
-    UnavailableKindList& GetIntegrationClasses() { return m_integrationClasses; }
+    CIntegrationClasses& GetIntegrationClasses() { return m_integrationClasses; }
     tools::CTelnetDefList& GetTelnetDefs() { return m_telnetDefs; }
     tools::CRemoteDesktopList& GetRemoteDesktops() { return m_remoteDesktops; }
     tools::CDosCommandList& GetDosCommands() { return m_dosCommands; }
@@ -126,7 +127,7 @@ private:
     UnavailableKindList m_filters;
     UnavailableKindList m_reports;
     UnavailableKindList m_tasks;
-    UnavailableKindList m_integrationClasses;
+    CIntegrationClasses m_integrationClasses;
     tools::CTelnetDefList m_telnetDefs;
     tools::CRemoteDesktopList m_remoteDesktops;
     UnavailableKindList m_serviceDisplays;
