@@ -5,6 +5,7 @@
 #include "console/connections/DomainKeyInstall.h"
 #include "console/connections/ui/DialogReconnectHandler.h"
 #include "console/connections/ui/SecurityKeysDlg.h"
+#include "console/core/CrashReports.h"
 #include "console/core/InstalledSetting.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/VersionInfo.h"
@@ -24,6 +25,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSysInfo>
 
 namespace tw::shell {
 namespace {
@@ -117,6 +119,7 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
     m_services = &services;
     if (!services.resellerConfig().Initialise())
         return End(kExitFailed);
+    SetUpCrashReporting();
     ParseCommandLine();
     if (m_commandLine.IsSet(CCommandLine::kSimpleUiFlag))
         SetRuntimeInstallation();
@@ -141,6 +144,16 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
     ShowMainFrame();
     installEventFilter(&m_activity);
     return true;
+}
+
+void CSecClientApp::SetUpCrashReporting()
+{
+    const CVersionInfo version;
+    const QString header = QStringLiteral("%1\nVersion %2 build %3\nQt %4\nSystem %5 %6\n")
+                               .arg(version.GetProductName(), version.GetVersionText())
+                               .arg(version.GetBuildNumber())
+                               .arg(QString::fromLatin1(qVersion()), QSysInfo::kernelType(), QSysInfo::kernelVersion());
+    InstallCrashReports(m_services->programFolders().GetDataFolder().toStdString(), header.toStdString());
 }
 
 void CSecClientApp::ParseCommandLine()

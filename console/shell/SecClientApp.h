@@ -2,7 +2,7 @@
 // CSecClientApp: the console's one application object. It is the program's
 // QApplication and its single-instance part (CSingleInstanceApp), and
 // InitInstance drives the whole start-up in this order: the branding file,
-// the command line with the unattended options file, the modes that only
+// crash reports (InstallCrashReports), the command line with the unattended options file, the modes that only
 // store keys and end ("-k0=" to "-k9=", "-u=", "-k"), the single-instance
 // check, the logon dialog, the logged-on user's account, profile and
 // tokens, the session's central storage and preferences, and finally the
@@ -91,7 +91,9 @@ public:
 
 private:
     bool End(int exitCode);
-    // Steps of InitInstance; each false ends the start-up.
+    // Steps of InitInstance.
+    // Reports of a crash: private text files in the data folder.
+    void SetUpCrashReporting();
     void ParseCommandLine();
     // True when a key-only mode ran (the start-up then ends).
     bool RunKeyOnlyModes();

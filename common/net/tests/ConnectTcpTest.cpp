@@ -57,13 +57,14 @@ TEST(ConnectTcpTest, ABoundedConnectLeavesABlockingSocketOrFails)
     EXPECT_EQ(refused.failedStep, ConnectStep::Connect);
     EXPECT_EQ(refused.socketError, 10061);
 
-    // An address that is never routed: no answer comes, or the network
-    // says so at once; either way the connect fails.
+    // A listener that never answers: the connect gives up.
+    const testsupport::UnansweredListener silent = testsupport::listenUnanswered();
+    ASSERT_TRUE(silent.listener.socket.isValid());
     bounded.connectTimeout = 200ms;
-    const TcpConnection unanswered = ConnectTcp("10.255.255.1", 9, bounded);
+    const TcpConnection unanswered = ConnectTcp("127.0.0.1", silent.listener.port, bounded);
     EXPECT_FALSE(unanswered);
     EXPECT_EQ(unanswered.failedStep, ConnectStep::Connect);
-    EXPECT_NE(unanswered.socketError, 0);
+    EXPECT_EQ(unanswered.socketError, 10060);
 }
 
 } // namespace connect_tcp_test
