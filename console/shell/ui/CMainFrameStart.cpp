@@ -328,7 +328,7 @@ void CMainFrame::LoadDefinitions()
     load("Loading custom displays...", 2, [&] { m_services.customDisplays().Load(nullptr, error); });
     load("Loading sessions...", 3, owned(StartupServices::Sessions));
     load("Loading file definitions...", 10, [&] { m_services.includeFiles().Load(nullptr, error); });
-    load("Loading integration classes...", 11, owned(StartupServices::IntegrationClasses));
+    load("Loading integration classes...", 11, [&] { m_services.integrationClasses().Load(nullptr, error); });
     load("Loading reports...", 9, owned(StartupServices::ReportDefinitions));
     load("Loading tasks...", 7, owned(StartupServices::Tasks));
     load("Loading DOS commands...", 18, [&] { m_services.dosCommands().Load(nullptr, error); });

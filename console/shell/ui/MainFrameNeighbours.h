@@ -90,7 +90,6 @@ public:
         FilterDefinitions,
         SavedDisplays,
         Sessions,
-        IntegrationClasses,
         ReportDefinitions,
         Tasks,
         ServiceDisplayConfigurations,
