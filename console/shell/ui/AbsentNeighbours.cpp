@@ -3,6 +3,8 @@
 #include "console/core/LogFunctions.h"
 #include "platform/service/SystemdServiceControl.h"
 
+#include <array>
+
 namespace tw::shell {
 
 AbsentNeighbours::AbsentNeighbours()
@@ -73,11 +75,11 @@ bool AbsentNeighbours::OpenDatabase(Database database)
 
 bool AbsentNeighbours::LoadStore(Store store)
 {
-    static constexpr const char* kNames[]
+    static constexpr std::array<const char*, StoreCount> kNames
         = { "The favourites", "The alarm definitions", "The filter definitions", "The saved displays", "The sessions",
-              "The integration classes", "The report definitions", "The tasks", "The service display configurations",
+              "The report definitions", "The tasks", "The service display configurations",
               "The automated report configurations", "The GSM address book", "The trending definitions" };
-    missing(QString::fromLatin1(kNames[store]));
+    missing(QString::fromLatin1(kNames[std::size_t(store)]));
     return false;
 }
 

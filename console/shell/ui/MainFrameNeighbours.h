@@ -96,6 +96,7 @@ public:
         AutomatedReportConfigurations,
         GsmAddressBook,
         TrendingDefinitions,
+        StoreCount,
     };
 
     virtual ~StartupServices() = default;
