@@ -76,12 +76,12 @@ TEST_F(ConsoleLogonTest, TheConsoleLogsOnAndItsFrameStartsUpToReady)
     client.RegisterUser(QStringLiteral("ann"), connections::testing::kComputer);
     ASSERT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 0u);
 
-    testsupport::ChildSpec spec;
-    spec.arguments = { TW_CONSOLE_PROGRAM, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
+    testsupport::ChildSpec program;
+    program.arguments = { TW_CONSOLE_PROGRAM, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
         "-pwd=secret", "-m" };
-    spec.outputFile = m_folder.file("console.out");
+    program.outputFile = m_folder.file("console.out");
     testsupport::ChildProcess console;
-    ASSERT_TRUE(console.start(spec));
+    ASSERT_TRUE(console.start(program));
     QElapsedTimer waited;
     waited.start();
     bool ready = false;

@@ -3,9 +3,11 @@
 #include "console/core/tests/LogCapture.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "console/shell/UnattendedOptions.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/tools/tests/RecordedEvents.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -142,6 +144,24 @@ TEST_F(MainFrameStartTest, TheFirstStartRecordsTheBuildAndOffersNoImport)
     EXPECT_EQ(m_startup.moduleDialogs, 0);
     frame->CheckModuleImport();
     EXPECT_EQ(m_startup.moduleDialogs, 0) << "the build is recorded now";
+}
+
+TEST_F(MainFrameStartTest, AnUnattendedStartTakesTheTraceSwitchesOfItsOptionsFile)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const testsupport::TempFolder logs;
+    CUnattendedOptions options;
+    options.Build(QStringLiteral("ann"), QStringLiteral("secret"), QStringLiteral("127.0.0.1"), m_bed.Port(), QString(),
+        0, 0, 0, QString::fromStdString(logs.path()), 0, 1, 0, 0, QStringLiteral("key"));
+    m_commandLine.Parse(QStringLiteral("console -auto=options.txt"));
+    m_commandLine.ApplyUnattendedOptions(options);
+    const auto frame = StartFrame();
+    ASSERT_TRUE(frame->IsTimerActive(CMainFrame::kTrayIconTimer));
+    EXPECT_TRUE(m_services.prefs().GetTraceOutput()) << "replies coming in are traced";
+    EXPECT_FALSE(m_services.prefs().GetTraceScripts());
+    EXPECT_TRUE(m_services.diagnosticLog().GetDiagnosticLogFileName().startsWith(QString::fromStdString(logs.path())));
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" (Unattended Operation)")));
 }
 
 TEST(MainFrameLogonRecordTest, TheLineBlockStaysAlignedForAnyProductName)

@@ -255,6 +255,8 @@ private:
     void postStart(int step);
     void writeLogonRecord();
     void profileNotice();
+    // The trace switches and folder of the unattended options file.
+    void applyUnattendedLogging();
     qint64 OnCompress(qint64 wParam, qint64 lParam);
     qint64 OnSecure(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);

@@ -260,8 +260,26 @@ void CMainFrame::finishStartStep4()
     StartTimer(kTrayIconTimer);
     QString error;
     SendSessionStatus(m_commandLine, m_services.sessionStatus(), m_services.authSvrClient(), error);
+    if (m_commandLine.IsUnattended())
+        applyUnattendedLogging();
     m_wndMDIClient->update();
     trimWorkingSet();
+}
+
+void CMainFrame::applyUnattendedLogging()
+{
+    const bool receiveToFile = m_commandLine.IsSet(CCommandLine::kLogRxToFileFlag);
+    const bool receiveToWindow = m_commandLine.IsSet(CCommandLine::kLogRxToWindowFlag);
+    const bool sendToFile = m_commandLine.IsSet(CCommandLine::kLogTxToFileFlag);
+    const bool sendToWindow = m_commandLine.IsSet(CCommandLine::kLogTxToWindowFlag);
+    // Replies coming in are the results; scripts going out are the scripts.
+    m_services.prefsStorage().SetTraceOutput(receiveToFile || receiveToWindow);
+    m_services.prefsStorage().SetTraceScripts(sendToFile || sendToWindow);
+    const QString folder = m_commandLine.IsSet(CCommandLine::kLogFolderFlag)
+        ? m_commandLine.GetText(CCommandLine::kLogFolderText)
+        : m_services.programFolders().GetProgramFolder();
+    m_services.diagnosticLog().SetDiagnosticLogOptions(
+        receiveToFile, receiveToWindow, sendToFile, sendToWindow, folder);
 }
 
 void CMainFrame::profileNotice()
