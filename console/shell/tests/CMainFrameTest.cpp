@@ -7,6 +7,8 @@
 #include "console/tools/ui/ClockWnd.h"
 #include "console/ui/CCaptionControlBar.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
+#include "platform/hostinfo/HostInfo.h"
+#include "platform/service/FakeServiceControl.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -218,6 +220,68 @@ TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
     const QString layout = frame->LayoutFiles().layoutFile;
     EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit trending");
     EXPECT_FALSE(QFile::exists(layout));
+}
+
+// The agent definitions as the frame fills them.
+class RecordedAgents final : public AgentDefinitionStore {
+public:
+    int GetCount() const override { return count; }
+    void AddAgentFields(const LocalAgentFields& agent) override
+    {
+        agents << agent.title + u'|' + agent.address + u'|' + agent.port + u'|' + agent.description;
+    }
+    void AddGroupFields(const QString& group, const QStringList& members, int flag) override
+    {
+        groups << QStringLiteral("%1|%2|%3").arg(group, members.join(u','), QString::number(flag));
+    }
+    bool Save() override
+    {
+        ++saves;
+        return true;
+    }
+
+    int count = 0;
+    QStringList agents;
+    QStringList groups;
+    int saves = 0;
+};
+
+TEST_F(CMainFrameTest, AFirstStartDefinesTheLocalAgentOnlyWhereItsServiceIsInstalled)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    service::FakeServiceControl services;
+    RecordedAgents agents;
+    const MainFrameNeighbours absent = Neighbours();
+    const auto makeFrame = [&] {
+        auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
+            { absent.alarms, absent.threads, absent.webPublisher, agents, absent.windows, services, absent.startup },
+            m_commandLine, m_instance, m_tray, false });
+        EXPECT_TRUE(frame->Create());
+        return frame;
+    };
+
+    makeFrame()->CreateLocalAgentDefinitions();
+    EXPECT_TRUE(agents.agents.isEmpty()) << "no agent service here";
+
+    service::ServiceUnit unit;
+    unit.serviceName = "KOR Agent for Windows";
+    unit.displayName = unit.serviceName;
+    ASSERT_TRUE(services.Create(unit));
+    makeFrame()->CreateLocalAgentDefinitions();
+    QString computer = QString::fromStdString(hostinfo::CHostInfo().GetComputerName()).toLower();
+    if (!computer.isEmpty())
+        computer[0] = computer[0].toUpper();
+    ASSERT_EQ(agents.agents.size(), 2);
+    EXPECT_EQ(agents.agents[0], QStringLiteral("Local|127.0.0.1|7251|KOR agent on this computer"));
+    EXPECT_TRUE(agents.agents[1].startsWith(computer + QStringLiteral("|"))) << agents.agents[1].toStdString();
+    EXPECT_EQ(agents.groups,
+        (QStringList {
+            QStringLiteral("My Computers|%1|1").arg(computer), QStringLiteral("Windows Systems|%1|1").arg(computer) }));
+    EXPECT_EQ(agents.saves, 1);
+
+    agents.count = 2;
+    makeFrame()->CreateLocalAgentDefinitions();
+    EXPECT_EQ(agents.saves, 1) << "defined agents are left alone";
 }
 
 struct AccountCase {

@@ -310,7 +310,7 @@ void CMainFrame::SavePlacement()
 {
     settings::CSettingsStore& store = m_services.settingsStore();
     if (!isMinimized()) {
-        const QRect frame = frameGeometry();
+        const QRect frame = geometry();
         store.SetRect(QStringLiteral("Main Frame"),
             settings::SettingsRect { frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1 });
     }

@@ -275,7 +275,7 @@ void CMainFrame::CreateLocalAgentDefinitions()
     if (agents.GetCount() != 0)
         return;
     // Only where the agent's service is installed; its state does not matter.
-    if (!m_neighbours.services.Open(kAgentService))
+    if (!m_neighbours.services.Open(kAgentService) || !m_neighbours.services.Query(kAgentService))
         return;
     const hostinfo::CHostInfo host;
     QString computer = QString::fromStdString(host.GetComputerName()).toLower();
