@@ -109,7 +109,7 @@ public:
     const QDateTime& GetLastChanged() const { return m_lastChanged; }
     const QDateTime& GetLastReport() const { return m_lastReport; }
 
-    // --- the line form's pieces, shared with the readers of server summaries ---
+    // --- reading and writing single lines, shared with the readers of server summaries ---
     // The time that stands for "none": the start of 1970 (UTC), in local time.
     static QDateTime ZeroTime();
     // "yyyy-MM-dd HH:mm:ss" of the local time.
