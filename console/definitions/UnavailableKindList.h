@@ -23,8 +23,6 @@ public:
     bool SaveLines(const QStringList& lines, QString& error);
     // Reads nothing: false.
     bool Parse(DefinitionLoadProgress* progress, const QStringList& lines);
-    void CopyFrom(const UnavailableKindList&) { }
-    const QString& GetTitle() const { return m_title; }
     QString UnavailableText() const;
 
     // The nine operations of an empty list without an editor.

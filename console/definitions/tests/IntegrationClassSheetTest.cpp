@@ -8,6 +8,7 @@
 #include "console/access/UserAccounts.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
+#include "console/ui/NumberedResources.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -172,6 +173,22 @@ TEST_F(IntegrationClassSheetTest, EditingARoutineHoldsTheWizardButtonsUntilSaveO
     page.OnDeleteRoutine();
     ASSERT_EQ(page.GetRoutines().size(), 1U);
     EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Start"));
+}
+
+TEST_F(IntegrationClassSheetTest, ThePagesCarryTheirToolbarsAndTheRoutineImage)
+{
+    const std::optional<ui::ToolbarResource> routines = ui::LoadToolbarResource(ui::IDR_INTEGRATION_ROUTINES);
+    const std::optional<ui::ToolbarResource> common = ui::LoadToolbarResource(ui::IDR_INTEGRATION_COMMON);
+    ASSERT_TRUE(routines.has_value() && common.has_value());
+    EXPECT_EQ(routines->items.size(), 9);
+    EXPECT_FALSE(routines->image(7).isNull());
+    EXPECT_EQ(common->items.size(), 5);
+    EXPECT_FALSE(common->image(4).isNull());
+    auto sheet = Open(Sample(), false, {});
+    EXPECT_TRUE(sheet->RoutinesPage().Commands().HasHandler(Routines::ID_NEW_ROUTINE));
+    EXPECT_TRUE(sheet->CommonPage().Commands().HasHandler(33716));
+    const auto* list = sheet->RoutinesPage().findChild<QTreeWidget*>(QStringLiteral("1072"));
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
 }
 
 TEST_F(IntegrationClassSheetTest, CodeStaysReadOnlyForAProfileWithoutGuiScripts)

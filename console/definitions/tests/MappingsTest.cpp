@@ -4,12 +4,16 @@
 #include "console/definitions/MappingKinds.h"
 #include "console/definitions/MappingsReloadHost.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/definitions/ui/LoadWindowMappingsHost.h"
 #include "console/definitions/ui/LoadingDefinitionsDlg.h"
 
 #include "console/access/SessionAccount.h"
 #include "console/access/UserAccounts.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/scripts/IncludeResolver.h"
+#include "console/ui/BusyState.h"
+
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,11 @@ protected:
             account.SetUserName(QString::fromLatin1(name));
             accounts.Add(account);
         }
+        access::CUserAccount mirror;
+        mirror.SetUserName(QStringLiteral("mia"));
+        mirror.SetAccountType(access::CUserAccount::kMirror);
+        mirror.SetBaseAccount(QStringLiteral("bob"));
+        accounts.Add(mirror);
         CLibraryList libraries(m_services);
         libraries.Add(QStringLiteral("{Library} Tools"));
         libraries.Add(QStringLiteral("{Library} ../Escape"));
@@ -272,6 +281,29 @@ TEST_F(MappingsTest, ReloadShowsTheWindowOnlyWhenThereIsWork)
     m_mappings.SetHost(nullptr);
 }
 
+TEST_F(MappingsTest, LoadingOneMappingShowsItsSourceAndKindsInTheWindow)
+{
+    WriteOwnerFile(QStringLiteral("bob"), m_services.Files().GetFileName(kDosCommands),
+        DosCommandLines({ { "Ping", "" }, { "Top", "" } }));
+    m_mappings.MapUser(QStringLiteral("bob"), kMappedDosCommands | kMappedIntegrationClasses);
+    CLoadingDefinitionsDlg window(nullptr);
+    window.show();
+    m_mappings.GetAt(0).LoadDefinitions(&window);
+    const QProgressBar* set = window.GetBar(CLoadingDefinitionsDlg::kSetBarId);
+    const QProgressBar* kinds = window.GetBar(CLoadingDefinitionsDlg::kKindBarId);
+    const QProgressBar* items = window.GetBar(CLoadingDefinitionsDlg::kItemBarId);
+    EXPECT_EQ(set->text(), QStringLiteral("User: bob"));
+    EXPECT_EQ(kinds->text(), QStringLiteral("Finished"));
+    EXPECT_EQ(kinds->maximum(), 14);
+    EXPECT_EQ(kinds->value(), kinds->maximum());
+    EXPECT_EQ(items->value(), items->maximum());
+    EXPECT_EQ(m_mappings.GetAt(0).GetDosCommands().GetCount(), 2);
+    EXPECT_TRUE(m_mappings.GetAt(0).GetIntegrationClasses().IsLoaded());
+    EXPECT_FALSE(m_client->HasLibraryChanged(11, QStringLiteral("User: bob")));
+    EXPECT_FALSE(m_client->HasLibraryChanged(18, QStringLiteral("User: bob")));
+    EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
+}
+
 TEST_F(MappingsTest, SavingDefinitionsWritesTheOwnersFileAndRereadsIt)
 {
     m_mappings.MapLibrary(QStringLiteral("Tools"), kMappedDosCommands | kMappedAlarms);
@@ -342,6 +374,56 @@ TEST_F(MappingsTest, AnotherUsersLibraryMappingIsReadAndChangedInTheirFile)
     EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("../bob"), QStringLiteral("Tools"), true));
     EXPECT_EQ(m_mappings.GetCount(), 0);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
+}
+
+TEST_F(MappingsTest, AMirrorAccountKeepsItsMappingsInItsBaseAccountsArea)
+{
+    m_client->RegisterUser(QStringLiteral("mia"), QStringLiteral("PC"));
+    m_session.SetUserName(QStringLiteral("mia"));
+    ASSERT_TRUE(m_session.LoadAccount());
+    WriteOwnerFile(QStringLiteral("bob"), kMappingsFile, WriteMappingLines({ { 2, QStringLiteral("Carl") } }));
+    m_client->RegisterUser(QStringLiteral("mia"), QStringLiteral("PC"));
+    m_mappings.Load();
+    ASSERT_EQ(m_mappings.GetCount(), 1);
+    EXPECT_EQ(m_mappings.GetAt(0).GetUserName(), QStringLiteral("Carl"));
+    m_mappings.MapLibrary(QStringLiteral("Tools"), 1);
+    EXPECT_EQ(m_client->GetUserName(), QStringLiteral("mia"));
+    EXPECT_EQ(ReadMappingLines(ReadOwnerFile(QStringLiteral("bob"), kMappingsFile)),
+        (QList<MappingLine> { { 2, QStringLiteral("Carl") }, { 1, QStringLiteral("{Library} Tools") } }));
+    EXPECT_TRUE(ReadOwnerFile(QStringLiteral("mia"), kMappingsFile).isEmpty());
+}
+
+TEST(LoadWindowMappingsHostTest, TheWindowOpensCentredOverTheMainWindowAtAThirdOfItsTop)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 300, 900, 600);
+    mainWindow.show();
+    int refreshed = 0;
+    int favourites = 0;
+    LoadWindowMappingsHost host(&mainWindow, [&refreshed] { ++refreshed; },
+        { [] { return true; }, [&favourites](DefinitionLoadWindow* window) { favourites += window ? 1 : 0; } });
+    std::unique_ptr<DefinitionLoadWindow> window = host.OpenLoadWindow();
+    auto* dialog = dynamic_cast<CLoadingDefinitionsDlg*>(window.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    const QRect over = mainWindow.frameGeometry();
+    const QRect frame = dialog->frameGeometry();
+    EXPECT_EQ(frame.left(), over.center().x() - frame.width() / 2);
+    EXPECT_EQ(frame.top(), (over.center().y() - frame.height() / 2) / 3);
+    EXPECT_TRUE(host.FavouritesNeedLoading());
+    host.LoadFavourites(window.get());
+    EXPECT_EQ(favourites, 1);
+    host.SetBusy(true);
+    EXPECT_TRUE(ui::CBusyState::IsBusy());
+    host.SetBusy(false);
+    EXPECT_FALSE(ui::CBusyState::IsBusy());
+    host.RefreshSelectionTree();
+    EXPECT_EQ(refreshed, 1);
+    window.reset();
+    LoadWindowMappingsHost bare(nullptr);
+    EXPECT_FALSE(bare.FavouritesNeedLoading());
+    bare.RefreshSelectionTree();
+    bare.TrimWorkingSet();
 }
 
 } // namespace mappings_test

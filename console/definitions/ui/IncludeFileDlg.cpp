@@ -133,7 +133,6 @@ void CIncludeFileDlg::accept()
         }
     }
     m_title = title;
-    m_access.clear();
     m_lines = GetEditLines(m_text);
     m_access = GetAccessListLines(m_accessList);
     CBaseDialog::accept();
