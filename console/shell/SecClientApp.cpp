@@ -244,6 +244,14 @@ bool CSecClientApp::LogOn()
     session.SetServerAddress(dialog.GetServerAddress());
     session.SetServerPort(dialog.GetServerPort());
     m_becomeFull = options.become && dialog.IsTrusted();
+    // The system-wide marker turns the reduced interface on, unless the
+    // server says it is missing.
+    QStringList marker;
+    QString error;
+    std::uint32_t errorCode = 0;
+    if (services.authSvrClient().ReadFile(true, QStringLiteral("Runtime Installation.txt"), marker, error, errorCode)
+        || errorCode != connections::CAuthSvrClient::kFileNotFound)
+        SetRuntimeInstallation();
     return true;
 }
 

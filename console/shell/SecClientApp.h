@@ -9,6 +9,10 @@
 // main window (CreateMainFrame), over which the authorization server's
 // reconnect dialog then runs.
 //
+// The runtime installation's reduced interface is on with "-sui", or when
+// the server's system-wide area holds "Runtime Installation.txt" (any
+// answer but "missing" counts).
+//
 // Trusted starts: "-b" and "-sb" count only with a restart ticket the
 // running console issued (RestartTicket); "-b" then grants every privilege
 // only when the logon honoured it. A same-user restart hands the user name

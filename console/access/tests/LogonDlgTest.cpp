@@ -413,15 +413,20 @@ TEST_F(LogonDlgTest, AnAddressThatNeverAnswersFailsWithinTheConnectTimeOut)
 
 TEST_F(LogonDlgTest, ABecomeUserStartIsTrustedOnlyWithATicketOfAnAccountHoldingThePrivilege)
 {
+    CUserAccount mirror = Account(QStringLiteral("mia"), QStringLiteral("pw"));
+    mirror.SetAccountType(CUserAccount::kMirror);
+    mirror.SetBaseAccount(QStringLiteral("ANN"));
     SaveAccounts({ Account(QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Becomers")),
-        Account(QStringLiteral("joe"), QStringLiteral("pw")), Account(QStringLiteral("bob"), QStringLiteral("b")) });
+        Account(QStringLiteral("joe"), QStringLiteral("pw")), Account(QStringLiteral("bob"), QStringLiteral("b")),
+        mirror });
     struct Case {
         QString launcher;
         bool become;
         bool trusted;
     };
     for (const Case& c : { Case { {}, true, false }, Case { QStringLiteral("joe"), true, false },
-             Case { QStringLiteral("ann"), true, true }, Case { QStringLiteral("joe"), false, true } }) {
+             Case { QStringLiteral("ann"), true, true }, Case { QStringLiteral("mia"), true, true },
+             Case { QStringLiteral("joe"), false, true } }) {
         LogonOptions options;
         options.hasUserName = true;
         options.userName = QStringLiteral("bob");

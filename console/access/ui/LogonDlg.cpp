@@ -20,16 +20,15 @@
 #include "console/tools/EventLogWriter.h"
 #include "console/ui/BusyState.h"
 
+#include "platform/hostinfo/HostInfo.h"
 #include "platform/registry/Registry.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkInterface>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -59,14 +58,12 @@ quint64 leadingNumber(const QString& text)
     return number;
 }
 
-// The first IPv4 address of this computer, loopback when it has no other.
+// The first IPv4 address of this computer's name; loopback when the name
+// has none.
 QString firstIpv4Address()
 {
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            return address.toString();
-    }
-    return QStringLiteral("127.0.0.1");
+    const std::string& first = hostinfo::GetHostInfo().FirstAddress();
+    return first.empty() ? QStringLiteral("127.0.0.1") : QString::fromStdString(first);
 }
 
 QLabel* progressMark(QWidget* parent, int id, QStyle::StandardPixmap picture)
@@ -510,6 +507,9 @@ bool CLogonDlg::CheckConnectionLimit(const QString& user, quint32 limit)
 bool CLogonDlg::LauncherMayBecome(const CUserAccounts& accounts)
 {
     const CUserAccount* launcher = accounts.FindAccount(m_options.ticketLauncher);
+    // A mirror account holds the privileges of the account it mirrors.
+    if (launcher != nullptr && launcher->IsMirror())
+        launcher = accounts.FindAccount(launcher->GetBaseAccount());
     if (launcher == nullptr)
         return false;
     CAccessProfile profile;

@@ -8,7 +8,7 @@
 //   logon dialog   "logon|<user>|<address>|<port>|<password set 0/1>|
 //                  <trusted 0/1>"; "cancel" cancels it, "wait" leaves it
 //                  (no word: wait)
-//   main window    "main|<pid>"; "quit" ends the program; "trigger:<text>"
+//   main window    "main|<pid>|<runtime installation 0/1>"; "quit" ends the program; "trigger:<text>"
 //                  triggers the menu command of that text, then ends the
 //                  program (no word: it runs on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it (no word: wait);
@@ -88,7 +88,8 @@ private:
             return;
         }
         if (qobject_cast<QMainWindow*>(window) != nullptr) {
-            Report(QStringLiteral("main|%1").arg(::getpid()));
+            const auto* application = static_cast<tw::shell::CSecClientApp*>(QCoreApplication::instance());
+            Report(QStringLiteral("main|%1|%2").arg(::getpid()).arg(int(application->IsRuntimeInstallation())));
             const QString word = NextWord();
             if (word.startsWith(QLatin1String("trigger:"))) {
                 for (QAction* action : window->findChildren<QAction*>()) {

@@ -30,6 +30,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -40,16 +41,32 @@ namespace console_program_test {
 
 using namespace std::chrono_literals;
 
-// Ends and reaps a console the test started indirectly (a restart).
-struct SpawnedConsole {
-    pid_t pid = -1;
-    ~SpawnedConsole()
+// Ends and reaps the consoles that this process started from `program`
+// itself (a restart), whether or not their report came.
+struct SpawnedConsoles {
+    std::string program;
+    ~SpawnedConsoles()
     {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            // "pid (command) state ppid ...": the parent follows the last ")".
+            const std::size_t close = line.rfind(')');
+            if (close == std::string::npos || std::atoi(line.c_str() + close + 4) != ::getpid())
+                continue;
+            if (std::filesystem::read_symlink(entry.path() / "exe", error)
+                != std::filesystem::canonical(program, error))
+                continue;
+            const pid_t pid = std::atoi(name.c_str());
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
     }
 };
 
@@ -290,6 +307,7 @@ TEST_F(ConsoleProgramTest, ASameUserRestartLogsOnWithoutAskingAndKeepsThePasswor
     environment.set("TW_CONSOLE_SCRIPT", "");
     std::filesystem::remove(ReportPath());
 
+    const SpawnedConsoles restarted { Program() };
     CSingleInstanceApp old({}, QString::fromStdString(Program()));
     old.SetLogonDetails(QStringLiteral("127.0.0.1"), m_bed.Port(), QStringLiteral("ann"), password);
     old.SetRestartAsSameUser(true);
@@ -297,16 +315,17 @@ TEST_F(ConsoleProgramTest, ASameUserRestartLogsOnWithoutAskingAndKeepsThePasswor
 
     const QString main = WaitForReport(QStringLiteral("main|"));
     ASSERT_FALSE(main.isEmpty()) << m_folder.read("report.txt");
-    SpawnedConsole restarted { main.section(u'|', 1).toInt() };
+    const pid_t pid = main.section(u'|', 1, 1).toInt();
+    ASSERT_GT(pid, 0) << main.toStdString();
     EXPECT_EQ(Report().first(), QStringLiteral("logon|ann|127.0.0.1|%1|1|0").arg(m_bed.Port()));
-    std::ifstream commandLine("/proc/" + std::to_string(restarted.pid) + "/cmdline", std::ios::binary);
+    std::ifstream commandLine("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
     const std::string words((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
     EXPECT_NE(words.find("-asaddr=127.0.0.1"), std::string::npos);
     EXPECT_EQ(words.find("pa\"ss"), std::string::npos);
     EXPECT_EQ(words.find("word"), std::string::npos);
 }
 
-TEST_F(ConsoleProgramTest, TheUnattendedOperationCommandNeedsItsPrivilege)
+TEST_F(ConsoleProgramTest, AfterLogonTheUnattendedOperationCommandNeedsItsPrivilegeAndTheMarkerReducesTheInterface)
 {
     if (!NameReachesLoopback(connections::CAuthSvrClient::LocalComputerName()))
         GTEST_SKIP() << "this computer's name does not resolve to 127.0.0.1";
@@ -317,7 +336,7 @@ TEST_F(ConsoleProgramTest, TheUnattendedOperationCommandNeedsItsPrivilege)
     EXPECT_EQ(Run(logOn, "wait,trigger:&Unattended Operation,cancel"), 0) << m_folder.read("output.txt");
     QStringList report = Report();
     ASSERT_EQ(report.size(), 3) << m_folder.read("report.txt");
-    EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")));
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")) && report[1].endsWith(QStringLiteral("|0")));
     EXPECT_EQ(report[2], QStringLiteral("dialog|Unattended Operation - Configuration"));
 
     // Without privilege 72 the command is refused.
@@ -327,6 +346,25 @@ TEST_F(ConsoleProgramTest, TheUnattendedOperationCommandNeedsItsPrivilege)
     report = Report();
     ASSERT_EQ(report.size(), 2) << m_folder.read("report.txt");
     EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")));
+
+    // "-sui", or the server's marker, gives the runtime installation.
+    auto admin = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*admin, QStringLiteral("admin")));
+    for (const bool marker : { false, true }) {
+        std::vector<std::string> arguments = logOn;
+        if (marker) {
+            QString error;
+            ASSERT_TRUE(
+                admin->WriteFile(true, QStringLiteral("Runtime Installation.txt"), { QStringLiteral("on") }, error));
+        } else {
+            arguments.push_back("-sui");
+        }
+        std::filesystem::remove(ReportPath());
+        EXPECT_EQ(Run(arguments, "wait,quit"), 0);
+        report = Report();
+        ASSERT_EQ(report.size(), 2) << m_folder.read("report.txt");
+        EXPECT_TRUE(report[1].endsWith(QStringLiteral("|1"))) << report[1].toStdString();
+    }
 }
 
 TEST_F(ConsoleProgramTest, BecomeUserRunsTheNormalLogonWithoutAValidTicket)
