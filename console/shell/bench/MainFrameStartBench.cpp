@@ -17,9 +17,9 @@
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/SingleInstanceApp.h"
+#include "console/shell/tests/NoTrayShell.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
-#include "console/ui/TrayShell.h"
 #include "testing/GuiBenchRatios.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempHome.h"
@@ -44,14 +44,6 @@ const QString kLibrary = QStringLiteral("{Library} Tools");
 // Home, XDG folders and registries in a private folder, before anything runs.
 const testsupport::TempHome g_home;
 const testsupport::PrivateRegistry g_registry;
-
-class NoTray final : public ui::TrayShell {
-public:
-    bool IsAvailable() const override { return false; }
-    bool AddIcon(unsigned, const QIcon&, const QString&, MouseHandler) override { return false; }
-    bool ModifyTip(unsigned, const QString&) override { return false; }
-    bool DeleteIcon(unsigned) override { return false; }
-};
 
 bool saveIncludeFiles(definitions::CDefinitionServices& services, const QString& prefix)
 {
@@ -145,7 +137,7 @@ private:
     ServiceRootRegistration m_root { m_services.root() };
     CCommandLine m_commandLine;
     CSingleInstanceApp m_instance;
-    NoTray m_tray;
+    shell::test::NoTrayShell m_tray;
     shell::AbsentNeighbours m_absent;
     bool m_ready = false;
 };

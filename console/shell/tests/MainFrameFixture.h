@@ -12,24 +12,15 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "console/shell/CommandLine.h"
 #include "console/shell/SingleInstanceApp.h"
+#include "console/shell/tests/NoTrayShell.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
-#include "console/ui/TrayShell.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace tw::shell::test {
-
-// A desktop without a notification area.
-class NoTray final : public ui::TrayShell {
-public:
-    bool IsAvailable() const override { return false; }
-    bool AddIcon(unsigned, const QIcon&, const QString&, MouseHandler) override { return false; }
-    bool ModifyTip(unsigned, const QString&) override { return false; }
-    bool DeleteIcon(unsigned) override { return false; }
-};
 
 class MainFrameFixture : public ::testing::Test {
 protected:
@@ -94,7 +85,7 @@ protected:
     ServiceRootRegistration m_root { m_services.root() };
     CCommandLine m_commandLine;
     CSingleInstanceApp m_instance;
-    NoTray m_tray;
+    NoTrayShell m_tray;
     AbsentNeighbours m_absent;
 };
 
