@@ -11,6 +11,7 @@
 #include "console/access/UserAccounts.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/AuthUserScope.h"
+#include "console/core/LogFunctions.h"
 
 #include <QThread>
 
@@ -205,9 +206,20 @@ void CMappings::RemoveLibraries(const QStringList& names)
     Save();
 }
 
+bool CMappings::MayManageMappingsOf(const QString& user) const
+{
+    if (user.compare(m_session.GetUserName(), Qt::CaseInsensitive) == 0
+        || m_session.HasPrivilege(shell::Privilege::ManageOtherUsersMappings))
+        return true;
+    LogError(QStringLiteral("Library Mappings"),
+        QStringLiteral("The mappings of \"%1\" are another user's: refused without the privilege to manage them.")
+            .arg(user));
+    return false;
+}
+
 bool CMappings::IsLibraryMappedFor(const QString& user, const QString& library)
 {
-    if (!IsSafeOwnerName(user) || !IsSafeOwnerName(library))
+    if (!IsSafeOwnerName(user) || !IsSafeOwnerName(library) || !MayManageMappingsOf(user))
         return false;
     const QString owner = LibraryOwnerText(library);
     const QList<MappingLine> lines = ReadMappingLines(ReadFileOf(user));
@@ -216,7 +228,7 @@ bool CMappings::IsLibraryMappedFor(const QString& user, const QString& library)
 
 bool CMappings::SetLibraryMappingFor(const QString& user, const QString& library, bool map)
 {
-    if (!IsSafeOwnerName(user) || !IsSafeOwnerName(library))
+    if (!IsSafeOwnerName(user) || !IsSafeOwnerName(library) || !MayManageMappingsOf(user))
         return false;
     const QString owner = LibraryOwnerText(library);
     QList<MappingLine> kept;

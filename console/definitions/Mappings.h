@@ -75,8 +75,11 @@ public:
     void RemoveLibraries(const QStringList& names);
     // Read or change another user's mappings file, without touching this
     // session's mappings: whether the library is mapped there, and mapping
-    // it whole (kMapEverything) or dropping it. False, and nothing read or
-    // written, for unsafe names.
+    // it whole (kMapEverything) or dropping it. The console checks its own
+    // right to this (the server checks none): another user's file needs the
+    // session's privilege "Manage Other Users' Mappings"; without it, as for
+    // unsafe names, nothing is read or written and the answer is false (the
+    // refusal is logged).
     bool IsLibraryMappedFor(const QString& user, const QString& library);
     bool SetLibraryMappingFor(const QString& user, const QString& library, bool map);
 
@@ -102,6 +105,7 @@ public:
 
 private:
     CMapping::Services MappingServices() const;
+    bool MayManageMappingsOf(const QString& user) const;
     // The lines of the mappings file in the area of `user` (a user scope
     // when it is not empty), or of the session's own area.
     QStringList ReadFileOf(const QString& user);

@@ -7,6 +7,7 @@
 #include "console/definitions/ui/LoadWindowMappingsHost.h"
 #include "console/definitions/ui/LoadingDefinitionsDlg.h"
 
+#include "console/access/AccessProfiles.h"
 #include "console/access/SessionAccount.h"
 #include "console/access/UserAccounts.h"
 #include "console/core/tests/RecordedBoxes.h"
@@ -54,10 +55,16 @@ protected:
     {
         DefinitionServerFixture::SetUp();
         access::CUserAccounts accounts(m_services);
+        access::CAccessProfiles profiles(m_services);
         for (const char* name : { "ann", "bob", "Carl" }) {
             access::CUserAccount account;
             account.SetUserName(QString::fromLatin1(name));
+            account.SetProfile(QString::fromLatin1(name));
             accounts.Add(account);
+            access::CAccessProfile profile;
+            profile.Set(QString::fromLatin1(name), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+            profile.SetPrivilege(int(shell::Privilege::ManageOtherUsersMappings), name == std::string_view("ann"));
+            profiles.Add(profile);
         }
         access::CUserAccount mirror;
         mirror.SetUserName(QStringLiteral("mia"));
@@ -68,9 +75,9 @@ protected:
         libraries.Add(QStringLiteral("{Library} Tools"));
         libraries.Add(QStringLiteral("{Library} ../Escape"));
         QString error;
-        ASSERT_TRUE(accounts.Save(error) && libraries.Save(error)) << error.toStdString();
+        ASSERT_TRUE(accounts.Save(error) && libraries.Save(error) && profiles.Save(error)) << error.toStdString();
         m_session.SetUserName(QStringLiteral("ann"));
-        ASSERT_TRUE(m_session.LoadAccount());
+        ASSERT_TRUE(m_session.LoadAccount() && m_session.LoadSessionProfile());
     }
 
     // Writes a file into an owner's area and registers "ann" again.
@@ -374,6 +381,22 @@ TEST_F(MappingsTest, AnotherUsersLibraryMappingIsReadAndChangedInTheirFile)
     EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("../bob"), QStringLiteral("Tools"), true));
     EXPECT_EQ(m_mappings.GetCount(), 0);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
+}
+
+TEST_F(MappingsTest, AnotherUsersMappingsNeedTheSessionsPrivilege)
+{
+    const QStringList bobs = WriteMappingLines({ { 5, QStringLiteral("{Library} Tools") } });
+    WriteOwnerFile(QStringLiteral("bob"), kMappingsFile, bobs);
+    m_client->RegisterUser(QStringLiteral("Carl"), QStringLiteral("PC"));
+    m_session.SetUserName(QStringLiteral("Carl"));
+    ASSERT_TRUE(m_session.LoadAccount() && m_session.LoadSessionProfile());
+    EXPECT_FALSE(m_mappings.IsLibraryMappedFor(QStringLiteral("bob"), QStringLiteral("Tools")));
+    EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("bob"), QStringLiteral("Tools"), false));
+    EXPECT_EQ(ReadOwnerFile(QStringLiteral("bob"), kMappingsFile), bobs);
+    m_client->RegisterUser(QStringLiteral("Carl"), QStringLiteral("PC"));
+    EXPECT_EQ(m_log->WithTitle(QStringLiteral("Library Mappings")).size(), 2U);
+    EXPECT_TRUE(m_mappings.SetLibraryMappingFor(QStringLiteral("carl"), QStringLiteral("Tools"), true));
+    EXPECT_TRUE(m_mappings.IsLibraryMappedFor(QStringLiteral("Carl"), QStringLiteral("Tools")));
 }
 
 TEST_F(MappingsTest, AMirrorAccountKeepsItsMappingsInItsBaseAccountsArea)
