@@ -3,6 +3,7 @@
 #include "console/core/ui/CMarqueeStatusBar.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/ui/CMainStatusBar.h"
+#include "console/shell/ui/CMenuBarPopups.h"
 #include "console/shell/ui/KeepAlive.h"
 #include "console/tools/ui/ClockWnd.h"
 #include "console/ui/CCaptionControlBar.h"
@@ -94,7 +95,13 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
     EXPECT_EQ(frame->MdiClient()->viewMode(), QMdiArea::TabbedView);
     ASSERT_NE(frame->MdiClient()->TabBar(), nullptr);
     EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 2);
-    frame->RefreshWindowMenu();
+    CMenuBarPopups popups;
+    popups.Find(*frame, true);
+    ASSERT_NE(popups.layout, nullptr);
+    EXPECT_EQ(popups.layout->title(), QStringLiteral("&Layout"));
+    EXPECT_EQ(popups.options->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(popups.display->title(), QStringLiteral("Displa&y"));
+    EXPECT_EQ(popups.chart->title(), QStringLiteral("&Chart"));
     QMenu* windowMenu = frame->FindMenuBarPopup(QStringLiteral("Window"));
     ASSERT_NE(windowMenu, nullptr);
     QStringList listed;
@@ -129,6 +136,10 @@ TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)
     const QStringList titles = MenuTitles(frame->menuBar());
     for (const char* dropped : { "&Managers", "&Chart", "&Tools", "Favorites" })
         EXPECT_FALSE(titles.contains(QString::fromLatin1(dropped))) << dropped;
+    CMenuBarPopups popups;
+    popups.Find(*frame, true);
+    EXPECT_EQ(popups.chart, nullptr);
+    EXPECT_EQ(popups.layout, frame->FindMenuBarPopup(QStringLiteral("Layout")));
     const QMenu* view = frame->FindMenuBarPopup(QStringLiteral("View"));
     ASSERT_NE(view, nullptr);
     for (const QAction* action : view->actions())
