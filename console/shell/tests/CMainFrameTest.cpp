@@ -173,6 +173,25 @@ TEST_F(CMainFrameTest, ALayoutHidesThePanesTheProfileDenies)
     EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kSelectionPane));
 }
 
+TEST_F(CMainFrameTest, ThePlacementStartsMaximisedAndComesBackAsStored)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    {
+        const auto frame = MakeFrame();
+        bool zoomed = false;
+        frame->RestorePlacement(zoomed);
+        EXPECT_TRUE(zoomed) << "no stored placement: maximised";
+        frame->setWindowState(Qt::WindowNoState);
+        frame->setGeometry(100, 80, 640, 480);
+        frame->SavePlacement();
+    }
+    const auto frame = MakeFrame();
+    bool zoomed = true;
+    frame->RestorePlacement(zoomed);
+    EXPECT_FALSE(zoomed);
+    EXPECT_EQ(frame->geometry(), QRect(100, 80, 640, 480));
+}
+
 TEST_F(CMainFrameTest, EachKeepAliveTickWritesItsSettingWithTheInjectedTime)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
