@@ -1,14 +1,18 @@
 #include "console/shell/ui/CMainFrame.h"
 
 #include "console/core/tests/LogCapture.h"
+#include "console/core/ui/CFadeWnd.h"
+#include "console/settings/PrefsTable.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/UnattendedOptions.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/ui/CSplashWnd.h"
 #include "console/tools/tests/RecordedEvents.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -26,6 +30,7 @@ public:
     }
     void SetProgress(int position) override { m_positions << position; }
     void SetText(const QString&) override { }
+    QWidget* Window() const override { return nullptr; }
 
 private:
     QList<int>& m_positions;
@@ -162,6 +167,34 @@ TEST_F(MainFrameStartTest, AnUnattendedStartTakesTheTraceSwitchesOfItsOptionsFil
     EXPECT_FALSE(m_services.prefs().GetTraceScripts());
     EXPECT_TRUE(m_services.diagnosticLog().GetDiagnosticLogFileName().startsWith(QString::fromStdString(logs.path())));
     EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" (Unattended Operation)")));
+}
+
+TEST_F(MainFrameStartTest, TheSplashWindowFadesOutWhenTheSettingsAskForIt)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    m_services.prefs().SetValue(settings::kSplashFade, 1);
+    MainFrameNeighbours neighbours = Neighbours();
+    CMainFrame frame(MainFrameContext { m_services, neighbours, m_commandLine, m_instance, m_tray, false });
+    ASSERT_TRUE(frame.Create());
+    frame.show();
+    QList<QWidget*> splashes;
+    QCoreApplication::postEvent(
+        &frame, new RegisteredMessageEvent(MessageRegistry::type(RegisteredMessage::Start), 1, 0));
+    QElapsedTimer waited;
+    waited.start();
+    while (!frame.IsTimerActive(CMainFrame::kTrayIconTimer) && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (auto* splash = frame.findChild<CSplashWnd*>(); splash != nullptr && !splashes.contains(splash))
+            splashes << splash;
+    }
+    ASSERT_TRUE(frame.IsTimerActive(CMainFrame::kTrayIconTimer));
+    EXPECT_EQ(splashes.size(), 1) << "one splash for the four steps";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.findChild<CSplashWnd*>(), nullptr) << "closed at Ready";
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
+        [](const QWidget* window) { return dynamic_cast<const ui::CFadeWnd*>(window) != nullptr; }));
 }
 
 TEST(MainFrameLogonRecordTest, TheLineBlockStaysAlignedForAnyProductName)

@@ -12,6 +12,7 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/StringBufferPools.h"
 #include "console/core/VersionInfo.h"
+#include "console/core/ui/CFadeWnd.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/CommandLine.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kCycleDisplaysCommand = 32876;
 constexpr int kAlarmsBannerCommand = 32788;
+constexpr std::uint32_t kSplashFadeMs = 500;
+constexpr std::uint32_t kOpaque = 255;
 
 // The definition stores of the start-up in their order, with the splash
 // text before each and the change-mark type consumed after it (0: none).
@@ -252,6 +255,9 @@ void CMainFrame::finishStartStep4()
         QCoreApplication::postEvent(
             this, new RegisteredMessageEvent(MessageRegistry::type(RegisteredMessage::Lockout), 0, 0));
 
+    if (!m_commandLine.IsUnattended() && m_services.prefs().GetValue(settings::kSplashFade) != 0 && m_splash != nullptr
+        && m_splash->Window() != nullptr)
+        new ui::CFadeWnd(m_splash->Window(), kSplashFadeMs, kOpaque); // deletes itself
     m_splash.reset();
     LogReady();
     repaint();

@@ -77,6 +77,9 @@ public:
     virtual ~StartupSplash() = default;
     virtual void SetProgress(int position) = 0;
     virtual void SetText(const QString& text) = 0;
+    // The window shown; null when there is none to show (it is then not
+    // faded out).
+    virtual QWidget* Window() const = 0;
 };
 
 // What the post-logon start-up loads and opens of other subsystems.

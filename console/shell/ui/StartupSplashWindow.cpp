@@ -31,4 +31,9 @@ void StartupSplashWindow::SetText(const QString& text)
         m_window->SetText(text);
 }
 
+QWidget* StartupSplashWindow::Window() const
+{
+    return m_window.data();
+}
+
 } // namespace tw::shell

@@ -21,6 +21,7 @@ public:
 
     void SetProgress(int position) override;
     void SetText(const QString& text) override;
+    QWidget* Window() const override;
 
 private:
     QPointer<CSplashWnd> m_window;
