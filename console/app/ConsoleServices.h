@@ -39,6 +39,7 @@
 #include "console/settings/PrefsStorage.h"
 #include "console/shell/CCommandTexts.h"
 #include "console/shell/ReceiverRegistry.h"
+#include "console/shell/SessionStatus.h"
 #include "console/tools/DosCommandList.h"
 #include "console/tools/PingSettings.h"
 #include "console/tools/RemoteDesktopList.h"
@@ -119,6 +120,9 @@ public:
     const tools::HostResolver& hostResolver() const { return m_hostResolver; }
     // The guides beside the program, opened by the help files (CHelpFile).
     HelpService& help() { return m_help; }
+    // The console's session status record: this computer and its user, the
+    // logged-on user (also GetSessionStatus).
+    shell::CSessionStatus& sessionStatus() { return m_sessionStatus; }
     // The keyboard shortcuts and command texts of the main menu.
     shell::CCommandTexts& commandTexts() { return m_commandTexts; }
 
@@ -155,7 +159,10 @@ private:
     tools::SystemHostResolver m_hostResolver;
     HelpPageWindow m_helpPage;
     GuideHelpService m_help { m_helpPage };
+    shell::CSessionStatus m_sessionStatus { m_clock, sessionStatusSources() };
     shell::CCommandTexts m_commandTexts;
+
+    shell::SessionStatusSources sessionStatusSources() const;
 };
 
 } // namespace tw
@@ -200,6 +207,8 @@ CIntegrationClasses& GetIntegrationClasses();
 } // namespace tw::definitions
 
 namespace tw::shell {
+// The console's session status record.
+CSessionStatus& GetSessionStatus();
 // The console's shortcuts and command texts.
 CCommandTexts& GetCommandTexts();
 } // namespace tw::shell
