@@ -155,8 +155,12 @@ TEST_F(SmbServerTest, ListsAConnectedGuestSession)
 
     connectGuest();
     Result<std::vector<SmbSession>> listed = sessions.list(Clock::now());
-    // The client connects in its own time; wait for its session to show.
-    for (int attempt = 0; attempt < 200 && listed.isOk() && listed->empty(); ++attempt) {
+    // The client connects in its own time; wait for its session to show with
+    // its logon done (smbd names a session "(auth in progress)" until then).
+    const auto settled = [&listed] {
+        return !listed.isOk() || (!listed->empty() && listed->front().userName != "(auth in progress)");
+    };
+    for (int attempt = 0; attempt < 200 && !settled(); ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         listed = sessions.list(Clock::now());
     }
