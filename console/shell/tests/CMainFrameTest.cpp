@@ -1,6 +1,7 @@
 #include "console/shell/ui/CMainFrame.h"
 
 #include "console/core/ui/CMarqueeStatusBar.h"
+#include "console/shell/CommandShortcuts.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CMenuBarPopups.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -124,6 +126,29 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->Windows().Windows().isEmpty());
     EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 0);
+}
+
+TEST_F(CMainFrameTest, TheMainMenuCarriesTheShortcutsAndTheFrameHoldsThem)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+
+    const auto* shortcuts = frame->findChild<CommandShortcuts*>();
+    ASSERT_NE(shortcuts, nullptr);
+    const CCommandTexts::AcceleratorTable bound = m_services.commandTexts().BuildAcceleratorTable();
+    ASSERT_FALSE(bound.isEmpty());
+    EXPECT_EQ(shortcuts->Installed(), bound);
+    // Each bound menu item shows its shortcut after a tab.
+    QList<QAction*> actions;
+    for (const QMenu* menu : frame->menuBar()->findChildren<QMenu*>())
+        actions += menu->actions();
+    for (const CCommandTexts::Accelerator& accelerator : bound) {
+        const auto item = std::find_if(actions.begin(), actions.end(),
+            [&](const QAction* action) { return action->data().toInt() == accelerator.command; });
+        ASSERT_NE(item, actions.end()) << accelerator.command;
+        EXPECT_TRUE((*item)->text().endsWith(u'\t' + m_services.commandTexts().GetShortcutText(accelerator.command)))
+            << (*item)->text().toStdString();
+    }
 }
 
 TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)

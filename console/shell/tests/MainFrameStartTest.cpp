@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,21 @@ public:
 
 private:
     StartupServices& m_absent;
+};
+
+// Counts the splash windows shown while it filters the application's events.
+class SplashCounter final : public QObject {
+public:
+    // Guarded, so that a later splash at the address of a deleted one counts.
+    QList<QPointer<QObject>> shown;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && dynamic_cast<const CSplashWnd*>(watched) != nullptr
+            && !shown.contains(watched))
+            shown << watched;
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 class MainFrameStartTest : public test::MainFrameFixture {
@@ -178,18 +194,19 @@ TEST_F(MainFrameStartTest, TheSplashWindowFadesOutWhenTheSettingsAskForIt)
     CMainFrame frame(MainFrameContext { m_services, neighbours, m_commandLine, m_instance, m_tray, false });
     ASSERT_TRUE(frame.Create());
     frame.show();
-    QList<QWidget*> splashes;
+    // The steps may all run within one pass of the event loop, so splashes
+    // are counted as they are shown.
+    SplashCounter splashes;
+    qApp->installEventFilter(&splashes);
     QCoreApplication::postEvent(
         &frame, new RegisteredMessageEvent(MessageRegistry::type(RegisteredMessage::Start), 1, 0));
     QElapsedTimer waited;
     waited.start();
-    while (!frame.IsTimerActive(CMainFrame::kTrayIconTimer) && waited.elapsed() < 30000) {
+    while (!frame.IsTimerActive(CMainFrame::kTrayIconTimer) && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (auto* splash = frame.findChild<CSplashWnd*>(); splash != nullptr && !splashes.contains(splash))
-            splashes << splash;
-    }
+    qApp->removeEventFilter(&splashes);
     ASSERT_TRUE(frame.IsTimerActive(CMainFrame::kTrayIconTimer));
-    EXPECT_EQ(splashes.size(), 1) << "one splash for the four steps";
+    EXPECT_EQ(splashes.shown.size(), 1) << "one splash for the four steps";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.findChild<CSplashWnd*>(), nullptr) << "closed at Ready";
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -9,6 +9,7 @@
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/CommandLine.h"
+#include "console/shell/CommandShortcuts.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/SessionStatusReport.h"
@@ -100,6 +101,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     , m_windows(m_services.receivers())
     , m_messages(this)
     , m_paneManager(*this)
+    , m_background(m_services.resellerConfig())
     , m_trayIcon(context.trayShell, m_router.Bars(), this)
     , m_keepAlive(
           m_services.authSvrClient(), m_services.clock(), [this] { return m_services.sessionAccount().GetUserName(); })
@@ -143,6 +145,8 @@ bool CMainFrame::Create()
         setMaximumSize(screen->size() + QSize(kBeyondScreen, kBeyondScreen));
 
     setMenuBar(BuildMainMenuBar(m_router.Bars(), this));
+    m_shortcuts = new CommandShortcuts(*this, [this](int command) { m_router.Execute(command); });
+    m_shortcuts->Install(m_services.commandTexts().BuildFromMenu(*menuBar()));
     if (QMenu* window = FindMenuBarPopup(QStringLiteral("Window")))
         connect(window, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
     if (!createBars())
@@ -163,7 +167,7 @@ bool CMainFrame::Create()
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_wndMDIClient = new ui::CMyXTPTabClientWnd(nullptr, centre);
+    m_wndMDIClient = new ui::CMyXTPTabClientWnd(&m_background, centre);
     m_wndMDIClient->setObjectName(QStringLiteral("MDIClient"));
     m_wndAlarmBar = new CMarqueeStatusBar(m_services.prefs(), m_services.clock(), centre);
     column->addWidget(m_wndMDIClient, 1);

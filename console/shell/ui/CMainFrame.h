@@ -38,6 +38,7 @@
 #include "console/ui/KitDockingPaneManager.h"
 #include "console/ui/KitPaintManager.h"
 #include "console/ui/KitThemeManager.h"
+#include "console/ui/LogoMdiBackground.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -70,6 +71,7 @@ class TrayShell;
 namespace tw::shell {
 
 class CMainStatusBar;
+class CommandShortcuts;
 
 struct MainFrameContext {
     ConsoleServices& services;
@@ -276,6 +278,7 @@ private:
     ui::KitThemeManager m_themeManager;
     ui::KitPaintManager m_paintManager;
     ui::KitDockingPaneManager m_paneManager;
+    ui::LogoMdiBackground m_background;
     tools::ClassicClockTheme m_clockTheme;
     ui::CSystemTray m_trayIcon;
     KeepAlive m_keepAlive;
@@ -288,6 +291,7 @@ private:
     std::array<QToolBar*, kBarCount> m_toolbars {};
     std::array<ui::CCaptionControlBar*, 3> m_panes {};
     tools::CClockWnd* m_clockControl = nullptr;
+    CommandShortcuts* m_shortcuts = nullptr;
     QHash<int, QTimer*> m_timers;
     QList<QAction*> m_windowListActions;
     YesNoQuestion m_question;
