@@ -8,11 +8,15 @@
 #include "console/html/DisplayIconLookup.h"
 #include "console/html/OpenCommandTable.h"
 
+#include "console/base/Clock.h"
+#include "console/core/DiagnosticLog.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/TextFile.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
+#include "console/core/ui/CLogfileFrame.h"
+#include "console/settings/CPrefs.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
 #include "platform/filetypes/tests/TempDesktop.h"
@@ -20,6 +24,7 @@
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,6 +37,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -349,6 +355,34 @@ TEST_F(CExportFormatTest, AMailWithoutMailerIsLoggedAsAnError)
     Show(dialog);
     Press(dialog, CExportFormat::IDC_EMAIL);
     EXPECT_EQ(m_log.WithTitle(QStringLiteral("E-Mail")).size(), 1U);
+}
+
+TEST_F(CExportFormatTest, TheLogWindowExportsItsTreeWithFixedSelectionOptions)
+{
+    settings::CPrefs prefs;
+    prefs.SetValue(settings::kLogfilePrefix, 0);
+    CDiagnosticLog log { [] { return QDateTime::currentDateTime(); }, QString() };
+    ui::CLogfileFrame frame(log, prefs, systemClock(), nullptr, nullptr, {});
+    frame.show();
+    frame.View().SetTreeExport([this](QWidget* parent, const QTreeView& tree, const QString& title) {
+        CExportFormat::RunWithSelectionOptions(parent, tree, title, m_services);
+    });
+    frame.View().OnLogEntry(std::make_unique<CLogEntry>(
+        kLogGeneral, kStatusInformation, QStringLiteral("entry"), QStringList(), QList<std::uint32_t>()));
+    frame.View().ShowPendingEntries();
+    m_settings.ints.insert(QLatin1StringView(CExportFormat::kFormatKey), 0);
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CExportFormat*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Formats(*dialog)->currentIndex(), kSingleColumnNoBorder);
+        shown = dialog->OutputLines();
+        dialog->reject();
+    });
+    frame.View().Commands().Action(ui::CLogfileView::ID_LOG_EXPORT)->trigger();
+    EXPECT_EQ(shown, Texts({ "Logfile", "entry" }));
+    EXPECT_EQ(m_settings.writes, 0);
 }
 
 } // namespace c_export_format_test

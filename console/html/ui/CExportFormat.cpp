@@ -187,6 +187,14 @@ void CExportFormat::EnableSelectionOptions()
     m_formatFixed = true;
 }
 
+void CExportFormat::RunWithSelectionOptions(
+    QWidget* parent, const QTreeView& tree, const QString& title, const ExportServices& services)
+{
+    CExportFormat dialog(parent, tree, title, services);
+    dialog.EnableSelectionOptions();
+    dialog.exec();
+}
+
 QPlainTextEdit& CExportFormat::Preview() const
 {
     return *m_preview;

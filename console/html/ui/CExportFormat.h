@@ -85,6 +85,10 @@ public:
     // Before the dialog shows: "Single-column, no border", and the user's
     // choice of layout is not stored.
     void EnableSelectionOptions();
+    // The log window's export: the dialog on the tree with the title and
+    // its selection options enabled, run modally.
+    static void RunWithSelectionOptions(
+        QWidget* parent, const QTreeView& tree, const QString& title, const ExportServices& services);
 
     // The three actions ("&Display" is also the application list's
     // double-click and the dialog's accept).
