@@ -134,13 +134,22 @@ Result<DesktopEntry> ParseDesktopEntry(const QString& file, const QString& text)
 
 bool IsRunnableApplication(const DesktopEntry& entry)
 {
-    return entry.type == u"Application" && !entry.hidden && SplitExec(entry.exec).isOk()
+    return entry.type == u"Application" && !entry.hidden && ExecArguments(entry, QString()).isOk()
         && (entry.tryExec.isEmpty() || isExecutable(entry.tryExec));
 }
 
-Result<QStringList> SplitExec(const QString& exec)
-{
+namespace {
+
+struct SplitArguments {
     QStringList arguments;
+    // A field code written inside double quotes, where the entry rules
+    // leave its meaning open (as in sh -c "viewer %f").
+    bool quotedCode = false;
+};
+
+Result<SplitArguments> splitExec(const QString& exec)
+{
+    SplitArguments split;
     QString current;
     bool inArgument = false;
     bool quoted = false;
@@ -151,6 +160,11 @@ Result<QStringList> SplitExec(const QString& exec)
                 quoted = false;
             } else if (c == u'\\' && i + 1 < exec.size()) {
                 current += exec[++i];
+            } else if (c == u'%' && i + 1 < exec.size()) {
+                // "%%" is a plain percent sign, anything else a field code.
+                split.quotedCode = split.quotedCode || exec[i + 1] != u'%';
+                current += c;
+                current += exec[++i];
             } else {
                 current += c;
             }
@@ -159,7 +173,7 @@ Result<QStringList> SplitExec(const QString& exec)
             inArgument = true;
         } else if (c == u' ' || c == u'\t') {
             if (inArgument)
-                arguments << current;
+                split.arguments << current;
             current.clear();
             inArgument = false;
         } else {
@@ -170,20 +184,34 @@ Result<QStringList> SplitExec(const QString& exec)
     if (quoted)
         return Status::error("unclosed quote in Exec: " + exec.toStdString());
     if (inArgument)
-        arguments << current;
-    if (arguments.isEmpty() || arguments.first().isEmpty())
+        split.arguments << current;
+    if (split.arguments.isEmpty() || split.arguments.first().isEmpty())
         return Status::error("no program in Exec: " + exec.toStdString());
-    return arguments;
+    return split;
+}
+
+} // namespace
+
+Result<QStringList> SplitExec(const QString& exec)
+{
+    Result<SplitArguments> split = splitExec(exec);
+    if (!split)
+        return split.status();
+    return std::move(split->arguments);
 }
 
 Result<QStringList> ExecArguments(const DesktopEntry& entry, const QString& path)
 {
-    const Result<QStringList> split = SplitExec(entry.exec);
+    const Result<SplitArguments> split = splitExec(entry.exec);
     if (!split)
         return split.status();
+    // The file would reach whatever reads the quoted text, perhaps a shell,
+    // as words of that text rather than as one argument.
+    if (split->quotedCode)
+        return Status::error("a field code in quotes in Exec: " + entry.exec.toStdString());
     QStringList arguments;
     bool usedPath = false;
-    for (const QString& argument : *split) {
+    for (const QString& argument : split->arguments) {
         if (argument == u"%i") {
             if (!entry.icon.isEmpty())
                 arguments << QStringLiteral("--icon") << entry.icon;

@@ -31,7 +31,7 @@ Result<DesktopEntry> ReadDesktopEntry(const QString& file);
 Result<DesktopEntry> ParseDesktopEntry(const QString& file, const QString& text);
 
 // An application that can be started: type "Application", an Exec key
-// that splits, not hidden, and a TryExec (when given) that names an
+// that gives arguments (ExecArguments), not hidden, and a TryExec (when given) that names an
 // executable program (a path, or a name on PATH).
 bool IsRunnableApplication(const DesktopEntry& entry);
 
@@ -44,7 +44,9 @@ Result<QStringList> SplitExec(const QString& exec);
 // one argument whatever it holds; "%%" gives '%', %c the name, %k the
 // entry's path, a lone %i "--icon" and the icon (nothing without one);
 // other codes vanish, and an argument that was only such a code goes. An
-// Exec without a file code gets the path as its last argument.
+// Exec without a file code gets the path as its last argument. Fails where
+// SplitExec fails, and for a field code inside double quotes (such as
+// sh -c "viewer %f"), which would hand the path on as words of a text.
 Result<QStringList> ExecArguments(const DesktopEntry& entry, const QString& path);
 
 } // namespace tw::filetypes

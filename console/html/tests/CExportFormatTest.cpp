@@ -228,6 +228,52 @@ TEST_F(CExportFormatTest, EverySourceKindGivesTheEdgeRows)
     }
 }
 
+// The icon of bitmap 193, first in table order.
+class EventIcons final : public DisplayIconLookup {
+public:
+    QString FindDisplayIconName(int bitmap) const override
+    {
+        return bitmap == 193 ? QStringLiteral("event_information") : QString();
+    }
+};
+
+TEST_F(CExportFormatTest, TheEdgeRowsThroughTheDialog)
+{
+    const EventIcons icons;
+    const ExportServices services { m_settings, m_folders, m_applications, m_mail, icons, m_services.saveHooks };
+    struct EdgeCase {
+        const char* name;
+        QStringList headers;
+        QList<QStringList> rows;
+        int layout;
+        QStringList expected;
+    };
+    const EdgeCase cases[] = {
+        { "no rows", Texts({ "Name", "Count" }), {}, kSingleColumnBorder,
+            Texts({ "+--------------+", "| Name | Count |", "+--------------+", "+--------------+" }) },
+        { "spreadsheet quotes", Texts({ "A", "B", "C" }), { Texts({ "1,5", "say \"hi\"", "a\tb" }) }, kSpreadsheet,
+            Texts({ "A\tB\tC", "\"1,5\"\t\"say \"\"hi\"\"\"\ta\tb" }) },
+        { "empty cells at the end", Texts({ "A", "B", "C" }), { Texts({ "a", "", "" }) }, kTabSpaced,
+            Texts({ "A\tB\tC", "a" }) },
+        { "icons by bitmap", Texts({ "Icon" }), { Texts({ "#BMP(193)" }), Texts({ "#BMP(7)" }) }, kSingleColumnNoBorder,
+            Texts({ "Icon", "event_information", "#BMP(7)" }) },
+    };
+    for (const EdgeCase& test : cases) {
+        QStandardItemModel model(0, int(test.headers.size()));
+        model.setHorizontalHeaderLabels(test.headers);
+        for (const QStringList& row : test.rows) {
+            QList<QStandardItem*> items;
+            for (const QString& cell : row)
+                items << new QStandardItem(cell);
+            model.appendRow(items);
+        }
+        CExportFormat dialog(nullptr, model, nullptr, services);
+        Show(dialog);
+        Formats(dialog)->setCurrentIndex(test.layout);
+        EXPECT_EQ(dialog.OutputLines(), test.expected) << test.name;
+    }
+}
+
 TEST_F(CExportFormatTest, EachLayoutWritesItsFileWithItsByteOrderMarkAndNoApplicationMeansNoStart)
 {
     CExportFormat dialog(nullptr, m_model, nullptr, m_services);

@@ -40,6 +40,7 @@ TEST(DesktopEntryTest, ExecBecomesAnArgumentVectorWithThePathAsOneArgument)
         { "icon name and entry", "viewer %i %c %k %f",
             { "viewer", "--icon", "viewer-icon", "Viewer", "/apps/viewer.desktop", "<path>" } },
         { "deprecated codes vanish", "viewer %d %m 100%% %f", { "viewer", "100%", "<path>" } },
+        { "a quoted percent sign", R"(viewer "at 100%%" %f)", { "viewer", "at 100%", "<path>" } },
         { "extra blanks", "  viewer    %f  ", { "viewer", "<path>" } },
     };
     for (const ExecCase& test : cases) {
@@ -58,6 +59,9 @@ TEST(DesktopEntryTest, BrokenExecKeysFail)
     EXPECT_FALSE(SplitExec(QStringLiteral("   ")).isOk());
     EXPECT_FALSE(SplitExec(QStringLiteral("\"\" %f")).isOk());
     EXPECT_FALSE(IsRunnableApplication(Entry(QStringLiteral("viewer \"unclosed"))));
+    // The path would reach the shell as words of its command text.
+    EXPECT_FALSE(ExecArguments(Entry(QStringLiteral("sh -c \"viewer %f\"")), QStringLiteral("/a b")).isOk());
+    EXPECT_FALSE(IsRunnableApplication(Entry(QStringLiteral("sh -c \"viewer %f\""))));
 }
 
 TEST(DesktopEntryTest, ParsesTheEntryGroupOnlyWithItsEscapes)
