@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace tw::testsupport {
 
 namespace {
@@ -17,20 +19,47 @@ void writeFile(const QString& path, const QByteArray& content)
         file.write(content);
 }
 
+// The one place of this program's desktops, below the temporary folder the
+// program started with.
+const std::filesystem::path& desktopPlace()
+{
+    static const std::filesystem::path place
+        = std::filesystem::temp_directory_path() / ("tw-desktop-" + std::to_string(getpid()));
+    return place;
+}
+
 } // namespace
 
 TempDesktop::TempDesktop()
+    : m_root(desktopPlace())
 {
     const QString mime = QStandardPaths::locate(
         QStandardPaths::GenericDataLocation, QStringLiteral("mime"), QStandardPaths::LocateDirectory);
-    const std::string data = m_folder.makeFolder("data");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+    std::filesystem::create_directories(m_root);
+    std::filesystem::permissions(m_root, std::filesystem::perms::owner_all);
+    const std::string data = makeFolder("data");
     if (!mime.isEmpty())
         QFile::link(mime, QDir(QString::fromStdString(data)).filePath(QStringLiteral("mime")));
-    m_environment.set("XDG_CONFIG_HOME", m_folder.makeFolder("config"));
-    m_environment.set("XDG_CONFIG_DIRS", m_folder.makeFolder("etc"));
-    m_environment.set("XDG_DATA_HOME", m_folder.makeFolder("home"));
+    m_environment.set("XDG_CONFIG_HOME", makeFolder("config"));
+    m_environment.set("XDG_CONFIG_DIRS", makeFolder("etc"));
+    m_environment.set("XDG_DATA_HOME", makeFolder("home"));
     m_environment.set("XDG_DATA_DIRS", data);
     m_environment.unset("XDG_CURRENT_DESKTOP");
+}
+
+TempDesktop::~TempDesktop()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+}
+
+std::string TempDesktop::makeFolder(const char* name) const
+{
+    const std::filesystem::path folder = m_root / name;
+    std::filesystem::create_directories(folder);
+    return folder.string();
 }
 
 QString TempDesktop::ApplicationsFolder() const
