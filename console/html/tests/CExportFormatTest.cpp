@@ -158,10 +158,10 @@ protected:
     testsupport::TempFolder m_folder { "tw-export" };
     testsupport::EnvironmentOverride m_environment;
     CProgramFolders m_folders;
-    test::RecordedBoxes m_boxes;
+    tw::test::RecordedBoxes m_boxes;
     ServiceRootRegistration m_root { { .programFolders = &m_folders, .messageBoxes = &m_boxes } };
-    test::LogCapture m_log;
-    ui::test::MemorySettingsStore m_settings;
+    tw::test::LogCapture m_log;
+    tw::ui::test::MemorySettingsStore m_settings;
     OpenCommandTable m_applications;
     mail::XdgEmailClient m_mail;
     NoDisplayIcons m_icons;
