@@ -3,6 +3,8 @@
 #include "console/base/Clock.h"
 #include "console/core/VersionInfo.h"
 
+#include "platform/hostinfo/HostInfo.h"
+
 namespace tw {
 namespace {
 
@@ -49,6 +51,13 @@ ServiceRoot ConsoleServices::root()
         .branding = &m_resellerConfig,
         .console = this,
         .help = &m_help };
+}
+
+shell::SessionStatusSources ConsoleServices::sessionStatusSources() const
+{
+    return { [] { return connections::CAuthSvrClient::LocalComputerName(); },
+        [] { return QString::fromStdString(hostinfo::GetHostInfo().GetUserName()); },
+        [this] { return m_sessionAccount.GetUserName(); } };
 }
 
 } // namespace tw
@@ -127,3 +136,12 @@ CIntegrationClasses& GetIntegrationClasses()
 }
 
 } // namespace tw::definitions
+
+namespace tw::shell {
+
+CSessionStatus& GetSessionStatus()
+{
+    return registeredConsole().sessionStatus();
+}
+
+} // namespace tw::shell

@@ -38,6 +38,7 @@
 #include "console/settings/CSettingsStore.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/shell/ReceiverRegistry.h"
+#include "console/shell/SessionStatus.h"
 #include "console/tools/DosCommandList.h"
 #include "console/tools/PingSettings.h"
 #include "console/tools/RemoteDesktopList.h"
@@ -118,6 +119,9 @@ public:
     const tools::HostResolver& hostResolver() const { return m_hostResolver; }
     // The guides beside the program, opened by the help files (CHelpFile).
     HelpService& help() { return m_help; }
+    // The console's session status record: this computer and its user, the
+    // logged-on user (also GetSessionStatus).
+    shell::CSessionStatus& sessionStatus() { return m_sessionStatus; }
 
 private:
     const Clock& m_clock;
@@ -152,6 +156,9 @@ private:
     tools::SystemHostResolver m_hostResolver;
     HelpPageWindow m_helpPage;
     GuideHelpService m_help { m_helpPage };
+    shell::CSessionStatus m_sessionStatus { m_clock, sessionStatusSources() };
+
+    shell::SessionStatusSources sessionStatusSources() const;
 };
 
 } // namespace tw
@@ -194,3 +201,8 @@ CMappings& GetMappings();
 // The console's store of the user's own integration classes.
 CIntegrationClasses& GetIntegrationClasses();
 } // namespace tw::definitions
+
+namespace tw::shell {
+// The console's session status record.
+CSessionStatus& GetSessionStatus();
+} // namespace tw::shell

@@ -40,6 +40,7 @@ public:
     void ShowText(bool show) { m_showText = show; }
     // A text shown instead of the percentage; empty: the percentage.
     void SetText(const QString& text) { m_fixedText = text; }
+    const QString& Text() const { return m_fixedText; }
     void SetSlimStyle() { m_slim = true; }
     void SetBorder(int width) { m_border = width; }
     // Space between the control's edge and the bar, in the background colour.
@@ -57,6 +58,14 @@ public:
     // background of schemes 1 to 3 is the text colour. Unknown schemes
     // change nothing.
     void SetColorScheme(int scheme, bool flag);
+    // The four colours of the bar directly.
+    void SetColors(const QColor& start, const QColor& end, const QColor& text, const QColor& background)
+    {
+        m_start = start;
+        m_end = end;
+        m_text = text;
+        m_background = background;
+    }
 
     QColor StartColor() const { return m_start; }
     QColor EndColor() const { return m_end; }

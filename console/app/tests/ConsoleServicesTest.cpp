@@ -62,6 +62,7 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(&definitions::GetIntegrationClasses(), &services.integrationClasses());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
             EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());
+            EXPECT_EQ(&shell::GetSessionStatus(), &services.sessionStatus());
             EXPECT_EQ(definitions::GetIncludeFiles()->GetCount(), 0);
             EXPECT_FALSE(definitions::GetIncludeFiles()->IsLoaded());
             EXPECT_FALSE(definitions::GetDefinitionFiles().GetCacheMode());
@@ -97,6 +98,18 @@ TEST_F(ConsoleServicesTest, TheDefinitionServicesUseTheRootsClockTransportAndEdi
     EXPECT_NE(m_services.includeFiles().Find(QStringLiteral("Added")), nullptr);
     m_services.definitionEditors().remove(definitions::kFileDefinitions);
     EXPECT_FALSE(m_services.includeFiles().New());
+}
+
+TEST_F(ConsoleServicesTest, TheSessionStatusNamesThisComputerAndTheLoggedOnUser)
+{
+    shell::CSessionStatus& status = shell::GetSessionStatus();
+    EXPECT_EQ(status.GetStarted(), m_clock.now());
+    EXPECT_EQ(status.GetComputer(), connections::CAuthSvrClient::LocalComputerName());
+    m_services.sessionAccount().SetUserName(QStringLiteral("ann"));
+    QStringList lines;
+    status.BuildLines(lines);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2], QStringLiteral("103 ann")) << "the logged-on user, while the logon named none";
 }
 
 TEST_F(ConsoleServicesTest, TheCommsHostAndTheDefinitionServicesFollowTheRootsProgramSettings)

@@ -1,0 +1,80 @@
+#pragma once
+// CStartDisplayDlg: the "Starting Display..." dialog. Once it is shown it
+// looks the request's title up among the autostart titles of the custom
+// displays: the user's own, then every library mapping's, and only when
+// none of those declares it, the favourites'; titles match exactly, with
+// case. One display found starts at once; several are offered for choice
+// ("Select A Display..."); none ends the dialog after "No matching
+// displays found.". Starting hands the display and the request to the
+// StartDisplayHost and ends the dialog.
+//
+// Requests reach the dialog from agents' replies, so it offers only the
+// displays the user may run, and passes on only the agent lines that name
+// defined agents. UI thread only.
+
+#include "console/shell/MessageMap.h"
+#include "console/shell/ui/StartDisplayHost.h"
+#include "console/ui/CBaseDialog.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tw {
+class MessageBoxPresenter;
+}
+namespace tw::access {
+class CSessionAccount;
+}
+namespace tw::ui {
+class CGradientProgressCtrl;
+}
+
+namespace tw::shell {
+
+class CStartDisplayDlg : public ui::CBaseDialog {
+    Q_OBJECT
+
+public:
+    static constexpr quint32 IDD = 557;
+    enum ControlId : int {
+        IDC_LINE = 1024,
+        IDC_DISPLAYS = 1072,
+        IDC_PROGRESS = 1110,
+    };
+    enum Column : int { LocationColumn, TitleColumn };
+
+    // Every service must outlive the dialog.
+    CStartDisplayDlg(QWidget* parent, StartDisplayRequest request, StartDisplaySources& sources, StartDisplayHost& host,
+        const access::CSessionAccount& account, MessageBoxPresenter& boxes);
+
+    int DoModal() { return exec(); }
+
+    // "&Start" or a double click: starts the selected row's display.
+    void OnStart();
+
+protected:
+    void OnInitDialog() override;
+    bool event(QEvent* e) override;
+
+private:
+    void OnSearch(qint64 wParam, qint64 lParam);
+    // Adds a row for every display of the list that declares the title and
+    // that the user may run; steps the bar per display when asked.
+    void SearchList(customdisplay::CCusDspList& list, const QString& location, int code, bool step);
+    customdisplay::CCusDspList* ListAt(int location);
+
+    StartDisplayRequest m_request;
+    StartDisplaySources& m_sources;
+    StartDisplayHost& m_host;
+    const access::CSessionAccount& m_account;
+    MessageBoxPresenter& m_boxes;
+    MessageMap m_messages { this };
+    QTableWidget* m_list = nullptr;
+    ui::CGradientProgressCtrl* m_progress = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_started = false;
+};
+
+} // namespace tw::shell
