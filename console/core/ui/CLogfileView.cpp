@@ -2,6 +2,7 @@
 
 #include "console/base/Clock.h"
 #include "console/core/DiagnosticLog.h"
+#include "console/core/MailTextFile.h"
 #include "console/core/TextFile.h"
 #include "console/core/VersionInfo.h"
 #include "console/core/ui/CImageListHelper.h"
@@ -397,6 +398,19 @@ void CLogfileView::Save()
         SaveTo(path);
 }
 
+void CLogfileView::Export()
+{
+    if (m_treeExport)
+        m_treeExport(m_frame, selectedTree(), m_frame->windowTitle());
+}
+
+void CLogfileView::Send()
+{
+    if (m_mail != nullptr)
+        MailTextFile(*m_mail, QString(), QStringLiteral("Logfile - %1").arg(m_tabs->tabText(SelectedTab())),
+            QStringLiteral("Logfile.txt"), TreeText());
+}
+
 void CLogfileView::DropLinesRecords()
 {
     for (QTreeWidget* tree : m_trees) {
@@ -519,6 +533,22 @@ void CLogfileView::setUpCommands()
         { ID_LOG_OUTGOING, "Log &outgoing scripts", settings::CPrefs::kTraceScriptsBit },
         { ID_LOG_INCOMING, "Log incoming scripts", settings::CPrefs::kTraceOutputBit },
     };
+    const struct {
+        int command;
+        const char* text;
+        void (CLogfileView::*handler)();
+        bool (CLogfileView::*available)() const;
+    } handedIn[] = {
+        { ID_LOG_EXPORT, "E&xport", &CLogfileView::Export, &CLogfileView::canExport },
+        { ID_LOG_SEND, "Se&nd", &CLogfileView::Send, &CLogfileView::canSend },
+    };
+    for (const auto& entry : handedIn) {
+        m_commands.Action(entry.command)->setText(QString::fromLatin1(entry.text));
+        m_commands.OnCommand(entry.command, this, entry.handler);
+        m_commands.OnUpdateCommand(entry.command, [this, available = entry.available](QAction& action) {
+            action.setEnabled(commandsUsable() && (this->*available)());
+        });
+    }
     for (const auto& entry : switches) {
         QAction* action = m_commands.Action(entry.command);
         action->setText(QString::fromLatin1(entry.text));

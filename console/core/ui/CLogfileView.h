@@ -40,11 +40,16 @@
 
 class QTabWidget;
 class QTreeWidget;
+class QTreeView;
 class QTreeWidgetItem;
 
 namespace tw {
 class CDiagnosticLog;
 class Clock;
+}
+
+namespace tw::mail {
+class MailClient;
 }
 
 namespace tw::settings {
@@ -66,10 +71,12 @@ public:
         ID_LOG_SAVE = 33516,
         ID_LOG_OUTGOING = 33618,
         ID_LOG_INCOMING = 33619,
+        ID_LOG_SEND = 33647,
+        ID_LOG_EXPORT = 33667,
     };
     // The commands of the toolbar and the context menu in their order; 0 is a separator.
     static constexpr int kCommandOrder[] = { ID_LOG_EXPAND, ID_LOG_COLLAPSE, 0, ID_LOG_TOP, ID_LOG_BOTTOM, 0,
-        ID_LOG_ERASE, 0, ID_LOG_OUTGOING, ID_LOG_INCOMING, 0, ID_LOG_SAVE };
+        ID_LOG_ERASE, 0, ID_LOG_OUTGOING, ID_LOG_INCOMING, 0, ID_LOG_EXPORT, ID_LOG_SAVE, ID_LOG_SEND };
     static constexpr int kBatchLimit = 20;
     static constexpr int kBatchDelayMs = 500;
     // Icon numbers of the image list (image 2 x icon).
@@ -83,6 +90,9 @@ public:
     using TraceSwitch = std::function<void(bool on, std::uint32_t bit)>;
     // The file name to save the tree's text to; empty when the user cancels.
     using SaveName = std::function<QString(const QString& proposed)>;
+    // Runs the export dialog on the tree with the title and its selection
+    // options enabled (the dialog lies above this library).
+    using TreeExport = std::function<void(QWidget* parent, const QTreeView& tree, const QString& title)>;
 
     // `mainWindow` takes the Logfile and Error messages (may be null);
     // `settings` the frame's geometry (may be null). All must outlive the view.
@@ -127,6 +137,15 @@ public:
     // Asks for the file name, offering "Logfile.txt", and saves.
     void Save();
     void SetSaveName(SaveName saveName) { m_saveName = std::move(saveName); }
+    // "E&xport": the export dialog on the tree with the frame's title.
+    // Enabled only once the dialog is handed in.
+    void Export();
+    void SetTreeExport(TreeExport treeExport) { m_treeExport = std::move(treeExport); }
+    // "Se&nd": mails the tree's text as "Logfile.txt" with the subject
+    // "Logfile - <tab>" and no recipient. Enabled only with a mail client,
+    // which must outlive the view.
+    void Send();
+    void SetMailClient(mail::MailClient* mail) { m_mail = mail; }
 
     ui::CommandMap& Commands() { return m_commands; }
     // Shut-down: every entry's unbuilt lines are dropped.
@@ -147,6 +166,8 @@ private:
     QString timePrefix() const;
     QTreeWidget& selectedTree() const;
     bool commandsUsable() const;
+    bool canExport() const { return bool(m_treeExport); }
+    bool canSend() const { return m_mail != nullptr; }
     void setUpCommands();
 
     // First, so that it exists when the children made below send their events.
@@ -158,6 +179,8 @@ private:
     settings::CSettingsStore* m_settings;
     TraceSwitch m_traceSwitch;
     SaveName m_saveName;
+    TreeExport m_treeExport;
+    mail::MailClient* m_mail = nullptr;
     QWidget* m_frame;
     QTabWidget* m_tabs;
     std::array<QTreeWidget*, TabCount> m_trees {};

@@ -3,6 +3,8 @@
 
 #include "console/core/DiagnosticLog.h"
 #include "console/core/LogEntryReceiver.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "console/settings/CPrefs.h"
 #include "console/shell/MessageRegistry.h"
@@ -11,9 +13,14 @@
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/KitPaintManager.h"
 
+#include "platform/mail/XdgEmailClient.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -23,6 +30,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace clogfile_view_test {
 
@@ -259,6 +268,64 @@ TEST_F(CLogfileViewTest, SaveWritesDummyChildrenOfEntriesNeverExpanded)
     view().Save();
     EXPECT_EQ(proposed, u"Logfile.txt"_s);
     EXPECT_EQ(folder.read("saved log.txt"), "first\r\n   Dummy\r\nsecond\r\nthird\r\n   a\r\n      b");
+}
+
+// A recording "xdg-email" on PATH writes its arguments, one a line, and
+// renames its record into place when done.
+TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
+{
+    testsupport::TempFolder folder("tw-logfile");
+    testsupport::EnvironmentOverride environment;
+    environment.set("PATH", folder.makeFolder("bin") + ":/usr/bin:/bin");
+    environment.set("TMPDIR", folder.makeFolder("it's \"tmp\""));
+    environment.set("TW_RECORD", folder.file("record"));
+    folder.write("bin/xdg-email",
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_RECORD.tmp\"; done\n"
+        "mv \"$TW_RECORD.tmp\" \"$TW_RECORD\"\n");
+    std::filesystem::permissions(folder.file("bin/xdg-email"), std::filesystem::perms::owner_all);
+    CProgramFolders folders;
+    const ServiceRootRegistration root({ .programFolders = &folders });
+    mail::XdgEmailClient mail;
+
+    show(entry(kLogErrors, kStatusError, u"failed"_s, { u"why"_s }));
+    view().SelectTab(CLogfileView::ErrorsTab);
+    QAction* send = view().Commands().Action(CLogfileView::ID_LOG_SEND);
+    view().Commands().UpdateCommandUI({ send }, true);
+    EXPECT_FALSE(send->isEnabled()) << "no mail client yet";
+    view().SetMailClient(&mail);
+    view().Commands().UpdateCommandUI({ send }, true);
+    EXPECT_TRUE(send->isEnabled());
+
+    send->trigger();
+    const QString record = QString::fromStdString(folder.file("record"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    const QString attachment = QDir(folders.GetTempFolder()).filePath(u"Logfile.txt"_s);
+    EXPECT_EQ(QString::fromStdString(folder.read("record")),
+        u"--utf8\n--subject\nLogfile - Errors\n--attach\n"_s + attachment + u'\n');
+    QFile attached(attachment);
+    ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(attached.readAll(), "failed\r\n   Dummy");
+}
+
+TEST_F(CLogfileViewTest, ExportHandsTheSelectedTreeAndTheFrameTitleToTheDialog)
+{
+    show(entry(kLogTrace, kStatusInformation, u"traced"_s));
+    view().SelectTab(CLogfileView::TraceTab);
+    QAction* exported = view().Commands().Action(CLogfileView::ID_LOG_EXPORT);
+    view().Commands().UpdateCommandUI({ exported }, true);
+    EXPECT_FALSE(exported->isEnabled()) << "no dialog yet";
+    const QTreeView* seen = nullptr;
+    QString title;
+    view().SetTreeExport([&](QWidget* parent, const QTreeView& tree, const QString& frameTitle) {
+        EXPECT_EQ(parent, &frame);
+        seen = &tree;
+        title = frameTitle;
+    });
+    view().Commands().UpdateCommandUI({ exported }, true);
+    EXPECT_TRUE(exported->isEnabled());
+    exported->trigger();
+    EXPECT_EQ(seen, &tree(CLogfileView::TraceTab));
+    EXPECT_EQ(title, u"Logfile"_s);
 }
 
 struct TitleCase {

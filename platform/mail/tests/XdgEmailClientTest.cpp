@@ -1,0 +1,84 @@
+// A recording "xdg-email" on PATH writes its arguments, one a line, to a
+// record file and renames it into place when done.
+
+#include "platform/mail/XdgEmailClient.h"
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace xdg_email_client_test {
+
+using namespace tw;
+
+class XdgEmailClientTest : public ::testing::Test {
+protected:
+    XdgEmailClientTest()
+    {
+        m_environment.set("PATH", m_folder.makeFolder("bin") + ":/usr/bin:/bin");
+        m_environment.set("TW_MAILER_RECORD", m_folder.file("record"));
+    }
+
+    void InstallMailer() const
+    {
+        m_folder.write("bin/xdg-email",
+            "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_MAILER_RECORD.tmp\"; done\n"
+            "mv \"$TW_MAILER_RECORD.tmp\" \"$TW_MAILER_RECORD\"\n");
+        std::filesystem::permissions(m_folder.file("bin/xdg-email"), std::filesystem::perms::owner_all);
+    }
+
+    QStringList Recorded() const
+    {
+        const QString record = QString::fromStdString(m_folder.file("record"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+        QFile file(record);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        lines.removeLast();
+        return lines;
+    }
+
+    testsupport::TempFolder m_folder { "tw-mail" };
+    testsupport::EnvironmentOverride m_environment;
+    mail::XdgEmailClient m_client;
+};
+
+TEST_F(XdgEmailClientTest, TheMailerGetsSubjectAttachmentAndRecipientAsArguments)
+{
+    InstallMailer();
+    const QString attachment = QStringLiteral("/tmp/it's a \"log\" $HOME/Logfile.txt");
+    const Status sent = m_client.SendAttachment(
+        QStringLiteral("ops@example.org"), QStringLiteral("Logfile - Errors; `x`"), attachment);
+    ASSERT_TRUE(sent.isOk()) << sent.message();
+    EXPECT_EQ(Recorded(),
+        (QStringList { QString::fromStdString(m_folder.file("bin/xdg-email")), QStringLiteral("--utf8"),
+            QStringLiteral("--subject"), QStringLiteral("Logfile - Errors; `x`"), QStringLiteral("--attach"),
+            attachment, QStringLiteral("ops@example.org") }));
+}
+
+TEST_F(XdgEmailClientTest, NoRecipientLeavesTheAddressToTheUser)
+{
+    InstallMailer();
+    ASSERT_TRUE(m_client.SendAttachment({}, QStringLiteral("Export"), QStringLiteral("/tmp/a.txt")).isOk());
+    EXPECT_EQ(Recorded().mid(1),
+        (QStringList { QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Export"),
+            QStringLiteral("--attach"), QStringLiteral("/tmp/a.txt") }));
+}
+
+TEST_F(XdgEmailClientTest, WithoutTheMailerTheMailFails)
+{
+    m_environment.set("PATH", m_folder.makeFolder("bin"));
+    const Status sent = m_client.SendAttachment({}, QStringLiteral("Export"), QStringLiteral("/tmp/a.txt"));
+    EXPECT_FALSE(sent.isOk());
+    EXPECT_EQ(sent.code(), ENOENT);
+}
+
+} // namespace xdg_email_client_test
