@@ -1,7 +1,9 @@
 #include "testing/Loopback.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -89,6 +91,32 @@ UniqueFd connectLoopback(std::uint16_t port)
     const int on = 1;
     ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return socket;
+}
+
+UnansweredListener listenUnanswered()
+{
+    constexpr int kMaxFillers = 16;
+    constexpr int kAnswerWaitMs = 200;
+    UnansweredListener unanswered { listenLoopback(0), {} };
+    if (!unanswered.listener.socket.isValid())
+        return unanswered;
+    const sockaddr_in address = loopbackAddress(unanswered.listener.port);
+    // Fill the queue until an attempt goes unanswered.
+    for (int i = 0; i < kMaxFillers; ++i) {
+        UniqueFd filler(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (!filler.isValid())
+            return {};
+        if (::connect(filler.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            unanswered.fillers.push_back(std::move(filler));
+            continue;
+        }
+        pollfd waiting { filler.get(), POLLOUT, 0 };
+        const bool answered = ::poll(&waiting, 1, kAnswerWaitMs) > 0;
+        unanswered.fillers.push_back(std::move(filler));
+        if (!answered)
+            return unanswered;
+    }
+    return {};
 }
 
 LoopbackConnection connectLoopbackPair()

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace tw::testsupport {
 
@@ -22,6 +23,16 @@ struct ListeningSocket {
 // A socket listening on 127.0.0.1 at a port the system picks; an invalid
 // socket and port 0 when none could be opened.
 ListeningSocket listenLoopback(int backlog = 16);
+
+// A listener that answers no further connection attempt: it never accepts,
+// and its queue is filled by the connections kept beside it, so the system
+// drops later attempts and a connect to its port waits for the caller's
+// time-out. An invalid listener when none could be opened.
+struct UnansweredListener {
+    ListeningSocket listener;
+    std::vector<UniqueFd> fillers;
+};
+UnansweredListener listenUnanswered();
 
 // A port of 127.0.0.1 that no one used a moment ago, chosen below the
 // ephemeral range (see firstEphemeralPort) where there is room; 0 when none.

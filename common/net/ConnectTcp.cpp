@@ -3,9 +3,14 @@
 #include "common/net/SocketError.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace tw::net {
 namespace {
@@ -51,6 +56,46 @@ void applyOptions(Socket socket, const TcpOptions& options)
         set.SetOptionNamed(SO_SNDLOWAT, "Send low water", options.sendLowWater);
 }
 
+// connect() that gives up after `limit`: the socket connects without
+// blocking and the wait is a poll. Zero on success, else -1 with errno.
+int connectWithin(Socket socket, const sockaddr_in& target, std::chrono::milliseconds limit)
+{
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
+        return -1;
+    int result = ::connect(socket, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    if (result != 0 && errno == EINPROGRESS) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point end = Clock::now() + limit;
+        pollfd waiting { socket, POLLOUT, 0 };
+        int ready = 0;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            ready = ::poll(&waiting, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+            if (ready >= 0 || errno != EINTR)
+                break;
+        }
+        if (ready == 0) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        if (ready < 0)
+            return -1;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            return -1;
+        if (error != 0) {
+            errno = error;
+            return -1;
+        }
+        result = 0;
+    }
+    if (result != 0)
+        return -1;
+    return ::fcntl(socket, F_SETFL, flags);
+}
+
 } // namespace
 
 TcpConnection ConnectTcp(const std::string& host, std::uint16_t port, const TcpOptions& options)
@@ -65,7 +110,10 @@ TcpConnection ConnectTcp(const std::string& host, std::uint16_t port, const TcpO
     if (!socket.isValid())
         return failed(ConnectStep::CreateSocket, SetLastSocketErrorFromErrno());
     applyOptions(socket.get(), options);
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0)
+    const int result = options.connectTimeout.count() > 0
+        ? connectWithin(socket.get(), target, options.connectTimeout)
+        : ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    if (result != 0)
         return failed(ConnectStep::Connect, SetLastSocketErrorFromErrno());
 
     TcpConnection connection;

@@ -20,6 +20,9 @@ struct TcpOptions {
     std::chrono::milliseconds sendTimeout { 0 };
     int receiveLowWater = 0; // SO_RCVLOWAT, bytes
     int sendLowWater = 0; // SO_SNDLOWAT: Linux refuses it, so it is best effort
+    // Bounds connect() alone; a connection not made by then fails with
+    // WSAETIMEDOUT. Zero leaves it to the send time-out and the system.
+    std::chrono::milliseconds connectTimeout { 0 };
 };
 
 enum class ConnectStep { Resolve, CreateSocket, Connect };

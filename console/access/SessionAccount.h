@@ -87,6 +87,8 @@ public:
     const QString& GetServerPort() const { return m_serverPort; }
     const CUserAccount& GetAccount() const { return m_logonAccount; }
     const CUserAccount& GetEffectiveAccount() const { return m_effectiveAccount; }
+    // Every privilege for the session ("-b", a trusted become-user start).
+    void GrantAllPrivileges() { m_profile.GrantAll(); }
     // The session's profile, on which every privilege test is made.
     const CAccessProfile& GetAccessProfile() const { return m_profile; }
     const CAccessProfile& GetMasterProfile() const { return m_masterProfile; }

@@ -81,8 +81,8 @@ public:
     connections::CConsoleCommsHost& commsHost() { return m_commsHost; }
     const security::CSecurityKeyStore& securityKeys() const { return m_securityKeys; }
     connections::CAuthSvrClient& authSvrClient() { return m_authSvrClient; }
-    // The central-storage flag and the registry key of the local settings
-    // (until the application object holds them).
+    // The central-storage flag and the registry key of the local settings;
+    // the application object (CSecClientApp) sets them at logon.
     settings::ApplicationState& applicationState() { return m_applicationState; }
     // The global settings-store handle.
     settings::CSettingsStore& settingsStore() { return m_settingsStore; }

@@ -61,7 +61,7 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_serverProxy = false;
     m_locksSupported = false;
 
-    m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, error));
+    m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, m_connectTimeout, error));
     if (!m_socket.isValid())
         return false;
 

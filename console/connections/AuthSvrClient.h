@@ -39,6 +39,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,6 +65,7 @@ class CAuthSvrClient {
 public:
     // Exit code of a console that the user closed from the reconnect dialog.
     static constexpr int kExitReconnectCancelled = 2;
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout { 10000 };
     // Error code of ReadFile for a file that does not exist.
     static constexpr std::uint32_t kFileNotFound = 2;
     // The opcode-20 request's component: a management console.
@@ -88,7 +90,10 @@ public:
     // Failures to resolve, to create the socket and to connect are logged and
     // the error is the system's message; the four facts never make it fail
     // (a server that does not know an opcode leaves its fact at 0).
+    // A connection not made within the connect time-out fails as a refused
+    // one does (kDefaultConnectTimeout until SetConnectTimeout).
     bool Connect(const QString& address, const QString& port, QString& error);
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
     // Closes the socket when open and forgets its session strings.
     void CloseSocket();
     // Sends the request built in Message() and reads the reply into it; true
@@ -232,6 +237,7 @@ private:
     net::SessionSocket m_socket;
     std::uint32_t m_mode = net::kModeMessageKey;
     bool m_reconnecting = false;
+    std::chrono::milliseconds m_connectTimeout = kDefaultConnectTimeout;
     QString m_address;
     QString m_port;
     QString m_user;

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 // The send low-water mark cannot be changed on Linux; like the other options
 // it is best effort.
-constexpr net::TcpOptions kOptions { 1000s, 500s, 16, 16 };
+constexpr net::TcpOptions kOptions { 1000s, 500s, 16, 16, 0ms };
 
 // CLastError logs through the console's diagnostic log.
 class ConsoleErrorLog final : public text::ErrorLogWriter {
@@ -57,9 +57,12 @@ std::uint16_t ParsePortText(const QString& text)
     return static_cast<std::uint16_t>(port);
 }
 
-UniqueFd OpenAuthSvrSocket(const QString& address, const QString& port, QString& error)
+UniqueFd OpenAuthSvrSocket(
+    const QString& address, const QString& port, std::chrono::milliseconds connectTimeout, QString& error)
 {
-    net::TcpConnection connection = net::ConnectTcp(address.toStdString(), ParsePortText(port), kOptions);
+    net::TcpOptions options = kOptions;
+    options.connectTimeout = connectTimeout;
+    net::TcpConnection connection = net::ConnectTcp(address.toStdString(), ParsePortText(port), options);
     if (connection)
         return std::move(connection.socket);
     const text::CLastError lastError(static_cast<std::uint32_t>(connection.socketError));

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 
 namespace tw::connections {
@@ -16,11 +17,13 @@ std::uint16_t ParsePortText(const QString& text);
 
 // Opens an IPv4 stream socket to the address (dotted IPv4, else the first
 // IPv4 address of the name) and port, with a receive time-out of 1,000 s, a
-// send time-out of 500 s and low-water marks of 16 bytes. On failure the
+// send time-out of 500 s and low-water marks of 16 bytes; a connection not
+// made within `connectTimeout` fails as a refused one does. On failure the
 // diagnostic log gets a trace line "Connecting to Authorization Server" and
 // an Errors entry with the step ("Getting host information for "<address>"",
 // "Creating a socket" or "Connecting to socket.") and the system's message,
 // `error` gets that message alone, and the result is empty.
-UniqueFd OpenAuthSvrSocket(const QString& address, const QString& port, QString& error);
+UniqueFd OpenAuthSvrSocket(
+    const QString& address, const QString& port, std::chrono::milliseconds connectTimeout, QString& error);
 
 } // namespace tw::connections

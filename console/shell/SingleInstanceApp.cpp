@@ -1,5 +1,6 @@
 #include "console/shell/SingleInstanceApp.h"
 
+#include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstance.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/WriteAll.h"
@@ -126,6 +127,34 @@ void CSingleInstanceApp::SetLogonDetails(QString serverAddress, QString serverPo
     m_password = std::move(password);
 }
 
+std::vector<std::string> CSingleInstanceApp::InheritedEnvironment()
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with(std::string(kCredentialsVariable) + '=')
+            && !text.starts_with(std::string(RestartTicket::kVariable) + '='))
+            environment.emplace_back(text);
+    }
+    return environment;
+}
+
+bool CSingleInstanceApp::Spawn(
+    const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int passedDescriptor) const
+{
+    const SpawnSettings settings(QDir::currentPath().toStdString(), STDOUT_FILENO, STDERR_FILENO, -1, passedDescriptor);
+    std::vector<char*> argv = SpawnPointers(arguments);
+    std::vector<char*> envp = SpawnPointers(environment);
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data());
+    if (error != 0) {
+        errno = error;
+        logFailure("cannot start the console");
+        return false;
+    }
+    return true;
+}
+
 bool CSingleInstanceApp::RestartIfRequested()
 {
     ReleaseInstanceMutex();
@@ -135,11 +164,7 @@ bool CSingleInstanceApp::RestartIfRequested()
     m_restartAsNewUser = m_restartAsSameUser = false;
 
     std::vector<std::string> arguments { QFile::encodeName(m_program).toStdString(), "-m" };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with(std::string(kCredentialsVariable) + '='))
-            environment.emplace_back(*entry);
-    }
+    std::vector<std::string> environment = InheritedEnvironment();
     UniqueFd credentials;
     if (sameUser) {
         arguments.push_back("-asaddr=" + m_serverAddress.toStdString());
@@ -163,18 +188,24 @@ bool CSingleInstanceApp::RestartIfRequested()
         environment.push_back(
             std::string(kCredentialsVariable) + '=' + std::to_string(SpawnSettings::kPassedDescriptor));
     }
-    const SpawnSettings settings(QDir::currentPath().toStdString(), STDOUT_FILENO, STDERR_FILENO, -1,
-        credentials.isValid() ? credentials.get() : -1);
-    std::vector<char*> argv = SpawnPointers(arguments);
-    std::vector<char*> envp = SpawnPointers(environment);
-    pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data());
-    if (error != 0) {
-        errno = error;
-        logFailure("cannot start the console");
+    return Spawn(arguments, environment, credentials.isValid() ? credentials.get() : -1);
+}
+
+bool CSingleInstanceApp::StartAsUser(const QString& account, bool fullPrivileges, const QString& launcher) const
+{
+    const std::optional<QString> ticket = RestartTicket::Issue(launcher, m_runtimeFolder);
+    if (!ticket) {
+        logFailure("cannot issue the restart ticket");
         return false;
     }
-    return true;
+    QString named = account;
+    named.replace(u' ', u'@');
+    const std::vector<std::string> arguments { QFile::encodeName(m_program).toStdString(), "-m",
+        fullPrivileges ? "-b" : "-sb", "-asaddr=" + m_serverAddress.toStdString(),
+        "-asport=" + m_serverPort.toStdString(), "-usr=" + named.toStdString() };
+    std::vector<std::string> environment = InheritedEnvironment();
+    environment.push_back(ticket->toStdString());
+    return Spawn(arguments, environment, -1);
 }
 
 std::optional<RestartCredentials> CSingleInstanceApp::TakeRestartCredentials()

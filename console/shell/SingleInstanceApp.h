@@ -11,10 +11,9 @@
 // Qt's runtime location.
 //
 // A restart starts the console's own program with "-m" from an argument
-// vector (never a shell). A same-user restart adds the server's address and
-// port, and hands user name and password to the new console through a pipe
-// it inherits (TakeRestartCredentials), never on its command line. A start
-// that fails is logged to standard error, since the windows are gone.
+// vector (never a shell), as does a start as another user (StartAsUser). A same-user restart adds the server's address
+// and port, and hands user name and password to the new console through a pipe it inherits (TakeRestartCredentials),
+// never on its command line. A start that fails is logged to standard error, since the windows are gone.
 //
 // UI thread only.
 
@@ -23,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/posix/UniqueFd.h"
 
@@ -67,6 +68,13 @@ public:
     // console again. True when a console was started.
     bool RestartIfRequested();
 
+    // Starts the console as `account` ("-b" with full privileges, else
+    // "-sb") on this console's server, with a restart ticket of `launcher`
+    // (the logged-on user), which alone makes the new console trust the
+    // start. A blank in the name travels as "@". The password is asked for
+    // there. True when a console was started.
+    bool StartAsUser(const QString& account, bool fullPrivileges, const QString& launcher) const;
+
     // In a console started by a same-user restart: the user name and
     // password from the inherited pipe, which is closed and forgotten.
     // Nothing when this console was not started so.
@@ -76,6 +84,11 @@ public:
     QString SocketPath() const;
 
 private:
+    // This process's environment without the restart's variables.
+    static std::vector<std::string> InheritedEnvironment();
+    bool Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+        int passedDescriptor) const;
+
     QString m_runtimeFolder;
     QString m_program;
     UniqueFd m_lock;

@@ -3,6 +3,8 @@
 #include "common/net/SocketError.h"
 #include "testing/Loopback.h"
 
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 namespace tw::net {
@@ -38,6 +40,31 @@ TEST(ConnectTcpTest, NamesTheStepThatFailed)
         EXPECT_NE(connection.socketError, 0) << c.host;
         EXPECT_EQ(GetLastSocketError(), connection.socketError) << c.host;
     }
+}
+
+TEST(ConnectTcpTest, ABoundedConnectLeavesABlockingSocketOrFails)
+{
+    const testsupport::ListeningSocket listener = testsupport::listenLoopback();
+    ASSERT_TRUE(listener.socket.isValid());
+    TcpOptions bounded;
+    bounded.connectTimeout = 2s;
+    const TcpConnection connection = ConnectTcp("127.0.0.1", listener.port, bounded);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(::fcntl(connection.socket.get(), F_GETFL) & O_NONBLOCK, 0);
+
+    const TcpConnection refused = ConnectTcp("127.0.0.1", testsupport::freeLoopbackPort(), bounded);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.failedStep, ConnectStep::Connect);
+    EXPECT_EQ(refused.socketError, 10061);
+
+    // A listener that never answers: the connect gives up.
+    const testsupport::UnansweredListener silent = testsupport::listenUnanswered();
+    ASSERT_TRUE(silent.listener.socket.isValid());
+    bounded.connectTimeout = 200ms;
+    const TcpConnection unanswered = ConnectTcp("127.0.0.1", silent.listener.port, bounded);
+    EXPECT_FALSE(unanswered);
+    EXPECT_EQ(unanswered.failedStep, ConnectStep::Connect);
+    EXPECT_EQ(unanswered.socketError, 10060);
 }
 
 } // namespace connect_tcp_test

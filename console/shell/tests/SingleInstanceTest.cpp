@@ -1,5 +1,8 @@
 #include "console/shell/SingleInstance.h"
+#include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstanceApp.h"
+
+#include "testing/EnvironmentOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,33 @@ TEST_F(SingleInstanceTest, ASameUserRestartPassesTheCredentialsThroughAPipe)
     EXPECT_EQ(arguments, QByteArray("-m\n-asaddr=auth host\n-asport=7000\n"));
     EXPECT_FALSE(arguments.contains("pa\"ss")) << "never on the command line";
     EXPECT_EQ(bytesOf(path("credentials")), QByteArray("John Smith\0pa\"ss word\0", 22));
+}
+
+TEST_F(SingleInstanceTest, AStartAsAnotherUserCarriesATicketOfTheLauncher)
+{
+    const QString script = path("console");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n"
+               "out=\"$(dirname \"$0\")\"\n"
+               "printf '%s\\n' \"$@\" \"$TARNWELL_RESTART_TICKET\" > \"$out/arguments.tmp\"\n"
+               "mv \"$out/arguments.tmp\" \"$out/arguments\"\n");
+    file.close();
+    ::chmod(QFile::encodeName(script).constData(), 0755);
+    CSingleInstanceApp app(folder(), script);
+    app.SetLogonDetails(
+        QStringLiteral("auth host"), QStringLiteral("7000"), QStringLiteral("ann"), QStringLiteral("pw"));
+    ASSERT_TRUE(app.StartAsUser(QStringLiteral("John Smith"), true, QStringLiteral("ann")));
+    ASSERT_TRUE(waitForFile("arguments"));
+    const QList<QByteArray> lines = bytesOf(path("arguments")).split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(
+        lines.mid(0, 5), QList<QByteArray>({ "-m", "-b", "-asaddr=auth host", "-asport=7000", "-usr=John@Smith" }));
+    EXPECT_FALSE(lines.join('\n').contains("pw"));
+    // The ticket names the launcher to the new console, once.
+    testsupport::EnvironmentOverride environment;
+    environment.set(RestartTicket::kVariable, lines[5].toStdString());
+    EXPECT_EQ(RestartTicket::Take(folder()), QStringLiteral("ann"));
 }
 
 TEST_F(SingleInstanceTest, CredentialsAreTakenFromTheNamedPipeOnce)

@@ -1,0 +1,405 @@
+// The console program started as a separate process (the test driver with
+// the program's own start-up) in a temporary program folder, under the
+// test's private home and a private registry, against the real
+// authorization server where a logon is needed.
+
+#include "console/access/AccessProfiles.h"
+#include "console/access/AccountDigest.h"
+#include "console/access/UserAccounts.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/definitions/AuthSvrFileTransport.h"
+#include "console/definitions/tests/FixedServices.h"
+#include "console/shell/Privilege.h"
+#include "console/shell/RestartTicket.h"
+#include "console/shell/SingleInstanceApp.h"
+
+#include "common/security/SecurityKeyPaths.h"
+#include "common/security/SecurityKeyStore.h"
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
+#include "testing/EnvironmentOverride.h"
+#include "testing/Loopback.h"
+#include "testing/PrivateRegistry.h"
+#include "testing/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <netdb.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace console_program_test {
+
+using namespace std::chrono_literals;
+
+// Ends and reaps the consoles that this process started from `program`
+// itself (a restart), whether or not their report came.
+struct SpawnedConsoles {
+    std::string program;
+    ~SpawnedConsoles()
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            // "pid (command) state ppid ...": the parent follows the last ")".
+            const std::size_t close = line.rfind(')');
+            if (close == std::string::npos || std::atoi(line.c_str() + close + 4) != ::getpid())
+                continue;
+            if (std::filesystem::read_symlink(entry.path() / "exe", error)
+                != std::filesystem::canonical(program, error))
+                continue;
+            const pid_t pid = std::atoi(name.c_str());
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    }
+};
+
+bool NameReachesLoopback(const QString& name)
+{
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name.toUtf8().constData(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    const bool loopback
+        = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+    ::freeaddrinfo(found);
+    return loopback;
+}
+
+class ConsoleProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_folder.file("program"));
+        std::filesystem::copy_file(TW_CONSOLE_DRIVER, Program());
+        std::filesystem::copy_file(TW_CONSOLE_CONFIGURATION, m_folder.file("program/Configuration.cfg"));
+    }
+
+    std::string Program() const { return m_folder.file("program/TarnwellConsole"); }
+    std::string ReportPath() const { return m_folder.file("report.txt"); }
+    QStringList Report() const
+    {
+        return QString::fromStdString(m_folder.read("report.txt")).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Waits until a report line begins with `prefix`; that line, or empty.
+    QString WaitForReport(const QString& prefix, int count = 1) const
+    {
+        for (int tries = 0; tries < 400; ++tries) {
+            int seen = 0;
+            for (const QString& line : Report()) {
+                if (line.startsWith(prefix) && ++seen == count)
+                    return line;
+            }
+            QThread::msleep(50);
+        }
+        return {};
+    }
+
+    testsupport::ChildSpec Spec(std::vector<std::string> arguments, const std::string& script,
+        const std::vector<std::string>& extraEnvironment = {}) const
+    {
+        arguments.insert(arguments.begin(), Program());
+        std::vector<std::string> settings { "TARNWELL_REGISTRY_MACHINE=" + m_registry.machineRoot(),
+            "TARNWELL_REGISTRY_USER=" + m_registry.userRoot(), "QT_QPA_PLATFORM=offscreen",
+            "TW_CONSOLE_REPORT=" + ReportPath(), "TW_CONSOLE_SCRIPT=" + script };
+        settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
+        testsupport::ChildSpec spec;
+        spec.arguments = std::move(arguments);
+        spec.environment = testsupport::childEnvironment(settings);
+        spec.workingFolder = m_folder.path();
+        spec.outputFile = m_folder.file("output.txt");
+        return spec;
+    }
+    int Run(std::vector<std::string> arguments, const std::string& script = {},
+        const std::vector<std::string>& extraEnvironment = {}) const
+    {
+        return testsupport::runToEnd(Spec(std::move(arguments), script, extraEnvironment));
+    }
+
+    static std::string Key(unsigned slot)
+    {
+        std::string text;
+        bool valid = false;
+        security::CSecurityKeyStore().GetKey(security::kConsoleKeys, slot, text, valid);
+        return text;
+    }
+
+    // A server the console holds the keys of, with the accounts "ann"
+    // (password `password`) and "bob" (password "b").
+    void StartServer(const QString& password)
+    {
+        ASSERT_TRUE(m_bed.StartServer());
+        ASSERT_EQ(
+            Run({ "-k0=" + connections::testing::kServerKeys[0], "-k1=" + connections::testing::kServerKeys[1] }), 0);
+        auto admin = m_bed.MakeClient();
+        ASSERT_TRUE(m_bed.LogOn(*admin, QStringLiteral("admin")));
+        definitions::AuthSvrFileTransport transport(*admin);
+        definitions::test::FixedServices fixed(&transport);
+        access::CUserAccounts accounts(fixed.Services());
+        for (const auto& [name, secret] : { std::pair { QStringLiteral("ann"), password },
+                 std::pair { QStringLiteral("bob"), QStringLiteral("b") } }) {
+            access::CUserAccount account;
+            account.SetUserName(name);
+            account.SetProfile(QStringLiteral("Users"));
+            account.SetPasswordDigest(access::PasswordDigest(secret));
+            accounts.Add(account);
+        }
+        QString error;
+        ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
+        SetUsersPrivilege(-1, true);
+    }
+    // The profile "Users" with every privilege, but `number` as `granted`.
+    void SetUsersPrivilege(int number, bool granted)
+    {
+        auto admin = m_bed.MakeClient();
+        ASSERT_TRUE(m_bed.LogOn(*admin, QStringLiteral("admin")));
+        definitions::AuthSvrFileTransport transport(*admin);
+        definitions::test::FixedServices fixed(&transport);
+        access::CAccessProfiles profiles(fixed.Services());
+        access::CAccessProfile users;
+        users.Set(QStringLiteral("Users"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('1')));
+        if (number >= 0)
+            users.SetPrivilege(number, granted);
+        profiles.Add(users);
+        QString error;
+        ASSERT_TRUE(profiles.Save(error)) << error.toStdString();
+    }
+
+    testsupport::PrivateRegistry m_registry;
+    testsupport::TempFolder m_folder { "tw-console" };
+    connections::testing::AuthSvrTestBed m_bed;
+};
+
+TEST_F(ConsoleProgramTest, AKeyOptionStoresItsKeyAndEndsWithoutAWindowAlsoBesideARunningConsole)
+{
+    EXPECT_EQ(Run({ "-k3=first key" }), 0);
+    EXPECT_EQ(Key(3), "first key");
+    EXPECT_TRUE(Report().isEmpty());
+
+    testsupport::ChildProcess running;
+    ASSERT_TRUE(running.start(Spec({ "-asaddr=127.0.0.1", "-asport=1" }, "wait")));
+    ASSERT_FALSE(WaitForReport(QStringLiteral("logon|")).isEmpty());
+    EXPECT_EQ(Run({ "-k4=second" }), 0);
+    EXPECT_EQ(Key(4), "second");
+    EXPECT_EQ(Report().size(), 1);
+}
+
+TEST_F(ConsoleProgramTest, AnInstallationKeyShowsItsOutcomeUnlessQuiet)
+{
+    const QString usage = QStringLiteral(
+        "box|Unable to use Installation Key|You must specify an installation key as:~    auth-svr:key        or~    "
+        "auth-svr:port:key");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        QStringList report;
+    };
+    const Case cases[] = {
+        { { "-u=garbage" }, 1, { usage } },
+        { { "-u=garbage", "-q" }, 1, {} },
+        { { "-q", "-u=127.0.0.1:1:KEY" }, 1, {} },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(ReportPath());
+        EXPECT_EQ(Run(c.arguments, "ok"), c.exitCode) << c.arguments[0];
+        EXPECT_EQ(Report(), c.report) << c.arguments[0];
+    }
+}
+
+TEST_F(ConsoleProgramTest, TheKeyManagerOptionShowsTheSecurityKeysAndEnds)
+{
+    EXPECT_EQ(Run({ "-k" }, "cancel"), 0);
+    const QStringList report = Report();
+    ASSERT_EQ(report.size(), 1);
+    EXPECT_TRUE(report[0].startsWith(QStringLiteral("dialog|"))) << report[0].toStdString();
+}
+
+TEST_F(ConsoleProgramTest, ASecondStartAsksUnlessMultipleConsolesAreAllowed)
+{
+    testsupport::ChildProcess first;
+    ASSERT_TRUE(first.start(Spec({ "-asaddr=127.0.0.1", "-asport=1" }, "wait")));
+    ASSERT_FALSE(WaitForReport(QStringLiteral("logon|")).isEmpty());
+
+    // No: the second console ends.
+    EXPECT_EQ(Run({}, "no"), 0);
+    QStringList report = Report();
+    ASSERT_EQ(report.size(), 2);
+    EXPECT_TRUE(report[1].endsWith(QStringLiteral("|This program is already running.~ ~Start another instance ?")))
+        << report[1].toStdString();
+
+    // Yes: it goes on to its logon.
+    EXPECT_EQ(Run({}, "yes,cancel"), 0);
+    report = Report();
+    ASSERT_EQ(report.size(), 4);
+    EXPECT_TRUE(report[2].startsWith(QStringLiteral("box|")));
+    EXPECT_TRUE(report[3].startsWith(QStringLiteral("logon|")));
+
+    // "-m": no question.
+    EXPECT_EQ(Run({ "-m" }, "cancel"), 0);
+    report = Report();
+    ASSERT_EQ(report.size(), 5);
+    EXPECT_TRUE(report[4].startsWith(QStringLiteral("logon|")));
+}
+
+TEST_F(ConsoleProgramTest, TheCommandLineReachesTheLogon)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        QString logon;
+    };
+    const Case cases[] = {
+        { { "-usr=John@Smith", "-asaddr=host.example", "-asport=7300" },
+            QStringLiteral("logon|John Smith|host.example|7300|0|0") },
+        { { "-USR=Ann Lee", "-AsAddr=h2", "-asport=7301", "-asport=9999" },
+            QStringLiteral("logon|Ann Lee|h2|7301|0|0") },
+        { { "/x", "stray", "-usr=bob", "-asaddr=\"quoted\"", "-asport=1" }, QStringLiteral("logon|bob|quoted|1|0|0") },
+        { { "-multi", "-usr=b@o@b", "-asaddr=h", "-asport=2" }, QStringLiteral("logon|b o b|h|2|0|0") },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(ReportPath());
+        EXPECT_EQ(Run(c.arguments, "cancel"), 0) << c.arguments[0];
+        EXPECT_EQ(Report(), QStringList { c.logon }) << c.arguments[0];
+    }
+}
+
+TEST_F(ConsoleProgramTest, APasswordOnTheCommandLineIsNotLeftInTheProcessList)
+{
+    testsupport::ChildProcess console;
+    const std::string port = std::to_string(testsupport::freeLoopbackPort());
+    ASSERT_TRUE(
+        console.start(Spec({ "-usr=bob", "-pwd=very secret", "-asaddr=127.0.0.1", "-asport=" + port }, "wait,ok")));
+    ASSERT_EQ(WaitForReport(QStringLiteral("logon|")),
+        QStringLiteral("logon|bob|127.0.0.1|%1|1|0").arg(QString::fromStdString(port)));
+    ASSERT_FALSE(WaitForReport(QStringLiteral("box|Error|Connecting to ")).isEmpty());
+    std::ifstream commandLine("/proc/" + std::to_string(console.pid()) + "/cmdline", std::ios::binary);
+    const std::string words((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+    EXPECT_NE(words.find("-usr=bob"), std::string::npos);
+    EXPECT_EQ(words.find("secret"), std::string::npos);
+}
+
+TEST_F(ConsoleProgramTest, ASameUserRestartLogsOnWithoutAskingAndKeepsThePasswordOffItsCommandLine)
+{
+    // The logon turns 127.0.0.1 into this computer's name, which must lead
+    // back to the server's loopback address.
+    if (!NameReachesLoopback(connections::CAuthSvrClient::LocalComputerName()))
+        GTEST_SKIP() << "this computer's name does not resolve to 127.0.0.1";
+    const QString password = QStringLiteral("pa\"ss word");
+    StartServer(password);
+    testsupport::EnvironmentOverride environment;
+    environment.set("TW_CONSOLE_REPORT", ReportPath());
+    environment.set("TW_CONSOLE_SCRIPT", "");
+    std::filesystem::remove(ReportPath());
+
+    const SpawnedConsoles restarted { Program() };
+    CSingleInstanceApp old({}, QString::fromStdString(Program()));
+    old.SetLogonDetails(QStringLiteral("127.0.0.1"), m_bed.Port(), QStringLiteral("ann"), password);
+    old.SetRestartAsSameUser(true);
+    ASSERT_TRUE(old.RestartIfRequested());
+
+    const QString main = WaitForReport(QStringLiteral("main|"));
+    ASSERT_FALSE(main.isEmpty()) << m_folder.read("report.txt");
+    const pid_t pid = main.section(u'|', 1, 1).toInt();
+    ASSERT_GT(pid, 0) << main.toStdString();
+    EXPECT_EQ(Report().first(), QStringLiteral("logon|ann|127.0.0.1|%1|1|0").arg(m_bed.Port()));
+    std::ifstream commandLine("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    const std::string words((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+    EXPECT_NE(words.find("-asaddr=127.0.0.1"), std::string::npos);
+    EXPECT_EQ(words.find("pa\"ss"), std::string::npos);
+    EXPECT_EQ(words.find("word"), std::string::npos);
+}
+
+TEST_F(ConsoleProgramTest, AfterLogonTheUnattendedOperationCommandNeedsItsPrivilegeAndTheMarkerReducesTheInterface)
+{
+    if (!NameReachesLoopback(connections::CAuthSvrClient::LocalComputerName()))
+        GTEST_SKIP() << "this computer's name does not resolve to 127.0.0.1";
+    StartServer(QStringLiteral("pw"));
+    const std::vector<std::string> logOn { "-usr=ann", "-pwd=pw", "-asaddr=127.0.0.1",
+        "-asport=" + m_bed.Port().toStdString() };
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(Run(logOn, "wait,trigger:&Unattended Operation,cancel"), 0) << m_folder.read("output.txt");
+    QStringList report = Report();
+    ASSERT_EQ(report.size(), 3) << m_folder.read("report.txt");
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")) && report[1].endsWith(QStringLiteral("|0")));
+    EXPECT_EQ(report[2], QStringLiteral("dialog|Unattended Operation - Configuration"));
+
+    // Without privilege 72 the command is refused.
+    SetUsersPrivilege(static_cast<int>(shell::Privilege::InstallUnattendedOperation), false);
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(Run(logOn, "wait,trigger:&Unattended Operation,cancel"), 0);
+    report = Report();
+    ASSERT_EQ(report.size(), 2) << m_folder.read("report.txt");
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")));
+
+    // "-sui", or the server's marker, gives the runtime installation.
+    auto admin = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*admin, QStringLiteral("admin")));
+    for (const bool marker : { false, true }) {
+        std::vector<std::string> arguments = logOn;
+        if (marker) {
+            QString error;
+            ASSERT_TRUE(
+                admin->WriteFile(true, QStringLiteral("Runtime Installation.txt"), { QStringLiteral("on") }, error));
+        } else {
+            arguments.push_back("-sui");
+        }
+        std::filesystem::remove(ReportPath());
+        EXPECT_EQ(Run(arguments, "wait,quit"), 0);
+        report = Report();
+        ASSERT_EQ(report.size(), 2) << m_folder.read("report.txt");
+        EXPECT_TRUE(report[1].endsWith(QStringLiteral("|1"))) << report[1].toStdString();
+    }
+}
+
+TEST_F(ConsoleProgramTest, BecomeUserRunsTheNormalLogonWithoutAValidTicket)
+{
+    const std::string runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
+    const std::string id(16, 'a');
+    const std::string forgedFile = runtime + "/UKOUKR@PHOEFR@5278.ticket-" + id;
+    std::ofstream(forgedFile) << std::string(64, '1') << "\nann\n";
+    std::filesystem::permissions(forgedFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::vector<std::string> become { "-usr=bob", "-b", "-asaddr=127.0.0.1", "-asport=1" };
+    struct Case {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        { {}, become },
+        { { std::string(RestartTicket::kVariable) + "=" + id + "." + std::string(64, '2') }, become },
+        { {}, { "-usr=bob", "-sb", "-asaddr=127.0.0.1", "-asport=1" } },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(ReportPath());
+        EXPECT_EQ(Run(c.arguments, "cancel", c.environment), 0);
+        EXPECT_EQ(Report(), QStringList { QStringLiteral("logon|bob|127.0.0.1|1|0|0") });
+    }
+    // The forged ticket was used up.
+    EXPECT_FALSE(std::filesystem::exists(forgedFile));
+
+    // A ticket the running console issued makes the start trusted.
+    const std::optional<QString> ticket = RestartTicket::Issue(QStringLiteral("ann"));
+    ASSERT_TRUE(ticket.has_value());
+    std::filesystem::remove(ReportPath());
+    testsupport::ChildProcess trusted;
+    ASSERT_TRUE(trusted.start(Spec(become, "wait", { ticket->toStdString() })));
+    EXPECT_EQ(WaitForReport(QStringLiteral("logon|")), QStringLiteral("logon|bob|127.0.0.1|1|0|1"));
+}
+
+} // namespace console_program_test
+} // namespace tw

@@ -1,0 +1,99 @@
+#include "console/core/CrashReports.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstring>
+
+namespace tw {
+namespace {
+
+constexpr std::size_t kMaxPath = 4096;
+constexpr std::size_t kMaxHeader = 4096;
+constexpr int kMaxFrames = 64;
+constexpr std::array kSignals { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
+
+// Written once by InstallCrashReports before any handler is set; the
+// handler only reads it.
+struct CrashRecord {
+    char path[kMaxPath];
+    char header[kMaxHeader];
+    std::size_t headerLength;
+    char alternateStack[64 * 1024];
+};
+CrashRecord g_crash;
+
+void writeText(int fd, const char* text, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= std::size_t(written);
+    }
+}
+
+void writeNumber(int fd, int number)
+{
+    char digits[16];
+    std::size_t at = sizeof digits;
+    unsigned value = number < 0 ? 0u : unsigned(number);
+    do {
+        digits[--at] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && at > 0);
+    writeText(fd, digits + at, sizeof digits - at);
+}
+
+void onFatalSignal(int signal)
+{
+    const int fd = ::open(g_crash.path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        writeText(fd, g_crash.header, g_crash.headerLength);
+        writeText(fd, "Signal ", 7);
+        writeNumber(fd, signal);
+        writeText(fd, "\nBacktrace:\n", 12);
+        void* frames[kMaxFrames];
+        ::backtrace_symbols_fd(frames, ::backtrace(frames, kMaxFrames), fd);
+        ::close(fd);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+} // namespace
+
+bool InstallCrashReports(const std::string& folder, const std::string& header)
+{
+    const std::string path = folder + "/Crash Report " + std::to_string(::getpid()) + ".txt";
+    if (path.size() >= kMaxPath || header.size() >= kMaxHeader)
+        return false;
+    std::memcpy(g_crash.path, path.c_str(), path.size() + 1);
+    std::memcpy(g_crash.header, header.data(), header.size());
+    g_crash.headerLength = header.size();
+    // The first backtrace loads the unwinder, which a handler must not do.
+    void* frame = nullptr;
+    ::backtrace(&frame, 1);
+
+    stack_t alternate {};
+    alternate.ss_sp = g_crash.alternateStack;
+    alternate.ss_size = sizeof g_crash.alternateStack;
+    if (::sigaltstack(&alternate, nullptr) != 0)
+        return false;
+    struct sigaction action { };
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kSignals) {
+        if (::sigaction(signal, &action, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace tw

@@ -1,0 +1,22 @@
+#pragma once
+// Crash reports: when the console dies of a fatal signal (SIGSEGV, SIGBUS,
+// SIGILL, SIGFPE, SIGABRT) it writes a text file of mode 0600,
+// "<folder>/Crash Report <pid>.txt", holding the given header lines (the
+// program and its versions), the signal and a backtrace of the crashing
+// thread; no memory contents, and nothing is sent anywhere. The signal then
+// takes its default course.
+//
+// The handler can reach nothing but what Install prepared: the file's path
+// and the header live in one process-wide record written once, before the
+// handlers are set, and only read by them.
+
+#include <string>
+
+namespace tw {
+
+// Prepares the report and sets the handlers (on an alternate stack, so a
+// stack overflow is reported too). False when the path or header is too
+// long or a handler cannot be set.
+bool InstallCrashReports(const std::string& folder, const std::string& header);
+
+} // namespace tw
