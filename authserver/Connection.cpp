@@ -64,6 +64,8 @@ void Connection::Register(std::string computerName, std::string userName)
 {
     m_computerName = std::move(computerName);
     m_userName = std::move(userName);
+    if (!m_registered)
+        m_firstUserName = m_userName;
     m_userAreaName = codec::utf16ToUtf8(text::ToLowerUtf16(m_userName));
     m_registered = true;
 }

@@ -65,6 +65,10 @@ public:
     void Register(std::string computerName, std::string userName);
     const std::string& ComputerName() const { return m_computerName; }
     const std::string& UserName() const { return m_userName; }
+    // The user name of the connection's first registration: a console that
+    // later registers other users or libraries to work in their areas is
+    // still told apart in the log.
+    const std::string& FirstUserName() const { return m_firstUserName; }
     // The lower-case user name; empty before registration.
     const std::string& UserAreaName() const { return m_userAreaName; }
 
@@ -98,6 +102,7 @@ private:
     const std::string m_peerAddress;
     std::string m_computerName; // request lock
     std::string m_userName; // request lock
+    std::string m_firstUserName; // request lock
     std::string m_userAreaName; // request lock
     std::atomic<net::Socket> m_socket;
     std::atomic<std::time_t> m_lastActivity { 0 };

@@ -16,9 +16,10 @@ void RegisterUser(RequestContext& request)
     Connection& connection = request.connection;
     std::string computer = request.message.Get(authsvr::register_user::kComputerName);
     std::string user = request.message.Get(authsvr::register_user::kUserName);
+    const std::string firstUser = connection.IsRegistered() ? connection.FirstUserName() : user;
     GetServerLog().PrintBlock("Registering User",
-        { "Username ...: " + user, "Computer ...: " + computer, "Address ....: " + connection.PeerAddress(),
-            "Time .......: " + text::LocalDateText(std::time(nullptr)) });
+        { "Username ...: " + user, "First user .: " + firstUser, "Computer ...: " + computer,
+            "Address ....: " + connection.PeerAddress(), "Time .......: " + text::LocalDateText(std::time(nullptr)) });
     connection.Register(std::move(computer), std::move(user));
     request.SendStatus(1, {});
 }

@@ -203,6 +203,20 @@ TEST_F(RequestsTest, AdminEditedFileWithLineFeeds)
     EXPECT_EQ(lines, (Lines { "one", "two" }));
 }
 
+TEST_F(RequestsTest, EveryUserSwitchIsLoggedWithTheFirstRegisteredName)
+{
+    auto console = LogOn("alice", "PC-A");
+    for (const char* user : { "{Library} Tools", "alice" }) {
+        console->Request(authsvr::kRegisterUser).Put(authsvr::register_user::kUserName, std::string(user));
+        console->Message().Put(authsvr::register_user::kComputerName, std::string("PC-A"));
+        ASSERT_TRUE(console->Transact());
+    }
+    const std::string output = m_server.Output();
+    EXPECT_NE(output.find("Username ...: alice\nFirst user .: alice\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Username ...: {Library} Tools\nFirst user .: alice\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("First user .: {Library} Tools"), std::string::npos) << output;
+}
+
 TEST_F(RequestsTest, GetUsersListsRegisteredConnectionsInOrder)
 {
     auto first = LogOn("alice", "PC-A");

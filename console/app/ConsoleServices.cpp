@@ -30,9 +30,11 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_prefs, &m_definitionTransport, &m_definitionEditors)
     , m_includeFiles(m_definitionServices)
+    , m_integrationClasses(m_definitionServices)
     , m_includeResolver(m_includeFiles)
     , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
+    , m_mappings(m_definitionServices, m_authSvrClient, m_sessionAccount, m_includeResolver)
     , m_prefsStorage(m_prefs, m_settingsStore, m_authSvrClient, m_sessionAccount, m_definitionServices,
           m_programFolders.GetProgramFolder())
     , m_telnetClients(m_definitionServices)
@@ -121,6 +123,16 @@ CIncludeFiles* GetIncludeFiles()
 CIncludeFiles* GetLibraryList()
 {
     return GetIncludeFiles();
+}
+
+CMappings& GetMappings()
+{
+    return registeredConsole().mappings();
+}
+
+CIntegrationClasses& GetIntegrationClasses()
+{
+    return registeredConsole().integrationClasses();
 }
 
 } // namespace tw::definitions

@@ -28,6 +28,8 @@
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/IntegrationClasses.h"
+#include "console/definitions/Mappings.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/settings/ApplicationState.h"
@@ -92,12 +94,17 @@ public:
     definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
     // The user's own include files, empty until the definitions are loaded.
     definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+    // The user's own integration classes, empty until the definitions are loaded.
+    definitions::CIntegrationClasses& integrationClasses() { return m_integrationClasses; }
     // The user's custom displays, not loaded until the definitions are.
     customdisplay::CCusDspList& customDisplays() { return m_customDisplays; }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
     archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
+    // The session's library mappings, empty until the start-up after logon
+    // loads them.
+    definitions::CMappings& mappings() { return m_mappings; }
     // Loads and saves the program settings in the global handle's store and
     // the account's "Settings.txt".
     settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
@@ -134,10 +141,12 @@ private:
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
     definitions::CIncludeFiles m_includeFiles;
+    definitions::CIntegrationClasses m_integrationClasses;
     scripts::CIncludeResolver m_includeResolver;
     customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
+    definitions::CMappings m_mappings;
     settings::PrefsStorage m_prefsStorage;
     tools::CTelnetDefList m_telnetClients;
     tools::CRemoteDesktopList m_remoteDesktops;
@@ -187,6 +196,10 @@ CDefinitionFiles& GetDefinitionFiles();
 CIncludeFiles* GetIncludeFiles();
 // The same store, under the name the script code knows it by.
 CIncludeFiles* GetLibraryList();
+// The session's library mappings.
+CMappings& GetMappings();
+// The console's store of the user's own integration classes.
+CIntegrationClasses& GetIntegrationClasses();
 } // namespace tw::definitions
 
 namespace tw::shell {

@@ -78,6 +78,12 @@ enum NumberedResource : int {
     IDI_LOGFILE = 1000,
     IDI_ARCHIVE = 1002,
     IDI_ERROR = 1003,
+    // The integration class sheet: the routine list's 16 x 15 image (magenta
+    // transparent) and the 16 x 15 toolbars of the routines and common-code
+    // pages, 8-bit palette bitmaps on grey 192.
+    IDB_INTEGRATION_ROUTINE = 513,
+    IDR_INTEGRATION_ROUTINES = 514, // new, edit, delete routine; outside editor, export, import, insert, save
+    IDR_INTEGRATION_COMMON = 515, // outside editor, export, import, insert, save
 };
 
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.

@@ -57,6 +57,9 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(&definitions::GetDefinitionFiles(), &services.definitionServices().Files());
             EXPECT_EQ(definitions::GetIncludeFiles(), &services.includeFiles());
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
+            EXPECT_EQ(&definitions::GetMappings(), &services.mappings());
+            EXPECT_EQ(definitions::GetMappings().GetCount(), 0);
+            EXPECT_EQ(&definitions::GetIntegrationClasses(), &services.integrationClasses());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
             EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());
             EXPECT_EQ(&shell::GetSessionStatus(), &services.sessionStatus());

@@ -81,14 +81,14 @@ void CLoadingDefinitionsDlg::SetKindCount(int count)
 void CLoadingDefinitionsDlg::SetSetPos(int index)
 {
     m_setBar->setValue(index + 1);
-    RepaintNow(m_setBar);
+    RepaintBar(m_setBar);
     PumpPendingMessages();
 }
 
 void CLoadingDefinitionsDlg::SetKindPos(int index)
 {
     m_kindBar->setValue(index + 1);
-    RepaintNow(m_kindBar);
+    RepaintBar(m_kindBar);
     PumpPendingMessages();
 }
 
@@ -96,7 +96,7 @@ void CLoadingDefinitionsDlg::SetItemPos(int percent)
 {
     m_lastPercent = percent;
     m_itemBar->setValue(percent);
-    RepaintNow(m_itemBar);
+    RepaintBar(m_itemBar);
     PumpPendingMessages();
 }
 
@@ -112,20 +112,20 @@ void CLoadingDefinitionsDlg::SetItemPercent(qsizetype done, qsizetype total)
 void CLoadingDefinitionsDlg::ResetItems()
 {
     m_kindBar->setValue(std::min(m_kindBar->value() + 1, m_kindBar->maximum()));
-    RepaintNow(m_kindBar);
+    RepaintBar(m_kindBar);
     m_itemBar->setValue(0);
 }
 
 void CLoadingDefinitionsDlg::SetSource(const QString& text)
 {
     m_setBar->SetLabel(text);
-    RepaintNow(m_setBar);
+    RepaintBar(m_setBar);
 }
 
 void CLoadingDefinitionsDlg::SetStatus(const QString& text)
 {
     m_kindBar->SetLabel(text);
-    RepaintNow(m_kindBar);
+    RepaintBar(m_kindBar);
 }
 
 void CLoadingDefinitionsDlg::FillSets()
@@ -151,11 +151,17 @@ void CLoadingDefinitionsDlg::Finish()
     CompleteItems();
     for (LabelledProgressBar* bar : { m_setBar, m_kindBar, m_itemBar }) {
         bar->SetLabel(QStringLiteral("Finished"));
-        RepaintNow(bar);
+        RepaintBar(bar);
     }
 }
 
-void CLoadingDefinitionsDlg::RepaintNow(QProgressBar* bar)
+void CLoadingDefinitionsDlg::RepaintNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+void CLoadingDefinitionsDlg::RepaintBar(QProgressBar* bar)
 {
     if (bar->isVisible())
         bar->repaint();

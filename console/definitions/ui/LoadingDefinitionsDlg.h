@@ -16,7 +16,7 @@
 // state and its wait cursor stay as they are while the window is open.
 // Its creator shows it, owns it and destroys it; UI thread only.
 
-#include "console/definitions/DefinitionLoadProgress.h"
+#include "console/definitions/DefinitionLoadWindow.h"
 #include "console/ui/CBaseDialog.h"
 
 class QProgressBar;
@@ -25,7 +25,7 @@ namespace tw::definitions {
 
 class LabelledProgressBar;
 
-class CLoadingDefinitionsDlg final : public ui::CBaseDialog, public DefinitionLoadProgress {
+class CLoadingDefinitionsDlg final : public ui::CBaseDialog, public DefinitionLoadWindow {
     Q_OBJECT
 
 public:
@@ -38,27 +38,30 @@ public:
     explicit CLoadingDefinitionsDlg(QWidget* parent, int x = -1, int y = -1);
 
     // Ranges 0 to n + 1.
-    void SetSetCount(int count);
-    void SetKindCount(int count);
+    void SetSetCount(int count) override;
+    void SetKindCount(int count) override;
     // Bars to i + 1.
-    void SetSetPos(int index);
-    void SetKindPos(int index);
+    void SetSetPos(int index) override;
+    void SetKindPos(int index) override;
     // Item bar to the percentage, which becomes the last one shown.
-    void SetItemPos(int percent);
+    void SetItemPos(int percent) override;
     // done * 100 / total (0 when total is 0), shown only when it differs
     // from the last percentage.
     void SetItemPercent(qsizetype done, qsizetype total) override;
     // Steps the kind bar once and sets the item bar to 0.
-    void ResetItems();
+    void ResetItems() override;
     // The texts shown in the set bar and the kind bar (repainted at once).
-    void SetSource(const QString& text);
-    void SetStatus(const QString& text);
+    void SetSource(const QString& text) override;
+    void SetStatus(const QString& text) override;
     void FillSets();
-    void FillKinds();
+    void FillKinds() override;
     // Item bar full; 100 becomes the last percentage.
-    void CompleteItems();
+    void CompleteItems() override;
     // Fills all three bars and shows "Finished" in each.
-    void Finish();
+    void Finish() override;
+
+    // The whole window, now (no erase).
+    void RepaintNow() override;
 
     // The bar of a control id, for tests and callers that watch it.
     QProgressBar* GetBar(int controlId) const;
@@ -67,7 +70,7 @@ protected:
     void OnInitDialog() override;
 
 private:
-    static void RepaintNow(QProgressBar* bar);
+    static void RepaintBar(QProgressBar* bar);
     static void PumpPendingMessages();
 
     LabelledProgressBar* m_setBar;

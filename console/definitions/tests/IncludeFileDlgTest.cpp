@@ -1,0 +1,164 @@
+#include "console/definitions/ui/IncludeFileDlg.h"
+
+#include "console/definitions/IncludeFiles.h"
+#include "console/definitions/tests/FixedServices.h"
+
+#include "console/access/SessionAccount.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/tests/RecordedBoxes.h"
+#include "console/ui/CColorEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tw::definitions {
+namespace include_file_dlg_test {
+
+class IncludeFileDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_session.SetUserName(QStringLiteral("ann")); }
+
+    CIncludeFileDlg::Context Context(AccessListEditor editor = {}) { return { m_session, m_boxes, std::move(editor) }; }
+    static QLineEdit* Title(const CIncludeFileDlg& dialog)
+    {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("1064"));
+    }
+    static QPushButton* Button(const CIncludeFileDlg& dialog, int id)
+    {
+        return dialog.findChild<QPushButton*>(QString::number(id));
+    }
+
+    connections::testing::AuthSvrTestBed m_bed;
+    std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
+    test::FixedServices m_fixed;
+    tw::test::RecordedBoxes m_boxes;
+    access::CSessionAccount m_session { m_fixed.Services(), *m_client, m_boxes };
+};
+
+struct OkCase {
+    const char* name;
+    bool isNew;
+    const char* initial;
+    const char* typed;
+    bool accepted;
+    const char* stored;
+};
+
+TEST_F(IncludeFileDlgTest, OkRefusesTitlesInUseIgnoringCaseAndStoresTheTrimmedTitle)
+{
+    const QStringList existing { QStringLiteral("Alpha"), QStringLiteral("Beta") };
+    const OkCase cases[] = {
+        { "new, in use in another case", true, "", "beta", false, "" },
+        { "new, free, leading blanks", true, "", "  Gamma ", true, "Gamma" },
+        { "edit, case only changed", false, "Alpha", "ALPHA", false, "" },
+        { "edit, unchanged", false, "Alpha", "Alpha", true, "Alpha" },
+        { "edit, unchanged after trimming", false, "Alpha", " Alpha  ", true, "Alpha" },
+        { "edit, renamed to another's", false, "Alpha", "Beta", false, "" },
+        { "edit, renamed", false, "Alpha", "Delta", true, "Delta" },
+        { "blanks only", true, "", "   ", false, "" },
+    };
+    for (const OkCase& c : cases) {
+        m_boxes = {};
+        CIncludeFileDlg dialog(nullptr, QString::fromLatin1(c.initial), { QStringLiteral("use strict;") }, {}, c.isNew,
+            existing, Context());
+        dialog.show();
+        Title(dialog)->setText(QString::fromLatin1(c.typed));
+        Button(dialog, CIncludeFileDlg::IDOK)->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.name;
+        EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(dialog.GetTitle(), QString::fromLatin1(c.stored)) << c.name;
+        }
+        const bool refused = !c.accepted && QString::fromLatin1(c.typed).trimmed().size() > 0;
+        EXPECT_EQ(m_boxes.boxes(),
+            refused ? QStringList { QStringLiteral("error:Error|This name is already in use - enter a unqiue name.") }
+                    : QStringList())
+            << c.name;
+    }
+}
+
+TEST_F(IncludeFileDlgTest, OkTakesTheTextLinesAndTheAccessListAsEdited)
+{
+    const AccessListEditor editor = [](QWidget*, QStringList& lines) {
+        lines.append(QStringLiteral("User=[bob] Access=[Execute]"));
+        return true;
+    };
+    CIncludeFileDlg dialog(nullptr, QStringLiteral("Lib"), { QStringLiteral("a") },
+        { QStringLiteral("User=[ann] Access=[Edit + Execute]") }, false, { QStringLiteral("Lib") }, Context(editor));
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lib"));
+    auto* text = dialog.findChild<ui::CColorEdit*>(QStringLiteral("1315"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("a"));
+    EXPECT_TRUE(text->font().fixedPitch() || text->font().family().contains(QStringLiteral("Courier")));
+    text->setPlainText(QStringLiteral("first\n\n# third"));
+    auto* access = Button(dialog, CIncludeFileDlg::IDC_ACCESS_BUTTON);
+    ASSERT_TRUE(access->isEnabled());
+    access->click();
+    Button(dialog, CIncludeFileDlg::IDOK)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetLines(), (QStringList { QStringLiteral("first"), QString(), QStringLiteral("# third") }));
+    EXPECT_EQ(dialog.GetAccess(),
+        (QStringList {
+            QStringLiteral("User=[ann] Access=[Edit + Execute]"), QStringLiteral("User=[bob] Access=[Execute]") }));
+}
+
+TEST_F(IncludeFileDlgTest, AUserBelowEditSeesEveryControlButCancelDisabled)
+{
+    CIncludeFileDlg dialog(nullptr, QStringLiteral("Lib"), { QStringLiteral("a") },
+        { QStringLiteral("User=[ann] Access=[Execute]") }, false, { QStringLiteral("Lib") },
+        Context([](QWidget*, QStringList&) { return true; }));
+    dialog.show();
+    EXPECT_TRUE(dialog.IsReadOnly());
+    for (int id : { CIncludeFileDlg::IDC_TITLE, CIncludeFileDlg::IDC_TEXT, CIncludeFileDlg::IDC_ACCESS,
+             CIncludeFileDlg::IDC_ACCESS_BUTTON, CIncludeFileDlg::IDC_EDIT_TEXT, CIncludeFileDlg::IDC_EDIT_HTML,
+             int(CIncludeFileDlg::IDOK) })
+        EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_TRUE(Button(dialog, CIncludeFileDlg::IDCANCEL)->isEnabled());
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    Button(dialog, CIncludeFileDlg::IDCANCEL)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(IncludeFileDlgTest, WithoutAnAccessDialogTheAccessButtonStaysOff)
+{
+    CIncludeFileDlg dialog(nullptr, QString(), {}, {}, true, {}, Context());
+    dialog.show();
+    EXPECT_FALSE(Button(dialog, CIncludeFileDlg::IDC_ACCESS_BUTTON)->isEnabled());
+    EXPECT_FALSE(Button(dialog, CIncludeFileDlg::IDOK)->isEnabled());
+    EXPECT_EQ(dialog.GetDlgItem(CIncludeFileDlg::IDC_TEXT)->geometry(), ui::DialogUnits::rect({ 7, 41, 209, 56 }));
+}
+
+TEST_F(IncludeFileDlgTest, TheStoreCreatesAndEditsEntriesThroughTheRegisteredDialog)
+{
+    IncludeFileDlgEditor editor(nullptr, Context());
+    m_fixed.Editors().add(kFileDefinitions, editor);
+    CIncludeFiles files(m_fixed.Services());
+    const auto answer = [](const QString& title, const QString& text) {
+        QTimer::singleShot(0, [title, text] {
+            auto* dialog = qobject_cast<CIncludeFileDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>(QStringLiteral("1064"))->setText(title);
+            dialog->findChild<ui::CColorEdit*>(QStringLiteral("1315"))->setPlainText(text);
+            dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+    };
+    answer(QStringLiteral("Common"), QStringLiteral("sub x {}"));
+    ASSERT_TRUE(files.New());
+    ASSERT_EQ(files.GetCount(), 1);
+    EXPECT_EQ(files.GetEntries()[0].GetTitle(), QStringLiteral("Common"));
+    EXPECT_EQ(files.GetEntries()[0].GetLines(), QStringList { QStringLiteral("sub x {}") });
+    answer(QStringLiteral("Shared"), QStringLiteral("1;"));
+    ASSERT_TRUE(files.Edit(QStringLiteral("Common")));
+    EXPECT_EQ(files.GetEntries()[0].GetTitle(), QStringLiteral("Shared"));
+    m_fixed.Editors().remove(kFileDefinitions);
+}
+
+} // namespace include_file_dlg_test
+} // namespace tw::definitions

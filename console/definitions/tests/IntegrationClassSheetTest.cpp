@@ -1,0 +1,234 @@
+#include "console/definitions/ui/IntegrationClassSheet.h"
+
+#include "console/definitions/IntegrationClasses.h"
+#include "console/definitions/tests/DefinitionServerFixture.h"
+
+#include "console/access/AccessProfiles.h"
+#include "console/access/SessionAccount.h"
+#include "console/access/UserAccounts.h"
+#include "console/core/tests/RecordedBoxes.h"
+#include "console/ui/CColorEdit.h"
+#include "console/ui/NumberedResources.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace tw::definitions {
+namespace integration_class_sheet_test {
+
+using Sheet = CIntegrationClassSheet;
+using Routines = CIntegrationClassRoutinesPage;
+
+class IntegrationClassSheetTest : public test::DefinitionServerFixture {
+protected:
+    void SetUp() override
+    {
+        DefinitionServerFixture::SetUp();
+        access::CUserAccounts accounts(m_services);
+        access::CAccessProfiles profiles(m_services);
+        for (const auto& [user, scripts] : { std::pair { "ann", true }, std::pair { "bob", false } }) {
+            access::CUserAccount account;
+            account.SetUserName(QString::fromLatin1(user));
+            account.SetProfile(QString::fromLatin1(user));
+            accounts.Add(account);
+            access::CAccessProfile profile;
+            profile.Set(QString::fromLatin1(user), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+            profile.SetPrivilege(int(shell::Privilege::EditGuiScripts), scripts);
+            profiles.Add(profile);
+        }
+        QString error;
+        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error)) << error.toStdString();
+        LogOnAs("ann");
+    }
+    void LogOnAs(const char* user)
+    {
+        m_session.SetUserName(QString::fromLatin1(user));
+        ASSERT_TRUE(m_session.LoadAccount() && m_session.LoadSessionProfile());
+    }
+    static CIntegrationClass Sample()
+    {
+        CIntegrationClass sample;
+        sample.SetName(QStringLiteral("Services"));
+        sample.GetComment() = { QStringLiteral("About services") };
+        sample.GetCommonCode() = { QStringLiteral("use strict;") };
+        sample.AddNewRoutine(QStringLiteral("Stop"), { QStringLiteral("kill 15;") });
+        return sample;
+    }
+    std::unique_ptr<Sheet> Open(const CIntegrationClass& shown, bool isNew, const QStringList& existing)
+    {
+        auto sheet = std::make_unique<Sheet>(nullptr, shown, isNew, existing, m_context);
+        sheet->show();
+        QCoreApplication::sendPostedEvents();
+        return sheet;
+    }
+    static QPushButton* Button(const QWidget& window, int id)
+    {
+        return window.findChild<QPushButton*>(QString::number(id));
+    }
+    static void SetTitle(Sheet& sheet, const QString& title)
+    {
+        sheet.GeneralPage().findChild<QLineEdit*>(QStringLiteral("1074"))->setText(title);
+        QCoreApplication::sendPostedEvents();
+    }
+    static bool Enabled(const Sheet& sheet, int id) { return Button(sheet, id)->isEnabled(); }
+
+    tw::test::RecordedBoxes m_boxes;
+    access::CSessionAccount m_session { m_services, *m_client, m_boxes };
+    IntegrationClassContext m_context { m_session, m_boxes, {}, {} };
+};
+
+TEST_F(IntegrationClassSheetTest, OkRefusesANameInUseExactlyAndBuildsTheResult)
+{
+    auto sheet = Open(Sample(), true, { QStringLiteral("Services") });
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Save Integration Class"));
+    EXPECT_TRUE(Enabled(*sheet, Sheet::IDOK));
+    sheet->SetActivePage(Sheet::kCommonPage);
+    Button(*sheet, Sheet::IDOK)->click();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->GetActivePage(), Sheet::kGeneralPage);
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList { QStringLiteral("error:Error|This title is already in use - enter a unqiue title.") });
+
+    SetTitle(*sheet, QStringLiteral("services"));
+    sheet->CommonPage().findChild<ui::CColorEdit*>(QStringLiteral("1167"))->setPlainText(QStringLiteral("1;\n#"));
+    Button(*sheet, Sheet::IDOK)->click();
+    ASSERT_EQ(sheet->result(), QDialog::Accepted);
+    CIntegrationClass expected = Sample();
+    expected.SetName(QStringLiteral("services"));
+    expected.GetCommonCode() = { QStringLiteral("1;"), QStringLiteral("#") };
+    EXPECT_EQ(sheet->GetResult(), expected);
+}
+
+TEST_F(IntegrationClassSheetTest, AnUnchangedNameIsNotCheckedAndABlankOneKeepsOkOff)
+{
+    auto sheet = Open(Sample(), false, { QStringLiteral("Services") });
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Modify Integration Class"));
+    SetTitle(*sheet, QStringLiteral("   "));
+    EXPECT_FALSE(Enabled(*sheet, Sheet::IDOK));
+    SetTitle(*sheet, QStringLiteral("Services"));
+    Button(*sheet, Sheet::IDOK)->click();
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+TEST_F(IntegrationClassSheetTest, NextAndPrevWrapAroundThePages)
+{
+    auto sheet = Open(Sample(), false, {});
+    sheet->SetActivePage(Sheet::kRoutinesPage);
+    QCoreApplication::sendPostedEvents();
+    Button(*sheet, Sheet::IDC_NEXT)->click();
+    EXPECT_EQ(sheet->GetActivePage(), Sheet::kGeneralPage);
+    Button(*sheet, Sheet::IDC_PREV)->click();
+    EXPECT_EQ(sheet->GetActivePage(), Sheet::kRoutinesPage);
+}
+
+TEST_F(IntegrationClassSheetTest, EditingARoutineHoldsTheWizardButtonsUntilSaveOrCancel)
+{
+    auto sheet = Open(Sample(), false, {});
+    sheet->SetActivePage(Sheet::kRoutinesPage);
+    Routines& page = sheet->RoutinesPage();
+    auto* list = page.findChild<QTreeWidget*>(QStringLiteral("1072"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->topLevelItem(0)->setSelected(true);
+    page.OnEditRoutine();
+    QCoreApplication::sendPostedEvents();
+    for (int id : { int(Sheet::IDOK), int(Sheet::IDCANCEL), int(Sheet::IDC_NEXT), int(Sheet::IDC_PREV) })
+        EXPECT_FALSE(Enabled(*sheet, id)) << id;
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(page.findChild<QLineEdit*>(QStringLiteral("1133"))->text(), QStringLiteral("Stop"));
+    page.findChild<QLineEdit*>(QStringLiteral("1133"))->setText(QStringLiteral(" Halt "));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+    QCoreApplication::sendPostedEvents();
+    for (int id : { int(Sheet::IDOK), int(Sheet::IDCANCEL), int(Sheet::IDC_NEXT), int(Sheet::IDC_PREV) })
+        EXPECT_TRUE(Enabled(*sheet, id)) << id;
+    ASSERT_EQ(page.GetRoutines().size(), 1U);
+    EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Halt"));
+    EXPECT_EQ(page.GetRoutines()[0].GetLines(), QStringList { QStringLiteral("kill 15;") });
+
+    page.OnNewRoutine();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(Enabled(*sheet, Sheet::IDOK));
+    EXPECT_FALSE(Button(page, Routines::IDC_SAVE_ROUTINE)->isEnabled());
+    page.findChild<QLineEdit*>(QStringLiteral("1133"))->setText(QStringLiteral("HALT"));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+    EXPECT_EQ(m_boxes.boxes(), QStringList { QStringLiteral("error:Error|This title is already in use.") });
+    EXPECT_TRUE(page.IsEditing());
+    page.findChild<QLineEdit*>(QStringLiteral("1133"))->setText(QStringLiteral("Start"));
+    page.findChild<ui::CColorEdit*>(QStringLiteral("1054"))->setPlainText(QStringLiteral("\n# go"));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+    ASSERT_EQ(page.GetRoutines().size(), 2U);
+    EXPECT_EQ(page.GetRoutines()[1].GetLines(), (QStringList { QString(), QStringLiteral("# go") }));
+
+    page.OnNewRoutine();
+    Button(page, Routines::IDC_CANCEL_ROUTINE)->click();
+    EXPECT_FALSE(page.IsEditing());
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
+    page.OnDeleteRoutine();
+    ASSERT_EQ(page.GetRoutines().size(), 1U);
+    EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Start"));
+}
+
+TEST_F(IntegrationClassSheetTest, ThePagesCarryTheirToolbarsAndTheRoutineImage)
+{
+    const std::optional<ui::ToolbarResource> routines = ui::LoadToolbarResource(ui::IDR_INTEGRATION_ROUTINES);
+    const std::optional<ui::ToolbarResource> common = ui::LoadToolbarResource(ui::IDR_INTEGRATION_COMMON);
+    ASSERT_TRUE(routines.has_value() && common.has_value());
+    EXPECT_EQ(routines->items.size(), 9);
+    EXPECT_FALSE(routines->image(7).isNull());
+    EXPECT_EQ(common->items.size(), 5);
+    EXPECT_FALSE(common->image(4).isNull());
+    auto sheet = Open(Sample(), false, {});
+    EXPECT_TRUE(sheet->RoutinesPage().Commands().HasHandler(Routines::ID_NEW_ROUTINE));
+    EXPECT_TRUE(sheet->CommonPage().Commands().HasHandler(33716));
+    const auto* list = sheet->RoutinesPage().findChild<QTreeWidget*>(QStringLiteral("1072"));
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+}
+
+TEST_F(IntegrationClassSheetTest, CodeStaysReadOnlyForAProfileWithoutGuiScripts)
+{
+    for (const auto& [user, editable] : { std::pair { "ann", true }, std::pair { "bob", false } }) {
+        LogOnAs(user);
+        auto sheet = Open(Sample(), false, {});
+        EXPECT_EQ(sheet->CommonPage().findChild<ui::CColorEdit*>(QStringLiteral("1167"))->isEnabled(), editable)
+            << user;
+        Routines& page = sheet->RoutinesPage();
+        page.OnNewRoutine();
+        EXPECT_EQ(page.findChild<ui::CColorEdit*>(QStringLiteral("1054"))->isEnabled(), editable) << user;
+        EXPECT_TRUE(page.findChild<QLineEdit*>(QStringLiteral("1133"))->isEnabled()) << user;
+    }
+}
+
+TEST_F(IntegrationClassSheetTest, TheStoreCreatesAndEditsClassesThroughTheRegisteredSheet)
+{
+    IntegrationClassSheetEditor editor(nullptr, m_context);
+    m_fixed.Editors().add(kIntegrationClasses, editor);
+    CIntegrationClasses store(m_services);
+    const auto answer = [](const QString& title) {
+        QTimer::singleShot(0, [title] {
+            auto* sheet = qobject_cast<Sheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            sheet->GeneralPage().findChild<QLineEdit*>(QStringLiteral("1074"))->setText(title);
+            QCoreApplication::sendPostedEvents();
+            sheet->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+    };
+    answer(QStringLiteral("Printers"));
+    ASSERT_TRUE(store.New());
+    ASSERT_EQ(store.GetCount(), 1);
+    EXPECT_EQ(store.GetAt(0)->GetName(), QStringLiteral("Printers"));
+    EXPECT_EQ(store.GetAt(0)->GetComment(), QStringList { QStringLiteral("Created 2024-03-05 14:03:09 by ann") });
+    answer(QStringLiteral("Print queues"));
+    ASSERT_TRUE(store.Edit(QStringLiteral("Printers")));
+    EXPECT_EQ(store.GetAt(0)->GetName(), QStringLiteral("Print queues"));
+    m_fixed.Editors().remove(kIntegrationClasses);
+}
+
+} // namespace integration_class_sheet_test
+} // namespace tw::definitions

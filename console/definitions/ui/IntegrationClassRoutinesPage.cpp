@@ -1,0 +1,200 @@
+#include "console/definitions/ui/IntegrationClassRoutinesPage.h"
+
+#include "console/core/MessageBoxPresenter.h"
+#include "console/ui/CColorEdit.h"
+#include "console/ui/CFontHelper.h"
+#include "console/ui/CMyXTButton.h"
+#include "console/ui/NumberedResources.h"
+#include "console/ui/WizardRequests.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace tw::definitions {
+namespace {
+
+constexpr int kSaveImage = 531;
+constexpr int kCancelImage = 969;
+
+ui::CMyXTButton* makeButton(const QString& text, QWidget* parent)
+{
+    auto* button = new ui::CMyXTButton(parent);
+    button->setText(text);
+    return button;
+}
+
+QIcon routineIcon()
+{
+    QImage image = QImage::fromData(ui::LoadBitmapResource(ui::IDB_INTEGRATION_ROUTINE), "BMP");
+    if (image.isNull())
+        return {};
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
+    return QIcon(picture);
+}
+
+} // namespace
+
+CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, const IntegrationClassContext& context)
+    : CBaseJockWizardPage(IDD, parent)
+    , m_context(context)
+{
+    SetTemplateSize(300, 170);
+    m_list = PlaceControl(new QTreeWidget(this), IDC_LIST, { 7, 7, 90, 156 });
+    m_list->setHeaderLabels({ QStringLiteral("Routines") });
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 103, 9, 30, 8 });
+    m_title = PlaceControl(new QLineEdit(this), IDC_TITLE, { 135, 7, 158, 14 });
+    PlaceControl(new QLabel(QStringLiteral("&Code:"), this), 0, { 103, 27, 30, 8 });
+    m_code = PlaceControl(new ui::CColorEdit(this), IDC_CODE, { 103, 37, 190, 107 });
+    m_code->setFont(ui::CFontHelper::CreateCourierFont10());
+    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_save = PlaceControl(makeButton(QStringLiteral("Sa&ve"), this), IDC_SAVE_ROUTINE, { 103, 149, 50, 14 });
+    m_cancel = PlaceControl(makeButton(QStringLiteral("Ca&ncel"), this), IDC_CANCEL_ROUTINE, { 157, 149, 50, 14 });
+    m_save->SetupButton(kSaveImage);
+    m_cancel->SetupButton(kCancelImage);
+    static constexpr ResizeEntry kResize[] = {
+        { IDC_LIST, 0, 2, 0, 0 },
+        { IDC_TITLE, 2, 0, 0, 0 },
+        { IDC_CODE, 2, 2, 0, 0 },
+        { IDC_SAVE_ROUTINE, 0, 0, 0, 2 },
+        { IDC_CANCEL_ROUTINE, 0, 0, 0, 2 },
+    };
+    SetResizeTable(kResize, int(std::size(kResize)));
+    if (const std::optional<ui::ToolbarResource> toolbar = ui::LoadToolbarResource(ui::IDR_INTEGRATION_ROUTINES))
+        PlaceToolbar(*toolbar, true);
+
+    ui::CommandMap& commands = Commands();
+    commands.OnCommand(ID_NEW_ROUTINE, this, &CIntegrationClassRoutinesPage::OnNewRoutine);
+    commands.OnCommand(ID_EDIT_ROUTINE, this, &CIntegrationClassRoutinesPage::OnEditRoutine);
+    commands.OnCommand(ID_DELETE_ROUTINE, this, &CIntegrationClassRoutinesPage::OnDeleteRoutine);
+    commands.OnUpdateCommand(ID_NEW_ROUTINE, [this](QAction& action) { action.setEnabled(!m_editing); });
+    commands.OnUpdateCommand(
+        ID_EDIT_ROUTINE, [this](QAction& action) { action.setEnabled(!m_editing && SelectedCount() == 1); });
+    commands.OnUpdateCommand(
+        ID_DELETE_ROUTINE, [this](QAction& action) { action.setEnabled(!m_editing && SelectedCount() > 0); });
+    ConnectCodeCommands(
+        commands, this, m_code, context, [this] { return m_title->text(); }, [this] { return m_editing; });
+
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CIntegrationClassRoutinesPage::OnEditRoutine);
+    connect(m_title, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+    connect(m_save, &QPushButton::clicked, this, &CIntegrationClassRoutinesPage::OnSaveRoutine);
+    connect(m_cancel, &QPushButton::clicked, this, &CIntegrationClassRoutinesPage::OnCancelRoutine);
+    UpdateControls();
+}
+
+void CIntegrationClassRoutinesPage::SetRoutines(const std::vector<CIntegrationRoutine>& routines)
+{
+    m_routines = routines;
+    FillList();
+}
+
+void CIntegrationClassRoutinesPage::FillList()
+{
+    m_list->clear();
+    const QIcon icon = routineIcon();
+    for (const CIntegrationRoutine& routine : m_routines)
+        new QTreeWidgetItem(m_list, { routine.GetName() });
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setIcon(0, icon);
+    m_list->resizeColumnToContents(0);
+}
+
+int CIntegrationClassRoutinesPage::SelectedCount() const
+{
+    return int(m_list->selectedItems().size());
+}
+
+void CIntegrationClassRoutinesPage::SetEditing(bool editing)
+{
+    m_editing = editing;
+    UpdateControls();
+    ui::PostSensitivityUpdate(this);
+}
+
+void CIntegrationClassRoutinesPage::UpdateControls()
+{
+    m_list->setEnabled(!m_editing);
+    m_title->setEnabled(m_editing);
+    m_cancel->setEnabled(m_editing);
+    m_save->setEnabled(m_editing && !m_title->text().trimmed().isEmpty());
+    m_code->setEnabled(m_editing && m_context.CanEditCode());
+}
+
+void CIntegrationClassRoutinesPage::OnNewRoutine()
+{
+    if (m_editing)
+        return;
+    m_editIndex = -1;
+    m_title->clear();
+    m_code->clear();
+    SetEditing(true);
+    setFocus();
+}
+
+void CIntegrationClassRoutinesPage::OnEditRoutine()
+{
+    if (m_editing || SelectedCount() != 1)
+        return;
+    const int row = m_list->indexOfTopLevelItem(m_list->selectedItems().first());
+    const CIntegrationRoutine* routine
+        = row >= 0 && row < int(m_routines.size()) ? &m_routines[std::size_t(row)] : nullptr;
+    if (!routine)
+        return;
+    m_editIndex = row;
+    m_title->setText(routine->GetName());
+    SetEditLines(m_code, routine->GetLines());
+    SetEditing(true);
+}
+
+void CIntegrationClassRoutinesPage::OnDeleteRoutine()
+{
+    if (m_editing || SelectedCount() == 0)
+        return;
+    QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    std::sort(selected.begin(), selected.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return m_list->indexOfTopLevelItem(a) < m_list->indexOfTopLevelItem(b);
+    });
+    const QString name = selected.first()->text(0);
+    const auto found = std::find_if(m_routines.begin(), m_routines.end(),
+        [&name](const CIntegrationRoutine& routine) { return routine.GetName() == name; });
+    if (found != m_routines.end())
+        m_routines.erase(found);
+    FillList();
+}
+
+void CIntegrationClassRoutinesPage::OnSaveRoutine()
+{
+    const QString title = m_title->text().trimmed();
+    if (!m_editing || title.isEmpty())
+        return;
+    const QStringList lines = GetEditLines(m_code);
+    if (m_editIndex < 0) {
+        if (!m_list->findItems(title, Qt::MatchFixedString).isEmpty()) {
+            m_context.messageBoxes.showError(QStringLiteral("Error"), QStringLiteral("This title is already in use."));
+            return;
+        }
+        CIntegrationRoutine routine;
+        routine.SetName(title);
+        routine.SetLines(lines);
+        m_routines.push_back(routine);
+    } else if (m_editIndex < int(m_routines.size())) {
+        m_routines[std::size_t(m_editIndex)].SetName(title);
+        m_routines[std::size_t(m_editIndex)].SetLines(lines);
+    }
+    FillList();
+    SetEditing(false);
+}
+
+void CIntegrationClassRoutinesPage::OnCancelRoutine()
+{
+    SetEditing(false);
+}
+
+} // namespace tw::definitions
