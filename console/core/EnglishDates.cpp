@@ -8,6 +8,9 @@ namespace {
 constexpr std::array<const char*, 12> kMonths
     = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
+constexpr std::array<const char*, 12> kLongMonths = { "January", "February", "March", "April", "May", "June", "July",
+    "August", "September", "October", "November", "December" };
+
 const char* monthName(const QDate& date)
 {
     return kMonths.at(std::size_t(date.month() - 1));
@@ -17,13 +20,24 @@ const char* monthName(const QDate& date)
 
 QString FormatLogTimestamp(const QDateTime& time)
 {
-    const QDate date = time.date();
-    return QString::asprintf("%02d-%s-%04d ", date.day(), monthName(date), date.year()) + FormatTraceTime(time.time());
+    return FormatDayMonthYear(time.date()) + QLatin1Char(' ') + FormatTraceTime(time.time());
 }
 
 QString FormatDiagnosticDate(const QDate& date)
 {
     return QString::asprintf("%2d-%s-%d", date.day(), monthName(date), date.year());
+}
+
+QString FormatDayMonthYear(const QDate& date)
+{
+    return QString::asprintf("%02d-%s-%04d", date.day(), monthName(date), date.year());
+}
+
+QString FormatLongDateTime(const QDateTime& time)
+{
+    const QDate date = time.date();
+    return QString::asprintf("%s %02d, %04d %02d:%02d", kLongMonths.at(std::size_t(date.month() - 1)), date.day(),
+        date.year(), time.time().hour(), time.time().minute());
 }
 
 QString FormatTraceTime(const QTime& time)

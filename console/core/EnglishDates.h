@@ -12,6 +12,10 @@ namespace tw {
 QString FormatLogTimestamp(const QDateTime& time);
 // " 5-Mar-2024": the day right-aligned in two places.
 QString FormatDiagnosticDate(const QDate& date);
+// "05-Mar-2024": two-digit day, month, four-digit year.
+QString FormatDayMonthYear(const QDate& date);
+// "March 05, 2024 14:03": full month name, two-digit day, 24-hour time.
+QString FormatLongDateTime(const QDateTime& time);
 // "14:03:09".
 QString FormatTraceTime(const QTime& time);
 // Reads "5-Mar-2024" (blanks around the day allowed, month in any case);

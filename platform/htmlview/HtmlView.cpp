@@ -28,8 +28,13 @@ Result<HtmlView::PageKind> HtmlView::Open(const QString& path)
     const QFileInfo info(path);
     m_path = info.absoluteFilePath();
     setSearchPaths({ info.absolutePath() });
-    document()->setBaseUrl(QUrl::fromLocalFile(m_path));
-    setHtml(html);
+    // Through the source, so that the page joins the history; the same page
+    // again is read anew.
+    const QUrl url = QUrl::fromLocalFile(m_path);
+    if (source() == url)
+        reload();
+    else
+        setSource(url, QTextDocument::HtmlResource);
     return PageKind::Shown;
 }
 

@@ -27,8 +27,9 @@ public:
 
     explicit HtmlView(QWidget* parent = nullptr);
 
-    // Shows the local file; fails when it cannot be read. A frameset page
-    // is left unshown and answered Framed.
+    // Shows the local file and adds it to the history (backward, forward);
+    // the page shown again is read anew. Fails when it cannot be read. A
+    // frameset page is left unshown and answered Framed.
     Result<PageKind> Open(const QString& path);
     // The file shown last; empty before the first page.
     const QString& Path() const { return m_path; }

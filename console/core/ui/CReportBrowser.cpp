@@ -3,6 +3,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/TextFile.h"
 #include "console/core/ui/TemporaryPages.h"
+#include "console/html/CHtmlWriter.h"
 #include "console/ui/BusyState.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ namespace tw::ui {
 CReportBrowser::CReportBrowser(QWidget* parent)
     : QWidget(parent)
     , m_view(new htmlview::HtmlView(this))
+    , m_pageContext(html::RootPageContext())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +40,26 @@ void CReportBrowser::Navigate(const QString& path)
     const auto opened = m_view->Open(path);
     if (opened.isOk() && *opened == htmlview::HtmlView::PageKind::Framed)
         ShellOpenFile(this, path);
+}
+
+bool CReportBrowser::ShowLines(const QStringList& markup, bool contents, const QString& styleSheet,
+    const QString& coverTitle, const QString& coverTemplate)
+{
+    const CBusyCursor busy;
+    html::CHtmlWriter writer(m_pageContext);
+    writer.AddMarkup(markup, styleSheet);
+    QStringList page;
+    writer.WriteHead(page, contents, contents, coverTitle, coverTemplate);
+    return WriteTempPage(page);
+}
+
+void CReportBrowser::ShowBook(const QStringList& markup, const QString& styleSheet)
+{
+    const CBusyCursor busy;
+    html::CHtmlWriter writer(m_pageContext);
+    const QString start = writer.WriteBook(markup, styleSheet, QString(), QString());
+    if (!start.isEmpty())
+        Navigate(start);
 }
 
 void CReportBrowser::SaveAsFile()

@@ -5,6 +5,8 @@
 // browser instead. It offers print, zoom within the view's range, save and
 // open-outside. UI thread only.
 
+#include "console/html/HtmlPageContext.h"
+
 #include "platform/htmlview/HtmlView.h"
 
 #include <QStringList>
@@ -29,6 +31,18 @@ public:
     bool WriteTempPage(const QStringList& lines);
     // Shows a page file (a book's start page); a frameset opens in the user's browser.
     void Navigate(const QString& path);
+    // Renders lines of the HTML writer's line mark-up into a page (contents
+    // and numbered headings with `contents`, the style sheet file, a cover
+    // page when `coverTitle` is not empty, from `coverTemplate` or the
+    // built-in one) and shows it as WriteTempPage does.
+    bool ShowLines(const QStringList& markup, bool contents = false, const QString& styleSheet = {},
+        const QString& coverTitle = {}, const QString& coverTemplate = {});
+    // Writes the mark-up lines as a framed book into the private temporary
+    // folder and shows its start page, which opens in the user's browser.
+    void ShowBook(const QStringList& markup, const QString& styleSheet = {});
+    // What the pages it composes say about their making and where their
+    // files go; the registered root's (RootPageContext) until set.
+    void SetPageContext(html::HtmlPageContext context) { m_pageContext = std::move(context); }
 
     // "Save to text file": asks for a name, offering "Report.htm" in the
     // work folder, and writes the page's lines there (error box on failure).
@@ -49,6 +63,7 @@ public:
 
 private:
     htmlview::HtmlView* m_view;
+    html::HtmlPageContext m_pageContext;
     QString m_path;
     QStringList m_lines;
     SaveName m_saveName;

@@ -170,4 +170,34 @@ TEST_F(TemporaryPagesTest, NoPageIsShownWhenNoNameCanBeWritten)
     EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
+TEST_F(TemporaryPagesTest, TheReportBrowserShowsMarkupLinesAsAComposedPage)
+{
+    CReportBrowser browser;
+    ASSERT_TRUE(browser.ShowLines(
+        { u"{H1}Summary"_s, u"{TX}All agents answered."_s, u"{TB}Agent\tState"_s, u"{TB}alpha\tup"_s }, true, QString(),
+        u"Weekly"_s));
+    const QStringList& page = browser.GetLines();
+    EXPECT_TRUE(page.contains(u"<h1>Contents</h1>"_s));
+    EXPECT_TRUE(page.contains(u"<h1><a name=\"Link_tag_0\">1 Summary</a></h1>"_s));
+    EXPECT_TRUE(page.contains(u"<p>All agents answered.</p>"_s));
+    EXPECT_TRUE(page.contains(u"<td>alpha</td>"_s));
+    EXPECT_TRUE(page.contains(u"Weekly"_s));
+    EXPECT_EQ(browser.GetPath(), TemporaryPageName(0, u"htm"_s));
+    EXPECT_TRUE(browser.View().toPlainText().contains(u"All agents answered."_s));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(TemporaryPagesTest, TheReportBrowsersBookIsWrittenToTheTemporaryFolderAndOpensInTheUsersBrowser)
+{
+    CReportBrowser browser;
+    browser.ShowBook({ u"{H1}First"_s, u"{TX}text"_s, u"{H2}Second"_s });
+    const QString start = folders.GetProgramTempFolder() + u"/QuenraReport.htm"_s;
+    EXPECT_EQ(browser.GetPath(), start);
+    EXPECT_EQ(opened(), QStringList { start });
+    EXPECT_TRUE(QFileInfo::exists(folders.GetProgramTempFolder() + u"/Navigator.htm"_s));
+    QFile contents(folders.GetProgramTempFolder() + u"/Contents.htm"_s);
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contents.readAll().contains("1.1 Second"));
+}
+
 } // namespace temporary_pages_test
