@@ -42,6 +42,8 @@ public:
 
     bool IsMirror() const { return m_accountType == kMirror; }
     bool IsNormal() const { return m_accountType == kNormal; }
+    // Whether the account keeps agent definitions of its own (from no other account).
+    bool HasOwnAgentDefinitions() const { return m_agentDefinitionsType == 0; }
 
     bool operator==(const CUserAccount&) const = default;
 

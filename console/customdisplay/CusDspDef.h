@@ -38,6 +38,10 @@ namespace tw::scripts {
 class CIncludeResolver;
 }
 
+namespace tw::html {
+class CHtmlWriter;
+}
+
 namespace tw::customdisplay {
 
 class CCusDspDef final : public definitions::CDefinitionEntry {
@@ -82,6 +86,10 @@ public:
     void DeriveStartTags(const QStringList& preScript);
     // Appends the display's block, "@D@" and "#" included.
     void WriteBlock(QStringList& lines, qsizetype& index) const;
+    // The display's description into the writer, one escaped text line per
+    // description line. Defined beside the writer, in the HTML library
+    // (console/html/CusDspDefHtml.cpp): only its users link it.
+    void WriteHtml(html::CHtmlWriter& writer) const;
 
     // --- collections ------------------------------------------------------------
     void AddColumn(const CColumnDefn& column) { m_d.columns.push_back(column); }

@@ -1,0 +1,46 @@
+#pragma once
+// What the console links open: the managers and dialogs of agents,
+// profiles, tokens, users, library mappings and favourites, the installed
+// documentation and the help window. Each runs modally and answers how the user left
+// it; the link commands reload what a confirmed change touched. UI thread
+// only.
+
+#include <QString>
+
+namespace tw::html {
+
+class KorLinkDialogs {
+public:
+    enum class Answer { Ok, Cancel };
+
+    virtual ~KorLinkDialogs() = default;
+
+    // Loads the agent definitions, then runs "Agent Definitions".
+    virtual Answer RunAgentDefinitions() = 0;
+    virtual Answer RunAccountProfiles() = 0;
+    virtual Answer RunAccountTokens() = 0;
+    virtual Answer RunUserAccounts() = 0;
+    virtual Answer RunMappings() = 0;
+    virtual Answer RunFavouritesManager() = 0;
+    // Opens an installed documentation file, or says that it cannot be found.
+    virtual void OpenDocumentationFile(const QString& path) = 0;
+    // Shows the page file in the help window, titled `title`.
+    virtual void ShowHelpPage(const QString& title, const QString& path) = 0;
+};
+
+// The console's dialogs until the managers are built: every dialog is left
+// at once with Cancel, and no documentation file is opened. A help page
+// goes to the user's browser (BrowseHtmlFile).
+class PendingKorLinkDialogs final : public KorLinkDialogs {
+public:
+    Answer RunAgentDefinitions() override { return Answer::Cancel; }
+    Answer RunAccountProfiles() override { return Answer::Cancel; }
+    Answer RunAccountTokens() override { return Answer::Cancel; }
+    Answer RunUserAccounts() override { return Answer::Cancel; }
+    Answer RunMappings() override { return Answer::Cancel; }
+    Answer RunFavouritesManager() override { return Answer::Cancel; }
+    void OpenDocumentationFile(const QString&) override { }
+    void ShowHelpPage(const QString& title, const QString& path) override;
+};
+
+} // namespace tw::html
