@@ -20,6 +20,8 @@ public:
     virtual void RemoveListener(QObject* window) = 0;
     // The number of outstanding alarms.
     virtual qsizetype GetOutstandingCount() const = 0;
+    // Cancels the outstanding alarms whose expiration time has passed.
+    virtual void ExpireAlarms() = 0;
 };
 
 } // namespace tw::shell

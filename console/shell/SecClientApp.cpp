@@ -9,12 +9,14 @@
 #include "console/core/InstalledSetting.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/VersionInfo.h"
-#include "console/shell/CommandPrivileges.h"
-#include "console/shell/CommandRouter.h"
+#include "console/shell/MessageRegistry.h"
+#include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/UnattendedOperationDlg.h"
 #include "console/shell/UnattendedOptions.h"
-#include "console/ui/CommandMap.h"
+#include "console/shell/ui/AbsentNeighbours.h"
+#include "console/shell/ui/CMainFrame.h"
+#include "console/ui/QtTrayShell.h"
 
 #include "common/security/MachineIdentity.h"
 #include "common/security/SecurityKeyPaths.h"
@@ -22,7 +24,6 @@
 #include "platform/service/SystemdServiceControl.h"
 
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QSysInfo>
 
@@ -86,9 +87,9 @@ void CSecClientApp::ExitInstance()
         m_services->prefsStorage().SetMainWindow(nullptr);
     }
     m_reconnect.reset();
-    m_router.reset();
-    m_frameCommands.reset();
     m_mainWindow.reset();
+    m_trayShell.reset();
+    m_absentNeighbours.reset();
     m_services = nullptr;
 }
 
@@ -138,7 +139,8 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
         services.prefs().SetWelcomeScreen(false);
         services.prefsStorage().Save();
     }
-    CreateMainFrame();
+    if (!CreateMainFrame())
+        return End(kExitFailed);
     ShowMainFrame();
     installEventFilter(&m_activity);
     return true;
@@ -265,26 +267,25 @@ bool CSecClientApp::LoadLoggedOnUser()
     return true;
 }
 
-void CSecClientApp::CreateMainFrame()
+bool CSecClientApp::CreateMainFrame()
 {
     ConsoleServices& services = *m_services;
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setWindowTitle(CVersionInfo().GetTitleText());
-    m_privileges = std::make_unique<CommandPrivileges>();
-    m_frameCommands = std::make_unique<ui::CommandMap>(m_mainWindow.get());
-    m_frameCommands->OnCommand(
-        kUnattendedOperationCommand, m_mainWindow.get(), [this] { OnUnattendedOperation(m_mainWindow.get()); });
-    m_router = std::make_unique<CommandRouter>(
-        m_mainWindow.get(), *m_frameCommands, [] { return nullptr; }, *m_privileges, services.sessionAccount());
-    QAction* unattended = m_router->Bars().Action(kUnattendedOperationCommand);
-    unattended->setText(QStringLiteral("&Unattended Operation"));
-    m_mainWindow->menuBar()->addMenu(QStringLiteral("&Tools"))->addAction(unattended);
+    m_absentNeighbours = std::make_unique<AbsentNeighbours>();
+    m_trayShell = std::make_unique<ui::QtTrayShell>();
+    auto frame = std::make_unique<CMainFrame>(MainFrameContext {
+        services, m_absentNeighbours->Neighbours(), m_commandLine, *this, *m_trayShell, m_runtimeInstallation });
+    if (!frame->Create())
+        return false;
+    CMainFrame* window = frame.get();
+    frame->Commands().OnCommand(kUnattendedOperationCommand, window, [this, window] { OnUnattendedOperation(window); });
+    m_mainWindow = std::move(frame);
+    return true;
 }
 
 void CSecClientApp::ShowMainFrame()
 {
     ConsoleServices& services = *m_services;
-    QMainWindow* window = m_mainWindow.get();
+    auto* window = static_cast<CMainFrame*>(m_mainWindow.get());
     services.prefsStorage().SetMainWindow(window);
     m_reconnect = connections::MakeAuthSvrReconnectHandler(window, m_commandLine.IsUnattended());
     services.authSvrClient().SetReconnectHandler(m_reconnect.get());
@@ -295,7 +296,11 @@ void CSecClientApp::ShowMainFrame()
         window->raise();
         window->activateWindow();
     });
+    bool zoomed = false;
+    window->RestorePlacement(zoomed);
     window->show();
+    window->SaveDefaultLayout();
+    postEvent(window, new RegisteredMessageEvent(MessageRegistry::type(RegisteredMessage::Start), 1, 0));
 }
 
 void CSecClientApp::OnUnattendedOperation(QWidget* parent)

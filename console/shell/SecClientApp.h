@@ -42,13 +42,12 @@ namespace tw::connections {
 class AuthSvrReconnectHandler;
 }
 namespace tw::ui {
-class CommandMap;
+class TrayShell;
 }
 
 namespace tw::shell {
 
-class CommandPrivileges;
-class CommandRouter;
+class AbsentNeighbours;
 
 class CSecClientApp : public QApplication, public CSingleInstanceApp {
 public:
@@ -105,8 +104,8 @@ private:
     bool AskToStartAnother(const QString& text) const;
     bool LogOn();
     bool LoadLoggedOnUser();
-    // The main window; the main frame takes this step's place.
-    void CreateMainFrame();
+    // The main frame; false when it cannot be built.
+    bool CreateMainFrame();
     void ShowMainFrame();
 
     int& m_argc;
@@ -119,10 +118,9 @@ private:
     bool m_becomeFull = false;
     PageSetupMargins m_pageSetup;
     ActivityStamp m_activity;
-    std::unique_ptr<CommandPrivileges> m_privileges;
+    std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
+    std::unique_ptr<ui::TrayShell> m_trayShell;
     std::unique_ptr<QMainWindow> m_mainWindow;
-    std::unique_ptr<ui::CommandMap> m_frameCommands;
-    std::unique_ptr<CommandRouter> m_router;
     std::unique_ptr<connections::AuthSvrReconnectHandler> m_reconnect;
 };
 

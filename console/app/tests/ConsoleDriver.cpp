@@ -11,7 +11,9 @@
 //   main window    "main|<pid>|<runtime installation 0/1>"; "quit" ends the program; "trigger:<text>"
 //                  triggers the menu command of that text, then ends the
 //                  program (no word: it runs on)
-//   other dialog   "dialog|<title>"; "cancel" cancels it (no word: wait)
+//   other dialog   "dialog|<title>"; "cancel" cancels it (no word: wait);
+//                  only modal ones: the progress windows of the start-up
+//                  and of closing wait for nobody
 // A process started from it (a restart) reports into the same file.
 
 #include "console/access/ui/LogonDlg.h"
@@ -100,7 +102,7 @@ private:
             }
             return;
         }
-        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isModal()) {
             Report(QStringLiteral("dialog|%1").arg(dialog->windowTitle()));
             if (NextWord() == QLatin1String("cancel"))
                 dialog->reject();

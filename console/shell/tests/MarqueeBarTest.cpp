@@ -285,6 +285,7 @@ public:
     void AddListener(QObject* window) override { listeners.append(window); }
     void RemoveListener(QObject* window) override { listeners.removeAll(window); }
     qsizetype GetOutstandingCount() const override { return outstanding; }
+    void ExpireAlarms() override { }
 
     QList<QObject*> listeners;
     qsizetype outstanding = 0;

@@ -1,0 +1,103 @@
+// The console program on the offscreen platform against a real
+// authorization server: it logs on through its logon dialog (with the
+// user and password of its command line) and runs its main frame's
+// start-up to "Ready".
+
+#include "console/access/AccessProfiles.h"
+#include "console/access/AccountDigest.h"
+#include "console/access/UserAccounts.h"
+#include "console/app/ConsoleServices.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/StartupLogFile.h"
+#include "console/core/tests/RecordedBoxes.h"
+#include "console/definitions/tests/FixedClock.h"
+#include "testing/ChildProcess.h"
+#include "testing/TempFolder.h"
+
+#include "common/security/SecurityKeyPaths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace console_logon_test {
+
+class ConsoleLogonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (unsigned slot = 0; slot < connections::testing::kServerKeys.size(); ++slot)
+            ASSERT_TRUE(m_services.securityKeys().SetKey(
+                security::kConsoleKeys, slot, connections::testing::kServerKeys[slot]));
+        ASSERT_TRUE(m_bed.StartServer());
+        ASSERT_TRUE(m_bed.LogOn(m_services.authSvrClient(), QStringLiteral("System")));
+        access::CUserAccount ann;
+        ann.SetUserName(QStringLiteral("ann"));
+        ann.SetProfile(QStringLiteral("Operators"));
+        ann.SetPasswordDigest(access::PasswordDigest(QStringLiteral("secret")));
+        ann.SetPasswordNeverExpires(true);
+        access::CUserAccounts accounts(m_services.definitionServices());
+        accounts.Add(ann);
+        access::CAccessProfile operators;
+        operators.Set(QStringLiteral("Operators"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        for (const int number : { 87, 89 })
+            operators.SetPrivilege(number, true);
+        access::CAccessProfiles profiles(m_services.definitionServices());
+        profiles.Add(operators);
+        QString error;
+        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error)) << error.toStdString();
+    }
+
+    // The lines of the start-up log the console program writes.
+    QStringList StartupLog()
+    {
+        QFile file(
+            QDir(m_services.programFolders().GetDataFolder()).filePath(QLatin1StringView(CStartupLogFile::kFileName)));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+
+    connections::testing::AuthSvrTestBed m_bed;
+    definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
+    test::RecordedBoxes m_boxes;
+    ConsoleServices m_services { m_clock, m_boxes };
+    ServiceRootRegistration m_root { m_services.root() };
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(ConsoleLogonTest, TheConsoleLogsOnAndItsFrameStartsUpToReady)
+{
+    connections::CAuthSvrClient& client = m_services.authSvrClient();
+    client.RegisterUser(QStringLiteral("ann"), connections::testing::kComputer);
+    ASSERT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 0u);
+
+    testsupport::ChildSpec program;
+    program.arguments = { TW_CONSOLE_PROGRAM, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
+        "-pwd=secret", "-m" };
+    program.outputFile = m_folder.file("console.out");
+    testsupport::ChildProcess console;
+    ASSERT_TRUE(console.start(program));
+    QElapsedTimer waited;
+    waited.start();
+    bool ready = false;
+    while (!ready && console.isRunning() && waited.elapsed() < 60000) {
+        ready = StartupLog().filter(QStringLiteral("Ready")).size() > 0;
+        if (!ready)
+            QThread::msleep(100);
+    }
+    const QStringList log = StartupLog();
+    console.stop();
+    ASSERT_TRUE(ready) << log.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_FALSE(log.filter(QStringLiteral("Current Users of")).isEmpty());
+    EXPECT_FALSE(log.filter(QStringLiteral("Initializing Fonts")).isEmpty());
+    EXPECT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 1u) << "one logon more";
+}
+
+} // namespace console_logon_test
+} // namespace tw

@@ -1,0 +1,355 @@
+#include "console/shell/ui/CMainFrame.h"
+
+#include "console/core/ui/CMarqueeStatusBar.h"
+#include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/ui/CMainStatusBar.h"
+#include "console/shell/ui/CMenuBarPopups.h"
+#include "console/shell/ui/KeepAlive.h"
+#include "console/tools/ui/ClockWnd.h"
+#include "console/ui/CCaptionControlBar.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
+#include "platform/hostinfo/HostInfo.h"
+#include "platform/service/FakeServiceControl.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace tw::shell {
+namespace cmain_frame_test {
+
+// The frame over the console's services, logged on to a real server.
+class CMainFrameTest : public test::MainFrameFixture { };
+
+QStringList MenuTitles(const QMenuBar* bar)
+{
+    QStringList titles;
+    for (const QAction* action : bar->actions())
+        titles << action->text();
+    return titles;
+}
+
+// Threads whose queues empty as soon as their exit item is queued; each
+// exit item is reported on the error stream, where a death test reads it.
+class ReportingThreads final : public BackgroundThreads {
+public:
+    void Start() override { }
+    void QueueExit(Thread thread) override
+    {
+        static constexpr const char* kNames[] = { "alarms", "perl", "trending" };
+        std::fprintf(stderr, "exit %s\n", kNames[thread]);
+        std::fflush(stderr);
+    }
+    int GetQueueCount(Thread) const override { return 0; }
+};
+
+TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->show();
+
+    ASSERT_NE(frame->menuBar(), nullptr);
+    EXPECT_EQ(frame->menuBar()->objectName(), QStringLiteral("Menu Bar"));
+    EXPECT_EQ(MenuTitles(frame->menuBar()),
+        (QStringList { QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("Displa&y"),
+            QStringLiteral("&Chart"), QStringLiteral("&Layout"), QStringLiteral("&Options"),
+            QStringLiteral("&Managers"), QStringLiteral("&Tools"), QStringLiteral("Favorites"),
+            QStringLiteral("&Window"), QStringLiteral("&Help") }));
+    for (const char* title : { "Main", "Display", "Chart", "Clock" }) {
+        const auto* bar = frame->findChild<QToolBar*>(QString::fromLatin1(title));
+        ASSERT_NE(bar, nullptr) << title;
+        EXPECT_EQ(bar->windowTitle(), QString::fromLatin1(title));
+    }
+    EXPECT_FALSE(frame->ToolBar(CMainFrame::kClockBar)->isVisible());
+    EXPECT_EQ(frame->ClockControl()->objectName(), QStringLiteral("34329"));
+    EXPECT_EQ(frame->StatusBar()->objectName(), QStringLiteral("59393"));
+    EXPECT_TRUE(frame->StatusBar()->isVisible());
+    EXPECT_EQ(frame->AlarmBar()->objectName(), QStringLiteral("59408"));
+    EXPECT_FALSE(frame->IsAlarmBarVisible());
+
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kSelectionPane)->windowTitle(), QStringLiteral("Selection"));
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kFavouritesPane)->windowTitle(), QStringLiteral("Favorites"));
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kDisplayCyclerPane)->windowTitle(), QStringLiteral("Display Cycler"));
+    EXPECT_EQ(frame->tabifiedDockWidgets(frame->PaneBar(CMainFrame::kFavouritesPane)),
+        QList<QDockWidget*> { frame->PaneBar(CMainFrame::kSelectionPane) });
+    EXPECT_TRUE(frame->IsPaneOpen(CMainFrame::kSelectionPane));
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kDisplayCyclerPane));
+
+    // Document windows open as tabs, through the window registry, and are
+    // listed in the Window menu.
+    for (const char* title : { "Services", "Processes" }) {
+        auto* child = new QWidget;
+        child->setWindowTitle(QString::fromLatin1(title));
+        ASSERT_NE(frame->OpenChild(child, WindowKind::Display, nullptr, QString::fromLatin1(title)), nullptr);
+    }
+    EXPECT_EQ(frame->MdiClient()->viewMode(), QMdiArea::TabbedView);
+    ASSERT_NE(frame->MdiClient()->TabBar(), nullptr);
+    EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 2);
+    CMenuBarPopups popups;
+    popups.Find(*frame, true);
+    ASSERT_NE(popups.layout, nullptr);
+    EXPECT_EQ(popups.layout->title(), QStringLiteral("&Layout"));
+    EXPECT_EQ(popups.options->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(popups.display->title(), QStringLiteral("Displa&y"));
+    EXPECT_EQ(popups.chart->title(), QStringLiteral("&Chart"));
+    QMenu* windowMenu = frame->FindMenuBarPopup(QStringLiteral("Window"));
+    ASSERT_NE(windowMenu, nullptr);
+    QStringList listed;
+    QAction* processes = nullptr;
+    for (QAction* action : windowMenu->actions()) {
+        if (action->isVisible() && action->text().contains(QLatin1Char(' ')) && action->text().startsWith(u'&')
+            && action->text().at(1).isDigit()) {
+            listed << action->text();
+            if (action->text().endsWith(QStringLiteral("Processes")))
+                processes = action;
+        }
+    }
+    EXPECT_EQ(listed, (QStringList { QStringLiteral("&1 Processes"), QStringLiteral("&2 Services") }));
+    ASSERT_NE(processes, nullptr);
+    processes->trigger();
+    ASSERT_NE(frame->MdiClient()->activeSubWindow(), nullptr);
+    EXPECT_EQ(frame->MdiClient()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Processes"));
+    EXPECT_EQ(frame->Windows().FindByDefinition(WindowKind::Display, QStringLiteral("Services")).size(), 1);
+    EXPECT_EQ(frame->Windows().CloseAll(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->Windows().Windows().isEmpty());
+    EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 0);
+}
+
+TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame(true);
+    EXPECT_EQ(frame->PaneBar(CMainFrame::kFavouritesPane)->windowTitle(), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(frame->ToolBar(CMainFrame::kChartBar), nullptr);
+    EXPECT_TRUE(frame->tabifiedDockWidgets(frame->PaneBar(CMainFrame::kFavouritesPane)).isEmpty());
+    const QStringList titles = MenuTitles(frame->menuBar());
+    for (const char* dropped : { "&Managers", "&Chart", "&Tools", "Favorites" })
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(dropped))) << dropped;
+    CMenuBarPopups popups;
+    popups.Find(*frame, true);
+    EXPECT_EQ(popups.chart, nullptr);
+    EXPECT_EQ(popups.layout, frame->FindMenuBarPopup(QStringLiteral("Layout")));
+    const QMenu* view = frame->FindMenuBarPopup(QStringLiteral("View"));
+    ASSERT_NE(view, nullptr);
+    for (const QAction* action : view->actions())
+        EXPECT_NE(ui::CommandMap::CommandOf(action), 33662) << "the alarm bar command is gone";
+}
+
+TEST_F(CMainFrameTest, TheDefaultLayoutIsWrittenAtCreationAndReadByTheDefaultCommand)
+{
+    LogOnAs(QStringLiteral("Ann"), QStringLiteral("secret"), { 87, 89 });
+    const auto frame = MakeFrame();
+    frame->show();
+    frame->SaveDefaultLayout();
+    ASSERT_TRUE(QFile::exists(frame->LayoutFiles().defaultFile));
+    EXPECT_TRUE(frame->LayoutFiles().defaultFile.endsWith(QStringLiteral("MainFrameDefaultState_41-4E-4E_002.xml")));
+
+    frame->ToolBar(CMainFrame::kMainBar)->hide();
+    frame->HidePane(CMainFrame::kFavouritesPane);
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_LAYOUT_DEFAULT), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(frame->ToolBar(CMainFrame::kMainBar)->isVisible());
+    EXPECT_TRUE(frame->IsPaneOpen(CMainFrame::kFavouritesPane));
+}
+
+TEST_F(CMainFrameTest, ALayoutHidesThePanesTheProfileDenies)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->show();
+    frame->SaveDefaultLayout();
+    frame->LoadLayout(frame->LayoutFiles().defaultFile);
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kFavouritesPane));
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kSelectionPane));
+}
+
+TEST_F(CMainFrameTest, ThePlacementStartsMaximisedAndComesBackAsStored)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    {
+        const auto frame = MakeFrame();
+        bool zoomed = false;
+        frame->RestorePlacement(zoomed);
+        EXPECT_TRUE(zoomed) << "no stored placement: maximised";
+        frame->setWindowState(Qt::WindowNoState);
+        frame->setGeometry(100, 80, 640, 480);
+        frame->SavePlacement();
+    }
+    const auto frame = MakeFrame();
+    bool zoomed = true;
+    frame->RestorePlacement(zoomed);
+    EXPECT_FALSE(zoomed);
+    EXPECT_EQ(frame->geometry(), QRect(100, 80, 640, 480));
+}
+
+TEST_F(CMainFrameTest, EachKeepAliveTickWritesItsSettingWithTheInjectedTime)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    const QString key = KeepAlive::Key(QStringLiteral("ann"), connections::CAuthSvrClient::LocalComputerName());
+    frame->OnTimer(CMainFrame::kKeepAliveTimer);
+    EXPECT_EQ(m_services.authSvrClient().RegGetString(key, QString()), QStringLiteral("New = 05-Mar-2024 14:03:09"));
+    m_clock.Set(QDateTime(QDate(2024, 10, 1), QTime(0, 0, 1)));
+    frame->OnTimer(CMainFrame::kKeepAliveTimer);
+    EXPECT_EQ(m_services.authSvrClient().RegGetString(key, QString()), QStringLiteral("New = 01-Oct-2024 00:00:01"));
+}
+
+TEST_F(CMainFrameTest, AKeepAliveWaitsWhileAnotherOwnerIsRegistered)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    connections::CAuthSvrClient& client = m_services.authSvrClient();
+    KeepAlive keepAlive(client, m_clock, [] { return QStringLiteral("ann"); });
+    const QString key = KeepAlive::Key(QStringLiteral("ann"), connections::CAuthSvrClient::LocalComputerName());
+
+    client.RegisterUser(QStringLiteral("{Library} Tools"), connections::testing::kComputer);
+    EXPECT_EQ(keepAlive.Tick(), KeepAlive::Outcome::Deferred);
+    EXPECT_TRUE(client.RegGetString(key, QString()).isEmpty()) << "nothing landed in the library's area";
+
+    client.RegisterUser(QStringLiteral("ann"), connections::testing::kComputer);
+    EXPECT_TRUE(client.RegGetString(key, QString()).isEmpty());
+    EXPECT_EQ(keepAlive.Tick(), KeepAlive::Outcome::Sent);
+    EXPECT_EQ(client.RegGetString(key, QString()), QStringLiteral("New = 05-Mar-2024 14:03:09"));
+}
+
+TEST_F(CMainFrameTest, ClosingDuringPrintPreviewIsRefused)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->SetPrintPreview(true);
+    frame->close();
+    EXPECT_EQ(m_boxes.boxes(), QStringList { QStringLiteral("error:Exit|Please close Print Preview before exiting.") });
+    EXPECT_FALSE(QFile::exists(frame->LayoutFiles().layoutFile));
+}
+
+TEST_F(CMainFrameTest, ClosingStopsTheThreadsInOrderSavesTheLayoutAndExitsWithZero)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    ReportingThreads threads;
+    const auto frame = MakeFrame(false, &threads);
+    frame->show();
+    const QString layout = frame->LayoutFiles().layoutFile;
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit alarms\nexit perl\nexit trending\n");
+    EXPECT_TRUE(QFile::exists(layout)) << "written by the closing console";
+}
+
+TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    ReportingThreads threads;
+    const auto frame = MakeFrame(true, &threads);
+    const QString layout = frame->LayoutFiles().layoutFile;
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit trending");
+    EXPECT_FALSE(QFile::exists(layout));
+}
+
+// The agent definitions as the frame fills them.
+class RecordedAgents final : public AgentDefinitionStore {
+public:
+    int GetCount() const override { return count; }
+    void AddAgentFields(const LocalAgentFields& agent) override
+    {
+        agents << agent.title + u'|' + agent.address + u'|' + agent.port + u'|' + agent.description;
+    }
+    void AddGroupFields(const QString& group, const QStringList& members, int flag) override
+    {
+        groups << QStringLiteral("%1|%2|%3").arg(group, members.join(u','), QString::number(flag));
+    }
+    bool Save() override
+    {
+        ++saves;
+        return true;
+    }
+
+    int count = 0;
+    QStringList agents;
+    QStringList groups;
+    int saves = 0;
+};
+
+TEST_F(CMainFrameTest, AFirstStartDefinesTheLocalAgentOnlyWhereItsServiceIsInstalled)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    service::FakeServiceControl services;
+    RecordedAgents agents;
+    const MainFrameNeighbours absent = Neighbours();
+    const auto makeFrame = [&] {
+        auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
+            { absent.alarms, absent.threads, absent.webPublisher, agents, absent.windows, services, absent.startup },
+            m_commandLine, m_instance, m_tray, false });
+        EXPECT_TRUE(frame->Create());
+        return frame;
+    };
+
+    makeFrame()->CreateLocalAgentDefinitions();
+    EXPECT_TRUE(agents.agents.isEmpty()) << "no agent service here";
+
+    service::ServiceUnit unit;
+    unit.serviceName = "KOR Agent for Windows";
+    unit.displayName = unit.serviceName;
+    ASSERT_TRUE(services.Create(unit));
+    makeFrame()->CreateLocalAgentDefinitions();
+    QString computer = QString::fromStdString(hostinfo::CHostInfo().GetComputerName()).toLower();
+    if (!computer.isEmpty())
+        computer[0] = computer[0].toUpper();
+    ASSERT_EQ(agents.agents.size(), 2);
+    EXPECT_EQ(agents.agents[0], QStringLiteral("Local|127.0.0.1|7251|KOR agent on this computer"));
+    EXPECT_TRUE(agents.agents[1].startsWith(computer + QStringLiteral("|"))) << agents.agents[1].toStdString();
+    EXPECT_EQ(agents.groups,
+        (QStringList {
+            QStringLiteral("My Computers|%1|1").arg(computer), QStringLiteral("Windows Systems|%1|1").arg(computer) }));
+    EXPECT_EQ(agents.saves, 1);
+
+    agents.count = 2;
+    makeFrame()->CreateLocalAgentDefinitions();
+    EXPECT_EQ(agents.saves, 1) << "defined agents are left alone";
+}
+
+struct AccountCase {
+    const char* user;
+    const char* password;
+    bool unattended;
+    std::initializer_list<int> privileges;
+    bool asked;
+};
+
+TEST_F(CMainFrameTest, TheDefaultAccountWarningAsksOnlyForADefaultAccountAndPassword)
+{
+    const AccountCase cases[] = {
+        { "Demo", "PLUMET", false, { 26 }, true },
+        { "demo", "secret", false, { 26 }, false },
+        { "ann", "plumet", false, { 26 }, false },
+        { "demo", "plumet", false, {}, false },
+        { "demo", "plumet", true, { 26 }, false },
+    };
+    for (const AccountCase& row : cases) {
+        LogOnAs(QString::fromLatin1(row.user), QString::fromLatin1(row.password), row.privileges);
+        if (row.unattended)
+            m_commandLine.Parse(QStringLiteral("console -auto=options.txt"));
+        const auto frame = MakeFrame();
+        QStringList asked;
+        frame->SetQuestion([&](QWidget*, const QString& title, const QString& text) {
+            asked << title + u'|' + text;
+            return false;
+        });
+        frame->CheckDefaultAccount();
+        EXPECT_EQ(asked.size(), row.asked ? 1 : 0) << row.user << " " << row.password;
+        if (row.asked) {
+            EXPECT_EQ(asked.value(0),
+                QStringLiteral("Security Warning|You are using a default KOR account and password. It is\n"
+                               "recommended that you now change your password.\n\nChange password ?"));
+        }
+    }
+}
+
+} // namespace cmain_frame_test
+} // namespace tw::shell

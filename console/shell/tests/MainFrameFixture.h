@@ -1,0 +1,92 @@
+#pragma once
+// The main frame over the console's own services, logged on to a real
+// authorization server on loopback, with the recorded message boxes and a
+// fixed clock. Neighbours the build does not hold are the absent ones,
+// except the background threads, which a test may replace.
+
+#include "console/access/AccessProfiles.h"
+#include "console/access/UserAccounts.h"
+#include "console/app/ConsoleServices.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/tests/RecordedBoxes.h"
+#include "console/definitions/tests/FixedClock.h"
+#include "console/shell/CommandLine.h"
+#include "console/shell/SingleInstanceApp.h"
+#include "console/shell/tests/NoTrayShell.h"
+#include "console/shell/ui/AbsentNeighbours.h"
+#include "console/shell/ui/CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tw::shell::test {
+
+class MainFrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (unsigned slot = 0; slot < connections::testing::kServerKeys.size(); ++slot)
+            ASSERT_TRUE(m_services.securityKeys().SetKey(
+                security::kConsoleKeys, slot, connections::testing::kServerKeys[slot]));
+        ASSERT_TRUE(m_services.programFolders().Init());
+        ASSERT_TRUE(m_bed.StartServer());
+        ASSERT_TRUE(m_bed.LogOn(m_services.authSvrClient(), QStringLiteral("System")));
+    }
+
+    // Stores an account of that name with a profile granting `privileges`
+    // and makes it the session's, logged on with `password`.
+    void LogOnAs(const QString& user, const QString& password, std::initializer_list<int> privileges)
+    {
+        access::CUserAccount account;
+        account.SetUserName(user);
+        account.SetProfile(QStringLiteral("Testers"));
+        access::CUserAccounts accounts(m_services.definitionServices());
+        accounts.Add(account);
+        access::CAccessProfile profile;
+        profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        for (const int number : privileges)
+            profile.SetPrivilege(number, true);
+        access::CAccessProfiles profiles(m_services.definitionServices());
+        profiles.Add(profile);
+        QString error;
+        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error)) << error.toStdString();
+        m_services.authSvrClient().RegisterUser(user, connections::testing::kComputer);
+        access::CSessionAccount& session = m_services.sessionAccount();
+        session.SetUserName(user);
+        session.SetPassword(password);
+        session.SetServerAddress(QStringLiteral("127.0.0.1"));
+        session.SetServerPort(m_bed.Port());
+        ASSERT_TRUE(session.LoadAccount(false));
+        ASSERT_TRUE(session.LoadSessionProfile());
+    }
+
+    MainFrameNeighbours Neighbours(BackgroundThreads* threads = nullptr)
+    {
+        MainFrameNeighbours neighbours = m_absent.Neighbours();
+        return threads == nullptr
+            ? neighbours
+            : MainFrameNeighbours { neighbours.alarms, *threads, neighbours.webPublisher, neighbours.agents,
+                  neighbours.windows, neighbours.services, neighbours.startup };
+    }
+
+    std::unique_ptr<CMainFrame> MakeFrame(bool runtimeInstallation = false, BackgroundThreads* threads = nullptr)
+    {
+        auto frame = std::make_unique<CMainFrame>(MainFrameContext {
+            m_services, Neighbours(threads), m_commandLine, m_instance, m_tray, runtimeInstallation });
+        EXPECT_TRUE(frame->Create());
+        return frame;
+    }
+
+    connections::testing::AuthSvrTestBed m_bed;
+    definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
+    tw::test::RecordedBoxes m_boxes;
+    ConsoleServices m_services { m_clock, m_boxes };
+    ServiceRootRegistration m_root { m_services.root() };
+    CCommandLine m_commandLine;
+    CSingleInstanceApp m_instance;
+    NoTrayShell m_tray;
+    AbsentNeighbours m_absent;
+};
+
+} // namespace tw::shell::test

@@ -1,0 +1,80 @@
+#include "console/shell/ui/MainFrameLayout.h"
+
+#include "testing/TempFolder.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace tw::shell {
+namespace main_frame_layout_test {
+
+struct CodeCase {
+    QString user;
+    QString code;
+};
+
+TEST(MainFrameLayoutTest, UserCodesAreTheUpperCasedUnitsInHexadecimal)
+{
+    const CodeCase cases[] = {
+        { QStringLiteral("ab"), QStringLiteral("41-42") },
+        { QStringLiteral("Ab"), QStringLiteral("41-42") },
+        { QStringLiteral("AB"), QStringLiteral("41-42") },
+        { QString(QChar(0x1000)), QStringLiteral("1000") },
+        { QStringLiteral("j\u00f6rg"), QStringLiteral("4A-D6-52-47") },
+        { QString(), QString() },
+    };
+    for (const CodeCase& row : cases)
+        EXPECT_EQ(LayoutUserCode(row.user), row.code) << row.user.toStdString();
+}
+
+TEST(MainFrameLayoutTest, NamesDifferingOnlyInCaseShareTheirFiles)
+{
+    const MainFrameLayoutFiles lower = LayoutFileNames(QStringLiteral("/work"), QStringLiteral("ann"));
+    const MainFrameLayoutFiles upper = LayoutFileNames(QStringLiteral("/work"), QStringLiteral("ANN"));
+    EXPECT_EQ(lower.defaultFile, QStringLiteral("/work/MainFrameDefaultState_41-4E-4E_002.xml"));
+    EXPECT_EQ(lower.layoutFile, QStringLiteral("/work/MainFrameLayoutState_41-4E-4E_002.xml"));
+    EXPECT_EQ(upper.defaultFile, lower.defaultFile);
+    EXPECT_EQ(upper.layoutFile, lower.layoutFile);
+}
+
+TEST(MainFrameLayoutTest, AFileHoldsTheFourSectionsInOrderAndReadsBack)
+{
+    const testsupport::TempFolder folder;
+    const QString path = QString::fromStdString(folder.file("layout.xml"));
+    const MainFrameLayoutSections sections { QByteArray("\x00\x01state", 7), "F5=32835", "IconSize=24",
+        "160=1\n164=0" };
+    ASSERT_TRUE(WriteLayoutFile(path, sections));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QStringList elements;
+    while (reader.readNextStartElement() || (!reader.atEnd() && !reader.hasError())) {
+        if (reader.isStartElement())
+            elements << reader.name().toString();
+    }
+    EXPECT_EQ(elements,
+        (QStringList { QStringLiteral("Settings"), QStringLiteral("NormalLayout"), QStringLiteral("CommandBars"),
+            QStringLiteral("Shortcuts"), QStringLiteral("Options"), QStringLiteral("DockingPane") }));
+
+    const Result<MainFrameLayoutSections> read = ReadLayoutFile(path);
+    ASSERT_TRUE(read) << read.status().message();
+    EXPECT_EQ(*read, sections);
+}
+
+TEST(MainFrameLayoutTest, MissingAndForeignFilesAreRefused)
+{
+    const testsupport::TempFolder folder;
+    EXPECT_FALSE(ReadLayoutFile(QString::fromStdString(folder.file("none.xml"))));
+    const QString foreign = QString::fromStdString(folder.file("foreign.xml"));
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Settings><OtherLayout/></Settings>");
+    file.close();
+    EXPECT_FALSE(ReadLayoutFile(foreign));
+}
+
+} // namespace main_frame_layout_test
+} // namespace tw::shell

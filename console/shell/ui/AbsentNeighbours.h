@@ -1,0 +1,62 @@
+#pragma once
+// The stand-ins for the frame's neighbours that this build does not hold:
+// each request writes one "Not available" entry to the diagnostic log
+// naming the part, and does nothing. The thread queues are always empty,
+// no alarm is outstanding, no agent is defined and storing agents fails;
+// no database opens, no store loads and there is no TAPI.
+// The service manager is the system's (systemd). UI thread only.
+
+#include "console/shell/ui/MainFrameNeighbours.h"
+
+#include <memory>
+
+namespace tw::shell {
+
+class AbsentNeighbours final : public CAlarmProcessor,
+                               public BackgroundThreads,
+                               public WebPublisher,
+                               public AgentDefinitionStore,
+                               public FrameWindows,
+                               public StartupServices {
+public:
+    AbsentNeighbours();
+    ~AbsentNeighbours() override;
+
+    // Every neighbour of the frame, answered by this object.
+    MainFrameNeighbours Neighbours();
+
+    void AddListener(QObject* window) override;
+    void RemoveListener(QObject*) override { }
+    qsizetype GetOutstandingCount() const override { return 0; }
+    void ExpireAlarms() override { }
+
+    void Start() override;
+    void QueueExit(Thread) override { }
+    int GetQueueCount(Thread) const override { return 0; }
+
+    void Stop() override { }
+    void Restart() override;
+
+    int GetCount() const override { return 0; }
+    void AddAgentFields(const LocalAgentFields&) override { }
+    void AddGroupFields(const QString&, const QStringList&, int) override { }
+    bool Save() override;
+
+    void RunPreferences(QWidget* mainWindow) override;
+    void RunFavouritesManager(QWidget* parent) override;
+    void ShowLogErrors() override;
+    void ShowSettings(QWidget* mainWindow, int page) override;
+
+    bool OpenDatabase(Database database) override;
+    bool AddSecurityLogin(const QString&) override { return false; }
+    bool LoadStore(Store store) override;
+    bool InitTapi(QStringList& lines) override;
+    void RunLoadModules(QWidget* parent) override;
+
+private:
+    static void missing(const QString& part);
+
+    std::unique_ptr<service::ServiceControl> m_services;
+};
+
+} // namespace tw::shell

@@ -1,0 +1,304 @@
+#pragma once
+// CMainFrame: the console's one top-level window. A QMainWindow with the
+// command bars "Menu Bar" (the main menu), "Main", "Display", "Chart" and
+// "Clock" (the clock control), the status bar (59393), the alarm bar
+// (59408), the window tabs of its MDI area, and three docking panes: 160
+// "Selection", 161 "Favorites" ("Bookmarks" in runtime installation) and
+// 164 "Display Cycler". Its menus and bars show the actions of its command
+// router; the open document windows are in its window registry.
+//
+// The application object builds it after logon, then calls Create,
+// RestorePlacement, shows it, calls SaveDefaultLayout and posts
+// "RegisteredMessage::Start" (wParam 1) to it. The bar and pane layout is
+// kept per user in the two layout files of MainFrameLayout.h, never in
+// runtime installation.
+//
+// Timers (started by the start-up): 1000 keep-alive, 1018 alarm expiry,
+// 1019 housekeeping, 1025 tray icon, 1027 the displays' one-second tick.
+// Closing (closeEvent, OnClose) saves the layout and placement, closes the
+// document windows, and ShutDown stops the alarms, Perl and trending
+// threads in that order under the "Closing" window and ends the process
+// with exit code 0; it never returns.
+//
+// Everything in the context must outlive the frame. UI thread only.
+
+#include "console/shell/CommandPrivileges.h"
+#include "console/shell/CommandRouter.h"
+#include "console/shell/MessageMap.h"
+#include "console/shell/WindowRegistry.h"
+#include "console/shell/ui/DeferredConnections.h"
+#include "console/shell/ui/KeepAlive.h"
+#include "console/shell/ui/MainFrameLayout.h"
+#include "console/shell/ui/MainFrameNeighbours.h"
+#include "console/shell/ui/MainStatusBarHost.h"
+#include "console/tools/ui/ClockTheme.h"
+#include "console/ui/CSystemTray.h"
+#include "console/ui/CommandMap.h"
+#include "console/ui/KitColorManager.h"
+#include "console/ui/KitDockingPaneManager.h"
+#include "console/ui/KitPaintManager.h"
+#include "console/ui/KitThemeManager.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace tw {
+class CCommandLine;
+class CMarqueeStatusBar;
+class CSingleInstanceApp;
+class ConsoleServices;
+} // namespace tw
+namespace tw::tools {
+class CClockWnd;
+class EventLogSink;
+} // namespace tw::tools
+namespace tw::ui {
+class CCaptionControlBar;
+class CMyXTPTabClientWnd;
+class TrayShell;
+} // namespace tw::ui
+
+namespace tw::shell {
+
+class CMainStatusBar;
+
+struct MainFrameContext {
+    ConsoleServices& services;
+    MainFrameNeighbours neighbours;
+    const CCommandLine& commandLine;
+    CSingleInstanceApp& instance;
+    ui::TrayShell& trayShell;
+    // "-sui", or "Runtime Installation.txt" in the system-wide area.
+    bool runtimeInstallation = false;
+    // Where the logon record goes; null: the services' event log.
+    tools::EventLogSink* eventLog = nullptr;
+};
+
+class CMainFrame final : public QMainWindow, public MainStatusBarHost {
+    Q_OBJECT
+
+public:
+    enum Pane { kSelectionPane = 160, kFavouritesPane = 161, kDisplayCyclerPane = 164 };
+    enum Bar { kDisplayBar = 0, kChartBar = 1, kMainBar = 2, kClockBar = 3, kBarCount = 4 };
+    enum TimerId {
+        kKeepAliveTimer = 1000,
+        kExpireAlarmsTimer = 1018,
+        kHousekeepingTimer = 1019,
+        kTrayIconTimer = 1025,
+        kOneSecondTimer = 1027,
+    };
+    enum Command {
+        ID_OPEN_CONSOLE = 32916,
+        ID_CLOSE_ALL_WINDOWS = 33541,
+        ID_TOGGLE_TASKBAR_BUTTON = 33985,
+        ID_LAYOUT_DEFAULT = 34327,
+        ID_APP_EXIT = 57665,
+        ID_WINDOW_LIST_PLACE = 35000,
+    };
+    static constexpr int kTrayIconId = 245;
+    static constexpr int kTrayCallbackMessage = 1034;
+    // How far the frame may grow beyond the screen (full-screen mode).
+    static constexpr int kBeyondScreen = 1000;
+    static constexpr int kClosingSteps = 6;
+    // ShutDown's waits for each background thread.
+    static constexpr int kFirstWaitMs = 250;
+    static constexpr int kPollMs = 100;
+    static constexpr int kThreadLimitMs = 5000;
+
+    // The start-up's splash over the frame, shown at once.
+    using SplashFactory = std::function<std::unique_ptr<StartupSplash>(QWidget* owner, int steps)>;
+    // A question with a warning icon and Yes and No; true for Yes.
+    using YesNoQuestion = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+
+    explicit CMainFrame(const MainFrameContext& context);
+    ~CMainFrame() override;
+
+    // Builds the bars, panes and tabs; false (the start-up ends) when a
+    // part cannot be built.
+    bool Create();
+    // Stores the frame's rectangle (unless minimised) under "Main Frame" and
+    // whether it is maximised under "Main Frame Zoomed".
+    void SavePlacement();
+    // Moves the frame to the stored placement; maximised (the default) on
+    // the screen less a twentieth at each edge.
+    void RestorePlacement(bool& zoomed);
+    // Both swallow every failure.
+    void SaveLayout(const QString& path);
+    void LoadLayout(const QString& path);
+    void SaveDefaultLayout();
+
+    const MainFrameLayoutFiles& LayoutFiles() const { return m_layoutFiles; }
+    // The frame's caption: `text` when given; else the runtime title in
+    // runtime installation, else "<user> using <product> <build>" (with
+    // "@<server>" and the mirrored account as the settings say); " (Unattended
+    // Operation)" with "-auto=". Also the tray icon's tip.
+    void UpdateCaption(const QString& text = {});
+
+    // Timers, deferred connections, close and the end of the process.
+    void OnTimer(int id);
+    void StartTimer(int id);
+    bool IsTimerActive(int id) const;
+    // Hands a connection array over for deletion once none of its
+    // connections is busy; an empty array sweeps the deferred arrays.
+    void DeferConnectionDeletion(std::unique_ptr<AgentConnectionArray> connections);
+    const DeferredConnections& Deferred() const { return m_deferred; }
+    void OnClose();
+    // Ends the process with exit code 0 after writing out the log.
+    [[noreturn]] void ShutDown();
+
+    // The post-logon start-up: "RegisteredMessage::Start" with the step (1
+    // to 4) in wParam; each step posts the next. Any other step only makes
+    // sure the splash exists.
+    qint64 OnRegStart(qint64 step, qint64 lParam);
+    // Moves the splash to the keyed step and pumps pending messages while
+    // a splash exists; an unknown key changes nothing.
+    void SetSplashStep(int key);
+    void LogCurrentUsers(bool log);
+    void LoadDefinitions();
+    void CheckModuleImport();
+    bool IsModuleImportPending() const { return m_moduleImportPending; }
+    // The logon record's lines, the dot runs as long as the product name
+    // less three characters.
+    static QStringList LogonRecordLines(const QString& product, const QString& user, const QString& server,
+        const QString& systemUser, const QString& computer, const QString& address, const QString& machineId,
+        const QString& systemVersion, const QString& timestamp);
+
+    // Set-up routines, bars, panes and appearance.
+    void ApplyAppearance();
+    void RedrawAll();
+    void ShowAlarmBar(bool show);
+    bool IsAlarmBarVisible() const;
+    void TogglePane(int paneId);
+    bool IsPaneOpen(int paneId) const;
+    void ShowPane(int paneId);
+    void HidePane(int paneId);
+    void ShowChartToolbar();
+    void OnToggleTaskbarButton();
+    bool IsTaskbarButtonShown() const { return m_taskbarButtonShown; }
+    // The top-level popup whose caption without "&" equals `caption`
+    // ignoring case; null when there is none.
+    QMenu* FindMenuBarPopup(const QString& caption) const;
+    // Shows that popup as a context menu at the point; nothing without it.
+    void TrackMenuBarPopup(const QString& caption, const QPoint& globalPoint);
+    // Empties the "Options" and "Layout" popups down to a disabled "None".
+    void ResetOptionsLayoutMenus();
+    void LoadFonts();
+    void SetEnvironment();
+    void CreateLocalAgentDefinitions();
+    // The warning about a default account and password, unless unattended.
+    void CheckDefaultAccount();
+    void SetQuestion(YesNoQuestion question) { m_question = std::move(question); }
+    void SetSplashFactory(SplashFactory factory) { m_splashFactory = std::move(factory); }
+
+    QToolBar* ToolBar(Bar bar) const { return m_toolbars[std::size_t(bar)]; }
+    ui::CCaptionControlBar* PaneBar(int paneId) const;
+    CMainStatusBar* StatusBar() const { return m_wndStatusBar; }
+    CMarqueeStatusBar* AlarmBar() const { return m_wndAlarmBar; }
+    ui::CMyXTPTabClientWnd* MdiClient() const { return m_wndMDIClient; }
+    tools::CClockWnd* ClockControl() const { return m_clockControl; }
+    CommandRouter& Router() { return m_router; }
+    ui::CommandMap& Commands() { return m_commands; }
+    WindowRegistry& Windows() { return m_windows; }
+
+    // Opens a document window as a tab of the MDI area and registers it;
+    // null (the window closed) when the registry refuses it.
+    QMdiSubWindow* OpenChild(
+        QWidget* window, WindowKind kind, ui::CommandMap* commands = nullptr, const QString& definition = {});
+    // Puts the registry's window list in place of the Window menu's list
+    // placeholder; run each time the menu opens.
+    void RefreshWindowMenu();
+
+    bool IsStarted() const { return m_started; }
+    bool IsRestorePending() const { return m_restorePending; }
+    void SetPrintPreview(bool active) { m_bPrintPreview = active; }
+
+    // MainStatusBarHost
+    void ShowLogErrors() override;
+    bool ManagesOwnSettings() const override;
+    void ShowSettings(int page) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool createBars();
+    void createPanes();
+    void removeRuntimeCommands();
+    void connectCommands();
+    ui::CommandMap* activeChildCommands() const;
+    MainFrameLayoutSections layoutSections() const;
+    void applyLayoutSections(const MainFrameLayoutSections& sections);
+    void applyPaneRights();
+    void createTrayIcon();
+    void oneSecondTick();
+    void housekeeping();
+    void closeDocumentWindows();
+    // Waits `ms` while the frame's windows keep painting.
+    void pause(int ms);
+    void waitForThread(BackgroundThreads::Thread thread);
+    void startStep1();
+    void startStep2();
+    void startStep3();
+    void startStep4();
+    void finishStartStep4();
+    void postStart(int step);
+    void writeLogonRecord();
+    void profileNotice();
+    // The trace switches and folder of the unattended options file.
+    void applyUnattendedLogging();
+    qint64 OnCompress(qint64 wParam, qint64 lParam);
+    qint64 OnSecure(qint64 wParam, qint64 lParam);
+    qint64 OnNewTheme(qint64 wParam, qint64 lParam);
+
+    ConsoleServices& m_services;
+    MainFrameNeighbours m_neighbours;
+    const CCommandLine& m_commandLine;
+    CSingleInstanceApp& m_instance;
+    const bool m_runtimeInstallation;
+    MainFrameLayoutFiles m_layoutFiles;
+    ui::CommandMap m_commands;
+    CommandPrivileges m_privileges;
+    CommandRouter m_router;
+    WindowRegistry m_windows;
+    MessageMap m_messages;
+    ui::KitColorManager m_colorManager;
+    ui::KitThemeManager m_themeManager;
+    ui::KitPaintManager m_paintManager;
+    ui::KitDockingPaneManager m_paneManager;
+    tools::ClassicClockTheme m_clockTheme;
+    ui::CSystemTray m_trayIcon;
+    KeepAlive m_keepAlive;
+    DeferredConnections m_deferred;
+    tools::EventLogSink& m_eventLog;
+    std::unique_ptr<StartupSplash> m_splash;
+    CMainStatusBar* m_wndStatusBar = nullptr;
+    CMarqueeStatusBar* m_wndAlarmBar = nullptr;
+    ui::CMyXTPTabClientWnd* m_wndMDIClient = nullptr;
+    std::array<QToolBar*, kBarCount> m_toolbars {};
+    std::array<ui::CCaptionControlBar*, 3> m_panes {};
+    tools::CClockWnd* m_clockControl = nullptr;
+    QHash<int, QTimer*> m_timers;
+    QList<QAction*> m_windowListActions;
+    YesNoQuestion m_question;
+    SplashFactory m_splashFactory;
+    bool m_bPrintPreview = false;
+    bool m_restorePending = false;
+    bool m_started = false;
+    bool m_taskbarButtonShown = true;
+    bool m_chartToolbarShown = false;
+    bool m_moduleImportPending = false;
+    int m_moduleImportBuild = 0;
+};
+
+} // namespace tw::shell

@@ -1,0 +1,321 @@
+// The main frame's set-up routines, its menu-bar and pane helpers and its
+// appearance.
+
+#include "console/shell/ui/CMainFrame.h"
+
+#include "console/access/SessionAccount.h"
+#include "console/access/ui/ChangePasswordDlg.h"
+#include "console/app/ConsoleServices.h"
+#include "console/core/InstalledSetting.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/ui/CMarqueeStatusBar.h"
+#include "console/settings/CPrefs.h"
+#include "console/settings/CResellerConfig.h"
+#include "console/settings/PrefsTable.h"
+#include "console/shell/CommandLine.h"
+#include "console/shell/ui/CMainStatusBar.h"
+#include "console/ui/BusyState.h"
+#include "console/ui/CAppearance.h"
+#include "console/ui/CCaptionControlBar.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
+#include "platform/hostinfo/HostInfo.h"
+#include "platform/service/ServiceControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace tw::shell {
+
+namespace {
+
+// The agent the product installs on this computer (its systemd unit).
+constexpr const char* kAgentService = "KOR Agent for Windows";
+constexpr const char* kAgentPort = "7251";
+
+// Installed settings of the default-account check, with the built-in values.
+constexpr const char* kDefaultAccountsName = "Default Accounts";
+constexpr const char* kDefaultAccounts = "programmer,simple,demo,filesync,helpdesk,system";
+constexpr const char* kDefaultPasswordName = "Default Account Password";
+constexpr const char* kDefaultPassword = "plumet";
+
+QString withoutMnemonic(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    return caption;
+}
+
+} // namespace
+
+void CMainFrame::connectCommands()
+{
+    // The prompts are the resource's texts, spelling included.
+    m_router.Bars().SetPrompt(ID_LAYOUT_DEFAULT, QStringLiteral("Restore default lauout\nDefault"));
+    m_router.Bars().SetPrompt(ID_TOGGLE_TASKBAR_BUTTON, QStringLiteral("Hide the taskbar button\nHide Taskbar Button"));
+    m_commands.OnCommand(ID_LAYOUT_DEFAULT, this, [this] { LoadLayout(m_layoutFiles.defaultFile); });
+    m_commands.OnCommand(ID_TOGGLE_TASKBAR_BUTTON, this, &CMainFrame::OnToggleTaskbarButton);
+    m_commands.OnUpdateCommand(ID_TOGGLE_TASKBAR_BUTTON, [this](QAction& action) {
+        action.setEnabled(true);
+        action.setCheckable(true);
+        action.setChecked(!m_taskbarButtonShown);
+    });
+    m_commands.OnCommand(ID_APP_EXIT, this, [this] { close(); });
+    for (int command = WindowRegistry::kFirstListedCommand;
+         command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
+        m_commands.OnCommand(command, this, [this, command] {
+            if (QWidget* window = m_windows.ListedWindow(command)) {
+                if (auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+                    m_wndMDIClient->setActiveSubWindow(child);
+            }
+        });
+    }
+}
+
+QMdiSubWindow* CMainFrame::OpenChild(
+    QWidget* window, WindowKind kind, ui::CommandMap* commands, const QString& definition)
+{
+    QMdiSubWindow* child = m_wndMDIClient->addSubWindow(window);
+    if (!m_windows.Add(window, kind, commands, definition)) {
+        child->close();
+        child->deleteLater();
+        return nullptr;
+    }
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+    return child;
+}
+
+void CMainFrame::RefreshWindowMenu()
+{
+    QMenu* popup = FindMenuBarPopup(QStringLiteral("Window"));
+    if (popup == nullptr)
+        return;
+    for (QAction* action : std::as_const(m_windowListActions)) {
+        popup->removeAction(action);
+        delete action;
+    }
+    m_windowListActions.clear();
+    QAction* place = m_router.Bars().Action(ID_WINDOW_LIST_PLACE);
+    place->setVisible(false);
+    const QWidget* active
+        = m_wndMDIClient->activeSubWindow() != nullptr ? m_wndMDIClient->activeSubWindow()->widget() : nullptr;
+    for (const WindowMenuItem& item : m_windows.BuildWindowMenu()) {
+        // Each listed window is an item of its own; the routed action of the
+        // command triggers it.
+        auto* action = new QAction(item.text, popup);
+        QAction* routed = m_router.Bars().Action(item.command);
+        connect(action, &QAction::triggered, routed, &QAction::trigger);
+        action->setCheckable(item.window != nullptr);
+        action->setChecked(item.window != nullptr && item.window == active);
+        popup->insertAction(place, action);
+        m_windowListActions.append(action);
+    }
+}
+
+void CMainFrame::ApplyAppearance()
+{
+    ui::CAppearance appearance(m_services.prefs());
+    appearance.SetColorManager(&m_colorManager)
+        .SetThemeManager(&m_themeManager)
+        .SetPaintManager(&m_paintManager)
+        .SetCommandBars(this)
+        .SetDockingPaneManager(&m_paneManager)
+        .SetTabClient(m_wndMDIClient);
+    appearance.Apply();
+    const ui::TabPaintSettings tabs
+        = appearance.PreferredTabs(int(m_services.prefs().GetValue(settings::kThemePosition)));
+    setTabPosition(Qt::AllDockWidgetAreas, ui::TabPositionOf(tabs.position));
+}
+
+void CMainFrame::RedrawAll()
+{
+    const ui::CBusyCursor busy;
+    repaint();
+    if (m_wndStatusBar != nullptr)
+        m_wndStatusBar->update();
+}
+
+void CMainFrame::ShowAlarmBar(bool show)
+{
+    m_wndAlarmBar->setVisible(show);
+    m_wndAlarmBar->UpdateMarqueeTimer();
+}
+
+bool CMainFrame::IsAlarmBarVisible() const
+{
+    return m_wndAlarmBar->isVisible();
+}
+
+bool CMainFrame::IsPaneOpen(int paneId) const
+{
+    const ui::CCaptionControlBar* pane = PaneBar(paneId);
+    return pane != nullptr && !pane->isHidden();
+}
+
+void CMainFrame::ShowPane(int paneId)
+{
+    if (ui::CCaptionControlBar* pane = PaneBar(paneId)) {
+        pane->show();
+        pane->raise();
+        pane->setFocus();
+    }
+}
+
+void CMainFrame::HidePane(int paneId)
+{
+    if (ui::CCaptionControlBar* pane = PaneBar(paneId))
+        pane->hide();
+}
+
+void CMainFrame::TogglePane(int paneId)
+{
+    if (IsPaneOpen(paneId))
+        HidePane(paneId);
+    else
+        ShowPane(paneId);
+}
+
+void CMainFrame::ShowChartToolbar()
+{
+    if (m_chartToolbarShown || m_toolbars[kChartBar] == nullptr)
+        return;
+    m_toolbars[kChartBar]->setVisible(true);
+    m_chartToolbarShown = true;
+}
+
+void CMainFrame::OnToggleTaskbarButton()
+{
+    m_taskbarButtonShown = !m_taskbarButtonShown;
+    // A tool window has no taskbar button; the frame shows again at once.
+    hide();
+    setWindowFlag(Qt::Tool, !m_taskbarButtonShown);
+    show();
+}
+
+QMenu* CMainFrame::FindMenuBarPopup(const QString& caption) const
+{
+    const QList<QAction*> popups = menuBar()->actions();
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+        if ((*it)->menu() != nullptr && withoutMnemonic((*it)->text()).compare(caption, Qt::CaseInsensitive) == 0)
+            return (*it)->menu();
+    }
+    return nullptr;
+}
+
+void CMainFrame::TrackMenuBarPopup(const QString& caption, const QPoint& globalPoint)
+{
+    if (QMenu* popup = FindMenuBarPopup(caption)) {
+        m_router.UpdateCommands(popup->actions());
+        popup->exec(globalPoint);
+    }
+}
+
+void CMainFrame::ResetOptionsLayoutMenus()
+{
+    for (const QString& caption : { QStringLiteral("Options"), QStringLiteral("Layout") }) {
+        QMenu* popup = FindMenuBarPopup(caption);
+        if (popup == nullptr)
+            continue;
+        popup->clear();
+        popup->addAction(QStringLiteral("None"))->setEnabled(false);
+    }
+}
+
+void CMainFrame::LoadFonts()
+{
+    QStringList lines;
+    for (const char* name : { "QuenraVT.fon", "andalemo.ttf" }) {
+        const QString path = m_services.programFolders().GetProgramFolder() + QLatin1StringView(name);
+        const int id = QFontDatabase::addApplicationFont(path);
+        const int loaded = id < 0 ? 0 : int(QFontDatabase::applicationFontFamilies(id).size());
+        const QString status = !QFile::exists(path) ? QStringLiteral("The system cannot find the file specified.")
+            : id < 0                                ? QStringLiteral("The font file could not be read.")
+                                                    : QStringLiteral("The operation completed successfully.");
+        lines << QStringLiteral("File ............: %1").arg(path);
+        lines << QStringLiteral("  Fonts loaded ..: %1").arg(loaded);
+        lines << QStringLiteral("  Status ........: %1").arg(status);
+    }
+    LogLines(QStringLiteral("Initializing Fonts"), lines, 0, 0);
+}
+
+void CMainFrame::SetEnvironment()
+{
+    QString folder = m_services.programFolders().GetProgramFolder();
+    const QString path = qEnvironmentVariable("PATH");
+    QStringList lines;
+    lines << QStringLiteral("Current directory ...: %1").arg(folder);
+    folder.truncate(std::max<qsizetype>(folder.lastIndexOf(QLatin1Char('/')), 0));
+    const qsizetype parentEnd = folder.lastIndexOf(QLatin1Char('/'));
+    if (parentEnd < 0) {
+        lines << QStringLiteral("Invalid directory - contact %1.").arg(m_services.resellerConfig().GetReseller());
+        LogLines(QStringLiteral("Setting Environment Variables"), lines, 0, 1);
+        return;
+    }
+    const QString parent = folder.left(parentEnd + 1);
+    const QString perl = parent + QStringLiteral("KOR Perl/bin");
+    const QString utilities = parent + QStringLiteral("KOR Utilities");
+    lines << QStringLiteral("Parent directory ....: %1").arg(parent);
+    lines << QStringLiteral("Perl directory ......: %1").arg(perl);
+    lines << QStringLiteral("Utilities directory .: %1").arg(utilities);
+    lines << QStringLiteral("Current PATH ........: %1").arg(path);
+    const QString value = perl + QLatin1Char(':') + utilities + QLatin1Char(':') + path;
+    lines << QStringLiteral("Setting PATH to .....: %1").arg(value);
+    qputenv("PATH", value.toLocal8Bit());
+    lines << QStringLiteral("PATH is now .........: %1").arg(qEnvironmentVariable("PATH"));
+    LogLines(QStringLiteral("Setting Environment Variables"), lines, 0, 0);
+}
+
+void CMainFrame::CreateLocalAgentDefinitions()
+{
+    AgentDefinitionStore& agents = m_neighbours.agents;
+    if (agents.GetCount() != 0)
+        return;
+    // Only where the agent's service is installed; its state does not matter.
+    if (!m_neighbours.services.Open(kAgentService) || !m_neighbours.services.Query(kAgentService))
+        return;
+    const hostinfo::CHostInfo host;
+    QString computer = QString::fromStdString(host.GetComputerName()).toLower();
+    if (!computer.isEmpty())
+        computer[0] = computer[0].toUpper();
+    const QString address
+        = host.FirstAddress().empty() ? QStringLiteral("127.0.0.1") : QString::fromStdString(host.FirstAddress());
+    const QString port = QString::fromLatin1(kAgentPort);
+    agents.AddAgentFields(
+        { QStringLiteral("Local"), QStringLiteral("127.0.0.1"), port, QStringLiteral("KOR agent on this computer") });
+    agents.AddAgentFields({ computer, address, port, QStringLiteral("KOR agent on ") + address });
+    agents.AddGroupFields(QStringLiteral("My Computers"), { computer }, 1);
+    agents.AddGroupFields(QStringLiteral("Windows Systems"), { computer }, 1);
+    agents.Save();
+}
+
+void CMainFrame::CheckDefaultAccount()
+{
+    if (m_commandLine.IsUnattended())
+        return;
+    access::CSessionAccount& session = m_services.sessionAccount();
+    const registry::Registry& machine = m_services.securityKeys().MachineRegistry();
+    const QStringList accounts = InstalledText(machine, kDefaultAccountsName, QString::fromLatin1(kDefaultAccounts))
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString password = InstalledText(machine, kDefaultPasswordName, QString::fromLatin1(kDefaultPassword));
+    const bool defaultAccount = std::any_of(accounts.begin(), accounts.end(), [&](const QString& account) {
+        return account.trimmed().compare(session.GetUserName(), Qt::CaseInsensitive) == 0;
+    });
+    if (!defaultAccount || session.GetPassword().compare(password, Qt::CaseInsensitive) != 0
+        || !session.HasPrivilege(Privilege::ChangeOwnPassword))
+        return;
+    const QString text = QStringLiteral("You are using a default KOR account and password. It is\n"
+                                        "recommended that you now change your password.\n"
+                                        "\n"
+                                        "Change password ?");
+    if (!m_question(this, QStringLiteral("Security Warning"), text))
+        return;
+    access::CChangePasswordDlg dialog(this, m_services.definitionServices(), m_services.authSvrClient(),
+        session.GetUserName(), m_services.messageboxes());
+    dialog.exec();
+}
+
+} // namespace tw::shell

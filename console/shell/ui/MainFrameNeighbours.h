@@ -1,0 +1,129 @@
+#pragma once
+// What the main frame asks of the console's parts that other subsystems
+// own: the background processing threads, web publishing, the agent
+// definitions, and the windows the frame's bars open. Each is the least
+// the frame uses; the owning subsystem implements it. Until it does,
+// AbsentNeighbours stands in: every request logs what is missing and does
+// nothing, and nothing it answers claims success. All of it is asked on
+// the UI thread; the frame's owner keeps the objects alive longer than
+// the frame.
+
+#include "console/shell/AlarmProcessor.h"
+#include "console/ui/CaptionBarDialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tw::service {
+class ServiceControl;
+}
+
+namespace tw::shell {
+
+// The alarms, Perl and trending threads of the application object.
+class BackgroundThreads {
+public:
+    enum Thread { Alarms = 0, Perl = 1, Trending = 2, ThreadCount = 3 };
+
+    virtual ~BackgroundThreads() = default;
+    // Starts the three threads, in the order of Thread.
+    virtual void Start() = 0;
+    // Puts an exit item at the head of the thread's queue.
+    virtual void QueueExit(Thread thread) = 0;
+    // The items still queued for the thread; thread-safe.
+    virtual int GetQueueCount(Thread thread) const = 0;
+};
+
+class WebPublisher {
+public:
+    virtual ~WebPublisher() = default;
+    virtual void Stop() = 0;
+    virtual void Restart() = 0;
+};
+
+// One agent of the agent definitions, as the first start defines it.
+struct LocalAgentFields {
+    QString title;
+    QString address;
+    QString port;
+    QString description;
+};
+
+// The user's agent definitions.
+class AgentDefinitionStore {
+public:
+    virtual ~AgentDefinitionStore() = default;
+    virtual int GetCount() const = 0;
+    // An enabled, pingable agent with icon 8, no proxy and no groups.
+    virtual void AddAgentFields(const LocalAgentFields& agent) = 0;
+    virtual void AddGroupFields(const QString& group, const QStringList& members, int flag) = 0;
+    // False, logged, when the definitions cannot be stored.
+    virtual bool Save() = 0;
+};
+
+// The windows the frame's bars and panes open: the caption buttons' two
+// dialogs and what the status bar's double-clicks ask for.
+class FrameWindows : public ui::CaptionBarDialogs {
+public:
+    virtual void ShowLogErrors() = 0;
+    virtual void ShowSettings(QWidget* mainWindow, int page) = 0;
+};
+
+// The start-up's window of progress: a bar of `steps` steps and a text.
+class StartupSplash {
+public:
+    virtual ~StartupSplash() = default;
+    virtual void SetProgress(int position) = 0;
+    virtual void SetText(const QString& text) = 0;
+    // The window shown; null when there is none to show (it is then not
+    // faded out).
+    virtual QWidget* Window() const = 0;
+};
+
+// What the post-logon start-up loads and opens of other subsystems.
+class StartupServices {
+public:
+    enum Database { ArchiveDatabase, PlaybackDatabase, SecurityDatabase };
+    // The stores the start-up loads that the console's services do not hold.
+    enum Store {
+        Favourites,
+        AlarmDefinitions,
+        FilterDefinitions,
+        SavedDisplays,
+        Sessions,
+        ReportDefinitions,
+        Tasks,
+        ServiceDisplayConfigurations,
+        AutomatedReportConfigurations,
+        GsmAddressBook,
+        TrendingDefinitions,
+        StoreCount,
+    };
+
+    virtual ~StartupServices() = default;
+    // A database that cannot be opened reports it itself and answers false.
+    virtual bool OpenDatabase(Database database) = 0;
+    // Inserts the logon record as a login row of the security database.
+    virtual bool AddSecurityLogin(const QString& text) = 0;
+    // True when the store was loaded (a missing file loads an empty store).
+    virtual bool LoadStore(Store store) = 0;
+    // TAPI for SMS notifications; its status lines are added to `lines`.
+    virtual bool InitTapi(QStringList& lines) = 0;
+    // The modal "Load Application Modules" dialog.
+    virtual void RunLoadModules(QWidget* parent) = 0;
+};
+
+struct MainFrameNeighbours {
+    CAlarmProcessor& alarms;
+    BackgroundThreads& threads;
+    WebPublisher& webPublisher;
+    AgentDefinitionStore& agents;
+    FrameWindows& windows;
+    // Where the frame looks for the agent's service on this computer.
+    service::ServiceControl& services;
+    StartupServices& startup;
+};
+
+} // namespace tw::shell
