@@ -12,10 +12,13 @@
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/RestartTicket.h"
+#include "console/shell/SessionStatus.h"
 #include "console/shell/UnattendedOperationDlg.h"
 #include "console/shell/UnattendedOptions.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
+#include "console/shell/ui/CMonitorSessionsDlg.h"
+#include "console/ui/BusyState.h"
 #include "console/ui/QtTrayShell.h"
 
 #include "common/security/MachineIdentity.h"
@@ -31,6 +34,7 @@ namespace tw::shell {
 namespace {
 
 constexpr int kUnattendedOperationCommand = 34077;
+constexpr int kMonitorUnattendedSessionsCommand = 34330;
 
 access::LogonOptions logonOptions(const CCommandLine& line)
 {
@@ -241,6 +245,7 @@ bool CSecClientApp::LogOn()
     access::CSessionAccount& session = services.sessionAccount();
     session.SetPassword(dialog.GetPassword());
     session.SetUserName(dialog.GetUserName());
+    services.sessionStatus().SetUserName(dialog.GetUserName());
     session.SetServerAddress(dialog.GetServerAddress());
     session.SetServerPort(dialog.GetServerPort());
     m_becomeFull = options.become && dialog.IsTrusted();
@@ -278,6 +283,8 @@ bool CSecClientApp::CreateMainFrame()
         return false;
     CMainFrame* window = frame.get();
     frame->Commands().OnCommand(kUnattendedOperationCommand, window, [this, window] { OnUnattendedOperation(window); });
+    frame->Commands().OnCommand(
+        kMonitorUnattendedSessionsCommand, window, [this, window] { OnMonitorUnattendedSessions(window); });
     m_mainWindow = std::move(frame);
     return true;
 }
@@ -314,6 +321,13 @@ void CSecClientApp::OnUnattendedOperation(QWidget* parent)
         session.GetUserName(), session.GetPassword(), session.GetServerAddress(), session.GetServerPort(), {},
         m_commandLine.IsSet(CCommandLine::kBecomeFlag) || m_commandLine.IsBecomeStandard() };
     CUnattendedOperationDlg dialog(parent, &services.settingsStore(), std::move(context));
+    dialog.DoModal();
+}
+
+void CSecClientApp::OnMonitorUnattendedSessions(QWidget* parent)
+{
+    const ui::CBusyCursor busy;
+    CMonitorSessionsDlg dialog(parent, m_services->authSvrClient(), m_services->clock());
     dialog.DoModal();
 }
 

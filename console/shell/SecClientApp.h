@@ -92,6 +92,8 @@ public:
 
     // Command 34077, "&Unattended Operation": the dialog over `parent`.
     void OnUnattendedOperation(QWidget* parent);
+    // Command 34330, "Monitor Unattended Sessions": the monitor over `parent`.
+    void OnMonitorUnattendedSessions(QWidget* parent);
 
 private:
     bool End(int exitCode);

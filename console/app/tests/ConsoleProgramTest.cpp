@@ -339,6 +339,13 @@ TEST_F(ConsoleProgramTest, AfterLogonTheUnattendedOperationCommandNeedsItsPrivil
     EXPECT_TRUE(report[1].startsWith(QStringLiteral("main|")) && report[1].endsWith(QStringLiteral("|0")));
     EXPECT_EQ(report[2], QStringLiteral("dialog|Unattended Operation - Configuration"));
 
+    // The monitor of unattended sessions opens from its command.
+    std::filesystem::remove(ReportPath());
+    EXPECT_EQ(Run(logOn, "wait,trigger:Monitor Unattended Sessions,cancel"), 0) << m_folder.read("output.txt");
+    report = Report();
+    ASSERT_EQ(report.size(), 3) << m_folder.read("report.txt");
+    EXPECT_EQ(report[2], QStringLiteral("dialog|Monitor Unattended Sessions"));
+
     // Without privilege 72 the command is refused.
     SetUsersPrivilege(static_cast<int>(shell::Privilege::InstallUnattendedOperation), false);
     std::filesystem::remove(ReportPath());
