@@ -22,6 +22,7 @@
 #include "platform/filetypes/tests/TempDesktop.h"
 #include "platform/mail/XdgEmailClient.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
 #include <QApplication>
@@ -115,12 +116,6 @@ protected:
             DesktopQuoted(program) + QStringLiteral(" --flag \"two words\" %f"));
         m_desktop.SetDefault(QStringLiteral("text/plain"), QStringLiteral("viewer.desktop"));
         return program;
-    }
-    void InstallMailer() const
-    {
-        WriteScript(m_folder.file("bin/xdg-email"),
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_RECORD.tmp\"; done\n"
-            "mv \"$TW_RECORD.tmp\" \"$TW_RECORD\"\n");
     }
     static void WriteScript(const std::string& path, const std::string& body)
     {
@@ -368,7 +363,7 @@ TEST_F(CExportFormatTest, FixedSelectionOptionsKeepTheStoredLayout)
 
 TEST_F(CExportFormatTest, MailSendsThePreviewAndSaveWritesItWithoutMark)
 {
-    InstallMailer();
+    const testsupport::RecordingProgram mailer(m_folder, m_environment, "xdg-email");
     QMdiArea area;
     auto* frame = new QWidget;
     QMdiSubWindow* sub = area.addSubWindow(frame);
@@ -380,9 +375,10 @@ TEST_F(CExportFormatTest, MailSendsThePreviewAndSaveWritesItWithoutMark)
 
     Press(dialog, CExportFormat::IDC_EMAIL);
     const QString attachment = CTextFile().GetFileName();
-    EXPECT_EQ(Recorded(),
-        (QStringList { QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Display - Processes"),
-            QStringLiteral("--attach"), attachment }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
+    EXPECT_EQ(mailer.arguments(),
+        (std::vector<std::string> {
+            "--utf8", "--subject", "Display - Processes", "--attach", attachment.toStdString() }));
     EXPECT_EQ(ReadAll(attachment),
         QByteArray("\xEF\xBB\xBF"
                    "edited\r\nby hand"));

@@ -15,12 +15,12 @@
 
 #include "platform/mail/XdgEmailClient.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace clogfile_view_test {
 
@@ -270,19 +269,12 @@ TEST_F(CLogfileViewTest, SaveWritesDummyChildrenOfEntriesNeverExpanded)
     EXPECT_EQ(folder.read("saved log.txt"), "first\r\n   Dummy\r\nsecond\r\nthird\r\n   a\r\n      b");
 }
 
-// A recording "xdg-email" on PATH writes its arguments, one a line, and
-// renames its record into place when done.
 TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
 {
     testsupport::TempFolder folder("tw-logfile");
     testsupport::EnvironmentOverride environment;
-    environment.set("PATH", folder.makeFolder("bin") + ":/usr/bin:/bin");
     environment.set("TMPDIR", folder.makeFolder("it's \"tmp\""));
-    environment.set("TW_RECORD", folder.file("record"));
-    folder.write("bin/xdg-email",
-        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_RECORD.tmp\"; done\n"
-        "mv \"$TW_RECORD.tmp\" \"$TW_RECORD\"\n");
-    std::filesystem::permissions(folder.file("bin/xdg-email"), std::filesystem::perms::owner_all);
+    const testsupport::RecordingProgram mailer(folder, environment, "xdg-email");
     CProgramFolders folders;
     const ServiceRootRegistration root({ .programFolders = &folders });
     mail::XdgEmailClient mail;
@@ -297,11 +289,10 @@ TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
     EXPECT_TRUE(send->isEnabled());
 
     send->trigger();
-    const QString record = QString::fromStdString(folder.file("record"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
     const QString attachment = QDir(folders.GetTempFolder()).filePath(u"Logfile.txt"_s);
-    EXPECT_EQ(QString::fromStdString(folder.read("record")),
-        u"--utf8\n--subject\nLogfile - Errors\n--attach\n"_s + attachment + u'\n');
+    EXPECT_EQ(mailer.arguments(),
+        (std::vector<std::string> { "--utf8", "--subject", "Logfile - Errors", "--attach", attachment.toStdString() }));
     QFile attached(attachment);
     ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
     EXPECT_EQ(attached.readAll(), "failed\r\n   Dummy");
