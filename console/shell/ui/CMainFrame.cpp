@@ -145,8 +145,8 @@ bool CMainFrame::Create()
         setMaximumSize(screen->size() + QSize(kBeyondScreen, kBeyondScreen));
 
     setMenuBar(BuildMainMenuBar(m_router.Bars(), this));
-    m_shortcuts = new CommandShortcuts(*this, [this](int command) { m_router.Execute(command); });
-    m_shortcuts->Install(m_services.commandTexts().BuildFromMenu(*menuBar()));
+    auto* shortcuts = new CommandShortcuts(*this, [this](int command) { m_router.Execute(command); });
+    shortcuts->Install(m_services.commandTexts().BuildFromMenu(*menuBar()));
     if (QMenu* window = FindMenuBarPopup(QStringLiteral("Window")))
         connect(window, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
     if (!createBars())

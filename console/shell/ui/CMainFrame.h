@@ -71,7 +71,6 @@ class TrayShell;
 namespace tw::shell {
 
 class CMainStatusBar;
-class CommandShortcuts;
 
 struct MainFrameContext {
     ConsoleServices& services;
@@ -291,7 +290,6 @@ private:
     std::array<QToolBar*, kBarCount> m_toolbars {};
     std::array<ui::CCaptionControlBar*, 3> m_panes {};
     tools::CClockWnd* m_clockControl = nullptr;
-    CommandShortcuts* m_shortcuts = nullptr;
     QHash<int, QTimer*> m_timers;
     QList<QAction*> m_windowListActions;
     YesNoQuestion m_question;

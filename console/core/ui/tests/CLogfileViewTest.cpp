@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace clogfile_view_test {
 
 using namespace tw;
