@@ -32,6 +32,14 @@ CommandRouter::Outcome CommandRouter::Execute(int command)
     // change of user or profile, and accelerators skip the menus.
     if (!m_privileges.IsPermitted(command, m_session))
         return Outcome::Refused;
+    if (m_interceptor != nullptr && m_interceptor->Takes(command)) {
+        QAction* shown = m_bars.Action(command);
+        m_interceptor->OnUpdateCommand(command, *shown);
+        if (!shown->isEnabled())
+            return Outcome::Disabled;
+        m_interceptor->OnCommand(command);
+        return Outcome::Ran;
+    }
     ui::CommandMap* target = targetOf(command);
     if (target == nullptr)
         return Outcome::NoHandler;
@@ -58,6 +66,12 @@ void CommandRouter::UpdateCommands(const QList<QAction*>& shown)
         const int command = ui::CommandMap::CommandOf(action);
         if (command == 0)
             continue;
+        if (m_interceptor != nullptr && m_interceptor->Takes(command)) {
+            m_interceptor->OnUpdateCommand(command, *action);
+            if (!m_privileges.IsPermitted(command, m_session))
+                action->setEnabled(false);
+            continue;
+        }
         ui::CommandMap* target = targetOf(command);
         if (target == nullptr) {
             action->setEnabled(false);

@@ -29,6 +29,18 @@
 
 namespace tw::shell {
 
+// Commands a frame numbers while it runs (its favourites menu), taken
+// ahead of the routing, as a frame's own command dispatch takes them before
+// its windows see them.
+class CommandInterceptor {
+public:
+    virtual ~CommandInterceptor() = default;
+    virtual bool Takes(int command) const = 0;
+    virtual void OnCommand(int command) = 0;
+    // Brings the command's action up to date; it may leave it as it is.
+    virtual void OnUpdateCommand(int command, QAction& action) = 0;
+};
+
 class CommandRouter final : public ui::MenuCommandOwner {
 public:
     // The map of the active child window; null when no child is active.
@@ -53,6 +65,10 @@ public:
     // Runs a command as a trigger of its menu item does.
     Outcome Execute(int command);
 
+    // Commands the interceptor takes go to it before any window; null: none.
+    // It must outlive the router or be reset first.
+    void SetInterceptor(CommandInterceptor* interceptor) { m_interceptor = interceptor; }
+
     // Brings every shown action up to date.
     void UpdateCommandUI();
     // The same pass over other actions that carry a command id (a context
@@ -74,6 +90,7 @@ private:
     const CommandPrivileges& m_privileges;
     const SessionPrivileges& m_session;
     ui::CommandMap m_bars;
+    CommandInterceptor* m_interceptor = nullptr;
     QTimer m_idle;
 };
 

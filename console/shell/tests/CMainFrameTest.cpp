@@ -309,7 +309,8 @@ TEST_F(CMainFrameTest, AFirstStartDefinesTheLocalAgentOnlyWhereItsServiceIsInsta
     const MainFrameNeighbours absent = Neighbours();
     const auto makeFrame = [&] {
         auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
-            { absent.alarms, absent.threads, absent.webPublisher, agents, absent.windows, services, absent.startup },
+            { absent.alarms, absent.threads, absent.webPublisher, agents, absent.windows, services, absent.startup,
+                absent.favourites, absent.sessions },
             m_commandLine, m_instance, m_tray, false });
         EXPECT_TRUE(frame->Create());
         return frame;

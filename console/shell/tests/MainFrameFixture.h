@@ -61,13 +61,14 @@ protected:
         ASSERT_TRUE(session.LoadSessionProfile());
     }
 
-    MainFrameNeighbours Neighbours(BackgroundThreads* threads = nullptr)
+    // The absent neighbours, with the threads, favourites and sessions given.
+    MainFrameNeighbours Neighbours(
+        BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SessionTitles* sessions = nullptr)
     {
-        MainFrameNeighbours neighbours = m_absent.Neighbours();
-        return threads == nullptr
-            ? neighbours
-            : MainFrameNeighbours { neighbours.alarms, *threads, neighbours.webPublisher, neighbours.agents,
-                  neighbours.windows, neighbours.services, neighbours.startup };
+        const MainFrameNeighbours absent = m_absent.Neighbours();
+        return { absent.alarms, threads != nullptr ? *threads : absent.threads, absent.webPublisher, absent.agents,
+            absent.windows, absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
+            sessions != nullptr ? *sessions : absent.sessions };
     }
 
     std::unique_ptr<CMainFrame> MakeFrame(bool runtimeInstallation = false, BackgroundThreads* threads = nullptr)

@@ -81,10 +81,10 @@ class MainFrameStartTest : public test::MainFrameFixture {
 protected:
     std::unique_ptr<CMainFrame> StartFrame()
     {
-        MainFrameNeighbours neighbours = Neighbours();
+        MainFrameNeighbours neighbours = Neighbours(nullptr, m_favourites, m_sessions);
         auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
             { neighbours.alarms, neighbours.threads, neighbours.webPublisher, neighbours.agents, neighbours.windows,
-                neighbours.services, m_startup },
+                neighbours.services, m_startup, neighbours.favourites, neighbours.sessions },
             m_commandLine, m_instance, m_tray, false, &m_events });
         EXPECT_TRUE(frame->Create());
         frame->SetSplashFactory([this](QWidget*, int steps) {
@@ -106,6 +106,9 @@ protected:
 
     testsupport::EnvironmentOverride m_environment;
     RecordingStartup m_startup { m_absent };
+    // Null: the absent ones.
+    Favourites* m_favourites = nullptr;
+    SessionTitles* m_sessions = nullptr;
     QList<int> m_positions;
     int m_splashes = 0;
     int m_steps = 0;

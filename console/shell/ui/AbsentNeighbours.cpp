@@ -16,7 +16,7 @@ AbsentNeighbours::~AbsentNeighbours() = default;
 
 MainFrameNeighbours AbsentNeighbours::Neighbours()
 {
-    return { *this, *this, *this, *this, *this, *m_services, *this };
+    return { *this, *this, *this, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part)

@@ -3,7 +3,8 @@
 // each request writes one "Not available" entry to the diagnostic log
 // naming the part, and does nothing. The thread queues are always empty,
 // no alarm is outstanding, no agent is defined and storing agents fails;
-// no database opens, no store loads and there is no TAPI.
+// no database opens, no store loads and there is no TAPI. The favourites
+// hold no node and there is no saved session.
 // The service manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
@@ -17,7 +18,9 @@ class AbsentNeighbours final : public CAlarmProcessor,
                                public WebPublisher,
                                public AgentDefinitionStore,
                                public FrameWindows,
-                               public StartupServices {
+                               public StartupServices,
+                             public Favourites,
+                             public SessionTitles {
 public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
@@ -52,6 +55,13 @@ public:
     bool LoadStore(Store store) override;
     bool InitTapi(QStringList& lines) override;
     void RunLoadModules(QWidget* parent) override;
+
+    int GetFavouriteCount() const override { return 0; }
+    FavouriteNode* GetFavourite(int) override { return nullptr; }
+    FavouriteNode* FindFavourite(int) override { return nullptr; }
+
+    QStringList GetTitles() const override { return {}; }
+    QList<QStringList> GetMappedTitles() const override { return {}; }
 
 private:
     static void missing(const QString& part);

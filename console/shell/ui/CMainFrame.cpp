@@ -1,5 +1,6 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/access/DefinitionAccess.h"
 #include "console/access/SessionAccount.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
@@ -106,6 +107,13 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     , m_keepAlive(
           m_services.authSvrClient(), m_services.clock(), [this] { return m_services.sessionAccount().GetUserName(); })
     , m_eventLog(context.eventLog != nullptr ? *context.eventLog : context.services.eventLog())
+    , m_favouritesMenu(
+          m_neighbours.favourites, m_router.Bars(),
+          [this](const QStringList& lines) {
+              const access::CDefinitionAccess access(lines, m_services.sessionAccount());
+              return access.CanEdit() || access.CanExecute();
+          },
+          [this] { return isDisplayActive(); })
 {
     setObjectName(QStringLiteral("CMainFrame"));
     for (int id : { kKeepAliveTimer, kExpireAlarmsTimer, kHousekeepingTimer, kTrayIconTimer, kOneSecondTimer }) {
@@ -128,10 +136,12 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
         SendSessionStatus(m_commandLine, m_services.sessionStatus(), m_services.authSvrClient(), error);
     });
     connectCommands();
+    m_router.SetInterceptor(&m_favouritesMenu);
 }
 
 CMainFrame::~CMainFrame()
 {
+    m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);
 }
 

@@ -27,6 +27,7 @@
 #include "console/shell/MessageMap.h"
 #include "console/shell/WindowRegistry.h"
 #include "console/shell/ui/DeferredConnections.h"
+#include "console/shell/ui/FavouritesMenu.h"
 #include "console/shell/ui/KeepAlive.h"
 #include "console/shell/ui/MainFrameLayout.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
@@ -192,6 +193,11 @@ public:
     void TrackMenuBarPopup(const QString& caption, const QPoint& globalPoint);
     // Empties the "Options" and "Layout" popups down to a disabled "None".
     void ResetOptionsLayoutMenus();
+    // Rebuilds the favourites popup (the last popup captioned "Favourites"
+    // or "Favorites"): its first two items stay, the current collection's
+    // nodes follow when the profile grants the favourites window.
+    void BuildFavouritesMenu();
+    const FavouritesMenu& FavouritesCommands() const { return m_favouritesMenu; }
     void LoadFonts();
     void SetEnvironment();
     void CreateLocalAgentDefinitions();
@@ -258,6 +264,10 @@ private:
     void profileNotice();
     // The trace switches and folder of the unattended options file.
     void applyUnattendedLogging();
+    // Finds the session the console was started with and has it applied.
+    void startSession();
+    // A display window is the active document window.
+    bool isDisplayActive() const;
     qint64 OnCompress(qint64 wParam, qint64 lParam);
     qint64 OnSecure(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
@@ -301,6 +311,7 @@ private:
     bool m_chartToolbarShown = false;
     bool m_moduleImportPending = false;
     int m_moduleImportBuild = 0;
+    FavouritesMenu m_favouritesMenu;
 };
 
 } // namespace tw::shell

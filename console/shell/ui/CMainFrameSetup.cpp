@@ -225,6 +225,43 @@ void CMainFrame::ResetOptionsLayoutMenus()
     }
 }
 
+void CMainFrame::BuildFavouritesMenu()
+{
+    QMenu* popup = nullptr;
+    const QList<QAction*> popups = menuBar()->actions();
+    for (auto it = popups.rbegin(); it != popups.rend() && popup == nullptr; ++it) {
+        const QString caption = withoutMnemonic((*it)->text());
+        if ((*it)->menu() != nullptr
+            && (caption.compare(QStringLiteral("Favourites"), Qt::CaseInsensitive) == 0
+                || caption.compare(QStringLiteral("Favorites"), Qt::CaseInsensitive) == 0))
+            popup = (*it)->menu();
+    }
+    if (popup == nullptr)
+        return;
+    const QList<QAction*> items = popup->actions();
+    for (qsizetype i = items.size() - 1; i >= 2; --i) {
+        QAction* item = items.at(i);
+        popup->removeAction(item);
+        // The favourites' own items are the bar map's; the separator and
+        // the folders' popups belong to this popup.
+        if (item->menu() != nullptr)
+            delete item->menu();
+        else if (item->parent() == popup)
+            delete item;
+    }
+    m_favouritesMenu.Clear();
+    if (!m_services.sessionAccount().HasPrivilege(Privilege::UseFavorites))
+        return;
+    m_favouritesMenu.Build(*popup);
+}
+
+bool CMainFrame::isDisplayActive() const
+{
+    const QMdiSubWindow* child = m_wndMDIClient != nullptr ? m_wndMDIClient->activeSubWindow() : nullptr;
+    const OpenWindow* open = child != nullptr ? m_windows.Find(child->widget()) : nullptr;
+    return open != nullptr && open->kind == WindowKind::Display;
+}
+
 void CMainFrame::LoadFonts()
 {
     QStringList lines;

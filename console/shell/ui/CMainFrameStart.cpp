@@ -18,8 +18,10 @@
 #include "console/shell/CommandLine.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "console/shell/SessionStatus.h"
 #include "console/shell/SessionStatusReport.h"
 #include "console/shell/SplashSteps.h"
+#include "console/shell/ui/StartSession.h"
 #include "console/tools/EventLogWriter.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
@@ -190,11 +192,7 @@ void CMainFrame::startStep4()
         LogLines(
             QStringLiteral("Not available"), { QStringLiteral("Service-host mode is not part of this build.") }, 0, 1);
     if (!m_commandLine.GetSessionTitle().isEmpty())
-        LogLines(QStringLiteral("Unattended Action"),
-            { QStringLiteral("Session Found ........: 0"), QStringLiteral("Map Index ............: -1"),
-                QStringLiteral("Configuration Index ..: -1"),
-                QStringLiteral("Session ..............: ") + m_commandLine.GetSessionTitle() },
-            0, 0);
+        startSession();
     if (!m_commandLine.IsUnattended()) {
         SetSplashStep(20);
         CheckModuleImport();
@@ -214,17 +212,17 @@ void CMainFrame::startStep4()
     else
         m_started = true;
     ShowAlarmBar(false);
-    // The selection bars are not part of this build: the favourites tree is
-    // empty, so the selection pane comes forward.
-    ShowPane(kSelectionPane);
+    const bool hasFavourites = m_neighbours.favourites.GetFavouriteCount() > 0;
+    ShowPane(hasFavourites ? kFavouritesPane : kSelectionPane);
     if (!m_runtimeInstallation)
         LoadLayout(m_layoutFiles.layoutFile);
-    if (session.HasPrivilege(Privilege::UseClassicMode) && !IsPaneOpen(kFavouritesPane))
+    if (!hasFavourites && session.HasPrivilege(Privilege::UseClassicMode) && !IsPaneOpen(kFavouritesPane))
         ShowPane(kSelectionPane);
     if (!session.HasPrivilege(Privilege::UseClassicMode))
         HidePane(kSelectionPane);
     if (!session.HasPrivilege(Privilege::UseFavorites))
         HidePane(kFavouritesPane);
+    BuildFavouritesMenu();
     ResetOptionsLayoutMenus();
 
     SetSplashStep(25);
@@ -383,6 +381,19 @@ void CMainFrame::CheckModuleImport()
     m_moduleImportBuild = stored;
     if (!m_runtimeInstallation)
         m_neighbours.startup.RunLoadModules(this);
+}
+
+void CMainFrame::startSession()
+{
+    const QString name = m_commandLine.GetSessionTitle();
+    const StartSessionHit hit
+        = FindStartSession(name, m_neighbours.sessions.GetTitles(), m_neighbours.sessions.GetMappedTitles());
+    LogLines(QStringLiteral("Unattended Action"), StartSessionLines(hit, name), 0, 0);
+    if (!hit.found)
+        return;
+    m_services.sessionStatus().SetSession(hit.title);
+    QCoreApplication::postEvent(
+        this, new RegisteredMessageEvent(MessageRegistry::type(RegisteredMessage::ApplyConfig), 0, hit.Locator()));
 }
 
 } // namespace tw::shell
