@@ -19,8 +19,8 @@ class AbsentNeighbours final : public CAlarmProcessor,
                                public AgentDefinitionStore,
                                public FrameWindows,
                                public StartupServices,
-                             public Favourites,
-                             public SessionTitles {
+                               public Favourites,
+                               public SessionTitles {
 public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;

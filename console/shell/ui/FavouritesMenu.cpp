@@ -33,7 +33,8 @@ void setIconSize(QMenu& popup)
 
 } // namespace
 
-FavouritesMenu::FavouritesMenu(Favourites& favourites, ui::CommandMap& bars, AccessTest access, DisplayTest displayActive)
+FavouritesMenu::FavouritesMenu(
+    Favourites& favourites, ui::CommandMap& bars, AccessTest access, DisplayTest displayActive)
     : m_favourites(favourites)
     , m_bars(bars)
     , m_access(std::move(access))
