@@ -377,5 +377,37 @@ TEST_F(CMainFrameTest, TheDefaultAccountWarningAsksOnlyForADefaultAccountAndPass
     }
 }
 
+TEST_F(CMainFrameTest, APaneCommandTogglesThePaneAndItsCheckFollows)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    frame->show();
+    QAction command;
+    frame->UpdatePaneCheck(CMainFrame::kDisplayCyclerPane, command);
+    EXPECT_TRUE(command.isCheckable());
+    EXPECT_FALSE(command.isChecked()) << "the cycler starts closed";
+
+    frame->TogglePane(CMainFrame::kDisplayCyclerPane);
+    EXPECT_TRUE(frame->PaneBar(CMainFrame::kDisplayCyclerPane)->isVisible());
+    frame->UpdatePaneCheck(CMainFrame::kDisplayCyclerPane, command);
+    EXPECT_TRUE(command.isChecked());
+
+    frame->TogglePane(CMainFrame::kDisplayCyclerPane);
+    EXPECT_FALSE(frame->IsPaneOpen(CMainFrame::kDisplayCyclerPane));
+    frame->UpdatePaneCheck(CMainFrame::kDisplayCyclerPane, command);
+    EXPECT_FALSE(command.isChecked());
+}
+
+TEST_F(CMainFrameTest, TheClockControlIsLargerWithLargeIcons)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    EXPECT_EQ(frame->ClockControl()->size(), QSize(110, 22));
+    frame->ToolBar(CMainFrame::kClockBar)->setIconSize(QSize(32, 32));
+    EXPECT_EQ(frame->ClockControl()->size(), QSize(160, 32));
+    frame->ToolBar(CMainFrame::kClockBar)->setIconSize(QSize(16, 16));
+    EXPECT_EQ(frame->ClockControl()->size(), QSize(110, 22));
+}
+
 } // namespace cmain_frame_test
 } // namespace tw::shell

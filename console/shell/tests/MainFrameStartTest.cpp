@@ -5,8 +5,10 @@
 #include "console/settings/PrefsTable.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
+#include "console/shell/SessionStatus.h"
 #include "console/shell/UnattendedOptions.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/tests/SampleFavourites.h"
 #include "console/shell/ui/CSplashWnd.h"
 #include "console/tools/tests/RecordedEvents.h"
 #include "testing/EnvironmentOverride.h"
@@ -15,7 +17,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,48 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The saved sessions' titles, as given.
+class ListedSessions final : public SessionTitles {
+public:
+    ListedSessions(QStringList own, QList<QStringList> mapped)
+        : m_own(std::move(own))
+        , m_mapped(std::move(mapped))
+    {
+    }
+    QStringList GetTitles() const override { return m_own; }
+    QList<QStringList> GetMappedTitles() const override { return m_mapped; }
+
+private:
+    QStringList m_own;
+    QList<QStringList> m_mapped;
+};
+
+// Notes the wParam and lParam of every "RegisteredMessage::ApplyConfig"
+// while it filters the application's events.
+class ApplyConfigRecorder final : public QObject {
+public:
+    QList<std::pair<qint64, qint64>> posted;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == MessageRegistry::type(RegisteredMessage::ApplyConfig)) {
+            const auto* message = static_cast<const RegisteredMessageEvent*>(event);
+            posted.append({ message->wParam(), message->lParam() });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The title of the docking pane whose tab is in front.
+QString FrontPane(const CMainFrame& frame)
+{
+    for (const QTabBar* tabs : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (tabs->isVisible())
+            return tabs->tabText(tabs->currentIndex());
+    }
+    return {};
+}
 
 class MainFrameStartTest : public test::MainFrameFixture {
 protected:
@@ -215,6 +261,92 @@ TEST_F(MainFrameStartTest, TheSplashWindowFadesOutWhenTheSettingsAskForIt)
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
         [](const QWidget* window) { return dynamic_cast<const ui::CFadeWnd*>(window) != nullptr; }));
+}
+
+TEST_F(MainFrameStartTest, TheSessionNamedAtStartIsLookedUpRecordedAndApplied)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    // Only the first mapping spells it exactly: the exact passes come first.
+    ListedSessions sessions({ QStringLiteral("Daily"), QStringLiteral("NIGHTLY") },
+        { { QStringLiteral("Weekly"), QStringLiteral("Nightly") }, { QStringLiteral("Nightly") } });
+    m_sessions = &sessions;
+    m_commandLine.Parse(QStringLiteral("console -session=Nightly"));
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    ApplyConfigRecorder applied;
+    qApp->installEventFilter(&applied);
+    const auto frame = StartFrame();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&applied);
+
+    const auto unattended = log.WithTitle(QStringLiteral("Unattended Action"));
+    ASSERT_EQ(unattended.size(), 1u);
+    EXPECT_EQ(unattended.front()->GetLines(),
+        (QStringList { QStringLiteral("Session Found ........: 1"), QStringLiteral("Map Index ............: 1"),
+            QStringLiteral("Configuration Index ..: 1"), QStringLiteral("Session ..............: Nightly") }));
+    EXPECT_EQ(m_services.sessionStatus().GetSession(), QStringLiteral("Nightly"));
+    ASSERT_EQ(applied.posted.size(), 1);
+    EXPECT_EQ(applied.posted.front(), (std::pair<qint64, qint64>(0, (1 << 16) | 1)));
+}
+
+TEST_F(MainFrameStartTest, ASessionNotFoundIsOnlyLogged)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    ListedSessions sessions({ QStringLiteral("Daily") }, { { QStringLiteral("Weekly") } });
+    m_sessions = &sessions;
+    m_commandLine.Parse(QStringLiteral("console -cfg=Nightly"));
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    ApplyConfigRecorder applied;
+    qApp->installEventFilter(&applied);
+    const auto frame = StartFrame();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&applied);
+
+    const auto unattended = log.WithTitle(QStringLiteral("Unattended Action"));
+    ASSERT_EQ(unattended.size(), 1u);
+    EXPECT_EQ(unattended.front()->GetLines().front(), QStringLiteral("Session Found ........: 0"));
+    EXPECT_EQ(unattended.front()->GetLines().at(1), QStringLiteral("Map Index ............: -1"));
+    EXPECT_EQ(m_services.sessionStatus().GetSession(), QLatin1StringView(CSessionStatus::kInteractiveSession));
+    EXPECT_TRUE(applied.posted.isEmpty());
+}
+
+TEST_F(MainFrameStartTest, ThePaneComesForwardByTheFavouritesAndTheRightsAndTheMenuIsBuilt)
+{
+    using sample_favourites::SampleFavourites;
+    const struct {
+        const char* what;
+        bool favourite;
+        std::initializer_list<int> rights;
+        bool selectionOpen;
+        bool favouritesOpen;
+        // The pane in front of the other.
+        int front;
+        qsizetype menuItems;
+    } cases[] = {
+        { "a favourite and both rights", true, { 87, 89 }, true, true, CMainFrame::kFavouritesPane, 4 },
+        { "no favourite and both rights", false, { 87, 89 }, true, true, CMainFrame::kSelectionPane, 2 },
+        { "a favourite, no selection window", true, { 87 }, false, true, CMainFrame::kFavouritesPane, 4 },
+        { "a favourite, no favourites window", true, { 89 }, true, false, CMainFrame::kSelectionPane, 2 },
+    };
+    m_environment.set("PATH", "/usr/bin");
+    for (const auto& row : cases) {
+        SampleFavourites favourites;
+        if (row.favourite)
+            favourites.Add(QStringLiteral("Disk Space"), 0);
+        favourites.Renumber();
+        m_favourites = &favourites;
+        LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), row.rights);
+        const auto frame = StartFrame();
+        ASSERT_TRUE(frame->IsTimerActive(CMainFrame::kTrayIconTimer)) << row.what;
+        EXPECT_EQ(frame->IsPaneOpen(CMainFrame::kSelectionPane), row.selectionOpen) << row.what;
+        EXPECT_EQ(frame->IsPaneOpen(CMainFrame::kFavouritesPane), row.favouritesOpen) << row.what;
+        EXPECT_EQ(FrontPane(*frame), frame->PaneBar(row.front)->windowTitle()) << row.what;
+        const QMenu* popup = frame->FindMenuBarPopup(QStringLiteral("Favorites"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->actions().size(), row.menuItems) << row.what;
+        m_favourites = nullptr;
+    }
 }
 
 TEST(MainFrameLogonRecordTest, TheLineBlockStaysAlignedForAnyProductName)

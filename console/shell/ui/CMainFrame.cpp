@@ -40,6 +40,7 @@ namespace tw::shell {
 namespace {
 
 constexpr int kStateVersion = 2;
+constexpr int kLargeIconSize = 32;
 
 struct BarRow {
     const char* title;
@@ -236,7 +237,12 @@ bool CMainFrame::createBars()
     // The clock control is the "Clock" bar's one button.
     m_clockControl = new tools::CClockWnd(m_toolbars[kClockBar], m_services.clock(), m_clockTheme);
     m_clockControl->setObjectName(QString::number(tools::CClockWnd::kControlId));
-    m_clockControl->setFixedSize(110, 22);
+    // Larger with the bars' large icons.
+    const auto sizeClock = [this](const QSize& icons) {
+        m_clockControl->setFixedSize(icons.width() >= kLargeIconSize ? QSize(160, 32) : QSize(110, 22));
+    };
+    sizeClock(m_toolbars[kClockBar]->iconSize());
+    connect(m_toolbars[kClockBar], &QToolBar::iconSizeChanged, m_clockControl, sizeClock);
     m_toolbars[kClockBar]->addWidget(m_clockControl);
     m_toolbars[kClockBar]->hide();
     return true;

@@ -179,7 +179,10 @@ public:
     void RedrawAll();
     void ShowAlarmBar(bool show);
     bool IsAlarmBarVisible() const;
+    // Closes the pane when it is visible, else shows it with the focus.
     void TogglePane(int paneId);
+    // A pane command's check mark: on while the pane is open.
+    void UpdatePaneCheck(int paneId, QAction& action) const;
     bool IsPaneOpen(int paneId) const;
     void ShowPane(int paneId);
     void HidePane(int paneId);

@@ -173,10 +173,18 @@ void CMainFrame::HidePane(int paneId)
 
 void CMainFrame::TogglePane(int paneId)
 {
-    if (IsPaneOpen(paneId))
+    // A pane behind another's tab is not visible: it comes forward.
+    const ui::CCaptionControlBar* pane = PaneBar(paneId);
+    if (pane != nullptr && pane->isVisible())
         HidePane(paneId);
     else
         ShowPane(paneId);
+}
+
+void CMainFrame::UpdatePaneCheck(int paneId, QAction& action) const
+{
+    action.setCheckable(true);
+    action.setChecked(IsPaneOpen(paneId));
 }
 
 void CMainFrame::ShowChartToolbar()
