@@ -173,9 +173,7 @@ void CMainFrame::HidePane(int paneId)
 
 void CMainFrame::TogglePane(int paneId)
 {
-    // A pane behind another's tab is not visible: it comes forward.
-    const ui::CCaptionControlBar* pane = PaneBar(paneId);
-    if (pane != nullptr && pane->isVisible())
+    if (IsPaneOpen(paneId))
         HidePane(paneId);
     else
         ShowPane(paneId);
