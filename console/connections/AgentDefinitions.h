@@ -113,7 +113,6 @@ public:
     CAgentDefinition& GetAgentAt(int index) { return m_agents[std::size_t(index)]; }
     const CAgentGroup& GetGroupAt(int index) const { return m_groups[std::size_t(index)]; }
     CAgentGroup& GetGroupAt(int index) { return m_groups[std::size_t(index)]; }
-    CProxyServers& GetProxyServers() const { return m_proxies; }
 
     // The titles of the enabled agents in list order.
     QStringList GetEnabledAgentNames() const;

@@ -90,7 +90,10 @@ bool CAgentDefinitions::Load(QString& error)
     if (!read)
         lines.clear();
     Parse(lines);
-    LogLoaded(QString::fromLatin1(kContents), GetEnabledAgentNames());
+    QStringList titles;
+    for (const CAgentDefinition& agent : m_agents)
+        titles.append(agent.GetTitle());
+    LogLoaded(QString::fromLatin1(kContents), titles);
     // A proxy list that could not be read is reported: saved later, the
     // empty list would replace the stored one.
     m_loaded = read && m_proxies.Load(error);

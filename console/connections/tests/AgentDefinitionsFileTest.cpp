@@ -6,6 +6,8 @@
 
 #include "console/definitions/DefinitionFileFormat.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace agent_definitions_file_test {
@@ -182,6 +184,31 @@ TEST_F(AgentDefinitionsFileTest, AFailedReadLeavesTheListsEmptyAndIsReported)
     EXPECT_FALSE(m_agents.IsLoaded()) << "an empty list that is not the server's";
     EXPECT_EQ(m_agents.GetCount(), 0);
     EXPECT_FALSE(m_agents.Save(error));
+}
+
+TEST_F(AgentDefinitionsFileTest, AProxyListThatCannotBeReadOrWrittenIsReported)
+{
+    QString error;
+    m_agents.AddAgentFields(QStringLiteral("a"), {}, {}, {}, {}, {}, true, true, 5);
+    ASSERT_TRUE(m_agents.Save(error)) << error.toStdString();
+    // A folder where the proxy file should be: neither read nor written.
+    const QString proxies
+        = QString::fromStdString(m_bed.Server().ProgramFolder()) + QStringLiteral("/System/") + ProxiesFile();
+    ASSERT_TRUE(QFile::remove(proxies));
+    ASSERT_TRUE(QDir().mkpath(proxies));
+
+    EXPECT_FALSE(m_agents.Load(error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(m_agents.IsLoaded());
+    EXPECT_EQ(m_agents.GetAgentCount(), 1) << "the agents were read";
+    EXPECT_EQ(m_proxies.GetCount(), 0);
+
+    m_agents.AddAgentFields(QStringLiteral("b"), {}, {}, {}, {}, {}, true, true, 5);
+    error.clear();
+    EXPECT_FALSE(m_agents.Save(error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(StoredBody(QStringLiteral("ann"), AgentsFile()).contains(QStringLiteral("101 : b")))
+        << "the agents are written all the same";
 }
 
 } // namespace agent_definitions_file_test
