@@ -2,7 +2,8 @@
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
 // naming the part, and does nothing. The thread queues are always empty,
-// no alarm is outstanding; no database opens, no store loads and there is no TAPI.
+// no alarm is outstanding; no database opens, no store loads and there is
+// no TAPI.
 // The service manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
