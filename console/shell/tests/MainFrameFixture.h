@@ -66,8 +66,8 @@ protected:
         BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SessionTitles* sessions = nullptr)
     {
         const MainFrameNeighbours absent = m_absent.Neighbours();
-        return { absent.alarms, threads != nullptr ? *threads : absent.threads, absent.webPublisher, absent.agents,
-            absent.windows, absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
+        return { absent.alarms, threads != nullptr ? *threads : absent.threads, absent.webPublisher, absent.windows,
+            absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
             sessions != nullptr ? *sessions : absent.sessions };
     }
 
