@@ -1,12 +1,12 @@
 #pragma once
 // What the main frame asks of the console's parts that other subsystems
-// own: the background processing threads, web publishing, and the windows
-// the frame's bars open. Each is the least
-// the frame uses; the owning subsystem implements it. Until it does,
-// AbsentNeighbours stands in: every request logs what is missing and does
-// nothing, and nothing it answers claims success. All of it is asked on
-// the UI thread; the frame's owner keeps the objects alive longer than
-// the frame.
+// own: the background processing threads, web publishing, the favourites,
+// the saved sessions' titles, and the windows the frame's bars open. Each
+// is the least the frame uses; the owning subsystem implements it. Until
+// it does, AbsentNeighbours stands in: every request logs what is missing
+// and does nothing, and nothing it answers claims success. All of it is
+// asked on the UI thread; the frame's owner keeps the objects alive longer
+// than the frame.
 
 #include "console/shell/AlarmProcessor.h"
 #include "console/ui/CaptionBarDialogs.h"
