@@ -2,6 +2,7 @@
 
 #include "console/ui/core/ToolbarResourceFormat.h"
 
+#include <QBitmap>
 #include <QFile>
 #include <QPixmap>
 
@@ -11,6 +12,16 @@ QByteArray LoadBitmapResource(int id)
 {
     QFile file(QStringLiteral(":/tarnwell/bitmap%1.bmp").arg(id));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPixmap LoadMaskedBitmapResource(int id)
+{
+    const QImage bitmap = QImage::fromData(LoadBitmapResource(id), "BMP");
+    if (bitmap.isNull())
+        return {};
+    QPixmap picture = QPixmap::fromImage(bitmap);
+    picture.setMask(QBitmap::fromImage(bitmap.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
+    return picture;
 }
 
 QIcon LoadIconResource(int id)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 #include <optional>
@@ -102,6 +103,9 @@ enum NumberedResource : int {
 // The raw bytes of bitmap resource id (a BMP file); empty when there is none.
 QByteArray LoadBitmapResource(int id);
 QIcon LoadIconResource(int id);
+// That bitmap as a picture whose magenta (255, 0, 255) pixels are
+// transparent; a null picture when there is none.
+QPixmap LoadMaskedBitmapResource(int id);
 // The toolbar of that number: its layout (ToolbarResourceFormat.h) with the
 // images of the bitmap of the same number; none when either is missing or
 // the layout is damaged. Prompts are empty.

@@ -427,5 +427,16 @@ TEST_F(CMainFrameTest, TheClockControlIsLargerWithLargeIcons)
     EXPECT_EQ(frame->ClockControl()->size(), QSize(110, 22));
 }
 
+TEST_F(CMainFrameTest, FourCommandsHaveTheirPicturesFromOneBitmap)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    for (int command = 32960; command <= 32963; ++command) {
+        const QIcon icon = frame->Router().Bars().Action(command)->icon();
+        ASSERT_FALSE(icon.isNull()) << command;
+        EXPECT_EQ(icon.availableSizes(), QList<QSize> { QSize(20, 20) }) << command;
+    }
+}
+
 } // namespace cmain_frame_test
 } // namespace tw::shell

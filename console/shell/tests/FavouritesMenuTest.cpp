@@ -96,6 +96,19 @@ TEST_F(FavouritesMenuTest, AFolderWithTwoFavouritesTakesThreeNumbersInOrder)
     EXPECT_TRUE(frame->FavouritesCommands().Table().empty());
 }
 
+TEST(FavouritesMenuImagesTest, EveryImageIndexHasAPictureWithATransparentBackground)
+{
+    for (int image = 0; image < int(FavouritesMenu::kFavouriteMenuImages.size()); ++image) {
+        const QIcon icon = FavouritesMenu::FavouriteImage(image);
+        ASSERT_FALSE(icon.isNull()) << image;
+        const QImage picture = icon.pixmap(FavouritesMenu::kIconSize).toImage();
+        EXPECT_EQ(picture.size(), QSize(FavouritesMenu::kIconSize, FavouritesMenu::kIconSize)) << image;
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << image;
+    }
+    EXPECT_TRUE(FavouritesMenu::FavouriteImage(-1).isNull());
+    EXPECT_TRUE(FavouritesMenu::FavouriteImage(15).isNull());
+}
+
 TEST_F(FavouritesMenuTest, ThePopupIsFoundByItsCaptionWithoutTheAmpersandIgnoringCase)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { kUseFavourites });

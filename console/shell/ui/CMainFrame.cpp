@@ -162,6 +162,7 @@ bool CMainFrame::Create()
         connect(window, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
     if (!createBars())
         return false;
+    SetCommandIcons();
 
     auto* statusBar = new CMainStatusBar(*this);
     if (!statusBar->Create(this)) {

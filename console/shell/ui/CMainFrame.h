@@ -176,6 +176,8 @@ public:
 
     // Set-up routines, bars, panes and appearance.
     void ApplyAppearance();
+    // The pictures of the commands 32960 to 32963.
+    void SetCommandIcons();
     void RedrawAll();
     void ShowAlarmBar(bool show);
     bool IsAlarmBarVisible() const;

@@ -18,6 +18,7 @@
 #include "console/ui/CAppearance.h"
 #include "console/ui/CCaptionControlBar.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
+#include "console/ui/NumberedResources.h"
 #include "platform/hostinfo/HostInfo.h"
 #include "platform/service/ServiceControl.h"
 
@@ -36,6 +37,12 @@ namespace {
 // The agent the product installs on this computer (its systemd unit).
 constexpr const char* kAgentService = "KOR Agent for Windows";
 constexpr const char* kAgentPort = "7251";
+
+// The commands with pictures of their own: four in a row in one bitmap.
+constexpr int kCommandIconsBitmap = 978;
+constexpr int kFirstIconCommand = 32960;
+constexpr int kIconCommandCount = 4;
+constexpr int kCommandIconSize = 20;
 constexpr std::uint32_t kLocalAgentIcon = 8;
 
 // Installed settings of the default-account check, with the built-in values.
@@ -229,6 +236,15 @@ void CMainFrame::ResetOptionsLayoutMenus()
             continue;
         popup->clear();
         popup->addAction(QStringLiteral("None"))->setEnabled(false);
+    }
+}
+
+void CMainFrame::SetCommandIcons()
+{
+    const QPixmap strip = ui::LoadMaskedBitmapResource(kCommandIconsBitmap);
+    for (int i = 0; i < kIconCommandCount; ++i) {
+        const QPixmap icon = strip.copy(i * kCommandIconSize, 0, kCommandIconSize, kCommandIconSize);
+        m_router.Bars().Action(kFirstIconCommand + i)->setIcon(icon.isNull() ? QIcon() : QIcon(icon));
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "console/ui/NumberedResources.h"
 
-#include <QBitmap>
-#include <QImage>
 #include <QMenu>
 #include <QProxyStyle>
 
@@ -64,12 +62,8 @@ QIcon FavouritesMenu::FavouriteImage(int image)
 {
     if (image < 0 || image >= int(kFavouriteMenuImages.size()))
         return {};
-    QImage bitmap = QImage::fromData(ui::LoadBitmapResource(kFavouriteMenuImages[std::size_t(image)]), "BMP");
-    if (bitmap.isNull())
-        return {};
-    QPixmap picture = QPixmap::fromImage(bitmap);
-    picture.setMask(QBitmap::fromImage(bitmap.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
-    return QIcon(picture);
+    const QPixmap picture = ui::LoadMaskedBitmapResource(kFavouriteMenuImages[std::size_t(image)]);
+    return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 void FavouritesMenu::Build(QMenu& popup)
