@@ -13,8 +13,8 @@
 //
 // The items are the actions of the router's bar map (so the router's idle
 // pass keeps them up to date); the sub-popups and the separator belong to
-// the popup. The favourites, the bar map and the two tests must outlive the
-// menu. UI thread only.
+// the popup. The favourites and the bar map must outlive the menu. UI
+// thread only.
 
 #include "console/shell/CommandRouter.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
