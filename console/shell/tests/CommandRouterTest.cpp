@@ -139,4 +139,52 @@ TEST(CommandPrivileges, TableGivesThePrivilegeOfACommand)
     EXPECT_TRUE(privileges.IsPermitted(kAgents, session));
 }
 
+// Takes the given commands, enabled while `enabled` says so.
+class Interceptor final : public CommandInterceptor {
+public:
+    explicit Interceptor(QList<int> commands)
+        : m_commands(std::move(commands))
+    {
+    }
+    bool Takes(int command) const override { return m_commands.contains(command); }
+    void OnCommand(int command) override { ran << command; }
+    void OnUpdateCommand(int, QAction& action) override { action.setEnabled(enabled); }
+
+    QList<int> ran;
+    bool enabled = true;
+
+private:
+    QList<int> m_commands;
+};
+
+TEST_F(CommandRouterTest, AnInterceptorTakesItsCommandsAheadOfEveryWindowWithinThePrivileges)
+{
+    Interceptor interceptor({ kCopy, kAgents, kUnhandled });
+    frame.router.SetInterceptor(&interceptor);
+    frame.Activate(first);
+    shown(kCopy)->trigger();
+    EXPECT_EQ(interceptor.ran, QList<int> { kCopy });
+    EXPECT_TRUE(first->ran.isEmpty());
+    EXPECT_TRUE(frame.ran.isEmpty());
+    EXPECT_EQ(frame.router.Execute(kUnhandled), CommandRouter::Outcome::Ran) << "no window needs a handler";
+
+    interceptor.enabled = false;
+    frame.router.UpdateCommandUI();
+    EXPECT_FALSE(shown(kCopy)->isEnabled());
+    EXPECT_EQ(frame.router.Execute(kCopy), CommandRouter::Outcome::Disabled);
+
+    // The privilege table still gates what it takes.
+    interceptor.enabled = true;
+    frame.router.UpdateCommandUI();
+    EXPECT_TRUE(shown(kCopy)->isEnabled());
+    EXPECT_FALSE(shown(kAgents)->isEnabled());
+    EXPECT_EQ(frame.router.Execute(kAgents), CommandRouter::Outcome::Refused);
+
+    // Other commands are routed as before.
+    EXPECT_EQ(frame.router.Execute(kCloseAll), CommandRouter::Outcome::Ran);
+    EXPECT_EQ(frame.ran, QList<int> { kCloseAll });
+    EXPECT_EQ(interceptor.ran, (QList<int> { kCopy, kUnhandled }));
+    frame.router.SetInterceptor(nullptr);
+}
+
 } // namespace command_router_test
