@@ -1,6 +1,8 @@
 #include "console/shell/ui/CMainFrame.h"
 
 #include "console/core/ui/CMarqueeStatusBar.h"
+#include "console/settings/PrefsStorage.h"
+#include "console/settings/PrefsTable.h"
 #include "console/shell/CommandShortcuts.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/ui/CMainStatusBar.h"
@@ -151,6 +153,21 @@ TEST_F(CMainFrameTest, TheMainMenuCarriesTheShortcutsAndTheFrameHoldsThem)
     }
 }
 
+TEST_F(CMainFrameTest, LoadingALayoutGivesTheShortcutsTheBoundTableAgain)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    auto* shortcuts = frame->findChild<CommandShortcuts*>();
+    ASSERT_NE(shortcuts, nullptr);
+    const CCommandTexts::AcceleratorTable bound = m_services.commandTexts().BuildAcceleratorTable();
+    frame->SaveDefaultLayout();
+    for (const QString& file : { frame->LayoutFiles().defaultFile, frame->LayoutFiles().layoutFile }) {
+        shortcuts->Install({});
+        frame->LoadLayout(file); // the state file is missing
+        EXPECT_EQ(shortcuts->Installed(), bound) << file.toStdString();
+    }
+}
+
 TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
@@ -265,6 +282,38 @@ TEST_F(CMainFrameTest, ClosingStopsTheThreadsInOrderSavesTheLayoutAndExitsWithZe
     const QString layout = frame->LayoutFiles().layoutFile;
     EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit alarms\nexit perl\nexit trending\n");
     EXPECT_TRUE(QFile::exists(layout)) << "written by the closing console";
+}
+
+// Threads that report, at the first exit item, the trace flags the closing
+// console stored with the preferences.
+class TraceFlagThreads final : public BackgroundThreads {
+public:
+    explicit TraceFlagThreads(settings::CSettingsStore& store)
+        : m_store(store)
+    {
+    }
+    void Start() override { }
+    void QueueExit(Thread thread) override
+    {
+        if (thread != Alarms)
+            return;
+        std::fprintf(
+            stderr, "stored %d\n", m_store.GetInt(settings::PrefsStorage::StoreName(settings::kLogfileShow), -1));
+        std::fflush(stderr);
+    }
+    int GetQueueCount(Thread) const override { return 0; }
+
+private:
+    settings::CSettingsStore& m_store;
+};
+
+TEST_F(CMainFrameTest, ClosingStoresTheTraceFlags)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    TraceFlagThreads threads(m_services.settingsStore());
+    const auto frame = MakeFrame(false, &threads);
+    m_services.prefs().SetValue(settings::kLogfileShow, 3);
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "stored 3\n");
 }
 
 TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
