@@ -90,6 +90,10 @@ void CSecClientApp::ExitInstance()
     if (m_services != nullptr) {
         m_services->authSvrClient().SetReconnectHandler(nullptr);
         m_services->prefsStorage().SetMainWindow(nullptr);
+        // The log window goes with the main window: what is written after
+        // it goes to the start-up log again instead of nowhere.
+        m_services->diagnosticLog().SetLogWindowReady(false);
+        m_services->diagnosticLog().SetLogEntryReceiver(nullptr);
     }
     m_reconnect.reset();
     m_mainWindow.reset();
