@@ -126,6 +126,18 @@ TEST_F(ConsoleServicesTest, TheIncludeFileDialogAndTheIntegrationClassSheetEditT
     EXPECT_EQ(shownBy([this] { return m_services.integrationClasses().New(); }), QStringLiteral("integration class"));
 }
 
+TEST_F(ConsoleServicesTest, TheConsoleLinksFindTheDisplaysOfTheMappedLibraries)
+{
+    definitions::CMappings& mappings = m_services.mappings();
+    mappings.MapUser(QStringLiteral("bob"), 0x1);
+    ASSERT_EQ(mappings.MapLibrary(QStringLiteral("Standard"), 0x1), 1);
+    html::KorLinkLibraries& links = m_services.linkLibraries();
+    EXPECT_EQ(links.FindLibrary(QStringLiteral("Standard")), 1);
+    EXPECT_EQ(links.FindLibrary(QStringLiteral("bob")), -1) << "a mapped user is no library";
+    EXPECT_EQ(&links.MappedDisplays(1), &mappings.GetAt(1).GetCustomDisplays());
+    EXPECT_EQ(links.FavouriteDisplays().GetCount(), 0);
+}
+
 TEST_F(ConsoleServicesTest, TheSessionStatusNamesThisComputerAndTheLoggedOnUser)
 {
     shell::CSessionStatus& status = shell::GetSessionStatus();
