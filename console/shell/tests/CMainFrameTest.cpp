@@ -1,5 +1,6 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/core/ui/CLogfileFrame.h"
 #include "console/core/ui/CMarqueeStatusBar.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/settings/PrefsTable.h"
@@ -21,12 +22,14 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 namespace tw::shell {
 namespace cmain_frame_test {
@@ -284,12 +287,12 @@ TEST_F(CMainFrameTest, ClosingStopsTheThreadsInOrderSavesTheLayoutAndExitsWithZe
     EXPECT_TRUE(QFile::exists(layout)) << "written by the closing console";
 }
 
-// Threads that report, at the first exit item, the trace flags the closing
-// console stored with the preferences.
-class TraceFlagThreads final : public BackgroundThreads {
+// Threads that run a probe at the first exit item, after the close has
+// done its work and before the process ends.
+class ProbeThreads final : public BackgroundThreads {
 public:
-    explicit TraceFlagThreads(settings::CSettingsStore& store)
-        : m_store(store)
+    explicit ProbeThreads(std::function<void()> probe)
+        : m_probe(std::move(probe))
     {
     }
     void Start() override { }
@@ -297,23 +300,36 @@ public:
     {
         if (thread != Alarms)
             return;
-        std::fprintf(
-            stderr, "stored %d\n", m_store.GetInt(settings::PrefsStorage::StoreName(settings::kLogfileShow), -1));
+        m_probe();
         std::fflush(stderr);
     }
     int GetQueueCount(Thread) const override { return 0; }
 
 private:
-    settings::CSettingsStore& m_store;
+    std::function<void()> m_probe;
 };
 
-TEST_F(CMainFrameTest, ClosingStoresTheTraceFlags)
+TEST_F(CMainFrameTest, ClosingDropsTheLogViewsLinesAndStoresTheTraceFlags)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
-    TraceFlagThreads threads(m_services.settingsStore());
+    ui::CLogfileView* view = nullptr;
+    ProbeThreads threads([&] {
+        std::fprintf(stderr, "stored %d\n",
+            m_services.settingsStore().GetInt(settings::PrefsStorage::StoreName(settings::kLogfileShow), -1));
+        // An entry first opened now has no lines to show any more.
+        view->Tree(ui::CLogfileView::GeneralTab)->topLevelItem(0)->setExpanded(true);
+        std::fprintf(stderr, "tree %s\n", qPrintable(view->TreeText().join(QLatin1Char('|'))));
+    });
     const auto frame = MakeFrame(false, &threads);
+    frame->show();
+    ui::CLogfileFrame* log = frame->OpenLogWindow();
+    ASSERT_NE(log, nullptr);
+    view = &log->View();
+    view->OnLogEntry(std::make_unique<CLogEntry>(kLogGeneral, kStatusInformation, QStringLiteral("entry"),
+        QStringList { QStringLiteral("line") }, QList<std::uint32_t>()));
+    view->ShowPendingEntries();
     m_services.prefs().SetValue(settings::kLogfileShow, 3);
-    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "stored 3\n");
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "stored 3\ntree [^\n]*entry\\|   Dummy\n");
 }
 
 TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
