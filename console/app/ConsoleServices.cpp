@@ -36,6 +36,8 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_customDisplays(m_definitionServices, m_includeResolver)
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
     , m_mappings(m_definitionServices, m_authSvrClient, m_sessionAccount, m_includeResolver)
+    , m_proxyServers(m_definitionServices, m_authSvrClient, m_sessionAccount)
+    , m_agentDefinitions(m_definitionServices, m_authSvrClient, m_sessionAccount, m_proxyServers, m_settingsStore)
     , m_prefsStorage(m_prefs, m_settingsStore, m_authSvrClient, m_sessionAccount, m_definitionServices,
           m_programFolders.GetProgramFolder())
     , m_telnetClients(m_definitionServices)
@@ -91,6 +93,16 @@ namespace tw::connections {
 CAuthSvrClient& GetAuthSvrClient()
 {
     return registeredConsole().authSvrClient();
+}
+
+CAgentDefinitions& GetAgentDefinitions()
+{
+    return registeredConsole().agentDefinitions();
+}
+
+CProxyServers& GetProxyServers()
+{
+    return registeredConsole().proxyServers();
 }
 
 } // namespace tw::connections

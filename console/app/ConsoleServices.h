@@ -19,8 +19,10 @@
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
 #include "console/archive/CODBCLookup.h"
+#include "console/connections/AgentDefinitions.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/ConsoleCommsHost.h"
+#include "console/connections/ProxyServers.h"
 #include "console/core/DiagnosticLog.h"
 #include "console/core/GuideHelpService.h"
 #include "console/core/ProgramFolders.h"
@@ -115,6 +117,10 @@ public:
     // The session's library mappings, empty until the start-up after logon
     // loads them.
     definitions::CMappings& mappings() { return m_mappings; }
+    // The installation's proxy servers and the user's agent definitions,
+    // empty until the application object loads them after logon.
+    connections::CProxyServers& proxyServers() { return m_proxyServers; }
+    connections::CAgentDefinitions& agentDefinitions() { return m_agentDefinitions; }
     // Loads and saves the program settings in the global handle's store and
     // the account's "Settings.txt".
     settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
@@ -170,6 +176,8 @@ private:
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
     definitions::CMappings m_mappings;
+    connections::CProxyServers m_proxyServers;
+    connections::CAgentDefinitions m_agentDefinitions;
     settings::PrefsStorage m_prefsStorage;
     tools::CTelnetDefList m_telnetClients;
     tools::CRemoteDesktopList m_remoteDesktops;
@@ -203,6 +211,9 @@ private:
 namespace tw::connections {
 // The console's one authorization-server client.
 CAuthSvrClient& GetAuthSvrClient();
+// The user's agent definitions and the installation's proxy servers.
+CAgentDefinitions& GetAgentDefinitions();
+CProxyServers& GetProxyServers();
 } // namespace tw::connections
 
 namespace tw::settings {

@@ -116,6 +116,9 @@ bool CSecClientApp::IsCentralStorage() const
 void CSecClientApp::PrepareSession()
 {
     m_services->applicationState().SetCentralStorage(true);
+    // A failure is logged by the load and does not stop the start-up.
+    QString error;
+    m_services->agentDefinitions().Load(error);
 }
 
 void CSecClientApp::EndCentralStorage()

@@ -73,8 +73,8 @@ public:
 
     const CCommandLine& GetCommandLine() const { return m_commandLine; }
     bool IsCentralStorage() const;
-    // Turns central storage on once the user's data is loaded; the main
-    // frame's close turns it off again.
+    // Turns central storage on once the user's data is loaded (the main
+    // frame's close turns it off again) and loads the agent definitions.
     void PrepareSession();
     void EndCentralStorage();
     bool IsRuntimeInstallation() const { return m_runtimeInstallation; }

@@ -374,6 +374,43 @@ TEST_F(ConsoleProgramTest, AfterLogonTheUnattendedOperationCommandNeedsItsPrivil
     }
 }
 
+TEST_F(ConsoleProgramTest, AfterLogonTheStartUpReadsTheUsersAgentDefinitions)
+{
+    if (!NameReachesLoopback(connections::CAuthSvrClient::LocalComputerName()))
+        GTEST_SKIP() << "this computer's name does not resolve to 127.0.0.1";
+    StartServer(QStringLiteral("pw"));
+    // A file without its checksum is read and logged as an error, before
+    // the main window exists: into the start-up log.
+    auto ann = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*ann, QStringLiteral("ann")));
+    QString error;
+    ASSERT_TRUE(ann->WriteFile(false, QStringLiteral("Server Definitions.txt"),
+        { QStringLiteral("101 : web1"), QStringLiteral("@S"), QStringLiteral("#") }, error))
+        << error.toStdString();
+    const std::filesystem::path home = qEnvironmentVariable("HOME").toStdString();
+    const auto startupLogs = [&home] {
+        std::vector<std::filesystem::path> logs;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+            if (entry.path().filename() == "StartupLogfile.txt")
+                logs.push_back(entry.path());
+        }
+        return logs;
+    };
+    for (const std::filesystem::path& log : startupLogs())
+        std::filesystem::remove(log);
+
+    EXPECT_EQ(
+        Run({ "-usr=ann", "-pwd=pw", "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString() }, "wait,quit"), 0)
+        << m_folder.read("output.txt");
+    QString logged;
+    for (const std::filesystem::path& log : startupLogs()) {
+        QFile file(QString::fromStdString(log.string()));
+        if (file.open(QIODevice::ReadOnly))
+            logged += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(logged.contains(QStringLiteral("Error loading Agents..."))) << logged.toStdString();
+}
+
 TEST_F(ConsoleProgramTest, BecomeUserRunsTheNormalLogonWithoutAValidTicket)
 {
     const std::string runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();

@@ -62,6 +62,9 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(definitions::GetLibraryList(), definitions::GetIncludeFiles());
             EXPECT_EQ(&definitions::GetMappings(), &services.mappings());
             EXPECT_EQ(definitions::GetMappings().GetCount(), 0);
+            EXPECT_EQ(&connections::GetAgentDefinitions(), &services.agentDefinitions());
+            EXPECT_EQ(&connections::GetProxyServers(), &services.proxyServers());
+            EXPECT_FALSE(connections::GetAgentDefinitions().IsLoaded());
             EXPECT_EQ(&definitions::GetIntegrationClasses(), &services.integrationClasses());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
             EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());

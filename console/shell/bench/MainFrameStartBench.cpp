@@ -1,8 +1,10 @@
-// The console's start-up after logon, from the main frame's creation to
-// "Ready", against a real authorization server on loopback: the user's
-// 1,000 include files and a mapped library of another 1,000 load, with
-// every other step of the start-up. Beside it the bare logon round trip of
-// the same run: connect, secure the link and register the user.
+// The console's start-up after logon, against a real authorization server
+// on loopback: the application object's load of the user's 1,000 agent
+// definitions (in ten groups), then the main frame from its creation to
+// "Ready", where the user's 1,000 include files and a mapped library of
+// another 1,000 load, with every other step of the start-up. Beside it the
+// bare logon round trip of the same run: connect, secure the link and
+// register the user.
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
@@ -44,6 +46,24 @@ const QString kLibrary = QStringLiteral("{Library} Tools");
 // Home, XDG folders and registries in a private folder, before anything runs.
 const testsupport::TempHome g_home;
 const testsupport::PrivateRegistry g_registry;
+
+bool saveAgentDefinitions(connections::CAgentDefinitions& agents)
+{
+    for (int i = 0; i < kEntries; ++i)
+        agents.AddAgentFields(QStringLiteral("agent %1").arg(i), QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250),
+            QStringLiteral("7251"), {}, QStringLiteral("Agent number %1").arg(i),
+            { QStringLiteral("ROLE=server"), QStringLiteral("INDEX=%1").arg(i) }, true, true, 8);
+    for (int group = 0; group < 10; ++group) {
+        QStringList members;
+        for (int i = group * 100; i < (group + 1) * 100; ++i)
+            members << QStringLiteral("agent %1").arg(i);
+        agents.AddGroupFields(QStringLiteral("group %1").arg(group), members, true);
+    }
+    QString error;
+    const bool saved = agents.Save(error);
+    agents.ClearAll();
+    return saved;
+}
 
 bool saveIncludeFiles(definitions::CDefinitionServices& services, const QString& prefix)
 {
@@ -97,7 +117,8 @@ public:
         session.SetUserName(kUser);
         session.SetServerAddress(QStringLiteral("127.0.0.1"));
         session.SetServerPort(m_bed.Port());
-        if (!session.LoadAccount(false) || !session.LoadSessionProfile())
+        if (!session.LoadAccount(false) || !session.LoadSessionProfile()
+            || !saveAgentDefinitions(m_services.agentDefinitions()))
             return;
         m_services.mappings().MapLibrary(QStringLiteral("Tools"), definitions::kMappedIncludeFiles);
         m_ready = true;
@@ -105,10 +126,14 @@ public:
 
     bool IsReady() const { return m_ready; }
 
-    // Builds the frame and runs the start-up until "Ready"; false when it
-    // did not get there.
+    // Loads the agent definitions as the application object does after
+    // logon, builds the frame and runs the start-up until "Ready"; false
+    // when it did not get there.
     bool StartUp()
     {
+        QString error;
+        if (!m_services.agentDefinitions().Load(error))
+            return false;
         shell::CMainFrame frame(
             shell::MainFrameContext { m_services, m_absent.Neighbours(), m_commandLine, m_instance, m_tray, false });
         if (!frame.Create())
@@ -121,7 +146,8 @@ public:
         while (!frame.IsTimerActive(shell::CMainFrame::kTrayIconTimer) && waited.elapsed() < 60000)
             QCoreApplication::processEvents();
         return frame.IsTimerActive(shell::CMainFrame::kTrayIconTimer)
-            && m_services.includeFiles().GetCount() == kEntries && m_services.mappings().GetCount() == 1;
+            && m_services.includeFiles().GetCount() == kEntries && m_services.mappings().GetCount() == 1
+            && m_services.agentDefinitions().GetAgentCount() == kEntries;
     }
 
     bool LogOnOnce()

@@ -2,6 +2,7 @@
 
 #include "console/core/ui/CLogfileFrame.h"
 #include "console/core/ui/CMarqueeStatusBar.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/CommandShortcuts.h"
@@ -342,66 +343,82 @@ TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
     EXPECT_FALSE(QFile::exists(layout));
 }
 
-// The agent definitions as the frame fills them.
-class RecordedAgents final : public AgentDefinitionStore {
-public:
-    int GetCount() const override { return count; }
-    void AddAgentFields(const LocalAgentFields& agent) override
-    {
-        agents << agent.title + u'|' + agent.address + u'|' + agent.port + u'|' + agent.description;
-    }
-    void AddGroupFields(const QString& group, const QStringList& members, int flag) override
-    {
-        groups << QStringLiteral("%1|%2|%3").arg(group, members.join(u','), QString::number(flag));
-    }
-    bool Save() override
-    {
-        ++saves;
-        return true;
-    }
-
-    int count = 0;
-    QStringList agents;
-    QStringList groups;
-    int saves = 0;
-};
+// The agent file in the user's area on the server; empty when there is none.
+QStringList StoredAgentLines(ConsoleServices& services)
+{
+    QStringList lines;
+    QString error;
+    services.authSvrClient().ReadFileLines(
+        false, services.definitionServices().Files().GetFileName(definitions::kServerDefinitions), lines, error);
+    return lines;
+}
 
 TEST_F(CMainFrameTest, AFirstStartDefinesTheLocalAgentOnlyWhereItsServiceIsInstalled)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
     service::FakeServiceControl services;
-    RecordedAgents agents;
     const MainFrameNeighbours absent = Neighbours();
     const auto makeFrame = [&] {
         auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
-            { absent.alarms, absent.threads, absent.webPublisher, agents, absent.windows, services, absent.startup },
+            { absent.alarms, absent.threads, absent.webPublisher, absent.windows, services, absent.startup },
             m_commandLine, m_instance, m_tray, false });
         EXPECT_TRUE(frame->Create());
         return frame;
     };
-
-    makeFrame()->CreateLocalAgentDefinitions();
-    EXPECT_TRUE(agents.agents.isEmpty()) << "no agent service here";
-
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
     service::ServiceUnit unit;
     unit.serviceName = "KOR Agent for Windows";
     unit.displayName = unit.serviceName;
+
+    QString error;
+    ASSERT_TRUE(agents.Load(error)) << error.toStdString();
+    makeFrame()->CreateLocalAgentDefinitions();
+    EXPECT_TRUE(StoredAgentLines(m_services).isEmpty()) << "no agent service here";
+
     ASSERT_TRUE(services.Create(unit));
     makeFrame()->CreateLocalAgentDefinitions();
     QString computer = QString::fromStdString(hostinfo::CHostInfo().GetComputerName()).toLower();
     if (!computer.isEmpty())
         computer[0] = computer[0].toUpper();
-    ASSERT_EQ(agents.agents.size(), 2);
-    EXPECT_EQ(agents.agents[0], QStringLiteral("Local|127.0.0.1|7251|KOR agent on this computer"));
-    EXPECT_TRUE(agents.agents[1].startsWith(computer + QStringLiteral("|"))) << agents.agents[1].toStdString();
-    EXPECT_EQ(agents.groups,
+    const QStringList stored = StoredAgentLines(m_services);
+    const QStringList local = { QStringLiteral("101 : Local"), QStringLiteral("102 : 127.0.0.1"),
+        QStringLiteral("103 : 7251"), QStringLiteral("104 : KOR agent on this computer"), QStringLiteral("105 : 1"),
+        QStringLiteral("106 : 1"), QStringLiteral("107 : 8"), QStringLiteral("109 : "), QStringLiteral("@S") };
+    const qsizetype at = stored.indexOf(local.first());
+    ASSERT_GE(at, 0) << stored.join(u'\n').toStdString();
+    EXPECT_EQ(stored.mid(at, local.size()), local);
+    EXPECT_EQ(stored.mid(at + local.size() + 1, 2),
         (QStringList {
-            QStringLiteral("My Computers|%1|1").arg(computer), QStringLiteral("Windows Systems|%1|1").arg(computer) }));
-    EXPECT_EQ(agents.saves, 1);
+            QStringLiteral("101 : ") + computer, QStringLiteral("102 : ") + agents.GetAgentAt(1).GetAddress() }));
+    for (const QString& group : { QStringLiteral("My Computers"), QStringLiteral("Windows Systems") }) {
+        const qsizetype groupAt = stored.indexOf(QStringLiteral("201 : ") + group);
+        ASSERT_GE(groupAt, 0) << group.toStdString();
+        EXPECT_EQ(stored.mid(groupAt + 1, 3),
+            (QStringList { QStringLiteral("203 : 1"), QStringLiteral("202 : ") + computer, QStringLiteral("@G") }));
+    }
 
-    agents.count = 2;
+    agents.GetAgentAt(0).SetTitle(QStringLiteral("Changed"));
     makeFrame()->CreateLocalAgentDefinitions();
-    EXPECT_EQ(agents.saves, 1) << "defined agents are left alone";
+    EXPECT_EQ(agents.GetAgentCount(), 2) << "defined agents are left alone";
+    EXPECT_EQ(StoredAgentLines(m_services), stored);
+}
+
+TEST_F(CMainFrameTest, AnAgentListThatWasNotReadIsNeverReplacedByTheLocalAgent)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    service::FakeServiceControl services;
+    service::ServiceUnit unit;
+    unit.serviceName = "KOR Agent for Windows";
+    unit.displayName = unit.serviceName;
+    ASSERT_TRUE(services.Create(unit));
+    const MainFrameNeighbours absent = Neighbours();
+    CMainFrame frame(MainFrameContext { m_services,
+        { absent.alarms, absent.threads, absent.webPublisher, absent.windows, services, absent.startup }, m_commandLine,
+        m_instance, m_tray, false });
+    ASSERT_TRUE(frame.Create());
+    frame.CreateLocalAgentDefinitions();
+    EXPECT_EQ(m_services.agentDefinitions().GetAgentCount(), 0);
+    EXPECT_TRUE(StoredAgentLines(m_services).isEmpty());
 }
 
 struct AccountCase {

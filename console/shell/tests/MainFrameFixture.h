@@ -64,10 +64,9 @@ protected:
     MainFrameNeighbours Neighbours(BackgroundThreads* threads = nullptr)
     {
         MainFrameNeighbours neighbours = m_absent.Neighbours();
-        return threads == nullptr
-            ? neighbours
-            : MainFrameNeighbours { neighbours.alarms, *threads, neighbours.webPublisher, neighbours.agents,
-                  neighbours.windows, neighbours.services, neighbours.startup };
+        return threads == nullptr ? neighbours
+                                  : MainFrameNeighbours { neighbours.alarms, *threads, neighbours.webPublisher,
+                                        neighbours.windows, neighbours.services, neighbours.startup };
     }
 
     std::unique_ptr<CMainFrame> MakeFrame(bool runtimeInstallation = false, BackgroundThreads* threads = nullptr)

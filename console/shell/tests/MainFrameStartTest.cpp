@@ -91,8 +91,8 @@ protected:
     {
         MainFrameNeighbours neighbours = Neighbours();
         auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
-            { neighbours.alarms, neighbours.threads, neighbours.webPublisher, neighbours.agents, neighbours.windows,
-                neighbours.services, m_startup },
+            { neighbours.alarms, neighbours.threads, neighbours.webPublisher, neighbours.windows, neighbours.services,
+                m_startup },
             m_commandLine, m_instance, m_tray, false, &m_events });
         EXPECT_TRUE(frame->Create());
         frame->SetSplashFactory([this](QWidget*, int steps) {

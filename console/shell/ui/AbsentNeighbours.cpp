@@ -16,7 +16,7 @@ AbsentNeighbours::~AbsentNeighbours() = default;
 
 MainFrameNeighbours AbsentNeighbours::Neighbours()
 {
-    return { *this, *this, *this, *this, *this, *m_services, *this };
+    return { *this, *this, *this, *this, *m_services, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part)
@@ -37,12 +37,6 @@ void AbsentNeighbours::Start()
 void AbsentNeighbours::Restart()
 {
     missing(QStringLiteral("Web publishing"));
-}
-
-bool AbsentNeighbours::Save()
-{
-    missing(QStringLiteral("Storing agent definitions"));
-    return false;
 }
 
 void AbsentNeighbours::RunPreferences(QWidget*)

@@ -2,8 +2,8 @@
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
 // naming the part, and does nothing. The thread queues are always empty,
-// no alarm is outstanding, no agent is defined and storing agents fails;
-// no database opens, no store loads and there is no TAPI.
+// no alarm is outstanding; no database opens, no store loads and there is
+// no TAPI.
 // The service manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
@@ -15,7 +15,6 @@ namespace tw::shell {
 class AbsentNeighbours final : public CAlarmProcessor,
                                public BackgroundThreads,
                                public WebPublisher,
-                               public AgentDefinitionStore,
                                public FrameWindows,
                                public StartupServices {
 public:
@@ -36,11 +35,6 @@ public:
 
     void Stop() override { }
     void Restart() override;
-
-    int GetCount() const override { return 0; }
-    void AddAgentFields(const LocalAgentFields&) override { }
-    void AddGroupFields(const QString&, const QStringList&, int) override { }
-    bool Save() override;
 
     void RunPreferences(QWidget* mainWindow) override;
     void RunFavouritesManager(QWidget* parent) override;

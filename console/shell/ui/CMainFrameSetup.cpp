@@ -36,6 +36,7 @@ namespace {
 // The agent the product installs on this computer (its systemd unit).
 constexpr const char* kAgentService = "KOR Agent for Windows";
 constexpr const char* kAgentPort = "7251";
+constexpr std::uint32_t kLocalAgentIcon = 8;
 
 // Installed settings of the default-account check, with the built-in values.
 constexpr const char* kDefaultAccountsName = "Default Accounts";
@@ -271,8 +272,10 @@ void CMainFrame::SetEnvironment()
 
 void CMainFrame::CreateLocalAgentDefinitions()
 {
-    AgentDefinitionStore& agents = m_neighbours.agents;
-    if (agents.GetCount() != 0)
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+    // An empty list that was not read from the server may hide stored
+    // agents, which the save below would replace.
+    if (agents.GetAgentCount() != 0 || !agents.IsLoaded())
         return;
     // Only where the agent's service is installed; its state does not matter.
     if (!m_neighbours.services.Open(kAgentService) || !m_neighbours.services.Query(kAgentService))
@@ -284,12 +287,15 @@ void CMainFrame::CreateLocalAgentDefinitions()
     const QString address
         = host.FirstAddress().empty() ? QStringLiteral("127.0.0.1") : QString::fromStdString(host.FirstAddress());
     const QString port = QString::fromLatin1(kAgentPort);
+    agents.AddAgentFields(QStringLiteral("Local"), QStringLiteral("127.0.0.1"), port, {},
+        QStringLiteral("KOR agent on this computer"), {}, true, true, kLocalAgentIcon);
     agents.AddAgentFields(
-        { QStringLiteral("Local"), QStringLiteral("127.0.0.1"), port, QStringLiteral("KOR agent on this computer") });
-    agents.AddAgentFields({ computer, address, port, QStringLiteral("KOR agent on ") + address });
-    agents.AddGroupFields(QStringLiteral("My Computers"), { computer }, 1);
-    agents.AddGroupFields(QStringLiteral("Windows Systems"), { computer }, 1);
-    agents.Save();
+        computer, address, port, {}, QStringLiteral("KOR agent on ") + address, {}, true, true, kLocalAgentIcon);
+    agents.AddGroupFields(QStringLiteral("My Computers"), { computer }, true);
+    agents.AddGroupFields(QStringLiteral("Windows Systems"), { computer }, true);
+    // A failed save is logged by the list.
+    QString error;
+    agents.Save(error);
 }
 
 void CMainFrame::CheckDefaultAccount()

@@ -1,7 +1,7 @@
 #pragma once
 // What the main frame asks of the console's parts that other subsystems
-// own: the background processing threads, web publishing, the agent
-// definitions, and the windows the frame's bars open. Each is the least
+// own: the background processing threads, web publishing, and the windows
+// the frame's bars open. Each is the least
 // the frame uses; the owning subsystem implements it. Until it does,
 // AbsentNeighbours stands in: every request logs what is missing and does
 // nothing, and nothing it answers claims success. All of it is asked on
@@ -41,26 +41,6 @@ public:
     virtual ~WebPublisher() = default;
     virtual void Stop() = 0;
     virtual void Restart() = 0;
-};
-
-// One agent of the agent definitions, as the first start defines it.
-struct LocalAgentFields {
-    QString title;
-    QString address;
-    QString port;
-    QString description;
-};
-
-// The user's agent definitions.
-class AgentDefinitionStore {
-public:
-    virtual ~AgentDefinitionStore() = default;
-    virtual int GetCount() const = 0;
-    // An enabled, pingable agent with icon 8, no proxy and no groups.
-    virtual void AddAgentFields(const LocalAgentFields& agent) = 0;
-    virtual void AddGroupFields(const QString& group, const QStringList& members, int flag) = 0;
-    // False, logged, when the definitions cannot be stored.
-    virtual bool Save() = 0;
 };
 
 // The windows the frame's bars and panes open: the caption buttons' two
@@ -119,7 +99,6 @@ struct MainFrameNeighbours {
     CAlarmProcessor& alarms;
     BackgroundThreads& threads;
     WebPublisher& webPublisher;
-    AgentDefinitionStore& agents;
     FrameWindows& windows;
     // Where the frame looks for the agent's service on this computer.
     service::ServiceControl& services;
