@@ -339,6 +339,8 @@ TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
     ReportingThreads threads;
     const auto frame = MakeFrame(true, &threads);
     const QString layout = frame->LayoutFiles().layoutFile;
+    // An earlier test of this program may have closed a frame of this user.
+    QFile::remove(layout);
     EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit trending");
     EXPECT_FALSE(QFile::exists(layout));
 }
