@@ -2,6 +2,7 @@
 
 #include "console/base/Clock.h"
 #include "console/core/VersionInfo.h"
+#include "console/html/ui/CExportFormat.h"
 
 #include "platform/hostinfo/HostInfo.h"
 
@@ -43,6 +44,29 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_remoteDesktops(m_definitionServices)
     , m_dosCommands(m_definitionServices)
 {
+    m_definitionEditors.add(definitions::kFileDefinitions, m_includeFileEditor);
+    m_definitionEditors.add(definitions::kIntegrationClasses, m_integrationClassEditor);
+}
+
+ConsoleServices::~ConsoleServices()
+{
+    m_definitionEditors.remove(definitions::kFileDefinitions);
+    m_definitionEditors.remove(definitions::kIntegrationClasses);
+}
+
+html::ExportServices ConsoleServices::exportServices()
+{
+    return { m_settingsStore, m_programFolders, m_openCommands, m_mailClient, m_displayIcons,
+        definitions::DefaultTextEditingHooks() };
+}
+
+definitions::IntegrationClassContext ConsoleServices::integrationClassContext()
+{
+    return { m_sessionAccount, m_messageBoxes, {},
+        [this](QWidget* parent, const QString& title, const QStringList& lines) {
+            html::CExportFormat dialog(parent, lines, title, exportServices());
+            dialog.exec();
+        } };
 }
 
 ServiceRoot ConsoleServices::root()

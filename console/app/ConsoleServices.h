@@ -17,6 +17,7 @@
 
 #include "console/access/SessionAccount.h"
 #include "console/app/HelpPageWindow.h"
+#include "console/app/MappingsLinkLibraries.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/connections/AgentDefinitions.h"
 #include "console/connections/AuthSvrClient.h"
@@ -33,6 +34,12 @@
 #include "console/definitions/IntegrationClasses.h"
 #include "console/definitions/Mappings.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/definitions/ui/IncludeFileDlg.h"
+#include "console/definitions/ui/IntegrationClassSheet.h"
+#include "console/html/DisplayIconLookup.h"
+#include "console/html/KorLinkDialogs.h"
+#include "console/html/OpenCommandTable.h"
+#include "console/html/ui/ExportServices.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/CPrefs.h"
@@ -50,6 +57,7 @@
 #include "console/tools/TelnetDefList.h"
 
 #include "common/security/SecurityKeyStore.h"
+#include "platform/mail/XdgEmailClient.h"
 
 namespace tw {
 
@@ -61,6 +69,7 @@ public:
     // `clock` and `messageBoxes` must outlive the services: the program hands
     // in the system clock and its warning boxes, tests their own.
     ConsoleServices(const Clock& clock, MessageBoxPresenter& messageBoxes);
+    ~ConsoleServices();
     ConsoleServices(const ConsoleServices&) = delete;
     ConsoleServices& operator=(const ConsoleServices&) = delete;
 
@@ -131,6 +140,17 @@ public:
     shell::CSessionStatus& sessionStatus() { return m_sessionStatus; }
     // The keyboard shortcuts and command texts of the main menu.
     shell::CCommandTexts& commandTexts() { return m_commandTexts; }
+    // The desktop's mail program.
+    mail::MailClient& mailClient() { return m_mailClient; }
+    // What the console's export dialogs work with: the settings store, the
+    // folders, the "Display As" applications shared by every export, the
+    // mail program, no display icons yet, the standard file dialogs.
+    html::ExportServices exportServices();
+    // What the console links of the HTML viewer reach: the mappings' custom
+    // displays, and the managers, which are not part of this build (their
+    // links end as cancelled).
+    html::KorLinkLibraries& linkLibraries() { return m_linkLibraries; }
+    html::KorLinkDialogs& linkDialogs() { return m_linkDialogs; }
 
 private:
     const Clock& m_clock;
@@ -169,8 +189,19 @@ private:
     GuideHelpService m_help { m_helpPage };
     shell::CSessionStatus m_sessionStatus { m_clock, sessionStatusSources() };
     shell::CCommandTexts m_commandTexts;
+    mail::XdgEmailClient m_mailClient;
+    html::OpenCommandTable m_openCommands;
+    html::NoDisplayIcons m_displayIcons;
+    MappingsLinkLibraries m_linkLibraries { m_mappings, m_definitionServices, m_includeFiles };
+    html::PendingKorLinkDialogs m_linkDialogs;
+    // The editors of the include files and integration classes, registered
+    // with definitionEditors() while the services live; their dialogs open
+    // without a parent window.
+    definitions::IncludeFileDlgEditor m_includeFileEditor { nullptr, { m_sessionAccount, m_messageBoxes, {} } };
+    definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
 
     shell::SessionStatusSources sessionStatusSources() const;
+    definitions::IntegrationClassContext integrationClassContext();
 };
 
 } // namespace tw

@@ -18,6 +18,7 @@
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
 #include "console/shell/ui/CMonitorSessionsDlg.h"
+#include "console/shell/ui/LogWindowStart.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/QtTrayShell.h"
 
@@ -89,6 +90,10 @@ void CSecClientApp::ExitInstance()
     if (m_services != nullptr) {
         m_services->authSvrClient().SetReconnectHandler(nullptr);
         m_services->prefsStorage().SetMainWindow(nullptr);
+        // The log window goes with the main window: what is written after
+        // it goes to the start-up log again instead of nowhere.
+        m_services->diagnosticLog().SetLogWindowReady(false);
+        m_services->diagnosticLog().SetLogEntryReceiver(nullptr);
     }
     m_reconnect.reset();
     m_mainWindow.reset();
@@ -288,6 +293,8 @@ bool CSecClientApp::CreateMainFrame()
     frame->Commands().OnCommand(kUnattendedOperationCommand, window, [this, window] { OnUnattendedOperation(window); });
     frame->Commands().OnCommand(
         kMonitorUnattendedSessionsCommand, window, [this, window] { OnMonitorUnattendedSessions(window); });
+    frame->SetLogWindowStart([this] { StartLogWindow(); });
+    frame->SetBecomeFull(m_becomeFull);
     m_mainWindow = std::move(frame);
     return true;
 }
@@ -325,6 +332,12 @@ void CSecClientApp::OnUnattendedOperation(QWidget* parent)
         m_commandLine.IsSet(CCommandLine::kBecomeFlag) || m_commandLine.IsBecomeStandard() };
     CUnattendedOperationDlg dialog(parent, &services.settingsStore(), std::move(context));
     dialog.DoModal();
+}
+
+void CSecClientApp::StartLogWindow()
+{
+    if (auto* frame = static_cast<CMainFrame*>(m_mainWindow.get()))
+        shell::StartLogWindow(*frame, m_services->diagnosticLog());
 }
 
 void CSecClientApp::OnMonitorUnattendedSessions(QWidget* parent)

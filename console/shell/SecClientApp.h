@@ -94,6 +94,10 @@ public:
     void OnUnattendedOperation(QWidget* parent);
     // Command 34330, "Monitor Unattended Sessions": the monitor over `parent`.
     void OnMonitorUnattendedSessions(QWidget* parent);
+    // Run by the main frame at the end of its start-up: the log window
+    // exists from then on, hidden, and receives the diagnostic log's
+    // entries, those written since the start first (LogWindowStart.h).
+    void StartLogWindow();
 
 private:
     bool End(int exitCode);

@@ -2,6 +2,7 @@
 
 #include "console/ui/NumberedResources.h"
 
+#include <QBitmap>
 #include <QImage>
 #include <QPixmap>
 
@@ -31,6 +32,17 @@ void CMyXTButton::SetButtonIcon(int imageId)
     if (image.isNull())
         return;
     setIcon(QPixmap::fromImage(image));
+    setIconSize(image.size());
+}
+
+void CMyXTButton::SetButtonIcon(int imageId, const QColor& transparent)
+{
+    const QImage image = QImage::fromData(LoadBitmapResource(imageId));
+    if (image.isNull())
+        return;
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(pixmap.createMaskFromColor(transparent));
+    setIcon(pixmap);
     setIconSize(image.size());
 }
 

@@ -4,6 +4,7 @@
 // for a button without text, the image alone (the two-row layout, gap 0).
 // Buttons show no tooltip.
 
+#include <QColor>
 #include <QPushButton>
 
 namespace tw::ui {
@@ -24,6 +25,8 @@ public:
     void SetupButton(int imageId);
     // The image step of SetupButton alone.
     void SetButtonIcon(int imageId);
+    // The same with the pixels of `transparent` left out.
+    void SetButtonIcon(int imageId, const QColor& transparent);
     // Accepted and ignored: the console's buttons show no tooltip.
     void SetTooltipText(const QString& text);
 

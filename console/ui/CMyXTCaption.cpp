@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tw::ui {
 
 CMyXTCaption::CMyXTCaption(const KitColors& colours, QWidget* parent)
@@ -37,6 +39,31 @@ void CMyXTCaption::SetCaptionIcon(const QIcon& icon)
     update();
 }
 
+void CMyXTCaption::SetMargins(int left, int right, int vertical)
+{
+    m_hasMargins = true;
+    m_left = left;
+    m_right = right;
+    m_vertical = vertical;
+    updateGeometry();
+    update();
+}
+
+QSize CMyXTCaption::sizeHint() const
+{
+    if (!m_hasMargins)
+        return QWidget::sizeHint();
+    const QFontMetrics metrics(font());
+    const int icon = m_icon.isNull() ? 0 : kIconSize + kIconSize / 2;
+    return { m_left + icon + metrics.horizontalAdvance(m_text) + m_right,
+        std::max(metrics.height(), icon == 0 ? 0 : kIconSize) + 2 * m_vertical };
+}
+
+QSize CMyXTCaption::minimumSizeHint() const
+{
+    return m_hasMargins ? QSize(m_left + m_right, sizeHint().height()) : QWidget::minimumSizeHint();
+}
+
 void CMyXTCaption::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -55,14 +82,19 @@ void CMyXTCaption::paintEvent(QPaintEvent*)
     }
     if (!m_text.isEmpty()) {
         QRect textRect = client;
-        textRect.setLeft(kBorder + 2 * kIconSize);
+        if (m_hasMargins) {
+            textRect.setLeft(m_left + (m_icon.isNull() ? 0 : kIconSize + kIconSize / 2));
+            textRect.setRight(client.right() - m_right);
+        } else {
+            textRect.setLeft(kBorder + 2 * kIconSize);
+        }
         painter.setFont(font());
         painter.setPen(m_textColour);
         const QString shown = painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
     if (!m_icon.isNull()) {
-        const int left = kBorder + kIconSize / 2;
+        const int left = m_hasMargins ? m_left : kBorder + kIconSize / 2;
         const int top = (client.height() - kIconSize) / 2;
         if (left + kIconSize < client.left() + client.width() - kBorder)
             m_icon.paint(&painter, QRect(left, top, kIconSize, kIconSize));

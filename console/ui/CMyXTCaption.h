@@ -25,6 +25,12 @@ public:
     void SetupCaption(int value, bool transparent);
     void SetCaptionText(const QString& text);
     void SetCaptionIcon(const QIcon& icon);
+    // Room left of the icon and text, right of the text, and above and below
+    // the text (the caption is then at least that high). Until it is set the
+    // text begins two icon widths in and the caption sizes as its layout says.
+    void SetMargins(int left, int right, int vertical);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // A button window of the caption; its rectangle is left unpainted while it shows.
     void SetButtonWindow(QWidget* button) { m_button = button; }
 
@@ -45,6 +51,10 @@ private:
     QColor m_face;
     QColor m_textColour;
     bool m_transparent = false;
+    bool m_hasMargins = false;
+    int m_left = 0;
+    int m_right = 0;
+    int m_vertical = 0;
 };
 
 } // namespace tw::ui

@@ -37,6 +37,11 @@ enum NumberedResource : int {
     IDB_BACKGROUND_TILE = 478, // 128 x 128, the empty window area's tile
     IDB_CONTINUE = 531, // 16 x 16, on grey 192
     IDB_ABORT = 532, // 16 x 16, on grey 192
+    IDB_START = 470, // 16 x 16 green arrow, white is transparent
+    // The locations of the "Starting Display..." list, 16 x 16, magenta transparent.
+    IDB_OWN_DISPLAYS = 480,
+    IDB_MAPPED_LIBRARY = 421,
+    IDB_MAPPED_USER = 419,
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
     IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32

@@ -10,7 +10,9 @@
 //                  (no word: wait)
 //   main window    "main|<pid>|<runtime installation 0/1>"; "quit" ends the program; "trigger:<text>"
 //                  triggers the menu command of that text, then ends the
-//                  program (no word: it runs on)
+//                  program; "log:<title>" waits until the log window shows
+//                  an entry of that title, reports "log|<title>" and ends
+//                  the program (no word: it runs on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it (no word: wait);
 //                  only modal ones: the progress windows of the start-up
 //                  and of closing wait for nobody
@@ -20,6 +22,7 @@
 #include "console/app/ConsoleServices.h"
 #include "console/app/WidgetMessageBoxes.h"
 #include "console/base/Clock.h"
+#include "console/core/ui/CLogfileView.h"
 #include "console/shell/SecClientApp.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <unistd.h>
 
@@ -99,6 +103,8 @@ private:
                 QCoreApplication::quit();
             } else if (word == QLatin1String("quit")) {
                 QCoreApplication::quit();
+            } else if (word.startsWith(QLatin1String("log:"))) {
+                WaitForLogEntry(window, word.mid(4));
             }
             return;
         }
@@ -107,6 +113,31 @@ private:
             if (NextWord() == QLatin1String("cancel"))
                 dialog->reject();
         }
+    }
+
+    // Looks at the log window's trees every 100 ms.
+    static void WaitForLogEntry(QWidget* window, const QString& title)
+    {
+        auto* poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, window, [window, title] {
+            for (const QWidget* child : window->findChildren<QWidget*>()) {
+                // The view has no meta-object of its own.
+                const auto* view = dynamic_cast<const tw::ui::CLogfileView*>(child);
+                if (view == nullptr)
+                    continue;
+                for (int tab = 0; tab < tw::ui::CLogfileView::TabCount; ++tab) {
+                    const QTreeWidget* tree = view->Tree(tab);
+                    for (int item = 0; item < tree->topLevelItemCount(); ++item) {
+                        if (tree->topLevelItem(item)->text(0).endsWith(title)) {
+                            Report(QStringLiteral("log|") + title);
+                            QCoreApplication::quit();
+                            return;
+                        }
+                    }
+                }
+            }
+        });
+        poll->start(100);
     }
 
     static constexpr const char* kSeen = "consoleDriverSeen";

@@ -1,7 +1,9 @@
 // The console program on the offscreen platform against a real
 // authorization server: it logs on through its logon dialog (with the
 // user and password of its command line) and runs its main frame's
-// start-up to "Ready".
+// start-up to "Ready", which its log window shows. The program runs as the
+// test driver (the program's start-up with a watcher that reports what it
+// shows).
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/AccountDigest.h"
@@ -12,6 +14,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "testing/ChildProcess.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
 #include "common/security/SecurityKeyPaths.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -62,12 +66,18 @@ protected:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     }
 
+    QStringList Report() const
+    {
+        return QString::fromStdString(m_folder.read("report.txt")).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     connections::testing::AuthSvrTestBed m_bed;
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     test::RecordedBoxes m_boxes;
     ConsoleServices m_services { m_clock, m_boxes };
     ServiceRootRegistration m_root { m_services.root() };
     testsupport::TempFolder m_folder;
+    testsupport::EnvironmentOverride m_environment;
 };
 
 TEST_F(ConsoleLogonTest, TheConsoleLogsOnAndItsFrameStartsUpToReady)
@@ -76,26 +86,34 @@ TEST_F(ConsoleLogonTest, TheConsoleLogsOnAndItsFrameStartsUpToReady)
     client.RegisterUser(QStringLiteral("ann"), connections::testing::kComputer);
     ASSERT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 0u);
 
+    // The logon dialog logs on by itself; the main window waits for "Ready"
+    // in its log window and then ends the program.
+    m_environment.set("TW_CONSOLE_REPORT", m_folder.file("report.txt"));
+    m_environment.set("TW_CONSOLE_SCRIPT", "wait,log:Ready");
     testsupport::ChildSpec program;
-    program.arguments = { TW_CONSOLE_PROGRAM, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
+    program.arguments = { TW_CONSOLE_DRIVER, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
         "-pwd=secret", "-m" };
     program.outputFile = m_folder.file("console.out");
     testsupport::ChildProcess console;
     ASSERT_TRUE(console.start(program));
     QElapsedTimer waited;
     waited.start();
-    bool ready = false;
-    while (!ready && console.isRunning() && waited.elapsed() < 60000) {
-        ready = StartupLog().filter(QStringLiteral("Ready")).size() > 0;
-        if (!ready)
-            QThread::msleep(100);
-    }
-    const QStringList log = StartupLog();
+    while (!Report().contains(QStringLiteral("log|Ready")) && console.isRunning() && waited.elapsed() < 60000)
+        QThread::msleep(100);
+    const QStringList report = Report();
     console.stop();
-    ASSERT_TRUE(ready) << log.join(QLatin1Char('\n')).toStdString();
+    const QStringList log = StartupLog();
+    ASSERT_TRUE(report.contains(QStringLiteral("log|Ready"))) << report.join(QLatin1Char('\n')).toStdString() << "\n"
+                                                              << log.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_TRUE(report.front().startsWith(QStringLiteral("logon|ann|127.0.0.1|"))) << report.front().toStdString();
 
+    // What came before the log window started is in the start-up log; from
+    // "Ready" on the entries go to the log window alone.
     EXPECT_FALSE(log.filter(QStringLiteral("Current Users of")).isEmpty());
     EXPECT_FALSE(log.filter(QStringLiteral("Initializing Fonts")).isEmpty());
+    EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("Ready\\s*$"))).isEmpty())
+        << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 1u) << "one logon more";
 }
 

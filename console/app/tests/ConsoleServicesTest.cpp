@@ -8,12 +8,15 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/IncludeFileEditor.h"
 #include "console/definitions/tests/FixedClock.h"
+#include "console/definitions/ui/IncludeFileDlg.h"
+#include "console/definitions/ui/IntegrationClassSheet.h"
 #include "testing/TempHome.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,40 @@ TEST_F(ConsoleServicesTest, TheDefinitionServicesUseTheRootsClockTransportAndEdi
     EXPECT_NE(m_services.includeFiles().Find(QStringLiteral("Added")), nullptr);
     m_services.definitionEditors().remove(definitions::kFileDefinitions);
     EXPECT_FALSE(m_services.includeFiles().New());
+}
+
+TEST_F(ConsoleServicesTest, TheIncludeFileDialogAndTheIntegrationClassSheetEditTheirKinds)
+{
+    m_services.authSvrClient().RegisterUser(QStringLiteral("ann"), QStringLiteral("PC"));
+    // Names the modal window that New opens and cancels it.
+    const auto shownBy = [](const std::function<bool()>& create) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dynamic_cast<definitions::CIncludeFileDlg*>(dialog) != nullptr)
+                shown = QStringLiteral("include file");
+            else if (dynamic_cast<definitions::CIntegrationClassSheet*>(dialog) != nullptr)
+                shown = QStringLiteral("integration class");
+            if (dialog != nullptr)
+                dialog->close();
+        });
+        EXPECT_FALSE(create()) << "cancelled";
+        return shown;
+    };
+    EXPECT_EQ(shownBy([this] { return m_services.includeFiles().New(); }), QStringLiteral("include file"));
+    EXPECT_EQ(shownBy([this] { return m_services.integrationClasses().New(); }), QStringLiteral("integration class"));
+}
+
+TEST_F(ConsoleServicesTest, TheConsoleLinksFindTheDisplaysOfTheMappedLibraries)
+{
+    definitions::CMappings& mappings = m_services.mappings();
+    mappings.MapUser(QStringLiteral("bob"), 0x1);
+    ASSERT_EQ(mappings.MapLibrary(QStringLiteral("Standard"), 0x1), 1);
+    html::KorLinkLibraries& links = m_services.linkLibraries();
+    EXPECT_EQ(links.FindLibrary(QStringLiteral("Standard")), 1);
+    EXPECT_EQ(links.FindLibrary(QStringLiteral("bob")), -1) << "a mapped user is no library";
+    EXPECT_EQ(&links.MappedDisplays(1), &mappings.GetAt(1).GetCustomDisplays());
+    EXPECT_EQ(links.FavouriteDisplays().GetCount(), 0);
 }
 
 TEST_F(ConsoleServicesTest, TheSessionStatusNamesThisComputerAndTheLoggedOnUser)

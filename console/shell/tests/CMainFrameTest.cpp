@@ -1,7 +1,10 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/core/ui/CLogfileFrame.h"
 #include "console/core/ui/CMarqueeStatusBar.h"
 #include "console/definitions/DefinitionFiles.h"
+#include "console/settings/PrefsStorage.h"
+#include "console/settings/PrefsTable.h"
 #include "console/shell/CommandShortcuts.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/ui/CMainStatusBar.h"
@@ -20,12 +23,14 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 namespace tw::shell {
 namespace cmain_frame_test {
@@ -152,6 +157,21 @@ TEST_F(CMainFrameTest, TheMainMenuCarriesTheShortcutsAndTheFrameHoldsThem)
     }
 }
 
+TEST_F(CMainFrameTest, LoadingALayoutGivesTheShortcutsTheBoundTableAgain)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    auto* shortcuts = frame->findChild<CommandShortcuts*>();
+    ASSERT_NE(shortcuts, nullptr);
+    const CCommandTexts::AcceleratorTable bound = m_services.commandTexts().BuildAcceleratorTable();
+    frame->SaveDefaultLayout();
+    for (const QString& file : { frame->LayoutFiles().defaultFile, frame->LayoutFiles().layoutFile }) {
+        shortcuts->Install({});
+        frame->LoadLayout(file); // the state file is missing
+        EXPECT_EQ(shortcuts->Installed(), bound) << file.toStdString();
+    }
+}
+
 TEST_F(CMainFrameTest, RuntimeInstallationDropsTheChartBarAndStacksThePanes)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
@@ -268,12 +288,59 @@ TEST_F(CMainFrameTest, ClosingStopsTheThreadsInOrderSavesTheLayoutAndExitsWithZe
     EXPECT_TRUE(QFile::exists(layout)) << "written by the closing console";
 }
 
+// Threads that run a probe at the first exit item, after the close has
+// done its work and before the process ends.
+class ProbeThreads final : public BackgroundThreads {
+public:
+    explicit ProbeThreads(std::function<void()> probe)
+        : m_probe(std::move(probe))
+    {
+    }
+    void Start() override { }
+    void QueueExit(Thread thread) override
+    {
+        if (thread != Alarms)
+            return;
+        m_probe();
+        std::fflush(stderr);
+    }
+    int GetQueueCount(Thread) const override { return 0; }
+
+private:
+    std::function<void()> m_probe;
+};
+
+TEST_F(CMainFrameTest, ClosingDropsTheLogViewsLinesAndStoresTheTraceFlags)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    ui::CLogfileView* view = nullptr;
+    ProbeThreads threads([&] {
+        std::fprintf(stderr, "stored %d\n",
+            m_services.settingsStore().GetInt(settings::PrefsStorage::StoreName(settings::kLogfileShow), -1));
+        // An entry first opened now has no lines to show any more.
+        view->Tree(ui::CLogfileView::GeneralTab)->topLevelItem(0)->setExpanded(true);
+        std::fprintf(stderr, "tree %s\n", qPrintable(view->TreeText().join(QLatin1Char('|'))));
+    });
+    const auto frame = MakeFrame(false, &threads);
+    frame->show();
+    ui::CLogfileFrame* log = frame->OpenLogWindow();
+    ASSERT_NE(log, nullptr);
+    view = &log->View();
+    view->OnLogEntry(std::make_unique<CLogEntry>(kLogGeneral, kStatusInformation, QStringLiteral("entry"),
+        QStringList { QStringLiteral("line") }, QList<std::uint32_t>()));
+    view->ShowPendingEntries();
+    m_services.prefs().SetValue(settings::kLogfileShow, 3);
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "stored 3\ntree [^\n]*entry\\|   Dummy\n");
+}
+
 TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
     ReportingThreads threads;
     const auto frame = MakeFrame(true, &threads);
     const QString layout = frame->LayoutFiles().layoutFile;
+    // An earlier test of this program may have closed a frame of this user.
+    QFile::remove(layout);
     EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "exit trending");
     EXPECT_FALSE(QFile::exists(layout));
 }

@@ -2,7 +2,10 @@
 
 #include "console/core/tests/LogCapture.h"
 #include "console/core/ui/CFadeWnd.h"
+#include "console/core/ui/CLogfileFrame.h"
+#include "console/html/ui/CExportFormat.h"
 #include "console/settings/PrefsTable.h"
+#include "console/shell/CommandShortcuts.h"
 #include "console/shell/MessageRegistry.h"
 #include "console/shell/RegisteredMessageEvent.h"
 #include "console/shell/SessionStatus.h"
@@ -10,7 +13,9 @@
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/SampleFavourites.h"
 #include "console/shell/ui/CSplashWnd.h"
+#include "console/shell/ui/LogWindowStart.h"
 #include "console/tools/tests/RecordedEvents.h"
+#include "console/tools/ui/ClockDlg.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
@@ -20,6 +25,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -125,7 +132,8 @@ QString FrontPane(const CMainFrame& frame)
 
 class MainFrameStartTest : public test::MainFrameFixture {
 protected:
-    std::unique_ptr<CMainFrame> StartFrame()
+    // `prepare`, when given, runs on the frame before the start-up begins.
+    std::unique_ptr<CMainFrame> StartFrame(const std::function<void(CMainFrame&)>& prepare = {})
     {
         MainFrameNeighbours neighbours = Neighbours(nullptr, m_favourites, m_sessions);
         auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
@@ -138,6 +146,8 @@ protected:
             m_steps = steps;
             return std::make_unique<RecordingSplash>(m_positions);
         });
+        if (prepare)
+            prepare(*frame);
         frame->show();
         frame->SaveDefaultLayout();
         QCoreApplication::postEvent(
@@ -346,6 +356,127 @@ TEST_F(MainFrameStartTest, ThePaneComesForwardByTheFavouritesAndTheRightsAndTheM
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->actions().size(), row.menuItems) << row.what;
         m_favourites = nullptr;
+    }
+}
+
+// The index of the first top-level item whose text ends in `title`; -1
+// when there is none.
+int IndexOf(const QTreeWidget& tree, const QString& title)
+{
+    for (int item = 0; item < tree.topLevelItemCount(); ++item) {
+        if (tree.topLevelItem(item)->text(0).endsWith(title))
+            return item;
+    }
+    return -1;
+}
+
+TEST_F(MainFrameStartTest, TheLogWindowStartsHiddenAndShowsTheStartUpEntriesBeforeReady)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    m_services.prefs().SetStartupClock(true);
+    m_services.prefs().SetValue(settings::kClockDisplay, 1);
+    const auto frame = StartFrame([this](CMainFrame& started) {
+        started.SetLogWindowStart([this, &started] { StartLogWindow(started, m_services.diagnosticLog()); });
+    });
+    ASSERT_TRUE(frame->IsTimerActive(CMainFrame::kTrayIconTimer));
+    ui::CLogfileFrame* log = frame->LogWindow();
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->parentWidget()->isHidden()) << "there, but hidden";
+    EXPECT_TRUE(m_services.diagnosticLog().IsLogWindowReady());
+
+    // The client information first, then what was queued since the start,
+    // then "Ready", which was written while the window was ready.
+    ui::CLogfileView& view = log->View();
+    QCoreApplication::sendPostedEvents(&view);
+    view.ShowPendingEntries();
+    const QTreeWidget& general = *view.Tree(ui::CLogfileView::GeneralTab);
+    const int client = IndexOf(general, QStringLiteral("Management Console"));
+    const int users = IndexOf(general, QStringLiteral("Current Users of Tarnwell"));
+    const int ready = IndexOf(general, QStringLiteral("Ready"));
+    EXPECT_EQ(client, 0);
+    EXPECT_GT(users, client);
+    EXPECT_GT(ready, users);
+
+    // Shown again, its Export and Send are the console's: the export dialog
+    // and the mail program.
+    ASSERT_EQ(frame->OpenLogWindow(), log);
+    EXPECT_TRUE(view.isVisible());
+    QAction* exported = view.Commands().Action(ui::CLogfileView::ID_LOG_EXPORT);
+    QAction* send = view.Commands().Action(ui::CLogfileView::ID_LOG_SEND);
+    view.Commands().UpdateCommandUI({ exported, send }, true);
+    EXPECT_TRUE(exported->isEnabled());
+    EXPECT_TRUE(send->isEnabled());
+    bool exportDialog = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        exportDialog = qobject_cast<html::CExportFormat*>(dialog) != nullptr;
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    exported->trigger();
+    EXPECT_TRUE(exportDialog);
+
+    // The shortcuts of the menu built at step 1, and the clock of the settings.
+    const auto* shortcuts = frame->findChild<CommandShortcuts*>();
+    ASSERT_NE(shortcuts, nullptr);
+    EXPECT_EQ(shortcuts->Installed(), m_services.commandTexts().BuildAcceleratorTable());
+    ASSERT_NE(frame->ClockWindow(), nullptr);
+    EXPECT_TRUE(frame->ClockWindow()->isVisible());
+}
+
+TEST_F(MainFrameStartTest, WithoutAStarterTheLogKeepsItsReceiver)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    const auto frame = StartFrame();
+    EXPECT_EQ(frame->LogWindow(), nullptr);
+    EXPECT_EQ(log.WithTitle(QStringLiteral("Ready")).size(), 1u);
+}
+
+TEST_F(MainFrameStartTest, TheClockOpensAtStartOnlyWhenItsSettingsAskForIt)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    struct Case {
+        bool startupClock;
+        int display;
+        bool opens;
+    };
+    for (const Case& test : { Case { false, 1, false }, Case { true, 0, false }, Case { true, 1, true },
+             Case { true, 2, true }, Case { true, 3, false } }) {
+        m_services.prefs().SetStartupClock(test.startupClock);
+        m_services.prefs().SetValue(settings::kClockDisplay, std::uint32_t(test.display));
+        const auto frame = MakeFrame();
+        EXPECT_EQ(frame->ShowClockAtStart(), test.display);
+        EXPECT_EQ(frame->ClockWindow() != nullptr && frame->ClockWindow()->isVisible(), test.opens)
+            << test.startupClock << " " << test.display;
+    }
+}
+
+TEST_F(MainFrameStartTest, TheWelcomePageOpensUnlessTheCommandLineOrTheSettingsSayNo)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    struct Case {
+        const char* line;
+        bool welcomeScreen;
+        bool htmlEnabled;
+        qsizetype viewers;
+    };
+    for (const Case& test : { Case { "console", true, true, 1 }, Case { "console -nowelcome", true, true, 0 },
+             Case { "console -nohtml", true, false, 0 }, Case { "console", false, true, 0 } }) {
+        m_commandLine = CCommandLine();
+        m_commandLine.Parse(QString::fromLatin1(test.line));
+        m_services.prefs().SetWelcomeScreen(test.welcomeScreen);
+        const auto frame = StartFrame();
+        ASSERT_TRUE(frame->IsTimerActive(CMainFrame::kTrayIconTimer));
+        EXPECT_EQ(frame->IsHtmlEnabled(), test.htmlEnabled) << test.line;
+        const QList<OpenWindow> viewers = frame->Windows().Windows(WindowKind::HtmlViewer);
+        EXPECT_EQ(viewers.size(), test.viewers) << test.line << " " << test.welcomeScreen;
+        if (!viewers.isEmpty()) {
+            EXPECT_FALSE(viewers.front().window->windowTitle().isEmpty());
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 #include "console/shell/CommandLine.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SessionStatusReport.h"
+#include "console/ui/CMyXTCaption.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -158,6 +160,18 @@ TEST_F(MonitorSessionsDlgTest, LoadWithoutSelectionEmptiesTheDetails)
     EXPECT_EQ(control<QTableWidget>(*dialog, Dlg::IDC_WINDOWS)->rowCount(), 0);
     EXPECT_FALSE(control<QTableWidget>(*dialog, Dlg::IDC_WINDOWS)->isEnabled());
     EXPECT_TRUE(control<QLabel>(*dialog, Dlg::IDC_CONSOLE_USER)->text().isEmpty());
+}
+
+TEST_F(MonitorSessionsDlgTest, TheTwoBannersKeepTheirMargins)
+{
+    const auto dialog = open();
+    for (const int id : { Dlg::IDC_HEADER, Dlg::IDC_LOAD_HINT }) {
+        const auto* banner = control<ui::CMyXTCaption>(*dialog, id);
+        ASSERT_NE(banner, nullptr) << id;
+        const QFontMetrics metrics(banner->font());
+        EXPECT_EQ(banner->height(), metrics.height() + 2 * 5) << id;
+        EXPECT_GE(banner->sizeHint().width(), 16 + 16 + metrics.horizontalAdvance(QStringLiteral("Click"))) << id;
+    }
 }
 
 TEST_F(MonitorSessionsDlgTest, AgeTexts)

@@ -93,9 +93,10 @@ protected:
         QStringList texts;
         const QTableWidget& table = list(dialog);
         for (int row = 0; row < table.rowCount(); ++row) {
-            texts << QStringLiteral("%1|%2|%3")
+            texts << QStringLiteral("%1|%2|%3|%4")
                          .arg(table.item(row, 0)->text(), table.item(row, 1)->text())
-                         .arg(table.item(row, 0)->data(Qt::UserRole).toInt());
+                         .arg(table.item(row, 0)->data(Qt::UserRole).toInt())
+                         .arg(table.item(row, 0)->data(Dlg::kIconRole).toInt());
         }
         return texts;
     }
@@ -127,9 +128,16 @@ TEST_F(StartDisplayDlgTest, SeveralDisplaysAreOfferedAndTheChosenOneStarts)
     const auto dialog = run(QStringLiteral("Disk Report"));
     EXPECT_TRUE(m_console.starts.isEmpty());
     EXPECT_EQ(rows(*dialog),
-        QStringList({ QStringLiteral("Own|Disk Space|-1"), QStringLiteral("bob|Bob's Disks|0"),
-            QStringLiteral("Standard|Standard Disks|1") }))
+        QStringList({ QStringLiteral("Own|Disk Space|-1|0"), QStringLiteral("bob|Bob's Disks|0|4"),
+            QStringLiteral("Standard|Standard Disks|1|2") }))
         << "a display the user may not run is not offered";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(list(*dialog).item(row, 0)->icon().isNull()) << row;
+    // "&Start" carries its arrow with the white left out, "Cancel" its own bitmap.
+    const QImage start = dialog->findChild<QPushButton*>(QStringLiteral("1"))->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(start.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(start.pixelColor(8, 7), QColor(0, 255, 0));
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("2"))->icon().isNull());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select A Display..."));
     EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("1"))->isEnabled());
     EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("2"))->isEnabled());

@@ -394,6 +394,13 @@ void CMainFrame::LoadLayout(const QString& path)
         ApplyAppearance();
     }
     applyPaneRights();
+    installShortcuts(m_services.commandTexts().BuildAcceleratorTable());
+}
+
+void CMainFrame::installShortcuts(const CCommandTexts::AcceleratorTable& table)
+{
+    if (auto* shortcuts = findChild<CommandShortcuts*>(QString(), Qt::FindDirectChildrenOnly))
+        shortcuts->Install(table);
 }
 
 void CMainFrame::applyPaneRights()

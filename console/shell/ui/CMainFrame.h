@@ -22,6 +22,7 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
+#include "console/shell/CCommandTexts.h"
 #include "console/shell/CommandPrivileges.h"
 #include "console/shell/CommandRouter.h"
 #include "console/shell/MessageMap.h"
@@ -60,11 +61,14 @@ class CSingleInstanceApp;
 class ConsoleServices;
 } // namespace tw
 namespace tw::tools {
+class CClockDlg;
 class CClockWnd;
 class EventLogSink;
 } // namespace tw::tools
 namespace tw::ui {
 class CCaptionControlBar;
+class CLogfileFrame;
+class CLogfileView;
 class CMyXTPTabClientWnd;
 class TrayShell;
 } // namespace tw::ui
@@ -233,6 +237,30 @@ public:
     bool IsRestorePending() const { return m_restorePending; }
     void SetPrintPreview(bool active) { m_bPrintPreview = active; }
 
+    // The log window: made on first use in the MDI area, with its Export
+    // (the export dialog with the selection options) and Send (the desktop's
+    // mail program); shown and activated. Null when the window registry
+    // refuses it.
+    ui::CLogfileFrame* OpenLogWindow();
+    // The log window; null before the first OpenLogWindow.
+    ui::CLogfileFrame* LogWindow() const;
+    // What the end of the start-up runs to start the log window (the
+    // application object's StartLogWindow). Without it the diagnostic log
+    // keeps the receiver it has.
+    void SetLogWindowStart(std::function<void()> start) { m_logWindowStart = std::move(start); }
+    // The digital clock window; null until it is opened.
+    tools::CClockDlg* ClockWindow() const;
+    // Opens the clock window when "Startup Clock" is on and "Clock Display"
+    // is 1 or 2; answers "Clock Display".
+    int ShowClockAtStart();
+    // The browser may be used: set by the start-up unless "-nohtml".
+    bool IsHtmlEnabled() const { return m_htmlEnabled; }
+    // A new HTML viewer on the welcome page that fits the session.
+    void OpenWelcomePage();
+    // The start-up honoured "-b": the console links grant every privilege
+    // again after reloading the profile.
+    void SetBecomeFull(bool full) { m_becomeFull = full; }
+
     // MainStatusBarHost
     void ShowLogErrors() override;
     bool ManagesOwnSettings() const override;
@@ -252,6 +280,8 @@ private:
     MainFrameLayoutSections layoutSections() const;
     void applyLayoutSections(const MainFrameLayoutSections& sections);
     void applyPaneRights();
+    // Gives the frame's keyboard shortcuts the table.
+    void installShortcuts(const CCommandTexts::AcceleratorTable& table);
     void createTrayIcon();
     void oneSecondTick();
     void housekeeping();
@@ -316,6 +346,10 @@ private:
     bool m_chartToolbarShown = false;
     bool m_moduleImportPending = false;
     int m_moduleImportBuild = 0;
+    std::function<void()> m_logWindowStart;
+    QPointer<QWidget> m_clockWindow; // a tools::CClockDlg
+    bool m_htmlEnabled = false;
+    bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
 };
 

@@ -7,6 +7,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/StringBufferPools.h"
+#include "console/core/ui/CLogfileFrame.h"
 #include "console/core/ui/CMarqueeStatusBar.h"
 #include "console/shell/CommandLine.h"
 #include "console/shell/MessageRegistry.h"
@@ -139,7 +140,11 @@ void CMainFrame::OnClose()
     if (!m_runtimeInstallation)
         SaveLayout(m_layoutFiles.layoutFile);
     m_services.diagnosticLog().SetLogWindowReady(false);
+    if (ui::CLogfileFrame* log = LogWindow())
+        log->View().DropLinesRecords();
     m_neighbours.webPublisher.Stop();
+    // The trace flags are among the preferences.
+    m_services.prefsStorage().Save();
     SavePlacement();
     closeDocumentWindows();
     update();

@@ -28,6 +28,7 @@
 #include "platform/hostinfo/HostInfo.h"
 
 #include <QCoreApplication>
+#include <QMenuBar>
 
 #include <malloc.h>
 
@@ -99,6 +100,11 @@ void CMainFrame::startStep1()
     raise();
     SetEnvironment();
     SetSplashStep(0);
+    installShortcuts(m_services.commandTexts().BuildFromMenu(*menuBar()));
+    menuBar()->update();
+    // The viewer's control is a Qt widget that builds wherever the console
+    // runs: only "-nohtml" keeps the browser from being used.
+    m_htmlEnabled = !m_commandLine.IsSet(CCommandLine::kNoHtmlFlag);
     m_router.UpdateCommandUI();
     repaint();
     postStart(2);
@@ -257,8 +263,11 @@ void CMainFrame::finishStartStep4()
         && m_splash->Window() != nullptr)
         new ui::CFadeWnd(m_splash->Window(), kSplashFadeMs, kOpaque); // deletes itself
     m_splash.reset();
+    if (m_logWindowStart)
+        m_logWindowStart();
     LogReady();
     repaint();
+    ShowClockAtStart();
     RecoverStringBuffers();
     StartTimer(kHousekeepingTimer);
     StartTimer(kTrayIconTimer);
@@ -266,6 +275,9 @@ void CMainFrame::finishStartStep4()
     SendSessionStatus(m_commandLine, m_services.sessionStatus(), m_services.authSvrClient(), error);
     if (m_commandLine.IsUnattended())
         applyUnattendedLogging();
+    // No full-screen window exists this early in this build.
+    if (m_services.prefs().GetWelcomeScreen() && m_htmlEnabled && !m_commandLine.IsSet(CCommandLine::kNoWelcomeFlag))
+        OpenWelcomePage();
     m_wndMDIClient->update();
     trimWorkingSet();
 }

@@ -44,13 +44,16 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
     return item;
 }
 
+constexpr int kBannerMargin = 16;
+constexpr int kBannerVertical = 5;
+
 ui::CMyXTCaption* banner(QWidget* parent, int id, const char* text)
 {
     auto* caption = new ui::CMyXTCaption(ui::ClassicKitColors(), parent);
     ui::CBaseDialog::SetControlId(caption, id);
     caption->SetupCaption(0, false);
     caption->SetCaptionText(QString::fromLatin1(text));
-    caption->setMinimumHeight(2 * ui::CMyXTCaption::kIconSize);
+    caption->SetMargins(kBannerMargin, kBannerMargin, kBannerVertical);
     return caption;
 }
 

@@ -2,10 +2,13 @@
 
 #include "console/access/DefinitionAccess.h"
 #include "console/core/MessageBoxPresenter.h"
+#include "console/core/ui/CImageListHelper.h"
 #include "console/core/ui/CListViewHelper.h"
 #include "console/customdisplay/CusDspList.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CGradientProgressCtrl.h"
+#include "console/ui/CMyXTButton.h"
+#include "console/ui/NumberedResources.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -37,9 +40,11 @@ CStartDisplayDlg::CStartDisplayDlg(QWidget* parent, StartDisplayRequest request,
     m_progress = new ui::CGradientProgressCtrl(this);
     SetControlId(m_progress, IDC_PROGRESS);
     m_progress->setMinimumHeight(16);
-    m_start = new QPushButton(QStringLiteral("&Start"), this);
+    m_start = new ui::CMyXTButton(this);
+    m_start->setText(QStringLiteral("&Start"));
     SetControlId(m_start, IDOK);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new ui::CMyXTButton(this);
+    m_cancel->setText(QStringLiteral("Cancel"));
     SetControlId(m_cancel, IDCANCEL);
 
     auto* buttons = new QHBoxLayout;
@@ -62,6 +67,13 @@ CStartDisplayDlg::CStartDisplayDlg(QWidget* parent, StartDisplayRequest request,
 void CStartDisplayDlg::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
+    m_start->SetButtonIcon(ui::IDB_START, Qt::white);
+    m_cancel->SetButtonIcon(ui::IDB_ABORT);
+    ui::CImageListHelper images;
+    for (const int bitmap : { ui::IDB_OWN_DISPLAYS, ui::IDB_MAPPED_LIBRARY, ui::IDB_MAPPED_USER })
+        images.AddBitmap(bitmap);
+    images.CreateMasked(Qt::magenta);
+    m_images = images.GetImageList();
     ui::CListViewHelper helper(m_list);
     helper.SetReportView();
     const ui::ListColumn columns[]
@@ -95,7 +107,8 @@ bool CStartDisplayDlg::event(QEvent* e)
     return m_messages.Dispatch(e) || CBaseDialog::event(e);
 }
 
-void CStartDisplayDlg::SearchList(customdisplay::CCusDspList& list, const QString& location, int code, bool step)
+void CStartDisplayDlg::SearchList(
+    customdisplay::CCusDspList& list, const QString& location, int code, int icon, bool step)
 {
     for (int index = 0; index < list.GetCount(); ++index) {
         if (step)
@@ -108,6 +121,8 @@ void CStartDisplayDlg::SearchList(customdisplay::CCusDspList& list, const QStrin
         m_list->insertRow(row);
         auto* first = new QTableWidgetItem(location);
         first->setData(Qt::UserRole, code);
+        first->setData(kIconRole, icon);
+        first->setIcon(QIcon(m_images.value(icon)));
         m_list->setItem(row, LocationColumn, first);
         m_list->setItem(row, TitleColumn, new QTableWidgetItem(display.GetTitle()));
         if (step)
@@ -121,15 +136,17 @@ void CStartDisplayDlg::OnSearch(qint64, qint64)
 {
     {
         const ui::CBusyCursor busy;
-        SearchList(m_sources.OwnDisplays(), QStringLiteral("Own"), StartDisplayHost::kOwnLocation, true);
+        SearchList(m_sources.OwnDisplays(), QStringLiteral("Own"), StartDisplayHost::kOwnLocation, OwnIcon, true);
         const std::vector<StartDisplaySources::Mapping> mappings = m_sources.Mappings();
         for (std::size_t index = 0; index < mappings.size(); ++index) {
             if (mappings[index].displays != nullptr)
-                SearchList(*mappings[index].displays, mappings[index].name, static_cast<int>(index), true);
+                SearchList(*mappings[index].displays, mappings[index].name, static_cast<int>(index),
+                    mappings[index].library ? LibraryIcon : UserIcon, true);
         }
         if (m_list->rowCount() == 0) {
             if (customdisplay::CCusDspList* favourites = m_sources.FavouriteDisplays())
-                SearchList(*favourites, QStringLiteral("Favorite"), StartDisplayHost::kFavouriteLocation, false);
+                SearchList(
+                    *favourites, QStringLiteral("Favorite"), StartDisplayHost::kFavouriteLocation, OwnIcon, false);
         }
         ui::CListViewHelper(m_list).AutoSizeColumn(LocationColumn);
     }

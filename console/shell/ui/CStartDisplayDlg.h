@@ -17,7 +17,6 @@
 #include "console/ui/CBaseDialog.h"
 
 class QLabel;
-class QPushButton;
 class QTableWidget;
 
 namespace tw {
@@ -28,6 +27,7 @@ class CSessionAccount;
 }
 namespace tw::ui {
 class CGradientProgressCtrl;
+class CMyXTButton;
 }
 
 namespace tw::shell {
@@ -43,6 +43,11 @@ public:
         IDC_PROGRESS = 1110,
     };
     enum Column : int { LocationColumn, TitleColumn };
+    // The images of the location column: the own list and the favourites, a
+    // mapped library, a mapped user's own library. Each row keeps its
+    // number under kIconRole.
+    enum Icon : int { OwnIcon = 0, LibraryIcon = 2, UserIcon = 4 };
+    static constexpr int kIconRole = Qt::UserRole + 1;
 
     // Every service must outlive the dialog.
     CStartDisplayDlg(QWidget* parent, StartDisplayRequest request, StartDisplaySources& sources, StartDisplayHost& host,
@@ -61,7 +66,7 @@ private:
     void OnSearch(qint64 wParam, qint64 lParam);
     // Adds a row for every display of the list that declares the title and
     // that the user may run; steps the bar per display when asked.
-    void SearchList(customdisplay::CCusDspList& list, const QString& location, int code, bool step);
+    void SearchList(customdisplay::CCusDspList& list, const QString& location, int code, int icon, bool step);
     customdisplay::CCusDspList* ListAt(int location);
 
     StartDisplayRequest m_request;
@@ -72,8 +77,9 @@ private:
     MessageMap m_messages { this };
     QTableWidget* m_list = nullptr;
     ui::CGradientProgressCtrl* m_progress = nullptr;
-    QPushButton* m_start = nullptr;
-    QPushButton* m_cancel = nullptr;
+    ui::CMyXTButton* m_start = nullptr;
+    ui::CMyXTButton* m_cancel = nullptr;
+    QList<QPixmap> m_images;
     bool m_started = false;
 };
 

@@ -3,6 +3,7 @@
 #include "console/ui/KitColors.h"
 #include "console/ui/SysColor.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,31 @@ TEST(CMyXTCaption, FramedWhiteWithTheIconWhereItFits)
         EXPECT_EQ(image.pixelColor(3, 2), QColor(Qt::white)) << c.width;
         EXPECT_EQ(image.pixelColor(16, 12), c.icon ? QColor(Qt::red) : QColor(Qt::white)) << c.width;
     }
+}
+
+TEST(CMyXTCaption, MarginsPlaceTheTextAndSizeTheCaption)
+{
+    CMyXTCaption caption(ClassicKitColors());
+    caption.SetupCaption(0, false);
+    caption.SetCaptionText(QStringLiteral("Banner"));
+    caption.SetMargins(16, 16, 5);
+    const QFontMetrics metrics(caption.font());
+    EXPECT_EQ(caption.sizeHint(),
+        QSize(16 + metrics.horizontalAdvance(QStringLiteral("Banner")) + 16, metrics.height() + 2 * 5));
+    EXPECT_EQ(caption.minimumSizeHint().height(), caption.sizeHint().height());
+    caption.resize(caption.sizeHint());
+    const QImage image = caption.grab().toImage();
+    int firstInk = -1;
+    for (int x = 1; x < image.width() - 1 && firstInk < 0; ++x) {
+        for (int y = 1; y < image.height() - 1; ++y) {
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                firstInk = x;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(firstInk, 16);
+    EXPECT_LT(firstInk, 16 + metrics.horizontalAdvance(QLatin1Char('B')));
 }
 
 } // namespace c_my_xt_caption_test

@@ -1,0 +1,88 @@
+// The main frame's own windows beside the document windows: the log window
+// and the digital clock window.
+
+#include "console/shell/ui/CMainFrame.h"
+
+#include "console/app/ConsoleServices.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/ui/CLogfileFrame.h"
+#include "console/html/CHTMLViewerFrame.h"
+#include "console/html/HtmlPageContext.h"
+#include "console/html/ui/CExportFormat.h"
+#include "console/settings/PrefsTable.h"
+#include "console/shell/CommandLine.h"
+#include "console/tools/ui/ClockDlg.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
+
+#include <QMdiSubWindow>
+
+namespace tw::shell {
+
+ui::CLogfileFrame* CMainFrame::LogWindow() const
+{
+    for (const OpenWindow& open : m_windows.Windows(WindowKind::LogFile)) {
+        if (auto* log = dynamic_cast<ui::CLogfileFrame*>(open.window.data()))
+            return log;
+    }
+    return nullptr;
+}
+
+ui::CLogfileFrame* CMainFrame::OpenLogWindow()
+{
+    ui::CLogfileFrame* log = LogWindow();
+    if (log == nullptr) {
+        const Result<ui::CLogfileFrame*> made = ui::CLogfileFrame::Create(*m_wndMDIClient, m_windows,
+            m_services.diagnosticLog(), m_services.prefs(), m_services.clock(), this, &m_services.settingsStore(),
+            [this](bool on, std::uint32_t bit) { m_services.prefsStorage().SetTraceFlag(on, bit); });
+        if (!made)
+            return nullptr;
+        log = *made;
+        log->SetKitPaintManager(&m_paintManager);
+        ui::CLogfileView& view = log->View();
+        view.SetTreeExport([this](QWidget* parent, const QTreeView& tree, const QString& title) {
+            html::CExportFormat::RunWithSelectionOptions(parent, tree, title, m_services.exportServices());
+        });
+        view.SetMailClient(&m_services.mailClient());
+    }
+    if (auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget())) {
+        child->showNormal();
+        m_wndMDIClient->setActiveSubWindow(child);
+    }
+    return log;
+}
+
+tools::CClockDlg* CMainFrame::ClockWindow() const
+{
+    return qobject_cast<tools::CClockDlg*>(m_clockWindow.data());
+}
+
+int CMainFrame::ShowClockAtStart()
+{
+    const settings::CPrefs& prefs = m_services.prefs();
+    const int display = int(prefs.GetValue(settings::kClockDisplay));
+    if (!prefs.GetStartupClock() || (display != 1 && display != 2))
+        return display;
+    if (m_clockWindow == nullptr)
+        m_clockWindow = new tools::CClockDlg(this, m_services.clock(), prefs.IsClockLcd());
+    m_clockWindow->showNormal();
+    m_clockWindow->raise();
+    return display;
+}
+
+void CMainFrame::OpenWelcomePage()
+{
+    const access::CSessionAccount& session = m_services.sessionAccount();
+    html::KorLinkServices links { m_services.sessionAccount(), m_services.messageboxes(), m_services.linkDialogs(),
+        m_services.linkLibraries(), this,
+        html::MakePageContext(
+            m_services.resellerConfig(), session.GetUserName(), m_services.programFolders(), m_services.clock()),
+        m_becomeFull };
+    const html::WelcomePage page = html::ChooseWelcomePage(
+        m_commandLine.IsSet(CCommandLine::kSimpleUiFlag), session.GetUserName(), quint32(m_moduleImportBuild));
+    const Result<html::CHTMLViewerFrame*> made
+        = html::CHTMLViewerFrame::Create(*m_wndMDIClient, m_windows, m_services.prefs(), std::move(links), page);
+    if (!made)
+        LogLines(QStringLiteral("Welcome Page"), { QString::fromStdString(made.status().message()) }, 0, 1);
+}
+
+} // namespace tw::shell
