@@ -1,5 +1,6 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/core/tests/LogCapture.h"
 #include "console/core/ui/CLogfileFrame.h"
 #include "console/core/ui/CMarqueeStatusBar.h"
 #include "console/definitions/DefinitionFiles.h"
@@ -132,6 +133,22 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->Windows().Windows().isEmpty());
     EXPECT_EQ(frame->MdiClient()->TabBar()->count(), 0);
+}
+
+TEST_F(CMainFrameTest, AFrameWithSkinsSwitchedOnSaysThatThereAreNone)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    for (const bool skins : { false, true }) {
+        m_services.prefs().SetValue(settings::kSkinsEnable, skins ? 1 : 0);
+        const auto frame = MakeFrame();
+        const auto missing = log.WithTitle(QStringLiteral("Not available"));
+        EXPECT_EQ(std::count_if(missing.begin(), missing.end(),
+                      [](const auto* entry) {
+                          return entry->GetLines().contains(QStringLiteral("Skins are not part of this build."));
+                      }),
+            skins ? 1 : 0);
+    }
 }
 
 TEST_F(CMainFrameTest, TheMainMenuCarriesTheShortcutsAndTheFrameHoldsThem)

@@ -136,6 +136,10 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
         QString error;
         SendSessionStatus(m_commandLine, m_services.sessionStatus(), m_services.authSvrClient(), error);
     });
+    // Skins are style files of a Windows toolkit; none can be read here, so
+    // the console keeps its own appearance and says why.
+    if (m_services.prefs().GetSkinsEnable())
+        LogLines(QStringLiteral("Not available"), { QStringLiteral("Skins are not part of this build.") }, 0, 1);
     connectCommands();
     m_router.SetInterceptor(&m_favouritesMenu);
 }
