@@ -120,6 +120,13 @@ public:
     }
 };
 
+// What a start-up with a command line and session titles logged
+// under "Unattended Action" and posted as "RegisteredMessage::ApplyConfig".
+struct SessionStart {
+    QStringList unattended;
+    QList<std::pair<qint64, qint64>> applied;
+};
+
 // The title of the docking pane whose tab is in front.
 QString FrontPane(const CMainFrame& frame)
 {
@@ -132,6 +139,24 @@ QString FrontPane(const CMainFrame& frame)
 
 class MainFrameStartTest : public test::MainFrameFixture {
 protected:
+    // Starts a frame for "ann" with `commandLine` and `sessions`.
+    SessionStart StartWithSession(const QString& commandLine, SessionTitles& sessions)
+    {
+        m_environment.set("PATH", "/usr/bin");
+        LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+        m_sessions = &sessions;
+        m_commandLine.Parse(commandLine);
+        tw::test::LogCapture log(m_services.diagnosticLog());
+        ApplyConfigRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        const auto frame = StartFrame();
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&recorder);
+        const auto unattended = log.WithTitle(QStringLiteral("Unattended Action"));
+        EXPECT_EQ(unattended.size(), 1u);
+        return { unattended.empty() ? QStringList() : unattended.front()->GetLines(), recorder.posted };
+    }
+
     // `prepare`, when given, runs on the frame before the start-up begins.
     std::unique_ptr<CMainFrame> StartFrame(const std::function<void(CMainFrame&)>& prepare = {})
     {
@@ -275,50 +300,29 @@ TEST_F(MainFrameStartTest, TheSplashWindowFadesOutWhenTheSettingsAskForIt)
 
 TEST_F(MainFrameStartTest, TheSessionNamedAtStartIsLookedUpRecordedAndApplied)
 {
-    m_environment.set("PATH", "/usr/bin");
-    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
     // Only the first mapping spells it exactly: the exact passes come first.
     ListedSessions sessions({ QStringLiteral("Daily"), QStringLiteral("NIGHTLY") },
         { { QStringLiteral("Weekly"), QStringLiteral("Nightly") }, { QStringLiteral("Nightly") } });
-    m_sessions = &sessions;
-    m_commandLine.Parse(QStringLiteral("console -session=Nightly"));
-    tw::test::LogCapture log(m_services.diagnosticLog());
-    ApplyConfigRecorder applied;
-    qApp->installEventFilter(&applied);
-    const auto frame = StartFrame();
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(&applied);
+    const SessionStart start = StartWithSession(QStringLiteral("console -session=Nightly"), sessions);
 
-    const auto unattended = log.WithTitle(QStringLiteral("Unattended Action"));
-    ASSERT_EQ(unattended.size(), 1u);
-    EXPECT_EQ(unattended.front()->GetLines(),
+    EXPECT_EQ(start.unattended,
         (QStringList { QStringLiteral("Session Found ........: 1"), QStringLiteral("Map Index ............: 1"),
             QStringLiteral("Configuration Index ..: 1"), QStringLiteral("Session ..............: Nightly") }));
     EXPECT_EQ(m_services.sessionStatus().GetSession(), QStringLiteral("Nightly"));
-    ASSERT_EQ(applied.posted.size(), 1);
-    EXPECT_EQ(applied.posted.front(), (std::pair<qint64, qint64>(0, (1 << 16) | 1)));
+    ASSERT_EQ(start.applied.size(), 1);
+    EXPECT_EQ(start.applied.front(), (std::pair<qint64, qint64>(0, (1 << 16) | 1)));
 }
 
 TEST_F(MainFrameStartTest, ASessionNotFoundIsOnlyLogged)
 {
-    m_environment.set("PATH", "/usr/bin");
-    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
     ListedSessions sessions({ QStringLiteral("Daily") }, { { QStringLiteral("Weekly") } });
-    m_sessions = &sessions;
-    m_commandLine.Parse(QStringLiteral("console -cfg=Nightly"));
-    tw::test::LogCapture log(m_services.diagnosticLog());
-    ApplyConfigRecorder applied;
-    qApp->installEventFilter(&applied);
-    const auto frame = StartFrame();
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(&applied);
+    const SessionStart start = StartWithSession(QStringLiteral("console -cfg=Nightly"), sessions);
 
-    const auto unattended = log.WithTitle(QStringLiteral("Unattended Action"));
-    ASSERT_EQ(unattended.size(), 1u);
-    EXPECT_EQ(unattended.front()->GetLines().front(), QStringLiteral("Session Found ........: 0"));
-    EXPECT_EQ(unattended.front()->GetLines().at(1), QStringLiteral("Map Index ............: -1"));
+    ASSERT_EQ(start.unattended.size(), 4);
+    EXPECT_EQ(start.unattended.front(), QStringLiteral("Session Found ........: 0"));
+    EXPECT_EQ(start.unattended.at(1), QStringLiteral("Map Index ............: -1"));
     EXPECT_EQ(m_services.sessionStatus().GetSession(), QLatin1StringView(CSessionStatus::kInteractiveSession));
-    EXPECT_TRUE(applied.posted.isEmpty());
+    EXPECT_TRUE(start.applied.isEmpty());
 }
 
 TEST_F(MainFrameStartTest, ThePaneComesForwardByTheFavouritesAndTheRightsAndTheMenuIsBuilt)
