@@ -1,6 +1,6 @@
 #include "agent/AgentCommandLine.h"
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::agent {
 namespace {

@@ -1,8 +1,8 @@
 #include "agent/AgentConfig.h"
 
-#include "common/text/CharClass.h"
 #include "common/text/Format.h"
 #include "common/text/SplitText.h"
+#include "platform/codec/CharClass.h"
 
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 #include "agent/AgentConfig.h"
 #include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::agent {
 namespace {

@@ -3,7 +3,7 @@
 #include "agent/ProxyRelay.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/security/InstallationKey.h"
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
 
 #include <algorithm>

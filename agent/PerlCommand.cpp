@@ -1,7 +1,7 @@
 #include "agent/PerlCommand.h"
 
-#include "common/text/CharClass.h"
 #include "common/text/SplitText.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::agent {
 

@@ -1,7 +1,7 @@
 #include "agent/ProxyRelay.h"
 
 #include "agent/WriteAll.h"
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
 
 #include <fcntl.h>

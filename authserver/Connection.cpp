@@ -9,8 +9,8 @@
 #include "authserver/StatusReportStore.h"
 
 #include "common/net/SocketError.h"
-#include "common/text/CharClass.h"
 #include "common/text/DateText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/posix/UniqueFd.h"
 

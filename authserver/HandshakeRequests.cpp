@@ -41,11 +41,6 @@ void encryptUnder(std::string_view label, const std::string& key, std::uint8_t* 
     cipher.Encrypt(bytes, length);
 }
 
-const char* yesNo(bool flag)
-{
-    return flag ? "Yes" : "No";
-}
-
 } // namespace
 
 void SvrChallenge(RequestContext& request)

@@ -83,4 +83,10 @@ private:
 // The process-wide instance.
 ServerLog& GetServerLog();
 
+// A flag as the log's trace lines write it.
+inline const char* yesNo(bool flag)
+{
+    return flag ? "Yes" : "No";
+}
+
 } // namespace tw::authserver

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kWhiteSpace = " \t\r\n\v\f";
 
-const char* yesNo(bool flag)
-{
-    return flag ? "Yes" : "No";
-}
-
 void applyFlag(const std::string& value, bool& flag)
 {
     if (value == "1" || strcasecmp(value.c_str(), "true") == 0)

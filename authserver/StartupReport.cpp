@@ -12,15 +12,6 @@
 
 namespace tw::authserver {
 
-namespace {
-
-const char* yesNo(bool flag)
-{
-    return flag ? "Yes" : "No";
-}
-
-} // namespace
-
 void ReportLoadedModules()
 {
     ServerLog& log = GetServerLog();

@@ -14,4 +14,5 @@ function(tw_add_c_export_library name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${ARG_EXPORT_MAP})
+  tw_use_unity(${name})
 endfunction()

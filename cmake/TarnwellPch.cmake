@@ -21,17 +21,23 @@ endfunction()
 tw_add_pch(tw_pch_std HEADERS ${TW_PCH_STD} LIBS tw_build_flags)
 tw_add_pch(tw_pch_qtcore HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} LIBS tw_qt_flags Qt6::Core)
 tw_add_pch(tw_pch_widgets HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} ${TW_PCH_WIDGETS} LIBS tw_qt_flags Qt6::Widgets)
+# Test programs are compiled at a lower optimisation level than the libraries
+# they test: optimising them was three quarters of their compile time, and
+# the time they run is spent in the libraries. Benchmarks stay at the build
+# type's level. The test headers are built with the same option.
+set(TW_TEST_OPTIMIZATION "-O0" CACHE STRING "Optimisation option of test programs")
+set(TW_TEST_OPTIONS $<$<NOT:$<CONFIG:Debug>>:${TW_TEST_OPTIMIZATION}>)
 tw_add_pch(tw_pch_test HEADERS ${TW_PCH_STD} <gmock/gmock.h> <gtest/gtest.h> LIBS tw_build_flags GTest::gtest GTest::gmock)
 # Test programs without Qt are position-independent executables, not shared code.
 set_target_properties(tw_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-target_compile_options(tw_pch_test PRIVATE -fPIE)
+target_compile_options(tw_pch_test PRIVATE -fPIE ${TW_TEST_OPTIONS})
 tw_add_pch(tw_pch_qt_test
   HEADERS ${TW_PCH_STD} ${TW_PCH_QTCORE} ${TW_PCH_WIDGETS} <QSignalSpy> <QTest> <gmock/gmock.h> <gtest/gtest.h>
   LIBS tw_qt_flags Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
 # QTest names each program's build and source folders in macros; no test here looks
 # files up through them, and one value for all lets every program share the header.
 # Qt test programs take the same options (tw_add_gtest).
-set(TW_QT_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+set(TW_QT_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR ${TW_TEST_OPTIONS})
 target_compile_options(tw_pch_qt_test PRIVATE ${TW_QT_TEST_OPTIONS})
 
 # tw_use_pch(<target> STD|QTCORE|WIDGETS): a library reuses the shared header

@@ -29,8 +29,9 @@ function(tw_add_gtest name)
     target_compile_options(${name} PRIVATE ${TW_QT_TEST_OPTIONS})
   else()
     target_precompile_headers(${name} REUSE_FROM tw_pch_test)
+    target_compile_options(${name} PRIVATE ${TW_TEST_OPTIONS})
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  tw_use_unity(${name})
   # The environment is pinned through an `env` launcher: list-valued test
   # properties do not survive test discovery.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;LC_ALL=C;TZ=UTC;QT_QPA_PLATFORM=offscreen")

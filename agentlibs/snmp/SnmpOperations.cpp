@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::agentlibs::snmp {
 

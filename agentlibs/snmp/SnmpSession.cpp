@@ -6,13 +6,13 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include "agentlibs/snmp/SnmpText.h"
 #include "common/net/SocketError.h"
 
 namespace tw::agentlibs::snmp {
 
 namespace {
 
-constexpr std::uint32_t kTimeoutCode = 40;
 constexpr int kHostNotFound = 11001; // WSAHOST_NOT_FOUND
 
 // Once per process: no persistent files are read or written (the agent's

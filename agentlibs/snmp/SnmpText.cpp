@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kOctetStringLimit = 4095;
 constexpr std::size_t kErrorTextLimit = 1023;
-constexpr std::uint32_t kTimeoutCode = 40;
 
 std::string trimRight(std::string text)
 {

@@ -38,8 +38,11 @@ std::string NormaliseValueText(std::string_view text);
 // The numbers joined by `separator` ("." for identifier texts).
 std::string FormatOidNumbers(const OidNumbers& oid, std::string_view separator = ".");
 
+// The code a request that timed out fails with (status 0).
+inline constexpr std::uint32_t kTimeoutCode = 40;
+
 // The text of an SNMP error status, or for status 0 of a Windows error code
-// (40 "Timeout"; a Winsock code its socket text; else the system's text).
+// (kTimeoutCode "Timeout"; a Winsock code its socket text; else the system's text).
 std::string SnmpErrorText(int status, std::uint32_t code);
 // "<prefix>: <text>", or the text alone for an empty prefix; at most 1,023 bytes.
 std::string FormatSnmpError(std::string_view prefix, int status, std::uint32_t code);

@@ -4,7 +4,7 @@
 #include <array>
 
 namespace tw::net {
-namespace {
+namespace agent_platform_names {
 
 struct FlagName {
     std::uint32_t bit;
@@ -46,16 +46,16 @@ template <std::size_t N> std::string_view firstSetName(const std::array<FlagName
     return found == table.end() ? "<unknown>" : found->name;
 }
 
-} // namespace
+} // namespace agent_platform_names
 
 std::string_view AgentTypeName(std::uint32_t flags)
 {
-    return firstSetName(kTypes, flags);
+    return agent_platform_names::firstSetName(agent_platform_names::kTypes, flags);
 }
 
 std::string_view AgentSubtypeName(std::uint32_t flags)
 {
-    return flags == 0 ? std::string_view() : firstSetName(kSubtypes, flags);
+    return flags == 0 ? std::string_view() : agent_platform_names::firstSetName(agent_platform_names::kSubtypes, flags);
 }
 
 } // namespace tw::net

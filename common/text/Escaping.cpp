@@ -1,8 +1,8 @@
 #include "common/text/Escaping.h"
 
-#include "common/text/CharClass.h"
 #include "common/text/Format.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "common/text/PrintableText.h"
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::text {
 

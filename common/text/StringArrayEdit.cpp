@@ -1,7 +1,7 @@
 #include "common/text/StringArrayEdit.h"
 
-#include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "common/text/StringArraySearch.h"
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #include "common/text/StringUtilities.h"
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
 namespace tw::text {

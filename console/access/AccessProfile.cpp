@@ -1,8 +1,8 @@
 #include "console/access/AccessProfile.h"
 
 #include "console/access/RightsTable.h"
+#include "console/core/Privilege.h"
 #include "console/scripts/ScriptValue.h"
-#include "console/shell/Privilege.h"
 
 #include "common/net/AgentPlatformNames.h"
 #include "common/text/StringArrayJoin.h"

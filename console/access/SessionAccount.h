@@ -18,7 +18,7 @@
 #include "console/access/UserAccount.h"
 #include "console/connections/SessionAccountSwitch.h"
 #include "console/core/SessionAccountInfo.h"
-#include "console/shell/SessionPrivileges.h"
+#include "console/core/SessionPrivileges.h"
 
 namespace tw {
 class MessageBoxPresenter;

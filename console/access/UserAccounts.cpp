@@ -6,8 +6,8 @@
 #include "console/access/UserAccountEditor.h"
 #include "console/definitions/DefinitionServices.h"
 
+#include "console/core/EventLogWriter.h"
 #include "console/core/LogFunctions.h"
-#include "console/tools/EventLogWriter.h"
 
 #include <algorithm>
 

@@ -22,8 +22,8 @@
 // is exact. UI thread only.
 
 #include "console/access/UserAccount.h"
+#include "console/core/EventLogSink.h"
 #include "console/definitions/DefinitionList.h"
-#include "console/tools/EventLogSink.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "console/app/MappingsLinkLibraries.h"
 
-#include "console/definitions/Mappings.h"
+#include "console/mappings/Mappings.h"
 
 namespace tw {
 

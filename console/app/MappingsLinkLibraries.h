@@ -5,7 +5,7 @@
 // thread only.
 
 #include "console/customdisplay/CusDspList.h"
-#include "console/html/KorLinkLibraries.h"
+#include "console/links/KorLinkLibraries.h"
 #include "console/scripts/IncludeResolver.h"
 
 namespace tw::definitions {

@@ -5,7 +5,7 @@
 #include "console/app/WidgetMessageBoxes.h"
 
 #include "console/base/Clock.h"
-#include "console/shell/SecClientApp.h"
+#include "console/shell/ui/SecClientApp.h"
 
 int main(int argc, char** argv)
 {

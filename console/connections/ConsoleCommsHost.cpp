@@ -3,8 +3,8 @@
 #include "console/connections/CommsPreferencesSource.h"
 #include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/ReceiverRegistry.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/ReceiverRegistry.h"
 
 #include <QMutexLocker>
 

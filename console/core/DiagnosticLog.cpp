@@ -2,8 +2,8 @@
 
 #include "console/core/ScriptTrace.h"
 #include "console/core/TextFile.h"
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
 

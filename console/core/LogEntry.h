@@ -5,7 +5,7 @@
 // nearest preceding line one level up). Entries travel as heap objects, as
 // the record of "RegisteredMessage::LogEntry"; the last holder deletes them.
 
-#include "console/shell/MessageRecord.h"
+#include "console/messages/MessageRecord.h"
 
 #include <QList>
 #include <QString>

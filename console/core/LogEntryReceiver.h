@@ -9,7 +9,7 @@
 // queued during start-up are then handed over once, before any later entry.
 
 #include "console/core/LogEntry.h"
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include <QObject>
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace tw::definitions {
-namespace {
+namespace integration_classes {
 
 enum IntegrationClassField : int {
     kFieldName = 101,
@@ -24,7 +24,7 @@ QString kindTitle()
     return QString::fromLatin1(CIntegrationClasses::kTitle);
 }
 
-} // namespace
+} // namespace integration_classes
 
 CIntegrationClasses::CIntegrationClasses(CDefinitionServices& services)
     : CDefinitionList(services)
@@ -34,7 +34,8 @@ CIntegrationClasses::CIntegrationClasses(CDefinitionServices& services)
 bool CIntegrationClasses::Load(DefinitionLoadProgress* progress, QString& error)
 {
     QStringList lines;
-    if (!LoadUserFile(lines, kindTitle(), GetServices().Files().GetFileName(kIntegrationClasses), error))
+    if (!LoadUserFile(
+            lines, integration_classes::kindTitle(), GetServices().Files().GetFileName(kIntegrationClasses), error))
         return false;
     return Parse(progress, lines);
 }
@@ -67,22 +68,22 @@ bool CIntegrationClasses::Parse(DefinitionLoadProgress* progress, const QStringL
         }
         QString value;
         switch (ReadField(line, value)) {
-        case kFieldName:
+        case integration_classes::kFieldName:
             current.SetName(value);
             break;
-        case kFieldComment:
+        case integration_classes::kFieldComment:
             current.GetComment().append(value);
             break;
-        case kFieldCommonCode:
+        case integration_classes::kFieldCommonCode:
             current.GetCommonCode().append(value);
             break;
-        case kFieldAccess:
+        case integration_classes::kFieldAccess:
             current.GetAccess().append(value);
             break;
-        case kFieldRoutineName:
+        case integration_classes::kFieldRoutineName:
             routine.SetName(value);
             break;
-        case kFieldRoutineLine:
+        case integration_classes::kFieldRoutineLine:
             routine.AddLine(value);
             break;
         default:
@@ -90,7 +91,7 @@ bool CIntegrationClasses::Parse(DefinitionLoadProgress* progress, const QStringL
         }
     }
     m_loaded = true;
-    LogLoaded(kindTitle(), loaded);
+    LogLoaded(integration_classes::kindTitle(), loaded);
     return true;
 }
 
@@ -103,14 +104,15 @@ bool CIntegrationClasses::Save(QString& error)
 
 bool CIntegrationClasses::SaveLines(QString& error, const QStringList& lines)
 {
-    return SaveUserFile(lines, kindTitle(), GetServices().Files().GetFileName(kIntegrationClasses), error);
+    return SaveUserFile(
+        lines, integration_classes::kindTitle(), GetServices().Files().GetFileName(kIntegrationClasses), error);
 }
 
 void CIntegrationClasses::SerializeAll(QStringList& lines) const
 {
     QStringList titles;
     GetTitles(titles);
-    SerializeSome(titles, lines, kindTitle());
+    SerializeSome(titles, lines, integration_classes::kindTitle());
 }
 
 void CIntegrationClasses::SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const
@@ -118,18 +120,18 @@ void CIntegrationClasses::SerializeSome(const QStringList& titles, QStringList& 
     lines.clear();
     lines.resize(kGrowBy);
     qsizetype index = 0;
-    WriteFileHeader(lines, index, kindTitle());
+    WriteFileHeader(lines, index, integration_classes::kindTitle());
     for (const CIntegrationClass& integrationClass : m_classes) {
         if (!titles.contains(integrationClass.GetName()))
             continue;
-        WriteString(kFieldName, integrationClass.GetName(), lines, index);
-        WriteStrings(kFieldComment, integrationClass.GetComment(), lines, index);
-        WriteStrings(kFieldCommonCode, integrationClass.GetCommonCode(), lines, index);
-        WriteStrings(kFieldAccess, integrationClass.GetAccess(), lines, index);
+        WriteString(integration_classes::kFieldName, integrationClass.GetName(), lines, index);
+        WriteStrings(integration_classes::kFieldComment, integrationClass.GetComment(), lines, index);
+        WriteStrings(integration_classes::kFieldCommonCode, integrationClass.GetCommonCode(), lines, index);
+        WriteStrings(integration_classes::kFieldAccess, integrationClass.GetAccess(), lines, index);
         for (const CIntegrationRoutine& routine : integrationClass.GetRoutines()) {
             WriteSeparator(lines, index);
-            WriteString(kFieldRoutineName, routine.GetName(), lines, index);
-            WriteStrings(kFieldRoutineLine, routine.GetLines(), lines, index);
+            WriteString(integration_classes::kFieldRoutineName, routine.GetName(), lines, index);
+            WriteStrings(integration_classes::kFieldRoutineLine, routine.GetLines(), lines, index);
             WriteRawLine(QStringLiteral("@R@"), lines, index);
         }
         WriteRawLine(QStringLiteral("@C@"), lines, index);
@@ -188,8 +190,8 @@ int CIntegrationClasses::GetTitles(QStringList& titles) const
 
 bool CIntegrationClasses::New()
 {
-    auto* editor
-        = GetServices().EditorOrLog<IntegrationClassEditor>(kIntegrationClasses, kindTitle(), "integration class");
+    auto* editor = GetServices().EditorOrLog<IntegrationClassEditor>(
+        kIntegrationClasses, integration_classes::kindTitle(), "integration class");
     if (!editor)
         return false;
     CIntegrationClass integrationClass;
@@ -207,8 +209,8 @@ bool CIntegrationClasses::Edit(const QString& title)
     const CIntegrationClass* stored = Find(title);
     if (!stored)
         return false;
-    auto* editor
-        = GetServices().EditorOrLog<IntegrationClassEditor>(kIntegrationClasses, kindTitle(), "integration class");
+    auto* editor = GetServices().EditorOrLog<IntegrationClassEditor>(
+        kIntegrationClasses, integration_classes::kindTitle(), "integration class");
     if (!editor)
         return false;
     CIntegrationClass integrationClass = *stored;

@@ -4,14 +4,14 @@
 #include "console/definitions/DefinitionServices.h"
 
 namespace tw::definitions {
-namespace {
+namespace library_list {
 
 QString kindTitle()
 {
     return QString::fromLatin1(CLibraryList::kTitle);
 }
 
-} // namespace
+} // namespace library_list
 
 CLibraryList::CLibraryList(CDefinitionServices& services)
     : CDefinitionList(services)
@@ -21,7 +21,7 @@ CLibraryList::CLibraryList(CDefinitionServices& services)
 bool CLibraryList::Load(QString& error)
 {
     QStringList lines;
-    if (!LoadSystemFile(lines, kindTitle(), GetServices().Files().GetFileName(kLibraries), error))
+    if (!LoadSystemFile(lines, library_list::kindTitle(), GetServices().Files().GetFileName(kLibraries), error))
         return false;
     m_names.clear();
     const QLatin1StringView prefix(kPrefix);
@@ -29,24 +29,24 @@ bool CLibraryList::Load(QString& error)
         if (line.startsWith(prefix))
             m_names.append(line);
     }
-    return LogLoaded(kindTitle(), m_names);
+    return LogLoaded(library_list::kindTitle(), m_names);
 }
 
 bool CLibraryList::Save(QString& error)
 {
     QStringList lines;
     Serialize(lines);
-    return SaveSystemFile(lines, kindTitle(), GetServices().Files().GetFileName(kLibraries), error);
+    return SaveSystemFile(lines, library_list::kindTitle(), GetServices().Files().GetFileName(kLibraries), error);
 }
 
 void CLibraryList::Serialize(QStringList& lines) const
 {
     lines.clear();
     qsizetype index = 0;
-    WriteFileHeader(lines, index, kindTitle());
+    WriteFileHeader(lines, index, library_list::kindTitle());
     for (const QString& name : m_names)
         WriteRawLine(name, lines, index);
-    WriteFileTrailer(lines, index, kindTitle());
+    WriteFileTrailer(lines, index, library_list::kindTitle());
     lines.resize(index);
 }
 

@@ -1,6 +1,6 @@
 #include "console/settings/MainWindowMessages.h"
 
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -2,7 +2,7 @@
 // The registered messages the program settings send to the main window on
 // the UI thread: synchronous, wParam 0, handled before the call returns.
 
-#include "console/shell/MessageRegistry.h"
+#include "console/messages/MessageRegistry.h"
 
 #include <QObject>
 

@@ -185,8 +185,9 @@ bool CSingleInstanceApp::RestartIfRequested()
         }
         // Above the descriptors the new console gets in their place.
         credentials = UniqueFd(::fcntl(reading.get(), F_DUPFD_CLOEXEC, 10));
-        environment.push_back(
-            std::string(kCredentialsVariable) + '=' + std::to_string(SpawnSettings::kPassedDescriptor));
+        std::string passed(kCredentialsVariable);
+        passed.append(1, '=').append(std::to_string(SpawnSettings::kPassedDescriptor));
+        environment.push_back(std::move(passed));
     }
     return Spawn(arguments, environment, credentials.isValid() ? credentials.get() : -1);
 }

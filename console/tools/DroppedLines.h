@@ -2,7 +2,7 @@
 // CDroppedLines: what one drop on a CDropLinesTarget delivered, carried by
 // its "RegisteredMessage::DropLines" event, which owns it.
 
-#include "console/shell/MessageRecord.h"
+#include "console/messages/MessageRecord.h"
 
 #include <QStringList>
 

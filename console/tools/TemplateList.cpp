@@ -7,11 +7,11 @@
 
 namespace tw::tools {
 
-namespace {
+namespace template_list {
 
 constexpr qsizetype kPreSize = 25000;
 
-} // namespace
+} // namespace template_list
 
 CTemplateList::CTemplateList(definitions::CDefinitionServices& services)
     : CDefinitionList(services)
@@ -46,7 +46,7 @@ bool CTemplateList::Save(bool system, QString& error)
 void CTemplateList::SerializeAll(QStringList& lines) const
 {
     lines.clear();
-    lines.resize(kPreSize);
+    lines.resize(template_list::kPreSize);
     qsizetype index = 0;
     WriteFileHeader(lines, index, QLatin1StringView(kContents));
     for (const CTemplateDef& entry : m_entries) {

@@ -4,8 +4,8 @@
 #include "console/ui/BusyState.h"
 #include "console/ui/CFlatToolBar.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/ui/core/TitleKey.h"
+#include "console/core/TitleKey.h"
+#include "console/messages/MessageRegistry.h"
 #include "platform/syscolors/SysColors.h"
 
 #include <QApplication>

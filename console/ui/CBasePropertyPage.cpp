@@ -1,7 +1,7 @@
 #include "console/ui/CBasePropertyPage.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -34,7 +34,7 @@
 #include "console/ui/CWizardStepList.h"
 #include "console/ui/OutBarSharedState.h"
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "console/ui/CDragTreeCtrl.h"
 
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/DragTreeDropRecord.h"
 #include "console/ui/core/CheckTree.h"
 #include "console/ui/core/DragScroll.h"

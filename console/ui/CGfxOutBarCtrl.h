@@ -17,7 +17,7 @@
 // Image lists, child windows, the preferences source and the shared state
 // belong to the owner and must outlive the bar. UI thread only.
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 #include "console/ui/CGfxOutBarFolder.h"
 #include "console/ui/CommandMap.h"
 #include "console/ui/OutBarSharedState.h"

@@ -8,16 +8,6 @@
 
 namespace tw::ui {
 
-namespace {
-
-tw::syscolors::Rgb ToRgb(const QColor& colour)
-{
-    return { static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-        static_cast<std::uint8_t>(colour.blue()) };
-}
-
-} // namespace
-
 CGradientLabelButton::CGradientLabelButton(QWidget* parent)
     : QPushButton(parent)
 {

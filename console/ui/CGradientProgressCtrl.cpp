@@ -16,14 +16,6 @@
 namespace tw::ui {
 namespace {
 
-using namespace tw::syscolors;
-
-Rgb ToRgb(const QColor& colour)
-{
-    return { static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-        static_cast<std::uint8_t>(colour.blue()) };
-}
-
 QColor Mean(const QColor& a, const QColor& b)
 {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);

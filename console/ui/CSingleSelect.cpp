@@ -1,12 +1,12 @@
 #include "console/ui/CSingleSelect.h"
 
 #include "console/base/SettingsStore.h"
+#include "console/core/TitleKey.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/core/EntriesFilterProxy.h"
 #include "console/ui/core/EntriesModel.h"
-#include "console/ui/core/TitleKey.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

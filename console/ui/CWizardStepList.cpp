@@ -4,8 +4,8 @@
 #include "console/ui/NumberedResources.h"
 #include "console/ui/UiResources.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -6,7 +6,7 @@
 // once, also when the receiver has gone. The items are persistent indexes:
 // they stay valid, or become invalid, as the tree changes meanwhile.
 
-#include "console/shell/MessageRecord.h"
+#include "console/messages/MessageRecord.h"
 
 #include <QPersistentModelIndex>
 

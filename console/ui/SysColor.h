@@ -10,4 +10,7 @@ namespace tw::ui {
 
 QColor SysColor(int index);
 
+// A Qt colour as the colour record of platform/syscolors (alpha dropped).
+tw::syscolors::Rgb ToRgb(const QColor& colour);
+
 } // namespace tw::ui

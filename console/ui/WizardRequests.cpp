@@ -2,8 +2,8 @@
 
 #include "console/ui/CBaseWizardDialog.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
 

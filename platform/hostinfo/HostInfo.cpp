@@ -84,8 +84,8 @@ void CHostInfo::GetSystemInfo()
     const SystemFacts facts = m_sources.systemFacts();
     text::CStringArrayEx labels;
     text::CStringArrayEx values;
-    const auto row = [&](std::string label, std::string value) {
-        labels.push_back(std::move(label));
+    const auto row = [&](std::string_view label, std::string value) {
+        labels.emplace_back(label);
         values.push_back(std::move(value));
     };
     if (m_productRows) {

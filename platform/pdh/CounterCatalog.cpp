@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::pdh {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/pdh/CounterCatalog.h"
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kAccountsKey = "SECURITY\\Policy\\Accounts";
 constexpr int kNoSuchPrivilege = 1313;
-constexpr int kServerUnavailable = 1722;
 
 constexpr std::array<std::string_view, 10> kLogonRights {
     "SeInteractiveLogonRight",
@@ -51,7 +50,7 @@ AccountRights::AccountRights(registry::Registry machine)
 Result<AccountRights> AccountRights::open(std::string_view server, registry::Registry machine)
 {
     if (!server.empty() && !secdesc::isLocalComputerName(server))
-        return Status::error("The RPC server is unavailable.", kServerUnavailable);
+        return Status::error("The RPC server is unavailable.", winerror::RPC_S_SERVER_UNAVAILABLE);
     return AccountRights(std::move(machine));
 }
 

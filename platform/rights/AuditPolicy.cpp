@@ -1,12 +1,12 @@
 #include "platform/rights/AuditPolicy.h"
 
 #include "platform/security/Accounts.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::rights {
 namespace {
 
 constexpr std::string_view kAuditKey = "SECURITY\\Policy\\Audit";
-constexpr int kServerUnavailable = 1722;
 
 } // namespace
 
@@ -18,7 +18,7 @@ AuditPolicy::AuditPolicy(registry::Registry machine)
 Result<AuditPolicy> AuditPolicy::open(std::string_view server, registry::Registry machine)
 {
     if (!server.empty() && !secdesc::isLocalComputerName(server))
-        return Status::error("The RPC server is unavailable.", kServerUnavailable);
+        return Status::error("The RPC server is unavailable.", winerror::RPC_S_SERVER_UNAVAILABLE);
     return AuditPolicy(std::move(machine));
 }
 

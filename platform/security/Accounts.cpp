@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 #include "platform/winerror/WinErrorCodes.h"
 

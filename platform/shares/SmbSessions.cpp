@@ -2,6 +2,7 @@
 
 #include "platform/posix/ProgramRun.h"
 #include "platform/shares/SambaConfig.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +14,6 @@
 
 namespace tw::shares {
 namespace {
-
-constexpr int kGenFailure = 31;
-constexpr int kNotSupported = 50;
 
 using Json = nlohmann::json;
 using Clock = std::chrono::system_clock;
@@ -116,9 +114,9 @@ Result<std::vector<SmbSession>> SmbSessions::list(Clock::time_point now) const
     const ProgramRun report = runProgram(status);
     // 127: the program is present but cannot start (a missing library).
     if (report.spawnError != 0 || report.exitCode == 127)
-        return Status::error("cannot run " + m_smbstatus, kNotSupported);
+        return Status::error("cannot run " + m_smbstatus, winerror::ERROR_NOT_SUPPORTED);
     if (!report.succeeded())
-        return Status::error(m_smbstatus + " failed", kGenFailure);
+        return Status::error(m_smbstatus + " failed", winerror::ERROR_GEN_FAILURE);
 
     // Without testparm no session is taken for a guest's.
     std::vector<std::string> guest { m_testparm, "-s", "--parameter-name=guest account" };
@@ -135,7 +133,7 @@ Result<std::vector<SmbSession>> parseSmbStatus(
 {
     const Json report = Json::parse(json, nullptr, false);
     if (report.is_discarded() || !report.is_object())
-        return Status::error("unreadable smbstatus report", kGenFailure);
+        return Status::error("unreadable smbstatus report", winerror::ERROR_GEN_FAILURE);
 
     std::map<std::string, Clock::time_point> connected;
     for (const Json& tcon : member(report, "tcons")) {

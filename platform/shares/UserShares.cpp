@@ -2,6 +2,7 @@
 
 #include "base/ControlCharacters.h"
 #include "platform/shares/SambaConfig.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <sys/stat.h>
 
@@ -11,10 +12,8 @@
 namespace tw::shares {
 namespace {
 
-constexpr int kNotSupported = 50;
 constexpr int kInvalidParameter = 87;
 constexpr int kInvalidName = 123;
-constexpr int kGenFailure = 31;
 constexpr int kUnknownDevDir = 2116;
 constexpr int kNetNameNotFound = 2310;
 
@@ -54,7 +53,7 @@ Result<ProgramRun> UserShares::run(const std::vector<std::string>& words) const
     ProgramRun result = runProgram(arguments);
     // 127: the program is present but cannot start (a missing library).
     if (result.spawnError != 0 || result.exitCode == 127)
-        return Status::error("cannot run " + m_net, kNotSupported);
+        return Status::error("cannot run " + m_net, winerror::ERROR_NOT_SUPPORTED);
     return result;
 }
 
@@ -91,7 +90,7 @@ Result<std::vector<UserShare>> UserShares::list() const
     if (!listed)
         return listed.status();
     if (listed->exitCode != 0)
-        return Status::error(firstLine(listed->errors), kGenFailure);
+        return Status::error(firstLine(listed->errors), winerror::ERROR_GEN_FAILURE);
     return parseShareInfo(listed->output);
 }
 
@@ -126,7 +125,7 @@ Status UserShares::add(const UserShare& share) const
     if (!added)
         return added.status();
     if (added->exitCode != 0)
-        return Status::error(firstLine(added->errors), kGenFailure);
+        return Status::error(firstLine(added->errors), winerror::ERROR_GEN_FAILURE);
     return Status::ok();
 }
 
@@ -138,7 +137,7 @@ Status UserShares::remove(std::string_view name) const
     if (!removed)
         return removed.status();
     if (removed->exitCode != 0)
-        return Status::error(firstLine(removed->errors), kGenFailure);
+        return Status::error(firstLine(removed->errors), winerror::ERROR_GEN_FAILURE);
     return Status::ok();
 }
 

@@ -2,7 +2,7 @@
 
 #include "agentmodule/src/accounts/UserInfo.h"
 #include "agentmodule/src/core/ErrorText.h"
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 
 namespace tw::quenra::accounts {
 namespace {

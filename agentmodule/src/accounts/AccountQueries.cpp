@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "agentmodule/src/core/ErrorText.h"
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
 namespace tw::quenra::accounts {

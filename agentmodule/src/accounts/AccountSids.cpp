@@ -1,10 +1,11 @@
 #include "agentmodule/src/accounts/AccountSids.h"
 
+#include "platform/winerror/WinErrorCodes.h"
+
 namespace tw::quenra::accounts {
 namespace {
 
 constexpr std::uint64_t kUnixAuthority = 22;
-constexpr int kNoneMapped = 1332;
 
 // The uid or gid of a S-1-22-1-x or S-1-22-2-x SID.
 std::optional<std::uint32_t> unixId(const secdesc::Sid& sid, std::uint32_t kind)
@@ -57,7 +58,7 @@ Result<secdesc::Account> accountOfSid(const tw::accounts::LocalAccounts& account
                     return secdesc::Account { secdesc::localDomainName(), group.name, secdesc::SidNameUse::Alias };
     }
     if (isUnixSid(sid) && !accounts.root().isSystemRoot())
-        return Status::error("No account has the SID", kNoneMapped);
+        return Status::error("No account has the SID", winerror::ERROR_NONE_MAPPED);
     return secdesc::lookupSid(sid);
 }
 

@@ -5,9 +5,10 @@
 #include "agentmodule/src/accounts/UserInfo.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/security/SecurityText.h"
-#include "common/text/CharClass.h"
 #include "platform/accounts/AccountErrors.h"
+#include "platform/codec/CharClass.h"
 #include "platform/security/Accounts.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::accounts {
 namespace {
@@ -18,7 +19,6 @@ using tw::accounts::PasswdEntry;
 
 constexpr std::uint32_t kUserInGroup = 2236;
 constexpr std::uint32_t kUserNotInGroup = 2237;
-constexpr std::uint32_t kNoneMapped = 1332;
 constexpr int kSidTypeUser = 1;
 constexpr int kSidTypeDeleted = 6;
 
@@ -116,7 +116,7 @@ std::uint32_t addMember(const LocalAccounts& accounts, GroupKind kind, std::stri
 {
     const std::optional<std::string> name = kind == GroupKind::Local ? memberName(user) : std::string(user);
     if (!name)
-        return kNoneMapped;
+        return winerror::ERROR_NONE_MAPPED;
     return membershipCode(accounts.addToGroup(*name, group), kind);
 }
 
@@ -124,7 +124,7 @@ std::uint32_t removeMember(const LocalAccounts& accounts, GroupKind kind, std::s
 {
     const std::optional<std::string> name = kind == GroupKind::Local ? memberName(user) : std::string(user);
     if (!name)
-        return kNoneMapped;
+        return winerror::ERROR_NONE_MAPPED;
     return membershipCode(accounts.removeFromGroup(*name, group), kind);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "agentmodule/src/accounts/AccountSids.h"
+#include "agentmodule/src/accounts/UserInfo.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/privileges/ProcessPrivileges.h"
 #include "agentmodule/src/security/SecurityInfo.h"
@@ -28,8 +29,6 @@ struct CategoryWord {
 constexpr CategoryWord kCategoryWords[] = { { "domain", 8 }, { "account", 6 }, { "tracking", 4 }, { "service", 7 },
     { "logon", 1 }, { "object", 2 }, { "policy", 5 }, { "privilege", 3 }, { "system", 0 } };
 
-constexpr std::uint32_t kNever = 0xFFFFFFFFu;
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kNoMaximumDays = 99999;
 
 // One account-policy field: where it lives, and its unit.

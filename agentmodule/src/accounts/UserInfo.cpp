@@ -12,7 +12,6 @@ using tw::accounts::LocalAccounts;
 using tw::accounts::SideValues;
 using tw::accounts::UserAccount;
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kDefaultMaximumDays = 42;
 
 std::uint32_t sideNumber(const SideValues& side, const char* key, std::uint32_t fallback)

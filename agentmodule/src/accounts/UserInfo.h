@@ -29,7 +29,9 @@
 
 namespace tw::quenra::accounts {
 
+// "Never" in the account and policy fields counted in seconds.
 inline constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+inline constexpr std::int64_t kSecondsPerDay = 86400;
 
 enum AccountFlag : std::uint32_t {
     kScript = 0x1,

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "agentmodule/src/core/ErrorText.h"
-#include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/registry/Registry.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"

@@ -11,8 +11,6 @@ namespace {
 
 using Count = int (*)(const char*, char*);
 
-constexpr std::size_t kErrorBuffer = 1024;
-
 } // namespace
 
 DefragOutcome DefragCount(HelperLibraries& libraries, const std::string& fileName)

@@ -13,6 +13,9 @@
 
 namespace tw::quenra::helperlibs {
 
+// The size of the error buffer a helper library's entry point fills.
+inline constexpr std::size_t kErrorBuffer = 1024;
+
 class HelperLibraries {
 public:
     enum SecureEntry : std::size_t { EncryptBlowfish, DecryptBlowfish, EncryptMD5, SecureEntryCount };

@@ -13,7 +13,6 @@ namespace tw::quenra::helperlibs {
 namespace {
 
 constexpr std::size_t kListEntries = 1024;
-constexpr std::size_t kErrorBuffer = 1024;
 
 enum class Kind { ErrorOnly, Fields, FieldsWithResult, ResultOnly };
 

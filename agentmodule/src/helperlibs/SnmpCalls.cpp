@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/loader/SnmpLibrary.h"
 
 namespace tw::quenra::helperlibs {
@@ -19,8 +20,6 @@ using GetDataAndOids = int (*)(const char*, const char*, const char*, int, int, 
 using AllMibs = int (*)(const char*, const char*, const char*, char**, char**, char**, char**, char*);
 using SetData = int (*)(const char*, const char*, const char*, const char*, const char*, char*);
 using Configure = int (*)(int, int);
-
-constexpr std::size_t kErrorBuffer = 1024;
 
 template <typename Function> Function entry(const SnmpLibrary& library, SnmpLibrary::Entry which)
 {

@@ -4,7 +4,7 @@
 #include <dlfcn.h>
 #include <utility>
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::loader {

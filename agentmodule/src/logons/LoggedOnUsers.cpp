@@ -7,7 +7,7 @@
 #include <pwd.h>
 #include <utmp.h>
 
-#include "common/text/CharClass.h"
+#include "platform/codec/CharClass.h"
 #include "platform/security/Accounts.h"
 
 namespace tw::quenra::logons {

@@ -7,17 +7,13 @@
 #include "agentmodule/src/registry/RootKey.h"
 #include "agentmodule/src/registry/ValueText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
-#include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/security/FileSecurity.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::registry {
 namespace {
-
-constexpr std::uint32_t kFirstPredefinedRoot = 0x80000000U;
-constexpr RootKey kPredefinedRoots[] = { RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine,
-    RootKey::Users, RootKey::PerformanceData, RootKey::CurrentConfig };
 
 Result<RegistryKey> openHandleKey(const HandleKey& key)
 {

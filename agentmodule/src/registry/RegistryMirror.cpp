@@ -15,9 +15,6 @@ namespace {
 using tw::registry::RegistryValue;
 using tw::registry::ValueType;
 
-constexpr std::uint32_t kFirstPredefinedRoot = 0x80000000U;
-constexpr RootKey kPredefinedRoots[] = { RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine,
-    RootKey::Users, RootKey::PerformanceData, RootKey::CurrentConfig };
 constexpr std::size_t kEnumBuffer = 2048;
 constexpr std::uint32_t kMoreData = 234;
 constexpr std::uint32_t kNoMoreItems = 259;

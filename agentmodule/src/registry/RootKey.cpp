@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "agentmodule/src/core/ErrorText.h"
-#include "common/text/CharClass.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/security/Accounts.h"
 #include "platform/winerror/WinErrorCodes.h"
 

@@ -30,6 +30,7 @@
 //
 // Pure apart from the registry files it reads; safe from any thread.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@
 namespace tw::quenra::registry {
 
 enum class RootKey { ClassesRoot, CurrentConfig, CurrentUser, LocalMachine, Users, PerformanceData };
+
+// The roots of the predefined key handles, in handle order from
+// kFirstPredefinedRoot (HKEY_CLASSES_ROOT) on.
+inline constexpr std::uint32_t kFirstPredefinedRoot = 0x80000000U;
+inline constexpr RootKey kPredefinedRoots[] = { RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine,
+    RootKey::Users, RootKey::PerformanceData, RootKey::CurrentConfig };
 
 inline constexpr std::string_view kOpenKeyContext = "Opening registry key";
 

@@ -9,9 +9,9 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
-#include "common/text/CharClass.h"
 #include "common/text/SplitText.h"
 #include "common/text/StringUtilities.h"
+#include "platform/codec/CharClass.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/SecurityDescriptor.h"
 

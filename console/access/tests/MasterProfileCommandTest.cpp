@@ -7,7 +7,7 @@
 
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/shell/CommandRouter.h"
+#include "console/frame/CommandRouter.h"
 
 #include <QDir>
 #include <QWidget>

@@ -2,8 +2,8 @@
 #include "console/access/AccountDigest.h"
 #include "console/access/UserAccountEditor.h"
 
+#include "console/core/tests/RecordedEvents.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/tools/tests/RecordedEvents.h"
 
 #include <optional>
 

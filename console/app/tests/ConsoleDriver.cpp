@@ -22,8 +22,8 @@
 #include "console/app/ConsoleServices.h"
 #include "console/app/WidgetMessageBoxes.h"
 #include "console/base/Clock.h"
-#include "console/core/ui/CLogfileView.h"
-#include "console/shell/SecClientApp.h"
+#include "console/guiservices/CLogfileView.h"
+#include "console/shell/ui/SecClientApp.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "console/access/AccountDigest.h"
 #include "console/access/UserAccounts.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/Privilege.h"
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/tests/FixedServices.h"
-#include "console/shell/Privilege.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstanceApp.h"
 

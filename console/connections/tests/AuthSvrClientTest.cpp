@@ -6,8 +6,8 @@
 #include "console/connections/AuthSvrSocket.h"
 #include "console/connections/ConsoleCommsHost.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/ReceiverRegistry.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/ReceiverRegistry.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/SessionAccountInfo.h"
 #include "console/core/tests/LogCapture.h"
-#include "console/shell/MessageRegistry.h"
+#include "console/messages/MessageRegistry.h"
 
 #include <gtest/gtest.h>
 

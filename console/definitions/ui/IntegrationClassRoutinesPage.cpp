@@ -16,7 +16,7 @@
 #include <algorithm>
 
 namespace tw::definitions {
-namespace {
+namespace integration_class_routines_page {
 
 constexpr int kSaveImage = 531;
 constexpr int kCancelImage = 969;
@@ -38,7 +38,7 @@ QIcon routineIcon()
     return QIcon(picture);
 }
 
-} // namespace
+} // namespace integration_class_routines_page
 
 CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, const IntegrationClassContext& context)
     : CBaseJockWizardPage(IDD, parent)
@@ -55,10 +55,12 @@ CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, co
     m_code = PlaceControl(new ui::CColorEdit(this), IDC_CODE, { 103, 37, 190, 107 });
     m_code->setFont(ui::CFontHelper::CreateCourierFont10());
     m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_save = PlaceControl(makeButton(QStringLiteral("Sa&ve"), this), IDC_SAVE_ROUTINE, { 103, 149, 50, 14 });
-    m_cancel = PlaceControl(makeButton(QStringLiteral("Ca&ncel"), this), IDC_CANCEL_ROUTINE, { 157, 149, 50, 14 });
-    m_save->SetupButton(kSaveImage);
-    m_cancel->SetupButton(kCancelImage);
+    m_save = PlaceControl(integration_class_routines_page::makeButton(QStringLiteral("Sa&ve"), this), IDC_SAVE_ROUTINE,
+        { 103, 149, 50, 14 });
+    m_cancel = PlaceControl(integration_class_routines_page::makeButton(QStringLiteral("Ca&ncel"), this),
+        IDC_CANCEL_ROUTINE, { 157, 149, 50, 14 });
+    m_save->SetupButton(integration_class_routines_page::kSaveImage);
+    m_cancel->SetupButton(integration_class_routines_page::kCancelImage);
     static constexpr ResizeEntry kResize[] = {
         { IDC_LIST, 0, 2, 0, 0 },
         { IDC_TITLE, 2, 0, 0, 0 },
@@ -98,7 +100,7 @@ void CIntegrationClassRoutinesPage::SetRoutines(const std::vector<CIntegrationRo
 void CIntegrationClassRoutinesPage::FillList()
 {
     m_list->clear();
-    const QIcon icon = routineIcon();
+    const QIcon icon = integration_class_routines_page::routineIcon();
     for (const CIntegrationRoutine& routine : m_routines)
         new QTreeWidgetItem(m_list, { routine.GetName() });
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)

@@ -15,7 +15,7 @@
 #include "console/core/TextFile.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
-#include "console/core/ui/CLogfileFrame.h"
+#include "console/guiservices/CLogfileFrame.h"
 #include "console/settings/CPrefs.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 

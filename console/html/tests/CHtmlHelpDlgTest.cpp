@@ -1,4 +1,4 @@
-#include "console/html/CHtmlHelpDlg.h"
+#include "console/html/ui/CHtmlHelpDlg.h"
 
 #include "console/html/tests/HtmlTestFolder.h"
 
@@ -6,7 +6,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/tests/RecordedBoxes.h"
-#include "console/core/ui/CReportBrowser.h"
+#include "console/guiservices/CReportBrowser.h"
 #include "console/ui/CFlatToolBar.h"
 
 #include "testing/EnvironmentOverride.h"

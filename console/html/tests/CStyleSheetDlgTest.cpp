@@ -1,4 +1,4 @@
-#include "console/html/CStyleSheetDlg.h"
+#include "console/html/ui/CStyleSheetDlg.h"
 
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"

@@ -1,4 +1,4 @@
-#include "console/selection/CSelectDsnDlg.h"
+#include "console/selection/ui/CSelectDsnDlg.h"
 
 #include "console/settings/CPrefs.h"
 #include "testing/OdbcTestFolder.h"

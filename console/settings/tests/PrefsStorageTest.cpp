@@ -7,7 +7,7 @@
 
 #include "console/access/UserAccounts.h"
 #include "console/core/tests/LogCapture.h"
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include "common/net/WireFormat.h"
 

@@ -1,4 +1,4 @@
-#include "console/shell/ActivityStamp.h"
+#include "console/shell/ui/ActivityStamp.h"
 #include "console/shell/PageSetupDefaults.h"
 
 #include <QApplication>

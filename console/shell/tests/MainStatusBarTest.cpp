@@ -1,5 +1,5 @@
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/MainStatusBarHost.h"
 

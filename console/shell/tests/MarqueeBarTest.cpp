@@ -1,8 +1,8 @@
 #include "console/definitions/tests/FixedClock.h"
 
+#include "console/messages/MessageMap.h"
 #include "console/settings/CPrefs.h"
 #include "console/shell/AlarmProcessor.h"
-#include "console/shell/MessageMap.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/CMarqueeDlg.h"
 #include "console/ui/SysColor.h"

@@ -1,5 +1,5 @@
-#include "console/shell/OwnColorDialog.h"
-#include "console/shell/OwnFileDialog.h"
+#include "console/shell/ui/OwnColorDialog.h"
+#include "console/shell/ui/OwnFileDialog.h"
 
 #include "console/ui/tests/MemorySettingsStore.h"
 

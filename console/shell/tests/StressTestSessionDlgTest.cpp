@@ -4,7 +4,7 @@
 
 #include "console/shell/ui/CStressTestSessionDlg.h"
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 #include "console/shell/tests/SessionAccountBed.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "console/shell/UnattendedOperationDlg.h"
+#include "console/shell/ui/UnattendedOperationDlg.h"
 
 #include "console/shell/UnattendedOptions.h"
 #include "platform/registry/Registry.h"

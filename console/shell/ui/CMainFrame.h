@@ -22,11 +22,17 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
-#include "console/shell/CCommandTexts.h"
-#include "console/shell/CommandPrivileges.h"
-#include "console/shell/CommandRouter.h"
-#include "console/shell/MessageMap.h"
-#include "console/shell/WindowRegistry.h"
+#include "console/frame/CCommandTexts.h"
+#include "console/frame/CSystemTray.h"
+#include "console/frame/CommandPrivileges.h"
+#include "console/frame/CommandRouter.h"
+#include "console/frame/KitColorManager.h"
+#include "console/frame/KitDockingPaneManager.h"
+#include "console/frame/KitPaintManager.h"
+#include "console/frame/KitThemeManager.h"
+#include "console/frame/LogoMdiBackground.h"
+#include "console/frame/WindowRegistry.h"
+#include "console/messages/MessageMap.h"
 #include "console/shell/ui/DeferredConnections.h"
 #include "console/shell/ui/FavouritesMenu.h"
 #include "console/shell/ui/KeepAlive.h"
@@ -34,13 +40,7 @@
 #include "console/shell/ui/MainFrameNeighbours.h"
 #include "console/shell/ui/MainStatusBarHost.h"
 #include "console/tools/ui/ClockTheme.h"
-#include "console/ui/CSystemTray.h"
 #include "console/ui/CommandMap.h"
-#include "console/ui/KitColorManager.h"
-#include "console/ui/KitDockingPaneManager.h"
-#include "console/ui/KitPaintManager.h"
-#include "console/ui/KitThemeManager.h"
-#include "console/ui/LogoMdiBackground.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -5,10 +5,10 @@
 
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
-#include "console/core/ui/CLogfileFrame.h"
-#include "console/html/CHTMLViewerFrame.h"
+#include "console/guiservices/CLogfileFrame.h"
 #include "console/html/HtmlPageContext.h"
 #include "console/html/ui/CExportFormat.h"
+#include "console/html/ui/CHTMLViewerFrame.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/CommandLine.h"
 #include "console/tools/ui/ClockDlg.h"

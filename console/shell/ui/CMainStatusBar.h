@@ -21,7 +21,7 @@
 // pane index in lParam does the same. The periods are the bar's timers
 // 100 to 106 and can be shortened for tests. UI thread only.
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include <QList>
 #include <QStatusBar>

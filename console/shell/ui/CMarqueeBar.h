@@ -18,7 +18,7 @@
 // or size rebuilds all segments and restarts the picture from segment 0.
 // UI thread only.
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include <QColor>
 #include <QFont>

@@ -12,7 +12,7 @@
 // scrolls only while the window is shown; Enter does nothing, Escape hides
 // the window. UI thread only.
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/ui/CBaseDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "console/base/Clock.h"
 #include "console/connections/AuthSvrClient.h"
-#include "console/core/ui/CListViewHelper.h"
+#include "console/guiservices/CListViewHelper.h"
 #include "console/shell/SessionStatus.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTCaption.h"

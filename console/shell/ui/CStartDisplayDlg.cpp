@@ -2,9 +2,9 @@
 
 #include "console/access/DefinitionAccess.h"
 #include "console/core/MessageBoxPresenter.h"
-#include "console/core/ui/CImageListHelper.h"
-#include "console/core/ui/CListViewHelper.h"
 #include "console/customdisplay/CusDspList.h"
+#include "console/guiservices/CImageListHelper.h"
+#include "console/guiservices/CListViewHelper.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CGradientProgressCtrl.h"
 #include "console/ui/CMyXTButton.h"

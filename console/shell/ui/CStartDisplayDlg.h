@@ -12,7 +12,7 @@
 // displays the user may run, and passes on only the agent lines that name
 // defined agents. UI thread only.
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 #include "console/shell/ui/StartDisplayHost.h"
 #include "console/ui/CBaseDialog.h"
 

@@ -2,8 +2,8 @@
 
 #include "console/access/DefinitionAccess.h"
 #include "console/core/MessageBoxPresenter.h"
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -16,7 +16,7 @@
 // the popup. The favourites and the bar map must outlive the menu. UI
 // thread only.
 
-#include "console/shell/CommandRouter.h"
+#include "console/frame/CommandRouter.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 
 #include <QIcon>

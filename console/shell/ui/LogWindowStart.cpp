@@ -1,9 +1,9 @@
 #include "console/shell/ui/LogWindowStart.h"
 
 #include "console/core/DiagnosticLog.h"
-#include "console/core/ui/CLogfileFrame.h"
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/guiservices/CLogfileFrame.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/ui/CMainFrame.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "console/tools/ui/DropLinesTarget.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/tools/DroppedLines.h"
 
 #include "testing/TempFolder.h"

@@ -1,8 +1,8 @@
 #include "console/tools/ui/DropLinesTarget.h"
 
 #include "console/core/TextFile.h"
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/tools/DroppedLines.h"
 
 #include <QCoreApplication>

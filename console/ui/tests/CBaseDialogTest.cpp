@@ -3,7 +3,7 @@
 #include "console/ui/FlatToolButton.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
-#include "console/shell/MessageRegistry.h"
+#include "console/messages/MessageRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>

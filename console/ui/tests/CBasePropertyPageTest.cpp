@@ -1,7 +1,7 @@
 #include "console/ui/CBasePropertyPage.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
-#include "console/shell/MessageRegistry.h"
+#include "console/messages/MessageRegistry.h"
 
 #include <QLineEdit>
 #include <QListWidget>

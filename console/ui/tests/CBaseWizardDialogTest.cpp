@@ -11,9 +11,9 @@
 #include "console/core/HelpService.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
-#include "console/shell/MessageRecord.h"
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRecord.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "platform/syscolors/SysColors.h"
 
 #include <QLineEdit>

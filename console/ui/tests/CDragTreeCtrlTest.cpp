@@ -3,7 +3,7 @@
 #include "console/ui/core/CheckTree.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

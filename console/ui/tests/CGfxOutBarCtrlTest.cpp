@@ -1,7 +1,7 @@
 #include "console/ui/CGfxOutBarCtrl.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/CImagePopupMenu.h"
 #include "console/ui/SysColor.h"
 #include "console/ui/core/OutBarColours.h"

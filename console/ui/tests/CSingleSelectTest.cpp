@@ -1,7 +1,7 @@
 #include "console/ui/CSingleSelect.h"
+#include "console/core/TitleKey.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
-#include "console/ui/core/TitleKey.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include <QLineEdit>

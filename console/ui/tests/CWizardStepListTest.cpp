@@ -1,8 +1,8 @@
 #include "console/ui/CWizardStepList.h"
 #include "console/ui/tests/DialogTestSupport.h"
 
-#include "console/shell/MessageRegistry.h"
-#include "console/shell/RegisteredMessageEvent.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QAbstractItemModelTester>
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "console/settings/MainWindowMessages.h"
 
-#include "console/shell/MessageMap.h"
+#include "console/messages/MessageMap.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,0 +1,209 @@
+// The agent definitions' file: loading and saving (with the proxy servers),
+// reading with the filtered view, and writing.
+
+#include "console/agents/AgentDefinitions.h"
+
+#include "console/agents/AgentDefinitionsScope.h"
+#include "console/agents/ProxyServers.h"
+
+#include "console/access/AccessEntries.h"
+#include "console/access/AccessFileLines.h"
+#include "console/definitions/DefinitionServices.h"
+#include "console/scripts/LineValues.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace tw::connections {
+namespace {
+
+constexpr qsizetype kFileLines = 10000;
+
+void readAgentLine(CAgentDefinition& agent, int code, const QString& value)
+{
+    switch (code) {
+    case 101:
+        agent.SetTitle(value);
+        break;
+    case 102:
+        agent.SetAddress(value);
+        break;
+    case 103:
+        agent.SetPort(value);
+        break;
+    case 104:
+        agent.SetDescription(value);
+        break;
+    case 105:
+        agent.SetEnabled(scripts::LeadingDecimal(value) != 0);
+        break;
+    case 106:
+        agent.SetPingable(scripts::LeadingDecimal(value) != 0);
+        break;
+    case 107:
+        agent.SetIcon(scripts::LeadingDecimal(value));
+        break;
+    case 108:
+        agent.AddVariable(value);
+        break;
+    case 109:
+        agent.SetProxy(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void readGroupLine(CAgentGroup& group, int code, const QString& value)
+{
+    switch (code) {
+    case 201:
+        group.SetName(value);
+        break;
+    case 202:
+        group.AddMember(value);
+        break;
+    case 203:
+        group.SetEnabled(scripts::LeadingDecimal(value) != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QString CAgentDefinitions::FileName() const
+{
+    return GetServices().Files().GetFileName(definitions::kServerDefinitions);
+}
+
+bool CAgentDefinitions::Load(QString& error)
+{
+    QStringList lines;
+    bool read = false;
+    {
+        const AgentDefinitionsScope scope(m_client, m_session);
+        read = LoadUserFile(lines, QString::fromLatin1(kContents), FileName(), error);
+    }
+    if (!read)
+        lines.clear();
+    Parse(lines);
+    QStringList titles;
+    for (const CAgentDefinition& agent : m_agents)
+        titles.append(agent.GetTitle());
+    LogLoaded(QString::fromLatin1(kContents), titles);
+    // A proxy list that could not be read is reported: saved later, the
+    // empty list would replace the stored one.
+    m_loaded = read && m_proxies.Load(error);
+    return m_loaded;
+}
+
+bool CAgentDefinitions::Save(QString& error)
+{
+    const AgentDefinitionsScope scope(m_client, m_session);
+    // A failed proxy save is reported, but the agents are written all the
+    // same, so that the user's edits of them are not lost.
+    const bool proxiesSaved = m_proxies.Save(error);
+    QStringList lines;
+    Serialize(lines);
+    QString agentError;
+    const bool agentsSaved = SaveUserFile(lines, QString::fromLatin1(kContents), FileName(), agentError);
+    if (proxiesSaved)
+        error = agentError;
+    return proxiesSaved && agentsSaved;
+}
+
+void CAgentDefinitions::Parse(const QStringList& lines)
+{
+    ClearAll();
+    CAgentDefinition agent;
+    CAgentGroup group;
+    QStringList admitted;
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line == QLatin1String("#"))
+            continue;
+        if (line == QLatin1String("@S")) {
+            if (!agent.GetTitle().isEmpty()) {
+                m_agents.push_back(agent);
+                agent.Reset();
+            }
+            continue;
+        }
+        if (line == QLatin1String("@G")) {
+            if (!group.GetName().isEmpty()) {
+                if (PassesGroupFilter(group.GetName()))
+                    admitted.append(group.GetMembers());
+                else
+                    group.SetEnabled(false);
+                m_groups.push_back(group);
+                group.Reset();
+            }
+            continue;
+        }
+        QString value;
+        const int code = access::ReadFieldLine(line, value);
+        if (code >= 101 && code <= 109)
+            readAgentLine(agent, code, value);
+        else
+            readGroupLine(group, code, value);
+    }
+    ApplyView(admitted);
+}
+
+void CAgentDefinitions::ApplyView(const QStringList& admitted)
+{
+    QStringList members = admitted;
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    // Each hidden agent is disabled itself, so that a second agent of the
+    // same title is hidden too.
+    for (CAgentDefinition& agent : m_agents) {
+        if (agent.IsEnabled() && !PassesAgentFilter(agent.GetTitle())
+            && !std::binary_search(members.begin(), members.end(), agent.GetTitle()))
+            agent.SetEnabled(false);
+    }
+    QSet<QString> titles;
+    for (const CAgentDefinition& agent : m_agents)
+        titles.insert(agent.GetTitle());
+    for (CAgentGroup& group : m_groups) {
+        QStringList kept = group.GetMembers();
+        kept.removeIf([&](const QString& member) { return !titles.contains(member); });
+        group.SetMembers(kept);
+    }
+}
+
+void CAgentDefinitions::Serialize(QStringList& lines) const
+{
+    lines = QStringList();
+    lines.resize(kFileLines);
+    qsizetype index = 0;
+    WriteFileHeader(lines, index, QString::fromLatin1(kContents));
+    for (const CAgentDefinition& agent : m_agents) {
+        access::WriteFieldLine(101, agent.GetTitle(), lines, index);
+        access::WriteFieldLine(102, agent.GetAddress(), lines, index);
+        access::WriteFieldLine(103, agent.GetPort(), lines, index);
+        access::WriteFieldLine(104, agent.GetDescription(), lines, index);
+        access::WriteFieldLine(105, std::uint32_t(agent.IsEnabled() ? 1 : 0), lines, index);
+        access::WriteFieldLine(106, std::uint32_t(agent.IsPingable() ? 1 : 0), lines, index);
+        access::WriteFieldLine(107, agent.GetIcon(), lines, index);
+        for (const QString& variable : agent.GetVariables())
+            access::WriteFieldLine(108, variable, lines, index);
+        access::WriteFieldLine(109, agent.GetProxy(), lines, index);
+        WriteRawLine(QStringLiteral("@S"), lines, index);
+        WriteSeparator(lines, index);
+    }
+    for (const CAgentGroup& group : m_groups) {
+        access::WriteFieldLine(201, group.GetName(), lines, index);
+        access::WriteFieldLine(203, std::uint32_t(group.IsEnabled() ? 1 : 0), lines, index);
+        for (const QString& member : group.GetMembers())
+            access::WriteFieldLine(202, member, lines, index);
+        WriteRawLine(QStringLiteral("@G"), lines, index);
+        WriteSeparator(lines, index);
+    }
+    WriteFileTrailer(lines, index, QString());
+    lines.resize(index);
+}
+
+} // namespace tw::connections

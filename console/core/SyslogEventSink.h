@@ -1,0 +1,43 @@
+#pragma once
+// SyslogEventSink: the console's event log on a Linux host. Each entry is one
+// datagram to the local syslog socket, facility "user", tagged with the
+// source name and the process id:
+//
+//   "<PRI>source[pid]: [category C, event E] text"
+//
+// PRI is facility * 8 + severity; the severity follows the event type (error
+// 3, warning 4, information 6, audit success 5, audit failure 4). The text is
+// the insertion strings joined with line feeds, in UTF-8. The daemon stamps
+// the time of arrival.
+//
+// No state between writes: every write opens its own socket, so the sink may
+// be used from any thread.
+
+#include "console/core/EventLogSink.h"
+
+#include <string>
+
+namespace tw::tools {
+
+class SyslogEventSink final : public EventLogSink {
+public:
+    static constexpr const char* kSystemSocket = "/dev/log";
+
+    // `source` tags every entry; `socketPath` names the syslog daemon's
+    // datagram socket.
+    explicit SyslogEventSink(QString source, std::string socketPath = kSystemSocket);
+
+    QString SourceName() const override { return m_source; }
+    // Fails with the errno of a socket that cannot be opened or a datagram
+    // that the daemon does not take (none listening, too long).
+    Status Write(const EventEntry& entry) override;
+
+    // The datagram of an entry, as Write sends it.
+    QByteArray Datagram(const EventEntry& entry) const;
+
+private:
+    QString m_source;
+    std::string m_socketPath;
+};
+
+} // namespace tw::tools

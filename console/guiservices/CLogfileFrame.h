@@ -1,0 +1,68 @@
+#pragma once
+// CLogfileFrame: the log window's MDI child, made once at start-up and kept
+// while the console runs: closing it only minimises and hides it (its view
+// and entries stay), after it has had its descendants save their geometry
+// ("RegisteredMessage::SaveGeometry"). It carries the "Standard" toolbar of
+// the view's commands and answers "RegisteredMessage::OptPosn" by taking
+// the top-right corner of the MDI area at 80 % of its width and 70 % of its
+// height. "RegisteredMessage::NewTheme" applies the theme of the program
+// settings to its toolbar again; the tab bar of a tabbed workspace shows its
+// title without the mark " *". UI thread only.
+
+#include "console/guiservices/CLogfileView.h"
+#include "console/messages/MessageMap.h"
+#include "console/ui/TabTitleSource.h"
+
+#include "base/Result.h"
+
+#include <QWidget>
+
+class QMdiArea;
+class QToolBar;
+
+namespace tw::shell {
+class WindowRegistry;
+}
+
+namespace tw::ui {
+
+class KitPaintManager;
+
+class CLogfileFrame final : public QWidget, public TabTitleSource {
+public:
+    CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow,
+        settings::CSettingsStore* settings, CLogfileView::TraceSwitch traceSwitch);
+
+    // A new log window in the area, minimised, in the registry as the log file
+    // window with the view's commands. Fails when the registry refuses it.
+    static Result<CLogfileFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, CDiagnosticLog& log,
+        settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow, settings::CSettingsStore* settings,
+        CLogfileView::TraceSwitch traceSwitch);
+
+    CLogfileView& View() { return *m_view; }
+    QToolBar& ToolBar() { return *m_toolBar; }
+
+    void OnOptPosn(qint64 wParam, qint64 lParam);
+    void OnNewTheme(qint64 wParam, qint64 lParam);
+    // The program's paint manager, whose theme the toolbar takes; null
+    // (the default) refreshes the toolbar without a theme of its own. It
+    // must outlive the frame.
+    void SetKitPaintManager(KitPaintManager* paint) { m_paint = paint; }
+
+    // The title without the mark " *" of unseen entries.
+    QString TabTitle() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // First, so that it exists when the children made below send their events.
+    shell::MessageMap m_messages { this };
+    QToolBar* m_toolBar;
+    CLogfileView* m_view;
+    settings::CPrefs& m_prefs;
+    KitPaintManager* m_paint = nullptr;
+};
+
+} // namespace tw::ui

@@ -1,0 +1,203 @@
+#include "console/guiservices/TemporaryPages.h"
+#include "console/guiservices/CReportBrowser.h"
+
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
+#include "console/core/tests/RecordedBoxes.h"
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace temporary_pages_test {
+
+using namespace tw;
+using namespace tw::ui;
+using namespace Qt::StringLiterals;
+
+// A recording opener on PATH: each argument on a line of its own in the
+// record file, then the exit code the test asks for.
+class TemporaryPagesTest : public ::testing::Test {
+protected:
+    TemporaryPagesTest()
+    {
+        folder.write("bin/xdg-open",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_OPENER_RECORD.tmp\"; done\n"
+            "mv \"$TW_OPENER_RECORD.tmp\" \"$TW_OPENER_RECORD\"\nexit ${TW_OPENER_EXIT:-0}\n");
+        std::filesystem::permissions(folder.file("bin/xdg-open"), std::filesystem::perms::owner_all);
+        environment.set(
+            "PATH", folder.file("bin") + ":" + testsupport::environmentValue("PATH").value_or("/usr/bin:/bin"));
+        environment.set("TW_OPENER_RECORD", folder.file("opened"));
+        environment.set("TMPDIR", folder.makeFolder("tmp"));
+    }
+
+    // The arguments the opener got, once it has ended.
+    QStringList opened()
+    {
+        const QString record = QString::fromStdString(folder.file("opened"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+        QFile file(record);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        lines.removeLast();
+        return lines;
+    }
+
+    // Runs the event loop until the opener's end has reached the console (bounded, never timed).
+    void waitForBoxes(qsizetype count)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.boxes().size() >= count; }, 10000));
+    }
+
+    testsupport::TempFolder folder { "tw-pages" };
+    testsupport::EnvironmentOverride environment;
+    CProgramFolders folders;
+    test::RecordedBoxes boxes;
+    ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes } };
+};
+
+TEST_F(TemporaryPagesTest, PagesUseTheFirstNameThatCanBeWritten)
+{
+    const QString first = TemporaryPageName(0, u"htm"_s);
+    EXPECT_TRUE(first.endsWith(u"/KOR Tmp_0.htm"_s));
+    EXPECT_TRUE(first.startsWith(QString::fromStdString(folder.file("tmp"))));
+    EXPECT_EQ(WriteTemporaryPage({ u"<p>one</p>"_s }, u"htm"_s, false), first);
+    EXPECT_EQ(WriteTemporaryPage({ u"<p>two</p>"_s }, u"htm"_s, false), first);
+
+    ASSERT_TRUE(QFile::remove(first));
+    ASSERT_TRUE(QDir().mkpath(first)); // a folder in the way: the name cannot be written
+    EXPECT_EQ(WriteTemporaryPage({ u"<p>three</p>"_s }, u"htm"_s, false), TemporaryPageName(1, u"htm"_s));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(TemporaryPagesTest, AShownPageOpensWithTheOpenerAsOneArgument)
+{
+    ASSERT_TRUE(QDir().mkpath(TemporaryPageName(0, u"txt"_s)));
+    EXPECT_TRUE(ShowTextInEditor(nullptr, { u"line"_s }));
+    EXPECT_EQ(opened(), QStringList { TemporaryPageName(1, u"txt"_s) });
+    // The failed first name was shown in a box.
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes().first().startsWith(u"Error|"_s));
+}
+
+TEST_F(TemporaryPagesTest, FileNamesWithBlanksAndQuotesStayOneArgument)
+{
+    const std::string name = "a \"quoted\" 'name' $HOME; x.htm";
+    folder.write(name, "<p>page</p>");
+    EXPECT_TRUE(ShellOpenFile(nullptr, QString::fromStdString(folder.file(name))));
+    EXPECT_EQ(opened(), QStringList { QString::fromStdString(folder.file(name)) });
+}
+
+TEST_F(TemporaryPagesTest, FailuresAreExplainedInPlainWords)
+{
+    EXPECT_FALSE(ShellOpenFile(nullptr, QString::fromStdString(folder.file("missing.htm"))));
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first(),
+        u"error:Error|Error displaying \""_s + QString::fromStdString(folder.file("missing.htm"))
+            + u"\" -\n \nThe specified file was not found."_s);
+
+    environment.set("TW_OPENER_EXIT", "3");
+    folder.write("report.xyz", "data");
+    EXPECT_TRUE(ShellOpenFile(nullptr, QString::fromStdString(folder.file("report.xyz"))));
+    waitForBoxes(2);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_TRUE(boxes.boxes().last().endsWith(u"\" -\n \n"_s + OpenerFailureText(3)));
+    EXPECT_TRUE(OpenerFailureText(3).startsWith(u"There is no application associated"_s));
+    EXPECT_EQ(OpenerFailureText(2), u"The specified file was not found."_s);
+}
+
+TEST_F(TemporaryPagesTest, TheReportBrowserShowsSavesZoomsAndPrintsItsPage)
+{
+    CReportBrowser browser;
+    const QStringList page { u"<html><body>"_s, u"<h1>Report</h1>"_s, u"</body></html>"_s };
+    ASSERT_TRUE(browser.WriteTempPage(page));
+    EXPECT_EQ(browser.GetPath(), TemporaryPageName(0, u"htm"_s));
+    EXPECT_TRUE(browser.View().toPlainText().contains(u"Report"_s));
+
+    QString proposed;
+    browser.SetSaveName([&](const QString& name) {
+        proposed = name;
+        return QString::fromStdString(folder.file("saved.htm"));
+    });
+    browser.SaveAsFile();
+    EXPECT_TRUE(proposed.endsWith(u"Report.htm"_s));
+    EXPECT_EQ(folder.read("saved.htm"), "<html><body>\r\n<h1>Report</h1>\r\n</body></html>");
+
+    while (browser.View().Zoom() < htmlview::HtmlView::kMaximumZoom)
+        browser.ZoomIn();
+    browser.ZoomIn();
+    EXPECT_EQ(browser.View().Zoom(), htmlview::HtmlView::kMaximumZoom);
+    while (browser.View().Zoom() > htmlview::HtmlView::kMinimumZoom)
+        browser.ZoomOut();
+    browser.ZoomOut();
+    EXPECT_EQ(browser.View().Zoom(), htmlview::HtmlView::kMinimumZoom);
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder.file("report.pdf")));
+    browser.PrintTo(printer);
+    EXPECT_EQ(folder.read("report.pdf").rfind("%PDF", 0), 0U);
+
+    browser.OpenExternally();
+    EXPECT_EQ(opened(), QStringList { TemporaryPageName(0, u"htm"_s) });
+}
+
+TEST_F(TemporaryPagesTest, AFramedPageGoesToTheUsersBrowser)
+{
+    CReportBrowser browser;
+    ASSERT_TRUE(
+        browser.WriteTempPage({ u"<html><frameset cols=\"50%,50%\"><frame src=\"a.htm\"></frameset></html>"_s }));
+    EXPECT_EQ(opened(), QStringList { TemporaryPageName(0, u"htm"_s) });
+}
+
+TEST_F(TemporaryPagesTest, NoPageIsShownWhenNoNameCanBeWritten)
+{
+    for (int number = 0; number < kTemporaryPageNames; ++number)
+        ASSERT_TRUE(QDir().mkpath(TemporaryPageName(number, u"htm"_s)));
+    CReportBrowser browser;
+    EXPECT_FALSE(browser.WriteTempPage({ u"<p>x</p>"_s }));
+    EXPECT_TRUE(browser.GetPath().isEmpty());
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(TemporaryPagesTest, TheReportBrowserShowsMarkupLinesAsAComposedPage)
+{
+    CReportBrowser browser;
+    ASSERT_TRUE(browser.ShowLines(
+        { u"{H1}Summary"_s, u"{TX}All agents answered."_s, u"{TB}Agent\tState"_s, u"{TB}alpha\tup"_s }, true, QString(),
+        u"Weekly"_s));
+    const QStringList& page = browser.GetLines();
+    EXPECT_TRUE(page.contains(u"<h1>Contents</h1>"_s));
+    EXPECT_TRUE(page.contains(u"<h1><a name=\"Link_tag_0\">1 Summary</a></h1>"_s));
+    EXPECT_TRUE(page.contains(u"<p>All agents answered.</p>"_s));
+    EXPECT_TRUE(page.contains(u"<td>alpha</td>"_s));
+    EXPECT_TRUE(page.contains(u"Weekly"_s));
+    EXPECT_EQ(browser.GetPath(), TemporaryPageName(0, u"htm"_s));
+    EXPECT_TRUE(browser.View().toPlainText().contains(u"All agents answered."_s));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+}
+
+TEST_F(TemporaryPagesTest, TheReportBrowsersBookIsWrittenToTheTemporaryFolderAndOpensInTheUsersBrowser)
+{
+    CReportBrowser browser;
+    browser.ShowBook({ u"{H1}First"_s, u"{TX}text"_s, u"{H2}Second"_s });
+    const QString start = folders.GetProgramTempFolder() + u"/QuenraReport.htm"_s;
+    EXPECT_EQ(browser.GetPath(), start);
+    EXPECT_EQ(opened(), QStringList { start });
+    EXPECT_TRUE(QFileInfo::exists(folders.GetProgramTempFolder() + u"/Navigator.htm"_s));
+    QFile contents(folders.GetProgramTempFolder() + u"/Contents.htm"_s);
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(contents.readAll().contains("1.1 Second"));
+}
+
+} // namespace temporary_pages_test

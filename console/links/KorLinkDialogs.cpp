@@ -1,0 +1,12 @@
+#include "console/links/KorLinkDialogs.h"
+
+#include "console/core/ExternalBrowsing.h"
+
+namespace tw::html {
+
+void PendingKorLinkDialogs::ShowHelpPage(const QString&, const QString& path)
+{
+    BrowseHtmlFile(path);
+}
+
+} // namespace tw::html

@@ -1,0 +1,30 @@
+#include "console/messages/RegisteredMessageEvent.h"
+
+#include "console/messages/SendCompletion.h"
+
+namespace tw::shell {
+
+RegisteredMessageEvent::RegisteredMessageEvent(
+    QEvent::Type type, qint64 wParam, qint64 lParam, std::unique_ptr<MessageRecord> record)
+    : QEvent(type)
+    , m_wParam(wParam)
+    , m_lParam(lParam)
+    , m_record(std::move(record))
+{
+}
+
+bool RegisteredMessageEvent::claim()
+{
+    return !m_completion || m_completion->claim();
+}
+
+RegisteredMessageEvent::~RegisteredMessageEvent()
+{
+    // Free the record before the sender is released, so that a sender that
+    // waits for its message sees the record gone as well.
+    m_record.reset();
+    if (m_completion)
+        m_completion->finish(m_result);
+}
+
+} // namespace tw::shell

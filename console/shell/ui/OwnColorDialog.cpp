@@ -1,0 +1,43 @@
+#include "console/shell/ui/OwnColorDialog.h"
+
+#include "console/base/SettingsStore.h"
+
+#include <algorithm>
+
+namespace tw::shell {
+
+COwnColorDialog::COwnColorDialog(
+    const QColor& initial, QColorDialog::ColorDialogOptions options, QWidget* parent, SettingsStore& store)
+    : QColorDialog(initial, parent)
+    , m_store(store)
+{
+    setOptions(options);
+    const QList<qint32> stored = m_store.GetIntArray(QString::fromLatin1(kCustomColoursName));
+    const int count = std::min<int>(static_cast<int>(stored.size()), kCustomColourCount);
+    for (int index = 0; index < count; ++index)
+        QColorDialog::setCustomColor(index, FromColorRef(stored[index]));
+}
+
+COwnColorDialog::~COwnColorDialog()
+{
+    QList<qint32> colours;
+    for (int index = 0; index < kCustomColourCount; ++index)
+        colours.append(ToColorRef(QColorDialog::customColor(index)));
+    m_store.SetIntArray(QString::fromLatin1(kCustomColoursName), colours);
+}
+
+qint32 COwnColorDialog::ToColorRef(const QColor& colour)
+{
+    const QRgb rgb = colour.rgb();
+    return static_cast<qint32>(static_cast<quint32>(qRed(rgb)) | (static_cast<quint32>(qGreen(rgb)) << 8)
+        | (static_cast<quint32>(qBlue(rgb)) << 16));
+}
+
+QColor COwnColorDialog::FromColorRef(qint32 colorRef)
+{
+    const auto value = static_cast<quint32>(colorRef);
+    return QColor(
+        static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
+}
+
+} // namespace tw::shell
