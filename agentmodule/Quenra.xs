@@ -32,7 +32,7 @@
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
 #include "agentmodule/src/helperlibs/SupportCalls.h"
-#include "agentmodule/src/machine/Hello.h"
+#include "agentmodule/src/core/Hello.h"
 #include "agentmodule/src/machine/MachineFacts.h"
 #include "agentmodule/src/machine/PingIcmp.h"
 #include "agentmodule/src/machine/ShutdownRequest.h"

@@ -10,7 +10,7 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::authserver {

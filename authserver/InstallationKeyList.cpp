@@ -2,8 +2,8 @@
 
 #include "authserver/ServerLog.h"
 
+#include "common/net/LastError.h"
 #include "common/text/Format.h"
-#include "common/text/LastError.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"

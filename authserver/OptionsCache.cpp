@@ -3,8 +3,8 @@
 #include "authserver/ConfinedPath.h"
 #include "authserver/ServerFileUtilities.h"
 
+#include "common/net/LastError.h"
 #include "common/text/Format.h"
-#include "common/text/LastError.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 

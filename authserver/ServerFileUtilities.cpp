@@ -21,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
 

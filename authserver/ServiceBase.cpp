@@ -3,7 +3,7 @@
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerLog.h"
 
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/service/ServiceManager.h"
 #include "platform/service/StopSignalWatcher.h"
 #include "platform/winerror/WinErrorCodes.h"

@@ -7,7 +7,7 @@
 #include "authserver/ServerLog.h"
 
 #include "common/net/AuthSvrMessage.h"
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/registry/Registry.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/net/Blowfish.h"
+#include "common/net/HexValueCodec.h"
 #include "common/net/Md5Digest.h"
-#include "common/text/HexValueCodec.h"
 
 namespace {
 

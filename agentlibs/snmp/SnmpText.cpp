@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/net/LastError.h"
 #include "common/net/SocketError.h"
-#include "common/text/LastError.h"
 
 namespace tw::agentlibs::snmp {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "agentlibs/common/ResultList.h"
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/taskscheduler/JobStore.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "console/connections/AuthSvrSocket.h"
 
 #include "common/net/ConnectTcp.h"
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 

@@ -2,7 +2,7 @@
 
 #include "console/core/LogFunctions.h"
 
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/registry/Registry.h"
 
 namespace tw::tools {

@@ -1,7 +1,7 @@
 #include "console/shell/UnattendedOptions.h"
 
+#include "common/net/HexValueCodec.h"
 #include "common/security/MachineIdentity.h"
-#include "common/text/HexValueCodec.h"
 #include "console/core/InstalledSetting.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/TextFile.h"

@@ -4,7 +4,7 @@
 #include "console/tools/CreatedLine.h"
 #include "console/tools/DosCommandStart.h"
 
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "platform/winerror/LastErrorCode.h"

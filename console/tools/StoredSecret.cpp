@@ -1,6 +1,6 @@
 #include "console/tools/StoredSecret.h"
 
-#include "common/text/HexValueCodec.h"
+#include "common/net/HexValueCodec.h"
 
 #include <string>
 

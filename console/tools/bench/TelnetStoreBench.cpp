@@ -6,7 +6,7 @@
 #include "console/tools/StoredSecret.h"
 #include "console/tools/TelnetDefList.h"
 
-#include "common/text/HexValueCodec.h"
+#include "common/net/HexValueCodec.h"
 #include "console/definitions/tests/FixedServices.h"
 
 #include "testing/BenchRatios.h"

@@ -2,11 +2,11 @@
 
 #include "common/net/AuthSvrFields.h"
 #include "common/net/ConnectTcp.h"
+#include "common/net/LastError.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
 #include "common/net/WireFormat.h"
 #include "common/text/Format.h"
-#include "common/text/LastError.h"
 #include "libs/authclient/src/SocketErrorText.h"
 #include "platform/posix/UniqueFd.h"
 

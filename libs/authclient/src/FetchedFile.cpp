@@ -1,6 +1,6 @@
 #include "libs/authclient/src/FetchedFile.h"
 
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 

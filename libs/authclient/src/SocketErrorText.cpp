@@ -1,8 +1,8 @@
 #include "libs/authclient/src/SocketErrorText.h"
 
+#include "common/net/LastError.h"
 #include "common/net/SocketError.h"
 #include "common/text/Format.h"
-#include "common/text/LastError.h"
 
 namespace tw::authclient {
 

@@ -3,7 +3,7 @@
 
 #include "libs/authclient/src/FetchedFile.h"
 
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"

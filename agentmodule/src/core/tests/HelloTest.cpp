@@ -1,4 +1,4 @@
-#include "agentmodule/src/machine/Hello.h"
+#include "agentmodule/src/core/Hello.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/MessageTable.h"

@@ -1,4 +1,4 @@
-#include "common/text/LastError.h"
+#include "common/net/LastError.h"
 
 #include "common/net/SocketError.h"
 #include "common/text/Format.h"

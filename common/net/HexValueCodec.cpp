@@ -1,4 +1,4 @@
-#include "common/text/HexValueCodec.h"
+#include "common/net/HexValueCodec.h"
 
 #include "common/net/Blowfish.h"
 #include "platform/codec/HexDigits.h"
