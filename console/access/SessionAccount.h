@@ -10,7 +10,7 @@
 // when accounts, profiles or the master change, and the user-switch scopes
 // reload the account (SessionAccountSwitch). Failures are shown as error
 // boxes through the presenter. The session account never writes to the
-// server. It answers the shell's privilege checks (SessionPrivileges). The
+// server. It answers the frame's privilege checks (SessionPrivileges). The
 // composition root owns one; UI thread only.
 
 #include "console/access/AccessProfile.h"

@@ -63,7 +63,7 @@ enum NumberedResource : int {
     IDB_LOG_REGISTRATION = 516,
     IDB_LOG_ALARM = 683,
     IDB_LOG_SPARE = 831,
-    IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/shell's resources)
+    IDB_LOGIN = 478, // the logon picture: 240 x 80, 24 bits (in console/access/ui's resources)
     // The marquee's logos (white is transparent) and the status window's
     // icon; kept in console/shell/resources.
     IDB_MARQUEE_LOGO_SMALL = 153, // 6 x 6

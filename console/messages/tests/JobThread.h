@@ -1,5 +1,5 @@
 #pragma once
-// A worker thread for the shell's tests: runs one job each time it is woken.
+// A worker thread for tests of sends between threads: runs one job each time it is woken.
 
 #include "console/base/CWorkerThread.h"
 
