@@ -31,6 +31,7 @@ namespace tw::quenra::accounts {
 
 // "Never" in the account and policy fields counted in seconds.
 inline constexpr std::uint32_t kNever = 0xFFFFFFFFu;
+// The seconds of a day, for the fields the account files count in days.
 inline constexpr std::int64_t kSecondsPerDay = 86400;
 
 enum AccountFlag : std::uint32_t {
