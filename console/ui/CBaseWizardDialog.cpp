@@ -38,13 +38,6 @@ OutBarImageList sideBarImages(int side)
     return images;
 }
 
-CMyXTButton* makeButton(const QString& text, QWidget* parent)
-{
-    auto* button = new CMyXTButton(parent);
-    button->setText(text);
-    return button;
-}
-
 QSize pageSize(const CBaseDialog* page)
 {
     return page->TemplateSize().isValid() ? page->TemplateSize() : page->sizeHint();
@@ -72,12 +65,12 @@ CBaseWizardDialog::CBaseWizardDialog(QWidget* parent, SettingsStore* localStore,
     m_wndStepList = PlaceControl(new CWizardStepList(this), IDC_STEP_LIST, { 4, 164, 12, 12 });
     m_wndStepList->hide();
     m_wndStepList->setEnabled(false);
-    m_btnOK = PlaceControl(makeButton(QStringLiteral("&OK"), this), IDOK, { 51, 160, 50, 14 });
+    m_btnOK = PlaceControl(new CMyXTButton(QStringLiteral("&OK"), this), IDOK, { 51, 160, 50, 14 });
     m_btnOK->hide();
     m_btnOK->setEnabled(false);
-    m_btnPrev = PlaceControl(makeButton(QStringLiteral("&Prev"), this), IDC_PREV, { 105, 160, 50, 14 });
-    m_btnNext = PlaceControl(makeButton(QStringLiteral("&Next"), this), IDC_NEXT, { 159, 160, 50, 14 });
-    m_btnCancel = PlaceControl(makeButton(QStringLiteral("&Cancel"), this), IDCANCEL, { 213, 160, 50, 14 });
+    m_btnPrev = PlaceControl(new CMyXTButton(QStringLiteral("&Prev"), this), IDC_PREV, { 105, 160, 50, 14 });
+    m_btnNext = PlaceControl(new CMyXTButton(QStringLiteral("&Next"), this), IDC_NEXT, { 159, 160, 50, 14 });
+    m_btnCancel = PlaceControl(new CMyXTButton(QStringLiteral("&Cancel"), this), IDCANCEL, { 213, 160, 50, 14 });
     for (CMyXTButton* button : { m_btnOK, m_btnPrev, m_btnNext, m_btnCancel })
         button->setAutoDefault(false);
     m_imlLarge = sideBarImages(32);

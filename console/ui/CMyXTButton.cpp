@@ -13,6 +13,11 @@ CMyXTButton::CMyXTButton(QWidget* parent)
 {
 }
 
+CMyXTButton::CMyXTButton(const QString& text, QWidget* parent)
+    : QPushButton(text, parent)
+{
+}
+
 void CMyXTButton::SetupButton(int imageId)
 {
     m_xButtonStyle = BS_XT_WINXP_COMPAT;

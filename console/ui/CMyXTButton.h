@@ -18,6 +18,8 @@ public:
     enum XButtonStyle : unsigned { BS_XT_WINXP_COMPAT = 0x1000, BS_XT_TWOROWS = 0x4 };
 
     explicit CMyXTButton(QWidget* parent = nullptr);
+    // A button with its text.
+    CMyXTButton(const QString& text, QWidget* parent);
 
     // The console's style and, with a non-zero id, the bitmap resource of
     // that number as the image at its natural size. An id that names no

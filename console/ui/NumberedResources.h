@@ -36,6 +36,7 @@ enum NumberedResource : int {
     IDB_TICK_DARK = 380, // 16 x 16, green tick on grey 192
     IDB_BACKGROUND_TILE = 478, // 128 x 128, the empty window area's tile
     IDB_CONTINUE = 531, // 16 x 16, on grey 192
+    IDB_ACCESS = 537, // the editors' access button; no picture in this build, so the button shows none
     IDB_ABORT = 532, // 16 x 16, on grey 192
     IDB_START = 470, // 16 x 16 green arrow, white is transparent
     // The locations of the "Starting Display..." list, 16 x 16, magenta transparent.

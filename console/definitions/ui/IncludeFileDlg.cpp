@@ -7,6 +7,7 @@
 #include "console/ui/CColorEdit.h"
 #include "console/ui/CFontHelper.h"
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/NumberedResources.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,18 +16,6 @@
 
 namespace tw::definitions {
 namespace {
-
-// Button images.
-constexpr int kAccessImage = 537;
-constexpr int kCancelImage = 969;
-constexpr int kOkImage = 976;
-
-ui::CMyXTButton* makeButton(const QString& text, QWidget* parent)
-{
-    auto* button = new ui::CMyXTButton(parent);
-    button->setText(text);
-    return button;
-}
 
 QString withoutTrailingBlanks(const QString& text)
 {
@@ -63,10 +52,12 @@ CIncludeFileDlg::CIncludeFileDlg(QWidget* parent, const QString& title, const QS
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_ok = PlaceControl(makeButton(QStringLiteral("OK"), this), IDOK, { 7, 100, 50, 14 });
-    m_editText = PlaceControl(makeButton(QStringLiteral("&Edit: Text"), this), IDC_EDIT_TEXT, { 60, 100, 50, 14 });
-    m_editHtml = PlaceControl(makeButton(QStringLiteral("Edit: &HTML"), this), IDC_EDIT_HTML, { 113, 100, 50, 14 });
-    m_cancel = PlaceControl(makeButton(QStringLiteral("Cancel"), this), IDCANCEL, { 166, 100, 50, 14 });
+    m_ok = PlaceControl(new ui::CMyXTButton(QStringLiteral("OK"), this), IDOK, { 7, 100, 50, 14 });
+    m_editText
+        = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Edit: Text"), this), IDC_EDIT_TEXT, { 60, 100, 50, 14 });
+    m_editHtml
+        = PlaceControl(new ui::CMyXTButton(QStringLiteral("Edit: &HTML"), this), IDC_EDIT_HTML, { 113, 100, 50, 14 });
+    m_cancel = PlaceControl(new ui::CMyXTButton(QStringLiteral("Cancel"), this), IDCANCEL, { 166, 100, 50, 14 });
     m_ok->setDefault(true);
     static constexpr ResizeEntry kResize[] = {
         { IDC_TITLE, 2, 0, 0, 0 },
@@ -106,9 +97,9 @@ void CIncludeFileDlg::OnInitDialog()
             control->setEnabled(false);
         m_readOnly = true;
     }
-    m_accessButton->SetupButton(kAccessImage);
-    m_cancel->SetupButton(kCancelImage);
-    m_ok->SetupButton(kOkImage);
+    m_accessButton->SetupButton(ui::IDB_ACCESS);
+    m_cancel->SetupButton(ui::IDB_BUTTON_CANCEL);
+    m_ok->SetupButton(ui::IDB_BUTTON_OK);
     if (!m_context.accessEditor)
         m_accessButton->setEnabled(false);
     SetQuarterScreenHeight(m_accessList);

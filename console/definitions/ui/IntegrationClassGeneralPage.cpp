@@ -1,6 +1,7 @@
 #include "console/definitions/ui/IntegrationClassGeneralPage.h"
 
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/NumberedResources.h"
 #include "console/ui/WizardRequests.h"
 
 #include <QComboBox>
@@ -10,11 +11,6 @@
 #include <QPlainTextEdit>
 
 namespace tw::definitions {
-namespace integration_class_general_page {
-
-constexpr int kAccessImage = 537;
-
-} // namespace integration_class_general_page
 
 CIntegrationClassGeneralPage::CIntegrationClassGeneralPage(QWidget* parent, const IntegrationClassContext& context)
     : CBaseJockWizardPage(IDD, parent)
@@ -33,7 +29,7 @@ CIntegrationClassGeneralPage::CIntegrationClassGeneralPage(QWidget* parent, cons
     m_comment = PlaceControl(new QPlainTextEdit(this), IDC_COMMENT, { 7, 62, 286, 101 });
     static constexpr ResizeEntry kResize[] = { { IDC_ETCHED, 2, 0, 0, 0 }, { IDC_COMMENT, 2, 2, 0, 0 } };
     SetResizeTable(kResize, int(std::size(kResize)));
-    m_accessButton->SetupButton(integration_class_general_page::kAccessImage);
+    m_accessButton->SetupButton(ui::IDB_ACCESS);
     m_accessButton->setEnabled(static_cast<bool>(m_context.accessEditor));
     SetQuarterScreenHeight(m_access);
     connect(m_title, &QLineEdit::textChanged, this, [this] { ui::PostSensitivityUpdate(this); });

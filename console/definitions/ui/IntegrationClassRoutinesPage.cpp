@@ -16,17 +16,9 @@
 #include <algorithm>
 
 namespace tw::definitions {
-namespace integration_class_routines_page {
+namespace {
 
 constexpr int kSaveImage = 531;
-constexpr int kCancelImage = 969;
-
-ui::CMyXTButton* makeButton(const QString& text, QWidget* parent)
-{
-    auto* button = new ui::CMyXTButton(parent);
-    button->setText(text);
-    return button;
-}
 
 QIcon routineIcon()
 {
@@ -38,7 +30,7 @@ QIcon routineIcon()
     return QIcon(picture);
 }
 
-} // namespace integration_class_routines_page
+} // namespace
 
 CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, const IntegrationClassContext& context)
     : CBaseJockWizardPage(IDD, parent)
@@ -55,12 +47,11 @@ CIntegrationClassRoutinesPage::CIntegrationClassRoutinesPage(QWidget* parent, co
     m_code = PlaceControl(new ui::CColorEdit(this), IDC_CODE, { 103, 37, 190, 107 });
     m_code->setFont(ui::CFontHelper::CreateCourierFont10());
     m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_save = PlaceControl(integration_class_routines_page::makeButton(QStringLiteral("Sa&ve"), this), IDC_SAVE_ROUTINE,
-        { 103, 149, 50, 14 });
-    m_cancel = PlaceControl(integration_class_routines_page::makeButton(QStringLiteral("Ca&ncel"), this),
-        IDC_CANCEL_ROUTINE, { 157, 149, 50, 14 });
-    m_save->SetupButton(integration_class_routines_page::kSaveImage);
-    m_cancel->SetupButton(integration_class_routines_page::kCancelImage);
+    m_save = PlaceControl(new ui::CMyXTButton(QStringLiteral("Sa&ve"), this), IDC_SAVE_ROUTINE, { 103, 149, 50, 14 });
+    m_cancel
+        = PlaceControl(new ui::CMyXTButton(QStringLiteral("Ca&ncel"), this), IDC_CANCEL_ROUTINE, { 157, 149, 50, 14 });
+    m_save->SetupButton(kSaveImage);
+    m_cancel->SetupButton(ui::IDB_BUTTON_CANCEL);
     static constexpr ResizeEntry kResize[] = {
         { IDC_LIST, 0, 2, 0, 0 },
         { IDC_TITLE, 2, 0, 0, 0 },
@@ -100,7 +91,7 @@ void CIntegrationClassRoutinesPage::SetRoutines(const std::vector<CIntegrationRo
 void CIntegrationClassRoutinesPage::FillList()
 {
     m_list->clear();
-    const QIcon icon = integration_class_routines_page::routineIcon();
+    const QIcon icon = routineIcon();
     for (const CIntegrationRoutine& routine : m_routines)
         new QTreeWidgetItem(m_list, { routine.GetName() });
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)

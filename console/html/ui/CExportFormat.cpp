@@ -45,8 +45,7 @@ const char* const kLayoutNames[kLayoutCount] = {
 
 ui::CMyXTButton* button(QWidget* parent, const QString& text, int id)
 {
-    auto* made = new ui::CMyXTButton(parent);
-    made->setText(text);
+    auto* made = new ui::CMyXTButton(text, parent);
     ui::CBaseDialog::SetControlId(made, id);
     return made;
 }
