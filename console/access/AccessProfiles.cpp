@@ -11,11 +11,6 @@
 namespace tw::access {
 namespace {
 
-bool sameTitle(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void writeProfile(const CAccessProfile& p, QStringList& lines, qsizetype& index)
 {
     WriteFieldLine(100, p.GetTitle(), lines, index);
@@ -24,55 +19,28 @@ void writeProfile(const CAccessProfile& p, QStringList& lines, qsizetype& index)
     WriteFieldLine(104, std::uint32_t(p.IsEnabled()), lines, index);
     for (const QString& token : p.GetTokens())
         WriteFieldLine(103, token, lines, index);
-    definitions::CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
+    definitions::CDefinitionList::AppendLine(QLatin1StringView(CAccessProfiles::kKind.endMarker), lines, index);
 }
 
 } // namespace
 
 CAccessProfiles::CAccessProfiles(definitions::CDefinitionServices& services, std::uint32_t kind)
-    : CDefinitionList(services)
-    , m_kind(kind)
+    : CDefinitionList(services, kind == definitions::kMasterProfiles ? kMasterKind : kKind)
 {
 }
 
-QString CAccessProfiles::ListTitle() const
+bool CAccessProfiles::ParseLines(definitions::DefinitionLoadProgress*, const QStringList& lines)
 {
-    return QString::fromLatin1(kTitle);
-}
-
-QString CAccessProfiles::FileName() const
-{
-    return GetServices().Files().GetFileName(m_kind);
-}
-
-bool CAccessProfiles::Load(QString& error)
-{
-    QStringList lines;
-    if (!LoadSystemFile(lines, ListTitle(), FileName(), error))
-        return false;
-    Parse(lines, m_kind == definitions::kMasterProfiles);
-    return true;
-}
-
-bool CAccessProfiles::Save(QString& error)
-{
-    QStringList lines;
-    SerializeAll(lines);
-    return SaveSystemFile(lines, ListTitle(), FileName(), error);
-}
-
-void CAccessProfiles::Parse(const QStringList& lines, bool master)
-{
-    m_profiles = ParseAccessProfiles(lines, master, ListTitle(), FileName());
+    m_profiles = ParseAccessProfiles(lines, Info().kind == definitions::kMasterProfiles, Contents(), FileName());
     QStringList accepted;
     GetTitles(accepted);
-    LogLoaded(ListTitle(), accepted);
+    return LogLoaded(Contents(), accepted);
 }
 
 void CAccessProfiles::Serialize(const QStringList& titles, QStringList& lines) const
 {
     qsizetype index = 0;
-    WriteFileHeader(lines, index, ListTitle());
+    WriteFileHeader(lines, index, Contents());
     for (const CAccessProfile& profile : m_profiles)
         if (titles.contains(profile.GetTitle()))
             writeProfile(profile, lines, index);
@@ -87,6 +55,13 @@ void CAccessProfiles::SerializeAll(QStringList& lines) const
     Serialize(titles, lines);
 }
 
+void CAccessProfiles::DescribeEntries(QList<definitions::EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CAccessProfile& profile : m_profiles)
+        facts.append({ profile.GetTitle(), QString(), {} });
+}
+
 const CAccessProfile* CAccessProfiles::Find(const QString& title) const
 {
     const int index = IndexOf(title);
@@ -96,7 +71,7 @@ const CAccessProfile* CAccessProfiles::Find(const QString& title) const
 int CAccessProfiles::IndexOf(const QString& title) const
 {
     for (std::size_t i = 0; i < m_profiles.size(); ++i)
-        if (sameTitle(m_profiles[i].GetTitle(), title))
+        if (definitions::SameTitle(kKind, m_profiles[i].GetTitle(), title))
             return int(i);
     return -1;
 }
@@ -110,7 +85,8 @@ void CAccessProfiles::Replace(const QString& title, const CAccessProfile& profil
 
 void CAccessProfiles::Remove(const QString& title)
 {
-    std::erase_if(m_profiles, [&](const CAccessProfile& p) { return sameTitle(p.GetTitle(), title); });
+    std::erase_if(
+        m_profiles, [&](const CAccessProfile& p) { return definitions::SameTitle(kKind, p.GetTitle(), title); });
 }
 
 int CAccessProfiles::GetTitles(QStringList& titles) const
@@ -123,7 +99,7 @@ int CAccessProfiles::GetTitles(QStringList& titles) const
 
 AccessProfileEditor* CAccessProfiles::Editor() const
 {
-    return GetServices().EditorOrLog<AccessProfileEditor>(definitions::kUserProfiles, ListTitle(), "access profile");
+    return GetServices().EditorOrLog<AccessProfileEditor>(kKind.kind, Contents(), kKind.editorName);
 }
 
 bool CAccessProfiles::New()

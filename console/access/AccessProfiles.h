@@ -31,19 +31,25 @@ class AccessProfileEditor;
 class CAccessProfiles final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "Account Profiles";
+    static constexpr definitions::KindInfo kKind { definitions::kUserProfiles, kTitle, definitions::KindArea::System,
+        "@", definitions::TitleMatch::NoCase, definitions::FolderOrder::Store, false, true, 0, "access profile" };
+    // The file of the master profile: the same list under another kind.
+    static constexpr definitions::KindInfo kMasterKind { definitions::kMasterProfiles, kTitle,
+        definitions::KindArea::System, "@", definitions::TitleMatch::NoCase, definitions::FolderOrder::Store, false,
+        true, 0, "access profile" };
 
     // Empty, for the users' profiles (kUserProfiles) or for the file of the
     // master profile (kMasterProfiles). `services` must outlive the list.
     explicit CAccessProfiles(
         definitions::CDefinitionServices& services, std::uint32_t kind = definitions::kUserProfiles);
 
-    // Reads the kind's file from the system-wide area and parses it (as the
-    // master for kMasterProfiles); a missing file is an empty list.
-    bool Load(QString& error);
-    bool Save(QString& error);
-    void Parse(const QStringList& lines, bool master);
+    // Load reads the kind's file from the system-wide area and parses it
+    // (as the master for kMasterProfiles); a missing file is an empty list.
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     void Serialize(const QStringList& titles, QStringList& lines) const;
-    void SerializeAll(QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const override;
+    // Titles only: profiles have no folders or access lines.
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
 
     // The first profile of that title, or null.
     const CAccessProfile* Find(const QString& title) const;
@@ -55,25 +61,17 @@ public:
     const CAccessProfile& GetAt(int index) const { return m_profiles.at(std::size_t(index)); }
 
     // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return Exists(title); }
     int GetCount() const override { return int(m_profiles.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
     // Run the profile editor registered for kUserProfiles on a new profile
     // or the titled one; without an editor they log that and answer false.
     bool New() override;
     bool Edit(const QString& title) override;
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:
     // The list's name in log lines and its contents text.
-    QString ListTitle() const;
-    QString FileName() const;
     AccessProfileEditor* Editor() const;
 
-    std::uint32_t m_kind;
     std::vector<CAccessProfile> m_profiles;
 };
 

@@ -1,6 +1,7 @@
 #include "console/access/AccountTokens.h"
 #include "console/access/AccountTokenEditor.h"
 
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 #include <QLocale>
@@ -9,11 +10,6 @@
 
 namespace tw::access {
 namespace {
-
-QString kindTitle()
-{
-    return QString::fromLatin1(CAccountTokens::kTitle);
-}
 
 void writeKey(const CTokenKey& key, QStringList& lines, qsizetype& index)
 {
@@ -58,31 +54,20 @@ void writeToken(const CAccountToken& token, QStringList& lines, qsizetype& index
 } // namespace
 
 CAccountTokens::CAccountTokens(definitions::CDefinitionServices& services)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
 {
 }
 
-QString CAccountTokens::FileName() const
-{
-    return GetServices().Files().GetFileName(definitions::kUserTokens);
-}
-
-bool CAccountTokens::Load(QString& error)
-{
-    QStringList lines;
-    if (!LoadSystemFile(lines, kindTitle(), FileName(), error))
-        return false;
-    Parse(lines);
-    return true;
-}
-
-void CAccountTokens::Parse(const QStringList& lines)
+bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
     m_tokens.clear();
     CAccountToken token;
     CTokenKey key;
     CTokenValue value;
-    for (const QString& line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (progress)
+            progress->SetItemPercent(i, lines.size());
+        const QString& line = lines[i];
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line == QLatin1String("@L@")) {
@@ -158,13 +143,13 @@ void CAccountTokens::Parse(const QStringList& lines)
     }
     QStringList titles;
     GetTitles(titles);
-    LogLoaded(kindTitle(), titles);
+    return LogLoaded(Contents(), titles);
 }
 
 void CAccountTokens::Serialize(const QStringList& titles, QStringList& lines, const QString& contents) const
 {
     lines.clear();
-    lines.resize(10000);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
     WriteFileHeader(lines, index, contents);
     for (const CAccountToken& token : m_tokens)
@@ -175,23 +160,18 @@ void CAccountTokens::Serialize(const QStringList& titles, QStringList& lines, co
     lines.resize(index);
 }
 
-void CAccountTokens::Save(QStringList& lines) const
+void CAccountTokens::SerializeAll(QStringList& lines) const
 {
     QStringList titles;
     GetTitles(titles);
-    Serialize(titles, lines, kindTitle());
+    Serialize(titles, lines, Contents());
 }
 
-bool CAccountTokens::SaveAs(QString& error)
+void CAccountTokens::DescribeEntries(QList<definitions::EntryFacts>& facts) const
 {
-    QStringList lines;
-    Save(lines);
-    return WriteFile(error, lines);
-}
-
-bool CAccountTokens::WriteFile(QString& error, const QStringList& lines)
-{
-    return SaveSystemFile(lines, kindTitle(), FileName(), error);
+    facts.clear();
+    for (const CAccountToken& token : m_tokens)
+        facts.append({ token.GetTitle(), QString(), {} });
 }
 
 const CAccountToken* CAccountTokens::Find(const QString& title) const
@@ -276,7 +256,7 @@ int CAccountTokens::GetTitles(QStringList& titles) const
 
 AccountTokenEditor* CAccountTokens::Editor() const
 {
-    return GetServices().EditorOrLog<AccountTokenEditor>(definitions::kUserTokens, kindTitle(), "token");
+    return GetServices().EditorOrLog<AccountTokenEditor>(kKind.kind, Contents(), kKind.editorName);
 }
 
 bool CAccountTokens::New()

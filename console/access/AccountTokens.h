@@ -19,6 +19,7 @@
 // match. UI thread only.
 
 #include "console/access/AccountToken.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 #include <vector>
@@ -30,20 +31,21 @@ class AccountTokenEditor;
 class CAccountTokens final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "Account Tokens";
+    static constexpr definitions::KindInfo kKind { definitions::kUserTokens, kTitle, definitions::KindArea::System,
+        "@T@", definitions::TitleMatch::Exact, definitions::FolderOrder::Store, false, true, 10000, "token" };
 
     // Empty. `services` must outlive the list.
     explicit CAccountTokens(definitions::CDefinitionServices& services);
 
-    // Reads the file from the system-wide area and, when that succeeds,
-    // replaces the tokens by the file's; a missing file is an empty store.
-    bool Load(QString& error);
-    void Parse(const QStringList& lines);
+    // Load reads the file from the system-wide area and, when that
+    // succeeds, replaces the tokens by the file's; a missing file is an
+    // empty store.
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     // The file text of every token; writes nothing.
-    void Save(QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const override;
     void Serialize(const QStringList& titles, QStringList& lines, const QString& contents) const;
-    // Save, then WriteFile.
-    bool SaveAs(QString& error);
-    bool WriteFile(QString& error, const QStringList& lines);
+    // Titles only: tokens have no folders or access lines.
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
 
     const CAccountToken& GetAt(int index) const { return m_tokens.at(std::size_t(index)); }
     void Add(const CAccountToken& token) { m_tokens.push_back(token); }
@@ -75,21 +77,15 @@ public:
     void WritePerlTokens(QStringList& script) const;
 
     // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return Find(title) != nullptr; }
     int GetCount() const override { return int(m_tokens.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
     // Run the token editor registered for kUserTokens on an empty token or
     // the titled one; without an editor they log that and answer false.
     bool New() override;
     bool Edit(const QString& title) override;
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:
     AccountTokenEditor* Editor() const;
-    QString FileName() const;
 
     std::vector<CAccountToken> m_tokens;
 };

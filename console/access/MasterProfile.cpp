@@ -17,7 +17,7 @@ void CMasterProfile::Load(definitions::CDefinitionServices& services)
 {
     CAccessProfiles file(services, definitions::kMasterProfiles);
     QString error;
-    if (!file.Load(error) || file.GetCount() == 0)
+    if (!file.Load(nullptr, error) || file.GetCount() == 0)
         return;
     m_profile = file.GetAt(0);
     m_enabled = m_profile.IsEnabled();

@@ -29,7 +29,7 @@ PasswordChangeOutcome ChangeOwnPassword(definitions::CDefinitionServices& servic
         return failure(QStringLiteral("Error"), QStringLiteral("Error validating old password\n \n") + error);
 
     CUserAccounts accounts(services);
-    accounts.Load(error);
+    accounts.Load(nullptr, error);
     const CUserAccount* stored = accounts.FindAccount(user);
     if (!stored)
         return failure(QStringLiteral("Lookup"), QStringLiteral("Account entry not found!"));

@@ -39,7 +39,7 @@ bool CSessionAccount::LoadAccount(bool log)
     CUserAccounts accounts(m_services);
     QString error;
     // A failed load leaves the list empty, and the look-up below fails.
-    accounts.Load(error);
+    accounts.Load(nullptr, error);
     const CUserAccount* account = accounts.FindAccount(m_userName);
     if (!account) {
         m_messageBoxes.showError(
@@ -107,7 +107,7 @@ bool CSessionAccount::LoadSessionTokens()
 {
     QString error;
     // A failed load must not leave the tokens of an earlier user.
-    if (!m_tokens.Load(error))
+    if (!m_tokens.Load(nullptr, error))
         m_tokens.Clear();
     const QStringList& titles = m_profile.GetTokens();
     m_tokens.KeepOnly(titles);

@@ -16,16 +16,6 @@ namespace {
 
 using definitions::CDefinitionList;
 
-QString kindTitle()
-{
-    return QString::fromLatin1(CUserAccounts::kTitle);
-}
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
 {
     WriteFieldLine(100, a.GetUserName(), lines, index);
@@ -57,51 +47,30 @@ void writeAccount(const CUserAccount& a, QStringList& lines, qsizetype& index)
     WriteFieldLine(131, a.GetAgentFilter(), lines, index);
     WriteFieldLine(140, a.GetConnectionLimit(), lines, index);
     WriteFieldLine(141, a.GetComment(), lines, index);
-    CDefinitionList::AppendLine(QStringLiteral("@"), lines, index);
+    CDefinitionList::AppendLine(QLatin1StringView(CUserAccounts::kKind.endMarker), lines, index);
 }
 
 } // namespace
 
 CUserAccounts::CUserAccounts(definitions::CDefinitionServices& services, tools::EventLogSink* auditLog)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
     , m_auditLog(auditLog)
 {
 }
 
-QString CUserAccounts::FileName() const
+bool CUserAccounts::ParseLines(definitions::DefinitionLoadProgress*, const QStringList& lines)
 {
-    return GetServices().Files().GetFileName(definitions::kUserAccounts);
-}
-
-bool CUserAccounts::Load(QString& error)
-{
-    QStringList lines;
-    if (!LoadSystemFile(lines, kindTitle(), FileName(), error))
-        return false;
-    Parse(lines);
-    return true;
-}
-
-bool CUserAccounts::Save(QString& error)
-{
-    QStringList lines;
-    SerializeAll(lines);
-    return SaveSystemFile(lines, kindTitle(), FileName(), error);
-}
-
-void CUserAccounts::Parse(const QStringList& lines)
-{
-    m_accounts = ParseUserAccounts(lines, kindTitle(), FileName());
+    m_accounts = ParseUserAccounts(lines, Contents(), FileName());
     m_loadedNames.clear();
     for (const CUserAccount& account : m_accounts)
         m_loadedNames.append(account.GetUserName());
-    LogLoaded(kindTitle(), m_loadedNames);
+    return LogLoaded(Contents(), m_loadedNames);
 }
 
 void CUserAccounts::Serialize(const QStringList& names, QStringList& lines) const
 {
     qsizetype index = 0;
-    WriteFileHeader(lines, index, kindTitle());
+    WriteFileHeader(lines, index, Contents());
     for (const CUserAccount& account : m_accounts)
         if (names.contains(account.GetUserName()))
             writeAccount(account, lines, index);
@@ -114,6 +83,13 @@ void CUserAccounts::SerializeAll(QStringList& lines) const
     QStringList names;
     GetTitles(names);
     Serialize(names, lines);
+}
+
+void CUserAccounts::DescribeEntries(QList<definitions::EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CUserAccount& account : m_accounts)
+        facts.append({ account.GetUserName(), QString(), {} });
 }
 
 const CUserAccount* CUserAccounts::FindAccount(const QString& name) const
@@ -134,15 +110,16 @@ bool CUserAccounts::CheckPassword(const QString& name, const QString& password) 
 
 void CUserAccounts::Replace(const QString& name, const CUserAccount& account)
 {
-    const auto found = std::find_if(
-        m_accounts.begin(), m_accounts.end(), [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+    const auto found = std::find_if(m_accounts.begin(), m_accounts.end(),
+        [&](const CUserAccount& a) { return definitions::SameTitle(kKind, a.GetUserName(), name); });
     if (found != m_accounts.end())
         *found = account;
 }
 
 void CUserAccounts::Remove(const QString& name)
 {
-    std::erase_if(m_accounts, [&](const CUserAccount& a) { return sameName(a.GetUserName(), name); });
+    std::erase_if(
+        m_accounts, [&](const CUserAccount& a) { return definitions::SameTitle(kKind, a.GetUserName(), name); });
 }
 
 void CUserAccounts::GetNamesOfType(std::uint32_t type, QStringList& names) const
@@ -163,11 +140,10 @@ int CUserAccounts::GetTitles(QStringList& titles) const
 
 UserAccountEditor* CUserAccounts::Editor() const
 {
-    UserAccountEditor* editor
-        = GetServices().EditorOrLog<UserAccountEditor>(definitions::kUserAccounts, kindTitle(), "user account");
+    UserAccountEditor* editor = GetServices().EditorOrLog<UserAccountEditor>(kKind.kind, Contents(), kKind.editorName);
     // An account change that cannot be audited is not made.
     if (editor && !m_auditLog) {
-        LogError(kindTitle(), QStringLiteral("No event log is available for the account audit."));
+        LogError(Contents(), QStringLiteral("No event log is available for the account audit."));
         return nullptr;
     }
     return editor;

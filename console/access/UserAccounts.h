@@ -23,6 +23,7 @@
 
 #include "console/access/UserAccount.h"
 #include "console/core/EventLogSink.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 #include <vector>
@@ -34,18 +35,21 @@ class UserAccountEditor;
 class CUserAccounts final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "User Accounts";
+    static constexpr definitions::KindInfo kKind { definitions::kUserAccounts, kTitle, definitions::KindArea::System,
+        "@", definitions::TitleMatch::NoCase, definitions::FolderOrder::Store, false, true, 0, "user account" };
 
     // Empty. `services` must outlive the list, and `auditLog` too where it
     // is given: the lists that create and edit accounts need one.
     explicit CUserAccounts(definitions::CDefinitionServices& services, tools::EventLogSink* auditLog = nullptr);
 
-    // Reads the file from the system-wide area and parses it; a missing file
-    // is an empty list. False with the error when the read failed.
-    bool Load(QString& error);
-    bool Save(QString& error);
-    void Parse(const QStringList& lines);
+    // Load reads the file from the system-wide area and parses it; a
+    // missing file is an empty list. False with the error when the read
+    // failed.
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     void Serialize(const QStringList& names, QStringList& lines) const;
-    void SerializeAll(QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const override;
+    // User names only: accounts have no folders or access lines.
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
 
     bool Exists(const QString& name) const { return FindAccount(name) != nullptr; }
     // The first account of that name, or null.
@@ -65,11 +69,7 @@ public:
     const QStringList& GetLoadedNames() const { return m_loadedNames; }
 
     // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return Exists(title); }
     int GetCount() const override { return int(m_accounts.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
     // Run the "User Access" dialog registered for kUserAccounts on a new
     // account or the named one, and write an audit entry of the change
     // (information, category 3; event 5 "KOR account Created" with the new
@@ -79,13 +79,11 @@ public:
     // placeholder) is digested into the account, with the time of now.
     bool New() override;
     bool Edit(const QString& title) override;
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:
     UserAccountEditor* Editor() const;
     void Audit(std::uint32_t eventId, const QString& what, const CUserAccount& account) const;
-    QString FileName() const;
 
     tools::EventLogSink* m_auditLog;
     std::vector<CUserAccount> m_accounts;

@@ -53,7 +53,7 @@ QString PlatformName(std::uint32_t typeBit)
 
 CAgentDefinitions::CAgentDefinitions(definitions::CDefinitionServices& services, CAuthSvrClient& client,
     access::CSessionAccount& session, CProxyServers& proxies, const settings::CSettingsStore& settings)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
     , m_client(client)
     , m_session(session)
     , m_proxies(proxies)

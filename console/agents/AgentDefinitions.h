@@ -43,6 +43,7 @@
 
 #include "console/agents/AgentDefinition.h"
 #include "console/agents/AgentGroup.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 #include <cstdint>
@@ -68,6 +69,9 @@ QString PlatformName(std::uint32_t typeBit);
 class CAgentDefinitions final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kContents = "Agents";
+    static constexpr definitions::KindInfo kKind { definitions::kServerDefinitions, kContents,
+        definitions::KindArea::User, "@S", definitions::TitleMatch::Never, definitions::FolderOrder::Store, false, true,
+        10000, nullptr };
 
     // Empty. All must outlive the list; `settings` is where the default
     // agents of displays and tasks are kept.
@@ -79,19 +83,22 @@ public:
     // On failure: false with the error text; a failed agent read leaves the
     // list empty and the proxy servers as they were, a failed proxy read
     // leaves the proxy servers empty.
-    bool Load(QString& error);
+    bool Load(definitions::DefinitionLoadProgress* progress, QString& error) override;
     // True after a Load that read both files: only then is the list what the
     // server holds, and may an empty one be taken for no agents at all.
     bool IsLoaded() const { return m_loaded; }
-    // Writes the proxy servers, then the agent file. False with the first
-    // error text when either write failed; the agent file is written also
-    // when the proxy servers could not be.
-    bool Save(QString& error);
+    // Writes the proxy servers, then the lines as the agent file. False with
+    // the first error text when either write failed; the agent file is
+    // written also when the proxy servers could not be.
+    bool WriteLines(const QStringList& lines, QString& error) override;
     // Replaces the list by what the lines hold (see the header comment),
     // filtered for the logged-on account.
-    void Parse(const QStringList& lines);
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     // The complete file text.
-    void Serialize(QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const override;
+    // The agents' titles, then the groups' names; neither has folders or
+    // access lines.
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
 
     void AddAgent(const CAgentDefinition& agent) { m_agents.push_back(agent); }
     void AddAgentFields(const QString& title, const QString& address, const QString& port, const QString& proxy,
@@ -138,21 +145,13 @@ public:
     bool PassesGroupFilter(const QString& name) const;
 
     // --- the operations of every store ------------------------------------------
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString&) const override { return false; }
     // Agents and groups together.
     int GetCount() const override { return GetAgentCount() + GetGroupCount(); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
-    bool New() override { return false; }
-    bool Edit(const QString&) override { return false; }
-    bool CheckAll(int) override { return true; }
     // Fills nothing.
     int GetTitles(QStringList&) const override { return 0; }
 
 private:
     bool IsFilteredView() const;
-    QString FileName() const;
     // Disables the agents the agent filter hides (admitted: the sorted
     // members of the groups that passed) and drops the members that name
     // no agent.

@@ -8,6 +8,7 @@
 
 #include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/scripts/LineValues.h"
 
@@ -17,8 +18,6 @@
 
 namespace tw::connections {
 namespace {
-
-constexpr qsizetype kFileLines = 10000;
 
 void readAgentLine(CAgentDefinition& agent, int code, const QString& value)
 {
@@ -74,57 +73,50 @@ void readGroupLine(CAgentGroup& group, int code, const QString& value)
 
 } // namespace
 
-QString CAgentDefinitions::FileName() const
-{
-    return GetServices().Files().GetFileName(definitions::kServerDefinitions);
-}
-
-bool CAgentDefinitions::Load(QString& error)
+bool CAgentDefinitions::Load(definitions::DefinitionLoadProgress* progress, QString& error)
 {
     QStringList lines;
     bool read = false;
     {
         const AgentDefinitionsScope scope(m_client, m_session);
-        read = LoadUserFile(lines, QString::fromLatin1(kContents), FileName(), error);
+        read = LoadFile(lines, Contents(), FileName(), Area(), error);
     }
     if (!read)
         lines.clear();
-    Parse(lines);
-    QStringList titles;
-    for (const CAgentDefinition& agent : m_agents)
-        titles.append(agent.GetTitle());
-    LogLoaded(QString::fromLatin1(kContents), titles);
+    ParseLines(progress, lines);
     // A proxy list that could not be read is reported: saved later, the
     // empty list would replace the stored one.
-    m_loaded = read && m_proxies.Load(error);
+    m_loaded = read && m_proxies.Load(nullptr, error);
     return m_loaded;
 }
 
-bool CAgentDefinitions::Save(QString& error)
+bool CAgentDefinitions::WriteLines(const QStringList& lines, QString& error)
 {
     const AgentDefinitionsScope scope(m_client, m_session);
     // A failed proxy save is reported, but the agents are written all the
     // same, so that the user's edits of them are not lost.
     const bool proxiesSaved = m_proxies.Save(error);
-    QStringList lines;
-    Serialize(lines);
     QString agentError;
-    const bool agentsSaved = SaveUserFile(lines, QString::fromLatin1(kContents), FileName(), agentError);
+    const bool agentsSaved = CDefinitionList::WriteLines(lines, agentError);
     if (proxiesSaved)
         error = agentError;
     return proxiesSaved && agentsSaved;
 }
 
-void CAgentDefinitions::Parse(const QStringList& lines)
+bool CAgentDefinitions::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
     ClearAll();
     CAgentDefinition agent;
     CAgentGroup group;
     QStringList admitted;
-    for (const QString& line : lines) {
+    const QLatin1StringView agentMarker(Info().endMarker);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (progress)
+            progress->SetItemPercent(i, lines.size());
+        const QString& line = lines[i];
         if (line.isEmpty() || line == QLatin1String("#"))
             continue;
-        if (line == QLatin1String("@S")) {
+        if (line == agentMarker) {
             if (!agent.GetTitle().isEmpty()) {
                 m_agents.push_back(agent);
                 agent.Reset();
@@ -150,6 +142,19 @@ void CAgentDefinitions::Parse(const QStringList& lines)
             readGroupLine(group, code, value);
     }
     ApplyView(admitted);
+    QStringList titles;
+    for (const CAgentDefinition& loaded : m_agents)
+        titles.append(loaded.GetTitle());
+    return LogLoaded(Contents(), titles);
+}
+
+void CAgentDefinitions::DescribeEntries(QList<definitions::EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CAgentDefinition& agent : m_agents)
+        facts.append({ agent.GetTitle(), QString(), {} });
+    for (const CAgentGroup& group : m_groups)
+        facts.append({ group.GetName(), QString(), {} });
 }
 
 void CAgentDefinitions::ApplyView(const QStringList& admitted)
@@ -174,12 +179,12 @@ void CAgentDefinitions::ApplyView(const QStringList& admitted)
     }
 }
 
-void CAgentDefinitions::Serialize(QStringList& lines) const
+void CAgentDefinitions::SerializeAll(QStringList& lines) const
 {
     lines = QStringList();
-    lines.resize(kFileLines);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
-    WriteFileHeader(lines, index, QString::fromLatin1(kContents));
+    WriteFileHeader(lines, index, Contents());
     for (const CAgentDefinition& agent : m_agents) {
         access::WriteFieldLine(101, agent.GetTitle(), lines, index);
         access::WriteFieldLine(102, agent.GetAddress(), lines, index);
@@ -191,7 +196,7 @@ void CAgentDefinitions::Serialize(QStringList& lines) const
         for (const QString& variable : agent.GetVariables())
             access::WriteFieldLine(108, variable, lines, index);
         access::WriteFieldLine(109, agent.GetProxy(), lines, index);
-        WriteRawLine(QStringLiteral("@S"), lines, index);
+        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
         WriteSeparator(lines, index);
     }
     for (const CAgentGroup& group : m_groups) {

@@ -4,61 +4,50 @@
 
 #include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 namespace tw::connections {
-namespace proxy_servers {
-
-constexpr qsizetype kFileLines = 10000;
-
-QString fileName(const definitions::CDefinitionServices& services)
-{
-    return services.Files().GetFileName(definitions::kProxyServerDefinitions);
-}
-
-} // namespace proxy_servers
-
 CProxyServers::CProxyServers(
     definitions::CDefinitionServices& services, CAuthSvrClient& client, access::CSessionAccount& session)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
     , m_client(client)
     , m_session(session)
 {
 }
 
-bool CProxyServers::Load(QString& error)
+bool CProxyServers::Load(definitions::DefinitionLoadProgress* progress, QString& error)
 {
     QStringList lines;
     bool read = false;
     {
         const AgentDefinitionsScope scope(m_client, m_session);
-        read = LoadSystemFile(lines, QString::fromLatin1(kContents), proxy_servers::fileName(GetServices()), error);
+        read = LoadFile(lines, Contents(), FileName(), Area(), error);
     }
     if (!read)
         lines.clear();
-    Parse(lines);
-    QStringList titles;
-    GetTitles(titles);
-    LogLoaded(QString::fromLatin1(kContents), titles);
+    ParseLines(progress, lines);
     return read;
 }
 
-bool CProxyServers::Save(QString& error)
+bool CProxyServers::WriteLines(const QStringList& lines, QString& error)
 {
     const AgentDefinitionsScope scope(m_client, m_session);
-    QStringList lines;
-    Serialize(lines);
-    return SaveSystemFile(lines, QString::fromLatin1(kContents), proxy_servers::fileName(GetServices()), error);
+    return CDefinitionList::WriteLines(lines, error);
 }
 
-void CProxyServers::Parse(const QStringList& lines)
+bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
     m_servers.clear();
     CProxyServer pending;
-    for (const QString& line : lines) {
+    const QLatin1StringView marker(Info().endMarker);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (progress)
+            progress->SetItemPercent(i, lines.size());
+        const QString& line = lines[i];
         if (line.isEmpty() || line == QLatin1String("#"))
             continue;
-        if (line == QLatin1String("@P")) {
+        if (line == marker) {
             if (!pending.GetTitle().isEmpty()) {
                 m_servers.push_back(pending);
                 pending.Reset();
@@ -86,21 +75,24 @@ void CProxyServers::Parse(const QStringList& lines)
             break;
         }
     }
+    QStringList titles;
+    GetTitles(titles);
+    return LogLoaded(Contents(), titles);
 }
 
-void CProxyServers::Serialize(QStringList& lines) const
+void CProxyServers::SerializeAll(QStringList& lines) const
 {
     lines = QStringList();
-    lines.resize(proxy_servers::kFileLines);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
-    WriteFileHeader(lines, index, QString::fromLatin1(kContents));
+    WriteFileHeader(lines, index, Contents());
     for (const CProxyServer& server : m_servers) {
         access::WriteFieldLine(101, server.GetTitle(), lines, index);
         access::WriteFieldLine(102, server.GetAddress(), lines, index);
         access::WriteFieldLine(103, server.GetPort(), lines, index);
         access::WriteFieldLine(104, server.GetDescription(), lines, index);
         access::WriteFieldLine(105, server.GetProxy(), lines, index);
-        WriteRawLine(QStringLiteral("@P"), lines, index);
+        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
         WriteSeparator(lines, index);
     }
     WriteFileTrailer(lines, index, QString());
@@ -132,6 +124,13 @@ const CProxyServer* CProxyServers::Find(const QString& title) const
 {
     const int index = IndexOf(title);
     return index < 0 ? nullptr : &m_servers[std::size_t(index)];
+}
+
+void CProxyServers::DescribeEntries(QList<definitions::EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CProxyServer& server : m_servers)
+        facts.append({ server.GetTitle(), QString(), {} });
 }
 
 int CProxyServers::GetTitles(QStringList& titles) const

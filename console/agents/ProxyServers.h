@@ -20,10 +20,11 @@
 // checked here: names of undefined proxy servers and loops are the
 // connection's to report.
 //
-// Titles are compared whole and case-sensitively; the first match wins.
-// UI thread only (the connection code reads it there too); no lock.
+// Titles are compared whole and case-sensitively; the first match wins;
+// TitleExists answers false. UI thread only (the connection code reads it there too); no lock.
 
 #include "console/agents/ProxyServer.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 #include <vector>
@@ -39,6 +40,9 @@ class CAuthSvrClient;
 class CProxyServers final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kContents = "Proxy Servers";
+    static constexpr definitions::KindInfo kKind { definitions::kProxyServerDefinitions, kContents,
+        definitions::KindArea::System, "@P", definitions::TitleMatch::Never, definitions::FolderOrder::Store, false,
+        true, 10000, nullptr };
 
     // Empty. All must outlive the list.
     CProxyServers(definitions::CDefinitionServices& services, CAuthSvrClient& client, access::CSessionAccount& session);
@@ -47,13 +51,15 @@ public:
     // account (AgentDefinitionsScope), and replaces the list by its blocks.
     // A missing file is an empty list. On failure: false, the error text,
     // and an empty list.
-    bool Load(QString& error);
-    // Writes the whole list the same way; false with the error text.
-    bool Save(QString& error);
+    bool Load(definitions::DefinitionLoadProgress* progress, QString& error) override;
+    // Writes the lines the same way; false with the error text.
+    bool WriteLines(const QStringList& lines, QString& error) override;
     // Replaces the list by the blocks of the lines (see the header comment).
-    void Parse(const QStringList& lines);
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     // The complete file text.
-    void Serialize(QStringList& lines) const;
+    void SerializeAll(QStringList& lines) const override;
+    // Titles only: proxy servers have no folders or access lines.
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
 
     void Add(const CProxyServer& server) { m_servers.push_back(server); }
     void AddFields(const QString& title, const QString& address, const QString& port, const QString& proxy,
@@ -67,14 +73,7 @@ public:
     const CProxyServer& GetAt(int index) const { return m_servers[std::size_t(index)]; }
 
     // --- the operations of every store ------------------------------------------
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString&) const override { return false; }
     int GetCount() const override { return int(m_servers.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
-    bool New() override { return false; }
-    bool Edit(const QString&) override { return false; }
-    bool CheckAll(int) override { return true; }
     // Every title in list order; their number.
     int GetTitles(QStringList& titles) const override;
 

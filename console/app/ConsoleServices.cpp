@@ -30,19 +30,14 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_settingsStore(m_applicationState, m_authSvrClient)
     , m_definitionTransport(m_authSvrClient)
     , m_definitionServices(clock, m_prefs, &m_definitionTransport, &m_definitionEditors)
-    , m_includeFiles(m_definitionServices)
-    , m_integrationClasses(m_definitionServices)
-    , m_includeResolver(m_includeFiles)
-    , m_customDisplays(m_definitionServices, m_includeResolver)
+    , m_stores(definitions::DefinitionKindTable(), { m_definitionServices, m_includeResolver })
+    , m_includeResolver(includeFiles())
     , m_sessionAccount(m_definitionServices, m_authSvrClient, m_messageBoxes)
     , m_mappings(m_definitionServices, m_authSvrClient, m_sessionAccount, m_includeResolver)
     , m_proxyServers(m_definitionServices, m_authSvrClient, m_sessionAccount)
     , m_agentDefinitions(m_definitionServices, m_authSvrClient, m_sessionAccount, m_proxyServers, m_settingsStore)
     , m_prefsStorage(m_prefs, m_settingsStore, m_authSvrClient, m_sessionAccount, m_definitionServices,
           m_programFolders.GetProgramFolder())
-    , m_telnetClients(m_definitionServices)
-    , m_remoteDesktops(m_definitionServices)
-    , m_dosCommands(m_definitionServices)
 {
     m_definitionEditors.add(definitions::kFileDefinitions, m_includeFileEditor);
     m_definitionEditors.add(definitions::kIntegrationClasses, m_integrationClassEditor);

@@ -31,6 +31,7 @@
 #include "console/customdisplay/CusDspList.h"
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
+#include "console/definitions/DefinitionStores.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/IntegrationClasses.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
@@ -41,6 +42,7 @@
 #include "console/html/OpenCommandTable.h"
 #include "console/html/ui/ExportServices.h"
 #include "console/links/KorLinkDialogs.h"
+#include "console/mappings/DefinitionKinds.h"
 #include "console/mappings/Mappings.h"
 #include "console/messages/ReceiverRegistry.h"
 #include "console/scripts/IncludeResolver.h"
@@ -104,12 +106,25 @@ public:
     // Filled by the user interface with the dialogs of the kinds.
     definitions::DefinitionEditorRegistry& definitionEditors() { return m_definitionEditors; }
     definitions::CDefinitionServices& definitionServices() { return m_definitionServices; }
+    // The user's stores of every kind of the kind table (DefinitionKinds.h),
+    // empty until the definitions are loaded; the start-up loads them in a
+    // loop over it. The accessors below name the kinds that have stores.
+    definitions::DefinitionStores& definitionStores() { return m_stores; }
     // The user's own include files, empty until the definitions are loaded.
-    definitions::CIncludeFiles& includeFiles() { return m_includeFiles; }
+    definitions::CIncludeFiles& includeFiles()
+    {
+        return m_stores.Get<definitions::CIncludeFiles>(definitions::kFileDefinitions);
+    }
     // The user's own integration classes, empty until the definitions are loaded.
-    definitions::CIntegrationClasses& integrationClasses() { return m_integrationClasses; }
+    definitions::CIntegrationClasses& integrationClasses()
+    {
+        return m_stores.Get<definitions::CIntegrationClasses>(definitions::kIntegrationClasses);
+    }
     // The user's custom displays, not loaded until the definitions are.
-    customdisplay::CCusDspList& customDisplays() { return m_customDisplays; }
+    customdisplay::CCusDspList& customDisplays()
+    {
+        return m_stores.Get<customdisplay::CCusDspList>(definitions::kCustomDisplayDefinitions);
+    }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
@@ -126,9 +141,12 @@ public:
     settings::PrefsStorage& prefsStorage() { return m_prefsStorage; }
     // The user's telnet clients, remote desktops and DOS commands, empty
     // until the definitions are loaded.
-    tools::CTelnetDefList& telnetClients() { return m_telnetClients; }
-    tools::CRemoteDesktopList& remoteDesktops() { return m_remoteDesktops; }
-    tools::CDosCommandList& dosCommands() { return m_dosCommands; }
+    tools::CTelnetDefList& telnetClients() { return m_stores.Get<tools::CTelnetDefList>(definitions::kTelnetClients); }
+    tools::CRemoteDesktopList& remoteDesktops()
+    {
+        return m_stores.Get<tools::CRemoteDesktopList>(definitions::kRemoteDesktops);
+    }
+    tools::CDosCommandList& dosCommands() { return m_stores.Get<tools::CDosCommandList>(definitions::kDosCommands); }
     // The ping options (defaults at every start) and what ping runs use.
     tools::CPingSettings& pingSettings() { return m_pingSettings; }
     const tools::IcmpEchoOpener& icmpEcho() const { return m_icmpEcho; }
@@ -169,19 +187,16 @@ private:
     definitions::AuthSvrFileTransport m_definitionTransport;
     definitions::DefinitionEditorRegistry m_definitionEditors;
     definitions::CDefinitionServices m_definitionServices;
-    definitions::CIncludeFiles m_includeFiles;
-    definitions::CIntegrationClasses m_integrationClasses;
+    // The custom displays are handed the resolver, built next, over the
+    // include files of these stores; they only keep it until they resolve.
+    definitions::DefinitionStores m_stores;
     scripts::CIncludeResolver m_includeResolver;
-    customdisplay::CCusDspList m_customDisplays;
     access::CSessionAccount m_sessionAccount;
     archive::CODBCLookup m_odbcLookup;
     definitions::CMappings m_mappings;
     connections::CProxyServers m_proxyServers;
     connections::CAgentDefinitions m_agentDefinitions;
     settings::PrefsStorage m_prefsStorage;
-    tools::CTelnetDefList m_telnetClients;
-    tools::CRemoteDesktopList m_remoteDesktops;
-    tools::CDosCommandList m_dosCommands;
     tools::CPingSettings m_pingSettings;
     tools::SystemIcmpEcho m_icmpEcho;
     tools::SystemHostResolver m_hostResolver;
@@ -192,7 +207,7 @@ private:
     mail::XdgEmailClient m_mailClient;
     html::OpenCommandTable m_openCommands;
     html::NoDisplayIcons m_displayIcons;
-    MappingsLinkLibraries m_linkLibraries { m_mappings, m_definitionServices, m_includeFiles };
+    MappingsLinkLibraries m_linkLibraries { m_mappings, m_definitionServices, includeFiles() };
     html::PendingKorLinkDialogs m_linkDialogs;
     // The editors of the include files and integration classes, registered
     // with definitionEditors() while the services live; their dialogs open

@@ -53,12 +53,8 @@ public:
     // white background, fill background, grid lines and editable on, no
     // columns, layouts, menus or fields.
     CCusDspDef();
-    CCusDspDef(const CCusDspDef& other) { CopyFrom(other); }
-    CCusDspDef& operator=(const CCusDspDef& other)
-    {
-        CopyFrom(other);
-        return *this;
-    }
+    CCusDspDef(const CCusDspDef& other) = default;
+    CCusDspDef& operator=(const CCusDspDef& other) = default;
 
     // The entry's text state, then every member (derived and run-time ones too).
     void CopyFrom(const CCusDspDef& other);

@@ -14,8 +14,6 @@
 namespace tw::customdisplay {
 namespace {
 
-constexpr qsizetype kPresize = 25000;
-
 // The length of the folder's sort prefix: "{x}" or "{xyz}", else 0.
 qsizetype prefixLength(const QString& folder)
 {
@@ -31,35 +29,21 @@ qsizetype prefixLength(const QString& folder)
 } // namespace
 
 CCusDspList::CCusDspList(definitions::CDefinitionServices& services, const scripts::CIncludeResolver& includes)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
     , m_includes(includes)
 {
-}
-
-QString CCusDspList::FileName() const
-{
-    return GetServices().Files().GetFileName(definitions::kCustomDisplayDefinitions);
-}
-
-bool CCusDspList::Load(definitions::DefinitionLoadProgress* progress, QString& error)
-{
-    QStringList lines;
-    if (!LoadUserFile(lines, QString::fromLatin1(kTitle), FileName(), error))
-        return false;
-    LoadFromLines(progress, lines);
-    return true;
 }
 
 bool CCusDspList::LoadBuffered(definitions::DefinitionLoadProgress* progress, QString& error)
 {
     text::CBlockStringArray buffer;
-    if (!LoadUserFileBuffer(buffer, QString::fromLatin1(kTitle), FileName(), error))
+    if (!LoadUserFileBuffer(buffer, Contents(), FileName(), error))
         return false;
     ParseLines(progress, buffer);
     return true;
 }
 
-void CCusDspList::LoadFromLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
+bool CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
     text::CStringArrayEx strings;
     strings.reserve(std::size_t(lines.size()));
@@ -68,6 +52,7 @@ void CCusDspList::LoadFromLines(definitions::DefinitionLoadProgress* progress, c
     text::CBlockStringArray buffer;
     buffer.SetArray(strings);
     ParseLines(progress, buffer);
+    return true;
 }
 
 void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, const text::CBlockStringArray& lines)
@@ -79,7 +64,7 @@ void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, cons
         const char* line = lines.GetChars(i);
         return line[0] != '\0' && line[0] != '#';
     };
-    const auto isEnd = [&](std::size_t i) { return std::strcmp(lines.GetChars(i), "@D@") == 0; };
+    const auto isEnd = [&](std::size_t i) { return std::strcmp(lines.GetChars(i), Info().endMarker) == 0; };
     // One buffer sized for the whole file, reused for every display.
     text::CBlockStringArray entry;
     std::size_t first = 0;
@@ -107,22 +92,22 @@ void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, cons
     if (progress)
         progress->SetItemPercent(qsizetype(count), qsizetype(count));
     m_bLoaded = true;
-    LogLoaded(QString::fromLatin1(kTitle), titles);
+    LogLoaded(Contents(), titles);
 }
 
 void CCusDspList::WriteDefinitions(
     const QStringList& titles, QStringList& lines, const QString& contents, const QString& product) const
 {
     lines.clear();
-    lines.resize(kPresize);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
     const QSet<QString> selected(titles.begin(), titles.end());
     WriteFileHeader(lines, index, contents);
     for (const CCusDspDef& display : m_arrEntries) {
         if (!selected.contains(display.GetTitle()))
             continue;
-        if (lines.size() - index < kPresize / 2)
-            lines.resize(lines.size() + kPresize);
+        if (lines.size() - index < Info().preSize / 2)
+            lines.resize(lines.size() + Info().preSize);
         display.WriteBlock(lines, index);
     }
     WriteSeparator(lines, index);
@@ -131,23 +116,18 @@ void CCusDspList::WriteDefinitions(
     lines.resize(index);
 }
 
-void CCusDspList::BuildFile(QStringList& lines) const
+void CCusDspList::SerializeAll(QStringList& lines) const
 {
     QStringList titles;
     GetTitles(titles);
-    WriteDefinitions(titles, lines, QString::fromLatin1(kTitle), QString::fromLatin1(kTitle));
+    WriteDefinitions(titles, lines, Contents(), Contents());
 }
 
-bool CCusDspList::SaveFile(const QStringList& lines, QString& error)
+void CCusDspList::DescribeEntries(QList<definitions::EntryFacts>& facts) const
 {
-    return SaveUserFile(lines, QString::fromLatin1(kTitle), FileName(), error);
-}
-
-bool CCusDspList::Save(QString& error)
-{
-    QStringList lines;
-    BuildFile(lines);
-    return SaveFile(lines, error);
+    facts.clear();
+    for (const CCusDspDef& display : m_arrEntries)
+        facts.append({ display.GetTitle(), display.GetFolder(), display.GetAccess() });
 }
 
 CCusDspDef* CCusDspList::Find(const QString& title)
@@ -238,8 +218,7 @@ bool CCusDspList::CheckAll(int source)
 
 CustomDisplayWizard* CCusDspList::Wizard() const
 {
-    return GetServices().EditorOrLog<CustomDisplayWizard>(
-        definitions::kCustomDisplayDefinitions, QString::fromLatin1(kTitle), "custom display");
+    return GetServices().EditorOrLog<CustomDisplayWizard>(kKind.kind, Contents(), kKind.editorName);
 }
 
 bool CCusDspList::New()

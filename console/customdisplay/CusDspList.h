@@ -15,6 +15,7 @@
 // one they log that and answer false. UI thread only; no lock.
 
 #include "console/customdisplay/CusDspDef.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 #include <vector>
@@ -36,26 +37,28 @@ class CustomDisplayWizard;
 class CCusDspList final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kTitle = "Custom Displays";
+    static constexpr definitions::KindInfo kKind { definitions::kCustomDisplayDefinitions, kTitle,
+        definitions::KindArea::User, "@D@", definitions::TitleMatch::Exact, definitions::FolderOrder::Store, true, true,
+        25000, "custom display" };
 
     // Empty, not loaded. `services` and `includes` (CheckAll's resolver)
     // must outlive the list.
     CCusDspList(definitions::CDefinitionServices& services, const scripts::CIncludeResolver& includes);
 
-    // Reads the kind's file from the user's area and parses it; false with
-    // the error, the entries unchanged, when the read failed.
-    bool Load(definitions::DefinitionLoadProgress* progress, QString& error);
+    // Load reads the kind's file from the user's area and parses it; false
+    // with the error, the entries unchanged, when the read failed.
     // The same through a line buffer.
     bool LoadBuffered(definitions::DefinitionLoadProgress* progress, QString& error);
-    void LoadFromLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines);
-    // Replaces all entries by the displays of the buffer; sets loaded.
+    // Replaces all entries by the displays of the lines; sets loaded.
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
     void ParseLines(definitions::DefinitionLoadProgress* progress, const text::CBlockStringArray& lines);
     // The header, the blocks of the displays whose titles are in `titles`
     // (exact), in list order, "#", "#" and the trailer.
     void WriteDefinitions(
         const QStringList& titles, QStringList& lines, const QString& contents, const QString& product) const;
-    void BuildFile(QStringList& lines) const;
-    bool SaveFile(const QStringList& lines, QString& error);
-    bool Save(QString& error);
+    void SerializeAll(QStringList& lines) const override;
+    // Titles, folders and access lines of the displays.
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
     bool IsLoaded() const { return m_bLoaded; }
 
     CCusDspDef& GetAt(int index) { return m_arrEntries.at(std::size_t(index)); }
@@ -80,10 +83,7 @@ public:
     void GetAllColumnTitles(QStringList& titles);
 
     // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return IndexOf(title) >= 0; }
     int GetCount() const override { return int(m_arrEntries.size()); }
-    bool HasProductHeader() const override { return true; }
     // LoadFull on every entry.
     void ResetEntries() override;
     bool New() override;
@@ -94,7 +94,6 @@ public:
     int GetTitles(QStringList& titles) const override;
 
 private:
-    QString FileName() const;
     CustomDisplayWizard* Wizard() const;
 
     const scripts::CIncludeResolver& m_includes;

@@ -10,7 +10,9 @@
 // raw buffer stays until FreeText or destruction. A kind that has taken
 // everything into its own members (LoadFull) calls FreeText.
 //
-// Copies are made with CopyText; one entry belongs to one thread.
+// Entries copy like values: a copy takes the flags, the sizes, the lines and
+// the raw buffer as CopyText does, so records of this base can live in a
+// record store (DefinitionStore.h). One entry belongs to one thread.
 
 #include <QByteArray>
 #include <QStringList>
@@ -25,8 +27,13 @@ class CDefinitionEntry {
 public:
     CDefinitionEntry() = default;
     virtual ~CDefinitionEntry() = default;
-    CDefinitionEntry(const CDefinitionEntry&) = delete;
-    CDefinitionEntry& operator=(const CDefinitionEntry&) = delete;
+    CDefinitionEntry(const CDefinitionEntry& other) { CopyText(other); }
+    CDefinitionEntry& operator=(const CDefinitionEntry& other)
+    {
+        if (&other != this)
+            CopyText(other);
+        return *this;
+    }
 
     // Fills the entry's members from its (expanded) text.
     virtual void LoadFull() = 0;

@@ -1,15 +1,53 @@
 #include "console/definitions/DefinitionList.h"
 
 #include "console/definitions/DefinitionFileFormat.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionServices.h"
 
 #include <cassert>
 
 namespace tw::definitions {
 
-CDefinitionList::CDefinitionList(CDefinitionServices& services)
+CDefinitionList::CDefinitionList(CDefinitionServices& services, const KindInfo& info)
     : m_services(services)
+    , m_info(info)
+    , m_area(info.area == KindArea::System ? kSystemArea : kUserArea)
 {
+}
+
+bool CDefinitionList::TitleExists(const QString& title) const
+{
+    QStringList titles;
+    GetTitles(titles);
+    for (const QString& entry : titles)
+        if (SameTitle(m_info, entry, title))
+            return true;
+    return false;
+}
+
+QString CDefinitionList::FileName() const
+{
+    return m_services.Files().GetFileName(m_info.kind);
+}
+
+bool CDefinitionList::Load(DefinitionLoadProgress* progress, QString& error)
+{
+    QStringList lines;
+    if (!LoadFile(lines, Contents(), FileName(), m_area, error))
+        return false;
+    return ParseLines(progress, lines);
+}
+
+bool CDefinitionList::WriteLines(const QStringList& lines, QString& error)
+{
+    return SaveFile(lines, Contents(), FileName(), m_area, error);
+}
+
+bool CDefinitionList::Save(QString& error)
+{
+    QStringList lines;
+    SerializeAll(lines);
+    return WriteLines(lines, error);
 }
 
 void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizetype& index)

@@ -4,15 +4,21 @@
 // (DefinitionFileFormat.h) in the user's or the system-wide area of the
 // authorization server.
 //
-// Each store supplies the nine operations below and follows one pattern:
-//  - Load: LoadUserFile or LoadSystemFile under the kind's file name
-//    (CDefinitionFiles), parse the lines (reporting each line to the
-//    progress, when one is given), then LogLoaded with the titles read;
-//  - SerializeSome (titles, lines, product text): WriteFileHeader, the
-//    selected entries with the field writers and the kind's end-of-entry
-//    marker, the kind's closing lines and WriteFileTrailer, then cut the
-//    list to the running index;
-//  - Save: serialize all entries, then SaveUserFile or SaveSystemFile.
+// Each store is built with its kind's row (KindInfo.h) and shows one face:
+//  - Load (progress, error): read the kind's file in its area under its file
+//    name (CDefinitionFiles) and, when that worked, ParseLines; a failed
+//    read leaves the entries as they were;
+//  - ParseLines (progress, lines): replace every entry by those of the
+//    lines, reporting each line to the progress when one is given, then
+//    LogLoaded with the titles read;
+//  - SerializeAll (lines): WriteFileHeader, the entries with the field
+//    writers and the kind's end-of-entry marker, WriteFileTrailer, then cut
+//    the list to the running index;
+//  - WriteLines (lines, error): write the lines as the kind's file;
+//  - Save (error), run here for every kind: SerializeAll, then WriteLines;
+//  - DescribeEntries (facts): each entry's title, folder and access lines.
+// The nine answers default to what the kind's row says; a store overrides
+// only those its kind answers otherwise.
 //
 // Loading: a missing file is an empty list (true, no lines, no log entry).
 // Other read failures give false, the error text and one "Error loading
@@ -34,8 +40,11 @@
 // end. UI thread only; the base holds no lock.
 
 #include "console/definitions/DefinitionArea.h"
+#include "console/definitions/EntryFacts.h"
+#include "console/definitions/KindInfo.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -48,34 +57,55 @@ class CBlockStringArray;
 namespace tw::definitions {
 
 class CDefinitionFileCheck;
+class DefinitionLoadProgress;
 class CDefinitionServices;
 
 class CDefinitionList {
 public:
     static constexpr qsizetype kGrowBy = 1000;
 
-    // Empty product, not valid. `services` must outlive the list.
-    explicit CDefinitionList(CDefinitionServices& services);
+    // Empty product, not valid. `services` must outlive the list; `info` is
+    // the kind's row (a constexpr of static storage).
+    CDefinitionList(CDefinitionServices& services, const KindInfo& info);
     virtual ~CDefinitionList() = default;
 
+    const KindInfo& Info() const { return m_info; }
+    // The kind's contents title ("Telnet Clients").
+    QString Contents() const { return QLatin1StringView(m_info.contents); }
+    // The area the kind's file is read from and written to: the row's, or
+    // for kinds kept in either, the one last set (the user's at first).
+    DefinitionArea Area() const { return m_area; }
+    void SetArea(DefinitionArea area) { m_area = area; }
+
     // --- the nine operations of every store ---------------------------------
-    // True when the kind's files end with the checksum block.
-    virtual bool HasChecksum() const = 0;
-    virtual bool TitleExists(const QString& title) const = 0;
+    // True when the kind's files end with the checksum block (the row's).
+    virtual bool HasChecksum() const { return m_info.checksum; }
+    // True when an entry of the title exists, compared as the row says.
+    virtual bool TitleExists(const QString& title) const;
     virtual int GetCount() const = 0;
-    // True when the kind's files carry the "#{{PRODUCT:" line.
-    virtual bool HasProductHeader() const = 0;
+    // True when the kind's files carry the "#{{PRODUCT:" line (the row's).
+    virtual bool HasProductHeader() const { return m_info.productHeader; }
     // Brings the store to its complete state (most kinds: nothing).
-    virtual void ResetEntries() = 0;
+    virtual void ResetEntries() { }
     // Runs the kind's editor (CDefinitionServices::FindEditor) for a new
-    // entry; true when one was added.
-    virtual bool New() = 0;
+    // entry; true when one was added. Kinds without an editor: false.
+    virtual bool New() { return false; }
     // Runs the kind's editor on the titled entry; true when it changed.
-    virtual bool Edit(const QString& title) = 0;
-    // Every entry's own consistency check; true when all pass.
-    virtual bool CheckAll(int flag) = 0;
+    // Kinds without an editor: false.
+    virtual bool Edit(const QString&) { return false; }
+    // Every entry's own consistency check; true when all pass (most kinds:
+    // nothing to check).
+    virtual bool CheckAll(int) { return true; }
     // The titles of all entries in list order; returns their number.
     virtual int GetTitles(QStringList& titles) const = 0;
+
+    // --- the face every kind shows (see the header comment) -----------------
+    virtual bool Load(DefinitionLoadProgress* progress, QString& error);
+    virtual bool WriteLines(const QStringList& lines, QString& error);
+    virtual bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) = 0;
+    virtual void SerializeAll(QStringList& lines) const = 0;
+    virtual void DescribeEntries(QList<EntryFacts>& facts) const = 0;
+    bool Save(QString& error);
 
     // --- reading and writing files (see the header comment) -----------------
     // `title` names the kind in log entries.
@@ -129,6 +159,11 @@ public:
     void SetValid(bool valid) { m_valid = valid; }
     bool IsValid() const { return m_valid; }
 
+protected:
+    // The name of the kind's file (CDefinitionFiles); kinds whose file
+    // depends on the area say so.
+    virtual QString FileName() const;
+
 private:
     bool Read(DefinitionArea area, const QString& fileName, QStringList* lines, text::CBlockStringArray* buffer,
         QString& error, std::uint32_t& status) const;
@@ -140,6 +175,8 @@ private:
     QString DirectoryText(DefinitionArea area) const;
 
     CDefinitionServices& m_services;
+    const KindInfo& m_info;
+    DefinitionArea m_area;
     bool m_valid = false;
     QString m_product;
 };

@@ -1,6 +1,5 @@
 #include "console/definitions/IncludeFiles.h"
 
-#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFileEditor.h"
@@ -18,35 +17,14 @@ enum IncludeFileField : int {
     kFieldAccess = 103,
 };
 
-QString kindTitle()
-{
-    return QString::fromLatin1(CIncludeFiles::kTitle);
-}
-
-bool sameTitle(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 CIncludeFiles::CIncludeFiles(CDefinitionServices& services)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
 {
 }
 
-bool CIncludeFiles::Load(DefinitionLoadProgress* progress, QString& error)
-{
-    QStringList lines;
-    if (!LoadUserFile(lines, kindTitle(), GetServices().Files().GetFileName(kFileDefinitions), error))
-        return false;
-    Parse(progress, lines);
-    QStringList titles;
-    GetTitles(titles);
-    return LogLoaded(kindTitle(), titles);
-}
-
-bool CIncludeFiles::Parse(DefinitionLoadProgress* progress, const QStringList& lines)
+bool CIncludeFiles::ParseLines(DefinitionLoadProgress* progress, const QStringList& lines)
 {
     m_entries.clear();
     CIncludeFile current;
@@ -79,42 +57,39 @@ bool CIncludeFiles::Parse(DefinitionLoadProgress* progress, const QStringList& l
         }
     }
     m_loaded = true;
-    return true;
-}
-
-bool CIncludeFiles::Save(QString& error)
-{
-    QStringList lines;
-    SerializeAll(lines);
-    return SaveLines(error, lines);
-}
-
-bool CIncludeFiles::SaveLines(QString& error, const QStringList& lines)
-{
-    return SaveUserFile(lines, kindTitle(), GetServices().Files().GetFileName(kFileDefinitions), error);
+    QStringList titles;
+    GetTitles(titles);
+    return LogLoaded(Contents(), titles);
 }
 
 void CIncludeFiles::SerializeAll(QStringList& lines) const
 {
     QStringList titles;
     GetTitles(titles);
-    SerializeSome(titles, lines, kindTitle());
+    SerializeSome(titles, lines, Contents());
+}
+
+void CIncludeFiles::DescribeEntries(QList<EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CIncludeFile& file : m_entries)
+        facts.append({ file.GetTitle(), QString(), file.GetAccess() });
 }
 
 void CIncludeFiles::SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const
 {
     lines.clear();
-    lines.resize(kGrowBy);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
     const QSet<QString> selected(titles.begin(), titles.end());
-    WriteFileHeader(lines, index, kindTitle());
+    WriteFileHeader(lines, index, Contents());
     for (const CIncludeFile& file : m_entries) {
         if (!selected.contains(file.GetTitle()))
             continue;
         WriteString(kFieldTitle, file.GetTitle(), lines, index);
         WriteStrings(kFieldLine, file.GetLines(), lines, index);
         WriteStrings(kFieldAccess, file.GetAccess(), lines, index);
-        WriteRawLine(QStringLiteral("@"), lines, index);
+        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
     }
     WriteSeparator(lines, index);
     WriteSeparator(lines, index);
@@ -125,7 +100,7 @@ void CIncludeFiles::SerializeSome(const QStringList& titles, QStringList& lines,
 const CIncludeFile* CIncludeFiles::Find(const QString& title) const
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-        [&title](const CIncludeFile& file) { return sameTitle(file.GetTitle(), title); });
+        [&title](const CIncludeFile& file) { return SameTitle(kKind, file.GetTitle(), title); });
     return it == m_entries.end() ? nullptr : &*it;
 }
 
@@ -144,7 +119,7 @@ CIncludeFiles* CIncludeFiles::Remove(const QString& title)
 {
     if (!TitleExists(title))
         return nullptr;
-    std::erase_if(m_entries, [&title](const CIncludeFile& file) { return sameTitle(file.GetTitle(), title); });
+    std::erase_if(m_entries, [&title](const CIncludeFile& file) { return SameTitle(kKind, file.GetTitle(), title); });
     return this;
 }
 
@@ -159,7 +134,7 @@ int CIncludeFiles::GetTitles(QStringList& titles) const
 
 bool CIncludeFiles::New()
 {
-    auto* editor = GetServices().EditorOrLog<IncludeFileEditor>(kFileDefinitions, kindTitle(), "include file");
+    auto* editor = GetServices().EditorOrLog<IncludeFileEditor>(kKind.kind, Contents(), kKind.editorName);
     if (!editor)
         return false;
     QStringList titles;
@@ -173,7 +148,7 @@ bool CIncludeFiles::New()
 
 bool CIncludeFiles::Edit(const QString& title)
 {
-    auto* editor = GetServices().EditorOrLog<IncludeFileEditor>(kFileDefinitions, kindTitle(), "include file");
+    auto* editor = GetServices().EditorOrLog<IncludeFileEditor>(kKind.kind, Contents(), kKind.editorName);
     const CIncludeFile* entry = Find(title);
     if (!editor || !entry)
         return false;

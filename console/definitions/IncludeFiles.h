@@ -21,6 +21,7 @@
 // managers build further ones. New and Edit run the IncludeFileEditor
 // registered for kFileDefinitions. UI thread only; no lock.
 
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 #include "console/definitions/IncludeFile.h"
 
@@ -34,20 +35,17 @@ class IncludeFileEditor;
 class CIncludeFiles final : public CDefinitionList {
 public:
     static constexpr const char* kTitle = "Include Files";
+    static constexpr KindInfo kKind { kFileDefinitions, kTitle, KindArea::User, "@", TitleMatch::NoCase,
+        FolderOrder::Store, true, true, kGrowBy, "include file" };
 
     // Empty, not loaded.
     explicit CIncludeFiles(CDefinitionServices& services);
 
-    // Reads "File Definitions.txt" of the user's area (the cached file in
-    // the cache mode) and parses it; false with the error when the read
-    // failed, the entries then unchanged.
-    bool Load(DefinitionLoadProgress* progress, QString& error);
     // Replaces all entries by those of the lines; sets loaded. Always true.
-    bool Parse(DefinitionLoadProgress* progress, const QStringList& lines);
-    bool Save(QString& error);
-    // Saves lines already built.
-    bool SaveLines(QString& error, const QStringList& lines);
-    void SerializeAll(QStringList& lines) const;
+    bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) override;
+    void SerializeAll(QStringList& lines) const override;
+    // Titles and access lines; include files have no folders.
+    void DescribeEntries(QList<EntryFacts>& facts) const override;
     // The entries whose titles are among `titles` (exact comparison).
     void SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const;
 
@@ -64,16 +62,10 @@ public:
     const std::vector<CIncludeFile>& GetEntries() const { return m_entries; }
     bool IsLoaded() const { return m_loaded; }
 
-    // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return Find(title) != nullptr; }
     int GetCount() const override { return int(m_entries.size()); }
-    bool HasProductHeader() const override { return true; }
-    void ResetEntries() override { }
     // Without a registered editor: an error in the log, and false.
     bool New() override;
     bool Edit(const QString& title) override;
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:

@@ -1,6 +1,5 @@
 #include "console/definitions/IntegrationClasses.h"
 
-#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IntegrationClassEditor.h"
@@ -19,28 +18,14 @@ enum IntegrationClassField : int {
     kFieldRoutineLine = 202,
 };
 
-QString kindTitle()
-{
-    return QString::fromLatin1(CIntegrationClasses::kTitle);
-}
-
 } // namespace integration_classes
 
 CIntegrationClasses::CIntegrationClasses(CDefinitionServices& services)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
 {
 }
 
-bool CIntegrationClasses::Load(DefinitionLoadProgress* progress, QString& error)
-{
-    QStringList lines;
-    if (!LoadUserFile(
-            lines, integration_classes::kindTitle(), GetServices().Files().GetFileName(kIntegrationClasses), error))
-        return false;
-    return Parse(progress, lines);
-}
-
-bool CIntegrationClasses::Parse(DefinitionLoadProgress* progress, const QStringList& lines)
+bool CIntegrationClasses::ParseLines(DefinitionLoadProgress* progress, const QStringList& lines)
 {
     m_classes.clear();
     CIntegrationClass current;
@@ -53,7 +38,7 @@ bool CIntegrationClasses::Parse(DefinitionLoadProgress* progress, const QStringL
         const QString& line = lines.at(i);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line == QLatin1StringView("@C@")) {
+        if (line == QLatin1StringView(Info().endMarker)) {
             if (!current.GetName().isEmpty()) {
                 m_classes.push_back(current);
                 loaded.append(current.GetName());
@@ -91,36 +76,30 @@ bool CIntegrationClasses::Parse(DefinitionLoadProgress* progress, const QStringL
         }
     }
     m_loaded = true;
-    LogLoaded(integration_classes::kindTitle(), loaded);
+    LogLoaded(Contents(), loaded);
     return true;
-}
-
-bool CIntegrationClasses::Save(QString& error)
-{
-    QStringList lines;
-    SerializeAll(lines);
-    return SaveLines(error, lines);
-}
-
-bool CIntegrationClasses::SaveLines(QString& error, const QStringList& lines)
-{
-    return SaveUserFile(
-        lines, integration_classes::kindTitle(), GetServices().Files().GetFileName(kIntegrationClasses), error);
 }
 
 void CIntegrationClasses::SerializeAll(QStringList& lines) const
 {
     QStringList titles;
     GetTitles(titles);
-    SerializeSome(titles, lines, integration_classes::kindTitle());
+    SerializeSome(titles, lines, Contents());
+}
+
+void CIntegrationClasses::DescribeEntries(QList<EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CIntegrationClass& integrationClass : m_classes)
+        facts.append({ integrationClass.GetName(), QString(), integrationClass.GetAccess() });
 }
 
 void CIntegrationClasses::SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const
 {
     lines.clear();
-    lines.resize(kGrowBy);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
-    WriteFileHeader(lines, index, integration_classes::kindTitle());
+    WriteFileHeader(lines, index, Contents());
     for (const CIntegrationClass& integrationClass : m_classes) {
         if (!titles.contains(integrationClass.GetName()))
             continue;
@@ -134,7 +113,7 @@ void CIntegrationClasses::SerializeSome(const QStringList& titles, QStringList& 
             WriteStrings(integration_classes::kFieldRoutineLine, routine.GetLines(), lines, index);
             WriteRawLine(QStringLiteral("@R@"), lines, index);
         }
-        WriteRawLine(QStringLiteral("@C@"), lines, index);
+        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
     }
     WriteSeparator(lines, index);
     WriteFileTrailer(lines, index, product);
@@ -190,8 +169,7 @@ int CIntegrationClasses::GetTitles(QStringList& titles) const
 
 bool CIntegrationClasses::New()
 {
-    auto* editor = GetServices().EditorOrLog<IntegrationClassEditor>(
-        kIntegrationClasses, integration_classes::kindTitle(), "integration class");
+    auto* editor = GetServices().EditorOrLog<IntegrationClassEditor>(kKind.kind, Contents(), kKind.editorName);
     if (!editor)
         return false;
     CIntegrationClass integrationClass;
@@ -209,8 +187,7 @@ bool CIntegrationClasses::Edit(const QString& title)
     const CIntegrationClass* stored = Find(title);
     if (!stored)
         return false;
-    auto* editor = GetServices().EditorOrLog<IntegrationClassEditor>(
-        kIntegrationClasses, integration_classes::kindTitle(), "integration class");
+    auto* editor = GetServices().EditorOrLog<IntegrationClassEditor>(kKind.kind, Contents(), kKind.editorName);
     if (!editor)
         return false;
     CIntegrationClass integrationClass = *stored;

@@ -22,6 +22,7 @@
 // Edit run the IntegrationClassEditor registered for kIntegrationClasses.
 // UI thread only; no lock.
 
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 #include "console/definitions/IntegrationClass.h"
 
@@ -34,20 +35,17 @@ class DefinitionLoadProgress;
 class CIntegrationClasses final : public CDefinitionList {
 public:
     static constexpr const char* kTitle = "Integration Classes";
+    static constexpr KindInfo kKind { kIntegrationClasses, kTitle, KindArea::User, "@C@", TitleMatch::Exact,
+        FolderOrder::Store, true, true, kGrowBy, "integration class" };
 
     // No classes, not loaded. `services` must outlive the store.
     explicit CIntegrationClasses(CDefinitionServices& services);
 
-    // Reads the kind's file of the user's area (the cached file in the cache
-    // mode) and parses it; false with the error, the classes unchanged,
-    // when the read failed.
-    bool Load(DefinitionLoadProgress* progress, QString& error);
     // Replaces every class by those of the lines; sets loaded. Always true.
-    bool Parse(DefinitionLoadProgress* progress, const QStringList& lines);
-    bool Save(QString& error);
-    // Saves lines already built.
-    bool SaveLines(QString& error, const QStringList& lines);
-    void SerializeAll(QStringList& lines) const;
+    bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) override;
+    void SerializeAll(QStringList& lines) const override;
+    // Names and access lines; classes have no folders.
+    void DescribeEntries(QList<EntryFacts>& facts) const override;
     // The classes whose names are among `titles` (exact), in store order.
     void SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const;
 
@@ -67,16 +65,11 @@ public:
     bool IsLoaded() const { return m_loaded; }
 
     // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return Find(title) != nullptr; }
     int GetCount() const override { return int(m_classes.size()); }
-    bool HasProductHeader() const override { return true; }
-    void ResetEntries() override { }
     // Without a registered editor: an error in the log, and false.
     bool New() override;
     // False at once for a name no class has exactly.
     bool Edit(const QString& title) override;
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:

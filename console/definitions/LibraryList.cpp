@@ -1,53 +1,43 @@
 #include "console/definitions/LibraryList.h"
 
-#include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 namespace tw::definitions {
-namespace library_list {
-
-QString kindTitle()
-{
-    return QString::fromLatin1(CLibraryList::kTitle);
-}
-
-} // namespace library_list
-
 CLibraryList::CLibraryList(CDefinitionServices& services)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
 {
 }
 
-bool CLibraryList::Load(QString& error)
+bool CLibraryList::ParseLines(DefinitionLoadProgress* progress, const QStringList& lines)
 {
-    QStringList lines;
-    if (!LoadSystemFile(lines, library_list::kindTitle(), GetServices().Files().GetFileName(kLibraries), error))
-        return false;
     m_names.clear();
     const QLatin1StringView prefix(kPrefix);
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix))
-            m_names.append(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (progress)
+            progress->SetItemPercent(i, lines.size());
+        if (lines[i].startsWith(prefix))
+            m_names.append(lines[i]);
     }
-    return LogLoaded(library_list::kindTitle(), m_names);
+    return LogLoaded(Contents(), m_names);
 }
 
-bool CLibraryList::Save(QString& error)
-{
-    QStringList lines;
-    Serialize(lines);
-    return SaveSystemFile(lines, library_list::kindTitle(), GetServices().Files().GetFileName(kLibraries), error);
-}
-
-void CLibraryList::Serialize(QStringList& lines) const
+void CLibraryList::SerializeAll(QStringList& lines) const
 {
     lines.clear();
     qsizetype index = 0;
-    WriteFileHeader(lines, index, library_list::kindTitle());
+    WriteFileHeader(lines, index, Contents());
     for (const QString& name : m_names)
         WriteRawLine(name, lines, index);
-    WriteFileTrailer(lines, index, library_list::kindTitle());
+    WriteFileTrailer(lines, index, Contents());
     lines.resize(index);
+}
+
+void CLibraryList::DescribeEntries(QList<EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const QString& name : m_names)
+        facts.append({ name, {}, {} });
 }
 
 int CLibraryList::GetTitles(QStringList& titles) const

@@ -11,6 +11,7 @@
 // are created and deleted by the library dialogs through Add and Save.
 // UI thread only; no lock.
 
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 
 namespace tw::definitions {
@@ -20,33 +21,27 @@ class DefinitionLoadProgress;
 class CLibraryList final : public CDefinitionList {
 public:
     static constexpr const char* kTitle = "Libraries";
+    static constexpr KindInfo kKind { kLibraries, kTitle, KindArea::System, nullptr, TitleMatch::Exact,
+        FolderOrder::Store, false, true, 0, nullptr };
     // The prefix of every library's owner text (ten characters).
     static constexpr const char* kPrefix = "{Library} ";
 
     // No names. `services` must outlive the list.
     explicit CLibraryList(CDefinitionServices& services);
 
-    // Reads the file of the system-wide area (a missing file is no names);
-    // false with the error, the names unchanged, when the read failed.
-    bool Load(QString& error);
+    // Load reads the file of the system-wide area (a missing file is no
+    // names); false with the error, the names unchanged, when the read failed.
     // The prefixed names, in file order.
     const QStringList& GetNames() const { return m_names; }
     // Appends the prefixed name; nothing is written until Save.
     void Add(const QString& name) { m_names.append(name); }
-    // Writes the names as the file of the system-wide area.
-    bool Save(QString& error);
-    void Serialize(QStringList& lines) const;
+    // Reading keeps the prefixed lines; writing gives one line per name.
+    bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) override;
+    void SerializeAll(QStringList& lines) const override;
+    // The names, without folders or access lines.
+    void DescribeEntries(QList<EntryFacts>& facts) const override;
 
-    // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return m_names.contains(title); }
     int GetCount() const override { return int(m_names.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
-    // Libraries have no editor of their own: false.
-    bool New() override { return false; }
-    bool Edit(const QString&) override { return false; }
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
 
 private:

@@ -19,6 +19,8 @@
 //    always, saved displays when a row was added.
 // Kinds other than those ten add nothing.
 
+#include "console/definitions/EntryFacts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,11 +30,8 @@
 
 namespace tw::definitions {
 
-struct MappedEntry {
-    QString title;
-    QString folder;
-    QStringList access;
-};
+// An entry as its store describes it (CDefinitionList::DescribeEntries).
+using MappedEntry = EntryFacts;
 
 // The four parallel arrays the callers fill.
 struct MappedRows {

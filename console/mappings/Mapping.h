@@ -3,7 +3,8 @@
 // account or a library) that the session adds to its own lists. It names
 // the owner (exactly one of user name and library name is set; the user
 // name decides when both are), the kinds it maps (MappingKinds.h) and holds
-// its own copy of the owner's definitions of those kinds, one list per kind.
+// its own copy of the owner's definitions of those kinds: one store per row
+// of the kind table (DefinitionKinds.h).
 //
 // Kinds whose stores this build does not have yet are UnavailableKindList
 // placeholders: they load and list nothing and refuse to save.
@@ -17,9 +18,10 @@
 //
 // UI thread only; nothing is locked.
 
+#include "console/definitions/DefinitionStores.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/IntegrationClasses.h"
-#include "console/mappings/UnavailableKindList.h"
+#include "console/mappings/DefinitionKinds.h"
 
 #include "console/customdisplay/CusDspList.h"
 #include "console/tools/DosCommandList.h"
@@ -28,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace tw::connections {
 class CAuthSvrClient;
@@ -51,15 +54,14 @@ public:
         std::function<QString()> sessionUserName;
         // What the custom displays resolve their include lines with.
         const scripts::CIncludeResolver& includes;
+        // The kinds a mapping holds.
+        std::span<const DefinitionKindRow> kinds = DefinitionKindTable();
     };
 
     // Reload flag clear, both names empty, kinds 0, every list empty.
     explicit CMapping(const Services& services);
     CMapping(const CMapping&) = delete;
     CMapping& operator=(const CMapping&) = delete;
-
-    // Copies the reload flag, the names, the kinds and every list.
-    void CopyFrom(const CMapping& other);
 
     std::uint32_t GetKinds() const { return m_kinds; }
     void SetKinds(std::uint32_t kinds) { m_kinds = kinds; }
@@ -76,20 +78,14 @@ public:
     // text shown while loading and the location of the change marks.
     QString GetSourceText() const;
 
-    UnavailableKindList& GetAlarms() { return m_alarms; }
-    UnavailableKindList& GetSessions() { return m_sessions; }
-    customdisplay::CCusDspList& GetCustomDisplays() { return m_customDisplays; }
-    UnavailableKindList& GetSavedDisplays() { return m_savedDisplays; }
-    CIncludeFiles& GetIncludeFiles() { return m_includeFiles; }
-    UnavailableKindList& GetFilters() { return m_filters; }
-    UnavailableKindList& GetReports() { return m_reports; }
-    UnavailableKindList& GetTasks() { return m_tasks; }
-    CIntegrationClasses& GetIntegrationClasses() { return m_integrationClasses; }
-    tools::CTelnetDefList& GetTelnetDefs() { return m_telnetDefs; }
-    tools::CRemoteDesktopList& GetRemoteDesktops() { return m_remoteDesktops; }
-    tools::CDosCommandList& GetDosCommands() { return m_dosCommands; }
-    UnavailableKindList& GetServiceDisplays() { return m_serviceDisplays; }
-    UnavailableKindList& GetAutomatedReports() { return m_automatedReports; }
+    // The mapping's stores, one per kind of the table.
+    DefinitionStores& Stores() { return m_stores; }
+    customdisplay::CCusDspList& GetCustomDisplays();
+    CIncludeFiles& GetIncludeFiles();
+    CIntegrationClasses& GetIntegrationClasses();
+    tools::CTelnetDefList& GetTelnetDefs();
+    tools::CRemoteDesktopList& GetRemoteDesktops();
+    tools::CDosCommandList& GetDosCommands();
 
     // Loads every mapped kind from the owner's area, in a fixed order,
     // showing progress in `window` (may be null) and marking each kind as
@@ -99,39 +95,27 @@ public:
     void LoadDefinitions(DefinitionLoadWindow* window);
     // Writes one kind's file in the owner's area and, when that succeeded,
     // reads the lines into the kind's list (which keeps its entries
-    // otherwise). Any bit but the fourteen writes nothing and gives false.
+    // otherwise). A bit of no kind of the table writes nothing and gives false.
     bool SaveDefinitions(std::uint32_t kindBit, const QStringList& lines, QString& error);
 
     // The kind's list as the mapped-entries rows see it: its file check
-    // and its entries' titles, folders and access lines. Empty for kinds
-    // that are not listed.
+    // and its entries' titles, folders and access lines. Empty for a bit of
+    // no kind of the table.
     void DescribeKind(std::uint32_t kindBit, MappedKind& kind);
 
 private:
     // Registers the owner; false (nothing registered) for an unsafe name.
     bool SwitchToOwner();
     void SwitchBack();
-    bool LoadKind(std::uint32_t kindBit, DefinitionLoadWindow* window);
 
     Services m_services;
     bool m_reload = false;
     QString m_libraryName;
     QString m_userName;
     std::uint32_t m_kinds = 0;
-    UnavailableKindList m_alarms;
-    UnavailableKindList m_sessions;
-    customdisplay::CCusDspList m_customDisplays;
-    tools::CDosCommandList m_dosCommands;
-    UnavailableKindList m_savedDisplays;
-    CIncludeFiles m_includeFiles;
-    UnavailableKindList m_filters;
-    UnavailableKindList m_reports;
-    UnavailableKindList m_tasks;
-    CIntegrationClasses m_integrationClasses;
-    tools::CTelnetDefList m_telnetDefs;
-    tools::CRemoteDesktopList m_remoteDesktops;
-    UnavailableKindList m_serviceDisplays;
-    UnavailableKindList m_automatedReports;
+    DefinitionStores m_stores;
+    // The table's rows in the mapping's load order.
+    std::vector<const DefinitionKindRow*> m_loadOrder;
 };
 
 } // namespace tw::definitions

@@ -126,9 +126,9 @@ void CMappings::Load()
     if (!lines.isEmpty()) {
         QString error;
         CLibraryList libraries(m_services);
-        libraries.Load(error);
+        libraries.Load(nullptr, error);
         access::CUserAccounts accounts(m_services);
-        accounts.Load(error);
+        accounts.Load(nullptr, error);
         QStringList accountNames;
         for (int i = 0; i < accounts.GetCount(); ++i)
             accountNames.append(accounts.GetAt(i).GetUserName());

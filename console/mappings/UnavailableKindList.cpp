@@ -4,31 +4,30 @@
 
 namespace tw::definitions {
 
-UnavailableKindList::UnavailableKindList(CDefinitionServices& services, const char* title)
-    : CDefinitionList(services)
-    , m_title(QString::fromLatin1(title))
+UnavailableKindList::UnavailableKindList(CDefinitionServices& services, const KindInfo& info)
+    : CDefinitionList(services, info)
 {
 }
 
 QString UnavailableKindList::UnavailableText() const
 {
-    return QStringLiteral("%1 are not available in this build.").arg(m_title);
+    return QStringLiteral("%1 are not available in this build.").arg(Contents());
 }
 
 bool UnavailableKindList::Load(DefinitionLoadProgress*, QString& error)
 {
     error = UnavailableText();
-    LogError(m_title, error);
+    LogError(Contents(), error);
     return false;
 }
 
-bool UnavailableKindList::SaveLines(const QStringList&, QString& error)
+bool UnavailableKindList::WriteLines(const QStringList&, QString& error)
 {
     error = UnavailableText();
     return false;
 }
 
-bool UnavailableKindList::Parse(DefinitionLoadProgress*, const QStringList&)
+bool UnavailableKindList::ParseLines(DefinitionLoadProgress*, const QStringList&)
 {
     return false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // UnavailableKindList: the store of a definition kind this build cannot
-// read yet. It holds no entries and never pretends to: Load and SaveLines
+// read yet. It holds no entries and never pretends to: Load and WriteLines
 // fail with "<kind> are not available in this build." (the load also logs
-// it, as every failed load does), Parse reads nothing, and a load never
-// makes it valid. The library mappings keep one per such kind, so that a
-// mapping of that kind loads nothing and lists nothing until the kind's own
-// store takes its place. UI thread only.
+// it, as every failed load does), ParseLines reads nothing, and a load never
+// makes it valid. The kind table (DefinitionKinds.h) builds one for each
+// such kind, so that the console and every mapping load nothing and list
+// nothing of that kind until the kind's own store takes its place. UI
+// thread only.
 
 #include "console/definitions/DefinitionList.h"
 
@@ -15,29 +16,22 @@ class DefinitionLoadProgress;
 
 class UnavailableKindList final : public CDefinitionList {
 public:
-    // `title` names the kind ("Alarms"); `services` must outlive the list.
-    UnavailableKindList(CDefinitionServices& services, const char* title);
+    // `info` is the kind's row, its contents the kind's name ("Alarms");
+    // `services` must outlive the list.
+    UnavailableKindList(CDefinitionServices& services, const KindInfo& info);
 
-    bool Load(DefinitionLoadProgress* progress, QString& error);
+    bool Load(DefinitionLoadProgress* progress, QString& error) override;
     // Writes nothing: false with the error.
-    bool SaveLines(const QStringList& lines, QString& error);
+    bool WriteLines(const QStringList& lines, QString& error) override;
     // Reads nothing: false.
-    bool Parse(DefinitionLoadProgress* progress, const QStringList& lines);
+    bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) override;
+    // No lines: there is nothing to write.
+    void SerializeAll(QStringList& lines) const override { lines.clear(); }
+    void DescribeEntries(QList<EntryFacts>& facts) const override { facts.clear(); }
     QString UnavailableText() const;
 
-    // The nine operations of an empty list without an editor.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString&) const override { return false; }
     int GetCount() const override { return 0; }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
-    bool New() override { return false; }
-    bool Edit(const QString&) override { return false; }
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override;
-
-private:
-    QString m_title;
 };
 
 } // namespace tw::definitions

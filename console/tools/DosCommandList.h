@@ -9,14 +9,17 @@
 //   104 folder          106 wait         107 start folder  105 title
 
 #include "console/definitions/DefinitionFiles.h"
-#include "console/tools/DefinitionStore.h"
+#include "console/definitions/DefinitionStore.h"
 #include "console/tools/DosCommandDef.h"
 
 namespace tw::tools {
 
-class CDosCommandList final : public CDefinitionStore<CDosCommandDef> {
+class CDosCommandList final : public definitions::CDefinitionStore<CDosCommandDef> {
 public:
     static constexpr const char* kContents = "DOS Commands";
+    static constexpr definitions::KindInfo kKind { definitions::kDosCommands, kContents, definitions::KindArea::User,
+        "@C@", definitions::TitleMatch::Exact, definitions::FolderOrder::SortedUnique, false, true, 2500,
+        "DOS command" };
 
     // Empty. `services` must outlive the list.
     explicit CDosCommandList(definitions::CDefinitionServices& services);
@@ -27,9 +30,8 @@ public:
     }
 
 protected:
-    void WriteEntry(const CDosCommandDef& definition, QStringList& lines, qsizetype& index) const override;
-    void ReadEntryLine(CDosCommandDef& definition, int code, const QString& value) const override;
     void PrepareNew(CDosCommandDef& definition) const override;
+    QStringList AccessOf(const CDosCommandDef& definition) const override { return definition.GetAccessList(); }
 };
 
 } // namespace tw::tools

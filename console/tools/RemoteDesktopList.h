@@ -17,14 +17,17 @@
 
 #include "console/core/SealedSecret.h"
 #include "console/definitions/DefinitionFiles.h"
-#include "console/tools/DefinitionStore.h"
+#include "console/definitions/DefinitionStore.h"
 #include "console/tools/RemoteDesktopDef.h"
 
 namespace tw::tools {
 
-class CRemoteDesktopList final : public CDefinitionStore<CRemoteDesktopDef> {
+class CRemoteDesktopList final : public definitions::CDefinitionStore<CRemoteDesktopDef> {
 public:
     static constexpr const char* kContents = "Remote Desktops";
+    static constexpr definitions::KindInfo kKind { definitions::kRemoteDesktops, kContents, definitions::KindArea::User,
+        "@C@", definitions::TitleMatch::Exact, definitions::FolderOrder::SortedUnique, false, true, 25000,
+        "remote desktop" };
 
     // Empty. `services` must outlive the list; `secret` seals the password.
     explicit CRemoteDesktopList(
@@ -40,12 +43,8 @@ public:
     void MaskPasswords();
 
 protected:
-    void WriteEntry(const CRemoteDesktopDef& definition, QStringList& lines, qsizetype& index) const override;
-    void ReadEntryLine(CRemoteDesktopDef& definition, int code, const QString& value) const override;
     void PrepareNew(CRemoteDesktopDef& definition) const override;
-
-private:
-    SealedSecret m_secret;
+    QStringList AccessOf(const CRemoteDesktopDef& definition) const override { return definition.GetAccessList(); }
 };
 
 } // namespace tw::tools

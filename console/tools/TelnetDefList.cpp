@@ -8,8 +8,6 @@ namespace tw::tools {
 
 namespace {
 
-constexpr qsizetype kPreSize = 25000;
-
 QString fontLine(const LOGFONT& font)
 {
     return QString::asprintf("%u %u %u %u %u %u %u %u %u %u %u %u %u ", std::uint32_t(font.lfHeight),
@@ -63,120 +61,56 @@ QString maskedReply()
 
 } // namespace
 
+namespace telnet_def_list {
+
+using Fields = definitions::FieldTable<CTelnetDef>;
+
+Fields fields(const SealedSecret& secret, const QString& keyText)
+{
+    Fields table(scripts::LeadingDecimal);
+    table.Lines(100, &CTelnetDef::GetAccessControl, &CTelnetDef::AddAccessControl)
+        .Text(101, &CTelnetDef::GetAddress, &CTelnetDef::SetAddress)
+        .Number(102, &CTelnetDef::GetAppearanceFlags, &CTelnetDef::SetAppearanceFlags)
+        .Flag(103, &CTelnetDef::GetBackspaceAsDelete, &CTelnetDef::SetBackspaceAsDelete)
+        .Number(104, &CTelnetDef::GetBackgroundColour, &CTelnetDef::SetBackgroundColour)
+        .Number(122, &CTelnetDef::GetBoldTextColour, &CTelnetDef::SetBoldTextColour)
+        .Number(105, &CTelnetDef::GetTextColour, &CTelnetDef::SetTextColour)
+        .Number(106, &CTelnetDef::GetColumns, &CTelnetDef::SetColumns)
+        .Lines(107, &CTelnetDef::GetComment, &CTelnetDef::AddCommentLine)
+        .Custom(
+            121,
+            [keyText](const CTelnetDef& d, QStringList& lines, qsizetype& index) {
+                definitions::CDefinitionList::WriteStrings(121, EncryptLines(d.GetDialogue(), keyText), lines, index);
+            },
+            [](CTelnetDef& d, const QString& value) { d.AddDialogueLine(value); })
+        .Flag(108, &CTelnetDef::GetExitOnDisconnect, &CTelnetDef::SetExitOnDisconnect)
+        .Text(109, &CTelnetDef::GetFolder, &CTelnetDef::SetFolder)
+        .Flag(110, &CTelnetDef::GetHideLogo, &CTelnetDef::SetHideLogo)
+        .Flag(123, &CTelnetDef::GetSensitive, &CTelnetDef::SetSensitive)
+        .Custom(
+            111,
+            [](const CTelnetDef& d, QStringList& lines, qsizetype& index) {
+                definitions::CDefinitionList::WriteString(111, fontLine(d.GetFont()), lines, index);
+            },
+            [](CTelnetDef& d, const QString& value) { d.SetFont(readFont(value)); })
+        .Secret(112, &CTelnetDef::GetPassword, &CTelnetDef::SetPassword, secret)
+        .Number(113, &CTelnetDef::GetPort, &CTelnetDef::SetPort)
+        .Number(114, &CTelnetDef::GetProtocol, &CTelnetDef::SetProtocol)
+        .Number(115, &CTelnetDef::GetRows, &CTelnetDef::SetRows)
+        .Text(116, &CTelnetDef::GetAgent, &CTelnetDef::SetAgent)
+        .Number(117, &CTelnetDef::GetTerminal, &CTelnetDef::SetTerminal)
+        .Text(118, &CTelnetDef::GetTitle, &CTelnetDef::SetTitle)
+        .Number(119, &CTelnetDef::GetAddressMode, &CTelnetDef::SetAddressMode)
+        .Text(120, &CTelnetDef::GetUserName, &CTelnetDef::SetUserName);
+    return table;
+}
+
+} // namespace telnet_def_list
+
 CTelnetDefList::CTelnetDefList(definitions::CDefinitionServices& services, SealedSecret secret, const QString& keyText)
-    : CDefinitionStore(services, definitions::kTelnetClients, kContents, "telnet client", kPreSize, FolderOrder::Store)
-    , m_secret(std::move(secret))
+    : CDefinitionStore(services, kKind, telnet_def_list::fields(secret, keyText))
     , m_keyText(keyText)
 {
-}
-
-void CTelnetDefList::WriteEntry(const CTelnetDef& d, QStringList& lines, qsizetype& index) const
-{
-    WriteStrings(100, d.GetAccessControl(), lines, index);
-    WriteString(101, d.GetAddress(), lines, index);
-    WriteUInt(102, d.GetAppearanceFlags(), lines, index);
-    WriteUInt(103, d.GetBackspaceAsDelete() ? 1 : 0, lines, index);
-    WriteUInt(104, d.GetBackgroundColour(), lines, index);
-    WriteUInt(122, d.GetBoldTextColour(), lines, index);
-    WriteUInt(105, d.GetTextColour(), lines, index);
-    WriteUInt(106, d.GetColumns(), lines, index);
-    WriteStrings(107, d.GetComment(), lines, index);
-    WriteStrings(121, EncryptLines(d.GetDialogue(), m_keyText), lines, index);
-    WriteUInt(108, d.GetExitOnDisconnect() ? 1 : 0, lines, index);
-    WriteString(109, d.GetFolder(), lines, index);
-    WriteUInt(110, d.GetHideLogo() ? 1 : 0, lines, index);
-    WriteUInt(123, d.GetSensitive() ? 1 : 0, lines, index);
-    WriteString(111, fontLine(d.GetFont()), lines, index);
-    WriteString(112, m_secret.Seal(d.GetPassword()), lines, index);
-    WriteUInt(113, d.GetPort(), lines, index);
-    WriteUInt(114, d.GetProtocol(), lines, index);
-    WriteUInt(115, d.GetRows(), lines, index);
-    WriteString(116, d.GetAgent(), lines, index);
-    WriteUInt(117, d.GetTerminal(), lines, index);
-    WriteString(118, d.GetTitle(), lines, index);
-    WriteUInt(119, d.GetAddressMode(), lines, index);
-    WriteString(120, d.GetUserName(), lines, index);
-}
-
-void CTelnetDefList::ReadEntryLine(CTelnetDef& d, int code, const QString& value) const
-{
-    const std::uint32_t number = scripts::LeadingDecimal(value);
-    switch (code) {
-    case 100:
-        d.AddAccessControl(value);
-        break;
-    case 107:
-        d.AddCommentLine(value);
-        break;
-    case 121:
-        d.AddDialogueLine(value);
-        break;
-    case 101:
-        d.SetAddress(value);
-        break;
-    case 109:
-        d.SetFolder(value);
-        break;
-    case 112:
-        d.SetPassword(m_secret.Open(value));
-        break;
-    case 116:
-        d.SetAgent(value);
-        break;
-    case 118:
-        d.SetTitle(value);
-        break;
-    case 120:
-        d.SetUserName(value);
-        break;
-    case 103:
-        d.SetBackspaceAsDelete(number != 0);
-        break;
-    case 108:
-        d.SetExitOnDisconnect(number != 0);
-        break;
-    case 110:
-        d.SetHideLogo(number != 0);
-        break;
-    case 123:
-        d.SetSensitive(number != 0);
-        break;
-    case 102:
-        d.SetAppearanceFlags(number);
-        break;
-    case 104:
-        d.SetBackgroundColour(number);
-        break;
-    case 105:
-        d.SetTextColour(number);
-        break;
-    case 106:
-        d.SetColumns(number);
-        break;
-    case 113:
-        d.SetPort(number);
-        break;
-    case 114:
-        d.SetProtocol(number);
-        break;
-    case 115:
-        d.SetRows(number);
-        break;
-    case 117:
-        d.SetTerminal(number);
-        break;
-    case 119:
-        d.SetAddressMode(number);
-        break;
-    case 122:
-        d.SetBoldTextColour(number);
-        break;
-    case 111:
-        d.SetFont(readFont(value));
-        break;
-    default:
-        break;
-    }
 }
 
 void CTelnetDefList::Complete(CTelnetDef& definition) const

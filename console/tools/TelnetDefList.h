@@ -22,15 +22,17 @@
 
 #include "console/core/SealedSecret.h"
 #include "console/definitions/DefinitionFiles.h"
-#include "console/tools/DefinitionStore.h"
+#include "console/definitions/DefinitionStore.h"
 #include "console/tools/StoredSecret.h"
 #include "console/tools/TelnetDef.h"
 
 namespace tw::tools {
 
-class CTelnetDefList final : public CDefinitionStore<CTelnetDef> {
+class CTelnetDefList final : public definitions::CDefinitionStore<CTelnetDef> {
 public:
     static constexpr const char* kContents = "Telnet Clients";
+    static constexpr definitions::KindInfo kKind { definitions::kTelnetClients, kContents, definitions::KindArea::User,
+        "@C@", definitions::TitleMatch::Exact, definitions::FolderOrder::Store, false, true, 25000, "telnet client" };
 
     // Empty. `services` must outlive the list; `secret` seals the password,
     // `keyText` keys the dialogue lines.
@@ -49,13 +51,11 @@ public:
     void MaskSensitiveReplies();
 
 protected:
-    void WriteEntry(const CTelnetDef& definition, QStringList& lines, qsizetype& index) const override;
-    void ReadEntryLine(CTelnetDef& definition, int code, const QString& value) const override;
     // The dialogue read in its stored form becomes plain lines.
     void Complete(CTelnetDef& definition) const override;
+    QStringList AccessOf(const CTelnetDef& definition) const override { return definition.GetAccessControl(); }
 
 private:
-    SealedSecret m_secret;
     QString m_keyText;
 };
 

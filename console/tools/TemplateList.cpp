@@ -1,54 +1,42 @@
 #include "console/tools/TemplateList.h"
 
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
-#include "console/tools/SortUnique.h"
+#include "console/definitions/SortUnique.h"
 
 #include <algorithm>
 
 namespace tw::tools {
 
-namespace template_list {
-
-constexpr qsizetype kPreSize = 25000;
-
-} // namespace template_list
-
 CTemplateList::CTemplateList(definitions::CDefinitionServices& services)
-    : CDefinitionList(services)
+    : CDefinitionList(services, kKind)
 {
 }
 
-QString CTemplateList::FileName(bool system) const
+QString CTemplateList::FileName() const
 {
-    return GetServices().Files().GetFileName(system ? definitions::kSystemWideTemplates : definitions::kTemplates);
+    return GetServices().Files().GetFileName(
+        Area() == definitions::kSystemArea ? definitions::kSystemWideTemplates : definitions::kTemplates);
 }
 
 bool CTemplateList::Load(bool system, QString& error)
 {
-    QStringList lines;
-    const QString contents = QLatin1StringView(kContents);
-    const bool read = system ? LoadSystemFile(lines, contents, FileName(true), error)
-                             : LoadUserFile(lines, contents, FileName(false), error);
-    if (read)
-        Parse(lines);
-    return read;
+    SetArea(system ? definitions::kSystemArea : definitions::kUserArea);
+    return Load(nullptr, error);
 }
 
 bool CTemplateList::Save(bool system, QString& error)
 {
-    QStringList lines;
-    SerializeAll(lines);
-    const QString contents = QLatin1StringView(kContents);
-    return system ? SaveSystemFile(lines, contents, FileName(true), error)
-                  : SaveUserFile(lines, contents, FileName(false), error);
+    SetArea(system ? definitions::kSystemArea : definitions::kUserArea);
+    return Save(error);
 }
 
 void CTemplateList::SerializeAll(QStringList& lines) const
 {
     lines.clear();
-    lines.resize(template_list::kPreSize);
+    lines.resize(Info().preSize);
     qsizetype index = 0;
-    WriteFileHeader(lines, index, QLatin1StringView(kContents));
+    WriteFileHeader(lines, index, Contents());
     for (const CTemplateDef& entry : m_entries) {
         WriteString(100, entry.GetTitle(), lines, index);
         WriteString(101, entry.GetDescription(), lines, index);
@@ -67,16 +55,20 @@ void CTemplateList::SerializeAll(QStringList& lines) const
         WriteRawLine(QStringLiteral("@T@"), lines, index);
         WriteSeparator(lines, index);
     }
-    WriteFileTrailer(lines, index, QLatin1StringView(kContents));
+    WriteFileTrailer(lines, index, Contents());
     lines.resize(index);
 }
 
-void CTemplateList::Parse(const QStringList& lines)
+bool CTemplateList::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
     m_entries.clear();
     CTemplateDef working;
     CTemplateField field;
-    for (const QString& line : lines) {
+    QStringList titles;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (progress)
+            progress->SetItemPercent(i, lines.size());
+        const QString& line = lines[i];
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line == QLatin1StringView("@F@")) {
@@ -85,6 +77,7 @@ void CTemplateList::Parse(const QStringList& lines)
             continue;
         }
         if (line == QLatin1StringView("@T@")) {
+            titles.append(working.GetTitle());
             m_entries.push_back(working);
             working = CTemplateDef();
             continue;
@@ -121,6 +114,15 @@ void CTemplateList::Parse(const QStringList& lines)
             break;
         }
     }
+    LogLoaded(Contents(), titles);
+    return true;
+}
+
+void CTemplateList::DescribeEntries(QList<definitions::EntryFacts>& facts) const
+{
+    facts.clear();
+    for (const CTemplateDef& entry : m_entries)
+        facts.append({ entry.GetTitle(), entry.GetFolder(), {} });
 }
 
 std::vector<CTemplateDef>::const_iterator CTemplateList::FindEntry(const QString& title) const
@@ -147,7 +149,7 @@ int CTemplateList::GetTitles(QStringList& titles) const
     titles.clear();
     for (const CTemplateDef& entry : m_entries)
         titles.append(entry.GetTitle());
-    SortUnique(titles);
+    definitions::SortUnique(titles);
     return int(titles.size());
 }
 
@@ -156,7 +158,7 @@ int CTemplateList::GetFolders(QStringList& folders) const
     folders.clear();
     for (const CTemplateDef& entry : m_entries)
         folders.append(entry.GetFolder());
-    SortUnique(folders);
+    definitions::SortUnique(folders);
     return int(folders.size());
 }
 

@@ -13,9 +13,10 @@
 // beginning with "#", lines without a blank and unknown codes; "@F@" closes
 // a field, "@T@" a template; what follows the last of them is dropped.
 //
-// Titles are compared exactly. The store has no editor: New and Edit do
-// nothing. UI thread only; no lock.
+// Titles are compared exactly by Find and Remove; TitleExists answers false.
+// The store has no editor: New and Edit do nothing. UI thread only; no lock.
 
+#include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
 #include "console/tools/TemplateDef.h"
 
@@ -26,16 +27,23 @@ namespace tw::tools {
 class CTemplateList final : public definitions::CDefinitionList {
 public:
     static constexpr const char* kContents = "Templates";
+    // The row of the user's kind; the system-wide kind shares it but for its file.
+    static constexpr definitions::KindInfo kKind { definitions::kTemplates, kContents, definitions::KindArea::Both,
+        "@T@", definitions::TitleMatch::Never, definitions::FolderOrder::SortedUnique, false, true, 25000, nullptr };
 
     // Empty. `services` must outlive the list.
     explicit CTemplateList(definitions::CDefinitionServices& services);
 
     // The system-wide file when `system`, else the user's; a missing file is
     // no templates. A failed read leaves the store as it was.
+    using CDefinitionList::Load;
+    using CDefinitionList::Save;
+    // Load and Save in the system-wide area (`system`) or the user's.
     bool Load(bool system, QString& error);
     bool Save(bool system, QString& error);
-    void Parse(const QStringList& lines);
-    void SerializeAll(QStringList& lines) const;
+    bool ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines) override;
+    void SerializeAll(QStringList& lines) const override;
+    void DescribeEntries(QList<definitions::EntryFacts>& facts) const override;
 
     void Add(const CTemplateDef& definition) { m_entries.push_back(definition); }
     // The first template of that title, or null.
@@ -48,19 +56,13 @@ public:
     int GetFolders(QStringList& folders) const;
 
     // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString&) const override { return false; }
     int GetCount() const override { return int(m_entries.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
-    bool New() override { return false; }
-    bool Edit(const QString&) override { return false; }
-    bool CheckAll(int) override { return true; }
-    // Sorted (case sensitive), each title once.
     int GetTitles(QStringList& titles) const override;
 
+protected:
+    QString FileName() const override;
+
 private:
-    QString FileName(bool system) const;
     std::vector<CTemplateDef>::const_iterator FindEntry(const QString& title) const;
 
     std::vector<CTemplateDef> m_entries;

@@ -158,8 +158,8 @@ TEST(AccessProfileTest, ShortStringsGetTheDefaultTail)
     const QString tail = QStringLiteral("11111000000");
     const QString masterTail = QStringLiteral("11111111000");
     for (const bool master : { false, true }) {
-        CAccessProfiles parsed(fixed.Services());
-        parsed.Parse(lines, master);
+        CAccessProfiles parsed(fixed.Services(), master ? definitions::kMasterProfiles : definitions::kUserProfiles);
+        parsed.ParseLines(nullptr, lines);
         ASSERT_EQ(parsed.GetCount(), 1);
         EXPECT_EQ(parsed.GetAt(0).GetPrivilegeString(), QString(90, QLatin1Char('0')) + (master ? masterTail : tail));
         EXPECT_EQ(parsed.GetAt(0).GetTokens(), QStringList { QStringLiteral("T1") });
@@ -251,7 +251,7 @@ TEST_F(AccessProfilesServerTest, ProfilesRoundTripAndAHandEditedOneIsDropped)
     ASSERT_TRUE(profiles.Save(error)) << error.toStdString();
 
     CAccessProfiles readBack(m_services);
-    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
     ASSERT_EQ(readBack.GetCount(), 2);
     EXPECT_EQ(readBack.GetAt(0), all);
     EXPECT_EQ(readBack.GetAt(1), some);
@@ -264,7 +264,7 @@ TEST_F(AccessProfilesServerTest, ProfilesRoundTripAndAHandEditedOneIsDropped)
     ASSERT_GT(privileges, 0);
     lines[privileges] = QStringLiteral("101 : ") + QString(101, QLatin1Char('1'));
     WriteAreaFile(kSystemArea, QStringLiteral("User Profiles.txt"), lines);
-    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
     EXPECT_EQ(readBack.GetCount(), 1);
     EXPECT_FALSE(readBack.Exists(QStringLiteral("Operators")));
     EXPECT_EQ(m_log->WithTitle(QStringLiteral("Account Profiles")).size(), 1u);

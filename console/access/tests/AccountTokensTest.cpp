@@ -195,7 +195,7 @@ TEST_F(AccountTokensStoreTest, BackupTwiceOnOneDayAndKeepOnly)
 
 TEST_F(AccountTokensStoreTest, ParsingFollowsTheMarkers)
 {
-    m_tokens.Parse(
+    m_tokens.ParseLines(nullptr,
         { QStringLiteral("303 NoId"), QStringLiteral("305 "), QStringLiteral("102 K"), QStringLiteral("104 text|A|B"),
             QStringLiteral("105 0"), QStringLiteral("202 V"), QStringLiteral("@L@"), QStringLiteral("@K@"),
             QStringLiteral("@T@"), QStringLiteral("303 Open"), QStringLiteral("102 K"), QStringLiteral("@K@") });
@@ -218,7 +218,7 @@ TEST_F(AccountTokensStoreTest, TheSampleIsWrittenAsItsLines)
     token.AddKey(queues);
     m_tokens.Add(token);
     QStringList lines;
-    m_tokens.Save(lines);
+    m_tokens.SerializeAll(lines);
     const QStringList block = { QStringLiteral("303 Printer rights"), QStringLiteral("305 PRINTERS"),
         QStringLiteral("#"), QStringLiteral("102 Queues"), QStringLiteral("104 |Printers"), QStringLiteral("101 1"),
         QStringLiteral("105 1"), QStringLiteral("106 1"), QStringLiteral("#"), QStringLiteral("202 Main"),
@@ -240,10 +240,10 @@ TEST_F(AccountTokensServerTest, TokensRoundTripThroughTheServer)
     empty.SetTitle(QStringLiteral("Empty \u00e9"));
     tokens.Add(empty);
     QString error;
-    ASSERT_TRUE(tokens.SaveAs(error)) << error.toStdString();
+    ASSERT_TRUE(tokens.Save(error)) << error.toStdString();
 
     CAccountTokens readBack(m_services);
-    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
     EXPECT_TRUE(readBack.IsValid());
     ASSERT_EQ(readBack.GetCount(), 2);
     EXPECT_TRUE(readBack.GetAt(0).IsEqual(Printers()));

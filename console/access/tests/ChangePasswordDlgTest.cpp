@@ -65,7 +65,7 @@ TEST_F(ChangePasswordDlgTest, AFailureKeepsTheDialogOpenAndSuccessWritesTheAccou
 
     CUserAccounts accounts(m_services);
     QString error;
-    ASSERT_TRUE(accounts.Load(error)) << error.toStdString();
+    ASSERT_TRUE(accounts.Load(nullptr, error)) << error.toStdString();
     EXPECT_TRUE(accounts.CheckPassword(QStringLiteral("ann"), QStringLiteral("n\u00e9w pass")));
 }
 

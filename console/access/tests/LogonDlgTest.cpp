@@ -99,7 +99,7 @@ protected:
     {
         CUserAccounts accounts(m_services);
         QString error;
-        EXPECT_TRUE(accounts.Load(error)) << error.toStdString();
+        EXPECT_TRUE(accounts.Load(nullptr, error)) << error.toStdString();
         const CUserAccount* found = accounts.FindAccount(name);
         return found != nullptr ? *found : CUserAccount();
     }
@@ -270,7 +270,7 @@ TEST_F(LogonDlgTest, AnExpiredPasswordLeadsIntoThePasswordChange)
     EXPECT_EQ(m_session.GetUserName(), QStringLiteral("ann"));
     CUserAccounts accounts(m_services);
     QString error;
-    ASSERT_TRUE(accounts.Load(error));
+    ASSERT_TRUE(accounts.Load(nullptr, error));
     EXPECT_TRUE(accounts.CheckPassword(QStringLiteral("ann"), QStringLiteral("new pass")));
     EXPECT_FALSE(accounts.FindAccount(QStringLiteral("ann"))->GetMustChangePassword());
 }

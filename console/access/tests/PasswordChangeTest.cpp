@@ -75,7 +75,7 @@ TEST_F(PasswordChangeTest, AChangedPasswordIsWrittenBack)
 
     CUserAccounts accounts(m_services);
     QString error;
-    ASSERT_TRUE(accounts.Load(error)) << error.toStdString();
+    ASSERT_TRUE(accounts.Load(nullptr, error)) << error.toStdString();
     const CUserAccount* ann = accounts.FindAccount(QStringLiteral("ann"));
     ASSERT_NE(ann, nullptr);
     EXPECT_TRUE(accounts.CheckPassword(QStringLiteral("ann"), QStringLiteral("old4")));

@@ -32,7 +32,7 @@ TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
     accounts.Add(ann);
     QString error;
     ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
-    ASSERT_TRUE(accounts.Load(error)) << error.toStdString();
+    ASSERT_TRUE(accounts.Load(nullptr, error)) << error.toStdString();
 
     CPasswordOptionsDlg dialog(nullptr, *accounts.FindAccount(QStringLiteral("ann")));
     dialog.show();
@@ -61,7 +61,7 @@ TEST_F(PasswordOptionsDlgTest, ThePolicyIsEditedAndWrittenBack)
     accounts.Replace(QStringLiteral("ann"), changed);
     ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
     CUserAccounts readBack(m_services);
-    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
     const CUserAccount* stored = readBack.FindAccount(QStringLiteral("ann"));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->GetLockoutAfter(), 12u);

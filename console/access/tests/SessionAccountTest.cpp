@@ -58,7 +58,7 @@ protected:
             tokens.Add(token);
         }
         QString error;
-        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error) && tokens.SaveAs(error)) << error.toStdString();
+        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error) && tokens.Save(error)) << error.toStdString();
         m_log.reset(); // the old capture unregisters before the new one registers
         m_log = std::make_unique<tw::test::LogCapture>();
     }

@@ -44,7 +44,7 @@ TEST_F(UserAccountsServerTest, AccountsRoundTripThroughTheServer)
     EXPECT_FALSE(ReadAreaFile(kSystemArea, FileName()).isEmpty());
 
     CUserAccounts readBack(m_services);
-    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
     ASSERT_EQ(readBack.GetCount(), 2);
     EXPECT_EQ(readBack.GetAt(0), accounts.GetAt(0));
     EXPECT_EQ(readBack.GetAt(1), accounts.GetAt(1));
@@ -69,7 +69,7 @@ TEST_F(UserAccountsServerTest, AHandEditedAccountIsDroppedWithALogLine)
 
     CUserAccounts readBack(m_services);
     QString error;
-    ASSERT_TRUE(readBack.Load(error)) << error.toStdString();
+    ASSERT_TRUE(readBack.Load(nullptr, error)) << error.toStdString();
     QStringList names;
     readBack.GetTitles(names);
     EXPECT_EQ(names, QStringList { QStringLiteral("kept") });
@@ -99,7 +99,7 @@ TEST(UserAccountsTest, LookUpsIgnoreCaseTheSerializerDoesNot)
     QStringList lines;
     accounts.Serialize({ QStringLiteral("ann"), QStringLiteral("Bob") }, lines);
     CUserAccounts parsed(fixed.Services());
-    parsed.Parse(lines);
+    parsed.ParseLines(nullptr, lines);
     EXPECT_EQ(parsed.GetLoadedNames(), QStringList { QStringLiteral("Bob") });
 
     CUserAccount changed = normal;

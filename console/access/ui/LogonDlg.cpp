@@ -390,7 +390,7 @@ bool CLogonDlg::DoLogon()
         return false;
     }
     CUserAccounts accounts(m_services.definitions);
-    accounts.Parse(lines);
+    accounts.ParseLines(nullptr, lines);
     if (m_trusted && m_options.become && !LauncherMayBecome(accounts))
         m_trusted = false;
 
@@ -462,7 +462,7 @@ bool CLogonDlg::CheckAccount(CUserAccounts& accounts)
         // the count on the list as it now stands.
         CUserAccounts current(m_services.definitions);
         QString error;
-        if (current.Load(error)) {
+        if (current.Load(nullptr, error)) {
             if (const CUserAccount* stored = current.FindAccount(m_userName); stored != nullptr) {
                 CUserAccount cleared = *stored;
                 cleared.ClearFailedLogons();

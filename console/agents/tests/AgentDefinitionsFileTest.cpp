@@ -105,7 +105,7 @@ TEST_F(AgentDefinitionsFileTest, SavedFilesHoldExactlyTheseLines)
 
     CProxyServers proxies(m_services, *m_client, m_session);
     CAgentDefinitions loaded(m_services, *m_client, m_session, proxies, m_settings);
-    ASSERT_TRUE(loaded.Load(error)) << error.toStdString();
+    ASSERT_TRUE(loaded.Load(nullptr, error)) << error.toStdString();
     EXPECT_TRUE(loaded.IsLoaded());
     ASSERT_EQ(loaded.GetAgentCount(), 2);
     EXPECT_EQ(loaded.GetAgentAt(0), m_agents.GetAgentAt(0));
@@ -122,7 +122,7 @@ TEST_F(AgentDefinitionsFileTest, MissingFilesLoadAsEmptyLists)
     m_agents.AddAgentFields(QStringLiteral("old"), {}, {}, {}, {}, {}, true, true, 5);
     m_proxies.AddFields(QStringLiteral("old"), {}, {}, {}, {});
     QString error;
-    EXPECT_TRUE(m_agents.Load(error)) << error.toStdString();
+    EXPECT_TRUE(m_agents.Load(nullptr, error)) << error.toStdString();
     EXPECT_TRUE(m_agents.IsLoaded());
     EXPECT_EQ(m_agents.GetCount(), 0);
     EXPECT_EQ(m_proxies.GetCount(), 0);
@@ -133,7 +133,7 @@ TEST_F(AgentDefinitionsFileTest, AViewerReadsAndWritesTheBaseAccountsFileThrough
     StoreBaseDefinitions();
     LogOnAs(QStringLiteral("viewer"));
     QString error;
-    ASSERT_TRUE(m_agents.Load(error)) << error.toStdString();
+    ASSERT_TRUE(m_agents.Load(nullptr, error)) << error.toStdString();
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("viewer")) << "switched back after the read";
     EXPECT_EQ(m_session.GetUserName(), QStringLiteral("viewer"));
     ASSERT_EQ(m_agents.GetAgentCount(), 3);
@@ -156,7 +156,7 @@ TEST_F(AgentDefinitionsFileTest, AnEmptyAgentFilterKeepsEveryAgentAndTheGroupFil
     SaveAccounts(QStringLiteral("  "));
     QString error;
     LogOnAs(QStringLiteral("viewer"));
-    ASSERT_TRUE(m_agents.Load(error)) << error.toStdString();
+    ASSERT_TRUE(m_agents.Load(nullptr, error)) << error.toStdString();
     EXPECT_EQ(m_agents.GetEnabledAgentNames(),
         (QStringList { QStringLiteral("web1"), QStringLiteral("db1"), QStringLiteral("db2") }));
     EXPECT_EQ(EnabledGroups(), QStringList { QStringLiteral("prod") });
@@ -166,7 +166,7 @@ TEST_F(AgentDefinitionsFileTest, ASecondAgentOfAHiddenTitleIsHiddenToo)
 {
     LogOnAs(QStringLiteral("viewer"));
     const QStringList lines = tw::test::Texts({ "101 : db9", "@S", "101 : db9", "@S", "101 : web9", "@S" });
-    m_agents.Parse(lines);
+    m_agents.ParseLines(nullptr, lines);
     ASSERT_EQ(m_agents.GetAgentCount(), 3);
     EXPECT_EQ(m_agents.GetEnabledAgentNames(), QStringList { QStringLiteral("web9") });
 }
@@ -176,10 +176,10 @@ TEST_F(AgentDefinitionsFileTest, AFailedReadLeavesTheListsEmptyAndIsReported)
     QString error;
     m_proxies.AddFields(QStringLiteral("Gate"), {}, {}, {}, {});
     ASSERT_TRUE(m_agents.Save(error)) << error.toStdString();
-    ASSERT_TRUE(m_agents.Load(error));
+    ASSERT_TRUE(m_agents.Load(nullptr, error));
     m_agents.AddAgentFields(QStringLiteral("kept"), {}, {}, {}, {}, {}, true, true, 5);
     m_bed.Server().Stop();
-    EXPECT_FALSE(m_agents.Load(error));
+    EXPECT_FALSE(m_agents.Load(nullptr, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(m_agents.IsLoaded()) << "an empty list that is not the server's";
     EXPECT_EQ(m_agents.GetCount(), 0);
@@ -197,7 +197,7 @@ TEST_F(AgentDefinitionsFileTest, AProxyListThatCannotBeReadOrWrittenIsReported)
     ASSERT_TRUE(QFile::remove(proxies));
     ASSERT_TRUE(QDir().mkpath(proxies));
 
-    EXPECT_FALSE(m_agents.Load(error));
+    EXPECT_FALSE(m_agents.Load(nullptr, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(m_agents.IsLoaded());
     EXPECT_EQ(m_agents.GetAgentCount(), 1) << "the agents were read";

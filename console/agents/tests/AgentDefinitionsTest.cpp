@@ -37,7 +37,7 @@ TEST_F(AgentDefinitionsTest, ParsingToleratesOddLinesAndCarriesUntitledBlocksOve
         "201 : ", "202 : a", "@G", // no name: carried over
         "201 : late", "202 : off", "@G", //
     });
-    m_agents.Parse(lines);
+    m_agents.ParseLines(nullptr, lines);
     ASSERT_EQ(m_agents.GetAgentCount(), 4);
     const CAgentDefinition& a = m_agents.GetAgentAt(0);
     EXPECT_EQ(a.GetTitle(), QStringLiteral("a"));
@@ -71,8 +71,8 @@ TEST_F(AgentDefinitionsTest, ListsGrowPastAHundredAndStartAgainAfterClearAll)
         m_agents.AddGroupFields(QStringLiteral("group %1").arg(i), { QStringLiteral("agent %1").arg(i) }, true);
     EXPECT_EQ(m_agents.GetCount(), 400);
     QStringList lines;
-    m_agents.Serialize(lines);
-    m_agents.Parse(lines);
+    m_agents.SerializeAll(lines);
+    m_agents.ParseLines(nullptr, lines);
     ASSERT_EQ(m_agents.GetAgentCount(), 250);
     ASSERT_EQ(m_agents.GetGroupCount(), 150);
     EXPECT_EQ(m_agents.IndexOf(QStringLiteral("agent 249")), 249);

@@ -34,7 +34,7 @@ TEST_F(ProxyServersTest, ParsingCarriesUntitledBlocksOverAndKeepsOddProxies)
         "102 : second",
         "@P",
     });
-    m_proxies.Parse(lines);
+    m_proxies.ParseLines(nullptr, lines);
     ASSERT_EQ(m_proxies.GetCount(), 3);
     const CProxyServer& outer = m_proxies.GetAt(0);
     EXPECT_EQ(outer.GetTitle(), QStringLiteral("Outer : 1"));
@@ -52,9 +52,9 @@ TEST_F(ProxyServersTest, ParsingCarriesUntitledBlocksOverAndKeepsOddProxies)
     EXPECT_EQ(titles, (QStringList { QStringLiteral("Outer : 1"), QStringLiteral("Inner"), QStringLiteral("Inner") }));
 
     QStringList written;
-    m_proxies.Serialize(written);
+    m_proxies.SerializeAll(written);
     CProxyServers again(m_services, *m_client, m_session);
-    again.Parse(written);
+    again.ParseLines(nullptr, written);
     ASSERT_EQ(again.GetCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(again.GetAt(i), m_proxies.GetAt(i));
@@ -73,7 +73,7 @@ TEST_F(ProxyServersTest, AViewerReadsAndWritesTheOneSystemWideList)
     ASSERT_TRUE(m_agents.Save(error)) << error.toStdString();
     LogOnAs(QStringLiteral("viewer"));
     m_proxies.ClearAll();
-    ASSERT_TRUE(m_agents.Load(error)) << error.toStdString();
+    ASSERT_TRUE(m_agents.Load(nullptr, error)) << error.toStdString();
     ASSERT_EQ(m_proxies.GetCount(), 1);
     EXPECT_EQ(m_proxies.GetAt(0).GetTitle(), QStringLiteral("Gate"));
     m_proxies.AddFields(QStringLiteral("Relay"), {}, {}, QStringLiteral("Gate"), {});

@@ -73,6 +73,9 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(definitions::GetIncludeFiles()->GetCount(), 0);
             EXPECT_FALSE(definitions::GetIncludeFiles()->IsLoaded());
             EXPECT_FALSE(definitions::GetDefinitionFiles().GetCacheMode());
+            for (const definitions::DefinitionKindRow& row : definitions::DefinitionKindTable())
+                EXPECT_NE(services.definitionStores().Find(row.info.kind), nullptr) << row.info.contents;
+            EXPECT_EQ(services.definitionStores().Entries().size(), definitions::DefinitionKindTable().size());
         }
         EXPECT_EQ(serviceRoot().console, nullptr);
         EXPECT_EQ(serviceRoot().diagnosticLog, nullptr);

@@ -77,7 +77,7 @@ QStringList makeFile(CCusDspList& list, int count, int lines)
     for (int i = 0; i < count; ++i)
         list.Add(makeDisplay(i, lines));
     QStringList file;
-    list.BuildFile(file);
+    list.SerializeAll(file);
     return file;
 }
 
@@ -102,7 +102,7 @@ struct Fixture {
         CCusDspList one(services, resolver);
         const QStringList large = makeFile(one, 1, kLargeLines);
         CCusDspList parsed(services, resolver);
-        parsed.LoadFromLines(nullptr, large);
+        parsed.ParseLines(nullptr, large);
         largeEntry = parsed.GetAt(0);
         largeText = largeEntry.GetRawText();
     }

@@ -21,13 +21,13 @@ protected:
         for (const CCusDspDef& display : displays)
             list.Add(display);
         QStringList lines;
-        list.BuildFile(lines);
+        list.SerializeAll(lines);
         return lines;
     }
     // The first display of body lines, fully loaded.
     CCusDspDef LoadBody(const QStringList& body)
     {
-        m_list.LoadFromLines(nullptr, body);
+        m_list.ParseLines(nullptr, body);
         EXPECT_EQ(m_list.GetCount(), 1);
         if (m_list.GetCount() < 1)
             return CCusDspDef();
@@ -60,7 +60,7 @@ TEST_F(CusDspFileTest, RoundTripThroughTheFile)
         = { test::SampleDisplay(QStringLiteral("Disks")), test::SampleDisplay(u(u"Dienste \u00fc\u65e5")), plain };
     const QStringList lines = FileOf(originals);
 
-    m_list.LoadFromLines(nullptr, lines);
+    m_list.ParseLines(nullptr, lines);
     ASSERT_EQ(m_list.GetCount(), 3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -74,14 +74,14 @@ TEST_F(CusDspFileTest, RoundTripThroughTheFile)
     EXPECT_TRUE(m_list.GetAt(0).GetMenu(1).GetPreserveMenu());
 
     QStringList again;
-    m_list.BuildFile(again);
+    m_list.SerializeAll(again);
     EXPECT_EQ(again, lines);
 }
 
 TEST_F(CusDspFileTest, ParsingLeavesOnlyTheHeaderUntilLoadFull)
 {
     const CCusDspDef original = test::SampleDisplay(QStringLiteral("Disks"));
-    m_list.LoadFromLines(nullptr, FileOf({ original }));
+    m_list.ParseLines(nullptr, FileOf({ original }));
     ASSERT_EQ(m_list.GetCount(), 1);
     CCusDspDef& entry = m_list.GetAt(0);
 
@@ -256,7 +256,7 @@ TEST_F(CusDspFileTest, EmptiedOptionScriptsAndFieldOrders)
 
 TEST_F(CusDspFileTest, ListRows)
 {
-    m_list.LoadFromLines(nullptr,
+    m_list.ParseLines(nullptr,
         { QStringLiteral("# header"), QStringLiteral("101 One"), QStringLiteral("201 Size"), QStringLiteral("@D@"),
             QString(), QStringLiteral("#"), QStringLiteral("@D@"), QStringLiteral("101 Two"),
             QStringLiteral("201 Size"), QStringLiteral("201 Name"), QStringLiteral("@D@"),

@@ -87,7 +87,7 @@ void BM_ParseIncludeFiles(benchmark::State& state)
     makeStore(services).SerializeAll(lines);
     for (auto _ : state) {
         CIncludeFiles store(services);
-        store.Parse(nullptr, lines);
+        store.ParseLines(nullptr, lines);
         benchmark::DoNotOptimize(store.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * kEntries);

@@ -17,30 +17,27 @@
 namespace tw::definitions {
 namespace definition_list_test {
 
-// A list of no entries whose product header can be switched.
+// A list of no entries, with or without the product header.
 class PlainList final : public CDefinitionList {
 public:
+    static constexpr KindInfo kPlain { kChanges, "Plain", KindArea::User, "@", TitleMatch::Exact, FolderOrder::Store,
+        false, true, 0, nullptr };
+    static constexpr KindInfo kWithProduct { kChanges, "Plain", KindArea::User, "@", TitleMatch::Exact,
+        FolderOrder::Store, true, true, 0, nullptr };
+
     PlainList(CDefinitionServices& services, bool productHeader)
-        : CDefinitionList(services)
-        , m_productHeader(productHeader)
+        : CDefinitionList(services, productHeader ? kWithProduct : kPlain)
     {
     }
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString&) const override { return false; }
     int GetCount() const override { return 0; }
-    bool HasProductHeader() const override { return m_productHeader; }
-    void ResetEntries() override { }
-    bool New() override { return false; }
-    bool Edit(const QString&) override { return false; }
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override
     {
         titles.clear();
         return 0;
     }
-
-private:
-    bool m_productHeader;
+    bool ParseLines(DefinitionLoadProgress*, const QStringList&) override { return true; }
+    void SerializeAll(QStringList& lines) const override { lines.clear(); }
+    void DescribeEntries(QList<EntryFacts>& facts) const override { facts.clear(); }
 };
 
 class DefinitionListTest : public ::testing::Test {

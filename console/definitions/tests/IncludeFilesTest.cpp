@@ -51,7 +51,7 @@ TEST_F(IncludeFilesTest, BlocksWithoutATitleOrAClosingMarkAreDropped)
 {
     CIncludeFiles store(m_services);
     EXPECT_FALSE(store.IsLoaded());
-    ASSERT_TRUE(store.Parse(nullptr,
+    ASSERT_TRUE(store.ParseLines(nullptr,
         parseable({ QStringLiteral("101 Common"), QStringLiteral("102 sub common { 1 }"), QStringLiteral("@"),
             QStringLiteral("101 "), QStringLiteral("102 orphan"), QStringLiteral("@"), QStringLiteral("101 Unclosed"),
             QStringLiteral("102 lost") })));
@@ -64,7 +64,7 @@ TEST_F(IncludeFilesTest, BlocksWithoutATitleOrAClosingMarkAreDropped)
 TEST_F(IncludeFilesTest, FieldValuesAreEverythingAfterTheFirstBlank)
 {
     CIncludeFiles store(m_services);
-    store.Parse(nullptr,
+    store.ParseLines(nullptr,
         parseable({ QStringLiteral("101 Two  words"), QStringLiteral("102     four blanks"), QStringLiteral("102 "),
             QStringLiteral("102"), QStringLiteral("102 # not a comment"), QStringLiteral("103 Everyone:Execute"),
             QStringLiteral("999 unknown"), QStringLiteral("#102 comment"), QString(), QStringLiteral("@") }));
@@ -86,7 +86,7 @@ TEST_F(IncludeFilesTest, WhatIsWrittenIsReadBackAndChecksOut)
     EXPECT_TRUE(lines.contains(QStringLiteral("#{{PRODUCT:Include Files")));
 
     CIncludeFiles readBack(m_services);
-    readBack.Parse(nullptr, lines);
+    readBack.ParseLines(nullptr, lines);
     EXPECT_EQ(readBack.GetEntries(), store.GetEntries());
 }
 
@@ -108,7 +108,7 @@ TEST_F(IncludeFilesTest, TitlesMatchInAnyCaseButSelectionIsExact)
     QStringList lines;
     store.SerializeSome({ QStringLiteral("COMMON") }, lines, QStringLiteral("Exported"));
     CIncludeFiles selected(m_services);
-    selected.Parse(nullptr, lines);
+    selected.ParseLines(nullptr, lines);
     EXPECT_EQ(selected.GetCount(), 0);
     EXPECT_TRUE(lines.contains(QStringLiteral("#{{PRODUCT:Exported")));
 
@@ -167,7 +167,7 @@ TEST_F(IncludeFilesTest, EveryLineIsReportedBeforeItIsRead)
         QList<QPair<qsizetype, qsizetype>> calls;
     } recorder;
     CIncludeFiles store(m_services);
-    store.Parse(&recorder, { QStringLiteral("101 a"), QStringLiteral("@"), QStringLiteral("#") });
+    store.ParseLines(&recorder, { QStringLiteral("101 a"), QStringLiteral("@"), QStringLiteral("#") });
     EXPECT_EQ(recorder.calls, (QList<QPair<qsizetype, qsizetype>> { { 0, 3 }, { 1, 3 }, { 2, 3 } }));
 }
 

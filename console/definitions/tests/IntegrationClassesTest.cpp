@@ -52,7 +52,7 @@ TEST_F(IntegrationClassesTest, ClassesRoundTripThroughTheServerWithRoutinesInOrd
 TEST_F(IntegrationClassesTest, ClassesAndRoutinesWithoutTheirEndMarkersAreDropped)
 {
     CIntegrationClasses store(m_services);
-    store.Parse(nullptr,
+    store.ParseLines(nullptr,
         { QStringLiteral("101 Kept"), QStringLiteral("201 Lost routine"), QStringLiteral("202 x"),
             QStringLiteral("201 Kept routine"), QStringLiteral("@R@"), QStringLiteral("999 unknown"),
             QStringLiteral("@C@"), QStringLiteral("102 no name"), QStringLiteral("@C@"), QStringLiteral("101 Unended"),

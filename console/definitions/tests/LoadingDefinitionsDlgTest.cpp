@@ -98,7 +98,7 @@ TEST_F(LoadingDefinitionsDlgTest, ALongFileMovesTheItemBarAtMost101Times)
         m_itemMoves.clear();
         m_dialog.SetItemPos(0);
         m_itemMoves.clear();
-        store.Parse(&m_dialog, lines);
+        store.ParseLines(&m_dialog, lines);
         EXPECT_EQ(store.GetCount(), 25000);
         EXPECT_LE(m_itemMoves.count(), 101);
         EXPECT_GE(m_itemMoves.count(), 99);

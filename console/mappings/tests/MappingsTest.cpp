@@ -123,11 +123,11 @@ TEST_F(MappingsTest, TheLibraryListKeepsOnlyPrefixedLinesAndRoundTrips)
 {
     CLibraryList libraries(m_services);
     QString error;
-    ASSERT_TRUE(libraries.Load(error)) << error.toStdString();
+    ASSERT_TRUE(libraries.Load(nullptr, error)) << error.toStdString();
     EXPECT_EQ(libraries.GetNames(),
         (QStringList { QStringLiteral("{Library} Tools"), QStringLiteral("{Library} ../Escape") }));
     QStringList lines;
-    libraries.Serialize(lines);
+    libraries.SerializeAll(lines);
     EXPECT_TRUE(lines.first().startsWith(QLatin1Char('#')));
     EXPECT_TRUE(lines.last().startsWith(QLatin1StringView("#{{CHECKSUM:")));
     lines.insert(lines.size() - 4, QStringLiteral("#{Library} Commented"));
@@ -135,7 +135,7 @@ TEST_F(MappingsTest, TheLibraryListKeepsOnlyPrefixedLinesAndRoundTrips)
     lines.insert(lines.size() - 4, QStringLiteral("{Library} Late"));
     WriteAreaFile(kSystemArea, QStringLiteral("Libraries.txt"), lines);
     CLibraryList again(m_services);
-    ASSERT_TRUE(again.Load(error));
+    ASSERT_TRUE(again.Load(nullptr, error));
     EXPECT_EQ(again.GetNames(),
         (QStringList { QStringLiteral("{Library} Tools"), QStringLiteral("{Library} ../Escape"),
             QStringLiteral("{Library} Late") }));
@@ -230,7 +230,7 @@ TEST_F(MappingsTest, AReloadLoadsTheMappedKindsAddsTheConfigurationBitsAndMarksC
         display.SetTitle(QStringLiteral("Disks"));
         displays.Add(display);
         QStringList lines;
-        displays.BuildFile(lines);
+        displays.SerializeAll(lines);
         WriteOwnerFile(QStringLiteral("bob"), m_services.Files().GetFileName(kCustomDisplayDefinitions), lines);
     }
     WriteAreaFile(
@@ -321,7 +321,7 @@ TEST_F(MappingsTest, SavingDefinitionsWritesTheOwnersFileAndRereadsIt)
     EXPECT_EQ(tools.GetDosCommands().GetCount(), 1);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
     tools::CDosCommandList stored(m_services);
-    stored.Parse(
+    stored.ParseLines(
         nullptr, ReadOwnerFile(QStringLiteral("{Library} Tools"), m_services.Files().GetFileName(kDosCommands)));
     EXPECT_EQ(stored.GetCount(), 1);
 

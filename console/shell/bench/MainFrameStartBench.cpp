@@ -132,7 +132,7 @@ public:
     bool StartUp()
     {
         QString error;
-        if (!m_services.agentDefinitions().Load(error))
+        if (!m_services.agentDefinitions().Load(nullptr, error))
             return false;
         shell::CMainFrame frame(
             shell::MainFrameContext { m_services, m_absent.Neighbours(), m_commandLine, m_instance, m_tray, false });

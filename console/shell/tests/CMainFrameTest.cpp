@@ -391,7 +391,7 @@ TEST_F(CMainFrameTest, AFirstStartDefinesTheLocalAgentOnlyWhereItsServiceIsInsta
     unit.displayName = unit.serviceName;
 
     QString error;
-    ASSERT_TRUE(agents.Load(error)) << error.toStdString();
+    ASSERT_TRUE(agents.Load(nullptr, error)) << error.toStdString();
     makeFrame()->CreateLocalAgentDefinitions();
     EXPECT_TRUE(StoredAgentLines(m_services).isEmpty()) << "no agent service here";
 

@@ -70,9 +70,7 @@ bool AbsentNeighbours::OpenDatabase(Database database)
 bool AbsentNeighbours::LoadStore(Store store)
 {
     static constexpr std::array<const char*, StoreCount> kNames
-        = { "The favourites", "The alarm definitions", "The filter definitions", "The saved displays", "The sessions",
-              "The report definitions", "The tasks", "The service display configurations",
-              "The automated report configurations", "The GSM address book", "The trending definitions" };
+        = { "The favourites", "The GSM address book", "The trending definitions" };
     missing(QString::fromLatin1(kNames[std::size_t(store)]));
     return false;
 }

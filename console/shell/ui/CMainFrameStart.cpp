@@ -345,31 +345,16 @@ void CMainFrame::LoadDefinitions()
     const std::uint32_t logons = client.RegGetInt(QStringLiteral("Logon count"), 0);
     startup.LoadStore(StartupServices::Favourites);
     const QString location = QStringLiteral("User: ") + m_services.sessionAccount().GetUserName();
-    QString error;
-    // Each load, then the change mark of its kind: the mark is consumed, its
-    // answer not needed.
-    const auto load = [&](const char* text, std::uint32_t changeType, const std::function<void()>& loader) {
+    // Each kind of the table in its order, then its change mark: the mark is
+    // consumed, its answer not needed.
+    for (definitions::DefinitionStores::Entry& kind : m_services.definitionStores().Entries()) {
         if (m_splash != nullptr)
-            m_splash->SetText(QString::fromLatin1(text));
-        loader();
-        if (changeType != 0)
-            (void)client.HasLibraryChanged(changeType, location);
-    };
-    const auto owned = [&](StartupServices::Store store) { return [&startup, store] { startup.LoadStore(store); }; };
-    load("Loading alarms...", 6, owned(StartupServices::AlarmDefinitions));
-    load("Loading filters...", 1, owned(StartupServices::FilterDefinitions));
-    load("Loading saved displays...", 5, owned(StartupServices::SavedDisplays));
-    load("Loading custom displays...", 2, [&] { m_services.customDisplays().Load(nullptr, error); });
-    load("Loading sessions...", 3, owned(StartupServices::Sessions));
-    load("Loading file definitions...", 10, [&] { m_services.includeFiles().Load(nullptr, error); });
-    load("Loading integration classes...", 11, [&] { m_services.integrationClasses().Load(nullptr, error); });
-    load("Loading reports...", 9, owned(StartupServices::ReportDefinitions));
-    load("Loading tasks...", 7, owned(StartupServices::Tasks));
-    load("Loading DOS commands...", 18, [&] { m_services.dosCommands().Load(nullptr, error); });
-    load("Loading telnet clients...", 13, [&] { m_services.telnetClients().Load(nullptr, error); });
-    load("Loading remote desktops...", 17, [&] { m_services.remoteDesktops().Load(nullptr, error); });
-    load("Loading service displays...", 20, owned(StartupServices::ServiceDisplayConfigurations));
-    load("Loading automated reports...", 0, owned(StartupServices::AutomatedReportConfigurations));
+            m_splash->SetText(QString::fromLatin1(kind.row.splashText));
+        QString error;
+        (void)kind.store->Load(nullptr, error);
+        if (kind.row.startMark != 0)
+            (void)client.HasLibraryChanged(kind.row.startMark, location);
+    }
     client.RegSetInt(QStringLiteral("Logon count"), logons + 1);
 }
 

@@ -69,14 +69,6 @@ public:
     // The stores the start-up loads that the console's services do not hold.
     enum Store {
         Favourites,
-        AlarmDefinitions,
-        FilterDefinitions,
-        SavedDisplays,
-        Sessions,
-        ReportDefinitions,
-        Tasks,
-        ServiceDisplayConfigurations,
-        AutomatedReportConfigurations,
         GsmAddressBook,
         TrendingDefinitions,
         StoreCount,

@@ -118,7 +118,7 @@ void CSecClientApp::PrepareSession()
     m_services->applicationState().SetCentralStorage(true);
     // A failure is logged by the load and does not stop the start-up.
     QString error;
-    m_services->agentDefinitions().Load(error);
+    m_services->agentDefinitions().Load(nullptr, error);
 }
 
 void CSecClientApp::EndCentralStorage()

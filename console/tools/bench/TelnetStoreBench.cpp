@@ -45,7 +45,7 @@ void BM_TelnetStoreRoundTrip(benchmark::State& state)
     for (auto _ : state) {
         QStringList lines;
         list.SerializeAll(lines);
-        read.Parse(nullptr, lines);
+        read.ParseLines(nullptr, lines);
         benchmark::DoNotOptimize(read.GetCount());
     }
 }

@@ -48,7 +48,7 @@ TEST_F(DosCommandListTest, EntryWritesTheListedLinesAndReadsBackEqual)
     EXPECT_EQ(lines.mid(first, expected.size()), expected);
 
     CDosCommandList read(m_fixed.Services());
-    read.Parse(nullptr, lines);
+    read.ParseLines(nullptr, lines);
     ASSERT_EQ(read.GetCount(), 1);
     EXPECT_EQ(read.GetAt(0), d);
 }
@@ -61,7 +61,8 @@ TEST_F(DosCommandListTest, DefaultsAndWaitValuesReadBack)
     };
     const Row rows[] = { { "106 0", false }, { "106 5", true }, { "106 x", false }, { "106", false } };
     for (const Row& row : rows) {
-        m_list.Parse(nullptr, { QString::fromLatin1(row.waitLine), QStringLiteral("105 T"), QStringLiteral("@C@") });
+        m_list.ParseLines(
+            nullptr, { QString::fromLatin1(row.waitLine), QStringLiteral("105 T"), QStringLiteral("@C@") });
         ASSERT_EQ(m_list.GetCount(), 1);
         EXPECT_EQ(m_list.GetAt(0).GetWait(), row.expected) << row.waitLine;
     }
@@ -71,12 +72,12 @@ TEST_F(DosCommandListTest, DefaultsAndWaitValuesReadBack)
     written.Add(plain);
     QStringList lines;
     written.SerializeAll(lines);
-    m_list.Parse(nullptr, lines);
+    m_list.ParseLines(nullptr, lines);
     ASSERT_EQ(m_list.GetCount(), 1);
     EXPECT_EQ(m_list.GetAt(0), plain);
 }
 
-class RecordingEditor final : public RecordEditor<CDosCommandDef> {
+class RecordingEditor final : public definitions::RecordEditor<CDosCommandDef> {
 public:
     bool Run(CDosCommandDef& d, bool, const QStringList&, const QStringList&) override
     {

@@ -66,7 +66,7 @@ TEST_F(RemoteDesktopListTest, DefaultsWriteTheListedLinesAndReadBackEqual)
     EXPECT_EQ(entryLines(lines), expected);
 
     CRemoteDesktopList read(m_fixed.Services());
-    read.Parse(nullptr, lines);
+    read.ParseLines(nullptr, lines);
     ASSERT_EQ(read.GetCount(), 1);
     EXPECT_EQ(read.GetAt(0), d);
 }
@@ -96,7 +96,7 @@ TEST_F(RemoteDesktopListTest, EdgeLinesReadAsListed)
         { { QStringLiteral("106 7"), QStringLiteral("116 T"), QStringLiteral("@C@") }, oddEncoding },
     };
     for (const Row& row : rows) {
-        m_list.Parse(nullptr, row.lines);
+        m_list.ParseLines(nullptr, row.lines);
         ASSERT_EQ(m_list.GetCount(), 1) << row.lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(m_list.GetAt(0), row.expected) << row.lines.join(QLatin1Char('|')).toStdString();
     }
@@ -127,7 +127,7 @@ TEST_F(RemoteDesktopListTest, SerializeOfNoNamedEntryWritesHeaderAndTrailerOnly)
     EXPECT_EQ(some, none);
 }
 
-class RecordingEditor final : public RecordEditor<CRemoteDesktopDef> {
+class RecordingEditor final : public definitions::RecordEditor<CRemoteDesktopDef> {
 public:
     bool Run(CRemoteDesktopDef& d, bool, const QStringList&, const QStringList& folders) override
     {

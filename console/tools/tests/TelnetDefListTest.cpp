@@ -1,7 +1,7 @@
 #include "console/tools/TelnetDefList.h"
 
+#include "console/definitions/RecordEditor.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/tools/RecordEditor.h"
 #include "console/tools/tests/SealedValues.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(TelnetDefListTest, DefaultsWriteTheListedLinesAndReadBackEqual)
     EXPECT_EQ(entryLines(lines, QStringLiteral("Plain")), expected);
 
     CTelnetDefList read(m_fixed.Services());
-    ASSERT_TRUE(read.Parse(nullptr, lines));
+    ASSERT_TRUE(read.ParseLines(nullptr, lines));
     ASSERT_EQ(read.GetCount(), 1);
     EXPECT_EQ(read.GetAt(0), d);
     EXPECT_TRUE(read.GetAt(0).GetDialogue().isEmpty());
@@ -115,7 +115,7 @@ TEST_F(TelnetDefListTest, EntryWithoutTitleIsWrittenButNotReadBack)
     EXPECT_EQ(lines.count(QStringLiteral("@C@")), 2);
 
     CTelnetDefList read(m_fixed.Services());
-    read.Parse(nullptr, lines);
+    read.ParseLines(nullptr, lines);
     ASSERT_EQ(read.GetCount(), 1);
     EXPECT_EQ(read.GetAt(0).GetTitle(), QStringLiteral("Named"));
 }
@@ -145,7 +145,7 @@ TEST_F(TelnetDefListTest, FontLinesReadBack)
         QStringList lines;
         list.SerializeAll(lines);
         CTelnetDefList read(m_fixed.Services());
-        read.Parse(nullptr, lines);
+        read.ParseLines(nullptr, lines);
         ASSERT_EQ(read.GetCount(), 1) << row.face;
         EXPECT_EQ(read.GetAt(0).GetFont().lfFaceName, QString::fromLatin1(row.expectedFace));
         EXPECT_EQ(read.GetAt(0).GetFont().lfHeight, row.height) << row.face;
@@ -218,7 +218,7 @@ TEST_F(TelnetDefListTest, ParseSkipsOddLinesAndDropsAnUnfinishedEntry)
         QStringLiteral("@C@"),
         QStringLiteral("118 Unfinished"),
     };
-    m_list.Parse(nullptr, lines);
+    m_list.ParseLines(nullptr, lines);
     ASSERT_EQ(m_list.GetCount(), 1);
     const CTelnetDef& d = m_list.GetAt(0);
     EXPECT_EQ(d.GetTitle(), QStringLiteral("First"));
@@ -227,7 +227,7 @@ TEST_F(TelnetDefListTest, ParseSkipsOddLinesAndDropsAnUnfinishedEntry)
     EXPECT_EQ(d.GetColumns(), std::uint32_t(-3));
 }
 
-class RecordingEditor final : public RecordEditor<CTelnetDef> {
+class RecordingEditor final : public definitions::RecordEditor<CTelnetDef> {
 public:
     bool Run(CTelnetDef& definition, bool isNew, const QStringList& titles, const QStringList& folders) override
     {
@@ -313,15 +313,6 @@ TEST_F(TelnetDefListServerTest, PlainSecretsLoadUnchangedAndSaveEncrypted)
     EXPECT_FALSE(saved.contains("hunter2"));
     EXPECT_FALSE(saved.contains("plainpass"));
     EXPECT_TRUE(saved.contains("121 Is Encrypted"));
-}
-
-TEST_F(TelnetDefListServerTest, MissingFileIsAnEmptyStore)
-{
-    CTelnetDefList list(m_services);
-    list.Add(fullDefinition(QStringLiteral("Stale")));
-    QString error;
-    ASSERT_TRUE(list.Load(nullptr, error)) << error.toStdString();
-    EXPECT_EQ(list.GetCount(), 0);
 }
 
 } // namespace telnet_def_list_test

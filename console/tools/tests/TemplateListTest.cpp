@@ -56,7 +56,7 @@ TEST_F(TemplateListTest, TemplatesWriteTheListedLinesAndReadBackEqual)
     EXPECT_EQ(bodyLines(lines), expected);
 
     CTemplateList read(m_fixed.Services());
-    read.Parse(lines);
+    read.ParseLines(nullptr, lines);
     ASSERT_EQ(read.GetCount(), 2);
     EXPECT_EQ(read.GetAt(0), twoFields());
     EXPECT_TRUE(read.GetAt(1).GetFields().isEmpty());
@@ -64,9 +64,10 @@ TEST_F(TemplateListTest, TemplatesWriteTheListedLinesAndReadBackEqual)
 
 TEST_F(TemplateListTest, UnclosedTemplateAndFieldAreDropped)
 {
-    m_list.Parse({ QStringLiteral("100 A"), QStringLiteral("200 F"), QStringLiteral("@F@"), QStringLiteral("200 G"),
-        QStringLiteral("203"), QStringLiteral("@T@"), QStringLiteral("100 B"), QStringLiteral("200 H"),
-        QStringLiteral("@F@") });
+    m_list.ParseLines(nullptr,
+        { QStringLiteral("100 A"), QStringLiteral("200 F"), QStringLiteral("@F@"), QStringLiteral("200 G"),
+            QStringLiteral("203"), QStringLiteral("@T@"), QStringLiteral("100 B"), QStringLiteral("200 H"),
+            QStringLiteral("@F@") });
     ASSERT_EQ(m_list.GetCount(), 1);
     ASSERT_EQ(m_list.GetAt(0).GetFields().size(), 1);
     EXPECT_EQ(m_list.GetAt(0).GetFields().front().code, QStringLiteral("F"));

@@ -1,5 +1,5 @@
 #pragma once
-// The editor a definition store of this folder runs for New and Edit: the
+// The editor a record store (DefinitionStore.h) runs for New and Edit: the
 // telnet client dialog, the remote-desktop and DOS-command sheets. The
 // console's dialogs implement it for their record type and are registered
 // for their kind in the editors of the definition services.
@@ -8,9 +8,9 @@
 
 #include <QStringList>
 
-namespace tw::tools {
+namespace tw::definitions {
 
-template <class Record> class RecordEditor : public definitions::DefinitionEditor {
+template <class Record> class RecordEditor : public DefinitionEditor {
 public:
     // Shows the editor on `record`, a new one when `isNew`; `titles` are the
     // store's titles (for the uniqueness check) and `folders` its folders.
@@ -18,4 +18,4 @@ public:
     virtual bool Run(Record& record, bool isNew, const QStringList& titles, const QStringList& folders) = 0;
 };
 
-} // namespace tw::tools
+} // namespace tw::definitions

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tw::tools {
+namespace tw::definitions {
 
 // Ascending by UTF-16 code units (case sensitive), each text once.
 inline void SortUnique(QStringList& texts)
@@ -14,4 +14,4 @@ inline void SortUnique(QStringList& texts)
     texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
 }
 
-} // namespace tw::tools
+} // namespace tw::definitions

@@ -1,45 +1,42 @@
 #pragma once
-// CDefinitionStore: the shape the telnet, remote-desktop and DOS-command
-// stores share. Entries are records kept in insertion order and found by
-// title, compared exactly (case matters). One file in the user's area holds
-// them: after the header, per entry the kind's field lines (WriteEntry) and
-// "#", "@C@", "#", then the trailer with the checksum.
+// CDefinitionStore: the store of a kind whose entries are records kept in
+// insertion order and found by title, compared as the kind's row says
+// (KindInfo.h). One file holds them: after the header, per entry the
+// record's field lines (WriteEntry) and "#", the kind's end-of-entry
+// marker, "#", then the trailer.
 //
-// Reading (Parse) starts each entry from a default record, skips empty
+// Reading (ParseLines) starts each entry from a default record, skips empty
 // lines, lines beginning with "#" and lines without a blank, hands every
 // other line's code and value (CDefinitionList::ReadField) to ReadEntryLine,
-// and at "@C@" completes the record (Complete) and adds it when its title is
-// not empty. Lines after the last "@C@" form no entry.
+// and at the end-of-entry marker completes the record (Complete) and adds
+// it when its title is not empty. Lines after the last marker form no entry.
 //
-// A record type gives GetTitle, GetFolder and Reset. UI thread only; no lock.
+// The field lines come from the record's field table (FieldTable.h): the
+// hooks WriteEntry and ReadEntryLine run it. A kind whose lines are not
+// "code value" overrides the two hooks instead.
+//
+// A record type gives GetTitle, GetFolder, Reset and copies; the store's
+// AccessOf names its access lines. UI thread only; no lock.
 
 #include "console/definitions/DefinitionList.h"
 #include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
-#include "console/tools/RecordEditor.h"
-#include "console/tools/SortUnique.h"
+#include "console/definitions/FieldTable.h"
+#include "console/definitions/RecordEditor.h"
+#include "console/definitions/SortUnique.h"
 
-#include <cstdint>
+#include <utility>
 #include <vector>
 
-namespace tw::tools {
+namespace tw::definitions {
 
-template <class Record> class CDefinitionStore : public definitions::CDefinitionList {
+template <class Record> class CDefinitionStore : public CDefinitionList {
 public:
-    // How GetFolders lists the folders: in store order, or sorted (case
-    // sensitive) without repeats.
-    enum class FolderOrder { Store, SortedUnique };
-
-    // Empty. `services` must outlive the store; `contents` names the kind,
-    // `editorName` its editor in the log line when none is registered.
-    CDefinitionStore(definitions::CDefinitionServices& services, std::uint32_t kind, const char* contents,
-        const char* editorName, qsizetype preSize, FolderOrder folderOrder)
-        : CDefinitionList(services)
-        , m_kind(kind)
-        , m_contents(QLatin1StringView(contents))
-        , m_editorName(editorName)
-        , m_preSize(preSize)
-        , m_folderOrder(folderOrder)
+    // Empty. `services` must outlive the store; `info` is the kind's row and
+    // `fields` the record's field table (empty for kinds with their own hooks).
+    CDefinitionStore(CDefinitionServices& services, const KindInfo& info, FieldTable<Record> fields)
+        : CDefinitionList(services, info)
+        , m_fields(std::move(fields))
     {
     }
     CDefinitionStore(const CDefinitionStore&) = delete;
@@ -60,7 +57,7 @@ public:
         folders.clear();
         for (const Record& entry : m_entries)
             folders.append(entry.GetFolder());
-        if (m_folderOrder == FolderOrder::SortedUnique)
+        if (Info().folders == FolderOrder::SortedUnique)
             SortUnique(folders);
         return int(folders.size());
     }
@@ -100,40 +97,42 @@ public:
     void Serialize(const QStringList& titles, QStringList& lines, const QString& contents) const
     {
         lines.clear();
-        lines.resize(m_preSize);
+        lines.resize(Info().preSize);
         qsizetype index = 0;
-        WriteFileHeader(lines, index, m_contents);
+        WriteFileHeader(lines, index, Contents());
+        const QString marker = QLatin1StringView(Info().endMarker);
         for (const Record& entry : m_entries) {
             if (!titles.contains(entry.GetTitle()))
                 continue;
             WriteEntry(entry, lines, index);
             WriteSeparator(lines, index);
-            WriteRawLine(QStringLiteral("@C@"), lines, index);
+            WriteRawLine(marker, lines, index);
             WriteSeparator(lines, index);
         }
         WriteFileTrailer(lines, index, contents);
         lines.resize(index);
     }
-    void SerializeAll(QStringList& lines) const
+    void SerializeAll(QStringList& lines) const override
     {
         QStringList titles;
         GetTitles(titles);
-        Serialize(titles, lines, m_contents);
+        Serialize(titles, lines, Contents());
     }
     // Replaces every entry by those of the lines; `progress` may be null.
     // Always true.
-    bool Parse(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
+    bool ParseLines(DefinitionLoadProgress* progress, const QStringList& lines) override
     {
         RemoveAll();
         Record working;
         QStringList titlesRead;
+        const QLatin1StringView marker(Info().endMarker);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (progress)
                 progress->SetItemPercent(i, lines.size());
             const QString& line = lines[i];
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
-            if (line == QLatin1StringView("@C@")) {
+            if (line == marker) {
                 if (!working.GetTitle().isEmpty()) {
                     titlesRead.append(working.GetTitle());
                     Complete(working);
@@ -148,32 +147,17 @@ public:
             const int code = ReadField(line, value);
             ReadEntryLine(working, code, value);
         }
-        LogLoaded(m_contents, titlesRead);
+        LogLoaded(Contents(), titlesRead);
         return true;
     }
-    // Reads the user's file (a missing one is no entries) and parses it; a
-    // failed read leaves the store as it was.
-    bool Load(definitions::DefinitionLoadProgress* progress, QString& error)
+    void DescribeEntries(QList<EntryFacts>& facts) const override
     {
-        QStringList lines;
-        if (!LoadUserFile(lines, m_contents, FileName(), error))
-            return false;
-        return Parse(progress, lines);
-    }
-    bool Write(const QStringList& lines, QString& error) { return SaveUserFile(lines, m_contents, FileName(), error); }
-    bool Save(QString& error)
-    {
-        QStringList lines;
-        SerializeAll(lines);
-        return Write(lines, error);
+        facts.clear();
+        for (const Record& entry : m_entries)
+            facts.append({ entry.GetTitle(), entry.GetFolder(), AccessOf(entry) });
     }
 
-    // The nine operations.
-    bool HasChecksum() const override { return true; }
-    bool TitleExists(const QString& title) const override { return Exists(title); }
     int GetCount() const override { return int(m_entries.size()); }
-    bool HasProductHeader() const override { return false; }
-    void ResetEntries() override { }
     // Run the editor registered for the kind; without one they log that and
     // answer false.
     bool New() override
@@ -199,7 +183,6 @@ public:
         Update(title, record);
         return true;
     }
-    bool CheckAll(int) override { return true; }
     int GetTitles(QStringList& titles) const override
     {
         titles.clear();
@@ -209,30 +192,38 @@ public:
     }
 
 protected:
-    // The entry's field lines, without the closing lines.
-    virtual void WriteEntry(const Record& record, QStringList& lines, qsizetype& index) const = 0;
-    // One field line read into the working record; unknown codes do nothing.
-    virtual void ReadEntryLine(Record& record, int code, const QString& value) const = 0;
+    // The entry's field lines, without the closing lines: the field table's.
+    virtual void WriteEntry(const Record& record, QStringList& lines, qsizetype& index) const
+    {
+        m_fields.Write(record, lines, index);
+    }
+    // One field line read into the working record: the field table's row of
+    // the code; unknown codes do nothing.
+    virtual void ReadEntryLine(Record& record, int code, const QString& value) const
+    {
+        m_fields.Read(record, code, value);
+    }
     // A titled record read whole, before it is added.
     virtual void Complete(Record&) const { }
     // The record New opens the editor on.
     virtual void PrepareNew(Record&) const { }
+    // The entry's access lines, as DescribeEntries lists them.
+    virtual QStringList AccessOf(const Record&) const { return {}; }
 
     std::vector<Record>& Entries() { return m_entries; }
-    const QString& Contents() const { return m_contents; }
+    const std::vector<Record>& Entries() const { return m_entries; }
 
 private:
     int IndexOf(const QString& title) const
     {
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].GetTitle() == title)
+            if (SameTitle(Info(), m_entries[i].GetTitle(), title))
                 return int(i);
         return -1;
     }
-    QString FileName() const { return GetServices().Files().GetFileName(m_kind); }
     RecordEditor<Record>* Editor() const
     {
-        return GetServices().template EditorOrLog<RecordEditor<Record>>(m_kind, m_contents, m_editorName);
+        return GetServices().template EditorOrLog<RecordEditor<Record>>(Info().kind, Contents(), Info().editorName);
     }
     bool RunEditor(RecordEditor<Record>& editor, Record& record, bool isNew) const
     {
@@ -243,12 +234,8 @@ private:
         return editor.Run(record, isNew, titles, folders);
     }
 
-    std::uint32_t m_kind;
-    QString m_contents;
-    const char* m_editorName;
-    qsizetype m_preSize;
-    FolderOrder m_folderOrder;
+    FieldTable<Record> m_fields;
     std::vector<Record> m_entries;
 };
 
-} // namespace tw::tools
+} // namespace tw::definitions
