@@ -1,7 +1,6 @@
 #include "console/access/AccountTokens.h"
 #include "console/access/AccountTokenEditor.h"
 
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 #include <QLocale>
@@ -65,8 +64,7 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
     CTokenKey key;
     CTokenValue value;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (progress)
-            progress->SetItemPercent(i, lines.size());
+        ReportLine(progress, i, lines.size());
         const QString& line = lines[i];
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;

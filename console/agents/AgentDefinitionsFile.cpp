@@ -8,7 +8,6 @@
 
 #include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/scripts/LineValues.h"
 
@@ -111,8 +110,7 @@ bool CAgentDefinitions::ParseLines(definitions::DefinitionLoadProgress* progress
     QStringList admitted;
     const QLatin1StringView agentMarker(Info().endMarker);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (progress)
-            progress->SetItemPercent(i, lines.size());
+        ReportLine(progress, i, lines.size());
         const QString& line = lines[i];
         if (line.isEmpty() || line == QLatin1String("#"))
             continue;

@@ -4,7 +4,6 @@
 
 #include "console/access/AccessEntries.h"
 #include "console/access/AccessFileLines.h"
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 namespace tw::connections {
@@ -42,8 +41,7 @@ bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, co
     CProxyServer pending;
     const QLatin1StringView marker(Info().endMarker);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (progress)
-            progress->SetItemPercent(i, lines.size());
+        ReportLine(progress, i, lines.size());
         const QString& line = lines[i];
         if (line.isEmpty() || line == QLatin1String("#"))
             continue;

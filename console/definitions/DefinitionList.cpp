@@ -2,6 +2,7 @@
 
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 #include <cassert>
@@ -56,6 +57,12 @@ void CDefinitionList::AppendLine(const QString& text, QStringList& lines, qsizet
         lines.resize(index + kGrowBy);
     lines[index] = text;
     ++index;
+}
+
+void CDefinitionList::ReportLine(DefinitionLoadProgress* progress, qsizetype index, qsizetype count)
+{
+    if (progress)
+        progress->SetItemPercent(index, count);
 }
 
 int CDefinitionList::ReadField(const QString& line, QString& text)

@@ -125,6 +125,10 @@ public:
     // entry titles in the Trace tab. Always true.
     bool LogLoaded(const QString& title, const QStringList& entryTitles) const;
 
+    // Moves the progress's item bar to line `index` of `count`; nothing
+    // without a progress.
+    static void ReportLine(DefinitionLoadProgress* progress, qsizetype index, qsizetype count);
+
     // --- reading field lines ----------------------------------------------------
     // The number a field line begins with (0 when none) and the text after
     // its first blank (empty when it has none).

@@ -127,8 +127,7 @@ public:
         QStringList titlesRead;
         const QLatin1StringView marker(Info().endMarker);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (progress)
-                progress->SetItemPercent(i, lines.size());
+            ReportLine(progress, i, lines.size());
             const QString& line = lines[i];
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
@@ -211,7 +210,6 @@ protected:
     virtual QStringList AccessOf(const Record&) const { return {}; }
 
     std::vector<Record>& Entries() { return m_entries; }
-    const std::vector<Record>& Entries() const { return m_entries; }
 
 private:
     int IndexOf(const QString& title) const

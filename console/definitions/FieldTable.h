@@ -47,21 +47,11 @@ public:
 
     template <class Get, class Set> FieldTable& Text(int code, Get get, Set set)
     {
-        return Custom(
-            code,
-            [code, get](const Record& r, QStringList& lines, qsizetype& index) {
-                CDefinitionList::WriteString(code, std::invoke(get, r), lines, index);
-            },
-            [set](Record& r, const QString& value) { std::invoke(set, r, value); });
+        return Plain(code, &CDefinitionList::WriteString, get, set);
     }
     template <class Get, class Add> FieldTable& Lines(int code, Get get, Add add)
     {
-        return Custom(
-            code,
-            [code, get](const Record& r, QStringList& lines, qsizetype& index) {
-                CDefinitionList::WriteStrings(code, std::invoke(get, r), lines, index);
-            },
-            [add](Record& r, const QString& value) { std::invoke(add, r, value); });
+        return Plain(code, &CDefinitionList::WriteStrings, get, add);
     }
     template <class Get, class Set> FieldTable& Number(int code, Get get, Set set)
     {
@@ -113,6 +103,17 @@ public:
     bool IsEmpty() const { return m_rows.empty(); }
 
 private:
+    // The value as it is, written by `write` and read into `set`.
+    template <class Write, class Get, class Set> FieldTable& Plain(int code, Write write, Get get, Set set)
+    {
+        return Custom(
+            code,
+            [code, write, get](const Record& r, QStringList& lines, qsizetype& index) {
+                write(code, std::invoke(get, r), lines, index);
+            },
+            [set](Record& r, const QString& value) { std::invoke(set, r, value); });
+    }
+
     struct Row {
         int code;
         Writer write;

@@ -1,6 +1,5 @@
 #include "console/definitions/LibraryList.h"
 
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 
 namespace tw::definitions {
@@ -14,8 +13,7 @@ bool CLibraryList::ParseLines(DefinitionLoadProgress* progress, const QStringLis
     m_names.clear();
     const QLatin1StringView prefix(kPrefix);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (progress)
-            progress->SetItemPercent(i, lines.size());
+        ReportLine(progress, i, lines.size());
         if (lines[i].startsWith(prefix))
             m_names.append(lines[i]);
     }

@@ -1,6 +1,5 @@
 #include "console/tools/TemplateList.h"
 
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/SortUnique.h"
 
@@ -66,8 +65,7 @@ bool CTemplateList::ParseLines(definitions::DefinitionLoadProgress* progress, co
     CTemplateField field;
     QStringList titles;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (progress)
-            progress->SetItemPercent(i, lines.size());
+        ReportLine(progress, i, lines.size());
         const QString& line = lines[i];
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;

@@ -27,7 +27,7 @@ protected:
         token.SetTitle(QStringLiteral("T1"));
         tokens.Add(token);
         QString error;
-        ASSERT_TRUE(profiles.Save(error) && tokens.SaveAs(error)) << error.toStdString();
+        ASSERT_TRUE(profiles.Save(error) && tokens.Save(error)) << error.toStdString();
     }
 };
 

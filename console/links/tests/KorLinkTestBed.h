@@ -130,7 +130,7 @@ protected:
         profiles.Add(Profile(QStringLiteral("Nothing"), {}));
         access::CAccountTokens tokens(m_services);
         QString error;
-        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error) && tokens.SaveAs(error)) << error.toStdString();
+        ASSERT_TRUE(accounts.Save(error) && profiles.Save(error) && tokens.Save(error)) << error.toStdString();
 
         ListLibraries::Add(m_libraries.MappedDisplays(0), QStringLiteral("Disk Usage"));
         ListLibraries::Add(m_libraries.MappedDisplays(0), QStringLiteral("Processes"));

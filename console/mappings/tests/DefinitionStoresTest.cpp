@@ -381,6 +381,12 @@ template <> struct Kind<connections::CAgentDefinitions> {
     using Editor = void;
 };
 
+// The agent lists are read whole or not at all: a failed read empties them,
+// so that an unread list is never saved over the stored one.
+template <class Store>
+constexpr bool kReadWhole
+    = std::is_same_v<Store, connections::CAgentDefinitions> || std::is_same_v<Store, connections::CProxyServers>;
+
 template <class Store> class DefinitionStoresTest : public AgentListsFixture {
 protected:
     using Traits = Kind<Store>;
@@ -468,13 +474,11 @@ TYPED_TEST(DefinitionStoresTest, AFailedReadLeavesTheEntriesAsTheyWere)
     QString error;
     EXPECT_FALSE(this->m_store->Load(nullptr, error));
     EXPECT_FALSE(error.isEmpty());
-    // The agent lists are read whole or not at all: a failed read empties
-    // them, so that an unread list is never saved over the stored one.
-    if constexpr (std::is_same_v<TypeParam,
-                      connections::CAgentDefinitions> || std::is_same_v<TypeParam, connections::CProxyServers>)
+    if constexpr (kReadWhole<TypeParam>) {
         EXPECT_TRUE(this->Titles().isEmpty());
-    else
+    } else {
         EXPECT_EQ(this->Titles(), before);
+    }
 }
 
 TYPED_TEST(DefinitionStoresTest, AFailedWriteGivesFalseAndOneErrorEntry)
@@ -502,8 +506,9 @@ TYPED_TEST(DefinitionStoresTest, NewAndEditWithoutAnEditorGiveFalse)
     this->m_store->GetTitles(titles);
     const int count = this->m_store->GetCount();
     EXPECT_FALSE(this->m_store->New());
-    if (!titles.isEmpty())
+    if (!titles.isEmpty()) {
         EXPECT_FALSE(this->m_store->Edit(titles.front()));
+    }
     EXPECT_EQ(this->m_store->GetCount(), count);
     const char* editorName = this->m_store->Info().editorName;
     if (editorName != nullptr) {
