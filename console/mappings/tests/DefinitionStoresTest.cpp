@@ -10,7 +10,9 @@
 #include "console/access/AccessProfiles.h"
 #include "console/access/AccountTokenEditor.h"
 #include "console/access/AccountTokens.h"
+#include "console/access/UserAccountEditor.h"
 #include "console/access/UserAccounts.h"
+#include "console/core/tests/RecordedEvents.h"
 #include "console/customdisplay/CusDspList.h"
 #include "console/customdisplay/CustomDisplayWizard.h"
 #include "console/definitions/IncludeFileEditor.h"
@@ -46,6 +48,8 @@ struct StoreParts {
     connections::CProxyServers& proxies;
     settings::CSettingsStore& settings;
     const scripts::CIncludeResolver& includes;
+    // Where the user accounts audit their changes.
+    tools::EventLogSink& audit;
 };
 
 // An editor of the kind's interface that answers OK with `result`.
@@ -95,6 +99,15 @@ class ScriptedTokenEditor final : public ScriptedEditor<access::AccountTokenEdit
 public:
     using ScriptedEditor::ScriptedEditor;
     bool Run(access::CAccountToken& token, bool) override { return Answer(token); }
+};
+class ScriptedAccountEditor final : public ScriptedEditor<access::UserAccountEditor, access::CUserAccount> {
+public:
+    using ScriptedEditor::ScriptedEditor;
+    bool Run(const access::CUserAccount&, bool, const QStringList&, access::UserAccessAnswers& answers) override
+    {
+        answers.password = QStringLiteral("n3w");
+        return Answer(answers.account);
+    }
 };
 class ScriptedProfileEditor final : public ScriptedEditor<access::AccessProfileEditor, access::CAccessProfile> {
 public:
@@ -333,19 +346,21 @@ template <> struct Kind<access::CUserAccounts> {
     static constexpr bool kSecrets = false;
     static std::unique_ptr<access::CUserAccounts> Make(const StoreParts& t)
     {
-        return std::make_unique<access::CUserAccounts>(t.services);
+        return std::make_unique<access::CUserAccounts>(t.services, &t.audit);
+    }
+    static access::CUserAccount Entry(const QString& name)
+    {
+        access::CUserAccount account;
+        account.SetUserName(name);
+        account.SetProfile(QStringLiteral("Operators"));
+        return account;
     }
     static void Fill(access::CUserAccounts& store)
     {
-        for (const char* name : { "Alpha", "Beta" }) {
-            access::CUserAccount account;
-            account.SetUserName(QString::fromLatin1(name));
-            account.SetProfile(QStringLiteral("Operators"));
-            store.Add(account);
-        }
+        store.Add(Entry(QStringLiteral("Alpha")));
+        store.Add(Entry(QStringLiteral("Beta")));
     }
-    // The account dialog also needs the audit log: its own tests run it.
-    using Editor = void;
+    using Editor = ScriptedAccountEditor;
 };
 
 template <> struct Kind<connections::CProxyServers> {
@@ -429,7 +444,8 @@ protected:
 
     CIncludeFiles m_includeFiles { m_services };
     scripts::CIncludeResolver m_includes { m_includeFiles };
-    StoreParts m_parts { m_services, *m_client, m_session, m_proxies, m_settings, m_includes };
+    tools::test::RecordedEvents m_audit;
+    StoreParts m_parts { m_services, *m_client, m_session, m_proxies, m_settings, m_includes, m_audit };
     std::unique_ptr<Store> m_store;
 };
 
@@ -524,7 +540,8 @@ TYPED_TEST(DefinitionStoresTest, NewAndEditStoreWhatTheEditorReturned)
 {
     using Traits = typename TestFixture::Traits;
     if constexpr (std::is_void_v<typename Traits::Editor>) {
-        GTEST_SKIP() << "this kind has no editor the suite scripts";
+        // Only the kinds that have no editor at all go without one here.
+        EXPECT_EQ(this->m_store->Info().editorName, nullptr);
     } else {
         Traits::Fill(*this->m_store);
         const std::uint32_t kind = this->m_store->Info().kind;
