@@ -2,7 +2,6 @@
 
 #include "common/text/BlockStringArray.h"
 #include "console/customdisplay/CustomDisplayWizard.h"
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/scripts/IncludeResolver.h"
 
@@ -75,8 +74,7 @@ void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, cons
             dataLines += isData(end) ? 1 : 0;
         if (end == count)
             break; // a block without its "@D@" is dropped
-        if (progress)
-            progress->SetItemPercent(qsizetype(end), qsizetype(count));
+        ReportLine(progress, qsizetype(end), qsizetype(count));
         if (dataLines > 0) {
             entry.Allocate(dataLines, lines.GetTotalChars());
             for (std::size_t i = first; i < end; ++i)
@@ -89,8 +87,7 @@ void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, cons
         }
         first = end + 1;
     }
-    if (progress)
-        progress->SetItemPercent(qsizetype(count), qsizetype(count));
+    ReportLine(progress, qsizetype(count), qsizetype(count));
     m_bLoaded = true;
     LogLoaded(Contents(), titles);
 }

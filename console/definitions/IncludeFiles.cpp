@@ -1,6 +1,5 @@
 #include "console/definitions/IncludeFiles.h"
 
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IncludeFileEditor.h"
 
@@ -30,8 +29,7 @@ bool CIncludeFiles::ParseLines(DefinitionLoadProgress* progress, const QStringLi
     CIncludeFile current;
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i) {
-        if (progress)
-            progress->SetItemPercent(i, count);
+        ReportLine(progress, i, count);
         const QString& line = lines.at(i);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;

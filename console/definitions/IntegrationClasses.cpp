@@ -1,6 +1,5 @@
 #include "console/definitions/IntegrationClasses.h"
 
-#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/IntegrationClassEditor.h"
 
@@ -33,8 +32,7 @@ bool CIntegrationClasses::ParseLines(DefinitionLoadProgress* progress, const QSt
     QStringList loaded;
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i) {
-        if (progress)
-            progress->SetItemPercent(i, count);
+        ReportLine(progress, i, count);
         const QString& line = lines.at(i);
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
