@@ -4,6 +4,7 @@
 #include "console/definitions/DefinitionFiles.h"
 #include "console/frame/CCaptionControlBar.h"
 #include "console/frame/CommandShortcuts.h"
+#include "console/frame/tests/SampleDocuments.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/settings/PrefsTable.h"
@@ -97,9 +98,9 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
     // Document windows open as tabs, through the window registry, and are
     // listed in the Window menu.
     for (const char* title : { "Services", "Processes" }) {
-        auto* child = new QWidget;
-        child->setWindowTitle(QString::fromLatin1(title));
-        ASSERT_NE(frame->OpenChild(child, WindowKind::Display, nullptr, QString::fromLatin1(title)), nullptr);
+        const auto opened = frame->OpenDocument<sample_documents::SampleDisplay>(
+            WindowKind::Display, QString::fromLatin1(title), QString::fromLatin1(title));
+        ASSERT_TRUE(opened.isOk());
     }
     EXPECT_EQ(frame->MdiClient()->viewMode(), QMdiArea::TabbedView);
     ASSERT_NE(frame->MdiClient()->TabBar(), nullptr);
