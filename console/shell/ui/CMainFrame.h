@@ -53,7 +53,6 @@
 #include <functional>
 #include <utility>
 
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
