@@ -168,6 +168,12 @@ bool WindowRegistry::Close(QWidget* window)
     return true;
 }
 
+void WindowRegistry::SetClosing(const QWidget* window, bool closing)
+{
+    if (const Entry* entry = entryOf(window))
+        m_receivers.setClosing(entry->open.receiverId, closing);
+}
+
 int WindowRegistry::CloseAll()
 {
     QList<QPointer<QWidget>> windows;

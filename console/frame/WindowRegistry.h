@@ -81,6 +81,9 @@ public:
     // workers it waits for are not held up sending to it. A window that
     // accepts leaves the registry; true when it did.
     bool Close(QWidget* window);
+    // Marks the receiver of a registered window as closing, or no longer,
+    // for a window that decides to close by itself (its own close button).
+    void SetClosing(const QWidget* window, bool closing);
     // Close for every open window; returns how many refused.
     int CloseAll();
 

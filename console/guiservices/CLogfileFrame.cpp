@@ -1,12 +1,7 @@
 #include "console/guiservices/CLogfileFrame.h"
 
 #include "console/frame/CAppearance.h"
-#include "console/frame/WindowRegistry.h"
-#include "console/messages/MessageRegistry.h"
-#include "console/messages/RegisteredMessageEvent.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -47,20 +42,16 @@ Result<CLogfileFrame*> CLogfileFrame::Create(QMdiArea& area, shell::WindowRegist
     settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow, settings::CSettingsStore* settings,
     CLogfileView::TraceSwitch traceSwitch)
 {
-    auto* frame = new CLogfileFrame(log, prefs, clock, mainWindow, settings, std::move(traceSwitch));
-    QMdiSubWindow* sub = area.addSubWindow(frame);
-    const auto added = windows.Add(frame, shell::WindowKind::LogFile, &frame->View().Commands());
-    if (!added) {
-        delete sub;
-        return added.status();
-    }
-    sub->showMinimized();
-    return frame;
+    return Open<CLogfileFrame>(area, windows, shell::WindowKind::LogFile, QString(), log, prefs, clock, mainWindow,
+        settings, std::move(traceSwitch));
 }
 
-bool CLogfileFrame::event(QEvent* event)
+CLogfileFrame::SubWindowStyle CLogfileFrame::Style() const
 {
-    return m_messages.Dispatch(event) || QWidget::event(event);
+    SubWindowStyle style;
+    style.deleteOnClose = false;
+    style.minimised = true;
+    return style;
 }
 
 void CLogfileFrame::OnOptPosn(qint64, qint64)
@@ -89,17 +80,12 @@ QString CLogfileFrame::TabTitle() const
     return title;
 }
 
-void CLogfileFrame::closeEvent(QCloseEvent* event)
+bool CLogfileFrame::OnClosing()
 {
-    const QEvent::Type type = shell::MessageRegistry::type(shell::RegisteredMessage::SaveGeometry);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        shell::RegisteredMessageEvent save(type, 0, 0);
-        QCoreApplication::sendEvent(child, &save);
-    }
     QWidget* window = parentWidget() != nullptr ? parentWidget() : this;
     window->showMinimized();
     window->hide();
-    event->ignore();
+    return false;
 }
 
 } // namespace tw::ui

@@ -1,45 +1,40 @@
 #pragma once
-// CLogfileFrame: the log window's MDI child, made once at start-up and kept
-// while the console runs: closing it only minimises and hides it (its view
-// and entries stay), after it has had its descendants save their geometry
-// ("RegisteredMessage::SaveGeometry"). It carries the "Standard" toolbar of
-// the view's commands and answers "RegisteredMessage::OptPosn" by taking
-// the top-right corner of the MDI area at 80 % of its width and 70 % of its
-// height. "RegisteredMessage::NewTheme" applies the theme of the program
-// settings to its toolbar again; the tab bar of a tabbed workspace shows its
-// title without the mark " *". UI thread only.
+// CLogfileFrame: the log window, a document window made once at start-up
+// and kept while the console runs: closing it only minimises and hides it
+// (its view and entries stay), after its descendants saved their geometry
+// (the closing of every document window). Its commands are its view's; it
+// carries the "Standard" toolbar of them and answers
+// "RegisteredMessage::OptPosn" by taking the top-right corner of the MDI
+// area at 80 % of its width and 70 % of its height.
+// "RegisteredMessage::NewTheme" applies the theme of the program settings
+// to its toolbar again; the tab bar of a tabbed workspace shows its title
+// without the mark " *". UI thread only.
 
+#include "console/frame/CDocumentFrame.h"
 #include "console/guiservices/CLogfileView.h"
-#include "console/messages/MessageMap.h"
-#include "console/ui/TabTitleSource.h"
 
 #include "base/Result.h"
 
-#include <QWidget>
-
 class QMdiArea;
 class QToolBar;
-
-namespace tw::shell {
-class WindowRegistry;
-}
 
 namespace tw::ui {
 
 class KitPaintManager;
 
-class CLogfileFrame final : public QWidget, public TabTitleSource {
+class CLogfileFrame final : public shell::CDocumentFrame {
 public:
     CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow,
         settings::CSettingsStore* settings, CLogfileView::TraceSwitch traceSwitch);
 
     // A new log window in the area, minimised, in the registry as the log file
-    // window with the view's commands. Fails when the registry refuses it.
+    // window (CDocumentFrame::Open). Fails when the registry refuses it.
     static Result<CLogfileFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, CDiagnosticLog& log,
         settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow, settings::CSettingsStore* settings,
         CLogfileView::TraceSwitch traceSwitch);
 
     CLogfileView& View() { return *m_view; }
+    CommandMap& Commands() override { return m_view->Commands(); }
     QToolBar& ToolBar() { return *m_toolBar; }
 
     void OnOptPosn(qint64 wParam, qint64 lParam);
@@ -53,12 +48,11 @@ public:
     QString TabTitle() const override;
 
 protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    SubWindowStyle Style() const override;
+    // Minimises and hides the window; it never closes.
+    bool OnClosing() override;
 
 private:
-    // First, so that it exists when the children made below send their events.
-    shell::MessageMap m_messages { this };
     QToolBar* m_toolBar;
     CLogfileView* m_view;
     settings::CPrefs& m_prefs;

@@ -74,6 +74,7 @@ CBaseDialog::CBaseDialog(quint32 templateId, QWidget* parent, SettingsStore* loc
     m_commands.OnCommand(ID_POSITION_TOPRIGHT, this, [this] { OnCornerCommand(2); });
     m_commands.OnCommand(ID_POSITION_BOTTOMLEFT, this, [this] { OnCornerCommand(3); });
     m_commands.OnCommand(ID_POSITION_BOTTOMRIGHT, this, [this] { OnCornerCommand(4); });
+    m_messages.On(shell::RegisteredMessage::NewPosn, &CBaseDialog::OnNewPosn);
 }
 
 CBaseDialog::~CBaseDialog()
@@ -274,13 +275,13 @@ void CBaseDialog::OnCornerCommand(int corner)
 
 bool CBaseDialog::event(QEvent* event)
 {
-    static const QEvent::Type newPosn = tw::shell::MessageRegistry::type(tw::shell::RegisteredMessage::NewPosn);
-    if (event->type() == newPosn) {
-        if (m_bRememberCorner && m_nCorner != kNoCorner)
-            SetDefaultPosition(m_nCorner, true);
-        return true;
-    }
-    return QDialog::event(event);
+    return m_messages.Dispatch(event) || QDialog::event(event);
+}
+
+void CBaseDialog::OnNewPosn(qint64, qint64)
+{
+    if (m_bRememberCorner && m_nCorner != kNoCorner)
+        SetDefaultPosition(m_nCorner, true);
 }
 
 void CBaseDialog::SetDefaultPosition(int corner, bool force)

@@ -24,8 +24,12 @@
 // positions (PlaceControl, SetTemplateSize; the resize table then moves
 // them) and in Qt layouts where it gives none; they set up the services in
 // their constructor and finish in an override of OnInitDialog, which runs
-// once, just before the dialog is first shown. UI thread only.
+// once, just before the dialog is first shown. The registered messages a
+// dialog handles are entries of its MessageMap (m_messages, dispatched by the
+// base's event()): derived dialogs add theirs in their constructor and need
+// no event() of their own. UI thread only.
 
+#include "console/messages/MessageMap.h"
 #include "console/ui/CommandMap.h"
 #include "console/ui/UiResources.h"
 
@@ -222,7 +226,12 @@ protected:
     void UpdateCommandUI();
     void UpdateMenuCommandUI();
 
+    // First, so that it exists when the dialog's children send their events.
+    shell::MessageMap m_messages { this };
+
 private:
+    // "RegisteredMessage::NewPosn": back to the remembered corner.
+    void OnNewPosn(qint64 wParam, qint64 lParam);
     void OnMove();
     void OnCornerCommand(int corner);
     void ApplyMinimumSize();

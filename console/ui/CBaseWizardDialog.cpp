@@ -47,7 +47,6 @@ QSize pageSize(const CBaseDialog* page)
 
 CBaseWizardDialog::CBaseWizardDialog(QWidget* parent, SettingsStore* localStore, SettingsStore* settings)
     : CBaseDialog(IDD, parent, localStore)
-    , m_messages(this)
     , m_settings(settings)
 {
     // Template 272: "Title", 269 x 180 units.
@@ -367,11 +366,6 @@ void CBaseWizardDialog::ShowHelpLines(const QStringList& lines)
     // The help window carries the wizard's title.
     if (auto* help = findChild<QWidget*>(QStringLiteral("HelpText"), Qt::FindDirectChildrenOnly))
         help->setWindowTitle(windowTitle());
-}
-
-bool CBaseWizardDialog::event(QEvent* event)
-{
-    return m_messages.Dispatch(event) || CBaseDialog::event(event);
 }
 
 void CBaseWizardDialog::resizeEvent(QResizeEvent* event)

@@ -34,8 +34,6 @@
 #include "console/ui/CWizardStepList.h"
 #include "console/ui/OutBarSharedState.h"
 
-#include "console/messages/MessageMap.h"
-
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -144,7 +142,6 @@ protected:
     virtual bool CanGoPrev() = 0;
 
     void OnInitDialog() override;
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -163,7 +160,6 @@ private:
     void UpdatePrevNext();
     bool ConfirmRemoval(const QString& question);
 
-    shell::MessageMap m_messages;
     SettingsStore* m_settings;
     CGradientLabelButton* m_wndDescription;
     QFrame* m_wndPageArea;

@@ -97,6 +97,7 @@ CLogonDlg::CLogonDlg(QWidget* parent, LogonServices services, LogonOptions optio
     , m_services(std::move(services))
     , m_options(std::move(options))
 {
+    m_messages.On(shell::RegisteredMessage::Start, &CLogonDlg::OnStart);
     if (m_services.computerName.isEmpty())
         m_services.computerName = connections::CAuthSvrClient::LocalComputerName().left(kMaxComputerName);
     DisableGeometrySave();
@@ -230,14 +231,10 @@ void CLogonDlg::showEvent(QShowEvent* event)
         this, new shell::RegisteredMessageEvent(shell::MessageRegistry::type(shell::RegisteredMessage::Start), 0, 0));
 }
 
-bool CLogonDlg::event(QEvent* event)
+void CLogonDlg::OnStart(qint64, qint64)
 {
-    if (event->type() == shell::MessageRegistry::type(shell::RegisteredMessage::Start)) {
-        if (static_cast<shell::RegisteredMessageEvent*>(event)->claim() && m_logon->isEnabled())
-            m_logon->click();
-        return true;
-    }
-    return CBaseDialog::event(event);
+    if (m_logon->isEnabled())
+        m_logon->click();
 }
 
 void CLogonDlg::UpdateServerText()

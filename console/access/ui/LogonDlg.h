@@ -139,9 +139,11 @@ public:
 protected:
     void OnInitDialog() override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
+    // "RegisteredMessage::Start", posted by the first showing of an
+    // automatic logon: presses Logon when it is enabled.
+    void OnStart(qint64 wParam, qint64 lParam);
     bool DoLogon();
     // The checks after the accounts were read; false after the failure's box.
     bool CheckAccount(CUserAccounts& accounts);

@@ -3,19 +3,15 @@
 #include "console/html/ui/CHTMLDoc.h"
 #include "console/html/ui/CHTMLViewerView.h"
 
-#include "console/frame/WindowRegistry.h"
-
-#include <QCloseEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace tw::html {
 
-CHTMLViewerFrame::CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices links, QWidget* parent)
-    : QWidget(parent)
-    , m_document(new CHTMLDoc(this))
+CHTMLViewerFrame::CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices links, WelcomePage page)
+    : m_document(new CHTMLDoc(this))
     , m_view(new CHTMLViewerView(*m_document, prefs, std::move(links), this))
+    , m_page(page)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,26 +22,28 @@ CHTMLViewerFrame::CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices link
 Result<CHTMLViewerFrame*> CHTMLViewerFrame::Create(
     QMdiArea& area, shell::WindowRegistry& windows, settings::CPrefs& prefs, KorLinkServices links, WelcomePage page)
 {
-    auto* frame = new CHTMLViewerFrame(prefs, std::move(links));
-    QMdiSubWindow* sub = area.addSubWindow(frame,
-        Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-            | Qt::WindowCloseButtonHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setFixedSize(kWidth, kHeight);
-    const auto added = windows.Add(frame, shell::WindowKind::HtmlViewer);
-    if (!added) {
-        delete sub;
-        return added.status();
-    }
-    frame->View().OnInitialUpdate(page);
-    sub->show();
-    return frame;
+    return Open<CHTMLViewerFrame>(
+        area, windows, shell::WindowKind::HtmlViewer, QString(), prefs, std::move(links), page);
 }
 
-void CHTMLViewerFrame::closeEvent(QCloseEvent* event)
+CHTMLViewerFrame::SubWindowStyle CHTMLViewerFrame::Style() const
+{
+    SubWindowStyle style;
+    style.flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint;
+    style.fixedSize = QSize(kWidth, kHeight);
+    return style;
+}
+
+void CHTMLViewerFrame::OnInitialUpdate()
+{
+    m_view->OnInitialUpdate(m_page);
+}
+
+bool CHTMLViewerFrame::OnClosing()
 {
     m_view->StoreCheckBox();
-    event->accept();
+    return true;
 }
 
 } // namespace tw::html

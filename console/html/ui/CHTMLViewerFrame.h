@@ -1,23 +1,20 @@
 #pragma once
-// CHTMLViewerFrame: the MDI child of an HTML viewer: 640 by 480 pixels,
-// without a sizing border or a maximise box, titled with its document's
-// title. It owns its document and view; closing it stores the view's check
-// box first. Any number may be open. UI thread only.
+// CHTMLViewerFrame: the document window of an HTML viewer: 640 by 480
+// pixels, without a sizing border or a maximise box, titled with its
+// document's title; it shows its page once it is registered. It owns its
+// document and view; closing it stores the view's check box first. Any
+// number may be open. UI thread only.
 
+#include "console/frame/CDocumentFrame.h"
 #include "console/html/WelcomePages.h"
 #include "console/links/KorLinkCommands.h"
 
 #include "base/Result.h"
 
-#include <QWidget>
-
 class QMdiArea;
 
 namespace tw::settings {
 class CPrefs;
-}
-namespace tw::shell {
-class WindowRegistry;
 }
 
 namespace tw::html {
@@ -25,26 +22,29 @@ namespace tw::html {
 class CHTMLDoc;
 class CHTMLViewerView;
 
-class CHTMLViewerFrame final : public QWidget {
+class CHTMLViewerFrame final : public shell::CDocumentFrame {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices links, QWidget* parent = nullptr);
+    CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices links, WelcomePage page);
 
     // A new viewer in the area showing `page`, registered as an HTML viewer
-    // window. Fails when the registry refuses it.
+    // window (CDocumentFrame::Open). Fails when the registry refuses it.
     static Result<CHTMLViewerFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, settings::CPrefs& prefs,
         KorLinkServices links, WelcomePage page);
 
     CHTMLViewerView& View() { return *m_view; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    SubWindowStyle Style() const override;
+    void OnInitialUpdate() override;
+    bool OnClosing() override;
 
 private:
     CHTMLDoc* m_document;
     CHTMLViewerView* m_view;
+    WelcomePage m_page;
 };
 
 } // namespace tw::html

@@ -4,6 +4,7 @@
 #include "console/definitions/DefinitionFiles.h"
 #include "console/frame/CCaptionControlBar.h"
 #include "console/frame/CommandShortcuts.h"
+#include "console/frame/tests/SampleDocuments.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/settings/PrefsTable.h"
@@ -96,10 +97,14 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
 
     // Document windows open as tabs, through the window registry, and are
     // listed in the Window menu.
+    constexpr int kDocumentCommand = 33300;
+    QList<sample_documents::SampleDisplay*> documents;
     for (const char* title : { "Services", "Processes" }) {
-        auto* child = new QWidget;
-        child->setWindowTitle(QString::fromLatin1(title));
-        ASSERT_NE(frame->OpenChild(child, WindowKind::Display, nullptr, QString::fromLatin1(title)), nullptr);
+        const auto opened = frame->OpenDocument<sample_documents::SampleDisplay>(
+            WindowKind::Display, QString::fromLatin1(title), QString::fromLatin1(title));
+        ASSERT_TRUE(opened.isOk());
+        (*opened)->Handle(kDocumentCommand);
+        documents.append(*opened);
     }
     EXPECT_EQ(frame->MdiClient()->viewMode(), QMdiArea::TabbedView);
     ASSERT_NE(frame->MdiClient()->TabBar(), nullptr);
@@ -128,6 +133,10 @@ TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
     processes->trigger();
     ASSERT_NE(frame->MdiClient()->activeSubWindow(), nullptr);
     EXPECT_EQ(frame->MdiClient()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Processes"));
+    // The frame's commands reach the active document.
+    EXPECT_EQ(frame->Router().Execute(kDocumentCommand), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(documents[0]->ran.isEmpty());
+    EXPECT_EQ(documents[1]->ran, QList<int> { kDocumentCommand });
     EXPECT_EQ(frame->Windows().FindByDefinition(WindowKind::Display, QStringLiteral("Services")).size(), 1);
     EXPECT_EQ(frame->Windows().CloseAll(), 0);
     QCoreApplication::processEvents();

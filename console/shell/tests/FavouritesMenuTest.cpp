@@ -1,5 +1,6 @@
 #include "console/shell/ui/FavouritesMenu.h"
 
+#include "console/frame/tests/SampleDocuments.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/SampleFavourites.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
@@ -189,10 +190,10 @@ TEST_F(FavouritesMenuTest, AnItemIsEnabledByAvailabilityAccessAndForAlarmsAndFil
         frame->Windows().CloseAll();
         QCoreApplication::processEvents();
         if (row.active != Active::Nothing) {
-            QMdiSubWindow* child = frame->OpenChild(
-                new QWidget, row.active == Active::Display ? WindowKind::Display : WindowKind::Chart);
-            ASSERT_NE(child, nullptr);
-            frame->MdiClient()->setActiveSubWindow(child);
+            const auto opened = frame->OpenDocument<sample_documents::SampleDisplay>(
+                row.active == Active::Display ? WindowKind::Display : WindowKind::Chart, QString(), QString());
+            ASSERT_TRUE(opened.isOk());
+            frame->MdiClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>((*opened)->parentWidget()));
         }
         node = SampleNode(QStringLiteral("Node"), row.type);
         m_favourites.Renumber();

@@ -23,6 +23,7 @@
 // Everything in the context must outlive the frame. UI thread only.
 
 #include "console/frame/CCommandTexts.h"
+#include "console/frame/CDocumentFrame.h"
 #include "console/frame/CSystemTray.h"
 #include "console/frame/CommandPrivileges.h"
 #include "console/frame/CommandRouter.h"
@@ -40,6 +41,7 @@
 #include "console/shell/ui/MainFrameNeighbours.h"
 #include "console/shell/ui/MainStatusBarHost.h"
 #include "console/tools/ui/ClockTheme.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
 
 #include <QHash>
@@ -49,8 +51,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -69,7 +71,6 @@ namespace tw::ui {
 class CCaptionControlBar;
 class CLogfileFrame;
 class CLogfileView;
-class CMyXTPTabClientWnd;
 class TrayShell;
 } // namespace tw::ui
 
@@ -225,10 +226,14 @@ public:
     ui::CommandMap& Commands() { return m_commands; }
     WindowRegistry& Windows() { return m_windows; }
 
-    // Opens a document window as a tab of the MDI area and registers it;
-    // null (the window closed) when the registry refuses it.
-    QMdiSubWindow* OpenChild(
-        QWidget* window, WindowKind kind, ui::CommandMap* commands = nullptr, const QString& definition = {});
+    // The one way to open a document window: a T made from `args`, as a tab
+    // of the MDI area, registered under the kind and the definition's title
+    // (CDocumentFrame::Open). The registry's refusal is the error.
+    template <typename T, typename... Args>
+    Result<T*> OpenDocument(WindowKind kind, const QString& definition, Args&&... args)
+    {
+        return CDocumentFrame::Open<T>(*m_wndMDIClient, m_windows, kind, definition, std::forward<Args>(args)...);
+    }
     // Puts the registry's window list in place of the Window menu's list
     // placeholder; run each time the menu opens.
     void RefreshWindowMenu();

@@ -83,20 +83,6 @@ void CMainFrame::connectCommands()
     }
 }
 
-QMdiSubWindow* CMainFrame::OpenChild(
-    QWidget* window, WindowKind kind, ui::CommandMap* commands, const QString& definition)
-{
-    QMdiSubWindow* child = m_wndMDIClient->addSubWindow(window);
-    if (!m_windows.Add(window, kind, commands, definition)) {
-        child->close();
-        child->deleteLater();
-        return nullptr;
-    }
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->show();
-    return child;
-}
-
 void CMainFrame::RefreshWindowMenu()
 {
     QMenu* popup = FindMenuBarPopup(QStringLiteral("Window"));

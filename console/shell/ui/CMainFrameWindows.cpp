@@ -31,9 +31,10 @@ ui::CLogfileFrame* CMainFrame::OpenLogWindow()
 {
     ui::CLogfileFrame* log = LogWindow();
     if (log == nullptr) {
-        const Result<ui::CLogfileFrame*> made = ui::CLogfileFrame::Create(*m_wndMDIClient, m_windows,
+        const Result<ui::CLogfileFrame*> made = OpenDocument<ui::CLogfileFrame>(WindowKind::LogFile, QString(),
             m_services.diagnosticLog(), m_services.prefs(), m_services.clock(), this, &m_services.settingsStore(),
-            [this](bool on, std::uint32_t bit) { m_services.prefsStorage().SetTraceFlag(on, bit); });
+            ui::CLogfileView::TraceSwitch(
+                [this](bool on, std::uint32_t bit) { m_services.prefsStorage().SetTraceFlag(on, bit); }));
         if (!made)
             return nullptr;
         log = *made;
@@ -79,8 +80,8 @@ void CMainFrame::OpenWelcomePage()
         m_becomeFull };
     const html::WelcomePage page = html::ChooseWelcomePage(
         m_commandLine.IsSet(CCommandLine::kSimpleUiFlag), session.GetUserName(), quint32(m_moduleImportBuild));
-    const Result<html::CHTMLViewerFrame*> made
-        = html::CHTMLViewerFrame::Create(*m_wndMDIClient, m_windows, m_services.prefs(), std::move(links), page);
+    const Result<html::CHTMLViewerFrame*> made = OpenDocument<html::CHTMLViewerFrame>(
+        WindowKind::HtmlViewer, QString(), m_services.prefs(), std::move(links), page);
     if (!made)
         LogLines(QStringLiteral("Welcome Page"), { QString::fromStdString(made.status().message()) }, 0, 1);
 }

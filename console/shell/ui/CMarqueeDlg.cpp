@@ -15,7 +15,6 @@ CMarqueeDlg::CMarqueeDlg(QWidget* mainWindow, CAlarmProcessor& alarms, const set
     const Clock& clock, SettingsStore* localStore)
     : CBaseDialog(IDD, mainWindow, localStore)
     , m_alarms(alarms)
-    , m_messages(this)
     , m_marquee(prefs, clock)
 {
     setWindowTitle(QStringLiteral("Marquee"));
@@ -76,11 +75,6 @@ qint64 CMarqueeDlg::OnNewData(qint64, qint64 lParam)
         m_marquee.SetLines({ first, QStringLiteral("Double-click for more information"), QString() }, 2, true);
     }
     return 0;
-}
-
-bool CMarqueeDlg::event(QEvent* event)
-{
-    return m_messages.Dispatch(event) || CBaseDialog::event(event);
 }
 
 void CMarqueeDlg::resizeEvent(QResizeEvent* event)

@@ -12,7 +12,6 @@
 // scrolls only while the window is shown; Enter does nothing, Escape hides
 // the window. UI thread only.
 
-#include "console/messages/MessageMap.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/ui/CBaseDialog.h"
 
@@ -42,7 +41,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -54,7 +52,6 @@ private:
     QRect DocumentAreaOnScreen() const;
 
     CAlarmProcessor& m_alarms;
-    MessageMap m_messages;
     CMarqueeBar m_marquee;
 };
 

@@ -102,11 +102,6 @@ void CStartDisplayDlg::OnInitDialog()
     }
 }
 
-bool CStartDisplayDlg::event(QEvent* e)
-{
-    return m_messages.Dispatch(e) || CBaseDialog::event(e);
-}
-
 void CStartDisplayDlg::SearchList(
     customdisplay::CCusDspList& list, const QString& location, int code, int icon, bool step)
 {

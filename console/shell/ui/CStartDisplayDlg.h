@@ -12,7 +12,6 @@
 // displays the user may run, and passes on only the agent lines that name
 // defined agents. UI thread only.
 
-#include "console/messages/MessageMap.h"
 #include "console/shell/ui/StartDisplayHost.h"
 #include "console/ui/CBaseDialog.h"
 
@@ -60,7 +59,6 @@ public:
 
 protected:
     void OnInitDialog() override;
-    bool event(QEvent* e) override;
 
 private:
     void OnSearch(qint64 wParam, qint64 lParam);
@@ -74,7 +72,6 @@ private:
     StartDisplayHost& m_host;
     const access::CSessionAccount& m_account;
     MessageBoxPresenter& m_boxes;
-    MessageMap m_messages { this };
     QTableWidget* m_list = nullptr;
     ui::CGradientProgressCtrl* m_progress = nullptr;
     ui::CMyXTButton* m_start = nullptr;

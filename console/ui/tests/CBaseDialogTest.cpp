@@ -4,6 +4,8 @@
 #include "console/ui/tests/DialogTestSupport.h"
 
 #include "console/messages/MessageRegistry.h"
+#include "console/messages/ReceiverRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -349,12 +351,61 @@ TEST_F(CBaseDialogTest, NewPosnFollowsTheMainWindow)
     dialog->Commands().Action(CBaseDialog::ID_POSITION_BOTTOMRIGHT)->trigger();
     EXPECT_EQ(dialog->GetCorner(), 4);
     mainWindow.setGeometry(50, 60, 700, 500);
-    QEvent event(newPosn);
+    tw::shell::RegisteredMessageEvent event(newPosn, 0, 0);
     QApplication::sendEvent(dialog.get(), &event);
     const QSize frame = dialog->frameGeometry().size();
     EXPECT_EQ(dialog->pos(), ownerClient().bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()));
     EXPECT_EQ(ownerClient().size(), QSize(700, 500));
     EXPECT_EQ(dialog->GetCorner(), 4);
+}
+
+// A derived dialog adds its handlers to the base's message map and has no
+// event() of its own; the base's own handler stays in the same map.
+class MessagesDialog final : public CBaseDialog {
+public:
+    explicit MessagesDialog(QWidget* owner)
+        : CBaseDialog(kTemplate, owner, nullptr)
+    {
+        resize(300, 200);
+        m_messages.On(tw::shell::RegisteredMessage::Redraw, &MessagesDialog::OnRedraw);
+        m_messages.On(tw::shell::RegisteredMessage::Sensitivity, &MessagesDialog::OnSensitivity);
+    }
+
+    void OnRedraw(qint64 wParam, qint64 lParam) { redraws.append({ wParam, lParam }); }
+    qint64 OnSensitivity(qint64 wParam, qint64) { return wParam * 2; }
+
+    QList<QPair<qint64, qint64>> redraws;
+};
+
+TEST_F(CBaseDialogTest, ADerivedDialogsHandlersTakeItsMessages)
+{
+    MessagesDialog dialog(&mainWindow);
+    dialog.RememberCorner();
+    dialog.show();
+    tw::shell::ReceiverRegistry receivers;
+    const quint32 id = receivers.add(&dialog);
+    const QEvent::Type redraw = tw::shell::MessageRegistry::type(tw::shell::RegisteredMessage::Redraw);
+
+    const tw::shell::SendAnswer sensitivity
+        = receivers.send(id, tw::shell::MessageRegistry::type(tw::shell::RegisteredMessage::Sensitivity), 21, 0);
+    EXPECT_EQ(sensitivity.status, tw::shell::SendStatus::Answered);
+    EXPECT_EQ(sensitivity.result, 42);
+    ASSERT_TRUE(receivers.post(id, redraw, 3, 4));
+    QCoreApplication::sendPostedEvents(&dialog);
+    EXPECT_EQ(dialog.redraws, (QList<QPair<qint64, qint64>> { { 3, 4 } }));
+
+    // An event of a registered type that is not a registered message is not
+    // taken for one.
+    QEvent stray(redraw);
+    QApplication::sendEvent(&dialog, &stray);
+    EXPECT_EQ(dialog.redraws.size(), 1);
+
+    // The base's handler of "RegisteredMessage::NewPosn" is still there.
+    dialog.Commands().Action(CBaseDialog::ID_POSITION_TOPLEFT)->trigger();
+    mainWindow.setGeometry(50, 60, 700, 500);
+    ASSERT_EQ(receivers.send(id, tw::shell::MessageRegistry::type(tw::shell::RegisteredMessage::NewPosn), 0, 0).status,
+        tw::shell::SendStatus::Answered);
+    EXPECT_EQ(dialog.pos(), ownerClient().topLeft());
 }
 
 TEST_F(CBaseDialogTest, FollowMainFrameRemembersTheCorner)
