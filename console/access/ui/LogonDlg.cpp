@@ -362,10 +362,16 @@ bool CLogonDlg::DoLogon()
     m_serverPort = m_serverPort.trimmed();
     connections::CAuthSvrClient& client = m_services.client;
 
-    SetStatusText(QStringLiteral("Connecting to %1 port %2...")
-                      .arg(m_serverAddress)
-                      .arg(connections::ParsePortText(m_serverPort)),
-        kStatusPauseMs);
+    const std::optional<std::uint16_t> port = connections::ValidPortText(m_serverPort);
+    if (!port) {
+        const QString refusal
+            = QStringLiteral("\"%1\" is not a valid port number: give a number from 1 to 65535.").arg(m_serverPort);
+        m_statusText = refusal;
+        m_status->setText(refusal);
+        ShowLogonError(refusal, QStringLiteral("Error"));
+        return false;
+    }
+    SetStatusText(QStringLiteral("Connecting to %1 port %2...").arg(m_serverAddress).arg(*port), kStatusPauseMs);
     QString error;
     if (!client.Connect(m_serverAddress, m_serverPort, error)) {
         const QString status = m_statusText;
