@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tw::access {
 namespace {
 
@@ -203,6 +205,14 @@ void CLogonDlg::OnInitDialog()
         m_trusted = true;
         m_remember = false;
     }
+    // The base class fixes the places of the controls: the server text keeps
+    // room for the address it may become, with its port.
+    const QString port = m_serverPort.size() > 5 ? m_serverPort : QStringLiteral("65535");
+    int room = 0;
+    for (const QString& address : { m_serverAddress, m_services.computerName, QStringLiteral("255.255.255.255") })
+        room = std::max(
+            room, m_server->fontMetrics().horizontalAdvance(QStringLiteral("Computer=%1, Port=%2").arg(address, port)));
+    m_server->setMinimumWidth(room);
     CBaseDialog::OnInitDialog();
     SetMarks(false, false, false);
     UpdateServerText();
