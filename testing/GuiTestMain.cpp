@@ -1,6 +1,8 @@
 // The main of widget tests: a private home and registry, then a widget
-// application on the offscreen platform, so no display is needed.
+// application on the offscreen platform, so no display is needed. Every
+// dialog a test shows is checked for cut texts.
 
+#include "testing/CutTexts.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempHome.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
     const tw::testsupport::PrivateRegistry registry;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const tw::testsupport::CutTextWatch cutTexts;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

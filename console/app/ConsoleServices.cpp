@@ -4,10 +4,23 @@
 #include "console/core/VersionInfo.h"
 #include "console/html/ui/CExportFormat.h"
 
+#include "platform/eventlog/EventLogFile.h"
 #include "platform/hostinfo/HostInfo.h"
+
+#include <QFile>
 
 namespace tw {
 namespace {
+
+// The console's own event-log file: in its data folder, else in the
+// machine's event-log folder.
+std::filesystem::path eventLogFolder(CProgramFolders& folders)
+{
+    const QString data = folders.GetDataFolder();
+    if (data.isEmpty())
+        return eventlog::EventLogFolder();
+    return std::filesystem::path(QFile::encodeName(data).toStdString()) / "eventlog";
+}
 
 ConsoleServices& registeredConsole()
 {
@@ -24,7 +37,10 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     , m_messageBoxes(messageBoxes)
     , m_resellerConfig(m_programFolders.GetProgramFolder(), messageBoxes)
     , m_diagnosticLog([&clock] { return clock.now(); }, m_programFolders.GetDataFolder())
-    , m_eventLog(CVersionInfo().QueryValue(QStringLiteral("ProductName")))
+    , m_eventLogFile(CVersionInfo().QueryValue(QStringLiteral("ProductName")), eventLogFolder(m_programFolders),
+          [&clock] { return clock.now(); })
+    , m_eventLog(CVersionInfo().QueryValue(QStringLiteral("ProductName")), tools::SyslogEventSink::kSystemSocket,
+          &m_eventLogFile)
     , m_commsHost(m_prefs)
     , m_authSvrClient(m_commsHost, m_securityKeys, m_prefs)
     , m_settingsStore(m_applicationState, m_authSvrClient)

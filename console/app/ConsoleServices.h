@@ -24,6 +24,7 @@
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
+#include "console/core/EventLogFileSink.h"
 #include "console/core/GuideHelpService.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
@@ -89,7 +90,9 @@ public:
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
     // The "Application" event log, under the program's product name: the
-    // account audit and the logon entries go here.
+    // account audit and the logon entries go here. Syslog, and where its
+    // socket is missing the console's own event-log file,
+    // "<data folder>/eventlog/application.evt".
     tools::EventLogSink& eventLog() { return m_eventLog; }
     // The program settings, built-in values until prefsStorage() loads them;
     // the client, the comms host and the definition services follow them.
@@ -177,6 +180,7 @@ private:
     settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
+    tools::EventLogFileSink m_eventLogFile;
     tools::SyslogEventSink m_eventLog;
     settings::CPrefs m_prefs;
     connections::CConsoleCommsHost m_commsHost;

@@ -57,6 +57,19 @@ std::uint16_t ParsePortText(const QString& text)
     return static_cast<std::uint16_t>(port);
 }
 
+std::optional<std::uint16_t> ValidPortText(const QString& text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 5)
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const std::uint16_t port = ParsePortText(digits);
+    return port != 0 ? std::optional(port) : std::nullopt;
+}
+
 UniqueFd OpenAuthSvrSocket(
     const QString& address, const QString& port, std::chrono::milliseconds connectTimeout, QString& error)
 {

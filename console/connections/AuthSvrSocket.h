@@ -8,12 +8,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace tw::connections {
 
 // The port of a port text: its leading decimal digits ("72x" is 72); no
 // digits, or a number beyond 65535, give 0, to which nothing connects.
 std::uint16_t ParsePortText(const QString& text);
+// The port of a text that is a whole decimal number from 1 to 65535, blanks
+// around it allowed; nothing for anything else ("70000", "abc", "-1", "").
+std::optional<std::uint16_t> ValidPortText(const QString& text);
 
 // Opens an IPv4 stream socket to the address (dotted IPv4, else the first
 // IPv4 address of the name) and port, with a receive time-out of 1,000 s, a

@@ -1,9 +1,15 @@
 #include "console/core/StartupLogFile.h"
 
 #include "console/core/EnglishDates.h"
+#include "console/core/PrivateFolder.h"
+#include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tw {
 
@@ -21,9 +27,12 @@ void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)
 {
     if (m_folder.isEmpty())
         return;
-    QFile file(GetPath());
-    const QIODevice::OpenMode mode = m_count == 0 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append;
-    if (!file.open(mode))
+    if (m_count == 0 && !EnsurePrivateFolder(QDir::cleanPath(m_folder)))
+        return;
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (m_count == 0 ? O_TRUNC : O_APPEND);
+    const UniqueFd file(::open(QFile::encodeName(GetPath()).constData(), flags, 0600));
+    // A file left from before keeps its mode unless it is narrowed.
+    if (!file.isValid() || ::fchmod(file.get(), 0600) != 0)
         return;
 
     const QString stamp = FormatLogTimestamp(now);
@@ -47,7 +56,7 @@ void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    file.write(bytes);
+    static_cast<void>(writeAll(file.get(), bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace tw

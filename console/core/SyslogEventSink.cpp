@@ -36,9 +36,10 @@ Status errnoStatus(const std::string& what, int error)
 
 } // namespace
 
-SyslogEventSink::SyslogEventSink(QString source, std::string socketPath)
+SyslogEventSink::SyslogEventSink(QString source, std::string socketPath, EventLogSink* fallback)
     : m_source(std::move(source))
     , m_socketPath(std::move(socketPath))
+    , m_fallback(fallback)
 {
 }
 
@@ -69,8 +70,12 @@ Status SyslogEventSink::Write(const EventEntry& entry)
     const QByteArray datagram = Datagram(entry);
     const ssize_t sent = ::sendto(socket.get(), datagram.constData(), std::size_t(datagram.size()), MSG_NOSIGNAL,
         reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    if (sent < 0)
-        return errnoStatus("sendto(" + m_socketPath + ")", errno);
+    if (sent < 0) {
+        const int error = errno;
+        if (m_fallback != nullptr && (error == ENOENT || error == ECONNREFUSED))
+            return m_fallback->Write(entry);
+        return errnoStatus("sendto(" + m_socketPath + ")", error);
+    }
     return Status::ok();
 }
 

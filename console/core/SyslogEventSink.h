@@ -10,8 +10,12 @@
 // the insertion strings joined with line feeds, in UTF-8. The daemon stamps
 // the time of arrival.
 //
+// Where the socket is missing (no such file, or no daemon behind it), the
+// entry goes to the fallback sink when one is given: the console's own
+// event-log file (EventLogFileSink), so that no audit record is lost.
+//
 // No state between writes: every write opens its own socket, so the sink may
-// be used from any thread.
+// be used from any thread (the fallback's writes must allow it too).
 
 #include "console/core/EventLogSink.h"
 
@@ -24,12 +28,14 @@ public:
     static constexpr const char* kSystemSocket = "/dev/log";
 
     // `source` tags every entry; `socketPath` names the syslog daemon's
-    // datagram socket.
-    explicit SyslogEventSink(QString source, std::string socketPath = kSystemSocket);
+    // datagram socket; `fallback` (may be null; it must outlive this sink)
+    // takes the entries when that socket is missing.
+    explicit SyslogEventSink(QString source, std::string socketPath = kSystemSocket, EventLogSink* fallback = nullptr);
 
     QString SourceName() const override { return m_source; }
     // Fails with the errno of a socket that cannot be opened or a datagram
-    // that the daemon does not take (none listening, too long).
+    // that the daemon does not take (none listening, too long); with a
+    // fallback, a missing socket gives the fallback's result instead.
     Status Write(const EventEntry& entry) override;
 
     // The datagram of an entry, as Write sends it.
@@ -38,6 +44,7 @@ public:
 private:
     QString m_source;
     std::string m_socketPath;
+    EventLogSink* m_fallback;
 };
 
 } // namespace tw::tools

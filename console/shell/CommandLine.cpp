@@ -87,12 +87,26 @@ QString CCommandLine::JoinArguments(const QStringList& arguments)
     return words.join(u' ');
 }
 
-void CCommandLine::ConcealPasswordArguments(int argc, char** argv)
+void CCommandLine::ConcealPasswordArguments(int& argc, char** argv)
 {
     const std::size_t optionLength = std::strlen(kPasswordOption);
-    for (int i = 1; i < argc; ++i) {
-        if (::strncasecmp(argv[i], kPasswordOption, optionLength) == 0)
-            std::memset(argv[i] + optionLength, '*', std::strlen(argv[i] + optionLength));
+    int i = 1;
+    while (i < argc) {
+        if (::strncasecmp(argv[i], kPasswordOption, optionLength) != 0) {
+            ++i;
+            continue;
+        }
+        // The words after it move down over it, and the bytes set free at
+        // the end become zeros: no mask that would tell the length.
+        const std::size_t removed = std::strlen(argv[i]) + 1;
+        char* const end = argv[argc - 1] + std::strlen(argv[argc - 1]) + 1;
+        char* const from = argv[i] + removed;
+        std::memmove(argv[i], from, std::size_t(end - from));
+        std::memset(end - removed, 0, removed);
+        for (int j = i + 1; j < argc; ++j)
+            argv[j - 1] = argv[j] - removed;
+        --argc;
+        argv[argc] = nullptr;
     }
 }
 

@@ -69,9 +69,12 @@ public:
     // blanks; a word holding a blank is quoted, an option's value (after
     // its first "=") alone, any other word whole.
     static QString JoinArguments(const QStringList& arguments);
-    // Overwrites the value of every "-pwd=" word (any case) in the process's
-    // argument memory, so that the process list no longer shows it.
-    static void ConcealPasswordArguments(int argc, char** argv);
+    // Removes every "-pwd=" word (any case) from the process's arguments, so
+    // that the process list shows neither the password nor its length. The
+    // words after it move down in the same memory (the arguments must lie
+    // one after the other, as a process's do), the bytes set free at the end
+    // become zeros, and argc and argv follow.
+    static void ConcealPasswordArguments(int& argc, char** argv);
 
     // Fills the flags and texts from `commandLine`; an "@" in the user name
     // stands for a blank. The unattended file of "-auto=" is applied

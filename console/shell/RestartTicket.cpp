@@ -88,11 +88,14 @@ std::optional<QString> RestartTicket::Take(const QString& runtimeFolder)
     if (dot < 0 || !isHex(id, 2 * kIdBytes) || !isHex(secret, 2 * kSecretBytes))
         return std::nullopt;
     const QByteArray path = QFile::encodeName(ticketPath(runtimeFolder, id));
-    const UniqueFd file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Neither a FIFO (which would wait for a writer) nor a symbolic link is
+    // followed: both are refused below, or here by open.
+    const UniqueFd file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    // One use only: whatever is there goes before it is judged, also what
+    // could not be opened.
+    ::unlink(path.constData());
     if (!file.isValid())
         return std::nullopt;
-    // One use only: the ticket goes before it is judged.
-    ::unlink(path.constData());
     struct stat status { };
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
         || (status.st_mode & 077) != 0 || status.st_size > kMaxTicketFile)

@@ -8,7 +8,9 @@
 // console by the environment variable kVariable ("<id>.<secret>"), never on
 // its command line. The new console takes it once: the variable is removed,
 // the file must be a regular file of this user with no rights for others
-// and hold the same secret, and it is deleted whatever the outcome. A
+// and hold the same secret, and whatever stands under the ticket's name (a
+// FIFO or a symbolic link too, which are never followed or waited on) is
+// deleted whatever the outcome. A
 // missing, forged or reused ticket gives nothing, and the new console runs
 // the normal logon.
 

@@ -37,7 +37,7 @@ CAddRowsDlg::CAddRowsDlg(QWidget* parent, int lower, int upper, int initial)
     DisableGeometrySave();
     SetResizable(false);
     KeepBusyState();
-    SetTemplateSize(116, 87);
+    SetTemplateSize(130, 87);
     auto* label = PlaceControl(new QLabel(QStringLiteral("&No of rows:"), this), -1, { 7, 10, 48, 8 });
     m_edit = PlaceControl(
         new QLineEdit(QString::number(static_cast<unsigned>(initial)), this), IDC_ROWS, { 58, 8, 36, 14 });
@@ -48,9 +48,9 @@ CAddRowsDlg::CAddRowsDlg(QWidget* parent, int lower, int upper, int initial)
     // The up-down arrows beside the edit. A scroll bar counts up downwards,
     // so it holds the count negated: its upper arrow counts up.
     m_spin = PlaceControl(new QScrollBar(Qt::Vertical, this), IDC_ROWS_SPIN, { 94, 8, 10, 14 });
-    m_top = PlaceControl(new QRadioButton(QStringLiteral("Add at &top of display"), this), IDC_TOP, { 7, 30, 102, 10 });
+    m_top = PlaceControl(new QRadioButton(QStringLiteral("Add at &top of display"), this), IDC_TOP, { 7, 30, 116, 10 });
     m_bottom = PlaceControl(
-        new QRadioButton(QStringLiteral("Add at &bottom of display"), this), IDC_BOTTOM, { 7, 44, 102, 10 });
+        new QRadioButton(QStringLiteral("Add at &bottom of display"), this), IDC_BOTTOM, { 7, 44, 116, 10 });
     auto* add = PlaceControl(new QPushButton(QStringLiteral("Add"), this), IDOK, { 7, 66, 50, 14 });
     auto* cancel = PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, { 59, 66, 50, 14 });
     add->setDefault(true);

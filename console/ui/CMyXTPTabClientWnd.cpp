@@ -23,6 +23,7 @@ CMyXTPTabClientWnd::CMyXTPTabClientWnd(const MdiBackgroundPainter* background, Q
         tabs->installEventFilter(this);
     }
     connect(this, &QMdiArea::subWindowActivated, this, &CMyXTPTabClientWnd::RenewTabTitles);
+    connect(this, &QMdiArea::subWindowActivated, this, &CMyXTPTabClientWnd::enableHiddenTabs);
 }
 
 CMyXTPTabClientWnd::~CMyXTPTabClientWnd()
@@ -49,6 +50,24 @@ void CMyXTPTabClientWnd::RenewTabTitles()
         const QString title = source != nullptr ? source->TabTitle() : tabs->tabText(i);
         if (tabs->tabText(i) != title)
             tabs->setTabText(i, title);
+    }
+}
+
+void CMyXTPTabClientWnd::ShowSubWindow(QMdiSubWindow& window)
+{
+    if (window.isHidden() || window.isMinimized())
+        window.showNormal();
+    setActiveSubWindow(&window);
+}
+
+void CMyXTPTabClientWnd::enableHiddenTabs()
+{
+    QTabBar* tabs = TabBar();
+    if (tabs == nullptr)
+        return;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabEnabled(i))
+            tabs->setTabEnabled(i, true);
     }
 }
 
@@ -86,8 +105,17 @@ bool CMyXTPTabClientWnd::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::ContextMenu)
             return true;
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton)
                 return true;
+            // The area would only select the tab of a hidden window.
+            const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+            const int tab = TabBar()->tabAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && tab >= 0 && tab < windows.size() && windows[tab]->isHidden()) {
+                if (event->type() == QEvent::MouseButtonPress)
+                    ShowSubWindow(*windows[tab]);
+                return true;
+            }
         }
     }
     const bool handled = QMdiArea::eventFilter(watched, event);

@@ -4,7 +4,8 @@
 // colour, tiled with the background logo painter's tile and with its logo
 // on top. A right click on the tabs does nothing. A tab shows the text its
 // window answers (TabTitleSource), else the window's title, and follows
-// changes of the title.
+// changes of the title. A window that is put away (hidden) keeps its tab,
+// enabled: a click on it shows the window again (ShowSubWindow).
 //
 // The painter must outlive the workspace. UI thread only.
 
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class QMdiSubWindow;
 class QTabBar;
 
 namespace tw::ui {
@@ -30,6 +32,9 @@ public:
     QTabBar* TabBar() const;
     // Asks every window for its tab text again.
     void RenewTabTitles();
+    // Shows the window normally when it is hidden or minimised, and makes it
+    // the active one.
+    void ShowSubWindow(QMdiSubWindow& window);
 
 protected:
     // Paints the empty area behind the windows.
@@ -39,6 +44,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The area disables the tab of a hidden window once another is active.
+    void enableHiddenTabs();
+
     const MdiBackgroundPainter* m_background;
     std::unique_ptr<CMyXTPTabPaintManager> m_paintManager;
 };

@@ -10,6 +10,8 @@
 #include "platform/posix/WriteAll.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/Registry.h"
+#include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::registry {
 namespace {
@@ -140,6 +142,8 @@ Status fileError(const std::string& what, int errorNumber)
         code = kAccessDenied;
     else if (errorNumber == ENOENT || errorNumber == ENOTDIR)
         code = kNotFound;
+    else if (winerror::ErrorFromErrno(errorNumber) == winerror::ERROR_DISK_FULL)
+        code = kDiskFull;
     return Status::error(what + ": " + std::strerror(errorNumber), code);
 }
 

@@ -27,7 +27,9 @@ Result<KeyRecord> readKeyFile(const std::filesystem::path& folder, std::string_v
 Status writeKeyFile(const std::filesystem::path& folder, const KeyRecord& record);
 
 // A failed file-system call as a registry status: EACCES and EPERM give
-// kAccessDenied, ENOENT and ENOTDIR kNotFound, anything else kIoFailure.
+// kAccessDenied, ENOENT and ENOTDIR kNotFound, a full disk (ENOSPC, or a
+// quota: what the file layer maps to ERROR_DISK_FULL) kDiskFull, anything
+// else kIoFailure.
 Status fileError(const std::string& what, int errorNumber);
 
 } // namespace tw::registry

@@ -65,6 +65,7 @@ enum RegistryError : int {
     kAccessDenied = 5, // the file system refused access
     kInvalidData = 13, // a damaged ".key" file, or a value of another type than asked
     kInvalidParameter = 87, // a key path or name that cannot be stored
+    kDiskFull = 112, // no space left on the disk, or the quota is used up
     kIoFailure = 1117, // any other file-system failure
 };
 

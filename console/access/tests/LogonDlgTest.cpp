@@ -218,6 +218,34 @@ TEST_F(LogonDlgTest, EveryFailureShowsItsMessageAndKeepsTheDialogOpen)
     EXPECT_FALSE(dialog->GetDlgItem(CLogonDlg::IDC_CONNECTED_MARK)->isEnabled());
 }
 
+TEST_F(LogonDlgTest, APortThatIsNoPortIsRefusedByTheValueTyped)
+{
+    SaveAccounts({ Account(QStringLiteral("ann"), QStringLiteral("pw")) });
+    const QString refusal
+        = QStringLiteral("error:Error|\"%1\" is not a valid port number: give a number from 1 to 65535.");
+    for (const char* typed : { "70000", "65536", "abc", "-1", "0", "72x", "99999999999" }) {
+        LogonOptions options;
+        options.hasServerPort = true;
+        options.serverPort = QString::fromLatin1(typed);
+        auto dialog = MakeDialog(options);
+        EXPECT_FALSE(LogOn(*dialog, QStringLiteral("ann"), QStringLiteral("pw"))) << typed;
+        EXPECT_EQ(LastBox(), refusal.arg(QString::fromLatin1(typed))) << typed;
+        EXPECT_FALSE(dialog->GetDlgItem(CLogonDlg::IDC_CONNECTED_MARK)->isEnabled()) << typed;
+        EXPECT_EQ(m_logonClient->GetSocket(), net::kInvalidSocket) << typed;
+    }
+    // The ends of the range are ports, blanks around them allowed.
+    for (const char* typed : { "1", " 65535 " }) {
+        LogonOptions options;
+        options.hasServerPort = true;
+        options.serverPort = QString::fromLatin1(typed);
+        auto dialog = MakeDialog(options);
+        EXPECT_FALSE(LogOn(*dialog, QStringLiteral("ann"), QStringLiteral("pw"))) << typed;
+        EXPECT_TRUE(LastBox().startsWith(
+            QStringLiteral("error:Error|Connecting to 127.0.0.1 port %1...").arg(QString::fromLatin1(typed).trimmed())))
+            << LastBox().toStdString();
+    }
+}
+
 TEST_F(LogonDlgTest, FailedLogonsCountTowardsTheLockoutAndASuccessClearsThem)
 {
     CUserAccount ann = Account(QStringLiteral("ann"), QStringLiteral("pw"));

@@ -61,8 +61,11 @@ CAuthSvrListDlg::CAuthSvrListDlg(
     m_addressBox = serverBox(this, layout, QStringLiteral("Computer"),
         new QLabel(QStringLiteral("The address of the computer where the Authorization Server is installed."), this),
         IDC_ADDRESS);
-    auto* portText = new QLabel(
-        QStringLiteral("The port assigned to the Authorization Server. The default port number is "), this);
+    // Whole before the dialog is laid out, so that its lines have their room.
+    auto* portText
+        = new QLabel(QStringLiteral("The port assigned to the Authorization Server. The default port number is %1.")
+                         .arg(kDefaultPort),
+            this);
     SetControlId(portText, IDC_PORT_TEXT);
     m_portBox = serverBox(this, layout, QStringLiteral("Port"), portText, IDC_PORT);
     QDialogButtonBox* buttons = ui::AddOkCancelButtons(this);
@@ -76,8 +79,6 @@ CAuthSvrListDlg::CAuthSvrListDlg(
 void CAuthSvrListDlg::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
-    auto* portText = static_cast<QLabel*>(GetDlgItem(IDC_PORT_TEXT));
-    portText->setText(portText->text() + QStringLiteral("%1.").arg(kDefaultPort));
     const QSignalBlocker addressQuiet(m_addressBox);
     const QSignalBlocker portQuiet(m_portBox);
     m_addressBox->addItems(m_addresses);

@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tw::access {
 namespace {
 
@@ -204,6 +206,14 @@ void CLogonDlg::OnInitDialog()
         m_trusted = true;
         m_remember = false;
     }
+    // The base class fixes the places of the controls: the server text keeps
+    // room for the address it may become, with its port.
+    const QString port = m_serverPort.size() > 5 ? m_serverPort : QStringLiteral("65535");
+    int room = 0;
+    for (const QString& address : { m_serverAddress, m_services.computerName, QStringLiteral("255.255.255.255") })
+        room = std::max(
+            room, m_server->fontMetrics().horizontalAdvance(QStringLiteral("Computer=%1, Port=%2").arg(address, port)));
+    m_server->setMinimumWidth(room);
     CBaseDialog::OnInitDialog();
     SetMarks(false, false, false);
     UpdateServerText();
@@ -359,10 +369,16 @@ bool CLogonDlg::DoLogon()
     m_serverPort = m_serverPort.trimmed();
     connections::CAuthSvrClient& client = m_services.client;
 
-    SetStatusText(QStringLiteral("Connecting to %1 port %2...")
-                      .arg(m_serverAddress)
-                      .arg(connections::ParsePortText(m_serverPort)),
-        kStatusPauseMs);
+    const std::optional<std::uint16_t> port = connections::ValidPortText(m_serverPort);
+    if (!port) {
+        const QString refusal
+            = QStringLiteral("\"%1\" is not a valid port number: give a number from 1 to 65535.").arg(m_serverPort);
+        m_statusText = refusal;
+        m_status->setText(refusal);
+        ShowLogonError(refusal, QStringLiteral("Error"));
+        return false;
+    }
+    SetStatusText(QStringLiteral("Connecting to %1 port %2...").arg(m_serverAddress).arg(*port), kStatusPauseMs);
     QString error;
     if (!client.Connect(m_serverAddress, m_serverPort, error)) {
         const QString status = m_statusText;

@@ -40,10 +40,12 @@ CIncludeFileDlg::CIncludeFileDlg(QWidget* parent, const QString& title, const QS
 {
     setWindowTitle(QStringLiteral("Filename..."));
     SetTemplateSize(223, 121);
-    PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 7, 6, 34, 8 });
+    auto* titleLabel = PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 7, 6, 34, 8 });
     m_titleEdit = PlaceControl(new QLineEdit(this), IDC_TITLE, { 43, 4, 173, 14 });
-    PlaceControl(new QLabel(QStringLiteral("&Access:"), this), 0, { 7, 22, 34, 8 });
+    titleLabel->setBuddy(m_titleEdit);
+    auto* accessLabel = PlaceControl(new QLabel(QStringLiteral("&Access:"), this), 0, { 7, 22, 34, 8 });
     m_accessList = PlaceControl(new QComboBox(this), IDC_ACCESS, { 43, 20, 154, 14 });
+    accessLabel->setBuddy(m_accessList);
     m_accessButton = PlaceControl(new ui::CMyXTButton(this), IDC_ACCESS_BUTTON, { 200, 19, 16, 14 });
     auto* line = PlaceControl(new QFrame(this), IDC_ETCHED, { 7, 37, 209, 2 });
     line->setFrameShape(QFrame::HLine);

@@ -17,10 +17,12 @@ CIntegrationClassGeneralPage::CIntegrationClassGeneralPage(QWidget* parent, cons
     , m_context(context)
 {
     SetTemplateSize(300, 170);
-    PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 7, 9, 40, 8 });
+    auto* title = PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 7, 9, 40, 8 });
     m_title = PlaceControl(new QLineEdit(this), IDC_TITLE, { 50, 7, 243, 14 });
-    PlaceControl(new QLabel(QStringLiteral("&Access:"), this), 0, { 7, 27, 40, 8 });
+    title->setBuddy(m_title);
+    auto* access = PlaceControl(new QLabel(QStringLiteral("&Access:"), this), 0, { 7, 27, 40, 8 });
     m_access = PlaceControl(new QComboBox(this), IDC_ACCESS, { 50, 25, 222, 14 });
+    access->setBuddy(m_access);
     m_accessButton = PlaceControl(new ui::CMyXTButton(this), IDC_ACCESS_BUTTON, { 277, 24, 16, 14 });
     auto* line = PlaceControl(new QFrame(this), IDC_ETCHED, { 7, 45, 286, 2 });
     line->setFrameShape(QFrame::HLine);

@@ -183,6 +183,44 @@ TEST_F(CMainFrameTest, TheMainMenuCarriesTheShortcutsAndTheFrameHoldsThem)
     }
 }
 
+// "Become User" is a submenu of "KOR &Users", not a caption naming the path.
+TEST_F(CMainFrameTest, TheManagersMenuHoldsBecomeUserInsideKorUsers)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    QMenu* managers = frame->FindMenuBarPopup(QStringLiteral("Managers"));
+    ASSERT_NE(managers, nullptr);
+    const auto submenu = [](const QMenu& menu, const QString& caption) -> QMenu* {
+        for (QAction* action : menu.actions()) {
+            if (action->menu() != nullptr && action->text() == caption)
+                return action->menu();
+        }
+        return nullptr;
+    };
+    const auto commands = [](const QMenu& menu) {
+        QList<int> list;
+        for (const QAction* action : menu.actions())
+            list << (action->menu() != nullptr ? -1 : action->data().toInt());
+        return list;
+    };
+    QStringList captions;
+    for (const QAction* action : managers->actions()) {
+        if (action->menu() != nullptr)
+            captions << action->text();
+    }
+    EXPECT_EQ(captions,
+        (QStringList {
+            QStringLiteral("KOR &Users"), QStringLiteral("&Displays"), QStringLiteral("&Virtual Desktop") }));
+    QMenu* users = submenu(*managers, QStringLiteral("KOR &Users"));
+    ASSERT_NE(users, nullptr);
+    // Accounts, Profiles, Master Profile, Tokens, a separator, Mappings,
+    // Agents, Settings, a separator, then the submenu.
+    EXPECT_EQ(commands(*users), (QList<int> { 32862, 33885, 34127, 33886, 0, 33877, 33875, 33876, 0, -1 }));
+    QMenu* become = submenu(*users, QStringLiteral("Become User"));
+    ASSERT_NE(become, nullptr);
+    EXPECT_EQ(commands(*become), (QList<int> { 34318, 33878 }));
+}
+
 TEST_F(CMainFrameTest, LoadingALayoutGivesTheShortcutsTheBoundTableAgain)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});

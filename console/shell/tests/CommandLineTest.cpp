@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include <QDateTime>
 
 #include <cstring>
@@ -104,15 +109,41 @@ TEST(CommandLineTest, ArgumentsJoinWithTheirBlanksQuoted)
     EXPECT_TRUE(options.IsSet(CCommandLine::kMultiAllowedFlag));
 }
 
-TEST(CommandLineTest, PasswordArgumentsAreOverwritten)
+TEST(CommandLineTest, PasswordWordsLeaveTheArgumentsWithoutATraceOfTheirLength)
 {
-    char program[] = "console";
-    char password[] = "-PWD=secret";
-    char user[] = "-usr=alice";
-    char* argv[] = { program, password, user, nullptr };
-    CCommandLine::ConcealPasswordArguments(3, argv);
-    EXPECT_STREQ(argv[1], "-PWD=******");
-    EXPECT_STREQ(argv[2], "-usr=alice");
+    // As a process's arguments lie: one after the other, each ended by a zero.
+    const auto conceal = [](const std::vector<std::string>& words) {
+        std::string area;
+        std::vector<std::size_t> starts;
+        for (const std::string& word : words) {
+            starts.push_back(area.size());
+            area += word;
+            area += '\0';
+        }
+        std::vector<char*> argv;
+        for (const std::size_t start : starts)
+            argv.push_back(area.data() + start);
+        argv.push_back(nullptr);
+        int argc = int(words.size());
+        CCommandLine::ConcealPasswordArguments(argc, argv.data());
+        std::vector<std::string> left(argv.begin(), argv.begin() + argc);
+        EXPECT_EQ(argv[std::size_t(argc)], nullptr);
+        // What the process list shows: the area, its zeros as blanks, the end trimmed.
+        std::string shown = area;
+        std::replace(shown.begin(), shown.end(), '\0', ' ');
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        return std::tuple { left, shown, area };
+    };
+    for (const std::string& password : { std::string("pw"), std::string(40, 'x') }) {
+        const auto [left, shown, area]
+            = conceal({ "console", "-PWD=" + password, "-usr=alice", "-pwd=\"" + password + "\"", "-m" });
+        EXPECT_EQ(left, (std::vector<std::string> { "console", "-usr=alice", "-m" })) << password;
+        EXPECT_EQ(shown, "console -usr=alice -m") << password;
+        EXPECT_EQ(area.find(password), std::string::npos) << password;
+    }
+    const auto [left, shown, area] = conceal({ "console", "-usr=bob" });
+    EXPECT_EQ(left, (std::vector<std::string> { "console", "-usr=bob" }));
+    EXPECT_EQ(shown, "console -usr=bob");
 }
 
 TEST(CommandLineTest, UnattendedOptionsStandForTheLogonAndSwitches)

@@ -1,5 +1,6 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/core/LogFunctions.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedEvents.h"
 #include "console/frame/CommandShortcuts.h"
@@ -13,18 +14,23 @@
 #include "console/shell/UnattendedOptions.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/SampleFavourites.h"
+#include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CSplashWnd.h"
 #include "console/shell/ui/LogWindowStart.h"
 #include "console/tools/ui/ClockDlg.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -427,6 +433,114 @@ TEST_F(MainFrameStartTest, TheLogWindowStartsHiddenAndShowsTheStartUpEntriesBefo
     EXPECT_EQ(shortcuts->Installed(), m_services.commandTexts().BuildAcceleratorTable());
     ASSERT_NE(frame->ClockWindow(), nullptr);
     EXPECT_TRUE(frame->ClockWindow()->isVisible());
+}
+
+// After "Ready" the log window is hidden, and each way back shows it: its
+// tab, its item in the Window menu, "Lo&gfile" by Alt+G (which puts it away
+// again when it is in front), and the error pane, on the Errors tab. Its
+// Send then hands the tab's text to the mail program.
+TEST_F(MainFrameStartTest, TheHiddenLogWindowComesBackByItsTabTheWindowMenuAltGAndTheErrorPane)
+{
+    testsupport::TempFolder programs("tw-mailer");
+    const testsupport::RecordingProgram mailer(programs, m_environment, "xdg-email");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = StartFrame([this](CMainFrame& started) {
+        started.SetLogWindowStart([this, &started] { StartLogWindow(started, m_services.diagnosticLog()); });
+    });
+    ui::CLogfileFrame* log = frame->LogWindow();
+    ASSERT_NE(log, nullptr);
+    auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget());
+    ASSERT_NE(child, nullptr);
+    // Another document window in front, as the welcome page would be.
+    auto* other = new QWidget;
+    other->setWindowTitle(QStringLiteral("Other"));
+    ASSERT_NE(frame->OpenChild(other, WindowKind::Display), nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    const auto shown
+        = [&] { return child->isVisible() && !child->isMinimized() && frame->MdiClient()->activeSubWindow() == child; };
+    const auto putAway = [&] {
+        log->close();
+        ASSERT_TRUE(child->isHidden());
+        frame->MdiClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    };
+    ASSERT_FALSE(shown()) << "hidden after the start-up";
+
+    // The tab: still there, and a click shows the window.
+    frame->MdiClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    QTabBar* tabs = frame->MdiClient()->TabBar();
+    ASSERT_NE(tabs, nullptr);
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QStringLiteral("Logfile"))
+            tab = i;
+    }
+    ASSERT_GE(tab, 0);
+    EXPECT_TRUE(tabs->isTabEnabled(tab));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    EXPECT_TRUE(shown()) << "by the tab";
+
+    // Window > "1 Logfile".
+    putAway();
+    frame->RefreshWindowMenu();
+    QMenu* window = frame->FindMenuBarPopup(QStringLiteral("Window"));
+    ASSERT_NE(window, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : window->actions()) {
+        if (action->text().remove(u'&').endsWith(QStringLiteral(" Logfile")))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(shown()) << "by the Window menu";
+
+    // Alt+G: in front, it is put away; then it comes back.
+    QTest::keyClick(frame.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(child->isHidden()) << "Alt+G on the window in front";
+    QTest::keyClick(frame.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(shown()) << "by Alt+G";
+
+    // An error the user has not seen lights the error pane; its double-click
+    // opens the log on the Errors tab.
+    putAway();
+    ui::CLogfileView& view = log->View();
+    view.SelectTab(ui::CLogfileView::GeneralTab);
+    LogLines(QStringLiteral("Something failed"), { QStringLiteral("why") }, 2, 1);
+    QCoreApplication::sendPostedEvents();
+    view.ShowPendingEntries();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(frame->StatusBar()->IsErrorPending());
+    frame->StatusBar()->OnDoubleClick(CMainStatusBar::Error);
+    EXPECT_TRUE(shown()) << "by the error pane";
+    EXPECT_EQ(view.SelectedTab(), ui::CLogfileView::ErrorsTab);
+
+    // Send: the mail program gets the Errors tab's text.
+    QAction* send = view.Commands().Action(ui::CLogfileView::ID_LOG_SEND);
+    view.Commands().UpdateCommandUI({ send }, true);
+    ASSERT_TRUE(send->isEnabled());
+    send->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
+    const std::vector<std::string> arguments = mailer.arguments();
+    ASSERT_GE(arguments.size(), 3u);
+    EXPECT_EQ(arguments[2], "Logfile - Errors");
+}
+
+TEST_F(MainFrameStartTest, EachMissingPartHasALineOfItsOwnWithTheRightVerb)
+{
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    const auto frame = StartFrame();
+    QStringList lines;
+    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
+        lines += entry->GetLines();
+    for (const char* line :
+        { "The alarms thread is not part of this build.", "The Perl thread is not part of this build.",
+            "The trending thread is not part of this build.", "The alarm definitions are not part of this build.",
+            "The GSM address book is not part of this build.", "The archive database is not part of this build." })
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+    for (const QString& line : std::as_const(lines))
+        EXPECT_FALSE(line.contains(u',')) << line.toStdString();
 }
 
 TEST_F(MainFrameStartTest, WithoutAStarterTheLogKeepsItsReceiver)

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace tw {
@@ -76,6 +78,37 @@ TEST_F(RestartTicketTest, ForgedMalformedOrOpenTicketsGiveNothing)
         EXPECT_EQ(RestartTicket::Take(Folder()), std::nullopt) << c.what;
         QFile::remove(path);
     }
+}
+
+TEST_F(RestartTicketTest, AFifoOrALinkNamedAsTheTicketIsRefusedAtOnceAndRemoved)
+{
+    const QString id(16, u'e');
+    const QString secret(64, u'f');
+    const QString path = Folder() + QStringLiteral("/UKOUKR@PHOEFR@5278.ticket-") + id;
+    // A real ticket elsewhere, which the link must not reach.
+    const QString target = Folder() + QStringLiteral("/elsewhere");
+    QFile real(target);
+    ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+    real.write(secret.toLatin1() + "\nann\n");
+    real.close();
+    real.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        { "FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; } },
+        { "symbolic link", [&] { return QFile::link(target, path); } },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.make()) << c.what;
+        m_environment.set(RestartTicket::kVariable, (id + u'.' + secret).toStdString());
+        // A FIFO without a writer would hold the open for ever.
+        EXPECT_EQ(RestartTicket::Take(Folder()), std::nullopt) << c.what;
+        struct stat status { };
+        EXPECT_NE(::lstat(QFile::encodeName(path).constData(), &status), 0) << c.what << " is left behind";
+    }
+    EXPECT_TRUE(QFile::exists(target));
 }
 
 } // namespace restart_ticket_test

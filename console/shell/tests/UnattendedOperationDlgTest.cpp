@@ -12,10 +12,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -125,6 +127,34 @@ protected:
 };
 
 const QString kParameters = QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\KOR Autostart\\Parameters");
+
+// A label's "&" marks its field's mnemonic; none shows as an ampersand.
+TEST_F(UnattendedOperationDlgTest, TheLabelsMnemonicsReachTheirFields)
+{
+    auto dialog = open();
+    control<QRadioButton>(*dialog, Dlg::IDC_USER_ACCOUNT)->setChecked(true);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    int marked = 0;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->text().remove(QStringLiteral("&&")).contains(u'&'))
+            continue;
+        ++marked;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows its \"&\"";
+    }
+    EXPECT_EQ(marked, 7);
+    // Alt+S is shared by "&Session:" and "&Status", as the dialog's texts have it.
+    const struct {
+        Qt::Key key;
+        int field;
+    } mnemonics[] = { { Qt::Key_U, Dlg::IDC_USER_NAME }, { Qt::Key_P, Dlg::IDC_PASSWORD },
+        { Qt::Key_A, Dlg::IDC_SERVER_ADDRESS }, { Qt::Key_O, Dlg::IDC_SERVER_PORT },
+        { Qt::Key_N, Dlg::IDC_ACCOUNT_NAME }, { Qt::Key_W, Dlg::IDC_ACCOUNT_PASSWORD } };
+    for (const auto& mnemonic : mnemonics) {
+        QTest::keyClick(dialog.get(), mnemonic.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(mnemonic.field)) << mnemonic.field;
+    }
+}
 
 TEST_F(UnattendedOperationDlgTest, OpensWithDefaultsAndTheStatus)
 {

@@ -19,9 +19,20 @@ MainFrameNeighbours AbsentNeighbours::Neighbours()
     return { *this, *this, *this, *this, *m_services, *this, *this, *this };
 }
 
-void AbsentNeighbours::missing(const QString& part)
+void AbsentNeighbours::missing(const QString& part, Number number)
 {
-    LogLines(QStringLiteral("Not available"), { part + QStringLiteral(" is not part of this build.") }, 0, 1);
+    missing(QStringList { notPartOfBuild(part, number) });
+}
+
+void AbsentNeighbours::missing(const QStringList& lines)
+{
+    LogLines(QStringLiteral("Not available"), lines, 0, 1);
+}
+
+QString AbsentNeighbours::notPartOfBuild(const QString& part, Number number)
+{
+    return part + (number == Plural ? QStringLiteral(" are") : QStringLiteral(" is"))
+        + QStringLiteral(" not part of this build.");
 }
 
 void AbsentNeighbours::AddListener(QObject*)
@@ -31,7 +42,8 @@ void AbsentNeighbours::AddListener(QObject*)
 
 void AbsentNeighbours::Start()
 {
-    missing(QStringLiteral("The alarms, Perl and trending threads"));
+    missing({ notPartOfBuild(QStringLiteral("The alarms thread")), notPartOfBuild(QStringLiteral("The Perl thread")),
+        notPartOfBuild(QStringLiteral("The trending thread")) });
 }
 
 void AbsentNeighbours::Restart()
@@ -49,11 +61,6 @@ void AbsentNeighbours::RunFavouritesManager(QWidget*)
     missing(QStringLiteral("The favourites manager"));
 }
 
-void AbsentNeighbours::ShowLogErrors()
-{
-    missing(QStringLiteral("The log window"));
-}
-
 void AbsentNeighbours::ShowSettings(QWidget*, int)
 {
     missing(QStringLiteral("The settings sheet"));
@@ -69,9 +76,14 @@ bool AbsentNeighbours::OpenDatabase(Database database)
 
 bool AbsentNeighbours::LoadStore(Store store)
 {
-    static constexpr std::array<const char*, StoreCount> kNames
-        = { "The favourites", "The GSM address book", "The trending definitions" };
-    missing(QString::fromLatin1(kNames[std::size_t(store)]));
+    struct Name {
+        const char* text;
+        Number number;
+    };
+    static constexpr std::array<Name, StoreCount> kNames = { Name { "The favourites", Plural },
+        { "The GSM address book", Singular }, { "The trending definitions", Plural } };
+    const Name& name = kNames[std::size_t(store)];
+    missing(QString::fromLatin1(name.text), name.number);
     return false;
 }
 

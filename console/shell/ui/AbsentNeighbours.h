@@ -1,7 +1,7 @@
 #pragma once
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
-// naming the part, and does nothing. The thread queues are always empty,
+// with a line for each missing part, and does nothing. The thread queues are always empty,
 // no alarm is outstanding; no database opens, no store loads and there is
 // no TAPI. The favourites hold no node and there is no saved session.
 // The service manager is the system's (systemd). UI thread only.
@@ -40,7 +40,6 @@ public:
 
     void RunPreferences(QWidget* mainWindow) override;
     void RunFavouritesManager(QWidget* parent) override;
-    void ShowLogErrors() override;
     void ShowSettings(QWidget* mainWindow, int page) override;
 
     bool OpenDatabase(Database database) override;
@@ -57,7 +56,12 @@ public:
     QList<QStringList> GetMappedTitles() const override { return {}; }
 
 private:
-    static void missing(const QString& part);
+    enum Number { Singular, Plural };
+    // "<part> is not part of this build.", with "are" for a plural part.
+    static QString notPartOfBuild(const QString& part, Number number = Singular);
+    // One "Not available" entry: the part's line, or the lines given.
+    static void missing(const QString& part, Number number = Singular);
+    static void missing(const QStringList& lines);
 
     std::unique_ptr<service::ServiceControl> m_services;
 };

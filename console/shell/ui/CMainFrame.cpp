@@ -124,6 +124,8 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     }
     m_messages.On(RegisteredMessage::Compress, &CMainFrame::OnCompress);
     m_messages.On(RegisteredMessage::Secure, &CMainFrame::OnSecure);
+    m_messages.On(RegisteredMessage::Error, &CMainFrame::OnError);
+    m_messages.On(RegisteredMessage::Logfile, &CMainFrame::OnLogfile);
     m_messages.On(RegisteredMessage::NewTheme, &CMainFrame::OnNewTheme);
     m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
     m_splashFactory = [this](QWidget* owner, int steps) -> std::unique_ptr<StartupSplash> {
@@ -463,15 +465,20 @@ qint64 CMainFrame::OnSecure(qint64 wParam, qint64 lParam)
     return m_wndStatusBar->OnSecure(wParam, lParam);
 }
 
+qint64 CMainFrame::OnError(qint64 wParam, qint64 lParam)
+{
+    return m_wndStatusBar->OnError(wParam, lParam);
+}
+
+qint64 CMainFrame::OnLogfile(qint64 wParam, qint64 lParam)
+{
+    return m_wndStatusBar->OnLogfile(wParam, lParam);
+}
+
 qint64 CMainFrame::OnNewTheme(qint64, qint64)
 {
     ApplyAppearance();
     return 0;
-}
-
-void CMainFrame::ShowLogErrors()
-{
-    m_neighbours.windows.ShowLogErrors();
 }
 
 bool CMainFrame::ManagesOwnSettings() const

@@ -108,6 +108,7 @@ public:
         ID_CLOSE_ALL_WINDOWS = 33541,
         ID_TOGGLE_TASKBAR_BUTTON = 33985,
         ID_LAYOUT_DEFAULT = 34327,
+        ID_LOGFILE = 32787,
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
     };
@@ -249,6 +250,10 @@ public:
     ui::CLogfileFrame* OpenLogWindow();
     // The log window; null before the first OpenLogWindow.
     ui::CLogfileFrame* LogWindow() const;
+    // "Lo&gfile" (ID_LOGFILE): closes the log window (it is only put away)
+    // when it is the active, visible and not minimised document window;
+    // otherwise opens it as OpenLogWindow does.
+    void ToggleLogWindow();
     // What the end of the start-up runs to start the log window (the
     // application object's StartLogWindow). Without it the diagnostic log
     // keeps the receiver it has.
@@ -266,7 +271,9 @@ public:
     // again after reloading the profile.
     void SetBecomeFull(bool full) { m_becomeFull = full; }
 
-    // MainStatusBarHost
+    // MainStatusBarHost. The error pane's double-click: the log window
+    // opened and activated (never put away, as the toggle would), on its
+    // Errors tab.
     void ShowLogErrors() override;
     bool ManagesOwnSettings() const override;
     void ShowSettings(int page) override;
@@ -310,6 +317,9 @@ private:
     bool isDisplayActive() const;
     qint64 OnCompress(qint64 wParam, qint64 lParam);
     qint64 OnSecure(qint64 wParam, qint64 lParam);
+    // The log view's messages, passed on to the status bar's panes.
+    qint64 OnError(qint64 wParam, qint64 lParam);
+    qint64 OnLogfile(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;

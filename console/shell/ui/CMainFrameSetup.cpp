@@ -72,12 +72,13 @@ void CMainFrame::connectCommands()
         action.setChecked(!m_taskbarButtonShown);
     });
     m_commands.OnCommand(ID_APP_EXIT, this, [this] { close(); });
+    m_commands.OnCommand(ID_LOGFILE, this, &CMainFrame::ToggleLogWindow);
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {
             if (QWidget* window = m_windows.ListedWindow(command)) {
                 if (auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-                    m_wndMDIClient->setActiveSubWindow(child);
+                    m_wndMDIClient->ShowSubWindow(*child);
             }
         });
     }

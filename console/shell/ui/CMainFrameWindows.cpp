@@ -45,11 +45,27 @@ ui::CLogfileFrame* CMainFrame::OpenLogWindow()
         });
         view.SetMailClient(&m_services.mailClient());
     }
-    if (auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget())) {
-        child->showNormal();
-        m_wndMDIClient->setActiveSubWindow(child);
-    }
+    if (auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget()))
+        m_wndMDIClient->ShowSubWindow(*child);
     return log;
+}
+
+void CMainFrame::ToggleLogWindow()
+{
+    ui::CLogfileFrame* log = LogWindow();
+    const QMdiSubWindow* active = m_wndMDIClient->activeSubWindow();
+    if (log != nullptr && active != nullptr && active == log->parentWidget() && active->isVisible()
+        && !active->isMinimized()) {
+        log->close();
+        return;
+    }
+    OpenLogWindow();
+}
+
+void CMainFrame::ShowLogErrors()
+{
+    if (ui::CLogfileFrame* log = OpenLogWindow())
+        log->View().SelectTab(ui::CLogfileView::ErrorsTab);
 }
 
 tools::CClockDlg* CMainFrame::ClockWindow() const

@@ -44,10 +44,9 @@ public:
 };
 
 // The windows the frame's bars and panes open: the caption buttons' two
-// dialogs and what the status bar's double-clicks ask for.
+// dialogs and the settings the status bar's double-click asks for.
 class FrameWindows : public ui::CaptionBarDialogs {
 public:
-    virtual void ShowLogErrors() = 0;
     virtual void ShowSettings(QWidget* mainWindow, int page) = 0;
 };
 

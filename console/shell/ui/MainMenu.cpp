@@ -133,8 +133,8 @@ const QList<MainMenuPopup>& MainMenuResource()
                 { 33875, QStringLiteral("Agent&s"), QStringLiteral("KOR &Users") },
                 { 33876, QStringLiteral("Settin&gs"), QStringLiteral("KOR &Users") },
                 { 0, QString(), QStringLiteral("KOR &Users") },
-                { 34318, QStringLiteral("&Normal Privileges"), QStringLiteral("KOR &Users\" > \"Become User") },
-                { 33878, QStringLiteral("&Full Privileges"), QStringLiteral("KOR &Users\" > \"Become User") },
+                { 34318, QStringLiteral("&Normal Privileges"), QStringLiteral("KOR &Users > Become User") },
+                { 33878, QStringLiteral("&Full Privileges"), QStringLiteral("KOR &Users > Become User") },
                 { 32771, QStringLiteral("&Agents..."), QString() },
                 { 34334, QStringLiteral("&Proxy Servers..."), QString() },
                 { 34339, QStringLiteral("S&eals..."), QString() },
@@ -256,15 +256,20 @@ QMenuBar* BuildMainMenuBar(ui::CommandMap& commands, QWidget* parent)
     bar->setWindowTitle(QStringLiteral("Menu Bar"));
     for (const MainMenuPopup& popup : MainMenuResource()) {
         QMenu* menu = bar->addMenu(popup.title);
+        // Each submenu by its path from the popup.
         QHash<QString, QMenu*> submenus;
+        const QString levels = QString::fromLatin1(kSubmenuLevels);
         for (const MainMenuItem& item : popup.items) {
             QMenu* target = menu;
-            if (!item.submenu.isEmpty()) {
-                target = submenus.value(item.submenu);
-                if (target == nullptr) {
-                    target = menu->addMenu(item.submenu);
-                    submenus.insert(item.submenu, target);
+            QString path;
+            for (const QString& level : item.submenu.split(levels, Qt::SkipEmptyParts)) {
+                path += levels + level;
+                QMenu* submenu = submenus.value(path);
+                if (submenu == nullptr) {
+                    submenu = target->addMenu(level);
+                    submenus.insert(path, submenu);
                 }
+                target = submenu;
             }
             if (item.command == 0) {
                 target->addSeparator();

@@ -21,8 +21,13 @@ namespace tw::shell {
 struct MainMenuItem {
     int command = 0;
     QString text;
+    // The submenu that holds the item, empty for the popup itself; a
+    // submenu of a submenu is the path of their captions joined by
+    // kSubmenuLevels ("KOR &Users > Become User").
     QString submenu;
 };
+
+inline constexpr const char* kSubmenuLevels = " > ";
 
 struct MainMenuPopup {
     QString title;

@@ -19,10 +19,12 @@
 namespace tw::shell {
 namespace {
 
-QLabel* label(const QString& text, QWidget* parent)
+// A label whose "&" marks the mnemonic of `buddy`, which takes the focus.
+QLabel* label(const QString& text, QWidget* parent, QWidget* buddy = nullptr)
 {
     auto* result = new QLabel(text, parent);
     result->setTextFormat(Qt::PlainText);
+    result->setBuddy(buddy);
     return result;
 }
 
@@ -57,18 +59,18 @@ CUnattendedOperationDlg::CUnattendedOperationDlg(
     , m_service(m_context.setup, [this](int level, const QString& text) { addLine(level, text); })
 {
     SetTemplateSize(330, 290);
-    PlaceControl(label(QStringLiteral("&Username:"), this), 0, { 7, 9, 60, 8 });
-    m_userName = PlaceControl(new QLineEdit(m_context.userName, this), IDC_USER_NAME, { 70, 7, 90, 12 });
-    PlaceControl(label(QStringLiteral("&Password:"), this), 0, { 7, 24, 60, 8 });
-    m_password = PlaceControl(new QLineEdit(m_context.password, this), IDC_PASSWORD, { 70, 22, 90, 12 });
+    m_userName = PlaceControl(new QLineEdit(m_context.userName, this), IDC_USER_NAME, { 84, 7, 80, 12 });
+    PlaceControl(label(QStringLiteral("&Username:"), this, m_userName), 0, { 7, 9, 74, 8 });
+    m_password = PlaceControl(new QLineEdit(m_context.password, this), IDC_PASSWORD, { 84, 22, 80, 12 });
     m_password->setEchoMode(QLineEdit::Password);
-    PlaceControl(label(QStringLiteral("Auth Svr &Address:"), this), 0, { 7, 39, 60, 8 });
+    PlaceControl(label(QStringLiteral("&Password:"), this, m_password), 0, { 7, 24, 74, 8 });
     m_serverAddress
-        = PlaceControl(new QLineEdit(m_context.serverAddress, this), IDC_SERVER_ADDRESS, { 70, 37, 90, 12 });
-    PlaceControl(label(QStringLiteral("Auth Svr P&ort:"), this), 0, { 7, 54, 60, 8 });
-    m_serverPort = PlaceControl(new QLineEdit(m_context.serverPort, this), IDC_SERVER_PORT, { 70, 52, 90, 12 });
-    PlaceControl(label(QStringLiteral("&Session:"), this), 0, { 7, 69, 60, 8 });
-    m_session = PlaceControl(new QComboBox(this), IDC_SESSION, { 70, 67, 90, 12 });
+        = PlaceControl(new QLineEdit(m_context.serverAddress, this), IDC_SERVER_ADDRESS, { 84, 37, 80, 12 });
+    PlaceControl(label(QStringLiteral("Auth Svr &Address:"), this, m_serverAddress), 0, { 7, 39, 74, 8 });
+    m_serverPort = PlaceControl(new QLineEdit(m_context.serverPort, this), IDC_SERVER_PORT, { 84, 52, 80, 12 });
+    PlaceControl(label(QStringLiteral("Auth Svr P&ort:"), this, m_serverPort), 0, { 7, 54, 74, 8 });
+    m_session = PlaceControl(new QComboBox(this), IDC_SESSION, { 84, 67, 80, 12 });
+    PlaceControl(label(QStringLiteral("&Session:"), this, m_session), 0, { 7, 69, 74, 8 });
     m_lockProgram
         = PlaceControl(new QCheckBox(QStringLiteral("&Lock program"), this), IDC_LOCK_PROGRAM, { 7, 84, 80, 10 });
     m_minimize = PlaceControl(new QCheckBox(QStringLiteral("Start &minimized"), this), IDC_MINIMIZE, { 7, 96, 80, 10 });
@@ -80,17 +82,18 @@ CUnattendedOperationDlg::CUnattendedOperationDlg(
     m_userAccount = PlaceControl(
         new QRadioButton(QStringLiteral("Windows user account =>"), this), IDC_USER_ACCOUNT, { 170, 19, 150, 10 });
     m_systemAccount->setChecked(true);
-    PlaceControl(label(QStringLiteral("User&name:"), this), IDC_ACCOUNT_NAME_LABEL, { 180, 35, 45, 8 });
-    m_accountName = PlaceControl(new QLineEdit(this), IDC_ACCOUNT_NAME, { 228, 33, 95, 12 });
-    PlaceControl(label(QStringLiteral("Pass&word:"), this), IDC_ACCOUNT_PASSWORD_LABEL, { 180, 50, 45, 8 });
-    m_accountPassword = PlaceControl(new QLineEdit(this), IDC_ACCOUNT_PASSWORD, { 228, 48, 95, 12 });
+    m_accountName = PlaceControl(new QLineEdit(this), IDC_ACCOUNT_NAME, { 234, 33, 89, 12 });
+    PlaceControl(label(QStringLiteral("User&name:"), this, m_accountName), IDC_ACCOUNT_NAME_LABEL, { 180, 35, 52, 8 });
+    m_accountPassword = PlaceControl(new QLineEdit(this), IDC_ACCOUNT_PASSWORD, { 234, 48, 89, 12 });
     m_accountPassword->setEchoMode(QLineEdit::Password);
-    PlaceControl(label(QStringLiteral("Scripts:"), this), 0, { 170, 69, 55, 8 });
-    m_scriptsLogging = PlaceControl(new QComboBox(this), IDC_SCRIPTS_LOGGING, { 228, 67, 95, 12 });
-    PlaceControl(label(QStringLiteral("Received Data:"), this), 0, { 170, 84, 55, 8 });
-    m_receivedLogging = PlaceControl(new QComboBox(this), IDC_RECEIVED_LOGGING, { 228, 82, 95, 12 });
-    PlaceControl(label(QStringLiteral("Log directory:"), this), IDC_LOG_FOLDER_LABEL, { 170, 99, 55, 8 });
-    m_logFolder = PlaceControl(new QLineEdit(this), IDC_LOG_FOLDER, { 228, 97, 95, 12 });
+    PlaceControl(
+        label(QStringLiteral("Pass&word:"), this, m_accountPassword), IDC_ACCOUNT_PASSWORD_LABEL, { 180, 50, 52, 8 });
+    PlaceControl(label(QStringLiteral("Scripts:"), this), 0, { 170, 69, 62, 8 });
+    m_scriptsLogging = PlaceControl(new QComboBox(this), IDC_SCRIPTS_LOGGING, { 234, 67, 89, 12 });
+    PlaceControl(label(QStringLiteral("Received Data:"), this), 0, { 170, 84, 62, 8 });
+    m_receivedLogging = PlaceControl(new QComboBox(this), IDC_RECEIVED_LOGGING, { 234, 82, 89, 12 });
+    PlaceControl(label(QStringLiteral("Log directory:"), this), IDC_LOG_FOLDER_LABEL, { 170, 99, 62, 8 });
+    m_logFolder = PlaceControl(new QLineEdit(this), IDC_LOG_FOLDER, { 234, 97, 89, 12 });
     for (QComboBox* list : { m_scriptsLogging, m_receivedLogging })
         list->addItems(kLoggingChoices);
 
@@ -98,7 +101,7 @@ CUnattendedOperationDlg::CUnattendedOperationDlg(
                                          + QStringLiteral("to configure KOR so that it starts when your system boots. ")
                                          + QStringLiteral("To test the installation, press 'Test'."),
                                      this),
-        IDC_INFORMATION, { 7, 114, 316, 16 });
+        IDC_INFORMATION, { 7, 112, 316, 19 });
     m_information->setWordWrap(true);
     m_statusList = PlaceControl(new QTreeWidget(this), IDC_STATUS_LIST, { 7, 134, 316, 130 });
 

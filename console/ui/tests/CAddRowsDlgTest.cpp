@@ -37,7 +37,8 @@ TEST_F(CAddRowsDlgTest, OpensOnTheInitialCountAtTheTop)
     EXPECT_EQ(spin()->value(), -1);
     EXPECT_TRUE(radio(CAddRowsDlg::IDC_TOP)->isChecked());
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("1"))->text(), QStringLiteral("Add"));
-    EXPECT_EQ(dialog.size(), DialogUnits::size(QSize(116, 87)));
+    // Room for the radio buttons' texts.
+    EXPECT_EQ(dialog.size(), DialogUnits::size(QSize(130, 87)));
     // Centred over the owner.
     const QPoint off = dialog.geometry().center() - ownerClient().center();
     EXPECT_LE(std::abs(off.x()) + std::abs(off.y()), 4);

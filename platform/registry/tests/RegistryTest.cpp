@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +256,48 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
     auto values = m_registry.values("Shared");
     ASSERT_TRUE(values);
     EXPECT_EQ(values->size(), static_cast<std::size_t>(kWriters * kValuesEach));
+}
+
+// A write on a full disk says so: the disk-full code, as the file layer maps
+// ENOSPC, not the I/O failure of any other error. The disk is a real one: a
+// tmpfs of 64 KiB, mounted in a mount namespace of a child process (its own
+// user namespace when the test does not run as root), filled to the last byte.
+TEST_F(RegistryTest, AWriteOnAFullDiskFailsWithTheDiskFullCode)
+{
+    const std::filesystem::path disk = m_folder / "disk";
+    std::filesystem::create_directory(disk);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipe[0]);
+        const auto answer = [&](int code) {
+            static_cast<void>(::write(pipe[1], &code, sizeof code));
+            ::_exit(0);
+        };
+        const int flags = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+        if (::unshare(flags) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            answer(-1);
+        Registry full(disk / "root");
+        if (!full.createKey("Settings"))
+            answer(-2);
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) { }
+        answer(full.setString("Settings", "Colour", std::string(8192, 'b')).code());
+    }
+    ::close(pipe[1]);
+    int code = 0;
+    const bool answered = ::read(pipe[0], &code, sizeof code) == sizeof code;
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(answered);
+    if (code == -1)
+        GTEST_SKIP() << "no mount namespace for a small disk here";
+    EXPECT_EQ(code, kDiskFull);
 }
 
 } // namespace registry_test

@@ -1,0 +1,69 @@
+#include "console/core/StartupLogFile.h"
+
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace tw {
+namespace startup_log_file_test {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 3, 9));
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST(StartupLogFileTest, TheLogIsTheUsersAloneInAFolderOfTheirsAlone)
+{
+    const testsupport::TempFolder root("tw-startup-log");
+    const QString folder = QString::fromStdString(root.file("data"));
+    struct Case {
+        const char* what;
+        bool existing;
+    };
+    for (const Case c : { Case { "a new file in a new folder", false }, Case { "an open file and folder", true } }) {
+        QDir(folder).removeRecursively();
+        if (c.existing) {
+            // As an earlier run with the default umask left them.
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            QFile old(folder + QStringLiteral("/StartupLogfile.txt"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old run\n");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(old.fileName()).constData(), 0644), 0);
+        }
+        CStartupLogFile log(folder + u'/');
+        log.Append(CLogEntry(0, 1, QStringLiteral("Starting"), {}, {}), kNow);
+        log.Append(CLogEntry(0, 1, QStringLiteral("Next"), {}, {}), kNow);
+        EXPECT_EQ(ModeOf(folder), 0700u) << c.what;
+        EXPECT_EQ(ModeOf(log.GetPath()), 0600u) << c.what;
+        QFile written(log.GetPath());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        EXPECT_FALSE(text.contains("old run")) << c.what;
+        EXPECT_TRUE(text.contains(": Starting\r\n") && text.contains(": Next\r\n")) << c.what;
+    }
+}
+
+TEST(StartupLogFileTest, ALinkInPlaceOfTheLogIsNotFollowed)
+{
+    const testsupport::TempFolder root("tw-startup-log");
+    const QString folder = QString::fromStdString(root.file("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QString::fromStdString(root.file("elsewhere.txt"));
+    ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/StartupLogfile.txt")));
+    CStartupLogFile log(folder);
+    log.Append(CLogEntry(0, 1, QStringLiteral("Starting"), {}, {}), kNow);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+} // namespace startup_log_file_test
+} // namespace tw
