@@ -157,9 +157,11 @@ std::size_t replyBytes(const RequestContext& request)
     return 0;
 }
 
-// Replaces the reply by the refusal, freeing what the reply held.
+// Replaces the reply by the refusal, freeing what the reply held. Session
+// strings that were to follow the reply do not follow the refusal.
 void refuseReply(RequestContext& request)
 {
+    request.sessionAfterReply.reset();
     if (request.reply == RequestContext::Reply::Raw) {
         request.SendRaw(RawStatusReply(request.message.GetImage(), 0, kReplyMemoryText));
         return;
