@@ -347,6 +347,8 @@ TEST_F(OdbcProxyTest, SqlCannotPlantFilesInTheServerFolder)
 
 TEST_F(OdbcProxyTest, SqlLoadsNoLibrary)
 {
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no SQL runs without Landlock";
     // In the temporary folder, which the worker may not read, and in the
     // data source's folder, which it may.
     const fs::path copies[] = { m_server.Folder().path() / "tmp/x.so", m_server.Folder().path() / "databases/x.so" };
@@ -366,6 +368,8 @@ TEST_F(OdbcProxyTest, SqlLoadsNoLibrary)
 
 TEST_F(OdbcProxyTest, SqlAttachesNoDatabaseOutsideTheDataSourceFolders)
 {
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no SQL runs without Landlock";
     // A database with a secret, made through the proxy beside the data
     // source and then moved out of its folder.
     const fs::path made = m_server.Folder().path() / "databases/secret.db";
