@@ -74,7 +74,8 @@ void Connection::threadMain()
 {
     SetLastActivity(std::time(nullptr));
     const net::CSocketOptions options(m_socket);
-    options.SetSendTimeout(kSendLimitSeconds);
+    // No single send may take longer than the whole reply may (0 sets no limit).
+    options.SetSendTimeout(static_cast<unsigned>(m_listener.Deadlines().Limit().count()));
     // A message that stops halfway counts as silence too (0 sets no limit).
     options.SetRecvTimeoutMs(m_idleSeconds * 1000);
     RunRequestLoop(*this);

@@ -47,7 +47,8 @@ public:
     // Waits for the thread to end.
     void Join();
     // Shuts the socket down without closing it, so that the thread's pending
-    // receive or send fails. The caller holds the connections lock.
+    // receive or send fails. The caller holds the connections lock, or knows
+    // otherwise that the socket is not closed meanwhile (ReplyDeadlines.h).
     void ShutDown();
 
     std::uint32_t Number() const { return m_number; }
@@ -72,7 +73,8 @@ public:
     // The lower-case user name; empty before registration.
     const std::string& UserAreaName() const { return m_userAreaName; }
 
-    // Authentication (own thread only).
+    // Authentication (changed on the own thread only; the listener reads it
+    // to count a peer's unauthenticated connections).
     unsigned AuthenticationState() const { return m_authentication; }
     bool IsAuthenticated() const { return m_authentication == kAuthenticated; }
     void AddAuthentication(unsigned bits) { m_authentication |= bits; }
@@ -95,7 +97,7 @@ private:
     std::uint8_t m_second[kSecondSize] {};
     Listener& m_listener;
     std::atomic<bool> m_registered { false };
-    unsigned m_authentication = 0;
+    std::atomic<unsigned> m_authentication { 0 };
     std::uint32_t m_statusSession = 0;
     const std::uint32_t m_number;
     std::thread m_thread;

@@ -21,6 +21,8 @@ namespace tw::authserver {
 namespace {
 
 constexpr std::time_t kActiveUserSeconds = 180;
+// The largest "reply_memory" taken, in MiB (1 TiB).
+constexpr int kMaxReplyMemoryMiB = 1 << 20;
 
 std::string addressText(const in_addr& address)
 {
@@ -72,7 +74,10 @@ Listener::Listener(const ServerSettings& settings, std::string baseFolder)
     , m_restricted(!settings.AcceptedHosts().empty())
     , m_acceptedAddresses(resolveHosts(settings.AcceptedHosts()))
     , m_idleSeconds(static_cast<unsigned>(std::clamp(settings.Timeout(), 0, int { Connection::kMaxIdleSeconds })))
+    , m_unauthenticatedPerHost(static_cast<std::size_t>(std::max(settings.UnauthenticatedPerHost(), 0)))
     , m_baseFolder(std::move(baseFolder))
+    , m_replies(static_cast<std::size_t>(std::clamp(settings.ReplyMemory(), 0, kMaxReplyMemoryMiB)) << 20)
+    , m_deadlines(std::chrono::seconds(std::clamp(settings.SendLimit(), 0, int { Connection::kMaxIdleSeconds })))
 {
     if (!m_restricted || !m_acceptedAddresses.empty())
         return;
@@ -210,6 +215,11 @@ void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
             { "From ...: " + peerAddress, "Time ...: " + time, "Reason .: not an accepted host (accept_host)" });
         return;
     }
+    if (const std::string excess = unauthenticatedExcess(peerAddress); !excess.empty()) {
+        log.PrintBlock(
+            "Connection Refused", { "From ...: " + peerAddress, "Time ...: " + time, "Reason .: " + excess });
+        return;
+    }
     log.PrintBlock("Connection", { "From ...: " + peerAddress, "Time ...: " + time });
     // Replies go out in several sends; without this the last piece of a large
     // reply waits for the client's delayed acknowledgement.
@@ -229,6 +239,20 @@ void Listener::acceptOne(UniqueFd socket, const std::string& peerAddress)
     log.PrintBlock("Connection Dropped", { "From ...: " + peerAddress, "Reason .: no thread could be started" });
     std::lock_guard lock(GetServerLocks().connections);
     m_active.remove_if([&record](const auto& active) { return active.get() == &record; });
+}
+
+std::string Listener::unauthenticatedExcess(const std::string& peerAddress) const
+{
+    if (m_unauthenticatedPerHost == 0)
+        return {};
+    std::lock_guard lock(GetServerLocks().connections);
+    const auto count = std::count_if(m_active.begin(), m_active.end(), [&peerAddress](const auto& connection) {
+        return !connection->IsAuthenticated() && connection->PeerAddress() == peerAddress;
+    });
+    if (static_cast<std::size_t>(count) < m_unauthenticatedPerHost)
+        return {};
+    return text::FormatText("%zu connections from this address have not authenticated (unauthenticated_per_host)",
+        static_cast<std::size_t>(count));
 }
 
 void Listener::ConnectionFinished(Connection& connection)

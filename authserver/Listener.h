@@ -6,7 +6,13 @@
 // when "local_bind" is set. With a non-empty "accept_host" list, a peer whose
 // address is not one of the listed hosts' addresses is closed right after the
 // accept, with a "Connection Refused" block; a list none of whose hosts
-// resolves accepts nobody (logged when the listener is built).
+// resolves accepts nobody (logged when the listener is built). A peer address
+// that already holds "unauthenticated_per_host" connections that have not
+// authenticated is closed right after the accept as well.
+//
+// The listener keeps what the connections share: the bytes their replies
+// hold ("reply_memory", ReplyMemory.h) and the time a peer has to take a
+// reply ("send_limit", ReplyDeadlines.h).
 //
 // Records live in two lists, active and finished, under the connections lock;
 // the accept loop deletes finished records (after joining their threads).
@@ -25,6 +31,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "authserver/ReplyDeadlines.h"
+#include "authserver/ReplyMemory.h"
 
 #include "common/net/SocketOptions.h"
 #include "platform/posix/UniqueFd.h"
@@ -61,11 +70,18 @@ public:
     // Called by a connection's thread when it has finished with its record.
     void ConnectionFinished(Connection& connection);
 
+    // What the connections' replies share.
+    ReplyMemory& Replies() { return m_replies; }
+    ReplyDeadlines& Deadlines() { return m_deadlines; }
+
 private:
     bool bind();
     void threadMain(std::promise<bool>& listening);
     void acceptOne(UniqueFd socket, const std::string& peerAddress);
     bool isAcceptedHost(const std::string& peerAddress) const;
+    // The reason to refuse a peer that holds too many unauthenticated
+    // connections; empty when it may connect.
+    std::string unauthenticatedExcess(const std::string& peerAddress) const;
     void deleteFinished(); // caller holds the connections lock
 
     const int m_port; // as configured; outside 0-65535 nothing can bind
@@ -73,7 +89,10 @@ private:
     const bool m_restricted; // "accept_host" lists hosts: only their addresses are accepted
     std::set<std::string> m_acceptedAddresses;
     const unsigned m_idleSeconds;
+    const std::size_t m_unauthenticatedPerHost; // 0: no limit
     const std::string m_baseFolder;
+    ReplyMemory m_replies;
+    ReplyDeadlines m_deadlines;
 
     UniqueFd m_socket;
     std::thread m_thread;

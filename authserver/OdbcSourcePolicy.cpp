@@ -4,8 +4,19 @@
 
 #include <odbcinst.h>
 
+// Where the driver manager finds its files: exported by libodbcinst, but
+// declared only in its own headers.
+extern "C" {
+char* odbcinst_system_file_path(char* buffer);
+char* odbcinst_system_file_name(char* buffer);
+BOOL _odbcinst_SystemINI(char* fileName, BOOL verify);
+BOOL _odbcinst_UserINI(char* fileName, BOOL verify);
+}
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <filesystem>
 #include <strings.h>
 #include <vector>
 
@@ -119,18 +130,32 @@ bool isFileKey(const std::string& key)
     return std::any_of(kFileKeys.begin(), kFileKeys.end(), [&key](const char* name) { return is(key, name); });
 }
 
+// One setting of a section of odbc.ini or odbcinst.ini; empty when not set.
+std::string profileValue(const std::string& section, const char* key, const char* file)
+{
+    char value[4096] = {};
+    if (SQLGetPrivateProfileString(section.c_str(), key, "", value, sizeof value, file) <= 0)
+        return {};
+    return value;
+}
+
 // The file-valued settings of the registered data sources, as written.
 std::vector<std::string> registeredFileValues()
 {
     std::vector<std::string> values;
-    for (const std::string& dsn : registeredDataSources()) {
-        for (const char* key : kFileKeys) {
-            char value[4096] = {};
-            if (SQLGetPrivateProfileString(dsn.c_str(), key, "", value, sizeof value, "odbc.ini") > 0 && value[0])
-                values.emplace_back(value);
-        }
-    }
+    for (const std::string& dsn : registeredDataSources())
+        for (const char* key : kFileKeys)
+            if (std::string value = profileValue(dsn, key, "odbc.ini"); !value.empty())
+                values.push_back(std::move(value));
     return values;
+}
+
+void addExistingFile(std::vector<std::string>& files, const std::string& path)
+{
+    std::error_code error;
+    if (!path.empty() && path.front() == '/' && std::filesystem::is_regular_file(path, error)
+        && std::find(files.begin(), files.end(), path) == files.end())
+        files.push_back(path);
 }
 
 } // namespace
@@ -142,6 +167,43 @@ std::vector<std::string> RegisteredDatabaseFiles()
         if (value.front() == '/' && std::find(files.begin(), files.end(), value) == files.end())
             files.push_back(value);
     return files;
+}
+
+std::vector<std::string> OdbcConfigurationFiles()
+{
+    std::vector<std::string> files;
+    char folder[4097] = {};
+    char name[4097] = {};
+    char systemIni[4097] = {};
+    char userIni[4097] = {};
+    const char* systemFolder = odbcinst_system_file_path(folder);
+    const char* driversName = odbcinst_system_file_name(name);
+    if (systemFolder && driversName)
+        addExistingFile(files, std::string(systemFolder) + "/" + driversName);
+    if (_odbcinst_SystemINI(systemIni, 0))
+        addExistingFile(files, systemIni);
+    if (_odbcinst_UserINI(userIni, 0))
+        addExistingFile(files, userIni);
+    for (const std::string& driver : registeredDrivers())
+        for (const char* key : { "Driver", "Setup" })
+            addExistingFile(files, profileValue(driver, key, "odbcinst.ini"));
+    for (const std::string& dsn : registeredDataSources())
+        addExistingFile(files, profileValue(dsn, "Driver", "odbc.ini"));
+    return files;
+}
+
+std::vector<std::uint16_t> RegisteredPorts()
+{
+    std::vector<std::uint16_t> ports;
+    for (const std::string& dsn : registeredDataSources()) {
+        const std::string value = profileValue(dsn, "Port", "odbc.ini");
+        std::uint16_t port = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+        if (error == std::errc() && end == value.data() + value.size() && port != 0
+            && std::find(ports.begin(), ports.end(), port) == ports.end())
+            ports.push_back(port);
+    }
+    return ports;
 }
 
 std::string CheckDataSource(std::string_view dsn, std::string_view connect)

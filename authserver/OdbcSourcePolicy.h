@@ -16,6 +16,7 @@
 // Called under the request lock (it asks the ODBC access library, which
 // takes no lock of its own).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,14 @@ std::string CheckDataSource(std::string_view dsn, std::string_view connect);
 // The absolute DATABASE and DBQ values of the registered data sources, each
 // once: the only files that SQL run for a client may change.
 std::vector<std::string> RegisteredDatabaseFiles();
+
+// The files the driver manager reads its configuration from (odbcinst.ini,
+// the system and the user's odbc.ini) and the library files of the
+// registered drivers and of the data sources that name a driver by its
+// path: those that exist, each once.
+std::vector<std::string> OdbcConfigurationFiles();
+
+// The TCP ports that the registered data sources name ("Port"), each once.
+std::vector<std::uint16_t> RegisteredPorts();
 
 } // namespace tw::authserver

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -27,31 +28,63 @@ constexpr const char* kWorkerProgram = "TarnwellOdbcWorker";
 // The worker's end of the channel in the worker.
 constexpr int kWorkerChannel = 3;
 
+// Where the system's libraries lie: the driver manager, the drivers and
+// what they load.
+constexpr std::array<const char*, 7> kLibraryFolders
+    = { "/lib", "/lib32", "/lib64", "/usr/lib", "/usr/lib32", "/usr/lib64", "/usr/local/lib" };
+// The loader's cache, by which those libraries are found, and the random
+// source of SQLite.
+constexpr std::array<const char*, 2> kSystemFiles = { "/etc/ld.so.cache", "/dev/urandom" };
+// What host names are resolved with, for data sources on other machines.
+constexpr std::array<const char*, 5> kResolverFiles
+    = { "/etc/hosts", "/etc/resolv.conf", "/etc/nsswitch.conf", "/etc/host.conf", "/etc/gai.conf" };
+
+template <std::size_t N> void addExisting(std::vector<std::string>& paths, const std::array<const char*, N>& candidates)
+{
+    std::error_code error;
+    for (const char* path : candidates)
+        if (fs::exists(path, error))
+            paths.emplace_back(path);
+}
+
 // A database whose folder overlaps the server's folder gets only its own
 // file: a folder rule would reach the server's files.
-WriteRules rulesFor(const std::vector<std::string>& files, const std::string& serverFolder)
+ConfinementRules rulesFor(const std::vector<std::string>& files, const std::string& serverFolder)
 {
     const fs::path server = CanonicalPath("/", serverFolder);
-    WriteRules rules;
+    ConfinementRules rules;
     for (const std::string& file : files) {
         const fs::path path = CanonicalPath("/", file);
         const fs::path folder = path.parent_path();
         std::error_code error;
         if (!IsInside(server, folder) && !IsInside(folder, server) && fs::is_directory(folder, error))
-            rules.folders.push_back(folder.string());
+            rules.writeFolders.push_back(folder.string());
         else if (fs::is_regular_file(path, error))
-            rules.files.push_back(path.string());
+            rules.writeFiles.push_back(path.string());
     }
+    addExisting(rules.readFolders, kLibraryFolders);
+    rules.readFiles = OdbcConfigurationFiles();
+    addExisting(rules.readFiles, kSystemFiles);
+    rules.connectPorts = RegisteredPorts();
+    if (!rules.connectPorts.empty())
+        addExisting(rules.readFiles, kResolverFiles);
     return rules;
 }
 
-std::vector<std::string> argumentsFor(const WriteRules& rules)
+std::vector<std::string> argumentsFor(const ConfinementRules& rules)
 {
     std::vector<std::string> arguments { CProgramPath().Folder() + "/" + kWorkerProgram };
-    for (const std::string& folder : rules.folders)
-        arguments.push_back("--folder=" + folder);
-    for (const std::string& file : rules.files)
-        arguments.push_back("--file=" + file);
+    const std::pair<const char*, const std::vector<std::string>*> pathArguments[] = {
+        { "--folder=", &rules.writeFolders },
+        { "--file=", &rules.writeFiles },
+        { "--read-folder=", &rules.readFolders },
+        { "--read-file=", &rules.readFiles },
+    };
+    for (const auto& [option, paths] : pathArguments)
+        for (const std::string& path : *paths)
+            arguments.push_back(option + path);
+    for (const std::uint16_t port : rules.connectPorts)
+        arguments.push_back("--connect-port=" + std::to_string(port));
     return arguments;
 }
 
@@ -74,7 +107,7 @@ void OdbcWorker::stop()
     m_pid = -1;
 }
 
-std::string OdbcWorker::start(const WriteRules& rules)
+std::string OdbcWorker::start(const ConfinementRules& rules)
 {
     stop();
     int ends[2];
@@ -123,7 +156,7 @@ void OdbcWorker::Run(std::uint32_t op, OdbcCall& call, const std::string& server
         call.refuse(kNoLandlockText);
         return;
     }
-    const WriteRules rules = rulesFor(RegisteredDatabaseFiles(), serverFolder);
+    const ConfinementRules rules = rulesFor(RegisteredDatabaseFiles(), serverFolder);
     if (m_pid <= 0 || (mayRestart && !(rules == m_rules))) {
         if (const std::string failure = start(rules); !failure.empty()) {
             call.refuse(failure);

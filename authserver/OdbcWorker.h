@@ -3,12 +3,23 @@
 // runs the ODBC proxy's ops that open a data source (OdbcCall.h), so that no
 // driver and no client SQL runs in the server itself.
 //
-// The worker confines its writes with Landlock (WriteConfinement.h) before
-// it loads a driver: it may change files only in the folders of the
-// registered data sources' database files (RegisteredDatabaseFiles), and
-// where such a folder holds the server's folder or lies in it, only the
-// database file itself. Everything else, the server's key files and
-// settings first, is out of its reach, whatever SQL it is given.
+// The worker confines itself with Landlock (LandlockConfinement.h) before
+// it loads a driver:
+// - it may read and change files only in the folders of the registered data
+//   sources' database files (RegisteredDatabaseFiles), and where such a
+//   folder holds the server's folder or lies in it, only the database file
+//   itself;
+// - besides, it may read (and run) only what lies in the system's library
+//   folders, and read only the driver manager's configuration files, the
+//   registered drivers' files (OdbcConfigurationFiles), the loader's cache
+//   and the random source, and the resolver's files where a data source
+//   names a port;
+// - where the kernel has Landlock's network rule, it binds no TCP port and
+//   connects only to the ports the data sources name (RegisteredPorts);
+// - SQLite extensions do not load in it (OdbcWorkerMain.cpp).
+// Everything else, the server's key files and settings first, is out of its
+// reach, whatever SQL it is given: no library from elsewhere loads, and no
+// other database can be attached.
 //
 // One worker serves the whole server, one call at a time, and keeps the
 // library's read cursor between calls. It is started with the first call and
@@ -24,8 +35,8 @@
 #include <cstdint>
 #include <string>
 
+#include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcCall.h"
-#include "authserver/WriteConfinement.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace tw::authserver {
@@ -50,12 +61,12 @@ public:
 
 private:
     // Empty when started; otherwise the refusal text.
-    std::string start(const WriteRules& rules);
+    std::string start(const ConfinementRules& rules);
     void stop();
 
     pid_t m_pid = -1;
     UniqueFd m_channel;
-    WriteRules m_rules;
+    ConfinementRules m_rules;
 };
 
 // The process-wide instance.

@@ -1,33 +1,68 @@
-// The ODBC worker (OdbcWorker.h): confines its writes to the folders and
-// files named on its command line ("--folder=<path>", "--file=<path>"),
+// The ODBC worker (OdbcWorker.h): confines itself to the folders, files and
+// ports named on its command line ("--folder=<path>", "--file=<path>",
+// "--read-folder=<path>", "--read-file=<path>", "--connect-port=<port>"),
 // says so on the channel (descriptor 3) with an empty message, or sends the
 // reason and ends; then runs one call per message until the channel closes.
 
+#include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcCall.h"
-#include "authserver/WriteConfinement.h"
 
+#include <charconv>
+#include <ctime>
 #include <string_view>
+
+// The SQLite ODBC driver switches extension loading on for every connection
+// it opens, which lets SQL load any library with load_extension(); it has no
+// setting to leave it off. The worker's own definition, which the loader
+// binds the driver's call to (it is exported, OdbcWorkerExports.list),
+// refuses instead, so extensions load neither through SQL nor through the
+// driver's "LoadExt" setting.
+extern "C" int sqlite3_enable_load_extension(struct sqlite3* database, int on);
+extern "C" int sqlite3_enable_load_extension(struct sqlite3*, int)
+{
+    constexpr int kSqliteError = 1;
+    return kSqliteError;
+}
 
 namespace {
 
 constexpr int kChannel = 3;
+
+bool addArgument(tw::authserver::ConfinementRules& rules, std::string_view argument)
+{
+    const auto value = [argument](std::string_view option) { return std::string(argument.substr(option.size())); };
+    if (argument.starts_with("--folder="))
+        rules.writeFolders.push_back(value("--folder="));
+    else if (argument.starts_with("--file="))
+        rules.writeFiles.push_back(value("--file="));
+    else if (argument.starts_with("--read-folder="))
+        rules.readFolders.push_back(value("--read-folder="));
+    else if (argument.starts_with("--read-file="))
+        rules.readFiles.push_back(value("--read-file="));
+    else if (argument.starts_with("--connect-port=")) {
+        const std::string text = value("--connect-port=");
+        std::uint16_t port = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+        if (error != std::errc() || end != text.data() + text.size())
+            return false;
+        rules.connectPorts.push_back(port);
+    } else
+        return false;
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace tw::authserver;
-    WriteRules rules;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument.starts_with("--folder="))
-            rules.folders.emplace_back(argument.substr(9));
-        else if (argument.starts_with("--file="))
-            rules.files.emplace_back(argument.substr(7));
-        else
-            return WriteMessage(kChannel, "unknown argument " + std::string(argument)) ? 2 : 3;
-    }
-    if (const tw::Status confined = ConfineWrites(rules); !confined.isOk())
+    ConfinementRules rules;
+    for (int i = 1; i < argc; ++i)
+        if (!addArgument(rules, argv[i]))
+            return WriteMessage(kChannel, "unknown argument " + std::string(argv[i])) ? 2 : 3;
+    // The time zone is read now: its files lie outside the confinement.
+    ::tzset();
+    if (const tw::Status confined = Confine(rules); !confined.isOk())
         return WriteMessage(kChannel, confined.message()) ? 1 : 3;
     if (!WriteMessage(kChannel, {}))
         return 3;

@@ -1,6 +1,7 @@
 #include "authserver/OptionsCache.h"
 
 #include "authserver/ConfinedPath.h"
+#include "authserver/RequestLoop.h"
 #include "authserver/ServerFileUtilities.h"
 
 #include "common/net/LastError.h"
@@ -87,9 +88,10 @@ bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& byte
 
 } // namespace
 
-OptionsCache::OptionsCache(std::string serverFolder)
+OptionsCache::OptionsCache(std::string serverFolder, std::size_t replyRoom)
     : m_serverFolder(std::move(serverFolder))
     , m_folder(CanonicalPath(m_serverFolder, fs::path("..") / kOptionsCacheFolderName))
+    , m_replyRoom(replyRoom)
 {
 }
 
@@ -232,6 +234,13 @@ OptionsCache::Outcome OptionsCache::statFile(const fs::path& file, std::string_v
 OptionsCache::Outcome OptionsCache::fetch(const fs::path& file) const
 {
     Outcome outcome;
+    struct stat info { };
+    const std::size_t replyOverhead = rawrequest::kFrameSize + rawrequest::kCacheMinRecordSize;
+    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+        && static_cast<std::uintmax_t>(info.st_size) > m_replyRoom - std::min(m_replyRoom, replyOverhead)) {
+        outcome.text = kReplyMemoryText;
+        return outcome;
+    }
     outcome.hasRecord = true;
     outcome.status = readWholeFile(file, kMaxFetchBytes, outcome.data, outcome.text) ? 1 : 0;
     if (outcome.status == 0)

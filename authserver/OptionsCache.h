@@ -44,8 +44,11 @@ public:
         std::size_t recordLength = 0;
     };
 
-    // `serverFolder`: the folder of the server's program, without a trailing '/'.
-    explicit OptionsCache(std::string serverFolder);
+    // `serverFolder`: the folder of the server's program, without a trailing
+    // '/'; `replyRoom`: the bytes a reply may hold (ReplyMemory::Room). Op 6
+    // refuses a file whose reply would not fit, before it reads it, with
+    // status 0 and kReplyMemoryText.
+    OptionsCache(std::string serverFolder, std::size_t replyRoom);
 
     // `text` is the write request's text (op 1 only).
     Outcome Run(rawrequest::CacheOp op, std::string_view path, std::string_view text);
@@ -66,6 +69,7 @@ private:
 
     std::string m_serverFolder;
     std::filesystem::path m_folder;
+    std::size_t m_replyRoom;
 };
 
 } // namespace tw::authserver

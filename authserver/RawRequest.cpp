@@ -1,6 +1,7 @@
 #include "authserver/RawRequest.h"
 
 #include "authserver/Connection.h"
+#include "authserver/Listener.h"
 #include "authserver/OdbcProxy.h"
 #include "authserver/OptionsCache.h"
 #include "authserver/RawReply.h"
@@ -85,7 +86,7 @@ void handleOptionsCache(RequestContext& request, std::span<const std::uint8_t> i
     }
 
     const std::string& base = request.connection.BaseFolder();
-    OptionsCache cache(base.substr(0, base.size() - 1));
+    OptionsCache cache(base.substr(0, base.size() - 1), request.connection.Owner().Replies().Room());
     const OptionsCache::Outcome outcome
         = cache.Run(cacheOp, std::string_view(path, pathLength), std::string_view(text, textLength));
     if (outcome.hasRecord) {

@@ -1,6 +1,7 @@
 #include "authserver/RequestLoop.h"
 
 #include "authserver/Connection.h"
+#include "authserver/Listener.h"
 #include "authserver/RawReply.h"
 #include "authserver/RawRequest.h"
 #include "authserver/RequestHandlers.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <mutex>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace tw::authserver {
 
@@ -141,32 +143,89 @@ bool awaitRequest(net::Socket socket, unsigned idleSeconds)
     return ready != 0;
 }
 
-// Sends the reply the handler left, then takes the session strings it set
-// for later messages. False when the reply did not go out whole, with why.
-bool sendReply(RequestContext& request, std::string& error)
+// The bytes the reply the handler left holds while it goes out.
+std::size_t replyBytes(const RequestContext& request)
 {
-    const net::Socket socket = request.connection.Socket();
-    bool sent = true;
     switch (request.reply) {
+    case RequestContext::Reply::Message:
+        return request.message.GetCapacity();
+    case RequestContext::Reply::Raw:
+        return request.rawReply.size();
     case RequestContext::Reply::None:
         break;
-    case RequestContext::Reply::Message:
-        sent = request.message.Send(socket, error);
-        break;
-    case RequestContext::Reply::Raw:
-        sent = SendRawReply(socket, request.rawReply);
-        if (!sent)
-            error = net::CSocketError(net::GetLastSocketError()).text();
-        request.rawReply = {};
-        break;
     }
-    request.reply = RequestContext::Reply::None;
+    return 0;
+}
+
+// Replaces the reply by the refusal, freeing what the reply held. Session
+// strings that were to follow the reply do not follow the refusal.
+void refuseReply(RequestContext& request)
+{
+    request.sessionAfterReply.reset();
+    if (request.reply == RequestContext::Reply::Raw) {
+        request.SendRaw(RawStatusReply(request.message.GetImage(), 0, kReplyMemoryText));
+        return;
+    }
+    request.message.Reset(request.message.GetOpcode());
+    request.SendStatus(0, kReplyMemoryText);
+}
+
+bool transmitReply(RequestContext& request, std::string& error)
+{
+    const net::Socket socket = request.connection.Socket();
+    switch (request.reply) {
+    case RequestContext::Reply::None:
+        return true;
+    case RequestContext::Reply::Message:
+        return request.message.Send(socket, error);
+    case RequestContext::Reply::Raw:
+        if (SendRawReply(socket, request.rawReply))
+            return true;
+        error = net::CSocketError(net::GetLastSocketError()).text();
+        return false;
+    }
+    return true;
+}
+
+// Counts the bytes of the reply the handler left against the server's reply
+// memory, or replaces the reply by the refusal when they would pass it.
+// Returns the bytes counted.
+std::size_t admitReply(RequestContext& request)
+{
+    if (request.reply == RequestContext::Reply::None)
+        return 0;
+    const std::size_t bytes = replyBytes(request);
+    if (request.connection.Owner().Replies().Reserve(bytes))
+        return bytes;
+    // The refusal is small; it goes out uncounted.
+    refuseReply(request);
+    return 0;
+}
+
+// Sends the reply the handler left within the send limit, gives back the
+// `reserved` bytes, then takes the session strings the handler set for later
+// messages. False when the reply did not go out whole, with why; `notTaken`
+// when the peer did not take it within the limit.
+bool sendReply(RequestContext& request, std::size_t reserved, std::string& error, bool& notTaken)
+{
+    Listener& listener = request.connection.Owner();
+    bool sent = true;
+    notTaken = false;
+    if (request.reply != RequestContext::Reply::None) {
+        listener.Deadlines().Arm(request.connection);
+        sent = transmitReply(request, error);
+        notTaken = listener.Deadlines().Disarm(request.connection);
+        // Assigning {} would keep the capacity: the reply's memory goes now.
+        request.rawReply = std::vector<std::uint8_t>();
+        request.reply = RequestContext::Reply::None;
+    }
+    listener.Replies().Release(reserved);
     if (request.sessionAfterReply) {
         request.message.SetSendSessionKey(request.sessionAfterReply->first);
         request.message.SetReceiveSessionKey(request.sessionAfterReply->second);
         request.sessionAfterReply.reset();
     }
-    return sent;
+    return sent && !notTaken;
 }
 
 } // namespace
@@ -221,17 +280,32 @@ void RunRequestLoop(Connection& connection)
         message.SetReceiveLimit(connection.IsAuthenticated() ? net::kMaxMessageSize : kUnauthenticatedMessageLimit);
         if (!message.Receive(connection.Socket(), holder))
             return;
+        std::size_t reserved = 0;
         {
             std::lock_guard lock(GetServerLocks().request);
             connection.SetLastActivity(std::time(nullptr));
             dispatch(request);
+            // Counted before the next request is handled, which may ask how
+            // much room the replies have left.
+            reserved = admitReply(request);
         }
         // Outside the request lock: a peer that does not read holds up its
         // own connection only, and replies on one connection keep their order
         // because the connection has this one thread.
         std::string error;
-        if (!sendReply(request, error)) {
-            log.PrintBlock("Reply Not Sent", { "Host ...: " + connection.PeerAddress(), "Reason .: " + error });
+        bool notTaken = false;
+        if (!sendReply(request, reserved, error, notTaken)) {
+            if (notTaken) {
+                log.PrintBlock("Reply Not Taken",
+                    { "Host ...: " + connection.PeerAddress(),
+                        text::FormatText("Reason .: the reply was not taken whole within %lld seconds (send_limit)",
+                            static_cast<long long>(connection.Owner().Deadlines().Limit().count())) });
+                // What the peer did not take is dropped with the connection,
+                // rather than kept in the system's buffers for it.
+                const linger drop { 1, 0 };
+                ::setsockopt(connection.Socket(), SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+            } else
+                log.PrintBlock("Reply Not Sent", { "Host ...: " + connection.PeerAddress(), "Reason .: " + error });
             return;
         }
         if (request.closeAfterReply)

@@ -9,8 +9,11 @@
 //
 // Requests are handled one at a time for the whole server; replies are
 // encrypted and sent outside the request lock, so a peer that does not read
-// stops only its own connection (sends on a connection time out after
-// kSendLimitSeconds).
+// stops only its own connection. A peer must take each reply whole within the
+// send limit ("send_limit"), or its connection is closed and logged
+// ("Reply Not Taken"). While a reply goes out its bytes count against the
+// server's reply memory ("reply_memory"); a reply that would pass it is not
+// sent, and the peer gets a status-0 reply with kReplyMemoryText instead.
 //
 // Before the challenge-response has succeeded, a peer may send messages of at
 // most kUnauthenticatedMessageLimit bytes; opcode 1000 keeps its own limits.
@@ -37,8 +40,10 @@ inline constexpr const char* kEncryptionErrorText
     = "Security error - please upgrade client and ensure encryption is set to 'Most secure'.";
 inline constexpr const char* kMalformedRequestText = "The request could not be decoded.";
 
+inline constexpr const char* kReplyMemoryText
+    = "The Authorization Server is holding too many replies that have not been taken; please try again later.";
+
 inline constexpr std::uint32_t kUnauthenticatedMessageLimit = 1u << 20;
-inline constexpr unsigned kSendLimitSeconds = 60;
 
 // Runs on the connection's own thread until the connection ends.
 void RunRequestLoop(Connection& connection);

@@ -107,6 +107,12 @@ void ServerSettings::applyLine(const std::string& line)
         m_timeout = numberAtStart(word);
     else if (is("ssh_rate"))
         m_sshRate = numberAtStart(word);
+    else if (is("send_limit"))
+        m_sendLimit = numberAtStart(word);
+    else if (is("reply_memory"))
+        m_replyMemory = numberAtStart(word);
+    else if (is("unauthenticated_per_host"))
+        m_unauthenticatedPerHost = numberAtStart(word);
     else if (is("service"))
         m_serviceName = rest;
     else if (is("accept_host"))
@@ -130,6 +136,9 @@ void ServerSettings::Print(const std::string& label) const
     log.Trace(9, "%s: Proxy .........: %s", name, yesNo(m_proxy));
     log.Trace(9, "%s: Service name ..: %s", name, m_serviceName.c_str());
     log.Trace(9, "%s: SSH rate ......: %d", name, m_sshRate);
+    log.Trace(9, "%s: Send limit ....: %d", name, m_sendLimit);
+    log.Trace(9, "%s: Reply memory ..: %d", name, m_replyMemory);
+    log.Trace(9, "%s: Unauth./host ..: %d", name, m_unauthenticatedPerHost);
     log.TraceText(9, "");
 }
 

@@ -54,6 +54,14 @@ public:
     bool Proxy() const { return m_proxy; }
     const std::string& ServiceName() const { return m_serviceName; }
     int SshRate() const { return m_sshRate; }
+    // "send_limit": seconds a peer has to take a reply whole; 0 for no limit.
+    int SendLimit() const { return m_sendLimit; }
+    // "reply_memory": MiB that the replies not yet taken may hold, all
+    // connections together; 0 for no limit.
+    int ReplyMemory() const { return m_replyMemory; }
+    // "unauthenticated_per_host": connections one peer address may hold open
+    // before it has authenticated them; 0 for no limit.
+    int UnauthenticatedPerHost() const { return m_unauthenticatedPerHost; }
 
 private:
     void applyLine(const std::string& line);
@@ -70,6 +78,9 @@ private:
     bool m_proxy = true;
     std::string m_serviceName = "Tarnwell Authorization Server";
     int m_sshRate = 0;
+    int m_sendLimit = 60;
+    int m_replyMemory = 256;
+    int m_unauthenticatedPerHost = 16;
 };
 
 // The process-wide instance.

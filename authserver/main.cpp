@@ -2,7 +2,14 @@
 
 #include "authserver/ServerMain.h"
 
+#include <malloc.h>
+
 int main(int argc, char** argv)
 {
+    // Buffers of 1 MiB and more (large replies and the files they carry) get
+    // pages of their own, which go back to the system when they are freed;
+    // otherwise the allocator raises this threshold after the first large
+    // reply and keeps up to twice its size of freed memory.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     return tw::authserver::RunAuthServer(argc, argv);
 }

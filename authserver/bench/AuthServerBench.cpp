@@ -1,7 +1,9 @@
 // Authenticated request round trips against the real server program, with
 // 1, 4, 16 and 64 clients: opcode 1 beside a plain loopback TCP echo of a
 // small message, and opcode 11 of a 64 KiB file beside its limit, the least
-// work such a round trip can cost, measured in the same run.
+// work such a round trip can cost, measured in the same run. Opcode 11 with
+// 16 clients also runs against a second server whose reply limits
+// ("send_limit", "reply_memory") are off, to show what the limits cost.
 
 #include <benchmark/benchmark.h>
 
@@ -25,29 +27,48 @@ namespace {
 const std::string kKey = "benchmark key";
 constexpr std::size_t kFileBytes = 64 * 1024;
 
-// One quiet server for the whole run, with a 64 KiB "System" file. Started
-// by main, whose thread outlives it, before any benchmark thread runs.
+// A quiet server with a 64 KiB "System" file and the configuration lines.
+// Started by main, whose thread outlives it, before any benchmark thread runs.
+ServerProcess* startServer(std::vector<std::string> configLines)
+{
+    configLines.insert(configLines.begin(), { "console 0", "logfile 0" });
+    auto* process = new ServerProcess(std::move(configLines));
+    process->Run({ "-K0", kKey });
+    std::string content;
+    for (int line = 0; content.size() < kFileBytes; ++line)
+        content += "line " + std::to_string(line) + std::string(56, 'x') + "\r\n";
+    content.resize(kFileBytes);
+    process->Folder().write("program/System/Bench.txt", content);
+    if (!process->Start())
+        std::abort();
+    return process;
+}
+
+// The server with its reply limits at their defaults, for the whole run.
 ServerProcess& server()
 {
     static ServerProcess* instance = [] {
-        auto* process = new ServerProcess({ "console 0", "logfile 0" });
-        process->Run({ "-K0", kKey });
-        std::string content;
-        for (int line = 0; content.size() < kFileBytes; ++line)
-            content += "line " + std::to_string(line) + std::string(56, 'x') + "\r\n";
-        content.resize(kFileBytes);
-        process->Folder().write("program/System/Bench.txt", content);
-        if (!process->Start())
-            std::abort();
+        ServerProcess* process = startServer({});
         std::atexit([] { delete instance; });
         return process;
     }();
     return *instance;
 }
 
-void runRequests(benchmark::State& state, std::uint32_t opcode)
+// The same server with its reply limits off.
+ServerProcess& serverWithoutReplyLimits()
 {
-    AuthTestClient client(server().Port());
+    static ServerProcess* instance = [] {
+        ServerProcess* process = startServer({ "send_limit 0", "reply_memory 0" });
+        std::atexit([] { delete instance; });
+        return process;
+    }();
+    return *instance;
+}
+
+void runRequests(benchmark::State& state, std::uint32_t opcode, ServerProcess& target = server())
+{
+    AuthTestClient client(target.Port());
     if (!client.LogOn({ kKey }, "bench" + std::to_string(state.thread_index()))) {
         state.SkipWithError("log-on failed");
         return;
@@ -80,6 +101,11 @@ void BM_Opcode1RoundTrip(benchmark::State& state)
 void BM_Opcode11ReadFile64KiB(benchmark::State& state)
 {
     runRequests(state, net::authsvr::kReadFile);
+}
+
+void BM_Opcode11ReadFile64KiBWithoutReplyLimits(benchmark::State& state)
+{
+    runRequests(state, net::authsvr::kReadFile, serverWithoutReplyLimits());
 }
 
 void BM_LoopbackEcho(benchmark::State& state)
@@ -143,6 +169,7 @@ void BM_Opcode11Limit(benchmark::State& state)
 BENCHMARK(BM_Opcode1RoundTrip)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 BENCHMARK(BM_LoopbackEcho)->Arg(64)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 BENCHMARK(BM_Opcode11ReadFile64KiB)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_Opcode11ReadFile64KiBWithoutReplyLimits)->Threads(16)->UseRealTime();
 BENCHMARK(BM_Opcode11Limit)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 
 } // namespace
@@ -151,6 +178,7 @@ BENCHMARK(BM_Opcode11Limit)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->U
 int main(int argc, char** argv)
 {
     tw::authserver::testing::server();
+    tw::authserver::testing::serverWithoutReplyLimits();
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "BM_Opcode1RoundTrip/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 2.0 },
@@ -161,6 +189,8 @@ int main(int argc, char** argv)
         { "BM_Opcode11ReadFile64KiB/real_time/threads:4", "BM_Opcode11Limit/real_time/threads:4", 0 },
         { "BM_Opcode11ReadFile64KiB/real_time/threads:16", "BM_Opcode11Limit/real_time/threads:16", 2.0 },
         { "BM_Opcode11ReadFile64KiB/real_time/threads:64", "BM_Opcode11Limit/real_time/threads:64", 0 },
+        { "BM_Opcode11ReadFile64KiB/real_time/threads:16",
+            "BM_Opcode11ReadFile64KiBWithoutReplyLimits/real_time/threads:16", 1.1 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }

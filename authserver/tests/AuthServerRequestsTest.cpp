@@ -342,5 +342,45 @@ TEST_F(RequestsTest, SeveralClientsAtOnce)
     EXPECT_EQ(failures, std::vector<int>(kClients, 0));
 }
 
+// Replies may hold 1 MiB, all connections together.
+class ReplyMemoryTest : public ServerFixture {
+protected:
+    ReplyMemoryTest()
+        : ServerFixture({ "reply_memory 1" })
+    {
+    }
+};
+
+TEST_F(ReplyMemoryTest, AFileReplyThatWouldPassTheReplyMemoryIsRefusedWithAText)
+{
+    // 2 MB of lines whose letters do not repeat.
+    std::string content;
+    std::uint32_t state = 7;
+    while (content.size() < 2'000'000) {
+        for (int i = 0; i < 78; ++i) {
+            state = state * 1103515245u + 12345u;
+            content += static_cast<char>('a' + (state >> 16) % 26);
+        }
+        content += "\r\n";
+    }
+    m_server.Folder().write("program/System/Large.txt", content);
+    m_server.Folder().write("program/System/Small.txt", "one\r\ntwo\r\n");
+
+    auto client = LogOn("alice");
+    const auto read = [&client](const std::string& name) {
+        client->Request(authsvr::kReadFile).Put(authsvr::file::kSystemArea, true);
+        client->Message().Put(authsvr::file::kFileName, name);
+        return client->Transact();
+    };
+    ASSERT_TRUE(read("Large.txt"));
+    EXPECT_EQ(client->Status(), 0u);
+    EXPECT_EQ(client->Text(),
+        "The Authorization Server is holding too many replies that have not been taken; please try again later.");
+    // The connection goes on; a reply that fits is sent.
+    ASSERT_TRUE(read("Small.txt"));
+    EXPECT_EQ(client->Status(), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::file::kLines), (Lines { "one", "two" }));
+}
+
 } // namespace auth_server_requests_test
 } // namespace tw::authserver::testing

@@ -9,10 +9,13 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -109,6 +112,19 @@ bool sendAll(int socket, const Bytes& bytes)
     return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
+// Sends the bytes and reads one reply (empty when the server closed).
+Bytes transact(AuthTestClient& client, const Bytes& message)
+{
+    if (!client.SendBytes(message))
+        return {};
+    Bytes reply = client.ReceiveBytes(kFrameSize);
+    if (reply.size() < kFrameSize)
+        return {};
+    const Bytes rest = client.ReceiveBytes(net::loadLe32(reply.data()) - kFrameSize);
+    reply.insert(reply.end(), rest.begin(), rest.end());
+    return reply;
+}
+
 class RawRequestTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,18 +133,6 @@ protected:
         ASSERT_TRUE(m_server.Start()) << m_server.Output();
     }
 
-    // Sends the bytes and reads one reply (empty when the server closed).
-    static Bytes transact(AuthTestClient& client, const Bytes& message)
-    {
-        if (!client.SendBytes(message))
-            return {};
-        Bytes reply = client.ReceiveBytes(kFrameSize);
-        if (reply.size() < kFrameSize)
-            return {};
-        const Bytes rest = client.ReceiveBytes(net::loadLe32(reply.data()) - kFrameSize);
-        reply.insert(reply.end(), rest.begin(), rest.end());
-        return reply;
-    }
     static std::uint32_t status(const Bytes& reply) { return net::loadLe32(reply.data() + kStatusOffset); }
     static std::string text(const Bytes& reply) { return reinterpret_cast<const char*>(reply.data() + kTextOffset); }
 
@@ -295,23 +299,38 @@ TEST_F(RawRequestTest, AnnouncedSizesCommitNoMemoryBeforeTheirBytesArrive)
     EXPECT_LT(after, before + (10u << 10)) << before << " KiB before, " << after << " KiB after";
 }
 
+// `size` bytes that do not compress.
+std::string randomContent(std::size_t size)
+{
+    std::string content(size, '\0');
+    std::mt19937 random(7);
+    for (char& c : content)
+        c = static_cast<char>(random());
+    return content;
+}
+
+// A peer with a small receive window, so that the server's sends to it wait
+// for its reading.
+UniqueFd slowPeer(std::uint16_t port)
+{
+    UniqueFd peer(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int smallBuffer = 4096;
+    ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    const sockaddr_in address = testsupport::loopbackAddress(port);
+    if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return UniqueFd();
+    return peer;
+}
+
 class SlowReaderTest : public ServerFixture { };
 
 TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
 {
-    // 24 MiB that do not compress.
-    std::string content(24u << 20, '\0');
-    std::mt19937 random(7);
-    for (char& c : content)
-        c = static_cast<char>(random());
-    m_server.Folder().write("Tarnwell OptionsCache/big.bin", content);
+    m_server.Folder().write("Tarnwell OptionsCache/big.bin", randomContent(24u << 20));
 
-    // A peer with a small receive window that fetches the file and never reads.
-    const UniqueFd sleeper(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const int smallBuffer = 4096;
-    ASSERT_EQ(::setsockopt(sleeper.get(), SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer), 0);
-    const sockaddr_in address = testsupport::loopbackAddress(m_server.Port());
-    ASSERT_EQ(::connect(sleeper.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // A peer that fetches the file and never reads.
+    const UniqueFd sleeper = slowPeer(m_server.Port());
+    ASSERT_TRUE(sleeper.isValid());
     ASSERT_TRUE(sendAll(sleeper.get(), rawMessage(kOptionsCache, cacheRecord(CacheOp::Fetch, "big.bin"))));
     // The reply has started: the server is now sending to a peer that does not read.
     ASSERT_TRUE(waitFor([&] { return queued(sleeper.get(), FIONREAD) > 0; }));
@@ -324,6 +343,185 @@ TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
     other->Request(19);
     ASSERT_TRUE(other->Transact());
     EXPECT_EQ(other->Message().GetUInt(0), 1u);
+}
+
+// The reply limits set small: a reply must be taken within 3 seconds, and
+// replies may hold 48 MiB.
+constexpr int kSendLimitSeconds = 3;
+constexpr std::size_t kReplyMemoryMiB = 48;
+
+class ReplyLimitsTest : public ServerFixture {
+protected:
+    ReplyLimitsTest()
+        : ServerFixture({ "send_limit " + std::to_string(kSendLimitSeconds),
+            "reply_memory " + std::to_string(kReplyMemoryMiB), "unauthenticated_per_host 40" })
+    {
+    }
+
+    void SetUp() override
+    {
+        m_server.Folder().write("Tarnwell OptionsCache/big.bin", randomContent(kFileBytes));
+        ServerFixture::SetUp();
+    }
+
+    static Bytes fetch() { return rawMessage(kOptionsCache, cacheRecord(CacheOp::Fetch, "big.bin")); }
+
+    // How often the server's log holds `text`.
+    std::size_t logged(const std::string& text) const
+    {
+        const std::string output = m_server.Output();
+        std::size_t count = 0;
+        for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    static constexpr std::size_t kFileBytes = 20'000'000;
+};
+
+// What a peer got for its fetch.
+struct Fetched {
+    Bytes bytes;
+    bool ended = false; // closed or reset by the server
+};
+
+// Takes what has arrived without waiting, at most `limit` bytes.
+void takeArrived(int socket, Fetched& fetched, std::size_t limit)
+{
+    std::uint8_t buffer[8192];
+    for (std::size_t taken = 0; !fetched.ended && taken < limit;) {
+        const ssize_t count = ::recv(socket, buffer, std::min(sizeof buffer, limit - taken), MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (count <= 0) {
+            fetched.ended = true;
+            return;
+        }
+        fetched.bytes.insert(fetched.bytes.end(), buffer, buffer + count);
+        taken += static_cast<std::size_t>(count);
+    }
+}
+
+bool isRefusal(const Fetched& fetched)
+{
+    return fetched.bytes.size() == kFrameSize && net::loadLe32(fetched.bytes.data()) == kFrameSize
+        && net::loadLe32(fetched.bytes.data() + kStatusOffset) == 0
+        && std::string(reinterpret_cast<const char*>(fetched.bytes.data() + kTextOffset))
+        == "The Authorization Server is holding too many replies that have not been taken; please try again later.";
+}
+
+TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
+{
+    std::atomic<bool> sampling { true };
+    std::atomic<std::size_t> largestKiB { residentKiB(m_server.Pid()) };
+    std::thread sampler([&] {
+        while (sampling) {
+            largestKiB = std::max<std::size_t>(largestKiB, residentKiB(m_server.Pid()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+
+    // Ten peers that read 8 KiB every half second, twenty that read nothing.
+    constexpr std::size_t kSlow = 10;
+    std::vector<UniqueFd> peers;
+    for (std::size_t i = 0; i < 30; ++i) {
+        peers.push_back(slowPeer(m_server.Port()));
+        ASSERT_TRUE(peers.back().isValid());
+        ASSERT_TRUE(sendAll(peers.back().get(), fetch()));
+    }
+    std::vector<Fetched> fetched(peers.size());
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(kSendLimitSeconds + 3)) {
+        for (std::size_t i = 0; i < kSlow; ++i)
+            takeArrived(peers[i].get(), fetched[i], 8192);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    // By now every fetch is over: refused, or cut at the send limit (the
+    // readers then get the rest of what is under way, and the end).
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        SCOPED_TRACE(i);
+        takeArrived(peers[i].get(), fetched[i], std::numeric_limits<std::size_t>::max());
+        if (isRefusal(fetched[i]))
+            continue;
+        EXPECT_TRUE(fetched[i].ended) << fetched[i].bytes.size() << " bytes";
+        EXPECT_LT(fetched[i].bytes.size(), kFileBytes);
+        ++cut;
+    }
+    sampling = false;
+    sampler.join();
+    EXPECT_GE(cut, 1u);
+    EXPECT_LE(cut, kReplyMemoryMiB * (1u << 20) / kFileBytes);
+    EXPECT_EQ(logged("Reply Not Taken"), cut);
+    EXPECT_LT(largestKiB, (kReplyMemoryMiB + 64) << 10);
+    std::cout << "Largest resident size: " << (largestKiB >> 10) << " MiB\n";
+
+    // The server still serves a peer that takes its reply.
+    AuthTestClient reader(m_server.Port());
+    reader.SetReceiveTimeout(std::chrono::seconds(20));
+    const Bytes reply = transact(reader, fetch());
+    ASSERT_GT(reply.size(), kFileBytes);
+    EXPECT_EQ(net::loadLe32(reply.data() + kStatusOffset), 1u);
+}
+
+TEST_F(ReplyLimitsTest, AFetchThatWouldPassTheReplyMemoryIsRefusedWithAText)
+{
+    // Two replies of 20 MB fit into 48 MiB, a third does not.
+    std::vector<UniqueFd> holders;
+    for (int i = 0; i < 2; ++i) {
+        holders.push_back(slowPeer(m_server.Port()));
+        ASSERT_TRUE(sendAll(holders.back().get(), fetch()));
+        ASSERT_TRUE(waitFor([&] { return queued(holders.back().get(), FIONREAD) > 0; }));
+    }
+    AuthTestClient third(m_server.Port());
+    third.SetReceiveTimeout(std::chrono::seconds(10));
+    Fetched refused;
+    refused.bytes = transact(third, fetch());
+    EXPECT_TRUE(isRefusal(refused)) << refused.bytes.size() << " bytes";
+
+    // Once the holders' time is up, their memory is free again.
+    holders.clear();
+    ASSERT_TRUE(waitFor([&] { return logged("Reply Not Taken") + logged("Reply Not Sent") == 2; }));
+    const Bytes reply = transact(third, fetch());
+    ASSERT_GT(reply.size(), kFileBytes);
+    EXPECT_EQ(net::loadLe32(reply.data() + kStatusOffset), 1u);
+}
+
+class UnauthenticatedPerHostTest : public ServerFixture {
+protected:
+    UnauthenticatedPerHostTest()
+        : ServerFixture({ "unauthenticated_per_host 3" })
+    {
+    }
+};
+
+TEST_F(UnauthenticatedPerHostTest, AnAddressHoldsOnlySoManyUnauthenticatedConnections)
+{
+    // A request answered on each shows that the server has taken it.
+    const auto served = [](AuthTestClient& client) {
+        client.SetReceiveTimeout(std::chrono::seconds(10));
+        client.Request(19);
+        return client.Transact();
+    };
+    std::vector<std::unique_ptr<AuthTestClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(Connect());
+        ASSERT_TRUE(served(*clients.back()));
+    }
+    AuthTestClient fourth(m_server.Port());
+    fourth.SetReceiveTimeout(std::chrono::seconds(10));
+    EXPECT_TRUE(fourth.PeerClosed());
+    EXPECT_NE(m_server.Output().find("have not authenticated (unauthenticated_per_host)"), std::string::npos);
+
+    // Authenticated connections do not count; a closed one makes room.
+    ASSERT_TRUE(clients[0]->LogOn({ kServerKeys[1] }, "alice"));
+    auto fifth = Connect();
+    EXPECT_TRUE(served(*fifth));
+    clients[1].reset();
+    ASSERT_TRUE(waitFor([&] {
+        AuthTestClient probe(m_server.Port());
+        return served(probe);
+    }));
 }
 
 } // namespace raw_request_test

@@ -41,6 +41,9 @@ TEST_F(ServerSettingsTest, MissingFileKeepsTheDefaults)
     EXPECT_TRUE(settings.LogFile());
     EXPECT_TRUE(settings.Append());
     EXPECT_FALSE(settings.LocalBind());
+    EXPECT_EQ(settings.SendLimit(), 60);
+    EXPECT_EQ(settings.ReplyMemory(), 256);
+    EXPECT_EQ(settings.UnauthenticatedPerHost(), 16);
     EXPECT_EQ(settings.ServiceName(), "Tarnwell Authorization Server");
     EXPECT_EQ(settings.DumpFolder(), m_folder.path().string());
 }
@@ -48,12 +51,16 @@ TEST_F(ServerSettingsTest, MissingFileKeepsTheDefaults)
 TEST_F(ServerSettingsTest, ReadsKeysWithoutRegardToCase)
 {
     const ServerSettings settings
-        = load("PORT 8000\ndebug 3 trailing words\ntimeout 30\nssh_rate 5\nlocal_bind true\n");
+        = load("PORT 8000\ndebug 3 trailing words\ntimeout 30\nssh_rate 5\nlocal_bind true\nSend_Limit 5\n"
+               "reply_memory 0\nunauthenticated_per_host 2\n");
     EXPECT_EQ(settings.Port(), 8000);
     EXPECT_EQ(settings.DebugLevel(), 3);
     EXPECT_EQ(settings.Timeout(), 30);
     EXPECT_EQ(settings.SshRate(), 5);
     EXPECT_TRUE(settings.LocalBind());
+    EXPECT_EQ(settings.SendLimit(), 5);
+    EXPECT_EQ(settings.ReplyMemory(), 0);
+    EXPECT_EQ(settings.UnauthenticatedPerHost(), 2);
 }
 
 TEST_F(ServerSettingsTest, NumberWithoutDigitsIsZero)

@@ -37,7 +37,11 @@ Status reportFailure(const char* format, unsigned value)
 // One deflate and one inflate stream per thread, reset between buffers: the
 // set-up and tear-down of a stream (about 260 KB of state) cost far more than
 // compressing a small message. Reset streams produce exactly the bytes of new
-// ones. The work buffer of the compressor is kept as well.
+// ones. The work buffer of the compressor is kept as well, up to
+// kKeptWorkBytes: a connection thread that once compressed a large buffer
+// does not hold its size for the rest of its life.
+constexpr std::size_t kKeptWorkBytes = 1u << 20;
+
 class DeflateStream {
 public:
     DeflateStream() = default;
@@ -72,6 +76,14 @@ public:
         if (m_work.size() < length)
             m_work.resize(length);
         return m_work.data();
+    }
+    // Frees a work buffer larger than the one that is kept.
+    void trimWork()
+    {
+        if (m_work.size() <= kKeptWorkBytes)
+            return;
+        OPENSSL_cleanse(m_work.data(), m_work.size());
+        std::vector<std::uint8_t>().swap(m_work);
     }
 
 private:
@@ -121,19 +133,18 @@ bool CompressBuffer(std::uint8_t* buffer, std::size_t& length, int level)
     stream->next_out = work + kCompressedHeaderSize;
     stream->avail_out = static_cast<uInt>(length - kCompressedHeaderSize);
     const int result = deflate(stream, Z_FINISH);
-    if (result != Z_STREAM_END || stream->avail_in != 0)
-        return false;
     const std::size_t streamLength = stream->total_out;
     const std::size_t total = kCompressedHeaderSize + streamLength;
-    if (total >= length)
-        return false;
-
-    storeLe32(work, static_cast<std::uint32_t>(length));
-    std::memcpy(work + 4, kTag, sizeof kTag);
-    storeLe32(work + 8, byteSum(work + kCompressedHeaderSize, streamLength));
-    std::memcpy(buffer, work, total);
-    length = total;
-    return true;
+    const bool smaller = result == Z_STREAM_END && stream->avail_in == 0 && total < length;
+    if (smaller) {
+        storeLe32(work, static_cast<std::uint32_t>(length));
+        std::memcpy(work + 4, kTag, sizeof kTag);
+        storeLe32(work + 8, byteSum(work + kCompressedHeaderSize, streamLength));
+        std::memcpy(buffer, work, total);
+        length = total;
+    }
+    deflater.trimWork();
+    return smaller;
 }
 
 bool IsCompressedBuffer(const std::uint8_t* buffer, std::size_t length)

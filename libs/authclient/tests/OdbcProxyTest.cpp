@@ -4,8 +4,8 @@
 #include "libs/authclient/tests/ClientServerFixture.h"
 #include "libs/authclient/tests/OdbcProxyClient.h"
 
+#include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcWorker.h"
-#include "authserver/WriteConfinement.h"
 #include "authserver/tests/AuthTestClient.h"
 
 #include <dlfcn.h>
@@ -73,12 +73,16 @@ protected:
         m_environment.set("ODBCSYSINI", (folder / "odbc").string());
         m_environment.set("HOME", (folder / "home").string());
         m_environment.set("XDG_DATA_HOME", (folder / "data").string());
+        m_environment.set("TW_EXTENSION_PROBE_MARKER", ProbeMarker().string());
         ClientServerFixture::SetUp();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
     }
 
     // The data source's database, in a folder of its own beside the server's.
     std::string DatabaseFile() const { return (m_server.Folder().path() / "databases/test.db").string(); }
+    // The file the extension probe makes when it is loaded: in the data
+    // source's folder, where the worker may write.
+    fs::path ProbeMarker() const { return m_server.Folder().path() / "databases/probe-loaded"; }
 
     // A table "people" (name, age) with Ann (31) and Bob (no age).
     void CreatePeople()
@@ -339,6 +343,60 @@ TEST_F(OdbcProxyTest, SqlCannotPlantFilesInTheServerFolder)
         const OdbcAnswer created = CallOdbc(7, { kDsn, "", "CREATE TABLE kept (a INTEGER)" });
         EXPECT_EQ(created.result, 1) << created.text;
     }
+}
+
+TEST_F(OdbcProxyTest, SqlLoadsNoLibrary)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no SQL runs without Landlock";
+    // In the temporary folder, which the worker may not read, and in the
+    // data source's folder, which it may.
+    const fs::path copies[] = { m_server.Folder().path() / "tmp/x.so", m_server.Folder().path() / "databases/x.so" };
+    for (const fs::path& library : copies) {
+        SCOPED_TRACE(library.string());
+        fs::copy_file(TW_EXTENSION_PROBE_LIBRARY, library);
+        const OdbcAnswer answer = CallOdbc(7, { kDsn, "", "SELECT load_extension('" + library.string() + "')" });
+        ASSERT_TRUE(answer.arrived) << KORAuthSvrGetLastError();
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_NE(answer.text, "OK");
+        EXPECT_FALSE(fs::exists(ProbeMarker()));
+    }
+    // The data source still runs SQL, and the marker could have been made.
+    EXPECT_EQ(CallOdbc(7, { kDsn, "", "CREATE TABLE kept (a INTEGER)" }).result, 1);
+    EXPECT_FALSE(fs::exists(ProbeMarker()));
+}
+
+TEST_F(OdbcProxyTest, SqlAttachesNoDatabaseOutsideTheDataSourceFolders)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no SQL runs without Landlock";
+    // A database with a secret, made through the proxy beside the data
+    // source and then moved out of its folder.
+    const fs::path made = m_server.Folder().path() / "databases/secret.db";
+    const OdbcAnswer prepared = CallOdbc(7,
+        { kDsn, "",
+            "ATTACH DATABASE '" + made.string() + "' AS s; CREATE TABLE s.t (a); INSERT INTO s.t VALUES ('x7')" });
+    ASSERT_EQ(prepared.result, 1) << prepared.text;
+    const fs::path secret = m_server.Folder().path() / "elsewhere/secret.db";
+    fs::create_directories(secret.parent_path());
+    fs::rename(made, secret);
+
+    const std::vector<std::string> statements = {
+        "ATTACH DATABASE '" + secret.string() + "' AS s",
+        "ATTACH DATABASE '" + secret.string() + "' AS s; CREATE TABLE stolen AS SELECT a FROM s.t",
+        "ATTACH DATABASE 'file:" + secret.string() + "?mode=ro' AS s; CREATE TABLE stolen AS SELECT a FROM s.t",
+    };
+    for (const std::string& statement : statements) {
+        SCOPED_TRACE(statement);
+        const OdbcAnswer answer = CallOdbc(7, { kDsn, "", statement });
+        EXPECT_EQ(answer.result, 0);
+        EXPECT_NE(answer.text, "OK");
+    }
+    // Nothing of the secret arrived in the data source.
+    const OdbcAnswer tables = CallOdbc(13, { kDsn, "" });
+    EXPECT_EQ(tables.Entries(0).size(), 0u) << tables.text;
+    EXPECT_NE(CallOdbc(20, { kDsn, "", "SELECT a FROM stolen", "" }).result, 1);
+    CallOdbc(18, {});
 }
 
 // The process ids whose parent is `parent`, with the state letter of each.

@@ -1,0 +1,72 @@
+#include "authserver/ReplyDeadlines.h"
+
+#include "authserver/Connection.h"
+
+#include <algorithm>
+
+namespace tw::authserver {
+
+ReplyDeadlines::ReplyDeadlines(std::chrono::seconds limit)
+    : m_limit(limit)
+{
+    if (m_limit.count() > 0)
+        m_thread = std::thread([this] { threadMain(); });
+}
+
+ReplyDeadlines::~ReplyDeadlines()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ReplyDeadlines::Arm(Connection& connection)
+{
+    if (m_limit.count() <= 0)
+        return;
+    bool wasEmpty = false;
+    {
+        std::lock_guard lock(m_mutex);
+        wasEmpty = m_armed.empty();
+        m_armed[&connection] = Clock::now() + m_limit;
+    }
+    // Every deadline is the same time away, so a new one is never the
+    // nearest unless it is the only one.
+    if (wasEmpty)
+        m_changed.notify_all();
+}
+
+bool ReplyDeadlines::Disarm(Connection& connection)
+{
+    if (m_limit.count() <= 0)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_armed.erase(&connection);
+    return m_expired.erase(&connection) != 0;
+}
+
+void ReplyDeadlines::threadMain()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_armed.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        const auto nearest = std::min_element(m_armed.begin(), m_armed.end(),
+            [](const auto& left, const auto& right) { return left.second < right.second; });
+        if (Clock::now() < nearest->second) {
+            m_changed.wait_until(lock, nearest->second);
+            continue;
+        }
+        nearest->first->ShutDown();
+        m_expired.insert(nearest->first);
+        m_armed.erase(nearest);
+    }
+}
+
+} // namespace tw::authserver
