@@ -48,6 +48,7 @@
 #include "agentmodule/src/perl/PerlValues.h"
 #include "agentmodule/src/processes/ProcessControl.h"
 #include "agentmodule/src/processes/ProcessList.h"
+#include "agentmodule/src/registry/OpenedKey.h"
 #include "agentmodule/src/registry/RegistryConvenience.h"
 #include "agentmodule/src/registry/RegistryMirror.h"
 #include "agentmodule/src/registry/RegistryNotify.h"
