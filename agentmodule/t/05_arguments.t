@@ -12,21 +12,7 @@ use Test::More;
 my $folder;
 BEGIN {
     $folder = tempdir(CLEANUP => 1);
-    for my $dir ("$folder/root", "$folder/root/etc", "$folder/registry") {
-        mkdir($dir) or die "$dir: $!";
-    }
-    my %files = (
-        'etc/passwd' => "root:x:0:0:root:/root:/bin/sh\n",
-        'etc/shadow' => "root:*:19000:0:99999:7:::\n",
-        'etc/group' => "root:x:0:\n",
-        'etc/gshadow' => "root:*::\n",
-    );
-    while (my ($name, $text) = each %files) {
-        open(my $out, '>', "$folder/root/$name") or die "$name: $!";
-        print $out $text;
-        close($out);
-    }
-    $ENV{TARNWELL_ACCOUNTS_ROOT} = "$folder/root";
+    mkdir("$folder/registry") or die "registry: $!";
     $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/registry";
 }
 use Quenra;
@@ -86,10 +72,10 @@ tie my @row, 'Row', $file;
 $checksum = '';
 ok(Quenra::ChecksumFile($row[0], $checksum), 'so does an element of a tied array');
 is($checksum, $expected, 'the same checksum');
-tie my @names, 'Row', 'root';
-my %info;
-is(Quenra::GetAccountInfo(\@names, \%info), 1, 'a tied array of names reads element by element');
-ok(exists $info{root}, 'the account found');
+tie my @suffixes, 'Row', '.TXT';
+my @found;
+is(Quenra::BuildFileList($folder, 0, \@suffixes, \@found), 1, 'a tied array reads element by element');
+is_deeply(\@found, [$file], 'the file of its suffix found');
 tie my $machine, 'Held', 0x80000002;
 my ($key, $disposition) = ('old', 'old');
 ok(Quenra::RegCreateKeyEx($machine, 'Software', 0, '', 0, 0, '', $key, $disposition), 'a tied integer reads too');
