@@ -12,8 +12,11 @@ use Test::More;
 my $folder;
 BEGIN {
     $folder = tempdir(CLEANUP => 1);
-    mkdir("$folder/registry") or die "registry: $!";
+    for my $dir ("$folder/registry", "$folder/logs") {
+        mkdir($dir) or die "$dir: $!";
+    }
     $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/registry";
+    $ENV{TARNWELL_EVENTLOG_FOLDER} = "$folder/logs";
 }
 use Quenra;
 
@@ -116,6 +119,22 @@ ok(defined $given && $given > 0, 'the store was given the handle');
 ok(!Quenra::RegCloseKey($given), 'and the key was closed again, not left open');
 ok(Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', my $next), 'the module lock was released');
 ok(Quenra::RegCloseKey($next), 'closed');
+{
+    # WriteEventLog traces its steps on standard output.
+    open(my $saved, '>&', \*STDOUT) or die "dup: $!";
+    open(STDOUT, '>', '/dev/null') or die "/dev/null: $!";
+    my $written = Quenra::WriteEventLog('', 'Tester', 'information', 0, 1, [ 'written' ]);
+    open(STDOUT, '>&', $saved) or die "dup: $!";
+    ok($written, 'a record in the Application log');
+}
+ok(Quenra::OpenEventLog(my $log, '', 'Application'), 'an event log opens');
+ok(Quenra::CloseEventLog($log), 'and closes');
+tie my $cursor, 'Refusing';
+$given = undef;
+ok(!eval { Quenra::OpenEventLog($cursor, '', 'Application'); 1 }, 'a cursor that cannot be stored');
+is($@, "STORE refused\n", 'dies with the STORE error');
+ok(defined $given && $given > 0, 'the store was given the cursor');
+ok(!Quenra::CloseEventLog($given), 'and the cursor was closed again');
 
 # Repeated, none of it grows the process.
 for my $case ([ 'a restricted hash', \%locked ], [ 'a tied hash whose STORE dies', \%refusing ]) {

@@ -139,7 +139,8 @@ RegCreateKeyEx(...)
     // The class, options, access and security are not kept by this registry.
     RETVAL = tw::quenra::registry::RegCreateKeyEx(tw::quenra::registry::ModuleRegistryHandles(),
         perl.Integer(ST(0)), perl.Text(ST(1)), opened, disposition) == 0;
-    tw::quenra::registry::OpenedKey key(tw::quenra::registry::ModuleRegistryHandles(), opened);
+    tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
+        tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(7), opened, tw::quenra::Magic::Set);
     perl.SetOutput(ST(8), disposition, tw::quenra::Magic::Set);
     key.HandedOver();
@@ -226,7 +227,8 @@ RegOpenKey(...)
     std::int64_t opened = 0;
     RETVAL = tw::quenra::registry::RegOpenKey(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
-    tw::quenra::registry::OpenedKey key(tw::quenra::registry::ModuleRegistryHandles(), opened);
+    tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
+        tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(2), opened, tw::quenra::Magic::Set);
     key.HandedOver();
     frame.Finish();
@@ -242,7 +244,8 @@ RegOpenKeyEx(...)
     std::int64_t opened = 0;
     RETVAL = tw::quenra::registry::RegOpenKey(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
-    tw::quenra::registry::OpenedKey key(tw::quenra::registry::ModuleRegistryHandles(), opened);
+    tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
+        tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(4), opened, tw::quenra::Magic::Set);
     key.HandedOver();
     frame.Finish();
