@@ -10,6 +10,7 @@
 #include "agent/AgentLog.h"
 #include "agent/AgentSession.h"
 #include "agent/MessageRecorder.h"
+#include "agent/RunKeepers.h"
 #include "base/Result.h"
 
 #include <memory>
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<security::CSecurityKeyStore> m_store;
     std::unique_ptr<AgentKeySource> m_storedKeys;
     MessageRecorder m_recorder;
+    RunKeepers m_keepers;
     AgentContext m_context;
     AgentListener m_listener;
 };

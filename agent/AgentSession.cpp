@@ -44,7 +44,7 @@ void AgentSession::Run(net::Socket socket, const SyncEvent& stop)
     m_context.log.Info(m_name + ": opened");
     if (m_context.config.mode != AgentMode::Proxy) {
         m_scriptContext = std::make_unique<ScriptContext>(ScriptContext { m_context.config, m_context.workFolder,
-            m_context.title, m_typeWord, m_context.log, m_context.recorder, stop });
+            m_context.title, m_typeWord, m_context.log, m_context.recorder, stop, m_context.keepers });
         m_scripts = std::make_unique<ScriptRequests>(*m_scriptContext, m_number);
     }
     while (!stop.isSet() && handle(socket, stop) == Next::Continue) { }

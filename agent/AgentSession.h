@@ -38,6 +38,7 @@ struct AgentContext {
     AgentLog& log;
     const AgentKeySource& keys;
     MessageRecorder& recorder;
+    RunKeepers& keepers;
     std::string title; // "Computer" and "Server title"
     std::string workFolder; // prepared
 };

@@ -64,12 +64,13 @@ struct OutputPipe {
 };
 
 // Starts the run's keeper (RunKeeper.h), which starts the program.
-int spawn(const ProcessSpec& spec, OutputPipe& out, OutputPipe& err, int report, int cgroup, pid_t& keeper)
+int spawn(const ProcessSpec& spec, RunKeepers& keepers, OutputPipe& out, OutputPipe& err, int report, int cgroup,
+    pid_t& keeper)
 {
     const SpawnSettings settings(spec.folder, out.write.get(), err.write.get());
     const std::vector<char*> argv = SpawnPointers(spec.arguments);
     const std::vector<char*> envp = SpawnPointers(spec.environment);
-    keeper = StartKeeper(KeeperLaunch { argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data(),
+    keeper = keepers.Start(KeeperLaunch { argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data(),
         out.write.get(), err.write.get(), report, cgroup });
     return keeper < 0 ? errno : 0;
 }
@@ -92,7 +93,7 @@ KeeperReport readReport(int report, int keeperStatus)
 
 } // namespace
 
-ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop)
+ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers& keepers)
 {
     ProcessOutcome outcome;
     OutputPipe out;
@@ -109,8 +110,11 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop)
     const UniqueFd report(reportFds[0]);
     UniqueFd reportWrite(reportFds[1]);
     std::optional<RunCgroup> group = RunCgroup::Create();
+    // Without a group, what outlives the keeper comes to the agent.
+    if (!group)
+        RunKeepers::AdoptOrphans();
     pid_t keeper = -1;
-    const int spawned = spawn(spec, out, err, reportWrite.get(), group ? group->ProcsFd() : -1, keeper);
+    const int spawned = spawn(spec, keepers, out, err, reportWrite.get(), group ? group->ProcsFd() : -1, keeper);
     out.write.reset();
     err.write.reset();
     reportWrite.reset();
@@ -153,8 +157,12 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop)
     }
     if (!exited)
         ::waitpid(keeper, &keeperStatus, 0);
+    keepers.Ended(keeper);
     // Left only when the keeper itself was killed.
-    group.reset();
+    if (group)
+        group.reset();
+    else
+        keepers.EndLeftovers(keeper);
     const KeeperReport ended = readReport(report.get(), keeperStatus);
     if (ended.spawnError != 0) {
         outcome.startError = std::strerror(ended.spawnError);

@@ -9,10 +9,12 @@
 // when it outlives the time limit, when a stream passes the bound, or when
 // the stop event is set. Every process the run started ends with it, also
 // one left in the background or in a session of its own: the run's keeper
-// (RunKeeper.h) ends what stays below it, and the run's control group
-// (RunCgroup.h), where the agent may make one, also what escaped the keeper.
-// When RunProcess returns, none of them is left.
+// (RunKeeper.h) ends what stays below it, and what outlived the keeper is
+// ended by the run's control group (RunCgroup.h) where the agent may make
+// one, else by `keepers` (RunKeepers.h), with the agent as the subreaper of
+// its runs. When RunProcess returns, none of them is left.
 
+#include "agent/RunKeepers.h"
 #include "platform/posix/SyncEvent.h"
 
 #include <chrono>
@@ -41,6 +43,6 @@ struct ProcessOutcome {
     std::string errors; // standard error
 };
 
-ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop);
+ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers& keepers);
 
 } // namespace tw::agent

@@ -94,6 +94,9 @@ void closeAllBut(int a, int b, int c, int d)
     struct sigaction defaultAction { };
     defaultAction.sa_handler = SIG_DFL;
     ::sigaction(SIGCHLD, &defaultAction, nullptr);
+    // The run's session and process group, both named by the keeper's pid:
+    // what outlives a killed keeper is found by them (RunKeepers.h).
+    ::setsid();
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     closeAllBut(launch.output, launch.errors, launch.report, launch.cgroup);
     if (launch.cgroup >= 0) {

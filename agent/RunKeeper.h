@@ -1,7 +1,8 @@
 #pragma once
-// The keeper of one script run: a process forked from the agent that starts
-// the run's program with posix_spawn and is the child subreaper of
-// everything the run starts, so that a process left in the background,
+// The keeper of one script run: a process forked from the agent that makes
+// a session of its own (so the run's session and process group carry the
+// keeper's pid), starts the run's program with posix_spawn and is the child
+// subreaper of everything the run starts, so that a process left in the background,
 // double-forked or moved to a session of its own still has the keeper as an
 // ancestor. When the program exits, or the keeper receives SIGTERM, the
 // keeper kills (SIGKILL) and reaps every process below it, repeating until

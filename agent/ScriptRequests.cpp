@@ -174,7 +174,7 @@ ProcessOutcome ScriptRequests::run(const ConnectionFolder& files, std::vector<st
     spec.folder = files.Path();
     spec.timeLimit = m_context.config.runLimit;
     spec.outputLimit = m_context.config.outputLimit;
-    ProcessOutcome outcome = RunProcess(spec, m_context.stop);
+    ProcessOutcome outcome = RunProcess(spec, m_context.stop, m_context.keepers);
     if (outcome.started)
         m_context.log.Info(
             text::FormatText("%s: ran %s: %s %d", m_connectionName.c_str(), spec.arguments.back().c_str(),

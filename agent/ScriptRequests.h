@@ -45,6 +45,7 @@ struct ScriptContext {
     AgentLog& log;
     MessageRecorder& recorder;
     const SyncEvent& stop;
+    RunKeepers& keepers;
 };
 
 class ScriptRequests {

@@ -21,6 +21,7 @@
 #include "agentmodule/src/logons/LoggedOnUsers.h"
 #include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PendingHandle.h"
 #include "agentmodule/src/files/Drives.h"
 #include "agentmodule/src/files/FileFacts.h"
 #include "agentmodule/src/files/Paths.h"

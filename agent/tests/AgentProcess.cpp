@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace tw::agent::testing {
 
 std::string AgentProcess::Binary()
@@ -45,7 +47,8 @@ security::CSecurityKeyStore& AgentProcess::KeyStore()
 testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& arguments) const
 {
     testsupport::ChildSpec spec;
-    spec.arguments = { Binary() };
+    spec.arguments = m_runAs;
+    spec.arguments.push_back(Binary());
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
     std::vector<std::string> settings {
         "TARNWELL_REGISTRY_MACHINE=" + m_folder.file("machine"),
@@ -79,6 +82,21 @@ int AgentProcess::Run(const std::vector<std::string>& arguments, const std::stri
     testsupport::ChildSpec command = spec(arguments);
     command.inputFile = m_folder.file("input.txt");
     return testsupport::runToEnd(command);
+}
+
+bool AgentProcess::RunAs(uid_t uid, gid_t gid)
+{
+    const char* setpriv = "/usr/bin/setpriv";
+    if (::geteuid() != 0 || ::access(setpriv, X_OK) != 0)
+        return false;
+    std::error_code error;
+    bool handed = ::chown(m_folder.path().c_str(), uid, gid) == 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.path(), error))
+        handed = handed && ::lchown(entry.path().c_str(), uid, gid) == 0;
+    if (!handed || error)
+        return false;
+    m_runAs = { setpriv, "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups" };
+    return true;
 }
 
 bool AgentProcess::SetKey(unsigned slot, const std::string& key)

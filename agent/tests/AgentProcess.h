@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace tw::agent::testing {
 
 using testsupport::freeLoopbackPort;
@@ -42,6 +44,10 @@ public:
     // Stores a key as the administrator would: -K<slot> - with the key on
     // standard input.
     bool SetKey(unsigned slot, const std::string& key);
+    // From now on the program runs as the account `uid`:`gid` (through
+    // setpriv), and the folder is handed to it; false when the test cannot
+    // switch accounts (it does not run as root, or setpriv is missing).
+    bool RunAs(uid_t uid, gid_t gid);
 
     std::uint16_t Port() const { return m_port; }
     // The started program's process id.
@@ -62,6 +68,7 @@ private:
 
     testsupport::TempFolder m_folder { "tw-agent" };
     std::vector<std::string> m_environment;
+    std::vector<std::string> m_runAs; // setpriv and its options, or nothing
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_agent;
     std::unique_ptr<security::CMachineIdentity> m_identity;

@@ -353,14 +353,9 @@ struct LeftBehindCase {
     bool needsGroup; // only a control group ends them all
 };
 
-class LeftBehindTest : public UnixAgentTest, public ::testing::WithParamInterface<LeftBehindCase> { };
-
-TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
+// Runs the case's script and checks that every process it printed has ended.
+void ExpectNothingLeftBehind(AgentTestClient& client, const LeftBehindCase& c)
 {
-    const LeftBehindCase& c = GetParam();
-    if (c.needsGroup && !RunCgroup::Create())
-        GTEST_SKIP() << "the agent cannot make a control group here";
-    AgentTestClient& client = *connection;
     const ScriptFileNames names = ScriptFileNames::Unix();
     // The pid is printed once the background process is sleep itself (after
     // setsid, where it moved to a session of its own).
@@ -384,6 +379,16 @@ TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
     }
 }
 
+class LeftBehindTest : public UnixAgentTest, public ::testing::WithParamInterface<LeftBehindCase> { };
+
+TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
+{
+    const LeftBehindCase& c = GetParam();
+    if (c.needsGroup && !RunCgroup::Create())
+        GTEST_SKIP() << "the agent cannot make a control group here";
+    ExpectNothingLeftBehind(*connection, c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, LeftBehindTest,
     ::testing::Values(LeftBehindCase { "InTheBackground",
                           { "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!" },
@@ -392,6 +397,34 @@ INSTANTIATE_TEST_SUITE_P(Runs, LeftBehindTest,
             { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
             { "setsid sleep 60 &", "sleep 60 &" }, true }),
     [](const ::testing::TestParamInfo<LeftBehindCase>& info) { return info.param.name; });
+
+// An agent that may not make control groups (uid 65534) is the subreaper of
+// its runs: what a run leaves after killing its keeper, also a process in a
+// session of its own, ends with the run.
+TEST(UnprivilegedAgentTest, NoProcessOutlivesAKeeperTheRunKilled)
+{
+    constexpr uid_t kNobody = 65534;
+    AgentProcess agent;
+    if (!agent.RunAs(kNobody, kNobody))
+        GTEST_SKIP() << "the test cannot run the agent as uid 65534: it needs root and /usr/bin/setpriv";
+    ASSERT_TRUE(agent.SetKey(0, "alpha")) << agent.Output();
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names, { "id -u" }, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "65534" }) << "the runs are not uid 65534's";
+
+    ExpectNothingLeftBehind(client,
+        LeftBehindCase { "AfterKillingTheRunsKeeper",
+            { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
+            { "setsid sleep 60 &", "sleep 60 &" }, false });
+}
 
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
 {

@@ -24,7 +24,8 @@ ProcessSpec Shell(const std::string& command)
 TEST(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
 {
     SyncEvent stop { SyncEvent::Reset::Manual };
-    const ProcessOutcome outcome = RunProcess(Shell("echo out; echo err >&2; exit 4"), stop);
+    RunKeepers keepers;
+    const ProcessOutcome outcome = RunProcess(Shell("echo out; echo err >&2; exit 4"), stop, keepers);
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.output, "out\n");
     EXPECT_EQ(outcome.errors, "err\n");
@@ -36,8 +37,9 @@ TEST(ProcessRunnerTest, ARunInheritsOnlyItsEnvironmentAndStandardStreams)
 {
     const int leaked = ::open("/dev/null", O_RDONLY); // without O_CLOEXEC
     SyncEvent stop { SyncEvent::Reset::Manual };
-    const ProcessOutcome outcome
-        = RunProcess(Shell("env | sort; ls /proc/self/fd | sort -n | tr '\\n' ' '; read line; echo \"read $?\""), stop);
+    RunKeepers keepers;
+    const ProcessOutcome outcome = RunProcess(
+        Shell("env | sort; ls /proc/self/fd | sort -n | tr '\\n' ' '; read line; echo \"read $?\""), stop, keepers);
     ::close(leaked);
     EXPECT_NE(outcome.output.find("ONLY=this\n"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("HOME="), std::string::npos);
@@ -50,7 +52,8 @@ TEST(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
     ProcessSpec spec = Shell("yes");
     spec.outputLimit = 100'000;
     SyncEvent stop { SyncEvent::Reset::Manual };
-    const ProcessOutcome outcome = RunProcess(spec, stop);
+    RunKeepers keepers;
+    const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
     EXPECT_TRUE(outcome.outputLimited);
     EXPECT_EQ(outcome.output.size(), 100'000u);
     EXPECT_EQ(outcome.signal, SIGKILL);
@@ -59,11 +62,12 @@ TEST(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
 TEST(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
 {
     SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers;
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         stop.set();
     });
-    const ProcessOutcome outcome = RunProcess(Shell("sleep 60 & sleep 60; echo never"), stop);
+    const ProcessOutcome outcome = RunProcess(Shell("sleep 60 & sleep 60; echo never"), stop, keepers);
     stopper.join();
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.output, "");
@@ -75,7 +79,8 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
     spec.arguments = { "/no/such/program" };
     spec.folder = "/";
     SyncEvent stop { SyncEvent::Reset::Manual };
-    const ProcessOutcome outcome = RunProcess(spec, stop);
+    RunKeepers keepers;
+    const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(outcome.startError, "No such file or directory");
 }

@@ -63,6 +63,22 @@ for my $case ([ '../up', "$folder/data", '', '', qr/^NetShareAdd\(\): .*\(123\)$
     like($error, $case->[4], "error of $case->[0]");
 }
 
+# Names and remarks that begin with "-" would be options of net.
+is(Quenra::AddShare('-V', '', "$folder/data", '', 'disk', 0, 'read', $error), 0, 'a share named -V');
+like($error, qr/^NetShareAdd\(\): .*\(123\)$/, 'is an invalid name');
+is(Quenra::AddShare('dash', '', "$folder/data", '-V', 'disk', 0, 'read', $error), 0, 'a remark -V');
+like($error, qr/^NetShareAdd\(\): .*\(87\) - Error in parameter 3$/, 'is an invalid parameter');
+is(Quenra::ModifyShare('papers', 'moved', "$folder/data", '-V', $error), 0, 'a rename with the remark -V');
+like($error, qr/^NetShareSetInfo\(\): .*\(87\) - Error in parameter 3$/, 'is refused');
+is(Quenra::ModifyShare('papers', '-V', "$folder/data", '', $error), 0, 'a rename to -V');
+like($error, qr/^NetShareSetInfo\(\): .*\(123\)$/, 'is refused');
+is(Quenra::GetShareInfo('', 'papers', $path, $remark, $error), 1, 'the share stays under its name');
+is(Quenra::GetShareInfo('', 'moved', $path, $remark, $error), 0, 'and nothing was made');
+is(Quenra::DeleteShare('-V', $error), 0, 'no share named -V is deleted');
+like($error, qr/\(123\)$/, 'an invalid name');
+my %after;
+is(Quenra::GetAllSharedResources(\%after), 2, 'still the two shares');
+
 is(Quenra::DeleteShare('papers', $error), 1, 'deleted');
 is(Quenra::DeleteShare('papers', $error), 0, 'deleted already');
 like($error, qr/^NetShareDel\(\): /, 'its error');

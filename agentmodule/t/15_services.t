@@ -29,14 +29,22 @@ write_file('show-cron', "LoadState=loaded\nDescription=Cron daemon\nActiveState=
 write_file('show-web', "LoadState=loaded\nDescription=Web server\nActiveState=active\nSubState=running\n"
     . "ExecMainStatus=0\nRequiredBy=\nWantedBy=\n");
 write_file('show-gone', "LoadState=not-found\nActiveState=inactive\nSubState=dead\n");
+# Like systemctl, the stand-in reads every word before "--" that begins
+# with "-" as an option: -h prints the help and succeeds. The unit is the
+# last word.
 write_file('systemctl', <<"SCRIPT");
 #!/bin/sh
 folder='$folder'
+for word; do
+    [ "\$word" = -- ] && break
+    case "\$word" in -h*|-H*) echo "\$*" >> "\$folder/calls"; echo 'systemctl [OPTIONS...] COMMAND ...'; exit 0 ;; esac
+done
+for word; do unit=\${word%.service}; done
 case "\$1" in
 list-units) cat "\$folder/list" ;;
-show) unit=\${2%.service}; cat "\$folder/show-\$unit" 2>/dev/null || cat "\$folder/show-gone" ;;
+show) cat "\$folder/show-\$unit" 2>/dev/null || cat "\$folder/show-gone" ;;
 *) echo "\$*" >> "\$folder/calls"
-   if [ "\$1" = stop ]; then unit=\${3%.service}
+   if [ "\$1" = stop ]; then
        [ -f "\$folder/show-\$unit" ] && sed -i 's/^ActiveState=active/ActiveState=inactive/' "\$folder/show-\$unit"; fi ;;
 esac
 SCRIPT
@@ -74,14 +82,26 @@ is(scalar(keys %config), 0, 'the hash emptied');
 my $error = 'old';
 ok(Quenra::SetServiceStatusEx('', '', 'cron', 'Stop', $error), 'stopped');
 is($error, 'OK', 'OK');
-is(calls(), "stop --no-block web.service\nstop --no-block cron.service\n", 'the dependent first');
+is(calls(), "stop --no-block -- web.service\nstop --no-block -- cron.service\n", 'the dependent first');
 ok(!Quenra::SetServiceStatusEx('', '', 'cron', 'pause', $error), 'no pause');
 like($error, qr/\(1052\)$/, 'not a control of systemd');
 ok(!Quenra::SetServiceStatusEx('', '', 'cron', 'halt', $error), 'no verb');
 is($error, 'Unknown option: halt', 'says so');
 ok(Quenra::SetServiceStatus('', '', 'cron', 'restart'), 'restart starts the stopped service');
 ok(!Quenra::SetServiceStatus('', '', '../etc', 'stop'), 'a hostile name');
-is(calls(), "start --no-block cron.service\n", 'only the start reached systemctl');
+is(calls(), "start --no-block -- cron.service\n", 'only the start reached systemctl');
+
+# A name that begins with "-" would be an option of systemctl: refused
+# before systemctl runs.
+my %help_config;
+ok(!Quenra::QueryServiceConfig('', '', '-h', \%help_config), 'a service named -h has no configuration');
+is(scalar(keys %help_config), 0, 'none invented');
+ok(!Quenra::SetServiceStatusEx('', '', '-Hfaraway', 'stop', $error), 'a service named -H<host>');
+like($error, qr/\(123\)$/, 'is an invalid name');
+ok(!Quenra::SetServiceStatus('', '', '-h', 'start'), 'not started either');
+ok(!Quenra::CreateService('-h', 'x', 'demand', '/usr/bin/sleep', '', $error), 'nor created');
+like($error, qr/^CreateService\(\): .*\(123\)$/, 'with the same error');
+is(calls(), '', 'systemctl never ran for them');
 
 ok(Quenra::CreateService('mysvc', 'My service', 'AUTO', '/usr/bin/sleep 1000', '', $error), 'created');
 is($error, '', 'no error');

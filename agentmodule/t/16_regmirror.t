@@ -109,6 +109,51 @@ ok(Quenra::RegQueryValueEx($copy, 'Value', 0, $type, $value), 'a value of the co
 is($value, '%HOME%', 'as saved');
 ok(Quenra::RegCloseKey($copy), 'the copy closed');
 
+# A hive file ends with a line that counts its keys and values; a file cut
+# anywhere is refused and the key keeps what it held. Files written before
+# the end line (version 1) are still read.
+sub file_text {
+    my ($name) = @_;
+    open(my $in, '<', $name) or die "$name: $!";
+    local $/;
+    return scalar <$in>;
+}
+sub write_text {
+    my ($name, $text) = @_;
+    open(my $out, '>', $name) or die "$name: $!";
+    print $out $text;
+    close($out) or die "$name: $!";
+}
+my $saved = file_text("$folder/hive");
+like($saved, qr/\ATWHIVE 2\n.*\nend \d+ \d+\n\z/s, 'the hive file ends with its end line');
+my ($keys_saved, $values_saved) = $saved =~ /\nend (\d+) (\d+)\n\z/;
+is($keys_saved, scalar(() = $saved =~ /^key /mg), 'it counts the key lines');
+is($values_saved, scalar(() = $saved =~ /^value /mg), 'and the value lines');
+my ($cut, $cut_disposition) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software\\Cut', 0, '', 0, 0, '', $cut, $cut_disposition), 'a key to restore into');
+ok(Quenra::RegSetValueEx($cut, 'Kept', 0, 1, 'before'), 'with a value of its own');
+my @lines = split(/(?<=\n)/, $saved);
+my %broken = (
+    'cut after a whole line' => join('', @lines[0 .. $#lines - 1]),
+    'cut inside the end line' => substr($saved, 0, length($saved) - 2),
+    'the end line without its line end' => substr($saved, 0, length($saved) - 1),
+    'counts that do not match' => join('', @lines[0 .. $#lines - 1]) . "end 99 0\n",
+    'a line after the end line' => $saved . "key -\n",
+);
+for my $case (sort keys %broken) {
+    write_text("$folder/broken", $broken{$case});
+    ok(!Quenra::RegRestoreKey($cut, "$folder/broken"), "refused: $case");
+    ok(Quenra::RegQueryValueEx($cut, 'Kept', 0, $type, $value) && $value eq 'before', "untouched: $case");
+}
+my $old_format = join('', @lines[0 .. $#lines - 1]) =~ s/\ATWHIVE 2\n/TWHIVE 1\n/r;
+write_text("$folder/version1", $old_format);
+ok(Quenra::RegRestoreKey($cut, "$folder/version1"), 'a version-1 file restores without an end line');
+ok(Quenra::RegQueryValueEx($cut, 'Value', 0, $type, $value) && $value eq '%HOME%', 'with its values');
+ok(!Quenra::RegQueryValueEx($cut, 'Kept', 0, $type, $value), 'in place of the old ones');
+write_text("$folder/version1", "TWHIVE 1\nkey -\nend 1 0\n");
+ok(!Quenra::RegRestoreKey($cut, "$folder/version1"), 'a version-1 file knows no end line');
+ok(Quenra::RegCloseKey($cut), 'closed');
+
 ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'a hive loaded');
 ok(!Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'not twice');
 ok(Quenra::RegOpenKey($machine, 'Hive', $opened), 'its key opened');

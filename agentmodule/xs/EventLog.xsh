@@ -78,7 +78,9 @@ OpenEventLog(...)
     tw::quenra::eventlog::EventLogHandles& handles = tw::quenra::eventlog::ModuleEventLogs();
     const std::int64_t cursor = frame.Alias() == 1 ? handles.OpenBackupEventLog(perl.Text(ST(1)), perl.Text(ST(2)))
                                         : handles.OpenEventLog(perl.Text(ST(1)), perl.Text(ST(2)));
+    tw::quenra::PendingHandle opened(cursor, [&handles](std::int64_t handle) { handles.CloseEventLog(handle); });
     perl.SetOutput(ST(0), cursor, tw::quenra::Magic::Set);
+    opened.HandedOver();
     RETVAL = cursor != 0;
     frame.Finish();
   OUTPUT:

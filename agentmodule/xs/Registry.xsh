@@ -139,8 +139,11 @@ RegCreateKeyEx(...)
     // The class, options, access and security are not kept by this registry.
     RETVAL = tw::quenra::registry::RegCreateKeyEx(tw::quenra::registry::ModuleRegistryHandles(),
         perl.Integer(ST(0)), perl.Text(ST(1)), opened, disposition) == 0;
+    tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
+        tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(7), opened, tw::quenra::Magic::Set);
     perl.SetOutput(ST(8), disposition, tw::quenra::Magic::Set);
+    key.HandedOver();
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -196,7 +199,7 @@ RegEnumValue(...)
         perl.SetOutput(ST(4), std::int64_t { value.type });
         if (const auto data = tw::quenra::registry::ScriptDataOf(value)) {
             if (const double* number = std::get_if<double>(&*data))
-                sv_setnv(ST(5), *number);
+                perl.SetNumber(ST(5), *number);
             else
                 perl.SetOutput(ST(5), std::get<std::string>(*data));
         }
@@ -224,7 +227,10 @@ RegOpenKey(...)
     std::int64_t opened = 0;
     RETVAL = tw::quenra::registry::RegOpenKey(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
+    tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
+        tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(2), opened, tw::quenra::Magic::Set);
+    key.HandedOver();
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -238,7 +244,10 @@ RegOpenKeyEx(...)
     std::int64_t opened = 0;
     RETVAL = tw::quenra::registry::RegOpenKey(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
+    tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
+        tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(4), opened, tw::quenra::Magic::Set);
+    key.HandedOver();
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -261,7 +270,7 @@ RegQueryInfoKey(...)
     if (RETVAL)
         perl.SetOutput(ST(11), info.lastWriteTime, Magic::Set);
     else
-        SvSETMAGIC(ST(11));
+        perl.RunSetMagic(ST(11));
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -279,7 +288,7 @@ RegQueryValueEx(...)
         perl.SetOutput(ST(3), std::int64_t { value.type });
         if (const auto data = tw::quenra::registry::ScriptDataOf(value)) {
             if (const double* number = std::get_if<double>(&*data))
-                sv_setnv(ST(4), *number);
+                perl.SetNumber(ST(4), *number);
             else
                 perl.SetOutput(ST(4), std::get<std::string>(*data));
         }

@@ -48,8 +48,12 @@ Result<ProgramRun> UserShares::run(const std::vector<std::string>& words) const
         arguments.emplace_back("-s");
         arguments.push_back(m_config);
     }
+    // "--" ends net's options: a share name or comment that begins with
+    // "-" stays a word.
     arguments.emplace_back("usershare");
-    arguments.insert(arguments.end(), words.begin(), words.end());
+    arguments.push_back(words.front());
+    arguments.emplace_back("--");
+    arguments.insert(arguments.end(), words.begin() + 1, words.end());
     ProgramRun result = runProgram(arguments);
     // 127: the program is present but cannot start (a missing library).
     if (result.spawnError != 0 || result.exitCode == 127)

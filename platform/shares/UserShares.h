@@ -1,7 +1,8 @@
 #pragma once
 // Samba user shares ("net usershare"): the disk shares that an account may
 // publish without editing smb.conf. Every call runs the net program from an
-// argument vector (never a shell): `net [-s <config>] usershare ...`.
+// argument vector (never a shell): `net [-s <config>] usershare <verb> --
+// <words>...`.
 //
 // The configuration file comes from `sambaConfigFromEnvironment()`; tests
 // point it at a private smb.conf whose "usershare path" is a folder of

@@ -9,7 +9,7 @@ std::optional<std::string> CheckModuleVersion(std::string_view module, const Ver
     if (sources.parameter.exists) {
         found = &sources.parameter;
         where = "bootstrap parameter";
-    } else if (sources.xsVersion.exists) {
+    } else if (sources.xsVersion.exists && sources.xsVersion.text) {
         found = &sources.xsVersion;
         where = "$" + std::string(module) + "::XS_VERSION";
     } else if (sources.version.exists) {

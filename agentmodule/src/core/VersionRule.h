@@ -1,10 +1,11 @@
 #pragma once
 // The module's version rule at load time. The version to compare with the
 // module's own "0.01" is the bootstrap parameter when the loader passed one,
-// else $<module>::XS_VERSION when that variable exists, else
+// else $<module>::XS_VERSION when that variable exists and is defined, else
 // $<module>::VERSION when it exists; without any of them nothing is checked.
 // A value found must be defined and equal "0.01" as text (0.010 is refused
-// although it is numerically equal). Pure.
+// although it is numerically equal); an undefined XS_VERSION (declared but
+// never set) falls through to VERSION. Pure.
 
 #include <optional>
 #include <string>

@@ -2,6 +2,10 @@
 // _boot_Quenra) with the module name and, when the script gave one, the
 // version it expects. Under the module lock it checks the version and only
 // then registers the names, so a refused version leaves no name behind.
+//
+// Every registered name runs its function inside the guard of
+// CallFrame::Bind, which turns a Perl die caught as PerlDeath (PerlTrap.h)
+// back into the die once the function's C++ values are gone.
 #include "agentmodule/src/perl/PerlApi.h"
 
 #include "agentmodule/src/core/UsageTable.h"
@@ -86,12 +90,13 @@ void bindNames(pTHX)
         if (entry.boundTo.empty() || entry.boundTo == entry.name) {
             if (own == nullptr || !CvISXSUB(own))
                 own = newXS(name.c_str(), unavailableFunction, __FILE__);
-            CallFrame::Bind(own, index);
+            CallFrame::Bind(aTHX_ own, index);
             continue;
         }
         CV* primary = get_cv(("Quenra::" + std::string(entry.boundTo)).c_str(), 0);
-        XSUBADDR_t function = primary != nullptr && CvISXSUB(primary) ? CvXSUB(primary) : unavailableFunction;
-        CallFrame::Bind(newXS(name.c_str(), function, __FILE__), index);
+        XSUBADDR_t function
+            = primary != nullptr && CvISXSUB(primary) ? CallFrame::FunctionOf(primary) : unavailableFunction;
+        CallFrame::Bind(aTHX_ newXS(name.c_str(), function, __FILE__), index);
     }
 }
 

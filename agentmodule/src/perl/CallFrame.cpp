@@ -1,5 +1,7 @@
 #include "agentmodule/src/perl/CallFrame.h"
 
+#include "agentmodule/src/perl/PerlTrap.h"
+
 #include <array>
 
 namespace tw::quenra {
@@ -15,6 +17,22 @@ std::recursive_mutex& moduleLock()
 void unlockModule(pTHX_ void*)
 {
     moduleLock().unlock();
+}
+
+// The function of every bound subroutine: runs the subroutine's own
+// function, kept in an anonymous subroutine of its own, and lets a die it
+// caught go on once the function has left its C++ frames.
+XS_INTERNAL(guardedFunction)
+{
+    CV* function = static_cast<CV*>(CvXSUBANY(cv).any_ptr);
+    int died = 0;
+    try {
+        CvXSUB(function)(aTHX_ function);
+    } catch (const PerlDeath& death) {
+        died = death.code;
+    }
+    if (died != 0)
+        ResumeDeath(aTHX_ PerlDeath { died });
 }
 
 } // namespace
@@ -36,15 +54,27 @@ CallFrame::CallFrame(pTHX_ CV* cv, I32 ax, I32 items)
         dieWithUsage();
 }
 
-void CallFrame::Bind(CV* cv, std::size_t tableIndex)
+void CallFrame::Bind(pTHX_ CV* cv, std::size_t tableIndex)
 {
-    CvXSUBANY(cv).any_i32 = static_cast<I32>(tableIndex);
+    CV* function = newXS(nullptr, FunctionOf(cv), __FILE__);
+    CvXSUBANY(function).any_i32 = static_cast<I32>(tableIndex);
+    CvXSUB(cv) = guardedFunction;
+    CvXSUBANY(cv).any_ptr = function;
+}
+
+XSUBADDR_t CallFrame::FunctionOf(CV* cv)
+{
+    if (CvXSUB(cv) != guardedFunction)
+        return CvXSUB(cv);
+    return CvXSUB(static_cast<CV*>(CvXSUBANY(cv).any_ptr));
 }
 
 HV* CallFrame::Hash(I32 index) const
 {
     SV* value = argument(index);
-    if (!SvROK(value) || SvTYPE(SvRV(value)) != SVt_PVHV)
+    // A read-only or restricted hash (Hash::Util) could not take the
+    // results: refused before anything is done.
+    if (!SvROK(value) || SvTYPE(SvRV(value)) != SVt_PVHV || SvREADONLY(SvRV(value)))
         dieWithUsage();
     return reinterpret_cast<HV*>(SvRV(value));
 }
@@ -62,7 +92,7 @@ void CallFrame::Outputs(std::initializer_list<I32> indexes) const
     dTHXa(m_perl);
     for (const I32 index : indexes) {
         if (SvREADONLY(argument(index)))
-            Perl_croak_no_modify();
+            RunTrapped(aTHX_[&] { Perl_croak_no_modify(); });
     }
 }
 
@@ -86,7 +116,9 @@ void CallFrame::Die(std::initializer_list<std::string_view> parts) const
     SV* message = sv_2mortal(newSVpvs(""));
     for (const std::string_view part : parts)
         sv_catpvn(message, part.data(), part.size());
-    croak_sv(message);
+    RunTrapped(aTHX_[&] { croak_sv(message); });
+    // RunTrapped has thrown: croak_sv does not return.
+    std::abort();
 }
 
 void CallFrame::dieWithUsage() const

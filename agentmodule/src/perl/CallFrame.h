@@ -7,9 +7,12 @@
 // so it is released on every way out, also when the call dies. Finish()
 // ends a call that returns normally.
 //
-// Perl's die skips C++ destructors: everything that may die (the usage
-// check, the argument checks below) runs before the function builds C++
-// values, and the frame itself is trivially destructible.
+// Perl's die skips C++ destructors: the frame's deaths, and every call of
+// PerlValues, leave as the exception PerlDeath (PerlTrap.h), which the
+// module's guard around each function turns back into the die once the
+// function's C++ values are gone. The frame itself is trivially
+// destructible. Result hashes that are read-only or restricted are refused
+// with the usage text before anything is done.
 //
 // The usage entry of a function is the table index that the bootstrap
 // stores in each registered subroutine.
@@ -31,8 +34,8 @@ public:
     // The alias index of the name called (ODBCUpdateRecords and its aliases).
     int Alias() const { return m_entry->alias; }
 
-    // Argument `index` as a hash or array reference; any other value dies
-    // with the usage text.
+    // Argument `index` as a hash or array reference; any other value, and a
+    // read-only or restricted hash, dies with the usage text.
     HV* Hash(I32 index) const;
     AV* Array(I32 index) const;
     // Dies with Perl's read-only error when one of the arguments, which the
@@ -43,11 +46,15 @@ public:
     // Leaves the frame (releases the lock) on a normal return.
     void Finish() const;
 
-    // The index stored in a registered subroutine, and the entry it names.
-    static void Bind(CV* cv, std::size_t tableIndex);
+    // Binds a subroutine to its usage entry and guards it: its function
+    // then runs with the entry's index, and a die caught as PerlDeath goes
+    // on once the function has returned through its C++ frames.
+    static void Bind(pTHX_ CV* cv, std::size_t tableIndex);
+    // The function a subroutine runs, also once it is bound.
+    static XSUBADDR_t FunctionOf(CV* cv);
 
-    // Dies with the parts joined as Perl's error; the frame's lock is
-    // released. The parts must not point into a temporary C++ object.
+    // Dies with the parts joined as Perl's error (as PerlDeath); the frame's
+    // lock is released.
     [[noreturn]] void Die(std::initializer_list<std::string_view> parts) const;
 
 private:

@@ -1,36 +1,51 @@
 #include "agentmodule/src/perl/PerlValues.h"
 
+#include "agentmodule/src/perl/PerlTrap.h"
+
 namespace tw::quenra {
 
 std::string PerlValues::Text(SV* value) const
 {
     dTHXa(m_perl);
-    if (!SvOK(value))
-        return {};
+    const char* bytes = nullptr;
     STRLEN length = 0;
-    const char* bytes = SvPV(value, length);
-    return std::string(bytes, length);
+    // Get-magic first ($1, a tied scalar, an element of a tied array), then
+    // the value it left, without running the magic again.
+    RunTrapped(aTHX_[&] {
+        SvGETMAGIC(value);
+        if (SvOK(value))
+            bytes = SvPV_nomg(value, length);
+    });
+    return bytes != nullptr ? std::string(bytes, length) : std::string();
 }
 
 std::int64_t PerlValues::Integer(SV* value) const
 {
     dTHXa(m_perl);
-    return SvOK(value) ? static_cast<std::int64_t>(SvIV(value)) : 0;
+    IV number = 0;
+    RunTrapped(aTHX_[&] {
+        SvGETMAGIC(value);
+        if (SvOK(value))
+            number = SvIV_nomg(value);
+    });
+    return static_cast<std::int64_t>(number);
 }
 
 std::vector<std::string> PerlValues::Texts(AV* array) const
 {
     dTHXa(m_perl);
+    SSize_t last = -1;
+    RunTrapped(aTHX_[&] { last = av_len(array); });
     std::vector<std::string> texts;
-    const SSize_t last = av_len(array);
     for (SSize_t index = 0; index <= last; ++index) {
-        SV** element = av_fetch(array, index, 0);
+        SV** element = nullptr;
+        RunTrapped(aTHX_[&] { element = av_fetch(array, index, 0); });
         texts.push_back(element != nullptr ? Text(*element) : std::string());
     }
     return texts;
 }
 
-SV* PerlValues::NewValue(const Value& value) const
+SV* PerlValues::newValue(const Value& value) const
 {
     dTHXa(m_perl);
     if (const auto* text = std::get_if<std::string>(&value))
@@ -41,69 +56,113 @@ SV* PerlValues::NewValue(const Value& value) const
 void PerlValues::SetOutput(SV* target, const Value& value, Magic magic) const
 {
     dTHXa(m_perl);
-    if (const auto* text = std::get_if<std::string>(&value))
-        sv_setpvn(target, text->data(), text->size());
-    else
-        sv_setiv(target, static_cast<IV>(std::get<std::int64_t>(value)));
-    if (magic == Magic::Set)
-        SvSETMAGIC(target);
+    RunTrapped(aTHX_[&] {
+        if (const auto* text = std::get_if<std::string>(&value))
+            sv_setpvn(target, text->data(), text->size());
+        else
+            sv_setiv(target, static_cast<IV>(std::get<std::int64_t>(value)));
+        if (magic == Magic::Set)
+            SvSETMAGIC(target);
+    });
+}
+
+void PerlValues::SetNumber(SV* target, double number) const
+{
+    dTHXa(m_perl);
+    RunTrapped(aTHX_[&] { sv_setnv(target, number); });
+}
+
+void PerlValues::RunSetMagic(SV* target) const
+{
+    dTHXa(m_perl);
+    RunTrapped(aTHX_[&] { SvSETMAGIC(target); });
 }
 
 void PerlValues::store(HV* hash, const std::string& key, SV* value) const
 {
     dTHXa(m_perl);
-    // A negative length would mark the key as UTF-8; keys longer than I32
-    // cannot occur in a hash.
-    if (hv_store(hash, key.data(), static_cast<I32>(key.size()), value, 0) == nullptr)
-        SvREFCNT_dec(value);
+    // The value is mortal until the hash holds it, so a die in the store
+    // frees it. A negative length would mark the key as UTF-8; keys longer
+    // than I32 cannot occur in a hash.
+    sv_2mortal(value);
+    if (hv_store(hash, key.data(), static_cast<I32>(key.size()), value, 0) != nullptr)
+        SvREFCNT_inc_simple_void_NN(value);
+    else
+        SvSETMAGIC(value); // a tied hash stores through the value's magic
+}
+
+void PerlValues::storeFields(HV* hash, const Record& fields) const
+{
+    for (const Field& field : fields)
+        store(hash, field.key, newValue(field.value));
 }
 
 void PerlValues::StoreFields(HV* hash, const Record& fields, Fill fill) const
 {
     dTHXa(m_perl);
-    if (fill == Fill::Empty)
-        hv_clear(hash);
-    for (const Field& field : fields)
-        store(hash, field.key, NewValue(field.value));
+    RunTrapped(aTHX_[&] {
+        if (fill == Fill::Empty)
+            hv_clear(hash);
+        storeFields(hash, fields);
+    });
 }
 
 void PerlValues::StoreRecords(HV* hash, const Records& records, Fill fill) const
 {
     dTHXa(m_perl);
-    if (fill == Fill::Empty)
-        hv_clear(hash);
-    for (const KeyedRecord& record : records) {
-        HV* fields = newHV();
-        StoreFields(fields, record.fields, Fill::Append);
-        store(hash, record.key, newRV_noinc(reinterpret_cast<SV*>(fields)));
-    }
+    RunTrapped(aTHX_[&] {
+        if (fill == Fill::Empty)
+            hv_clear(hash);
+        for (const KeyedRecord& record : records) {
+            // The record's hash is complete, and a mortal reference holds
+            // it, before the store that may die.
+            HV* fields = newHV();
+            SV* reference = newRV_noinc(reinterpret_cast<SV*>(fields));
+            sv_2mortal(reference);
+            storeFields(fields, record.fields);
+            store(hash, record.key, SvREFCNT_inc_simple_NN(reference));
+        }
+    });
+}
+
+void PerlValues::append(AV* array, SV* value) const
+{
+    dTHXa(m_perl);
+    sv_2mortal(value);
+    av_push(array, SvREFCNT_inc_simple_NN(value));
 }
 
 void PerlValues::StoreList(AV* array, const std::vector<Value>& values, Fill fill) const
 {
     dTHXa(m_perl);
-    if (fill == Fill::Empty)
-        av_clear(array);
-    for (const Value& value : values)
-        av_push(array, NewValue(value));
+    RunTrapped(aTHX_[&] {
+        if (fill == Fill::Empty)
+            av_clear(array);
+        for (const Value& value : values)
+            append(array, newValue(value));
+    });
 }
 
 void PerlValues::StoreTexts(AV* array, const std::vector<std::string>& texts, Fill fill) const
 {
     dTHXa(m_perl);
-    if (fill == Fill::Empty)
-        av_clear(array);
-    for (const std::string& text : texts)
-        av_push(array, newSVpvn(text.data(), text.size()));
+    RunTrapped(aTHX_[&] {
+        if (fill == Fill::Empty)
+            av_clear(array);
+        for (const std::string& text : texts)
+            append(array, newSVpvn(text.data(), text.size()));
+    });
 }
 
 void PerlValues::StoreNumbers(AV* array, const std::vector<double>& numbers, Fill fill) const
 {
     dTHXa(m_perl);
-    if (fill == Fill::Empty)
-        av_clear(array);
-    for (const double number : numbers)
-        av_push(array, newSVnv(number));
+    RunTrapped(aTHX_[&] {
+        if (fill == Fill::Empty)
+            av_clear(array);
+        for (const double number : numbers)
+            append(array, newSVnv(number));
+    });
 }
 
 } // namespace tw::quenra

@@ -3,10 +3,17 @@
 // interpreter of the running call (under the module lock).
 //
 // Reading: an argument's text (undefined reads as the empty text; the bytes
-// as Perl holds them), its integer, an array's elements as texts.
+// as Perl holds them), its integer, an array's elements as texts; get-magic
+// runs once before the value is read, so $1, $& and tied values read as the
+// script sees them.
 // Writing: result hashes and arrays are emptied first or appended to, as
 // each function's documentation says; output arguments are assigned in
 // place, with set-magic only where the function's documentation asks for it.
+// New values are mortal until their container holds them.
+//
+// Every member that calls Perl runs it through RunTrapped (PerlTrap.h): a
+// die there (a tied variable's FETCH or STORE) leaves as the exception
+// PerlDeath, so the caller's C++ values are released on the way out.
 
 #include "agentmodule/src/perl/PerlApi.h"
 
@@ -28,10 +35,11 @@ public:
     std::int64_t Integer(SV* value) const;
     std::vector<std::string> Texts(AV* array) const;
 
-    // A new Perl value (a text copy or an integer).
-    SV* NewValue(const Value& value) const;
-
     void SetOutput(SV* target, const Value& value, Magic magic = Magic::None) const;
+    // A floating-point number (Perl's NV), assigned without set-magic.
+    void SetNumber(SV* target, double number) const;
+    // The variable's set-magic alone, for an output left as it was.
+    void RunSetMagic(SV* target) const;
     // Flat: one value per key.
     void StoreFields(HV* hash, const Record& fields, Fill fill = Fill::Empty) const;
     // Per key a reference to a new hash of the record's fields.
@@ -42,7 +50,12 @@ public:
     void StoreNumbers(AV* array, const std::vector<double>& numbers, Fill fill = Fill::Empty) const;
 
 private:
+    // A new Perl value (a text copy or an integer), not yet mortal.
+    SV* newValue(const Value& value) const;
+    // Take a new value; they run inside a trap.
     void store(HV* hash, const std::string& key, SV* value) const;
+    void storeFields(HV* hash, const Record& fields) const;
+    void append(AV* array, SV* value) const;
 
     PerlInterpreter* m_perl;
 };

@@ -21,6 +21,8 @@ using tw::registry::RegistryValue;
 
 constexpr std::uint32_t kBadDatabase = 1009;
 constexpr off_t kLargestHive = 64 * 1024 * 1024;
+constexpr std::string_view kHiveHeader = "TWHIVE 2";
+constexpr std::string_view kHiveHeaderWithoutEnd = "TWHIVE 1"; // files written before the end line
 
 std::string hex(std::string_view bytes)
 {
@@ -57,21 +59,28 @@ std::string join(const std::string& path, const std::string& name)
     return path.empty() ? name : path + "\\" + name;
 }
 
-Status saveKey(const RegistryKey& key, const std::string& relative, std::string& text)
+struct HiveCounts {
+    std::size_t keys = 0;
+    std::size_t values = 0;
+};
+
+Status saveKey(const RegistryKey& key, const std::string& relative, std::string& text, HiveCounts& counts)
 {
     const std::string path = join(key.path, relative);
     const auto values = key.registry.values(path);
     if (!values)
         return values.status();
     text += "key " + hex(relative) + "\n";
+    ++counts.keys;
     for (const RegistryValue& value : *values)
         text += "value " + std::to_string(static_cast<std::uint32_t>(value.type)) + " " + hex(value.name) + " "
             + hex(value.data) + "\n";
+    counts.values += values->size();
     const auto names = key.registry.subKeys(path);
     if (!names)
         return names.status();
     for (const std::string& name : *names) {
-        if (Status saved = saveKey(key, join(relative, name), text); !saved)
+        if (Status saved = saveKey(key, join(relative, name), text, counts); !saved)
             return saved;
     }
     return Status::ok();
@@ -82,19 +91,43 @@ struct HiveKey {
     std::vector<RegistryValue> values;
 };
 
+// "end <keys> <values>": the counts of the lines above it.
+bool endLineMatches(std::istringstream& fields, const std::vector<HiveKey>& keys)
+{
+    std::size_t keyCount = 0;
+    std::size_t valueCount = 0;
+    std::string rest;
+    if (!(fields >> keyCount >> valueCount) || fields >> rest)
+        return false;
+    std::size_t values = 0;
+    for (const HiveKey& key : keys)
+        values += key.values.size();
+    return keyCount == keys.size() && valueCount == values;
+}
+
 Result<std::vector<HiveKey>> parseHive(const std::string& text)
 {
     const Status bad = Status::error("not a hive file", static_cast<int>(kBadDatabase));
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != "TWHIVE 1")
+    if (!std::getline(lines, line) || (line != kHiveHeader && line != kHiveHeaderWithoutEnd))
         return bad;
+    // Files of the first version have no end line; every later one must end
+    // with it, and with its line end, so a cut file is refused.
+    const bool needsEnd = line == kHiveHeader;
+    bool ended = false;
     std::vector<HiveKey> keys;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string kind;
         fields >> kind;
-        if (kind == "key") {
+        if (ended)
+            return bad;
+        if (needsEnd && kind == "end") {
+            if (!endLineMatches(fields, keys) || text.back() != '\n')
+                return bad;
+            ended = true;
+        } else if (kind == "key") {
             std::string path;
             std::string rest;
             const auto decoded = fields >> path ? unhex(path) : std::nullopt;
@@ -117,7 +150,7 @@ Result<std::vector<HiveKey>> parseHive(const std::string& text)
             return bad;
         }
     }
-    if (keys.empty() || !keys.front().path.empty())
+    if (keys.empty() || !keys.front().path.empty() || ended != needsEnd)
         return bad;
     return keys;
 }
@@ -149,9 +182,11 @@ Result<std::string> readHiveFile(const std::string& file)
 
 Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
 {
-    std::string text = "TWHIVE 1\n";
-    if (Status saved = saveKey(key, "", text); !saved)
+    std::string text = std::string(kHiveHeader) + "\n";
+    HiveCounts counts;
+    if (Status saved = saveKey(key, "", text, counts); !saved)
         return saved;
+    text += "end " + std::to_string(counts.keys) + " " + std::to_string(counts.values) + "\n";
     const std::string written = replace ? file + ".new" : file;
     if (replace)
         ::unlink(written.c_str());

@@ -4,13 +4,20 @@
 //
 // File layout (UTF-8 lines; every name and data field in lower-case
 // hexadecimal, "-" when empty):
-//   TWHIVE 1                        format and version, the first line
+//   TWHIVE 2                        format and version, the first line
 //   key <path>                      a key below the saved key ("-": the key itself),
 //                                   parents before children
 //   value <type> <name> <data>      a value of the key of the line above
+//   end <keys> <values>             the last line: how many key and value
+//                                   lines the file holds, in decimal
 // A file is read whole and checked before anything changes: at most 64 MiB,
-// every line well formed, a value only after a key line. Files are written
-// 0600 and never over an existing file.
+// every line well formed, a value only after a key line, and the end line
+// last, with the counts of the lines above it and its line end, so a file
+// cut anywhere is refused rather than restored in part.
+// Files of version 1 (written before the end line existed) have no end line
+// and are read as before, without it; the version on the first line tells
+// them apart, and a version-2 file cut short still says 2, so it cannot pass
+// for an old one. Files are written 0600 and never over an existing file.
 
 #include <cstdint>
 #include <string>

@@ -22,10 +22,11 @@ constexpr int kNotActive = 1062;
 constexpr std::uint32_t kOwnProcess = 0x10;
 constexpr std::uint32_t kAcceptStopAndShutdown = 1 | 4;
 
+// A name that begins with "-" would read as an option of systemctl.
 bool validName(std::string_view name)
 {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos
-        && !HasControlCharacter(name);
+    return !name.empty() && name.front() != '-' && name.find('/') == std::string_view::npos
+        && name.find("..") == std::string_view::npos && !HasControlCharacter(name);
 }
 
 std::string unitOf(std::string_view name)
@@ -43,6 +44,8 @@ std::string systemctl()
     return service::UnitControl::fromEnvironment().systemctl;
 }
 
+// The options come first; the unit names follow "--", so none reads as an
+// option.
 Result<ProgramRun> runSystemctl(std::vector<std::string> words)
 {
     words.insert(words.begin(), systemctl());
@@ -113,7 +116,7 @@ Result<std::map<std::string, std::string>> SystemdServices::show(std::string_vie
 {
     if (!validName(name))
         return Status::error("invalid service name", kInvalidName);
-    Result<ProgramRun> run = runSystemctl({ "show", unitOf(name), "-p", std::string("LoadState,") + properties });
+    Result<ProgramRun> run = runSystemctl({ "show", "-p", std::string("LoadState,") + properties, "--", unitOf(name) });
     if (!run)
         return run.status();
     if (run->exitCode != 0)
@@ -211,7 +214,7 @@ Status SystemdServices::control(
         return status.status();
     if (status->state == refusedState)
         return Status::error("the service is in that state", static_cast<int>(refusedCode));
-    Result<ProgramRun> run = runSystemctl({ verb, "--no-block", unitOf(name) });
+    Result<ProgramRun> run = runSystemctl({ verb, "--no-block", "--", unitOf(name) });
     if (!run)
         return run.status();
     return run->exitCode == 0 ? Status::ok() : Status::error(run->errors, kGenFailure);

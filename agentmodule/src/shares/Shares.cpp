@@ -25,6 +25,8 @@ constexpr std::uint32_t kReadAccessMask = 0x001200A9;
 constexpr std::uint32_t kNotSupported = 50;
 constexpr std::uint32_t kBadNetPath = 53;
 constexpr std::uint32_t kInvalidParameter = 87;
+constexpr std::uint32_t kInvalidName = 123;
+constexpr std::uint32_t kGenFailure = 31;
 constexpr std::uint32_t kDuplicateShare = 2118;
 
 struct PermissionWord {
@@ -108,6 +110,13 @@ int failWith(const Status& status, std::string_view context, std::string& error)
     return fail(static_cast<std::uint32_t>(status.code()), context, error);
 }
 
+// A name or remark that begins with "-" is never handed to net, where it
+// would read as an option.
+bool optionLike(std::string_view text)
+{
+    return !text.empty() && text.front() == '-';
+}
+
 } // namespace
 
 std::string ShareTypeText(std::uint32_t type)
@@ -178,6 +187,8 @@ Records GetAllSharedResources(const tw::shares::UserShares& shares)
 int DeleteShare(const tw::shares::UserShares& shares, std::string_view name, std::string& error)
 {
     error.clear();
+    if (optionLike(name))
+        return fail(kInvalidName, "NetShareDel()", error);
     const Status removed = shares.remove(name);
     return removed ? 1 : failWith(removed, "NetShareDel()", error);
 }
@@ -187,7 +198,9 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
     error.clear();
     if (text::ContainsNoCase(share.type, "print"))
         return fail(kNotSupported, "NetShareAdd()", error);
-    if (HasControlCharacter(share.remark))
+    if (optionLike(share.name))
+        return fail(kInvalidName, "NetShareAdd()", error);
+    if (HasControlCharacter(share.remark) || optionLike(share.remark))
         return fail(kInvalidParameter, "NetShareAdd()", error, 3);
     if (HasControlCharacter(share.path))
         return fail(kInvalidParameter, "NetShareAdd()", error, 7);
@@ -200,10 +213,14 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
     std::string_view newPath, std::string_view newRemark, std::string& error)
 {
     error.clear();
+    if (optionLike(name))
+        return fail(kInvalidName, "NetShareGetInfo()", error);
     const auto found = shares.info(name);
     if (!found)
         return failWith(found.status(), "NetShareGetInfo()", error);
-    if (HasControlCharacter(newRemark))
+    if (optionLike(newName))
+        return fail(kInvalidName, "NetShareSetInfo()", error);
+    if (HasControlCharacter(newRemark) || optionLike(newRemark))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 3);
     if (HasControlCharacter(newPath))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 7);
@@ -215,6 +232,9 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
     if (!written)
         return failWith(written, "NetShareSetInfo()", error);
     if (renamed) {
+        // The old share goes only once the new one is there.
+        if (!shares.info(newName))
+            return fail(kGenFailure, "NetShareSetInfo()", error);
         if (const Status removed = shares.remove(found->name); !removed)
             return failWith(removed, "NetShareSetInfo()", error);
     }
@@ -227,6 +247,8 @@ int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, 
     error.clear();
     if (!server.empty() && !secdesc::isLocalComputerName(server))
         return fail(kBadNetPath, "NetShareGetInfo()", error);
+    if (optionLike(name))
+        return fail(kInvalidName, "NetShareGetInfo()", error);
     const auto found = shares.info(name);
     if (!found)
         return failWith(found.status(), "NetShareGetInfo()", error);

@@ -9,7 +9,9 @@
 // Error texts are FormatErrorText's with the contexts "NetShareAdd()",
 // "NetShareDel()", "NetShareGetInfo()" and "NetShareSetInfo()"; code 87
 // (a control character in a remark or path) adds " - Error in parameter
-// <n>" with the field's level-502 number (3 remark, 7 path).
+// <n>" with the field's level-502 number (3 remark, 7 path). A share name
+// that begins with "-" fails with ERROR_INVALID_NAME (123), a remark that
+// does with 87: net would read either as an option.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +46,8 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
 
 // Renames (when new_name differs), moves and re-remarks the share; its ACL
 // stays. A new name that another share has fails with NERR_DuplicateShare.
+// A rename removes the old share only once the new one is found; otherwise
+// it fails with ERROR_GEN_FAILURE (31) and the old share stays.
 int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std::string_view newName,
     std::string_view newPath, std::string_view newRemark, std::string& error);
 

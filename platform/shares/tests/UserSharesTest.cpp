@@ -69,6 +69,19 @@ TEST_F(UserSharesTest, AddListChangeAndDelete)
     EXPECT_EQ(m_shares.list()->size(), 0U);
 }
 
+TEST_F(UserSharesTest, WordsThatBeginWithADashStayWords)
+{
+    // Without "--" net would read them as options (-V prints its version
+    // and succeeds, making nothing).
+    ASSERT_TRUE(m_shares.add({ "-V", m_data, "-V", "S-1-1-0:R" }).isOk());
+    Result<UserShare> found = m_shares.info("-V");
+    ASSERT_TRUE(found.isOk());
+    EXPECT_EQ(found->name, "-V");
+    EXPECT_EQ(found->comment, "-V");
+    EXPECT_TRUE(m_shares.remove("-V").isOk());
+    EXPECT_EQ(m_shares.list()->size(), 0U);
+}
+
 TEST_F(UserSharesTest, RefusalsBeforeNetRuns)
 {
     struct Row {

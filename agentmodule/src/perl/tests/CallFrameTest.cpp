@@ -38,8 +38,8 @@ XS_INTERNAL(takesArrayAndOutput)
 // Binds the test's functions under the usage entries of two real names.
 void registerFunctions(pTHX)
 {
-    CallFrame::Bind(newXS("T::hash", takesHash, __FILE__), tableIndex("GetAllSharedResources"));
-    CallFrame::Bind(newXS("T::array", takesArrayAndOutput, __FILE__), tableIndex("GetAllTerminalServerSessions"));
+    CallFrame::Bind(aTHX_ newXS("T::hash", takesHash, __FILE__), tableIndex("GetAllSharedResources"));
+    CallFrame::Bind(aTHX_ newXS("T::array", takesArrayAndOutput, __FILE__), tableIndex("GetAllTerminalServerSessions"));
 }
 
 class CallFrameTest : public ::testing::Test {
@@ -52,7 +52,9 @@ protected:
 TEST_F(CallFrameTest, AWrongCountOrANonReferenceDiesWithTheUsageText)
 {
     const std::string hashUsage = "Usage: Quenra::GetAllSharedResources(shareRef) at (eval ";
-    for (const char* call : { "T::hash()", "T::hash({}, 1)", "T::hash(1)", "T::hash([])", "T::hash(undef)" })
+    // A restricted or read-only hash could not take the results.
+    for (const char* call : { "T::hash()", "T::hash({}, 1)", "T::hash(1)", "T::hash([])", "T::hash(undef)",
+             "my %h = (a => 1); Internals::SvREADONLY(%h, 1); T::hash(\\%h)" })
         EXPECT_EQ(perl.Run(call).rfind(hashUsage, 0), 0u) << call;
     EXPECT_EQ(perl.Run("T::hash({})"), "");
 

@@ -26,6 +26,18 @@ TEST_F(PerlValuesTest, ReadsTextsIntegersAndArrays)
     EXPECT_EQ(values.Texts(get_av("main::a", 0)), (std::vector<std::string> { "x", "", "7", "", "" }));
 }
 
+TEST_F(PerlValuesTest, GetMagicRunsBeforeTheValueIsRead)
+{
+    ASSERT_EQ(perl.Run("package Told; sub TIESCALAR { bless [] } sub FETCH { 'fetched' } "
+                       "package Row; sub TIEARRAY { bless [] } sub FETCHSIZE { 2 } sub FETCH { \"row$_[1]\" } "
+                       "package Number; sub TIESCALAR { bless [] } sub FETCH { 41 + 1 } "
+                       "package main; tie our $t, 'Told'; tie our @r, 'Row'; tie our $n, 'Number';"),
+        "");
+    EXPECT_EQ(values.Text(get_sv("main::t", 0)), "fetched");
+    EXPECT_EQ(values.Integer(get_sv("main::n", 0)), 42);
+    EXPECT_EQ(values.Texts(get_av("main::r", 0)), (std::vector<std::string> { "row0", "row1" }));
+}
+
 TEST_F(PerlValuesTest, HashesAreEmptiedOrAppendedTo)
 {
     ASSERT_EQ(perl.Run("our %h = (old => 1); our %r = (old => 1);"), "");

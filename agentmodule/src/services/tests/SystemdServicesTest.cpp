@@ -37,8 +37,8 @@ TEST(SystemdServicesTest, States)
         EXPECT_EQ(StateOf(active, sub), state) << active << "/" << sub;
 }
 
-// systemctl replaced by a script that answers "show" from canned texts and
-// records every other call.
+// systemctl replaced by a script that answers "show" from canned texts (the
+// unit is the last word) and records every other call.
 class SystemdStandInTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +51,8 @@ protected:
         m_folder.write("show-gone", "LoadState=not-found\nActiveState=inactive\nSubState=dead\n");
         m_folder.write("systemctl",
             "#!/bin/sh\nfolder=" + m_folder.path().string()
-                + "\nif [ \"$1\" = show ]; then unit=${2%.service}; cat \"$folder/show-$unit\" 2>/dev/null || "
+                + "\nfor word; do unit=${word%.service}; done\n"
+                  "if [ \"$1\" = show ]; then cat \"$folder/show-$unit\" 2>/dev/null || "
                   "cat \"$folder/show-gone\"; exit 0; fi\necho \"$*\" >> \"$folder/calls\"\n");
         ::chmod(m_folder.file("systemctl").c_str(), 0755);
         m_environment.set("TARNWELL_SYSTEMCTL", m_folder.file("systemctl"));
@@ -76,12 +77,12 @@ TEST_F(SystemdStandInTest, ConfigurationAndControls)
     EXPECT_TRUE(m_services.Stop("cron").isOk());
     EXPECT_EQ(m_services.Pause("cron").code(), 1052);
     EXPECT_EQ(m_services.Stop("gone").code(), 1060);
-    EXPECT_EQ(m_folder.read("calls"), "stop --no-block cron.service\n");
+    EXPECT_EQ(m_folder.read("calls"), "stop --no-block -- cron.service\n");
 }
 
 TEST_F(SystemdStandInTest, HostileNamesNeverReachSystemctl)
 {
-    for (const char* name : { "../etc", "a/b", "line\nbreak", "" }) {
+    for (const char* name : { "../etc", "a/b", "line\nbreak", "", "-h", "-Hother.example" }) {
         EXPECT_EQ(m_services.Query(name).status().code(), 123) << name;
         EXPECT_EQ(m_services.Stop(name).code(), 123) << name;
         EXPECT_EQ(m_services.Delete(name).code(), 123) << name;

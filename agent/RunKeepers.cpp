@@ -1,0 +1,126 @@
+#include "agent/RunKeepers.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tw::agent {
+namespace run_keepers {
+
+struct ProcessFacts {
+    pid_t pid = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    pid_t session = 0;
+};
+
+// From /proc/<pid>/stat: "pid (name) state ppid pgrp session ...", where
+// the name may hold anything, even ')'.
+std::optional<ProcessFacts> factsOf(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(file, text))
+        return std::nullopt;
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(end + 1));
+    std::string state;
+    ProcessFacts facts;
+    facts.pid = pid;
+    if (!(fields >> state >> facts.parent >> facts.group >> facts.session))
+        return std::nullopt;
+    return facts;
+}
+
+std::vector<pid_t> allProcesses()
+{
+    std::vector<pid_t> pids;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr)
+        return pids;
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && pid > 0)
+            pids.push_back(static_cast<pid_t>(pid));
+    }
+    ::closedir(proc);
+    return pids;
+}
+
+} // namespace run_keepers
+
+pid_t RunKeepers::Start(const KeeperLaunch& launch)
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    const pid_t keeper = StartKeeper(launch);
+    if (keeper > 0)
+        m_live.insert(keeper);
+    return keeper;
+}
+
+void RunKeepers::Ended(pid_t keeper)
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    if (const auto found = m_live.find(keeper); found != m_live.end())
+        m_live.erase(found);
+}
+
+void RunKeepers::EndLeftovers(pid_t keeper)
+{
+    using run_keepers::ProcessFacts;
+    const pid_t self = ::getpid();
+    const pid_t ownSession = ::getsid(0);
+    // Each round kills what it finds and waits for the agent's own children
+    // among them; a round that finds nothing ends the search. The bound only
+    // guards against a run that forks faster than it is killed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (bool found = true; found && std::chrono::steady_clock::now() < deadline;) {
+        found = false;
+        std::vector<pid_t> children;
+        {
+            const std::lock_guard<std::mutex> held(m_lock);
+            // A keeper pid given again names another run's session now.
+            const bool sessionOwned = !m_live.contains(keeper);
+            for (const pid_t pid : run_keepers::allProcesses()) {
+                const std::optional<ProcessFacts> facts = run_keepers::factsOf(pid);
+                if (!facts || pid == self)
+                    continue;
+                const bool ofTheRun = sessionOwned && (facts->session == keeper || facts->group == keeper);
+                const bool leftChild = facts->parent == self && facts->session != ownSession && !m_live.contains(pid);
+                if (!ofTheRun && !leftChild)
+                    continue;
+                found = true;
+                ::kill(pid, SIGKILL);
+                if (facts->parent == self && !m_live.contains(pid))
+                    children.push_back(pid);
+            }
+        }
+        for (const pid_t child : children) {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
+        }
+        if (found && children.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void RunKeepers::AdoptOrphans()
+{
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+} // namespace tw::agent

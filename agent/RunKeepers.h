@@ -1,0 +1,49 @@
+#pragma once
+// RunKeepers: the keepers (RunKeeper.h) of one agent's script runs while
+// they live, and the end of what a run leaves behind when its keeper is
+// gone.
+//
+// Where no control group can be made for a run (RunCgroup.h), the agent
+// makes itself the child subreaper of its runs (AdoptOrphans): a process
+// whose keeper was killed, by the run itself (`kill -9 $PPID`) or anyone,
+// then becomes a child of the agent instead of init's. After every such run
+// EndLeftovers kills (SIGKILL) what is left:
+// - every process of the run's session and process group, both of which the
+//   keeper makes with its own pid before it starts the program;
+// - every child of the agent outside the agent's own session that is not a
+//   live keeper: a process of a run whose keeper is gone, also one that
+//   moved to a session of its own (which leaves the session and the group).
+// The agent's own children among them are reaped, and the search repeats
+// until it finds nothing, so what a dying process started is found too.
+// Children the agent starts otherwise stay in its session and are left
+// alone.
+//
+// One object per agent, shared by the runs of every connection and safe from
+// any thread: keepers are started under its lock, so a search never takes a
+// keeper being born for a leftover.
+
+#include "agent/RunKeeper.h"
+
+#include <mutex>
+#include <set>
+
+namespace tw::agent {
+
+class RunKeepers {
+public:
+    // StartKeeper, recorded as live; -1 with errno set when it failed.
+    pid_t Start(const KeeperLaunch& launch);
+    // The keeper has been waited for.
+    void Ended(pid_t keeper);
+    // Kills and reaps the leftovers of the run whose keeper was `keeper`.
+    void EndLeftovers(pid_t keeper);
+
+    // Makes the calling process the child subreaper of its descendants.
+    static void AdoptOrphans();
+
+private:
+    std::mutex m_lock;
+    std::multiset<pid_t> m_live; // a pid may be given again before its old keeper is marked ended
+};
+
+} // namespace tw::agent

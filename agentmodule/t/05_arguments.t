@@ -1,0 +1,149 @@
+# Arguments read as the script sees them, also through magic ($1, $&, tied
+# scalars and arrays), and results that cannot be stored: a restricted or
+# read-only hash is refused with the usage text before anything is done, and
+# a die while results are stored (a tied variable whose STORE dies) leaves
+# neither memory nor an open handle behind.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use Hash::Util qw(lock_keys lock_hash);
+use Test::More;
+
+my $folder;
+BEGIN {
+    $folder = tempdir(CLEANUP => 1);
+    for my $dir ("$folder/registry", "$folder/logs") {
+        mkdir($dir) or die "$dir: $!";
+    }
+    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/registry";
+    $ENV{TARNWELL_EVENTLOG_FOLDER} = "$folder/logs";
+}
+use Quenra;
+
+package Held {
+    sub TIESCALAR { my ($class, $value) = @_; return bless \$value, $class }
+    sub FETCH { ${ $_[0] } }
+    sub STORE { ${ $_[0] } = $_[1] }
+}
+package Refusing {
+    # Remembers what it was given, then dies.
+    sub TIESCALAR { bless [], $_[0] }
+    sub FETCH { 0 }
+    sub STORE { $main::given = $_[1]; die "STORE refused\n" }
+    sub TIEHASH { bless {}, $_[0] }
+    sub CLEAR { }
+    sub FIRSTKEY { undef }
+}
+package Row {
+    sub TIEARRAY { my ($class, @values) = @_; return bless [@values], $class }
+    sub FETCHSIZE { scalar @{ $_[0] } }
+    sub FETCH { $_[0][ $_[1] ] }
+}
+package main;
+
+our $given;
+
+sub memory_kib {
+    open(my $status, '<', '/proc/self/status') or die "status: $!";
+    while (<$status>) { return $1 if /^VmRSS:\s+(\d+) kB/ }
+    die 'no VmRSS';
+}
+
+# Reading through magic.
+my $file = "$folder/sum.txt";
+open(my $out, '>', $file) or die $!;
+print $out "some bytes\n";
+close($out);
+my ($expected, $checksum) = ('', '');
+ok(Quenra::ChecksumFile($file, $expected), 'the checksum of a plain text');
+# $1 read last when it was undefined: only its get-magic knows the match.
+my $unset = ('x' =~ /x/ && $1);
+if ("path=$file" =~ /^path=(.*)$/) {
+    ok(Quenra::ChecksumFile($1, $checksum), '$1 reads as its text');
+    is($checksum, $expected, 'the same checksum');
+}
+if ("<$file>" =~ m{/[^>]+}) {
+    $checksum = '';
+    ok(Quenra::ChecksumFile($&, $checksum), '$& reads as its text');
+    is($checksum, $expected, 'the same checksum');
+}
+tie my $tied, 'Held', $file;
+$checksum = '';
+ok(Quenra::ChecksumFile($tied, $checksum), 'a tied scalar reads as what it fetches');
+is($checksum, $expected, 'the same checksum');
+tie my @row, 'Row', $file;
+$checksum = '';
+ok(Quenra::ChecksumFile($row[0], $checksum), 'so does an element of a tied array');
+is($checksum, $expected, 'the same checksum');
+tie my @suffixes, 'Row', '.TXT';
+my @found;
+is(Quenra::BuildFileList($folder, 0, \@suffixes, \@found), 1, 'a tied array reads element by element');
+is_deeply(\@found, [$file], 'the file of its suffix found');
+tie my $machine, 'Held', 0x80000002;
+my ($key, $disposition) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx($machine, 'Software', 0, '', 0, 0, '', $key, $disposition), 'a tied integer reads too');
+ok(Quenra::RegCloseKey($key), 'closed');
+
+# Result hashes that cannot take results.
+my $usage = qr/^Usage: Quenra::GetKnownRights\(rights\) at /;
+my %locked = (kept => 1);
+lock_keys(%locked);
+ok(!eval { Quenra::GetKnownRights(\%locked); 1 }, 'a restricted hash is refused');
+like($@, $usage, 'with the usage text');
+is_deeply(\%locked, { kept => 1 }, 'and left as it was');
+my %sealed = (kept => 1);
+lock_hash(%sealed);
+ok(!eval { Quenra::GetKnownRights(\%sealed); 1 }, 'a locked hash is refused');
+like($@, $usage, 'with the usage text');
+my %read_only = (kept => 1);
+Internals::SvREADONLY(%read_only, 1);
+ok(!eval { Quenra::GetKnownRights(\%read_only); 1 }, 'a read-only hash is refused');
+like($@, $usage, 'with the usage text');
+my %rights;
+ok(Quenra::GetKnownRights(\%rights) && keys %rights > 0, 'a plain hash takes the rights');
+
+# A die while the results are stored: into a tied hash whose STORE dies, and
+# into a tied scalar whose STORE dies.
+tie my %refusing, 'Refusing';
+ok(!eval { Quenra::GetKnownRights(\%refusing); 1 }, 'a STORE that dies stops the call');
+is($@, "STORE refused\n", 'with its own error');
+my ($made, $made_disposition) = ('old', 'old');
+ok(Quenra::RegCreateKeyEx(0x80000002, 'Software\\Tarnwell', 0, '', 0, 0, '', $made, $made_disposition),
+    'a key to open');
+ok(Quenra::RegCloseKey($made), 'closed');
+tie my $handle, 'Refusing';
+$given = undef;
+ok(!eval { Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', $handle); 1 }, 'a handle that cannot be stored');
+is($@, "STORE refused\n", 'dies with the STORE error');
+ok(defined $given && $given > 0, 'the store was given the handle');
+ok(!Quenra::RegCloseKey($given), 'and the key was closed again, not left open');
+ok(Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', my $next), 'the module lock was released');
+ok(Quenra::RegCloseKey($next), 'closed');
+{
+    # WriteEventLog traces its steps on standard output.
+    open(my $saved, '>&', \*STDOUT) or die "dup: $!";
+    open(STDOUT, '>', '/dev/null') or die "/dev/null: $!";
+    my $written = Quenra::WriteEventLog('', 'Tester', 'information', 0, 1, [ 'written' ]);
+    open(STDOUT, '>&', $saved) or die "dup: $!";
+    ok($written, 'a record in the Application log');
+}
+ok(Quenra::OpenEventLog(my $log, '', 'Application'), 'an event log opens');
+ok(Quenra::CloseEventLog($log), 'and closes');
+tie my $cursor, 'Refusing';
+$given = undef;
+ok(!eval { Quenra::OpenEventLog($cursor, '', 'Application'); 1 }, 'a cursor that cannot be stored');
+is($@, "STORE refused\n", 'dies with the STORE error');
+ok(defined $given && $given > 0, 'the store was given the cursor');
+ok(!Quenra::CloseEventLog($given), 'and the cursor was closed again');
+
+# Repeated, none of it grows the process.
+for my $case ([ 'a restricted hash', \%locked ], [ 'a tied hash whose STORE dies', \%refusing ]) {
+    my ($name, $hash) = @$case;
+    eval { Quenra::GetKnownRights($hash) } for 1 .. 200;
+    my $before = memory_kib();
+    eval { Quenra::GetKnownRights($hash) } for 1 .. 20_000;
+    my $grown = memory_kib() - $before;
+    cmp_ok($grown, '<', 16 * 1024, "20,000 calls into $name grow the process by less than 16 MB");
+}
+
+done_testing();
