@@ -4,6 +4,7 @@
 
 #include "common/net/LastError.h"
 #include "common/text/Format.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -32,27 +33,6 @@ public:
 private:
     UniqueFd m_fd; // closing releases the lock
 };
-
-// The whole file; false on a read error.
-bool readAll(int fd, std::vector<std::uint8_t>& bytes, const struct stat& status)
-{
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(filled + CInstallationKeyRecord::kFileBytes);
-        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-        filled += static_cast<std::size_t>(count);
-    }
-    bytes.resize(filled);
-    return true;
-}
 
 bool isRecordAsWritten(const CInstallationKeyRecord& record)
 {
@@ -87,7 +67,8 @@ CInstallationKeyList::LoadResult CInstallationKeyList::Load()
         return LoadResult::Loaded;
     std::vector<std::uint8_t> bytes;
     struct stat status { };
-    if (!fd.isValid() || ::fstat(fd.get(), &status) != 0 || !readAll(fd.get(), bytes, status)) {
+    if (!fd.isValid() || ::fstat(fd.get(), &status) != 0
+        || !readWhole(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) {
         const std::string reason = text::CServerLastError(winerror::SetLastErrorFromErrno(errno)).GetText();
         GetServerLog().PrintError("Installation key file " + path + " cannot be read.", { reason });
         return LoadResult::Failed;

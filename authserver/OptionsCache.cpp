@@ -6,6 +6,7 @@
 
 #include "common/net/LastError.h"
 #include "common/text/Format.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 
@@ -67,21 +68,10 @@ bool readWholeFile(const fs::path& file, std::uintmax_t limit, std::string& byte
         return false;
     }
     bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            errorText = systemErrorText(errno);
-            return false;
-        }
-        if (count == 0) {
-            // The file became shorter while it was read.
-            errorText = systemErrorText(EIO);
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
+    // A file that became shorter while it was read fails with EIO.
+    if (!readExactly(fd.get(), bytes.data(), bytes.size())) {
+        errorText = systemErrorText(errno);
+        return false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "authserver/ServerLocks.h"
 #include "authserver/ServerLog.h"
 
+#include "common/net/AuthSvrFields.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/SocketError.h"
 
@@ -238,8 +239,8 @@ void RequestContext::Send()
 void RequestContext::SendStatus(std::uint32_t status, std::string_view text)
 {
     message.Clear();
-    message.PutUInt(1, status);
-    message.PutString(5, text);
+    message.Put(net::authsvr::reply::kStatus, status);
+    message.Put(net::authsvr::reply::kErrorText, text);
     reply = Reply::Message;
 }
 

@@ -3,6 +3,7 @@
 #include "authserver/ConfinedPath.h"
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -287,25 +288,6 @@ std::string joined(const std::vector<std::string>& arguments)
     return line;
 }
 
-// Reads up to `length` bytes from `offset` into `data`; false on a read error.
-bool readAt(int fd, std::string& data, std::uint64_t offset, std::size_t length)
-{
-    data.resize(length);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t count = ::pread(fd, data.data() + done, length - done, static_cast<off_t>(offset + done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-        done += static_cast<std::size_t>(count);
-    }
-    data.resize(done);
-    return true;
-}
-
 } // namespace
 
 UniqueFd ServerFileUtilities::openConfined(
@@ -404,11 +386,14 @@ bool ServerFileUtilities::readRange(const std::string& path, std::uint64_t offse
     const std::uint64_t size = readable ? static_cast<std::uint64_t>(info.st_size) : 0;
     const std::uint64_t left = offset >= size ? 0 : size - offset;
     const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(length.value_or(left), left));
-    if (!readable || !readAt(fd.get(), data, offset, room)) {
+    data.resize(room);
+    const ssize_t count = readable ? readFullAt(fd.get(), data.data(), room, offset) : -1;
+    if (count < 0) {
         logReadError(GetServerLog(), "ReadBinaryFile()", opened, errorText);
         data.clear();
         return false;
     }
+    data.resize(static_cast<std::size_t>(count));
     return true;
 }
 

@@ -73,7 +73,7 @@ TEST_F(GateTest, EmptyRequestGetsNoReply)
     ASSERT_TRUE(client->SendOnly());
     client->Request(authsvr::kGetServerVersion);
     ASSERT_TRUE(client->Transact());
-    EXPECT_EQ(client->Message().GetOpcode(), 19u);
+    EXPECT_EQ(client->Message().GetOpcode(), +authsvr::kGetServerVersion);
     EXPECT_EQ(client->Message().Get(authsvr::server_version::kVersion), 1u);
 }
 
@@ -82,12 +82,12 @@ TEST_F(GateTest, MalformedEmptyRequestGetsNoReplyEither)
     auto client = Connect();
     ASSERT_TRUE(client->SecureLink(kServerKeys, false));
     // A BOOL record with index 3: this kind has BOOL slots 0 to 2 only.
-    client->Request(10).PutBool(3, true);
+    client->Request(authsvr::kEmptyRequest).PutBool(3, true);
     ASSERT_TRUE(client->SendOnly());
-    client->Request(19);
+    client->Request(authsvr::kGetServerVersion);
     ASSERT_TRUE(client->Transact());
-    EXPECT_EQ(client->Message().GetOpcode(), 19u);
-    EXPECT_EQ(client->Message().GetUInt(0), 1u);
+    EXPECT_EQ(client->Message().GetOpcode(), +authsvr::kGetServerVersion);
+    EXPECT_EQ(client->Message().Get(authsvr::server_version::kVersion), 1u);
 }
 
 TEST_F(GateTest, LargeMessagesOnlyAfterAuthentication)
@@ -95,15 +95,15 @@ TEST_F(GateTest, LargeMessagesOnlyAfterAuthentication)
     const Lines lines(3, std::string(700'000, 'x'));
     auto stranger = Connect();
     stranger->SetReceiveTimeout(std::chrono::seconds(10));
-    stranger->Request(19).PutStringArray(0, lines);
+    stranger->Request(authsvr::kGetServerVersion).PutStringArray(0, lines);
     // The server may close before the whole request is sent.
     stranger->SendOnly();
     EXPECT_TRUE(stranger->PeerClosed());
 
     auto admin = LogOn("Admin");
-    admin->Request(12).PutBool(0, true);
-    admin->Message().PutString(4, "Large.txt");
-    admin->Message().PutStringArray(0, lines);
+    admin->Request(authsvr::kWriteFile).Put(authsvr::file::kSystemArea, true);
+    admin->Message().Put(authsvr::file::kFileName, "Large.txt");
+    admin->Message().Put(authsvr::file::kLines, lines);
     ASSERT_TRUE(admin->Transact());
     EXPECT_EQ(admin->Status(), 1u) << admin->Text();
     EXPECT_EQ(m_server.Folder().read("program/System/Large.txt").size(), 3 * 700'000u + 4);

@@ -340,9 +340,9 @@ TEST_F(SlowReaderTest, APeerThatDoesNotReadHoldsUpNoOtherClient)
     auto other = Connect();
     other->SetReceiveTimeout(std::chrono::seconds(10));
     ASSERT_TRUE(other->LogOn({ kServerKeys[1] }, "alice"));
-    other->Request(19);
+    other->Request(net::authsvr::kGetServerVersion);
     ASSERT_TRUE(other->Transact());
-    EXPECT_EQ(other->Message().GetUInt(0), 1u);
+    EXPECT_EQ(other->Message().Get(net::authsvr::server_version::kVersion), 1u);
 }
 
 // The reply limits set small: a reply must be taken within 3 seconds, and

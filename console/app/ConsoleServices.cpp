@@ -68,12 +68,12 @@ ConsoleServices::~ConsoleServices()
 html::ExportServices ConsoleServices::exportServices()
 {
     return { m_settingsStore, m_programFolders, m_openCommands, m_mailClient, m_displayIcons,
-        definitions::DefaultTextEditingHooks() };
+        definitions::DefaultTextEditingHooks(), m_desktopOpener };
 }
 
 definitions::IntegrationClassContext ConsoleServices::integrationClassContext()
 {
-    return { m_sessionAccount, m_messageBoxes, {},
+    return { m_sessionAccount, m_messageBoxes, m_desktopOpener, {},
         [this](QWidget* parent, const QString& title, const QStringList& lines) {
             html::CExportFormat dialog(parent, lines, title, exportServices());
             dialog.exec();
@@ -87,7 +87,8 @@ ServiceRoot ConsoleServices::root()
         .messageBoxes = &m_messageBoxes,
         .branding = &m_resellerConfig,
         .console = this,
-        .help = &m_help };
+        .help = &m_help,
+        .desktopOpener = &m_desktopOpener };
 }
 
 shell::SessionStatusSources ConsoleServices::sessionStatusSources() const

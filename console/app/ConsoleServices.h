@@ -60,6 +60,7 @@
 #include "console/tools/TelnetDefList.h"
 
 #include "common/security/SecurityKeyStore.h"
+#include "platform/desktop/ProcessOpener.h"
 #include "platform/mail/XdgEmailClient.h"
 
 namespace tw {
@@ -161,6 +162,8 @@ public:
     shell::CSessionStatus& sessionStatus() { return m_sessionStatus; }
     // The keyboard shortcuts and command texts of the main menu.
     shell::CCommandTexts& commandTexts() { return m_commandTexts; }
+    // Starts the desktop's programs: browsers, editors, the mail program.
+    desktop::DesktopOpener& desktopOpener() { return m_desktopOpener; }
     // The desktop's mail program.
     mail::MailClient& mailClient() { return m_mailClient; }
     // What the console's export dialogs work with: the settings store, the
@@ -204,19 +207,21 @@ private:
     tools::CPingSettings m_pingSettings;
     tools::SystemIcmpEcho m_icmpEcho;
     tools::SystemHostResolver m_hostResolver;
+    desktop::ProcessOpener m_desktopOpener;
     HelpPageWindow m_helpPage;
-    GuideHelpService m_help { m_helpPage };
+    GuideHelpService m_help { m_helpPage, m_desktopOpener };
     shell::CSessionStatus m_sessionStatus { m_clock, sessionStatusSources() };
     shell::CCommandTexts m_commandTexts;
-    mail::XdgEmailClient m_mailClient;
+    mail::XdgEmailClient m_mailClient { m_desktopOpener };
     html::OpenCommandTable m_openCommands;
     html::NoDisplayIcons m_displayIcons;
     MappingsLinkLibraries m_linkLibraries { m_mappings, m_definitionServices, includeFiles() };
-    html::PendingKorLinkDialogs m_linkDialogs;
+    html::PendingKorLinkDialogs m_linkDialogs { m_desktopOpener };
     // The editors of the include files and integration classes, registered
     // with definitionEditors() while the services live; their dialogs open
     // without a parent window.
-    definitions::IncludeFileDlgEditor m_includeFileEditor { nullptr, { m_sessionAccount, m_messageBoxes, {} } };
+    definitions::IncludeFileDlgEditor m_includeFileEditor { nullptr,
+        { m_sessionAccount, m_messageBoxes, m_desktopOpener, {} } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
 
     shell::SessionStatusSources sessionStatusSources() const;

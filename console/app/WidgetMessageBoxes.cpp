@@ -20,6 +20,18 @@ void WidgetMessageBoxes::showInformation(const QString& caption, const QString& 
     show(QMessageBox::Information, caption, text);
 }
 
+BoxAnswer WidgetMessageBoxes::ask(const QString& caption, const QString& text, BoxButtons buttons)
+{
+    const QMessageBox::Icon icon = buttons.icon == BoxButtons::Icon::Warning ? QMessageBox::Warning
+        : buttons.icon == BoxButtons::Icon::Information                      ? QMessageBox::Information
+                                                                             : QMessageBox::Question;
+    QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(buttons.defaultAnswer == BoxAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
 void WidgetMessageBoxes::show(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
     // File names and system texts are never markup.

@@ -13,6 +13,7 @@ public:
     void showWarning(const QString& caption, const QString& text) override;
     void showError(const QString& caption, const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
+    BoxAnswer ask(const QString& caption, const QString& text, BoxButtons buttons) override;
 
 private:
     static void show(QMessageBox::Icon icon, const QString& caption, const QString& text);

@@ -1,6 +1,7 @@
 #include "console/core/BinaryFile.h"
 
 #include "console/core/SystemErrorText.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <QFile>
@@ -23,23 +24,15 @@ bool ReadBinaryFile(const QString& path, QByteArray& buffer, qint64 offset, qint
     }
     const qint64 available = std::max<qint64>(0, qint64(info.st_size) - offset);
     buffer.resize(std::clamp<qint64>(length, 0, available));
-    qint64 done = 0;
-    while (done < buffer.size()) {
-        const ssize_t count = ::pread(fd.get(), buffer.data() + done, std::size_t(buffer.size() - done), offset + done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            error = SystemErrorText(errno);
-            buffer.truncate(done);
-            length = done;
-            return false;
-        }
-        if (count == 0)
-            break;
-        done += count;
+    const ssize_t count = readFullAt(fd.get(), buffer.data(), std::size_t(buffer.size()), std::uint64_t(offset));
+    if (count < 0) {
+        error = SystemErrorText(errno);
+        buffer.clear();
+        length = 0;
+        return false;
     }
-    buffer.truncate(done);
-    length = done;
+    buffer.truncate(count);
+    length = count;
     return true;
 }
 

@@ -10,8 +10,8 @@ namespace tw {
 
 // Reads up to `length` bytes from `offset`; `buffer` receives them and
 // `length` the number read. The buffer is never larger than what the file
-// holds past the offset. A failed read returns false and leaves whatever was
-// read in the buffer.
+// holds past the offset. A failed read returns false with an empty buffer
+// and a length of 0.
 bool ReadBinaryFile(const QString& path, QByteArray& buffer, qint64 offset, qint64& length, QString& error);
 // Writes `data` at `offset`, creating the file when missing and never
 // truncating it.

@@ -4,19 +4,22 @@
 
 #include <QString>
 
+namespace tw::desktop {
+class DesktopOpener;
+}
 namespace tw::registry {
 class Registry;
 }
 
 namespace tw {
 
-// Opens the file or address in the desktop's application for it: "xdg-open"
-// with the file or address as its one argument (never a shell), not waited
+// Opens the file or address in the desktop's application for it: the opener
+// starts "xdg-open" with the file or address as its one argument, not waited
 // for. The outcome is one log entry "Browsing <file or address>..." holding
 // the command; a program that cannot be started adds "Error %d - %s." with
 // the system's error number and text and makes the entry an error. True
 // when the program was started.
-bool BrowseHtmlFile(const QString& fileOrAddress);
+bool BrowseHtmlFile(desktop::DesktopOpener& opener, const QString& fileOrAddress);
 
 // The default value of the key (at most 260 characters) into `value`;
 // returns 0, or the registry's error number (2 for a missing key or value).

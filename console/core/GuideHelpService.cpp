@@ -7,15 +7,16 @@
 
 namespace tw {
 
-GuideHelpService::GuideHelpService(HelpPageView& page)
+GuideHelpService::GuideHelpService(HelpPageView& page, desktop::DesktopOpener& opener)
     : m_page(page)
+    , m_opener(opener)
 {
 }
 
 void GuideHelpService::Open(const HelpRequest& request)
 {
     const QString file = InstalledGuide(request.guide);
-    if (!file.isEmpty() && BrowseHtmlFile(file))
+    if (!file.isEmpty() && BrowseHtmlFile(m_opener, file))
         return;
     m_page.ShowHelpPage(QStringLiteral("Help"), NotInstalledPage(request.guide));
 }

@@ -9,14 +9,18 @@
 
 #include "console/core/HelpService.h"
 
+namespace tw::desktop {
+class DesktopOpener;
+}
+
 namespace tw {
 
 class HelpPageView;
 
 class GuideHelpService final : public HelpService {
 public:
-    // `page` must outlive the service.
-    explicit GuideHelpService(HelpPageView& page);
+    // `page` and `opener` must outlive the service.
+    GuideHelpService(HelpPageView& page, desktop::DesktopOpener& opener);
 
     void Open(const HelpRequest& request) override;
 
@@ -28,6 +32,7 @@ public:
 
 private:
     HelpPageView& m_page;
+    desktop::DesktopOpener& m_opener;
 };
 
 } // namespace tw

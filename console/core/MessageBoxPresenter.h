@@ -1,11 +1,23 @@
 #pragma once
 // The message boxes the core services ask for (file failures the caller wants
-// shown). The core has no widgets: the console program hands in a presenter
-// that shows them over its main window; tests hand in one that records them.
+// shown) and the yes/no questions of the console. The core has no widgets:
+// the console program hands in a presenter that shows them over its main
+// window; tests hand in one that records them and answers from a script.
 
 #include <QString>
 
 namespace tw {
+
+// The answer to a question.
+enum class BoxAnswer { Yes, No };
+
+// How a yes/no question is shown: its icon and the button Enter presses.
+// Escape and closing the box answer No.
+struct BoxButtons {
+    enum class Icon { Question, Warning, Information };
+    Icon icon = Icon::Question;
+    BoxAnswer defaultAnswer = BoxAnswer::Yes;
+};
 
 class MessageBoxPresenter {
 public:
@@ -17,6 +29,9 @@ public:
     virtual void showError(const QString& caption, const QString& text) = 0;
     // The same with an information icon, for work that ended well.
     virtual void showInformation(const QString& caption, const QString& text) = 0;
+    // Asks `text` under `caption` with Yes and No buttons and returns the
+    // user's answer. UI thread only.
+    virtual BoxAnswer ask(const QString& caption, const QString& text, BoxButtons buttons) = 0;
 };
 
 } // namespace tw

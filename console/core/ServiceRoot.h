@@ -3,7 +3,8 @@
 // that the console program registers for its run. Only the functions the design
 // keeps global reach services through it: GetProgramFolders, GetBrandingNames,
 // the logging calls of LogFunctions.h, the warning boxes of CTextFile, the
-// help files (CHelpFile) and the forwards of console/app/ConsoleServices.h.
+// help files (CHelpFile), the pages the report browsers hand to the desktop
+// (ShellOpenFile) and the forwards of console/app/ConsoleServices.h.
 // Every other caller gets its services passed in.
 //
 // A registration lasts as long as its object and restores the root it
@@ -12,6 +13,10 @@
 // null is absent: log entries are then dropped, boxes not shown and the
 // default branding used, and a forward that needs it stops the program.
 // Register and unregister on the UI thread while no other thread uses the root.
+
+namespace tw::desktop {
+class DesktopOpener;
+}
 
 namespace tw {
 
@@ -29,6 +34,7 @@ struct ServiceRoot {
     const BrandingNames* branding = nullptr;
     ConsoleServices* console = nullptr;
     HelpService* help = nullptr;
+    desktop::DesktopOpener* desktopOpener = nullptr;
 };
 
 // The registered root; one with every service null while none is registered.

@@ -8,6 +8,7 @@
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
+#include "platform/desktop/DesktopOpener.h"
 #include "platform/posix/WriteAll.h"
 
 #include <QDir>
@@ -259,33 +260,33 @@ void CTextFile::Delete()
     QFile::remove(m_fileName);
 }
 
-bool CTextFile::OpenInEditor(const QString& editorPreference, const EditorWait& wait) const
+bool CTextFile::OpenInEditor(
+    desktop::DesktopOpener& opener, const QString& editorPreference, const EditorWait& wait) const
 {
     const QFileInfo preferred(editorPreference.trimmed());
     const bool usePreferred = !editorPreference.trimmed().isEmpty() && preferred.isFile() && preferred.isExecutable();
     const QString program = usePreferred ? preferred.absoluteFilePath() : QStringLiteral("xdg-open");
-    const QStringList arguments { m_fileName };
+    const QStringList command { program, m_fileName };
     const QString head = QStringLiteral("Error starting %1 -").arg(program);
 
     if (!wait) {
-        if (QProcess::startDetached(program, arguments))
+        if (opener.Start(command, {}))
             return true;
         LogError(head, QStringLiteral("The editor could not be started."));
         return false;
     }
-    auto* editor = new QProcess;
-    editor->start(program, arguments);
-    if (!editor->waitForStarted()) {
-        LogError(head, editor->errorString());
-        delete editor;
+    Result<std::unique_ptr<QProcess>> launched = opener.Launch(command);
+    if (!launched) {
+        LogError(head, QString::fromStdString(launched.status().message()));
         return false;
     }
+    std::unique_ptr<QProcess> editor = std::move(*launched);
     wait(*editor);
     // Deleting a running QProcess would kill the editor the user stopped waiting for.
-    if (editor->state() == QProcess::NotRunning)
-        delete editor;
-    else
-        QObject::connect(editor, &QProcess::finished, editor, &QObject::deleteLater);
+    if (editor->state() != QProcess::NotRunning) {
+        QProcess* running = editor.release();
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+    }
     return true;
 }
 

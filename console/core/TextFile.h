@@ -24,6 +24,10 @@
 
 class QProcess;
 
+namespace tw::desktop {
+class DesktopOpener;
+}
+
 namespace tw {
 
 enum TextEncoding : int {
@@ -61,9 +65,11 @@ public:
     using EditorWait = std::function<void(QProcess& editor)>;
     // Opens the file in the user's text editor: `editorPreference` (trimmed)
     // when it names an executable file, else the desktop's default
-    // application ("xdg-open"). With `wait`, the call hands the running
-    // editor to it. False, logged, when the editor cannot be started.
-    bool OpenInEditor(const QString& editorPreference, const EditorWait& wait = {}) const;
+    // application ("xdg-open"), started by the opener. With `wait`, the call
+    // hands the running editor to it. False, logged, when the editor cannot
+    // be started.
+    bool OpenInEditor(
+        desktop::DesktopOpener& opener, const QString& editorPreference, const EditorWait& wait = {}) const;
 
     // Files written from now on are readable and writable by their owner
     // alone (0600), also when they replace or extend a file of wider mode.

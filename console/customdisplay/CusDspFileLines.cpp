@@ -161,19 +161,14 @@ QString FontLine(const LOGFONT& font)
 {
     QString face = font.lfFaceName.left(LOGFONT::kMaxFaceName);
     face.replace(QLatin1Char(' '), QLatin1Char('-'));
-    return QString::asprintf("151 %u %u %u %u %u %u %u %u %u %u %u %u %u ", std::uint32_t(font.lfHeight),
-               std::uint32_t(font.lfWidth), std::uint32_t(font.lfEscapement), std::uint32_t(font.lfOrientation),
-               std::uint32_t(font.lfWeight), unsigned(font.lfItalic), unsigned(font.lfUnderline),
-               unsigned(font.lfStrikeOut), unsigned(font.lfCharSet), unsigned(font.lfOutPrecision),
-               unsigned(font.lfClipPrecision), unsigned(font.lfQuality), unsigned(font.lfPitchAndFamily))
-        + face;
+    return QStringLiteral("151 ") + font.NumbersText() + face;
 }
 
 // As sscanf would, the scan stops at the first word that is not a number.
 LOGFONT ReadFont(const QString& value)
 {
     const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::array<std::uint32_t, 13> numbers {};
+    LOGFONT::Numbers13 numbers {};
     qsizetype read = 0;
     for (; read < 13 && read < words.size(); ++read) {
         const QString& word = words[read];
@@ -182,20 +177,7 @@ LOGFONT ReadFont(const QString& value)
             break;
         numbers[std::size_t(read)] = LeadingDecimal(word);
     }
-    LOGFONT font;
-    font.lfHeight = std::int32_t(numbers[0]);
-    font.lfWidth = std::int32_t(numbers[1]);
-    font.lfEscapement = std::int32_t(numbers[2]);
-    font.lfOrientation = std::int32_t(numbers[3]);
-    font.lfWeight = std::int32_t(numbers[4]);
-    font.lfItalic = std::uint8_t(numbers[5]);
-    font.lfUnderline = std::uint8_t(numbers[6]);
-    font.lfStrikeOut = std::uint8_t(numbers[7]);
-    font.lfCharSet = std::uint8_t(numbers[8]);
-    font.lfOutPrecision = std::uint8_t(numbers[9]);
-    font.lfClipPrecision = std::uint8_t(numbers[10]);
-    font.lfQuality = std::uint8_t(numbers[11]);
-    font.lfPitchAndFamily = std::uint8_t(numbers[12]);
+    LOGFONT font = LOGFONT::FromNumbers(numbers);
     if (read == 13 && words.size() > 13)
         font.SetFaceName(QString(words[13]).replace(QLatin1Char('-'), QLatin1Char(' ')));
     return font;

@@ -44,9 +44,11 @@ QStringList emptyHtmlPage()
 
 } // namespace
 
-CExternalEdit::CExternalEdit(const QStringList& lines, bool html, const settings::CPrefs& prefs, QWidget* parent,
-    definitions::TextEditingHooks hooks)
+CExternalEdit::CExternalEdit(const QStringList& lines, bool html, const settings::CPrefs& prefs,
+    MessageBoxPresenter& boxes, desktop::DesktopOpener& opener, QWidget* parent, definitions::TextEditingHooks hooks)
     : m_prefs(prefs)
+    , m_boxes(boxes)
+    , m_opener(opener)
     , m_parent(parent)
     , m_hooks(std::move(hooks))
     , m_html(html)
@@ -62,10 +64,7 @@ bool CExternalEdit::Run()
     const definitions::EditorCommand htmlEditor
         = m_html ? definitions::HtmlEditorCommand() : definitions::EditorCommand {};
     const bool useHtmlEditor = !htmlEditor.program.isEmpty();
-    const bool convert = useHtmlEditor && !definitions::CountsAsHtml(text)
-        && m_hooks.askYesNo(m_parent, QStringLiteral("HTML Editor"),
-            QStringLiteral("This doesn't look like an HTML file - convert to HTML now?\n \n"
-                           "(You must review the formatting with HTML editor.)"));
+    const bool convert = useHtmlEditor && !definitions::CountsAsHtml(text) && definitions::AskToConvertToHtml(m_boxes);
 
     CTextFile workingFile;
     if (useHtmlEditor)
@@ -83,7 +82,7 @@ bool CExternalEdit::Run()
         command.arguments.append(path);
     else
         command = m_prefs.GetTextEditorCommand(path);
-    if (!definitions::RunOutsideEditor(m_parent, command, m_hooks))
+    if (!definitions::RunOutsideEditor(m_parent, m_opener, command, m_hooks))
         return false;
 
     if (statusOf(path) == before)
@@ -97,19 +96,20 @@ bool CExternalEdit::Run()
     return true;
 }
 
-bool EditLinesInHtmlEditor(QStringList& lines, bool html, const settings::CPrefs& prefs, QWidget* parent,
-    const definitions::TextEditingHooks& hooks)
+bool EditLinesInHtmlEditor(QStringList& lines, bool html, const settings::CPrefs& prefs, MessageBoxPresenter& boxes,
+    desktop::DesktopOpener& opener, QWidget* parent, const definitions::TextEditingHooks& hooks)
 {
-    CExternalEdit edit(lines, html, prefs, parent, hooks);
+    CExternalEdit edit(lines, html, prefs, boxes, opener, parent, hooks);
     edit.Run();
     lines = edit.GetLines();
     return edit.IsChanged();
 }
 
-bool EditLinesInTextEditor(QStringList& lines, const QString&, const settings::CPrefs& prefs, QWidget* parent,
+bool EditLinesInTextEditor(QStringList& lines, const QString&, const settings::CPrefs& prefs,
+    MessageBoxPresenter& boxes, desktop::DesktopOpener& opener, QWidget* parent,
     const definitions::TextEditingHooks& hooks)
 {
-    return EditLinesInHtmlEditor(lines, false, prefs, parent, hooks);
+    return EditLinesInHtmlEditor(lines, false, prefs, boxes, opener, parent, hooks);
 }
 
 } // namespace tw

@@ -33,13 +33,17 @@ class CPrefs;
 
 namespace tw {
 
+class MessageBoxPresenter;
+
 class CExternalEdit {
 public:
     static constexpr const char* kHtmlFileName = "KOR-Tmp.htm";
 
-    // `prefs` names the text editor and must outlive the object; the hooks
-    // ask the yes/no question and wait for the editor.
-    CExternalEdit(const QStringList& lines, bool html, const settings::CPrefs& prefs, QWidget* parent = nullptr,
+    // `prefs` names the text editor, `boxes` asks the question and `opener`
+    // starts the editor; all must outlive the object. The hooks wait for the
+    // editor.
+    CExternalEdit(const QStringList& lines, bool html, const settings::CPrefs& prefs, MessageBoxPresenter& boxes,
+        desktop::DesktopOpener& opener, QWidget* parent = nullptr,
         definitions::TextEditingHooks hooks = definitions::DefaultTextEditingHooks());
 
     // The editing run; true when the lines changed (as IsChanged).
@@ -50,6 +54,8 @@ public:
 
 private:
     const settings::CPrefs& m_prefs;
+    MessageBoxPresenter& m_boxes;
+    desktop::DesktopOpener& m_opener;
     QWidget* m_parent;
     definitions::TextEditingHooks m_hooks;
     bool m_html;
@@ -59,10 +65,12 @@ private:
 
 // Runs a CExternalEdit on the lines, copies the result back and returns
 // whether they changed.
-bool EditLinesInHtmlEditor(QStringList& lines, bool html, const settings::CPrefs& prefs, QWidget* parent = nullptr,
+bool EditLinesInHtmlEditor(QStringList& lines, bool html, const settings::CPrefs& prefs, MessageBoxPresenter& boxes,
+    desktop::DesktopOpener& opener, QWidget* parent = nullptr,
     const definitions::TextEditingHooks& hooks = definitions::DefaultTextEditingHooks());
 // The same with HTML mode off; the name is not used.
 bool EditLinesInTextEditor(QStringList& lines, const QString& name, const settings::CPrefs& prefs,
-    QWidget* parent = nullptr, const definitions::TextEditingHooks& hooks = definitions::DefaultTextEditingHooks());
+    MessageBoxPresenter& boxes, desktop::DesktopOpener& opener, QWidget* parent = nullptr,
+    const definitions::TextEditingHooks& hooks = definitions::DefaultTextEditingHooks());
 
 } // namespace tw

@@ -113,8 +113,8 @@ void CListViewHelper::SetColumns(std::span<const ListColumn> columns)
     m_list->setColumnCount(int(columns.size()));
     int index = 0;
     for (const ListColumn& column : columns) {
-        auto* header = new QTableWidgetItem(column.title);
-        header->setTextAlignment(column.format | Qt::AlignVCenter);
+        auto* header = new QTableWidgetItem(column.heading);
+        header->setTextAlignment(column.alignment | Qt::AlignVCenter);
         m_list->setHorizontalHeaderItem(index++, header);
     }
 }

@@ -12,6 +12,8 @@
 // The helper keeps no state between calls: any number of helpers may work
 // on one list, which stays the caller's. UI thread only.
 
+#include "console/ui/ListColumn.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -20,11 +22,6 @@
 class QTableWidget;
 
 namespace tw::ui {
-
-struct ListColumn {
-    QString title;
-    Qt::Alignment format = Qt::AlignLeft;
-};
 
 class CListViewHelper {
 public:

@@ -6,11 +6,14 @@
 #include "console/core/SystemErrorText.h"
 #include "console/core/TextFile.h"
 #include "console/ui/BusyState.h"
+#include "platform/desktop/DesktopOpener.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace tw::ui {
 namespace {
@@ -84,19 +87,20 @@ bool ShellOpenFile(QWidget*, const QString& file)
         showFailure(file, kFileNotFound);
         return false;
     }
-    auto* opener = new QProcess;
+    desktop::DesktopOpener* desktop = serviceRoot().desktopOpener;
+    Result<std::unique_ptr<QProcess>> launched
+        = desktop ? desktop->Launch({ QStringLiteral("xdg-open"), file }) : Status::error("no desktop opener", ENOENT);
+    if (!launched) {
+        showFailure(file, kNoAssociation);
+        return false;
+    }
+    QProcess* opener = launched->release();
     QObject::connect(opener, &QProcess::finished, opener, [opener, file](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0)
             showFailure(file, OpenerFailureText(exitCode));
         opener->deleteLater();
     });
-    opener->setStandardInputFile(QProcess::nullDevice());
-    opener->start(QStringLiteral("xdg-open"), { file });
-    if (!opener->waitForStarted()) {
-        delete opener;
-        showFailure(file, kNoAssociation);
-        return false;
-    }
+    // Its end reaches the console through the event loop, after this connection.
     return true;
 }
 

@@ -24,12 +24,12 @@ QString TemporaryPageName(int number, const QString& extension);
 // (CTextFile::Write, `showErrors` as given); its path, or empty when all 20 failed.
 QString WriteTemporaryPage(const QStringList& lines, const QString& extension, bool showErrors);
 
-// Hands the file or address to the desktop's opener ("xdg-open", one
-// argument, no shell) under a busy cursor. When the file does not exist, the
-// opener cannot be started or it reports a failure, an error box (through
-// the registered root's presenter) says ‹Error displaying "file" -› and the
-// reason. False when it fails at once; a failure the opener reports later
-// gives its box then.
+// Hands the file or address to "xdg-open" (one argument) through the
+// registered root's desktop opener, under a busy cursor. When the file does
+// not exist, "xdg-open" cannot be started (no opener registered included) or
+// it reports a failure, an error box (through the registered root's
+// presenter) says ‹Error displaying "file" -› and the reason. False when it
+// fails at once; a failure "xdg-open" reports later gives its box then.
 bool ShellOpenFile(QWidget* owner, const QString& file);
 
 // Writes the lines to a temporary ".htm" page (error boxes on) and opens it.

@@ -502,7 +502,7 @@ QString CHtmlWriter::tempFolder() const
     return folder;
 }
 
-void CHtmlWriter::BuildPage(bool contents, const QStringList& otherDocument)
+void CHtmlWriter::BuildPage(desktop::DesktopOpener& opener, bool contents, const QStringList& otherDocument)
 {
     QStringList page;
     WriteHead(page, contents, contents, QString(), QString());
@@ -511,17 +511,17 @@ void CHtmlWriter::BuildPage(bool contents, const QStringList& otherDocument)
         for (qsizetype i = 0; i < body->size(); ++i)
             page.insert(headEnd + 1 + i, body->at(i));
     }
-    SaveToTempFile(page, u".htm"_s);
+    SaveToTempFile(opener, page, u".htm"_s);
 }
 
-void CHtmlWriter::SaveToTempFile(const QStringList& lines, const QString& extension)
+void CHtmlWriter::SaveToTempFile(desktop::DesktopOpener& opener, const QStringList& lines, const QString& extension)
 {
     const QString folder = tempFolder();
     if (folder.isEmpty())
         return;
     const QString path = folder + QLatin1Char('/') + QLatin1String(kTempPageName) + extension;
     CTextFile(path).Write(lines, true);
-    BrowseHtmlFile(path);
+    BrowseHtmlFile(opener, path);
 }
 
 QString CHtmlWriter::WriteBook(

@@ -28,6 +28,10 @@
 
 #include <functional>
 
+namespace tw::desktop {
+class DesktopOpener;
+}
+
 namespace tw::html {
 
 class CHtmlWriter {
@@ -115,11 +119,11 @@ public:
     // Composes the page (contents and numbers as given, no cover), inserts
     // the other document's body after "</head>", writes it to the shown
     // page and hands that to the desktop's opener.
-    void BuildPage(bool contents, const QStringList& otherDocument = {});
-    void Show(bool contents) { BuildPage(contents); }
+    void BuildPage(desktop::DesktopOpener& opener, bool contents, const QStringList& otherDocument = {});
+    void Show(desktop::DesktopOpener& opener, bool contents) { BuildPage(opener, contents); }
     // Writes the lines to "KOR Tmp" plus the extension (".htm") in the
     // private temporary folder and opens it with the desktop's opener.
-    void SaveToTempFile(const QStringList& lines, const QString& extension);
+    void SaveToTempFile(desktop::DesktopOpener& opener, const QStringList& lines, const QString& extension);
 
     // A book from mark-up lines in `folder` (empty: the private temporary
     // folder): the frame set page `frameSetName` (empty: "QuenraReport.htm"),

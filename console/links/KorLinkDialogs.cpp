@@ -6,7 +6,7 @@ namespace tw::html {
 
 void PendingKorLinkDialogs::ShowHelpPage(const QString&, const QString& path)
 {
-    BrowseHtmlFile(path);
+    BrowseHtmlFile(m_opener, path);
 }
 
 } // namespace tw::html

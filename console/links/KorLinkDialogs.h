@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace tw::desktop {
+class DesktopOpener;
+}
+
 namespace tw::html {
 
 class KorLinkDialogs {
@@ -33,6 +37,12 @@ public:
 // goes to the user's browser (BrowseHtmlFile).
 class PendingKorLinkDialogs final : public KorLinkDialogs {
 public:
+    // `opener` must outlive the dialogs.
+    explicit PendingKorLinkDialogs(desktop::DesktopOpener& opener)
+        : m_opener(opener)
+    {
+    }
+
     Answer RunAgentDefinitions() override { return Answer::Cancel; }
     Answer RunAccountProfiles() override { return Answer::Cancel; }
     Answer RunAccountTokens() override { return Answer::Cancel; }
@@ -41,6 +51,9 @@ public:
     Answer RunFavouritesManager() override { return Answer::Cancel; }
     void OpenDocumentationFile(const QString&) override { }
     void ShowHelpPage(const QString& title, const QString& path) override;
+
+private:
+    desktop::DesktopOpener& m_opener;
 };
 
 } // namespace tw::html

@@ -3,6 +3,8 @@
 #include "console/connections/AuthSvrClient.h"
 #include "console/settings/ApplicationState.h"
 
+#include "console/core/LogFunctions.h"
+
 #include "platform/registry/RegistryValue.h"
 
 #include <array>
@@ -72,18 +74,24 @@ std::uint32_t CSettingsStore::ReadUInt(const QString& name, std::uint32_t defaul
 
 void CSettingsStore::WriteUInt(const QString& name, std::uint32_t value)
 {
-    if (IsCentral())
-        m_client.RegSetInt(name, value);
-    else
+    if (!IsCentral())
         WriteLocal(registry::RegistryValue::dword(utf8(name), value));
+    else if (!m_client.RegSetInt(name, value))
+        LogError(QString::fromLatin1(kWriteFailedTitle),
+            QStringLiteral("\"%1\" was not stored on the authorization server.").arg(name));
 }
 
 void CSettingsStore::WriteLocal(const registry::RegistryValue& value)
 {
     const registry::Registry& registry = m_state.UserRegistry();
     const std::string key = m_state.SettingsKeyPath();
-    if (registry.createKey(key))
-        (void)registry.setValue(key, value);
+    Status written = registry.createKey(key);
+    if (written)
+        written = registry.setValue(key, value);
+    if (!written)
+        LogError(QString::fromLatin1(kWriteFailedTitle),
+            QStringLiteral("\"%1\" - %2")
+                .arg(QString::fromStdString(value.name), QString::fromStdString(written.message())));
 }
 
 std::int32_t CSettingsStore::GetInt(const QString& name, std::int32_t defaultValue) const

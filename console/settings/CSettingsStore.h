@@ -23,8 +23,9 @@
 //   codes, values   string lists "<base> Codes" and "<base> Values"
 //
 // Failures: reads give the default (lists: empty) when nothing can be read,
-// a local value of another type included; failed writes are ignored. The
-// store adds no message of its own to the client's.
+// a local value of another type included. A failed write of an integer or of
+// a local value writes one error entry, titled kWriteFailedTitle, to the
+// diagnostic log, and the caller goes on.
 //
 // The global handle lives in ConsoleServices; a caller that always wants the
 // local registry builds a local-only handle of its own (LocalHandle). No lock:
@@ -63,6 +64,8 @@ struct SettingsRect {
 
 class CSettingsStore final : public SettingsStore, public connections::SettingsStoreMode {
 public:
+    static constexpr const char* kWriteFailedTitle = "Error saving setting";
+
     // `state` and `client` must outlive the handle.
     CSettingsStore(const ApplicationState& state, connections::CAuthSvrClient& client, bool localOnly = false);
 

@@ -1,5 +1,7 @@
 #include "console/shell/SingleInstanceApp.h"
 
+#include "console/core/MessageBoxPresenter.h"
+#include "console/core/VersionInfo.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstance.h"
 #include "platform/posix/SpawnSettings.h"
@@ -64,7 +66,7 @@ QString CSingleInstanceApp::SocketPath() const
     return m_runtimeFolder + u'/' + QLatin1String(kInstanceName) + QStringLiteral(".socket");
 }
 
-bool CSingleInstanceApp::CheckSingleInstance(bool multipleAllowed, bool ask, const StartQuestion& question)
+bool CSingleInstanceApp::CheckSingleInstance(bool multipleAllowed, MessageBoxPresenter* boxes)
 {
     UniqueFd lock(::open(QFile::encodeName(LockPath()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     // A lock that cannot be had counts as another console's.
@@ -74,9 +76,12 @@ bool CSingleInstanceApp::CheckSingleInstance(bool multipleAllowed, bool ask, con
     }
     if (multipleAllowed)
         return true;
-    if (ask && question
-        && question(QStringLiteral("This program is already running.\n") + QStringLiteral(" \n")
-            + QStringLiteral("Start another instance ?")))
+    if (boxes
+        && boxes->ask(CVersionInfo().GetTitleText(),
+               QStringLiteral("This program is already running.\n") + QStringLiteral(" \n")
+                   + QStringLiteral("Start another instance ?"),
+               { BoxButtons::Icon::Information })
+            == BoxAnswer::Yes)
         return true;
     QLocalSocket running;
     running.connectToServer(SocketPath());

@@ -31,6 +31,8 @@ class QLocalServer;
 
 namespace tw {
 
+class MessageBoxPresenter;
+
 struct RestartCredentials {
     QString userName;
     QString password;
@@ -49,11 +51,10 @@ public:
     CSingleInstanceApp(const CSingleInstanceApp&) = delete;
     CSingleInstanceApp& operator=(const CSingleInstanceApp&) = delete;
 
-    // Asks the user whether to start another console; Yes gives true.
-    using StartQuestion = std::function<bool(const QString& text)>;
     // True: go on starting. False: another console runs and was asked to come
-    // to the front; end.
-    bool CheckSingleInstance(bool multipleAllowed, bool ask, const StartQuestion& question);
+    // to the front; end. With `boxes`, the user is first asked whether to
+    // start another console, and Yes goes on; null asks nothing.
+    bool CheckSingleInstance(bool multipleAllowed, MessageBoxPresenter* boxes);
     // Answers the raise requests of later starts with `raise` (the main
     // window comes to the front). Only the console that holds the lock
     // listens.

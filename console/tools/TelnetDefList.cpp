@@ -2,27 +2,20 @@
 
 #include "console/scripts/LineValues.h"
 
-#include <array>
-
 namespace tw::tools {
 
 namespace {
 
 QString fontLine(const LOGFONT& font)
 {
-    return QString::asprintf("%u %u %u %u %u %u %u %u %u %u %u %u %u ", std::uint32_t(font.lfHeight),
-               std::uint32_t(font.lfWidth), std::uint32_t(font.lfEscapement), std::uint32_t(font.lfOrientation),
-               std::uint32_t(font.lfWeight), unsigned(font.lfItalic), unsigned(font.lfUnderline),
-               unsigned(font.lfStrikeOut), unsigned(font.lfCharSet), unsigned(font.lfOutPrecision),
-               unsigned(font.lfClipPrecision), unsigned(font.lfQuality), unsigned(font.lfPitchAndFamily))
-        + font.lfFaceName.left(LOGFONT::kMaxFaceName);
+    return font.NumbersText() + font.lfFaceName.left(LOGFONT::kMaxFaceName);
 }
 
 // Thirteen numbers, each after optional blanks; whatever follows the
 // thirteenth and its one separating blank is the face name, blanks and all.
 LOGFONT readFont(const QString& value)
 {
-    std::array<std::uint32_t, 13> numbers {};
+    LOGFONT::Numbers13 numbers {};
     qsizetype pos = 0;
     for (std::uint32_t& number : numbers) {
         while (pos < value.size() && value.at(pos).isSpace())
@@ -36,20 +29,7 @@ LOGFONT readFont(const QString& value)
     }
     if (pos < value.size() && value.at(pos) == QLatin1Char(' '))
         ++pos;
-    LOGFONT font;
-    font.lfHeight = std::int32_t(numbers[0]);
-    font.lfWidth = std::int32_t(numbers[1]);
-    font.lfEscapement = std::int32_t(numbers[2]);
-    font.lfOrientation = std::int32_t(numbers[3]);
-    font.lfWeight = std::int32_t(numbers[4]);
-    font.lfItalic = std::uint8_t(numbers[5]);
-    font.lfUnderline = std::uint8_t(numbers[6]);
-    font.lfStrikeOut = std::uint8_t(numbers[7]);
-    font.lfCharSet = std::uint8_t(numbers[8]);
-    font.lfOutPrecision = std::uint8_t(numbers[9]);
-    font.lfClipPrecision = std::uint8_t(numbers[10]);
-    font.lfQuality = std::uint8_t(numbers[11]);
-    font.lfPitchAndFamily = std::uint8_t(numbers[12]);
+    LOGFONT font = LOGFONT::FromNumbers(numbers);
     font.SetFaceName(value.mid(pos));
     return font;
 }

@@ -2,6 +2,7 @@
 
 #include "console/base/SettingsStore.h"
 #include "console/core/CHelpFile.h"
+#include "console/core/MessageBoxPresenter.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CGradientLabelButton.h"
 #include "console/ui/CMyXTButton.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -45,8 +45,10 @@ QSize pageSize(const CBaseDialog* page)
 
 } // namespace
 
-CBaseWizardDialog::CBaseWizardDialog(QWidget* parent, SettingsStore* localStore, SettingsStore* settings)
+CBaseWizardDialog::CBaseWizardDialog(
+    QWidget* parent, MessageBoxPresenter& boxes, SettingsStore* localStore, SettingsStore* settings)
     : CBaseDialog(IDD, parent, localStore)
+    , m_boxes(boxes)
     , m_settings(settings)
 {
     // Template 272: "Title", 269 x 180 units.
@@ -338,8 +340,7 @@ bool CBaseWizardDialog::ConfirmRemoval(const QString& question)
 {
     if (!m_wndSideBar->isVisible())
         return true;
-    return QMessageBox::warning(this, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::No;
+    return m_boxes.ask(QApplication::applicationName(), question, { BoxButtons::Icon::Warning }) == BoxAnswer::Yes;
 }
 
 QString CBaseWizardDialog::StartPageKey() const

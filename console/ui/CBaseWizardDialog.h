@@ -40,6 +40,10 @@
 
 class QFrame;
 
+namespace tw {
+class MessageBoxPresenter;
+}
+
 namespace tw::ui {
 
 class CGradientLabelButton;
@@ -74,8 +78,9 @@ public:
 
     // localStore keeps the wizard's geometry; settings keeps the page it was
     // left on ("%08X Initial Dialog"). Either may be null (nothing kept).
-    // Both must outlive the wizard.
-    CBaseWizardDialog(QWidget* parent, SettingsStore* localStore, SettingsStore* settings);
+    // `boxes` asks before the side bar removes anything. All must outlive
+    // the wizard.
+    CBaseWizardDialog(QWidget* parent, MessageBoxPresenter& boxes, SettingsStore* localStore, SettingsStore* settings);
     ~CBaseWizardDialog() override;
 
     // Before the wizard opens: a page with its template id, its side-bar and
@@ -160,6 +165,7 @@ private:
     void UpdatePrevNext();
     bool ConfirmRemoval(const QString& question);
 
+    MessageBoxPresenter& m_boxes;
     SettingsStore* m_settings;
     CGradientLabelButton* m_wndDescription;
     QFrame* m_wndPageArea;

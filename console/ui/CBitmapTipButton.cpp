@@ -1,36 +1,12 @@
 #include "console/ui/CBitmapTipButton.h"
 
 #include "console/ui/NumberedResources.h"
+#include "console/ui/PaletteImage.h"
 #include "console/ui/core/ButtonBitmap.h"
 
 #include <QPainter>
 
 namespace tw::ui {
-namespace {
-
-// The palette bitmap as an 8-bit indexed image.
-QImage ToImage(const DibImage& dib)
-{
-    QImage image(dib.width, dib.height, QImage::Format_Indexed8);
-    QList<QRgb> table;
-    for (const tw::syscolors::Rgb& colour : dib.colours)
-        table.append(qRgb(colour.red, colour.green, colour.blue));
-    image.setColorTable(table);
-    const int bits = dib.bitsPerPixel;
-    const int perByte = 8 / bits;
-    const int mask = (1 << bits) - 1;
-    for (int y = 0; y < dib.height; ++y) {
-        const uchar* row = dib.scanLine(y);
-        uchar* out = image.scanLine(y);
-        for (int x = 0; x < dib.width; ++x) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            out[x] = static_cast<uchar>((row[x / perByte] >> shift) & mask);
-        }
-    }
-    return image;
-}
-
-} // namespace
 
 CBitmapTipButton::CBitmapTipButton(QWidget* parent)
     : CBitmapTipButton(QString(), parent)
@@ -63,7 +39,7 @@ bool CBitmapTipButton::LoadMappedBitmap(QImage& bitmap, int id) const
     }
     const tw::Result<DibImage> dib = LoadButtonBitmap(LoadBitmapResource(id), key);
     if (dib.isOk())
-        bitmap = ToImage(*dib);
+        bitmap = PaletteImage(*dib);
     return dib.isOk();
 }
 

@@ -18,6 +18,8 @@
 // texts) write through the model. A model handed in must outlive the view
 // or be set anew. UI thread only.
 
+#include "console/ui/ListColumn.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QTreeView>
@@ -26,12 +28,6 @@ namespace tw::ui {
 
 class ListSortProxy;
 class ListTableModel;
-
-// A column of SetColumns: its heading and the alignment of its texts.
-struct ListColumn {
-    QString heading;
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
 
 class CColorListCtrl final : public QTreeView {
     Q_OBJECT

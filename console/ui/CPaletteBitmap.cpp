@@ -1,6 +1,7 @@
 #include "console/ui/CPaletteBitmap.h"
 
 #include "console/ui/NumberedResources.h"
+#include "console/ui/PaletteImage.h"
 #include "console/ui/core/DibImage.h"
 
 #include <QPainter>
@@ -20,25 +21,7 @@ bool CPaletteBitmap::Load(int resourceId)
     if (dib.bitsPerPixel > 8 || dib.colours.isEmpty())
         return false;
 
-    QImage image(dib.width, dib.height, QImage::Format_Indexed8);
-    QList<QRgb> table;
-    for (const tw::syscolors::Rgb& colour : dib.colours)
-        table.append(qRgb(colour.red, colour.green, colour.blue));
-    image.setColorTable(table);
-    const int bits = dib.bitsPerPixel;
-    const int perByte = 8 / bits;
-    const int mask = (1 << bits) - 1;
-    for (int y = 0; y < dib.height; ++y) {
-        const uchar* source = dib.scanLine(y);
-        uchar* target = image.scanLine(y);
-        for (int x = 0; x < dib.width; ++x) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            const int index = (source[x / perByte] >> shift) & mask;
-            // An index past the table shows its first colour.
-            target[x] = static_cast<uchar>(index < table.size() ? index : 0);
-        }
-    }
-    m_bitmap = image;
+    m_bitmap = PaletteImage(dib);
     m_width = dib.width;
     m_height = dib.height;
     m_loaded = true;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace tw::accounts {
@@ -45,17 +46,9 @@ Result<std::string> readTextFile(const std::filesystem::path& file)
     if (!fd.isValid())
         return Status::error("Cannot open " + file.string(), codeOfErrno(errno, kReadFault));
     std::string text;
-    char buffer[65536];
-    while (true) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return Status::error("Cannot read " + file.string(), codeOfErrno(errno, kReadFault));
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
+    if (!readWhole(fd.get(), text))
+        return Status::error("Cannot read " + file.string(), codeOfErrno(errno, kReadFault));
+    return text;
 }
 
 Status writeTextFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -43,16 +44,7 @@ std::string fileHeader()
 bool readAt(int fd, std::string& bytes, std::size_t size, std::uint64_t offset)
 {
     bytes.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return readExactlyAt(fd, bytes.data(), size, offset);
 }
 
 bool writeAt(int fd, std::string_view bytes, std::uint64_t offset)

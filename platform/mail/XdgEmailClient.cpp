@@ -1,6 +1,7 @@
 #include "platform/mail/XdgEmailClient.h"
 
-#include <QProcess>
+#include "platform/desktop/DesktopOpener.h"
+
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -17,15 +18,10 @@ Status XdgEmailClient::SendAttachment(const QString& recipient, const QString& s
         attachment };
     if (!recipient.isEmpty())
         arguments << recipient;
-    QProcess mailer;
-    mailer.setProgram(program);
-    mailer.setArguments(arguments);
-    mailer.setStandardInputFile(QProcess::nullDevice());
-    errno = 0;
-    if (!mailer.startDetached()) {
-        const int error = errno != 0 ? errno : ENOENT;
-        return Status::error("xdg-email cannot be started: " + std::string(std::strerror(error)), error);
-    }
+    const Status started = m_opener.Start(QStringList { program } + arguments, {});
+    if (!started)
+        return Status::error(
+            "xdg-email cannot be started: " + std::string(std::strerror(started.code())), started.code());
     return Status::ok();
 }
 

@@ -6,29 +6,13 @@
 
 #include <cerrno>
 
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 extern char** environ;
 
 namespace tw {
-namespace {
-
-std::string readAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
-} // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& arguments)
 {
@@ -58,8 +42,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     errorsWrite.reset();
     if (run.spawnError != 0)
         return run;
-    run.output = readAll(outputRead.get());
-    run.errors = readAll(errorsRead.get());
+    // What the pipes deliver up to their end or a failed read.
+    (void)readWhole(outputRead.get(), run.output);
+    (void)readWhole(errorsRead.get(), run.errors);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -12,6 +12,7 @@
 #include "agentmodule/src/core/ErrorText.h"
 #include "platform/pdh/PdhApi.h"
 #include "platform/pdh/RawSample.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace tw::quenra::perfdata {
@@ -290,21 +291,6 @@ private:
     std::size_t m_added = 0;
 };
 
-bool readAll(int fd, std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return true;
-}
-
 std::size_t writeAll(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
@@ -325,7 +311,9 @@ std::vector<RawCounter> oldSamples(
 {
     const std::size_t wanted = newer.size() * kRawSampleSize;
     std::string bytes(wanted, '\0');
-    readAll(fd, bytes);
+    // A file that cannot be read holds no old samples.
+    const ssize_t got = readFullAt(fd, bytes.data(), wanted, 0);
+    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     query.Say(format("# Read %d / %d bytes of old data from %s\n", int(bytes.size()), int(wanted), path.c_str()));
     if (bytes.size() < wanted)
         return newer;

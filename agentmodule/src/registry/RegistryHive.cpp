@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codec/HexDigits.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -164,17 +165,11 @@ Result<std::string> readHiveFile(const std::string& file)
     if (!S_ISREG(facts.st_mode) || facts.st_size > kLargestHive)
         return Status::error("not a hive file", static_cast<int>(kBadDatabase));
     std::string text(static_cast<std::size_t>(facts.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::read(input.get(), text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return Status::error("cannot read " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
-        if (count == 0)
-            return Status::error("the file shrank while read", static_cast<int>(kBadDatabase));
-        done += static_cast<std::size_t>(count);
-    }
+    const ssize_t count = readFull(input.get(), text.data(), text.size());
+    if (count < 0)
+        return Status::error("cannot read " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));
+    if (static_cast<std::size_t>(count) < text.size())
+        return Status::error("the file shrank while read", static_cast<int>(kBadDatabase));
     return text;
 }
 

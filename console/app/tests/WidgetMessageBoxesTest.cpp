@@ -63,5 +63,55 @@ TEST(WidgetMessageBoxesTest, AnInformationBoxCarriesTheInformationIcon)
     EXPECT_EQ(seen.icon, QMessageBox::Information);
 }
 
+// Notes the next modal question once it is up, then presses `button`.
+void AnswerNextQuestion(SeenBox& seen, QMessageBox::StandardButton& defaultButton, QMessageBox::StandardButton button)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen, &defaultButton, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        seen = { box->windowTitle(), box->text(), box->textFormat(), box->icon() };
+        defaultButton = box->standardButton(box->defaultButton());
+        if (button == QMessageBox::Escape)
+            box->reject();
+        else
+            box->button(button)->click();
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+TEST(WidgetMessageBoxesTest, AQuestionShowsItsIconAndDefaultAndReturnsTheButtonPressed)
+{
+    struct Case {
+        BoxButtons buttons;
+        QMessageBox::StandardButton press;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton defaultButton;
+        BoxAnswer answer;
+    };
+    const Case cases[] = {
+        { {}, QMessageBox::Yes, QMessageBox::Question, QMessageBox::Yes, BoxAnswer::Yes },
+        { { BoxButtons::Icon::Warning, BoxAnswer::No }, QMessageBox::Yes, QMessageBox::Warning, QMessageBox::No,
+            BoxAnswer::Yes },
+        { { BoxButtons::Icon::Information, BoxAnswer::Yes }, QMessageBox::No, QMessageBox::Information,
+            QMessageBox::Yes, BoxAnswer::No },
+        { {}, QMessageBox::Escape, QMessageBox::Question, QMessageBox::Yes, BoxAnswer::No },
+    };
+    for (const Case& item : cases) {
+        SeenBox seen;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        AnswerNextQuestion(seen, defaultButton, item.press);
+        EXPECT_EQ(WidgetMessageBoxes().ask(QStringLiteral("Tarnwell"), QStringLiteral("<i>Go on?</i>"), item.buttons),
+            item.answer);
+        EXPECT_EQ(seen.title, QStringLiteral("Tarnwell"));
+        EXPECT_EQ(seen.text, QStringLiteral("<i>Go on?</i>"));
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.icon, item.icon);
+        EXPECT_EQ(defaultButton, item.defaultButton);
+    }
+}
+
 } // namespace widget_message_boxes_test
 } // namespace tw

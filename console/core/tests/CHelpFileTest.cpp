@@ -6,7 +6,7 @@
 #include "console/core/HelpTopics.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
-#include "testing/EnvironmentOverride.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -138,9 +138,11 @@ TEST(GuideHelpService, AGuideThatIsNotInstalledShowsThePageOfItsName)
 {
     testsupport::TempFolder folder;
     RecordingPage page;
-    GuideHelpService service(page);
+    desktop::test::RecordedOpener opener;
+    GuideHelpService service(page, opener);
     const QString guide = QString::fromStdString(folder.file("KOR <User> Guide"));
     service.Open({ guide, HelpCommand::Context, 109 });
+    EXPECT_TRUE(opener.calls().isEmpty());
     ASSERT_EQ(page.pages.size(), 1);
     EXPECT_EQ(page.pages[0].first, QStringLiteral("Help"));
     EXPECT_TRUE(page.pages[0].second.contains(QStringLiteral("Help not installed")));
@@ -151,13 +153,17 @@ TEST(GuideHelpService, AnOpenerThatCannotStartShowsThePage)
 {
     testsupport::TempFolder folder;
     folder.write("KOR User Guide.html", "<html></html>");
-    // No desktop opener on the path.
-    testsupport::EnvironmentOverride environment;
-    environment.set("PATH", folder.makeFolder("empty-bin"));
     RecordingPage page;
-    GuideHelpService service(page);
+    desktop::test::RecordedOpener opener;
+    GuideHelpService service(page, opener);
+    service.Open({ QString::fromStdString(folder.file("KOR User Guide")), HelpCommand::Contents, 0 });
+    EXPECT_TRUE(page.pages.isEmpty());
+    opener.FailNext(ENOENT);
     service.Open({ QString::fromStdString(folder.file("KOR User Guide")), HelpCommand::Contents, 0 });
     EXPECT_EQ(page.pages.size(), 1);
+    const QStringList command { QStringLiteral("xdg-open"),
+        QString::fromStdString(folder.file("KOR User Guide.html")) };
+    EXPECT_EQ(opener.commands(), (QList<QStringList> { command, command }));
 }
 
 } // namespace c_help_file_test

@@ -4,6 +4,8 @@
 #include "console/core/ExternalBrowsing.h"
 #include "console/core/tests/LogCapture.h"
 
+#include "platform/desktop/ProcessOpener.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 #include "platform/registry/Registry.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
@@ -50,13 +52,14 @@ protected:
     testsupport::TempFolder m_folder;
     testsupport::EnvironmentOverride m_environment;
     test::LogCapture m_log;
+    desktop::ProcessOpener m_opener;
 };
 
 TEST_F(ExternalBrowsingTest, TheAddressReachesTheViewerAsOneArgument)
 {
     RecordingViewer();
     const QString page = QString::fromStdString(m_folder.file("my \"quoted\" page's $HOME.htm"));
-    ASSERT_TRUE(BrowseHtmlFile(page));
+    ASSERT_TRUE(BrowseHtmlFile(m_opener, page));
     EXPECT_EQ(Record(), "1\n" + page.toStdString() + "\n");
 
     const auto entries = m_log.WithTitle(QStringLiteral("Browsing %1...").arg(page));
@@ -68,13 +71,28 @@ TEST_F(ExternalBrowsingTest, TheAddressReachesTheViewerAsOneArgument)
 TEST_F(ExternalBrowsingTest, WithoutAViewerTheEntryIsAnError)
 {
     m_environment.set("PATH", m_folder.file("bin"));
-    ASSERT_FALSE(BrowseHtmlFile(QStringLiteral("https://example.org/")));
+    ASSERT_FALSE(BrowseHtmlFile(m_opener, QStringLiteral("https://example.org/")));
     const auto entries = m_log.WithTitle(QStringLiteral("Browsing https://example.org/..."));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]->GetStatusCode(), 1);
     ASSERT_EQ(entries[0]->GetLines().size(), 2);
     EXPECT_TRUE(entries[0]->GetLines()[1].startsWith(QStringLiteral("Error 2 - ")))
         << entries[0]->GetLines()[1].toStdString();
+}
+
+TEST_F(ExternalBrowsingTest, TheOpenerGetsXdgOpenAndTheAddressAndItsFailureIsLogged)
+{
+    desktop::test::RecordedOpener opener;
+    opener.FailNext(EACCES);
+    EXPECT_FALSE(BrowseHtmlFile(opener, QStringLiteral("/tmp/a page.htm")));
+    EXPECT_TRUE(BrowseHtmlFile(opener, QStringLiteral("https://example.org/")));
+    EXPECT_EQ(opener.commands(),
+        (QList<QStringList> { { QStringLiteral("xdg-open"), QStringLiteral("/tmp/a page.htm") },
+            { QStringLiteral("xdg-open"), QStringLiteral("https://example.org/") } }));
+    const auto failed = m_log.WithTitle(QStringLiteral("Browsing /tmp/a page.htm..."));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]->GetStatusCode(), 1);
+    EXPECT_EQ(failed[0]->GetLines().value(1), QStringLiteral("Error 13 - Permission denied."));
 }
 
 TEST_F(ExternalBrowsingTest, ARegistryDefaultValueIsReadUpTo260Characters)

@@ -1,10 +1,18 @@
 #pragma once
 // A message-box presenter for tests: every box is answered at once (closed)
-// and recorded as "caption|text" (error boxes as "error:caption|text").
+// and recorded as "caption|text" (error boxes as "error:caption|text",
+// questions as "question:caption|text"). Questions take their answers from
+// the script, in order, then the standing answer; a question neither answers
+// fails the test and is answered No.
 
 #include "console/core/MessageBoxPresenter.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <optional>
+
+#include <gtest/gtest.h>
 
 namespace tw::test {
 
@@ -19,10 +27,39 @@ public:
     {
         m_boxes << QStringLiteral("information:") + caption + u'|' + text;
     }
+    BoxAnswer ask(const QString& caption, const QString& text, BoxButtons buttons) override
+    {
+        m_boxes << QStringLiteral("question:") + caption + u'|' + text;
+        m_asked << buttons;
+        if (!m_script.isEmpty())
+            return m_script.takeFirst();
+        if (m_standing)
+            return *m_standing;
+        ADD_FAILURE() << "unscripted question: " << text.toStdString();
+        return BoxAnswer::No;
+    }
+
+    // The answers to the next questions, in order.
+    void Answer(std::initializer_list<BoxAnswer> answers) { m_script.append(QList<BoxAnswer>(answers)); }
+    // The answer to every question once the script is used up.
+    void AnswerEvery(BoxAnswer answer) { m_standing = answer; }
+    // Forgets the boxes shown so far.
+    void Clear()
+    {
+        m_boxes.clear();
+        m_asked.clear();
+    }
     const QStringList& boxes() const { return m_boxes; }
+    // How each question was shown, in order.
+    const QList<BoxButtons>& asked() const { return m_asked; }
+    // The scripted answers no question took.
+    const QList<BoxAnswer>& unused() const { return m_script; }
 
 private:
     QStringList m_boxes;
+    QList<BoxButtons> m_asked;
+    QList<BoxAnswer> m_script;
+    std::optional<BoxAnswer> m_standing;
 };
 
 } // namespace tw::test

@@ -1,5 +1,7 @@
 #include "console/core/TextFile.h"
 
+#include "platform/desktop/tests/RecordedOpener.h"
+
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/tests/LogCapture.h"
@@ -274,10 +276,21 @@ TEST_F(TextFileTest, OpensThePreferredEditorAndWaitsForIt)
     QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString file = path("notes.txt");
     bool waited = false;
-    ASSERT_TRUE(CTextFile(file).OpenInEditor(QStringLiteral("  ") + editor + QStringLiteral(" "),
+    desktop::test::RecordedOpener opener;
+    ASSERT_TRUE(CTextFile(file).OpenInEditor(opener, QStringLiteral("  ") + editor + QStringLiteral(" "),
         [&waited](QProcess& process) { waited = process.waitForFinished(30000); }));
     EXPECT_TRUE(waited);
     EXPECT_EQ(bytesOf(file + QStringLiteral(".opened")), QFile::encodeName(file));
+
+    // Not waited for: started and left; without a usable preference the
+    // desktop's default application.
+    ASSERT_TRUE(CTextFile(file).OpenInEditor(opener, path("no-such-editor")));
+    opener.FailNext(ENOENT);
+    EXPECT_FALSE(CTextFile(file).OpenInEditor(opener, QString()));
+    EXPECT_EQ(opener.calls(),
+        (QList<desktop::test::RecordedOpener::Call> { { { editor, file }, {}, true },
+            { { QStringLiteral("xdg-open"), file }, {}, false },
+            { { QStringLiteral("xdg-open"), file }, {}, false } }));
 }
 
 } // namespace text_file_test

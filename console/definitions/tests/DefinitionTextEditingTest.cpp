@@ -8,6 +8,8 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/TextFile.h"
+#include "console/core/tests/RecordedBoxes.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 #include "platform/registry/Registry.h"
 
 #include <QApplication>
@@ -45,10 +47,7 @@ protected:
             m_offeredForSaving = forSaving;
             return m_chosenFile;
         };
-        m_hooks.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
-            m_questions.append(title + QStringLiteral(": ") + text);
-            return m_answerYes;
-        };
+        m_boxes.AnswerEvery(BoxAnswer::Yes);
         // The recording editors have done their work when they end.
         m_hooks.waitForEditor
             = [](QWidget* parent, QProcess& editor) { return EditorWaitDialog(parent, editor, 0ms).Wait(); };
@@ -118,8 +117,8 @@ protected:
     QString m_chosenFile;
     QString m_offeredPath;
     bool m_offeredForSaving = false;
-    QStringList m_questions;
-    bool m_answerYes = true;
+    tw::test::RecordedBoxes m_boxes;
+    desktop::test::RecordedOpener m_opener;
     QPlainTextEdit m_edit;
 };
 
@@ -188,7 +187,7 @@ TEST_F(DefinitionTextEditingTest, TheTextEditorGetsThePathAsOneArgumentAndItsRes
 {
     qputenv("VISUAL", Quoted(RecordingEditor(QStringLiteral("edit it"))));
     m_edit.setPlainText(QStringLiteral("line one\nline two"));
-    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, false, m_hooks));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks));
     EXPECT_EQ(GetEditLines(&m_edit),
         (QStringList {
             QStringLiteral("line one"), QStringLiteral("line two"), QStringLiteral("added by the editor") }));
@@ -198,11 +197,11 @@ TEST_F(DefinitionTextEditingTest, TheTextEditorGetsThePathAsOneArgumentAndItsRes
     EXPECT_EQ(arguments[0], QStringLiteral("1"));
     EXPECT_EQ(QFileInfo(arguments[1]).fileName(), QStringLiteral("KOR Tmp.txt"));
     EXPECT_FALSE(QFileInfo::exists(arguments[1]));
-    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
 
     // An empty text in HTML mode starts as the skeleton.
     m_edit.clear();
-    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_hooks));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_boxes, m_opener, m_hooks));
     EXPECT_EQ(SeenLines(),
         (QStringList {
             QStringLiteral("<body>"), QStringLiteral("<p>Help text goes here...</p>"), QStringLiteral("</body>") }));
@@ -217,9 +216,10 @@ TEST_F(DefinitionTextEditingTest, ARegisteredHtmlEditorMayGetTheTextWrappedInHtm
     ASSERT_TRUE(user.setString(key, "", (editor + QStringLiteral(" \"%1\" --ignored")).toStdString()).isOk());
 
     m_edit.setPlainText(QStringLiteral("Plain help"));
-    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_hooks));
-    ASSERT_EQ(m_questions.size(), 1);
-    EXPECT_TRUE(m_questions[0].startsWith(QStringLiteral("HTML Editor: This doesn't look like an HTML file")));
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_boxes, m_opener, m_hooks));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(
+        m_boxes.boxes()[0].startsWith(QStringLiteral("question:HTML Editor|This doesn't look like an HTML file")));
     EXPECT_EQ(SeenLines(),
         (QStringList { QStringLiteral("<body>"), QStringLiteral("<p>"), QStringLiteral("Plain help"),
             QStringLiteral("</p>"), QStringLiteral("</body>") }));
@@ -228,10 +228,10 @@ TEST_F(DefinitionTextEditingTest, ARegisteredHtmlEditorMayGetTheTextWrappedInHtm
     EXPECT_EQ(arguments[0], QStringLiteral("1"));
     EXPECT_EQ(QFileInfo(arguments[1]).fileName(), QStringLiteral("KOR-Tmp.htm"));
 
-    m_questions.clear();
+    m_boxes.Clear();
     m_edit.setPlainText(QStringLiteral("<BODY>already</BODY>"));
-    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_hooks));
-    EXPECT_TRUE(m_questions.isEmpty());
+    ASSERT_TRUE(EditWithHtmlEditor(&m_edit, true, m_boxes, m_opener, m_hooks));
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
     EXPECT_EQ(SeenLines(), QStringList { QStringLiteral("<BODY>already</BODY>") });
     ASSERT_TRUE(user.deleteKey("SOFTWARE").isOk());
 }
@@ -268,7 +268,7 @@ TEST_F(DefinitionTextEditingTest, ALauncherKeepsTheWorkingFileUntilTheUserSaysTh
             QTest::mouseClick(button, Qt::LeftButton);
         });
         press.start(10);
-        EXPECT_EQ(EditWithHtmlEditor(&m_edit, false, m_hooks), c.result) << c.button;
+        EXPECT_EQ(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks), c.result) << c.button;
         EXPECT_TRUE(fileKept) << c.button;
         EXPECT_EQ(m_edit.toPlainText(), c.text) << c.button;
         EXPECT_EQ(QFileInfo::exists(workingFile.GetFileName()), !c.result) << c.button;
@@ -284,16 +284,21 @@ TEST_F(DefinitionTextEditingTest, StoppingTheWaitLeavesTheTextAsItWas)
         return false;
     };
     m_edit.setPlainText(QStringLiteral("kept"));
-    EXPECT_FALSE(EditWithHtmlEditor(&m_edit, false, m_hooks));
+    EXPECT_FALSE(EditWithHtmlEditor(&m_edit, false, m_boxes, m_opener, m_hooks));
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("kept"));
 
     qputenv("VISUAL", "true");
     m_hooks = DefaultTextEditingHooks();
-    EXPECT_TRUE(EditInTempFile(&m_edit));
+    EXPECT_TRUE(EditInTempFile(&m_edit, m_opener));
     QStringList written;
     CTextFile temporary;
     ASSERT_TRUE(temporary.Read(written, false, true));
     EXPECT_EQ(written, QStringList { QStringLiteral("kept") });
+    // The editor is started and not waited for.
+    ASSERT_FALSE(m_opener.calls().isEmpty());
+    EXPECT_EQ(m_opener.calls().last().command.size(), 2);
+    EXPECT_EQ(m_opener.calls().last().command.last(), temporary.GetFileName());
+    EXPECT_FALSE(m_opener.calls().last().launched);
 }
 
 } // namespace definition_text_editing_test

@@ -7,6 +7,7 @@
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,10 @@ class IncludeFileDlgTest : public ::testing::Test {
 protected:
     void SetUp() override { m_session.SetUserName(QStringLiteral("ann")); }
 
-    CIncludeFileDlg::Context Context(AccessListEditor editor = {}) { return { m_session, m_boxes, std::move(editor) }; }
+    CIncludeFileDlg::Context Context(AccessListEditor editor = {})
+    {
+        return { m_session, m_boxes, m_opener, std::move(editor) };
+    }
     static QLineEdit* Title(const CIncludeFileDlg& dialog)
     {
         return dialog.findChild<QLineEdit*>(QStringLiteral("1064"));
@@ -37,6 +41,7 @@ protected:
     std::unique_ptr<connections::CAuthSvrClient> m_client = m_bed.MakeClient();
     test::FixedServices m_fixed;
     tw::test::RecordedBoxes m_boxes;
+    desktop::test::RecordedOpener m_opener;
     access::CSessionAccount m_session { m_fixed.Services(), *m_client, m_boxes };
 };
 

@@ -9,6 +9,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
 #include "console/ui/NumberedResources.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,8 +80,9 @@ protected:
     static bool Enabled(const Sheet& sheet, int id) { return Button(sheet, id)->isEnabled(); }
 
     tw::test::RecordedBoxes m_boxes;
+    desktop::test::RecordedOpener m_opener;
     access::CSessionAccount m_session { m_services, *m_client, m_boxes };
-    IntegrationClassContext m_context { m_session, m_boxes, {}, {} };
+    IntegrationClassContext m_context { m_session, m_boxes, m_opener, {}, {} };
 };
 
 TEST_F(IntegrationClassSheetTest, OkRefusesANameInUseExactlyAndBuildsTheResult)

@@ -4,8 +4,10 @@
 #include "console/definitions/DefinitionText.h"
 #include "console/definitions/OutsideEditor.h"
 #include "console/ui/EditorWaitDialog.h"
+#include "platform/desktop/DesktopOpener.h"
 
 #include "console/core/LogFunctions.h"
+#include "console/core/MessageBoxPresenter.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/TextFile.h"
 #include "console/ui/BusyState.h"
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 
@@ -29,11 +30,6 @@ QString chooseFileWithDialog(QWidget* parent, const QString& defaultPath, bool f
     const QString filter = QLatin1String(kTextFilter);
     return forSaving ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), defaultPath, filter)
                      : QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), defaultPath, filter);
-}
-
-bool askWithBox(QWidget* parent, const QString& title, const QString& text)
-{
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool waitWithDialog(QWidget* parent, QProcess& editor)
@@ -71,14 +67,16 @@ void insertStamp(QPlainTextEdit* edit, const QString& stamp)
 
 } // namespace
 
-bool RunOutsideEditor(QWidget* parent, const EditorCommand& command, const TextEditingHooks& hooks)
+bool RunOutsideEditor(
+    QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command, const TextEditingHooks& hooks)
 {
-    auto editor = std::make_unique<QProcess>();
-    editor->start(command.program, command.arguments);
-    if (!editor->waitForStarted()) {
-        LogError(QStringLiteral("Error starting %1 -").arg(command.program), editor->errorString());
+    Result<std::unique_ptr<QProcess>> launched = opener.Launch(QStringList { command.program } + command.arguments);
+    if (!launched) {
+        LogError(QStringLiteral("Error starting %1 -").arg(command.program),
+            QString::fromStdString(launched.status().message()));
         return false;
     }
+    std::unique_ptr<QProcess> editor = std::move(*launched);
     const bool ended = hooks.waitForEditor(parent, *editor);
     if (editor->state() != QProcess::NotRunning) {
         QProcess* running = editor.release();
@@ -89,7 +87,7 @@ bool RunOutsideEditor(QWidget* parent, const EditorCommand& command, const TextE
 
 TextEditingHooks DefaultTextEditingHooks()
 {
-    return { chooseFileWithDialog, askWithBox, waitWithDialog };
+    return { chooseFileWithDialog, waitWithDialog };
 }
 
 QStringList GetEditLines(const QPlainTextEdit* edit)
@@ -134,16 +132,23 @@ bool ExportEditToTextFile(QWidget* parent, QPlainTextEdit* edit, const QString& 
     return !path.isEmpty() && CTextFile(path).Write(GetEditLines(edit), true);
 }
 
-bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks& hooks)
+bool AskToConvertToHtml(MessageBoxPresenter& boxes)
+{
+    return boxes.ask(QStringLiteral("HTML Editor"),
+               QStringLiteral("This doesn't look like an HTML file - convert to HTML now?\n \n"
+                              "(You must review the formatting with HTML editor.)"),
+               {})
+        == BoxAnswer::Yes;
+}
+
+bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& boxes, desktop::DesktopOpener& opener,
+    const TextEditingHooks& hooks)
 {
     const ui::CBusyCursor busy;
     QWidget* parent = edit->window();
     const QString text = edit->toPlainText();
     const QString htmlEditor = html ? RegisteredHtmlEditor() : QString();
-    const bool convert = !htmlEditor.isEmpty() && !CountsAsHtml(text)
-        && hooks.askYesNo(parent, QStringLiteral("HTML Editor"),
-            QStringLiteral("This doesn't look like an HTML file - convert to HTML now?\n \n"
-                           "(You must review the formatting with HTML editor.)"));
+    const bool convert = !htmlEditor.isEmpty() && !CountsAsHtml(text) && AskToConvertToHtml(boxes);
 
     CTextFile workingFile(htmlEditor.isEmpty() ? QString() : htmlWorkingFile());
     QStringList lines = html && text.isEmpty() ? HtmlSkeleton() : GetEditLines(edit);
@@ -155,20 +160,20 @@ bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks&
     const EditorCommand command = htmlEditor.isEmpty() ? TextEditorCommand(workingFile.GetFileName())
                                                        : EditorCommand { htmlEditor, { workingFile.GetFileName() } };
     QStringList edited;
-    if (!RunOutsideEditor(parent, command, hooks) || !workingFile.Read(edited, true, true))
+    if (!RunOutsideEditor(parent, opener, command, hooks) || !workingFile.Read(edited, true, true))
         return false;
     workingFile.Delete();
     SetEditLines(edit, edited);
     return true;
 }
 
-bool EditInTempFile(QPlainTextEdit* edit)
+bool EditInTempFile(QPlainTextEdit* edit, desktop::DesktopOpener& opener)
 {
     CTextFile workingFile;
     if (!workingFile.Write(GetEditLines(edit), true))
         return false;
     const EditorCommand command = TextEditorCommand(workingFile.GetFileName());
-    if (!QProcess::startDetached(command.program, command.arguments))
+    if (!opener.Start(QStringList { command.program } + command.arguments, {}))
         LogError(QStringLiteral("Error starting %1 -").arg(command.program),
             QStringLiteral("The editor could not be started."));
     return true;

@@ -11,7 +11,7 @@
 // private temporary folder.
 //
 // What asks the user is a hook, so tests and callers can answer: the file
-// dialogs, the yes/no question and the wait for an outside editor (which
+// dialogs and the wait for an outside editor (which
 // always has a Cancel: stopping the wait counts as a failed edit and
 // leaves the editor running; console/ui/EditorWaitDialog.h). UI thread only.
 
@@ -24,6 +24,13 @@ class QPlainTextEdit;
 class QProcess;
 class QWidget;
 
+namespace tw {
+class MessageBoxPresenter;
+}
+namespace tw::desktop {
+class DesktopOpener;
+}
+
 namespace tw::definitions {
 
 class CDefinitionServices;
@@ -33,19 +40,18 @@ struct TextEditingHooks {
     // A text file to open (forSaving false) or to save to (the dialog asks
     // before overwriting); empty when cancelled.
     std::function<QString(QWidget* parent, const QString& defaultPath, bool forSaving)> chooseFile;
-    // True for Yes.
-    std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
     // Waits until the editing is over (true) or the user stopped waiting (false).
     std::function<bool(QWidget* parent, QProcess& editor)> waitForEditor;
 };
 
-// File dialogs, a question box and the editor wait window.
+// File dialogs and the editor wait window.
 TextEditingHooks DefaultTextEditingHooks();
 
-// Starts the editor (its program and arguments, never through a shell) and
-// waits for the editing with the hook; false when it does not start (logged)
-// or the user stopped waiting, which leaves the editor running.
-bool RunOutsideEditor(QWidget* parent, const EditorCommand& command, const TextEditingHooks& hooks);
+// Starts the editor (its program and arguments) with the opener and waits
+// for the editing with the hook; false when it does not start (logged) or
+// the user stopped waiting, which leaves the editor running.
+bool RunOutsideEditor(
+    QWidget* parent, desktop::DesktopOpener& opener, const EditorCommand& command, const TextEditingHooks& hooks);
 
 QStringList GetEditLines(const QPlainTextEdit* edit);
 void SetEditLines(QPlainTextEdit* edit, const QStringList& lines);
@@ -72,10 +78,15 @@ bool ExportEditToTextFile(QWidget* parent, QPlainTextEdit* edit, const QString& 
 // deleted only when the editing is over: for an editor command that returns
 // at once (such as "xdg-open" handing the file to another program) that is
 // when the user presses Done in the wait window.
-bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, const TextEditingHooks& hooks = DefaultTextEditingHooks());
+bool EditWithHtmlEditor(QPlainTextEdit* edit, bool html, MessageBoxPresenter& boxes, desktop::DesktopOpener& opener,
+    const TextEditingHooks& hooks = DefaultTextEditingHooks());
+
+// Asks whether a text that does not look like HTML is to be wrapped in HTML
+// before the HTML editor gets it; true for Yes.
+bool AskToConvertToHtml(MessageBoxPresenter& boxes);
 // Writes the text to "KOR Tmp.txt" and opens it in the text editor without
 // waiting; true when the file was written.
-bool EditInTempFile(QPlainTextEdit* edit);
+bool EditInTempFile(QPlainTextEdit* edit, desktop::DesktopOpener& opener);
 
 // Appends "Created %s by %s" / "Modified %s by %s" (now, the logged-on
 // user): as the text of an empty edit, else after an empty line.

@@ -77,10 +77,11 @@ CIncludeFileDlg::CIncludeFileDlg(QWidget* parent, const QString& title, const QS
     connect(m_titleEdit, &QLineEdit::textChanged, this, &CIncludeFileDlg::UpdateOk);
     connect(m_ok, &QPushButton::clicked, this, &CIncludeFileDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CIncludeFileDlg::reject);
-    connect(
-        m_editText, &QPushButton::clicked, this, [this] { EditWithHtmlEditor(m_text, false, m_context.editingHooks); });
-    connect(
-        m_editHtml, &QPushButton::clicked, this, [this] { EditWithHtmlEditor(m_text, true, m_context.editingHooks); });
+    connect(m_editText, &QPushButton::clicked, this, [this] {
+        EditWithHtmlEditor(m_text, false, m_context.messageBoxes, m_context.opener, m_context.editingHooks);
+    });
+    connect(m_editHtml, &QPushButton::clicked, this,
+        [this] { EditWithHtmlEditor(m_text, true, m_context.messageBoxes, m_context.opener, m_context.editingHooks); });
     connect(m_accessButton, &QPushButton::clicked, this,
         [this] { EditAccessList(this, m_accessList, m_context.accessEditor); });
 }

@@ -55,6 +55,7 @@ public:
     struct Context {
         const access::CSessionAccount& session;
         MessageBoxPresenter& messageBoxes;
+        desktop::DesktopOpener& opener; // the outside editors
         // The access-control list dialog; none keeps the access button off.
         AccessListEditor accessEditor;
         TextEditingHooks editingHooks = DefaultTextEditingHooks();

@@ -33,7 +33,9 @@ void ConnectCodeCommands(ui::CommandMap& commands, QWidget* page, QPlainTextEdit
                 work();
         });
     };
-    run(kOutsideEditor, [edit, &context] { EditWithHtmlEditor(edit, false, context.editingHooks); });
+    run(kOutsideEditor, [edit, &context] {
+        EditWithHtmlEditor(edit, false, context.messageBoxes, context.opener, context.editingHooks);
+    });
     run(kExport, [page, edit, &context, exportTitle] {
         if (context.exportText)
             context.exportText(page, exportTitle(), GetEditLines(edit));

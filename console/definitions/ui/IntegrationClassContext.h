@@ -29,9 +29,10 @@ namespace tw::definitions {
 using TextExporter = std::function<void(QWidget* parent, const QString& title, const QStringList& lines)>;
 
 struct IntegrationClassContext {
-    // Both must outlive the sheet.
+    // The three must outlive the sheet.
     const access::CSessionAccount& session;
     MessageBoxPresenter& messageBoxes;
+    desktop::DesktopOpener& opener; // the outside editor
     AccessListEditor accessEditor;
     TextExporter exportText;
     TextEditingHooks editingHooks = DefaultTextEditingHooks();

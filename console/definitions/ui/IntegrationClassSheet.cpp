@@ -7,7 +7,7 @@ namespace tw::definitions {
 
 CIntegrationClassSheet::CIntegrationClassSheet(QWidget* parent, const CIntegrationClass& integrationClass, bool isNew,
     const QStringList& existingNames, const IntegrationClassContext& context)
-    : CBaseWizardDialog(parent, nullptr, nullptr)
+    : CBaseWizardDialog(parent, context.messageBoxes, nullptr, nullptr)
     , m_context(context)
     , m_class(integrationClass)
     , m_result(integrationClass)

@@ -6,9 +6,11 @@
 
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "console/core/tests/RecordedBoxes.h"
 #include "console/settings/CPrefs.h"
 #include "console/ui/CBaseDialog.h"
 #include "console/ui/EditorWaitDialog.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include "platform/registry/Registry.h"
 #include "testing/EnvironmentOverride.h"
@@ -48,10 +50,7 @@ protected:
         m_environment.unset("EDITOR");
         // No desktop handler for text/html unless a test says otherwise.
         Script(QStringLiteral("xdg-mime"), "exit 0\n");
-        m_hooks.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
-            m_questions << title + QStringLiteral(": ") + text;
-            return m_answerYes;
-        };
+        m_boxes.AnswerEvery(BoxAnswer::Yes);
         m_hooks.waitForEditor = [](QWidget*, QProcess& editor) {
             editor.waitForFinished(-1);
             return true;
@@ -115,8 +114,8 @@ protected:
     ServiceRootRegistration m_root { { .programFolders = &m_programFolders } };
     settings::CPrefs m_prefs;
     definitions::TextEditingHooks m_hooks = definitions::DefaultTextEditingHooks();
-    QStringList m_questions;
-    bool m_answerYes = true;
+    tw::test::RecordedBoxes m_boxes;
+    desktop::test::RecordedOpener m_opener;
 };
 
 TEST_F(CExternalEditTest, TheTextEditorGetsItsArgumentsAndThePathAndUtf8Survives)
@@ -125,7 +124,7 @@ TEST_F(CExternalEditTest, TheTextEditorGetsItsArgumentsAndThePathAndUtf8Survives
         = RecordingEditor(QStringLiteral("edit 'it'"), "printf '\\r\\nadded \\342\\202\\254' >> \"$f\"\n");
     m_prefs.SetText(settings::kTextEditor, Quoted(editor) + QStringLiteral(" --wait \"two words\""));
     const QStringList lines { QStringLiteral("Gr\u00f6\u00dfe \u20ac \u6f22\u5b57"), QStringLiteral("second") };
-    CExternalEdit edit(lines, false, m_prefs, nullptr, m_hooks);
+    CExternalEdit edit(lines, false, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
     ASSERT_TRUE(edit.Run());
     EXPECT_TRUE(edit.IsChanged());
     EXPECT_EQ(edit.GetLines(), (QStringList { lines[0], lines[1], QStringLiteral("added \u20ac") }));
@@ -136,7 +135,7 @@ TEST_F(CExternalEditTest, TheTextEditorGetsItsArgumentsAndThePathAndUtf8Survives
     EXPECT_EQ(Seen(), lines.join(QStringLiteral("\r\n")));
     EXPECT_EQ(QString::fromUtf8(readAll(Path(QStringLiteral("program")))), editor);
     EXPECT_FALSE(QFileInfo::exists(file)) << "read back and deleted";
-    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
 TEST_F(CExternalEditTest, OnlyAChangedFileIsReadBackAndTouchingCounts)
@@ -153,7 +152,7 @@ TEST_F(CExternalEditTest, OnlyAChangedFileIsReadBackAndTouchingCounts)
     for (const auto& c : cases) {
         m_prefs.SetText(settings::kTextEditor, Quoted(RecordingEditor(QStringLiteral("editor"), c.edit)));
         QStringList lines { QStringLiteral("keep me") };
-        CExternalEdit edit(lines, false, m_prefs, nullptr, m_hooks);
+        CExternalEdit edit(lines, false, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
         EXPECT_EQ(edit.Run(), c.changed) << c.name;
         EXPECT_EQ(edit.GetLines(), lines) << c.name;
         EXPECT_EQ(QFileInfo::exists(WorkingFile("KOR Tmp.txt")), !c.changed) << c.name;
@@ -166,12 +165,12 @@ TEST_F(CExternalEditTest, TheRegisteredHtmlEditorMayGetTheTextWrappedInHtml)
     RegisterHtmlEditor(Quoted(editor) + QStringLiteral(" -n"));
     const QString file = WorkingFile("KOR-Tmp.htm");
 
-    m_answerYes = true;
+    m_boxes.AnswerEvery(BoxAnswer::Yes);
     QStringList lines { QStringLiteral("Plain text") };
-    ASSERT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, nullptr, m_hooks));
-    ASSERT_EQ(m_questions.size(), 1);
-    EXPECT_EQ(m_questions[0],
-        QStringLiteral("HTML Editor: This doesn't look like an HTML file - convert to HTML now?\n \n"
+    ASSERT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks));
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_EQ(m_boxes.boxes()[0],
+        QStringLiteral("question:HTML Editor|This doesn't look like an HTML file - convert to HTML now?\n \n"
                        "(You must review the formatting with HTML editor.)"));
     EXPECT_EQ(Seen(), QStringLiteral("<body>\r\n<p>\r\nPlain text\r\n</p>\r\n</body>"));
     EXPECT_EQ(Arguments(), (QStringList { QStringLiteral("2"), QStringLiteral("-n"), file }));
@@ -188,13 +187,13 @@ TEST_F(CExternalEditTest, TheRegisteredHtmlEditorMayGetTheTextWrappedInHtml)
         { { QStringLiteral("<HTML><Body>x") }, QStringLiteral("<HTML><Body>x"), 0 },
         { {}, QStringLiteral("<body>\r\n<p>Text goes here...</p>\r\n</body>"), 0 },
     };
-    m_answerYes = false;
+    m_boxes.AnswerEvery(BoxAnswer::No);
     for (const auto& c : cases) {
-        m_questions.clear();
-        CExternalEdit edit(c.lines, true, m_prefs, nullptr, m_hooks);
+        m_boxes.Clear();
+        CExternalEdit edit(c.lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
         EXPECT_TRUE(edit.Run());
         EXPECT_EQ(Seen(), c.seen);
-        EXPECT_EQ(m_questions.size(), c.questions);
+        EXPECT_EQ(m_boxes.boxes().size(), c.questions);
     }
 }
 
@@ -202,12 +201,12 @@ TEST_F(CExternalEditTest, WithoutARegisteredEditorTheDesktopsHtmlHandlerOrTheTex
 {
     m_prefs.SetText(settings::kTextEditor, Quoted(RecordingEditor(QStringLiteral("text editor"), "touch \"$f\"\n")));
     QStringList lines { QStringLiteral("<body>x</body>") };
-    EXPECT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, nullptr, m_hooks));
+    EXPECT_TRUE(EditLinesInHtmlEditor(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks));
     EXPECT_EQ(QFileInfo(Arguments().last()).fileName(), QStringLiteral("KOR Tmp.txt"));
 
     Script(QStringLiteral("xdg-mime"), "echo browser.desktop\n");
     RecordingEditor(QStringLiteral("xdg-open"), "touch \"$f\"\n");
-    CExternalEdit edit(lines, true, m_prefs, nullptr, m_hooks);
+    CExternalEdit edit(lines, true, m_prefs, m_boxes, m_opener, nullptr, m_hooks);
     EXPECT_TRUE(edit.Run());
     EXPECT_EQ(Arguments(), (QStringList { QStringLiteral("1"), WorkingFile("KOR-Tmp.htm") }));
 }
@@ -233,7 +232,7 @@ TEST_F(CExternalEditTest, CancelEndsTheWaitAndLeavesTheLines)
     });
     press.start(10);
     QStringList lines { QStringLiteral("original") };
-    EXPECT_FALSE(EditLinesInTextEditor(lines, QStringLiteral("name"), m_prefs, nullptr, m_hooks));
+    EXPECT_FALSE(EditLinesInTextEditor(lines, QStringLiteral("name"), m_prefs, m_boxes, m_opener, nullptr, m_hooks));
     EXPECT_EQ(lines, QStringList { QStringLiteral("original") });
     EXPECT_TRUE(QFileInfo::exists(WorkingFile("KOR Tmp.txt"))) << "the editor still has it";
 

@@ -13,6 +13,7 @@
 #include "console/settings/CPrefs.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
+#include "platform/desktop/ProcessOpener.h"
 #include "platform/mail/XdgEmailClient.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/RecordingProgram.h"
@@ -276,7 +277,8 @@ TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
     const testsupport::RecordingProgram mailer(folder, environment, "xdg-email");
     CProgramFolders folders;
     const ServiceRootRegistration root({ .programFolders = &folders });
-    mail::XdgEmailClient mail;
+    desktop::ProcessOpener opener;
+    mail::XdgEmailClient mail { opener };
 
     show(entry(kLogErrors, kStatusError, u"failed"_s, { u"why"_s }));
     view().SelectTab(CLogfileView::ErrorsTab);

@@ -4,6 +4,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/tests/RecordedBoxes.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace temporary_pages_test {
@@ -63,7 +65,8 @@ protected:
     testsupport::EnvironmentOverride environment;
     CProgramFolders folders;
     test::RecordedBoxes boxes;
-    ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes } };
+    desktop::test::RecordedOpener opener;
+    ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes, .desktopOpener = &opener } };
 };
 
 TEST_F(TemporaryPagesTest, PagesUseTheFirstNameThatCanBeWritten)
@@ -96,6 +99,26 @@ TEST_F(TemporaryPagesTest, FileNamesWithBlanksAndQuotesStayOneArgument)
     folder.write(name, "<p>page</p>");
     EXPECT_TRUE(ShellOpenFile(nullptr, QString::fromStdString(folder.file(name))));
     EXPECT_EQ(opened(), QStringList { QString::fromStdString(folder.file(name)) });
+    using Call = desktop::test::RecordedOpener::Call;
+    EXPECT_EQ(
+        opener.calls(), (QList<Call> { { { u"xdg-open"_s, QString::fromStdString(folder.file(name)) }, {}, true } }));
+}
+
+TEST_F(TemporaryPagesTest, AnOpenerThatCannotStartIsExplained)
+{
+    folder.write("page.htm", "<p>page</p>");
+    const QString page = QString::fromStdString(folder.file("page.htm"));
+    opener.FailNext(ENOENT);
+    EXPECT_FALSE(ShellOpenFile(nullptr, page));
+    {
+        // Nothing registered to start programs with.
+        const ServiceRootRegistration bare { { .programFolders = &folders, .messageBoxes = &boxes } };
+        EXPECT_FALSE(ShellOpenFile(nullptr, page));
+    }
+    const QString box = u"error:Error|Error displaying \""_s + page
+        + u"\" -\n \nThere is no application associated with the given file name extension. This error will also "
+          u"be returned if you attempt to print a file that is not printable."_s;
+    EXPECT_EQ(boxes.boxes(), (QStringList { box, box }));
 }
 
 TEST_F(TemporaryPagesTest, FailuresAreExplainedInPlainWords)

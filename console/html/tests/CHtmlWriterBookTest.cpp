@@ -5,7 +5,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 
-#include "testing/EnvironmentOverride.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -142,16 +142,15 @@ TEST_F(CHtmlWriterBookTest, ASecondBookReplacesTheFirst)
 }
 
 // Show writes "KOR Tmp.htm" in the private temporary folder and hands it to
-// the desktop's opener: a recording script on PATH.
+// xdg-open through the desktop opener.
 TEST_F(CHtmlWriterBookTest, ShowWritesThePageAndCallsTheOpener)
 {
-    tw::testsupport::EnvironmentOverride environment;
-    const tw::testsupport::RecordingProgram opener(files.folder, environment);
-
+    tw::desktop::test::RecordedOpener opener;
     CHtmlWriter writer(files.context);
     writer.AddHeading(1, u"Shown"_s);
-    writer.BuildPage(true, { u"<html>"_s, u"<BODY>"_s, u"<p>other</p>"_s, u"</BODY>"_s, u"<body>"_s, u"late"_s });
-    EXPECT_EQ(tw::html::test::recordedArguments(opener), QStringList { files.path("tmp/KOR Tmp.htm") });
+    writer.BuildPage(
+        opener, true, { u"<html>"_s, u"<BODY>"_s, u"<p>other</p>"_s, u"</BODY>"_s, u"<body>"_s, u"late"_s });
+    EXPECT_EQ(opener.commands(), (QList<QStringList> { { u"xdg-open"_s, files.path("tmp/KOR Tmp.htm") } }));
 
     const QStringList page = files.lines("tmp/KOR Tmp.htm");
     const qsizetype head = page.indexOf(u"</head>"_s);

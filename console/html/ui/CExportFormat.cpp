@@ -16,6 +16,7 @@
 #include "console/ui/CTreeTextOutline.h"
 #include "console/ui/SysColor.h"
 
+#include "platform/desktop/DesktopOpener.h"
 #include "platform/mail/MailClient.h"
 
 #include <QButtonGroup>
@@ -25,11 +26,8 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <cerrno>
 
 namespace tw::html {
 
@@ -283,21 +281,12 @@ void CExportFormat::OpenResult()
     m_strSelection = item->text();
 
     const QStringList command = m_services.applications.At(item->data(Qt::UserRole).toInt()).command;
-    int error = ENOENT;
-    if (!command.isEmpty()) {
-        QProcess application;
-        application.setProgram(command.first());
-        application.setArguments(command.mid(1));
-        application.setWorkingDirectory(m_services.folders.GetTempFolder());
-        application.setStandardInputFile(QProcess::nullDevice());
-        errno = 0;
-        error = application.startDetached() ? 0 : (errno != 0 ? errno : ENOENT);
-    }
+    const Status started = m_services.opener.Start(command, m_services.folders.GetTempFolder());
     const QString title = QStringLiteral("Displaying %1...").arg(target);
-    if (error == 0)
+    if (started)
         LogLines(title, command, 3, 0);
     else
-        LogError(title, QStringList(command) << SystemErrorText(error));
+        LogError(title, QStringList(command) << SystemErrorText(started.code()));
 
     m_services.settings.SetString(QLatin1StringView(kSelectionKey), m_strSelection);
     if (!m_formatFixed)

@@ -9,6 +9,9 @@ class CProgramFolders;
 class SettingsStore;
 }
 
+namespace tw::desktop {
+class DesktopOpener;
+}
 namespace tw::mail {
 class MailClient;
 }
@@ -25,6 +28,7 @@ struct ExportServices {
     mail::MailClient& mail; // E-Mail
     const DisplayIconLookup& icons; // "#BMP(" cells
     definitions::TextEditingHooks saveHooks; // the file dialog of Save
+    desktop::DesktopOpener& opener; // Display
 };
 
 } // namespace tw::html

@@ -2,6 +2,7 @@
 #include "console/links/tests/KorLinkTestBed.h"
 
 #include "console/messages/MessageRegistry.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QDir>
 
@@ -106,12 +107,19 @@ TEST_F(KorLinkCommandsTest, TheDialogsUntilTheManagersAreBuiltAnswerCancel)
 {
     ASSERT_TRUE(LogOnAs(QStringLiteral("admin")));
     ChangeStoredProfile();
-    PendingKorLinkDialogs pending;
+    desktop::test::RecordedOpener opener;
+    PendingKorLinkDialogs pending(opener);
     KorLinkCommands commands({ m_session, m_boxes, pending, m_libraries, &m_mainWindow, m_html.context });
     for (const char* link : { "agents", "profiles", "tokens", "users", "favorites", "releasenotes" })
         commands.Run(QString::fromLatin1(link));
     EXPECT_TRUE(m_session.HasPrivilege(Privilege::DefineServers)) << "no reload after Cancel";
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    EXPECT_TRUE(opener.calls().isEmpty());
+
+    // A help page goes to the browser.
+    pending.ShowHelpPage(QStringLiteral("Help"), QStringLiteral("/tmp/help page.htm"));
+    EXPECT_EQ(opener.commands(),
+        (QList<QStringList> { { QStringLiteral("xdg-open"), QStringLiteral("/tmp/help page.htm") } }));
 }
 
 TEST_F(KorLinkCommandsTest, TheCreateCustomParameterCarriesMappingPlusOneAndIndex)

@@ -26,6 +26,7 @@
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/scripts/IncludeResolver.h"
+#include "platform/desktop/ProcessOpener.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -171,7 +172,10 @@ protected:
 
     tw::test::RecordedBoxes m_boxes;
     CProgramFolders m_folders;
-    ServiceRootRegistration m_root { { .programFolders = &m_folders, .messageBoxes = &m_boxes } };
+    desktop::ProcessOpener m_desktopOpener;
+    ServiceRootRegistration m_root {
+        { .programFolders = &m_folders, .messageBoxes = &m_boxes, .desktopOpener = &m_desktopOpener }
+    };
     access::CSessionAccount m_session { m_services, *m_client, m_boxes };
     definitions::CIncludeFiles m_files { m_services };
     scripts::CIncludeResolver m_resolver { m_files };

@@ -3,7 +3,13 @@
 
 #include "console/settings/tests/LocalSettings.h"
 
+#include "console/core/tests/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tw::settings {
 namespace settings_store_test {
@@ -267,6 +273,57 @@ TEST(SettingsStoreRoutingTest, TheCentralFlagAndTheLocalOnlyFlagChooseTheBackend
     EXPECT_FALSE(global.IsLocalOnly());
     EXPECT_EQ(global.GetInt(QStringLiteral("Where"), 0), 2);
     EXPECT_EQ(*registry.getDword(kInitialKey, "Where"), 1u);
+}
+
+// Every ".key" file under `root` that holds a value named `valueName`.
+std::vector<std::filesystem::path> keyFilesHolding(const std::string& root, const std::string& valueName)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (item.path().filename() != ".key")
+            continue;
+        std::ifstream file(item.path());
+        const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        if (text.find(" " + valueName + " ") != std::string::npos)
+            found.push_back(item.path());
+    }
+    return found;
+}
+
+TEST(SettingsStoreFailureTest, AFailedLocalWriteLogsOneErrorAndLaterWritesGoOn)
+{
+    test::LocalSettings settings;
+    tw::test::LogCapture log;
+    settings.state.SetRegistryUser(QStringLiteral("Alice"));
+    settings.store.SetInt(QStringLiteral("Before"), 1);
+    const auto keyFiles = keyFilesHolding(settings.registry.userRoot(), "Before");
+    ASSERT_EQ(keyFiles.size(), 1u);
+    EXPECT_TRUE(log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle)).empty());
+
+    // A folder where the key's file belongs: the file can no longer be replaced.
+    std::filesystem::remove(keyFiles[0]);
+    std::filesystem::create_directory(keyFiles[0]);
+    settings.store.SetInt(QStringLiteral("Lost"), 2);
+    const auto entries = log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0]->GetLines().at(0).startsWith(QStringLiteral("\"Lost\" - ")))
+        << entries[0]->GetLines().at(0).toStdString();
+
+    settings.store.SetString(QStringLiteral("Text"), QStringLiteral("x"));
+    EXPECT_EQ(log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle)).size(), 2u);
+}
+
+TEST(SettingsStoreFailureTest, AnIntegerTheServerDidNotTakeLogsOneError)
+{
+    // Central storage without a connection: every request fails.
+    test::LocalSettings settings;
+    tw::test::LogCapture log;
+    settings.state.SetRegistryUser(QStringLiteral("Alice"));
+    settings.state.SetCentralStorage(true);
+    settings.store.SetInt(QStringLiteral("Count"), 7);
+    const auto entries = log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetLines().at(0), QStringLiteral("\"Count\" was not stored on the authorization server."));
 }
 
 } // namespace settings_store_test

@@ -511,17 +511,16 @@ TEST_F(CMainFrameTest, TheDefaultAccountWarningAsksOnlyForADefaultAccountAndPass
         if (row.unattended)
             m_commandLine.Parse(QStringLiteral("console -auto=options.txt"));
         const auto frame = MakeFrame();
-        QStringList asked;
-        frame->SetQuestion([&](QWidget*, const QString& title, const QString& text) {
-            asked << title + u'|' + text;
-            return false;
-        });
+        m_boxes = {};
+        if (row.asked)
+            m_boxes.Answer({ BoxAnswer::No });
         frame->CheckDefaultAccount();
-        EXPECT_EQ(asked.size(), row.asked ? 1 : 0) << row.user << " " << row.password;
+        EXPECT_EQ(m_boxes.boxes().size(), row.asked ? 1 : 0) << row.user << " " << row.password;
         if (row.asked) {
-            EXPECT_EQ(asked.value(0),
-                QStringLiteral("Security Warning|You are using a default KOR account and password. It is\n"
+            EXPECT_EQ(m_boxes.boxes().value(0),
+                QStringLiteral("question:Security Warning|You are using a default KOR account and password. It is\n"
                                "recommended that you now change your password.\n\nChange password ?"));
+            EXPECT_EQ(m_boxes.asked().at(0).icon, BoxButtons::Icon::Warning);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedEvents.h"
 #include "console/frame/CommandShortcuts.h"
+#include "console/frame/tests/SampleDocuments.h"
 #include "console/guiservices/CFadeWnd.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/html/ui/CExportFormat.h"
@@ -452,9 +453,10 @@ TEST_F(MainFrameStartTest, TheHiddenLogWindowComesBackByItsTabTheWindowMenuAltGA
     auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget());
     ASSERT_NE(child, nullptr);
     // Another document window in front, as the welcome page would be.
-    auto* other = new QWidget;
-    other->setWindowTitle(QStringLiteral("Other"));
-    ASSERT_NE(frame->OpenChild(other, WindowKind::Display), nullptr);
+    const auto opened = frame->OpenDocument<sample_documents::SampleDisplay>(
+        WindowKind::Display, QStringLiteral("Other"), QStringLiteral("Other"));
+    ASSERT_TRUE(opened.isOk());
+    QWidget* other = *opened;
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     const auto shown

@@ -1,4 +1,6 @@
 #include "console/shell/SingleInstance.h"
+#include "console/core/VersionInfo.h"
+#include "console/core/tests/RecordedBoxes.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstanceApp.h"
 
@@ -57,45 +59,41 @@ protected:
 TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstUnlessAllowedOrAgreed)
 {
     CSingleInstanceApp first(folder(), path("console"));
-    ASSERT_TRUE(first.CheckSingleInstance(false, true, {}));
+    ASSERT_TRUE(first.CheckSingleInstance(false, nullptr));
     EXPECT_TRUE(first.HoldsInstance());
     int raised = 0;
     first.ListenForRaise([&raised] { ++raised; });
 
+    test::RecordedBoxes boxes;
     CSingleInstanceApp allowed(folder(), path("console"));
-    EXPECT_TRUE(allowed.CheckSingleInstance(true, true, [](const QString&) -> bool {
-        ADD_FAILURE() << "no question with -m";
-        return false;
-    }));
+    EXPECT_TRUE(allowed.CheckSingleInstance(true, &boxes));
     EXPECT_FALSE(allowed.HoldsInstance());
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << "no question with -m";
 
-    QStringList questions;
-    const auto answer = [&questions](bool yes) {
-        return [&questions, yes](const QString& text) {
-            questions.append(text);
-            return yes;
-        };
-    };
+    boxes.Answer({ BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::No });
     CSingleInstanceApp agreed(folder(), path("console"));
-    EXPECT_TRUE(agreed.CheckSingleInstance(false, true, answer(true)));
-    EXPECT_EQ(
-        questions, QStringList { QStringLiteral("This program is already running.\n \nStart another instance ?") });
+    EXPECT_TRUE(agreed.CheckSingleInstance(false, &boxes));
+    const QString question = QStringLiteral("question:") + CVersionInfo().GetTitleText()
+        + QStringLiteral("|This program is already running.\n \nStart another instance ?");
+    EXPECT_EQ(boxes.boxes(), QStringList { question });
+    EXPECT_EQ(boxes.asked().at(0).icon, BoxButtons::Icon::Information);
     EXPECT_EQ(raised, 0);
 
     CSingleInstanceApp refused(folder(), path("console"));
-    EXPECT_FALSE(refused.CheckSingleInstance(false, true, answer(false)));
+    EXPECT_FALSE(refused.CheckSingleInstance(false, &boxes));
     EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, kWaitMs));
 
     CSingleInstanceApp silent(folder(), path("console"));
-    EXPECT_FALSE(silent.CheckSingleInstance(false, false, answer(true)));
+    EXPECT_FALSE(silent.CheckSingleInstance(false, nullptr));
     EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 2; }, kWaitMs));
-    EXPECT_EQ(questions.size(), 2) << "no question when asking is not allowed";
+    EXPECT_EQ(boxes.boxes().size(), 2) << "no question when asking is not allowed";
 
     first.ReleaseInstanceMutex();
     EXPECT_FALSE(QFile::exists(first.SocketPath()));
     CSingleInstanceApp next(folder(), path("console"));
-    EXPECT_TRUE(next.CheckSingleInstance(false, true, answer(false)));
+    EXPECT_TRUE(next.CheckSingleInstance(false, &boxes));
     EXPECT_TRUE(next.HoldsInstance());
+    EXPECT_EQ(boxes.unused().size(), 1) << "no question while no other console runs";
 }
 
 TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)
@@ -124,7 +122,7 @@ TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)
 TEST_F(SingleInstanceTest, ANewUserRestartStartsTheConsoleWithMultipleAllowed)
 {
     CSingleInstanceApp app(folder(), recordingProgram());
-    ASSERT_TRUE(app.CheckSingleInstance(false, true, {}));
+    ASSERT_TRUE(app.CheckSingleInstance(false, nullptr));
     EXPECT_FALSE(app.RestartIfRequested()) << "no restart asked for";
     EXPECT_FALSE(app.HoldsInstance());
 

@@ -1,5 +1,6 @@
 #include "console/shell/ui/UnattendedOperationDlg.h"
 
+#include "console/core/MessageBoxPresenter.h"
 #include "console/shell/UnattendedOptions.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/FakeServiceControl.h"
@@ -14,11 +15,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -31,39 +30,32 @@ using Operation = service::FakeServiceControl::Operation;
 
 const QString kApplication = QStringLiteral("/opt/tarnwell/bin/TarnwellConsole");
 
-// The boxes of a test: each one is recorded as "<icon>:<title>|<text>" and
-// answered with the next queued button (Ok for boxes that have only Ok).
-class BoxAnswers {
+// The boxes of a test: each one is recorded as "<icon>:<title>|<text>" and a
+// question is answered with the next queued answer (No when none is queued).
+class BoxAnswers final : public MessageBoxPresenter {
 public:
-    BoxAnswers()
+    void showWarning(const QString& caption, const QString& text) override { record("warning", caption, text); }
+    void showError(const QString& caption, const QString& text) override { record("error", caption, text); }
+    void showInformation(const QString& caption, const QString& text) override { record("information", caption, text); }
+    BoxAnswer ask(const QString& caption, const QString& text, BoxButtons buttons) override
     {
-        m_watch.setInterval(5);
-        QObject::connect(&m_watch, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            const char* icon = box->icon() == QMessageBox::Critical ? "error"
-                : box->icon() == QMessageBox::Warning               ? "warning"
-                                                                    : "question";
-            m_boxes << QString::fromLatin1(icon) + u':' + box->windowTitle() + u'|' + box->text();
-            QMessageBox::StandardButton answer = QMessageBox::Ok;
-            if (!(box->standardButtons() & QMessageBox::Ok)) {
-                answer = m_answers.isEmpty() ? QMessageBox::No : m_answers.takeFirst();
-                m_defaults << (box->defaultButton() == box->button(QMessageBox::Yes));
-            }
-            box->button(answer)->click();
-        });
-        m_watch.start();
+        record(buttons.icon == BoxButtons::Icon::Warning ? "warning" : "question", caption, text);
+        m_defaults << (buttons.defaultAnswer == BoxAnswer::Yes);
+        return m_answers.isEmpty() ? BoxAnswer::No : m_answers.takeFirst();
     }
 
-    void Queue(QMessageBox::StandardButton answer) { m_answers << answer; }
+    void Queue(BoxAnswer answer) { m_answers << answer; }
     QStringList Take() { return std::exchange(m_boxes, {}); }
     // Whether each question had Yes as its default, in order.
     QList<bool> TakeDefaults() { return std::exchange(m_defaults, {}); }
 
 private:
-    QTimer m_watch;
-    QList<QMessageBox::StandardButton> m_answers;
+    void record(const char* icon, const QString& caption, const QString& text)
+    {
+        m_boxes << QString::fromLatin1(icon) + u':' + caption + u'|' + text;
+    }
+
+    QList<BoxAnswer> m_answers;
     QStringList m_boxes;
     QList<bool> m_defaults;
 };
@@ -79,7 +71,7 @@ protected:
     }
     std::unique_ptr<Dlg> open(bool becomeUser = false)
     {
-        auto dialog = std::make_unique<Dlg>(nullptr, nullptr, context(becomeUser));
+        auto dialog = std::make_unique<Dlg>(nullptr, nullptr, m_boxes, context(becomeUser));
         dialog->show();
         return dialog;
     }
@@ -112,7 +104,7 @@ protected:
     }
     void install(Dlg& dialog)
     {
-        m_boxes.Queue(QMessageBox::Yes);
+        m_boxes.Queue(BoxAnswer::Yes);
         click(dialog, Dlg::IDC_INSTALL);
         m_boxes.Take();
         m_boxes.TakeDefaults();
@@ -225,7 +217,7 @@ TEST_F(UnattendedOperationDlgTest, InstallRefusesEmptyValuesInOrder)
 
     UnattendedOperationContext noSessions = context();
     noSessions.sessions.clear();
-    Dlg dialog(nullptr, nullptr, noSessions);
+    Dlg dialog(nullptr, nullptr, m_boxes, noSessions);
     dialog.show();
     EXPECT_EQ(control<QComboBox>(dialog, Dlg::IDC_SESSION)->count(), 1);
     click(dialog, Dlg::IDC_INSTALL);
@@ -250,7 +242,7 @@ TEST_F(UnattendedOperationDlgTest, InstallAsksAndNoStops)
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral(
         "warning:Install|This KOR session was started using the Become User option.\nAs a result, the Password")));
     EXPECT_EQ(m_services.Find("KOR Autostart"), nullptr);
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*become, Dlg::IDC_INSTALL); // Yes, then No to the install question
     EXPECT_EQ(m_boxes.Take().size(), 2);
     EXPECT_EQ(m_services.Find("KOR Autostart"), nullptr);
@@ -387,7 +379,7 @@ TEST_F(UnattendedOperationDlgTest, StartAndStopFollowTheServiceState)
     EXPECT_EQ(m_boxes.TakeDefaults(), QList<bool> { true });
     EXPECT_FALSE(m_services.Find("KOR Autostart")->state.running);
 
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_START_TEST);
     EXPECT_EQ(heading(*dialog), QStringLiteral("Testing"));
     EXPECT_EQ(lines(*dialog),
@@ -399,7 +391,7 @@ TEST_F(UnattendedOperationDlgTest, StartAndStopFollowTheServiceState)
     m_boxes.Take();
     m_boxes.TakeDefaults();
 
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_START_TEST);
     EXPECT_EQ(m_boxes.Take(),
         QStringList {
@@ -414,7 +406,7 @@ TEST_F(UnattendedOperationDlgTest, StartAndStopFollowTheServiceState)
 TEST_F(UnattendedOperationDlgTest, StartAndStopFailuresShowABox)
 {
     const auto dialog = open();
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_START_TEST);
     EXPECT_EQ(lines(*dialog),
         QStringList { QStringLiteral("2 Service 'KOR Autostart' has NOT been opened - the service is not installed") });
@@ -423,7 +415,7 @@ TEST_F(UnattendedOperationDlgTest, StartAndStopFailuresShowABox)
     install(*dialog);
     m_boxes.Take();
     m_services.Fail(Operation::Start, Status::error("Access is denied.", 5));
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_START_TEST);
     EXPECT_EQ(lines(*dialog),
         (QStringList { QStringLiteral("0 Opened service"),
@@ -435,7 +427,7 @@ TEST_F(UnattendedOperationDlgTest, StartAndStopFailuresShowABox)
     m_services.ClearFailures();
     ASSERT_TRUE(m_services.Start("KOR Autostart"));
     m_services.Fail(Operation::Stop, Status::error("Access is denied.", 5));
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_START_TEST);
     EXPECT_EQ(lines(*dialog),
         (QStringList { QStringLiteral("0 Opened service"),
@@ -452,7 +444,7 @@ TEST_F(UnattendedOperationDlgTest, DeinstallAsksThenRemovesInOrder)
         QStringList { QStringLiteral("question:Deinstall|Really deinstall service 'KOR Autostart' ?") });
     EXPECT_EQ(m_boxes.TakeDefaults(), QList<bool> { false });
 
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_DEINSTALL);
     EXPECT_EQ(heading(*dialog), QStringLiteral("Deinstalling"));
     EXPECT_EQ(lines(*dialog),
@@ -461,7 +453,7 @@ TEST_F(UnattendedOperationDlgTest, DeinstallAsksThenRemovesInOrder)
 
     install(*dialog);
     ASSERT_TRUE(m_services.Start("KOR Autostart"));
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_DEINSTALL);
     EXPECT_EQ(lines(*dialog),
         (QStringList { QStringLiteral("0 Service 'KOR Autostart' has been configured for Manual startup"),
@@ -474,7 +466,7 @@ TEST_F(UnattendedOperationDlgTest, DeinstallAsksThenRemovesInOrder)
     install(*dialog);
     m_services.Fail(Operation::SetManualStart, Status::error("Access is denied.", 5));
     m_services.Fail(Operation::Delete, Status::error("The service has been marked for deletion.", 1072));
-    m_boxes.Queue(QMessageBox::Yes);
+    m_boxes.Queue(BoxAnswer::Yes);
     click(*dialog, Dlg::IDC_DEINSTALL);
     EXPECT_EQ(lines(*dialog),
         (QStringList {

@@ -28,7 +28,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -130,9 +129,6 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
     m_splashFactory = [this](QWidget* owner, int steps) -> std::unique_ptr<StartupSplash> {
         return std::make_unique<StartupSplashWindow>(owner, steps, m_services.programFolders().GetProgramFolder());
-    };
-    m_question = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     m_keepAlive.SetStatusReport([this] {
         QString error;

@@ -124,8 +124,6 @@ public:
 
     // The start-up's splash over the frame, shown at once.
     using SplashFactory = std::function<std::unique_ptr<StartupSplash>(QWidget* owner, int steps)>;
-    // A question with a warning icon and Yes and No; true for Yes.
-    using YesNoQuestion = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
 
     explicit CMainFrame(const MainFrameContext& context);
     ~CMainFrame() override;
@@ -214,7 +212,6 @@ public:
     void CreateLocalAgentDefinitions();
     // The warning about a default account and password, unless unattended.
     void CheckDefaultAccount();
-    void SetQuestion(YesNoQuestion question) { m_question = std::move(question); }
     void SetSplashFactory(SplashFactory factory) { m_splashFactory = std::move(factory); }
 
     QToolBar* ToolBar(Bar bar) const { return m_toolbars[std::size_t(bar)]; }
@@ -352,7 +349,6 @@ private:
     tools::CClockWnd* m_clockControl = nullptr;
     QHash<int, QTimer*> m_timers;
     QList<QAction*> m_windowListActions;
-    YesNoQuestion m_question;
     SplashFactory m_splashFactory;
     bool m_bPrintPreview = false;
     bool m_restorePending = false;

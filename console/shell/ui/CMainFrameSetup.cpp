@@ -8,6 +8,7 @@
 #include "console/app/ConsoleServices.h"
 #include "console/core/InstalledSetting.h"
 #include "console/core/LogFunctions.h"
+#include "console/core/MessageBoxPresenter.h"
 #include "console/frame/CAppearance.h"
 #include "console/frame/CCaptionControlBar.h"
 #include "console/settings/CPrefs.h"
@@ -363,7 +364,8 @@ void CMainFrame::CheckDefaultAccount()
                                         "recommended that you now change your password.\n"
                                         "\n"
                                         "Change password ?");
-    if (!m_question(this, QStringLiteral("Security Warning"), text))
+    if (m_services.messageboxes().ask(QStringLiteral("Security Warning"), text, { BoxButtons::Icon::Warning })
+        != BoxAnswer::Yes)
         return;
     access::CChangePasswordDlg dialog(this, m_services.definitionServices(), m_services.authSvrClient(),
         session.GetUserName(), m_services.messageboxes());

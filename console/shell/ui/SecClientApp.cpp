@@ -28,7 +28,6 @@
 #include "platform/service/SystemdServiceControl.h"
 
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QSysInfo>
 
 namespace tw::shell {
@@ -137,8 +136,7 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
         SetRuntimeInstallation();
     if (RunKeyOnlyModes())
         return false;
-    if (!CheckSingleInstance(m_commandLine.IsSet(CCommandLine::kMultiAllowedFlag), true,
-            [this](const QString& text) { return AskToStartAnother(text); }))
+    if (!CheckSingleInstance(m_commandLine.IsSet(CCommandLine::kMultiAllowedFlag), &services.messageboxes()))
         return End(kExitEnded);
     services.applicationState().SetRegistryUser({});
     if (!LogOn())
@@ -213,12 +211,6 @@ bool CSecClientApp::RunKeyOnlyModes()
         return true;
     }
     return false;
-}
-
-bool CSecClientApp::AskToStartAnother(const QString& text) const
-{
-    QMessageBox box(QMessageBox::Information, CVersionInfo().GetTitleText(), text, QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
 }
 
 bool CSecClientApp::LogOn()
@@ -330,7 +322,7 @@ void CSecClientApp::OnUnattendedOperation(QWidget* parent)
                                              services.programFolders().GetProgramPath(), codecKey(machine) },
         session.GetUserName(), session.GetPassword(), session.GetServerAddress(), session.GetServerPort(), {},
         m_commandLine.IsSet(CCommandLine::kBecomeFlag) || m_commandLine.IsBecomeStandard() };
-    CUnattendedOperationDlg dialog(parent, &services.settingsStore(), std::move(context));
+    CUnattendedOperationDlg dialog(parent, &services.settingsStore(), services.messageboxes(), std::move(context));
     dialog.DoModal();
 }
 

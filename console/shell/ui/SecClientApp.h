@@ -107,7 +107,6 @@ private:
     void ParseCommandLine();
     // True when a key-only mode ran (the start-up then ends).
     bool RunKeyOnlyModes();
-    bool AskToStartAnother(const QString& text) const;
     bool LogOn();
     bool LoadLoggedOnUser();
     // The main frame; false when it cannot be built.

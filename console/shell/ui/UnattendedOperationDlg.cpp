@@ -1,5 +1,6 @@
 #include "console/shell/ui/UnattendedOperationDlg.h"
 
+#include "console/core/MessageBoxPresenter.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/NumberedResources.h"
 #include "platform/service/ServiceControl.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,8 +53,9 @@ const QStringList kLoggingChoices { QStringLiteral("No logging"), QStringLiteral
 } // namespace
 
 CUnattendedOperationDlg::CUnattendedOperationDlg(
-    QWidget* parent, SettingsStore* localStore, UnattendedOperationContext context)
+    QWidget* parent, SettingsStore* localStore, MessageBoxPresenter& boxes, UnattendedOperationContext context)
     : CBaseDialog(IDD, parent, localStore)
+    , m_boxes(boxes)
     , m_context(std::move(context))
     , m_service(m_context.setup, [this](int level, const QString& text) { addLine(level, text); })
 {
@@ -212,10 +213,9 @@ void CUnattendedOperationDlg::setStartText(bool running)
 
 bool CUnattendedOperationDlg::ask(const QString& title, const QString& text, bool warning, bool yesIsDefault)
 {
-    QMessageBox box(
-        warning ? QMessageBox::Warning : QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const BoxButtons buttons { warning ? BoxButtons::Icon::Warning : BoxButtons::Icon::Question,
+        yesIsDefault ? BoxAnswer::Yes : BoxAnswer::No };
+    return m_boxes.ask(title, text, buttons) == BoxAnswer::Yes;
 }
 
 bool CUnattendedOperationDlg::checkFilled(QLineEdit* field, const char* name)
@@ -223,8 +223,7 @@ bool CUnattendedOperationDlg::checkFilled(QLineEdit* field, const char* name)
     field->setText(field->text().trimmed());
     if (!field->text().isEmpty())
         return true;
-    QMessageBox::critical(
-        this, QStringLiteral("Error"), QStringLiteral("%1 must be specified.").arg(QLatin1String(name)));
+    m_boxes.showError(QStringLiteral("Error"), QStringLiteral("%1 must be specified.").arg(QLatin1String(name)));
     return false;
 }
 
@@ -252,7 +251,7 @@ void CUnattendedOperationDlg::OnInstall()
         || !checkFilled(m_serverPort, "Authorization Server Port"))
         return;
     if (m_session->currentText().trimmed().isEmpty()) {
-        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Session must be specified."));
+        m_boxes.showError(QStringLiteral("Error"), QStringLiteral("Session must be specified."));
         return;
     }
     if (m_userAccount->isChecked()) {
@@ -260,7 +259,7 @@ void CUnattendedOperationDlg::OnInstall()
             return;
         // The password only has to be there: the service never receives it.
         if (m_accountPassword->text().trimmed().isEmpty()) {
-            QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Logon Password must be specified."));
+            m_boxes.showError(QStringLiteral("Error"), QStringLiteral("Logon Password must be specified."));
             return;
         }
     }
@@ -324,7 +323,7 @@ void CUnattendedOperationDlg::OnStartTest()
         ui::CBusyCursor busy;
         startList(QStringLiteral("Testing"));
         if (const QString failure = m_service.StartOrStop(running); !failure.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Error"), failure);
+            m_boxes.showError(QStringLiteral("Error"), failure);
     }
     setStartText(running);
     m_startTest->setEnabled(true);

@@ -20,6 +20,10 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
+namespace tw {
+class MessageBoxPresenter;
+}
+
 namespace tw::shell {
 
 struct UnattendedOperationContext {
@@ -64,7 +68,9 @@ public:
         IDC_START_TEST = 32801,
     };
 
-    CUnattendedOperationDlg(QWidget* parent, SettingsStore* localStore, UnattendedOperationContext context);
+    // `boxes` shows the dialog's questions and errors and must outlive it.
+    CUnattendedOperationDlg(
+        QWidget* parent, SettingsStore* localStore, MessageBoxPresenter& boxes, UnattendedOperationContext context);
     ~CUnattendedOperationDlg() override;
 
     int DoModal() { return exec(); }
@@ -90,6 +96,7 @@ private:
     void setStartText(bool running);
     AutostartValues values() const;
 
+    MessageBoxPresenter& m_boxes;
     UnattendedOperationContext m_context;
     AutostartService m_service;
     QLineEdit* m_userName = nullptr;

@@ -11,6 +11,7 @@
 #include "console/core/HelpService.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "console/core/tests/RecordedBoxes.h"
 #include "console/messages/MessageRecord.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
@@ -18,7 +19,6 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -57,8 +57,8 @@ public:
 // Five pages in a row: Next and Prev step by one, the last page finishes.
 class TestWizard : public CBaseWizardDialog {
 public:
-    TestWizard(QWidget* parent, SettingsStore* store)
-        : CBaseWizardDialog(parent, store, store)
+    TestWizard(QWidget* parent, MessageBoxPresenter& boxes, SettingsStore* store)
+        : CBaseWizardDialog(parent, boxes, store, store)
     {
         for (int i = 0; i < kPages; ++i) {
             pages[i] = std::make_unique<TestPage>(500 + i, this);
@@ -113,9 +113,10 @@ protected:
 
 class CBaseWizardDialogTest : public DialogTest {
 protected:
+    tw::test::RecordedBoxes boxes;
     std::unique_ptr<TestWizard> open(const std::function<void(TestWizard&)>& setUp = {})
     {
-        auto wizard = std::make_unique<TestWizard>(&mainWindow, &store);
+        auto wizard = std::make_unique<TestWizard>(&mainWindow, boxes, &store);
         if (setUp)
             setUp(*wizard);
         wizard->show();
@@ -308,19 +309,17 @@ TEST_F(CBaseWizardDialogTest, TheSideBarChoosesOnlyPagesThatMayBeEntered)
 TEST_F(CBaseWizardDialogTest, RemovingFromTheSideBarAsksFirst)
 {
     auto wizard = open();
-    QString asked;
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        asked = box->text();
-        box->button(QMessageBox::No)->click();
-        timer->deleteLater();
-    });
-    timer->start(10);
+    boxes.Answer({ BoxAnswer::No, BoxAnswer::Yes });
     EXPECT_EQ(wizard->OnSideBarNotify(CBaseWizardDialog::kSideBarRemoveFolder, 0), 0);
-    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to remove the specified folder?"));
+    EXPECT_EQ(wizard->OnSideBarNotify(CBaseWizardDialog::kSideBarRemoveItem, 0), 1);
+    const QString caption = QApplication::applicationName();
+    EXPECT_EQ(boxes.boxes(),
+        QStringList({ QStringLiteral("question:") + caption
+                + QStringLiteral("|Are you sure you want to remove the specified folder?"),
+            QStringLiteral("question:") + caption
+                + QStringLiteral("|Are you sure you want to remove this folder shortcut?") }));
+    ASSERT_EQ(boxes.asked().size(), 2);
+    EXPECT_EQ(boxes.asked()[0].icon, BoxButtons::Icon::Warning);
 }
 
 TEST_F(CBaseWizardDialogTest, SensitivityUpdatesReEvaluateTheButtons)

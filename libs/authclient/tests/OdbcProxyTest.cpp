@@ -298,15 +298,15 @@ std::map<std::string, std::uintmax_t> filesOf(const fs::path& folder)
     return files;
 }
 
-// Whether opcode 20 hands out a key for the id "SQLite f" (the first bytes
+// Whether UseInstallationKey hands out a key for the id "SQLite f" (the first bytes
 // of a database file).
 bool keyHandedOutForDatabaseHeader(std::uint16_t port)
 {
     authserver::testing::AuthTestClient client(port);
-    net::CAuthSvrMessage& request = client.Request(20);
-    request.PutUInt(4, 2);
-    request.PutUInt(6, 0x5EED1234);
-    request.PutBlob(3, reinterpret_cast<const std::uint8_t*>("SQLite f"), 8);
+    net::CAuthSvrMessage& request = client.Request(net::authsvr::kUseInstallationKey);
+    request.Put(net::authsvr::installation_key::kComponent, 2);
+    request.Put(net::authsvr::installation_key::kNonce, 0x5EED1234);
+    request.Put(net::authsvr::installation_key::kKeyId, "SQLite f", 8);
     return client.Transact() && client.Status() == 1;
 }
 

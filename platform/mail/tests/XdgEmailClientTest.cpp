@@ -3,6 +3,8 @@
 
 #include "platform/mail/XdgEmailClient.h"
 
+#include "platform/desktop/ProcessOpener.h"
+
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
@@ -48,7 +50,8 @@ protected:
 
     testsupport::TempFolder m_folder { "tw-mail" };
     testsupport::EnvironmentOverride m_environment;
-    mail::XdgEmailClient m_client;
+    desktop::ProcessOpener m_opener;
+    mail::XdgEmailClient m_client { m_opener };
 };
 
 TEST_F(XdgEmailClientTest, TheMailerGetsSubjectAttachmentAndRecipientAsArguments)

@@ -19,6 +19,7 @@
 #include "console/settings/CPrefs.h"
 #include "console/ui/tests/MemorySettingsStore.h"
 
+#include "platform/desktop/ProcessOpener.h"
 #include "platform/filetypes/tests/TempDesktop.h"
 #include "platform/mail/XdgEmailClient.h"
 #include "testing/EnvironmentOverride.h"
@@ -158,11 +159,12 @@ protected:
     tw::test::LogCapture m_log;
     tw::ui::test::MemorySettingsStore m_settings;
     OpenCommandTable m_applications;
-    mail::XdgEmailClient m_mail;
+    desktop::ProcessOpener m_opener;
+    mail::XdgEmailClient m_mail { m_opener };
     NoDisplayIcons m_icons;
     QString m_savePath;
     ExportServices m_services { m_settings, m_folders, m_applications, m_mail, m_icons,
-        { [this](QWidget*, const QString&, bool) { return m_savePath; }, {}, {} } };
+        { [this](QWidget*, const QString&, bool) { return m_savePath; }, {} }, m_opener };
     QStandardItemModel m_model;
 };
 
@@ -235,7 +237,8 @@ public:
 TEST_F(CExportFormatTest, TheEdgeRowsThroughTheDialog)
 {
     const EventIcons icons;
-    const ExportServices services { m_settings, m_folders, m_applications, m_mail, icons, m_services.saveHooks };
+    const ExportServices services { m_settings, m_folders, m_applications, m_mail, icons, m_services.saveHooks,
+        m_opener };
     struct EdgeCase {
         const char* name;
         QStringList headers;

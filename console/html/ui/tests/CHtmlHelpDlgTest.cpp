@@ -8,6 +8,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/guiservices/CReportBrowser.h"
 #include "console/ui/CFlatToolBar.h"
+#include "platform/desktop/ProcessOpener.h"
 
 #include "testing/EnvironmentOverride.h"
 
@@ -61,7 +62,10 @@ protected:
     CProgramFolders folders;
     tw::test::RecordedBoxes boxes;
     RecordingHelp help;
-    ServiceRootRegistration root { { .programFolders = &folders, .messageBoxes = &boxes, .help = &help } };
+    desktop::ProcessOpener desktopOpener;
+    ServiceRootRegistration root {
+        { .programFolders = &folders, .messageBoxes = &boxes, .help = &help, .desktopOpener = &desktopOpener }
+    };
 };
 
 TEST_F(CHtmlHelpDlgTest, PlainLinesBecomeTextLinesWithTheHelpSheetAndTheSupportFooter)

@@ -1,0 +1,110 @@
+// A recording stand-in on PATH ("stand-in") writes its arguments, one a line,
+// and exits with $TW_RECORDED_EXIT.
+
+#include "platform/desktop/ProcessOpener.h"
+#include "platform/desktop/tests/RecordedOpener.h"
+
+#include "testing/EnvironmentOverride.h"
+#include "testing/RecordingProgram.h"
+#include "testing/TempFolder.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace tw::desktop {
+namespace process_opener_test {
+
+class ProcessOpenerTest : public ::testing::Test {
+protected:
+    // The arguments of the stand-in's run, once it has ended.
+    QStringList Recorded() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_standIn.recorded(); }, 10000));
+        QStringList arguments;
+        for (const std::string& argument : m_standIn.arguments())
+            arguments << QString::fromStdString(argument);
+        return arguments;
+    }
+
+    testsupport::TempFolder m_folder { "tw-opener" };
+    testsupport::EnvironmentOverride m_environment;
+    testsupport::RecordingProgram m_standIn { m_folder, m_environment, "stand-in" };
+    ProcessOpener m_opener;
+};
+
+const QStringList kArguments { QStringLiteral("it's a \"file\" $HOME; `x`.txt"), QStringLiteral(""),
+    QStringLiteral("--flag") };
+
+TEST_F(ProcessOpenerTest, StartHandsTheArgumentVectorOverWithoutAShell)
+{
+    const Status started = m_opener.Start(QStringList { QStringLiteral("stand-in") } + kArguments, {});
+    ASSERT_TRUE(started.isOk()) << started.message();
+    EXPECT_EQ(Recorded(), kArguments);
+}
+
+TEST_F(ProcessOpenerTest, StartRunsTheProgramInTheFolder)
+{
+    const QString folder = QString::fromStdString(m_folder.makeFolder("work dir"));
+    const QString record = QString::fromStdString(m_folder.file("pwd"));
+    const QStringList command { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+        QStringLiteral("pwd > \"$0.tmp\"; mv \"$0.tmp\" \"$0\""), record };
+    ASSERT_TRUE(m_opener.Start(command, folder).isOk());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    EXPECT_EQ(m_folder.read("pwd"), folder.toStdString() + "\n");
+}
+
+TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)
+{
+    m_environment.set("TW_RECORDED_EXIT", "3");
+    auto launched = m_opener.Launch(QStringList { QString::fromStdString(m_folder.file("bin/stand-in")) } + kArguments);
+    ASSERT_TRUE(launched.isOk()) << launched.status().message();
+    QProcess& child = **launched;
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 3);
+    EXPECT_EQ(Recorded(), kArguments);
+}
+
+TEST_F(ProcessOpenerTest, AProgramThatIsNotThereFailsWithEnoent)
+{
+    const QStringList missing[] = { {}, { QString() }, { QStringLiteral("no-such-program"), QStringLiteral("x") },
+        { QString::fromStdString(m_folder.file("bin/absent")) } };
+    for (const QStringList& command : missing) {
+        const Status started = m_opener.Start(command, {});
+        EXPECT_EQ(started.code(), ENOENT) << command.join(u' ').toStdString();
+        const auto launched = m_opener.Launch(command);
+        ASSERT_FALSE(launched.isOk()) << command.join(u' ').toStdString();
+        EXPECT_EQ(launched.status().code(), ENOENT) << command.join(u' ').toStdString();
+    }
+}
+
+TEST_F(ProcessOpenerTest, TheRecordingOpenerKeepsEveryCommandAndAnswersAScriptedFailure)
+{
+    test::RecordedOpener recorded;
+    EXPECT_TRUE(recorded.Start({ QStringLiteral("xdg-open"), QStringLiteral("/tmp/a b.htm") }, {}).isOk());
+    recorded.FailNext(EACCES);
+    EXPECT_EQ(recorded.Start({ QStringLiteral("viewer") }, QStringLiteral("/tmp")).code(), EACCES);
+    recorded.FailNext(ENOENT);
+    EXPECT_EQ(recorded.Launch({ QStringLiteral("stand-in") }).status().code(), ENOENT);
+    EXPECT_FALSE(m_standIn.recorded()) << "nothing ran";
+
+    auto launched = recorded.Launch({ QStringLiteral("stand-in"), QStringLiteral("x") });
+    ASSERT_TRUE(launched.isOk());
+    ASSERT_TRUE((*launched)->waitForFinished(10000));
+    EXPECT_EQ(Recorded(), QStringList { QStringLiteral("x") });
+
+    using Call = test::RecordedOpener::Call;
+    EXPECT_EQ(recorded.calls(),
+        (QList<Call> { { { QStringLiteral("xdg-open"), QStringLiteral("/tmp/a b.htm") }, {}, false },
+            { { QStringLiteral("viewer") }, QStringLiteral("/tmp"), false },
+            { { QStringLiteral("stand-in") }, {}, true },
+            { { QStringLiteral("stand-in"), QStringLiteral("x") }, {}, true } }));
+}
+
+} // namespace process_opener_test
+} // namespace tw::desktop
