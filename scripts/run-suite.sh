@@ -10,8 +10,9 @@
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY) the console opens there and the
 # run ends with it. Without one the console starts offscreen, and once its log
-# says "Ready" this prints "Ready" and the log's last lines, ends the console
-# and keeps the server and the agent running until Ctrl+C (or SIGTERM). Either
+# says "Ready" this prints the log's last lines, ends the console, prints how
+# to connect a console from a desktop and, last, "Ready"; the server and the
+# agent keep running until Ctrl+C (or SIGTERM). Either
 # way everything started here is stopped by its process id. A second run in
 # the same folder reuses its key, its accounts and its definition files.
 set -euo pipefail
@@ -173,7 +174,6 @@ if ! grep -aqE ': Ready[[:space:]]*$' "$console_log" 2>/dev/null; then
 fi
 echo "The end of the console's log ($console_log):"
 tail -n 12 "$console_log" | tr -d '\r' | sed 's/^/  /'
-echo "Ready"
 # The offscreen console has shown what it can; the server and the agent stay.
 kill -TERM "$console_pid" 2>/dev/null || true
 wait "$console_pid" 2>/dev/null || true
@@ -190,6 +190,7 @@ and log on with the password of "system" from "$password_file".
 From another computer: set the key there with TarnwellConsole -k0=<the key in $key_file>, and let the
 server listen beyond 127.0.0.1 (local_bind 0 in $server_cfg).
 EOF
+echo "Ready"
 while ((${#pids[@]})); do
   wait "${pids[@]}" 2>/dev/null || true
   alive=()
