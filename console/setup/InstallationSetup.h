@@ -21,9 +21,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-#include <vector>
-
 namespace tw {
 class Clock;
 class MessageBoxPresenter;

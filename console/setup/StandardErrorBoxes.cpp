@@ -6,8 +6,7 @@ namespace tw::setup {
 
 void StandardErrorBoxes::print(const QString& caption, const QString& text)
 {
-    QString line = text.simplified();
-    QTextStream(stderr) << caption << ": " << line << '\n';
+    QTextStream(stderr) << caption << ": " << text.simplified() << '\n';
 }
 
 } // namespace tw::setup
