@@ -147,6 +147,12 @@ const std::vector<std::string>& ServerUsageLines()
         "SRA - Remove All Domain keys.",
         "SSn - Generate single-use Installation key (0 to 9), default is 0.",
         "SW  - Withdrawn outstanding Installation key.",
+        "",
+        "Configuration file: TarnwellAuthServer.cfg beside the program, one \"key value\" a line:",
+        "  port <n>           the port to listen on (default 7250)",
+        "  local_bind 1       listen on 127.0.0.1 only (default 0: on every address)",
+        "  accept_host <host> accept connections from this host only; repeat it for more",
+        "                     hosts (default: from any host)",
     };
     return lines;
 }

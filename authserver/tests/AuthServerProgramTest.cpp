@@ -48,6 +48,19 @@ TEST(ProgramCommandLineTest, UsageErrorsAndMaintenance)
     }
 }
 
+TEST(ProgramCommandLineTest, HelpNamesTheConfigurationFileAndItsNetworkKeys)
+{
+    ServerProcess server;
+    EXPECT_EQ(server.Run({ "-help" }), 1);
+    const std::string output = server.Output();
+    EXPECT_TRUE(contains(output, kUsageFirstLine)) << output;
+    for (const char* line :
+        { "Configuration file: TarnwellAuthServer.cfg beside the program",
+            "  port <n>           the port to listen on (default 7250)",
+            "  local_bind 1       listen on 127.0.0.1 only", "  accept_host <host> accept connections from this host" })
+        EXPECT_TRUE(contains(output, line)) << line << "\n" << output;
+}
+
 // Runs the server with the arguments until it listens, stops it and returns what it printed.
 std::string runAndStop(ServerProcess& server, const std::vector<std::string>& arguments)
 {

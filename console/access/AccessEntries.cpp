@@ -111,16 +111,6 @@ bool setField(CUserAccount& a, int code, const QString& value)
     return true;
 }
 
-// The privilege string a profile is completed with: "1" at 87 to 94, and
-// for the master profile also at 95 to 97.
-QString defaultPrivileges(bool master)
-{
-    QString privileges(CAccessProfile::kPrivilegeCount, QLatin1Char('0'));
-    for (int number = 87; number <= (master ? 97 : 94); ++number)
-        privileges[number] = QLatin1Char('1');
-    return privileges;
-}
-
 bool isSkipped(const QString& line)
 {
     return line.isEmpty() || line == QLatin1String("#");
@@ -184,7 +174,7 @@ std::vector<CUserAccount> ParseUserAccounts(const QStringList& lines, const QStr
 std::vector<CAccessProfile> ParseAccessProfiles(
     const QStringList& lines, bool master, const QString& listTitle, const QString& fileName)
 {
-    const QString defaults = defaultPrivileges(master);
+    const QString defaults = DefaultPrivileges(master);
     std::vector<CAccessProfile> profiles;
     CAccessProfile working;
     QString checksum;
@@ -250,6 +240,14 @@ const CAccessProfile* FindAccessProfile(const std::vector<CAccessProfile>& profi
     const auto found = std::find_if(
         profiles.begin(), profiles.end(), [&](const CAccessProfile& p) { return sameName(p.GetTitle(), title); });
     return found == profiles.end() ? nullptr : &*found;
+}
+
+QString DefaultPrivileges(bool master)
+{
+    QString privileges(CAccessProfile::kPrivilegeCount, QLatin1Char('0'));
+    for (int number = 87; number <= (master ? 97 : 94); ++number)
+        privileges[number] = QLatin1Char('1');
+    return privileges;
 }
 
 } // namespace tw::access

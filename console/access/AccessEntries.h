@@ -26,6 +26,9 @@ void LogDroppedEntry(const QString& listTitle, const QString& name, const QStrin
 // The accounts of the lines of "User Accounts.txt" in file order.
 std::vector<CUserAccount> ParseUserAccounts(
     const QStringList& lines, const QString& listTitle, const QString& fileName);
+// The privilege string a profile is completed with: kPrivilegeCount
+// characters, "1" at 87 to 94, and for the master profile also at 95 to 97.
+QString DefaultPrivileges(bool master);
 // The profiles of the lines of a profile file in file order; a privilege
 // string shorter than the default is extended with the default's tail
 // (101 characters, "1" at 87 to 94, and for the master also at 95 to 97).

@@ -1,5 +1,9 @@
 // The console program: the application object, the composition root
 // registered for the run, and the start-up with its main window.
+//
+// TARNWELL_CONSOLE_LOG, when set, names a file that every entry of the
+// diagnostic log is appended to as well (CDiagnosticLog::MirrorTo): how a
+// script that starts the console without a display follows its log.
 
 #include "console/app/ConsoleServices.h"
 #include "console/app/WidgetMessageBoxes.h"
@@ -13,5 +17,6 @@ int main(int argc, char** argv)
     tw::WidgetMessageBoxes messageBoxes;
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);
     const tw::ServiceRootRegistration root(services.root());
+    services.diagnosticLog().MirrorTo(qEnvironmentVariable("TARNWELL_CONSOLE_LOG"));
     return application.Run(services);
 }

@@ -6,6 +6,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tw {
 
@@ -25,6 +26,8 @@ void CDiagnosticLog::WriteLogEntry(
     // One lock for the file, the queue and the post, so that entries of
     // several threads neither interleave in the file nor overtake each other.
     CCritSecLock lock(m_lock);
+    if (m_mirror)
+        m_mirror->Append(*entry, m_clock());
     if (!m_ready) {
         m_startupLog.Append(*entry, m_clock());
         m_queue.push_back(std::move(entry));
@@ -49,6 +52,17 @@ void CDiagnosticLog::flushLocked()
     for (auto& entry : m_queue)
         post(std::move(entry));
     m_queue.clear();
+}
+
+void CDiagnosticLog::MirrorTo(const QString& path)
+{
+    CCritSecLock lock(m_lock);
+    if (path.isEmpty()) {
+        m_mirror.reset();
+        return;
+    }
+    const QFileInfo file(path);
+    m_mirror = std::make_unique<CStartupLogFile>(file.absolutePath(), file.fileName());
 }
 
 void CDiagnosticLog::SetLogEntryReceiver(QObject* receiver)

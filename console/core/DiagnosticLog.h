@@ -9,6 +9,10 @@
 // ready, so entries never overtake one another. After SuppressCommsUi nothing
 // is written, queued or posted any more.
 //
+// With a mirror file (MirrorTo) every entry is also appended there, in the
+// start-up log's format, for as long as the program runs: the log of a
+// console that nobody watches, such as one started offscreen by a script.
+//
 // Script traces go to the log window's Trace tab and, when switched on, to a
 // daily diagnostic file (CDiagnosticFileName) through CTextFile.
 //
@@ -44,6 +48,10 @@ public:
     // Builds an entry and posts or queues it (see above). `indents` is matched to `lines`.
     void WriteLogEntry(const QString& title, const QStringList& lines, const QList<std::uint32_t>& indents,
         int entryCode, int statusCode);
+
+    // From now on every entry is also appended to the file (see above); the
+    // first one empties it. An empty path stops the mirror.
+    void MirrorTo(const QString& path);
 
     // The object entries are posted to; may be null (posts then fail and the entry is dropped).
     void SetLogEntryReceiver(QObject* receiver);
@@ -82,6 +90,7 @@ private:
 
     mutable CCritSec m_lock;
     CStartupLogFile m_startupLog; // guarded by m_lock
+    std::unique_ptr<CStartupLogFile> m_mirror; // guarded by m_lock
     std::vector<std::unique_ptr<CLogEntry>> m_queue; // guarded by m_lock
     QPointer<QObject> m_receiver; // guarded by m_lock
     bool m_ready = false; // guarded by m_lock

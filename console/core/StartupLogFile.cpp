@@ -13,14 +13,15 @@
 
 namespace tw {
 
-CStartupLogFile::CStartupLogFile(QString folder)
+CStartupLogFile::CStartupLogFile(QString folder, QString fileName)
     : m_folder(std::move(folder))
+    , m_fileName(std::move(fileName))
 {
 }
 
 QString CStartupLogFile::GetPath() const
 {
-    return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(QLatin1StringView(kFileName));
+    return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(m_fileName);
 }
 
 void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)

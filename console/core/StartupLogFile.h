@@ -30,14 +30,16 @@ class CStartupLogFile {
 public:
     static constexpr const char* kFileName = "StartupLogfile.txt";
 
-    // folder: where the file lives; empty means no start-up log.
-    explicit CStartupLogFile(QString folder);
+    // folder: where the file lives; empty means no start-up log. The file
+    // is "StartupLogfile.txt" unless another name is given.
+    explicit CStartupLogFile(QString folder, QString fileName = QLatin1String(kFileName));
 
     void Append(const CLogEntry& entry, const QDateTime& now);
     QString GetPath() const;
 
 private:
     QString m_folder;
+    QString m_fileName;
     int m_count = 0; // entries written in this run
 };
 

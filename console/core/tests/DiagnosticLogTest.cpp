@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -67,6 +68,35 @@ TEST_F(DiagnosticLogTest, ANewRunStartsTheStartupLogAfresh)
                    "06-Mar-2024 14:03:09: Later run\r\n"
                    "06-Mar-2024 14:03:09: Entry code = 0, Status code = 0\r\n"
                    "---\r\n"));
+}
+
+TEST_F(DiagnosticLogTest, TheMirrorFileHoldsEveryEntryAlsoOnceTheWindowIsReady)
+{
+    const QString mirror = m_dir.filePath(QStringLiteral("run/Logfile.txt"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("run")));
+    m_log.MirrorTo(mirror);
+    m_log.WriteLogEntry(QStringLiteral("Before the window"), {}, {}, kLogGeneral, 0);
+    m_log.SetLogWindowReady(true);
+    m_log.WriteLogEntry(QStringLiteral("Ready"), {}, {}, kLogGeneral, 0);
+    QFile file(mirror);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+        QByteArray("***\r\n"
+                   "* 05-Mar-2024 14:03:09: Starting\r\n"
+                   "***\r\n"
+                   "05-Mar-2024 14:03:09: Before the window\r\n"
+                   "05-Mar-2024 14:03:09: Entry code = 0, Status code = 0\r\n"
+                   "---\r\n"
+                   "05-Mar-2024 14:03:09: Ready\r\n"
+                   "05-Mar-2024 14:03:09: Entry code = 0, Status code = 0\r\n"
+                   "---\r\n"));
+    EXPECT_FALSE(startupLog().contains("Ready")) << "the start-up log ends where the window takes over";
+
+    // Without a mirror nothing more reaches the file.
+    m_log.MirrorTo({});
+    m_log.WriteLogEntry(QStringLiteral("Later"), {}, {}, kLogGeneral, 0);
+    file.seek(0);
+    EXPECT_FALSE(file.readAll().contains("Later"));
 }
 
 TEST_F(DiagnosticLogTest, QueuedEntriesArriveOnceAndInOrder)

@@ -3,10 +3,10 @@
 
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/access/DefaultAccounts.h"
 #include "console/access/SessionAccount.h"
 #include "console/access/ui/ChangePasswordDlg.h"
 #include "console/app/ConsoleServices.h"
-#include "console/core/InstalledSetting.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/frame/CAppearance.h"
@@ -45,12 +45,6 @@ constexpr int kFirstIconCommand = 32960;
 constexpr int kIconCommandCount = 4;
 constexpr int kCommandIconSize = 20;
 constexpr std::uint32_t kLocalAgentIcon = 8;
-
-// Installed settings of the default-account check, with the built-in values.
-constexpr const char* kDefaultAccountsName = "Default Accounts";
-constexpr const char* kDefaultAccounts = "programmer,simple,demo,filesync,helpdesk,system";
-constexpr const char* kDefaultPasswordName = "Default Account Password";
-constexpr const char* kDefaultPassword = "plumet";
 
 QString withoutMnemonic(QString caption)
 {
@@ -351,12 +345,9 @@ void CMainFrame::CheckDefaultAccount()
         return;
     access::CSessionAccount& session = m_services.sessionAccount();
     const registry::Registry& machine = m_services.securityKeys().MachineRegistry();
-    const QStringList accounts = InstalledText(machine, kDefaultAccountsName, QString::fromLatin1(kDefaultAccounts))
-                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QString password = InstalledText(machine, kDefaultPasswordName, QString::fromLatin1(kDefaultPassword));
-    const bool defaultAccount = std::any_of(accounts.begin(), accounts.end(), [&](const QString& account) {
-        return account.trimmed().compare(session.GetUserName(), Qt::CaseInsensitive) == 0;
-    });
+    const QStringList accounts = access::DefaultAccountNames(machine);
+    const QString password = access::DefaultAccountPassword(machine);
+    const bool defaultAccount = accounts.contains(session.GetUserName(), Qt::CaseInsensitive);
     if (!defaultAccount || session.GetPassword().compare(password, Qt::CaseInsensitive) != 0
         || !session.HasPrivilege(Privilege::ChangeOwnPassword))
         return;

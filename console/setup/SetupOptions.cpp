@@ -1,0 +1,73 @@
+#include "console/setup/SetupOptions.h"
+
+namespace tw::setup {
+namespace setup_options {
+
+bool validPort(const QString& text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port >= 1 && port <= 65535;
+}
+
+} // namespace setup_options
+
+SetupOptions ParseSetupOptions(const QStringList& arguments)
+{
+    SetupOptions options;
+    const auto value = [](const QString& argument, const char* name, QString& out) {
+        const QString prefix = QLatin1String(name) + QLatin1Char('=');
+        if (!argument.startsWith(prefix))
+            return false;
+        out = argument.mid(prefix.size());
+        return true;
+    };
+    QString agent;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.help = true;
+        } else if (argument == QLatin1String("--shipped-password")) {
+            options.shippedPassword = true;
+        } else if (argument == QLatin1String("--overwrite")) {
+            options.overwrite = true;
+        } else if (!value(argument, "--address", options.address) && !value(argument, "--port", options.port)
+            && !value(argument, "--password-file", options.passwordFile) && !value(argument, "--agent", agent)) {
+            options.error = QStringLiteral("Unknown option %1").arg(argument);
+            return options;
+        }
+    }
+    if (options.address.trimmed().isEmpty()) {
+        options.error = QStringLiteral("--address needs the authorization server's address");
+    } else if (!setup_options::validPort(options.port)) {
+        options.error = QStringLiteral("The port \"%1\" is not a number from 1 to 65535").arg(options.port);
+    } else if (!agent.isEmpty()) {
+        const qsizetype colon = agent.lastIndexOf(QLatin1Char(':'));
+        options.agentAddress = agent.left(colon).trimmed();
+        options.agentPort = colon < 0 ? QString() : agent.mid(colon + 1);
+        if (options.agentAddress.isEmpty() || !setup_options::validPort(options.agentPort))
+            options.error = QStringLiteral("The agent \"%1\" is not <address>:<port>").arg(agent);
+    }
+    if (options.error.isEmpty() && !options.help && !options.shippedPassword && options.passwordFile.isEmpty())
+        options.error = QStringLiteral("--password-file names the file for the generated passwords");
+    return options;
+}
+
+QStringList SetupUsageLines()
+{
+    return {
+        QStringLiteral("Usage: TarnwellSetup [options]"),
+        QStringLiteral("Writes the accounts a new installation ships (\"User Accounts.txt\") and their access"),
+        QStringLiteral("profiles (\"User Profiles.txt\") to the authorization server, with the console's key."),
+        QStringLiteral("  --address=<address>       the authorization server (default 127.0.0.1)"),
+        QStringLiteral("  --port=<port>             its port (default 7250)"),
+        QStringLiteral("  --password-file=<file>    write the generated passwords there (mode 0600)"),
+        QStringLiteral("  --shipped-password        keep the installed default password instead; the console"),
+        QStringLiteral("                            then asks to change it at logon"),
+        QStringLiteral("  --overwrite               replace the files the server already holds"),
+        QStringLiteral("  --agent=<address>:<port>  define that agent as \"Local\" for the account \"system\""),
+        QStringLiteral("  --help                    this text"),
+        QStringLiteral("Exit codes: 0 written, 1 failed, 2 nothing written because the files exist."),
+    };
+}
+
+} // namespace tw::setup

@@ -1,0 +1,19 @@
+#pragma once
+// The message boxes of a program without windows: each box becomes the line
+// "<caption>: <text>" on the standard error, its line breaks as blanks.
+
+#include "console/core/MessageBoxPresenter.h"
+
+namespace tw::setup {
+
+class StandardErrorBoxes final : public MessageBoxPresenter {
+public:
+    void showWarning(const QString& caption, const QString& text) override { print(caption, text); }
+    void showError(const QString& caption, const QString& text) override { print(caption, text); }
+    void showInformation(const QString& caption, const QString& text) override { print(caption, text); }
+
+private:
+    static void print(const QString& caption, const QString& text);
+};
+
+} // namespace tw::setup

@@ -1,0 +1,159 @@
+// The main job's run script, scripts/run-suite.sh, without a display in a
+// run folder of the test's own and on free ports: it reaches "Ready" with
+// the console logged on as "system", its Ctrl+C stops every process it
+// started, and a second run in the same folder keeps its key and accounts.
+
+#include "console/setup/tests/ServerReader.h"
+
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
+#include "testing/Loopback.h"
+#include "testing/TempFolder.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace tw::setup {
+namespace run_suite_test {
+
+namespace fs = std::filesystem;
+
+class RunSuiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_serverPort = testsupport::freeLoopbackPort();
+        do
+            m_agentPort = testsupport::freeLoopbackPort();
+        while (m_agentPort == m_serverPort);
+        ASSERT_NE(m_serverPort, 0);
+    }
+
+    // Starts the script and waits until it printed "Ready"; false when it
+    // ended first or took longer than three minutes.
+    bool RunToReady()
+    {
+        fs::remove(m_folder.file("suite.out"));
+        testsupport::ChildSpec spec;
+        spec.arguments = { "/bin/bash", TW_RUN_SUITE_SCRIPT };
+        spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
+            "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
+            "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=", "WAYLAND_DISPLAY=" });
+        spec.outputFile = m_folder.file("suite.out");
+        if (!m_suite.start(spec))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (m_suite.isRunning() && waited.elapsed() < 180000) {
+            if (OutputLines().contains(QStringLiteral("Ready")))
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+    // Ctrl+C: the script stops what it started and ends; returns its exit code.
+    int Interrupt()
+    {
+        const std::vector<pid_t> started = Pids();
+        EXPECT_EQ(::kill(m_suite.pid(), SIGINT), 0);
+        const int code = m_suite.wait();
+        for (const pid_t pid : started)
+            EXPECT_TRUE(testsupport::waitForEnd(pid, std::chrono::milliseconds(100)))
+                << "process " << pid << " outlived the run";
+        return code;
+    }
+    // The processes the script runs now (its "pids" file).
+    std::vector<pid_t> Pids() const
+    {
+        std::vector<pid_t> pids;
+        std::istringstream lines(m_folder.read("run/pids"));
+        for (pid_t pid = 0; lines >> pid;)
+            pids.push_back(pid);
+        return pids;
+    }
+    QStringList OutputLines() const { return QString::fromStdString(m_folder.read("suite.out")).split(u'\n'); }
+    std::string Output() const { return m_folder.read("suite.out"); }
+    std::string Run() const { return m_folder.file("run"); }
+    QString SystemPassword() const
+    {
+        for (const QString& line : QString::fromStdString(m_folder.read("run/Default Passwords.txt")).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("system: ")))
+                return line.mid(8);
+        }
+        return {};
+    }
+
+    testsupport::TempFolder m_folder { "tw-run-suite" };
+    std::uint16_t m_serverPort = 0;
+    std::uint16_t m_agentPort = 0;
+    testsupport::ChildProcess m_suite;
+};
+
+TEST_F(RunSuiteTest, ReachesReadyLogsOnAsSystemAndStopsEverythingOnCtrlC)
+{
+    ASSERT_TRUE(RunToReady()) << Output();
+    EXPECT_EQ(Pids().size(), 2u) << "the server and the agent stay, the offscreen console has ended";
+    const QString password = SystemPassword();
+    EXPECT_EQ(password.size(), 16);
+    EXPECT_EQ(
+        fs::status(Run() + "/Default Passwords.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(Output().find("-asport=" + std::to_string(m_serverPort) + " -usr=system"), std::string::npos)
+        << "how to connect from a desktop\n"
+        << Output();
+
+    {
+        // With the console's key of the run folder.
+        testing::ServerReader reader(Run() + "/registry/machine");
+        QString error;
+        ASSERT_TRUE(reader.Connect(m_serverPort, error)) << error.toStdString();
+        EXPECT_EQ(testing::AccountNames(reader.Accounts()),
+            QStringList({ QStringLiteral("programmer"), QStringLiteral("simple"), QStringLiteral("demo"),
+                QStringLiteral("filesync"), QStringLiteral("helpdesk"), QStringLiteral("system") }));
+        EXPECT_TRUE(reader.Validate(QStringLiteral("system"), password, error)) << error.toStdString();
+        const auto agents = reader.Read(false, QStringLiteral("Server Definitions.txt"));
+        ASSERT_TRUE(agents.has_value());
+        EXPECT_TRUE(agents->contains(QStringLiteral("103 : %1").arg(m_agentPort))) << agents->join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(testsupport::connectLoopback(m_agentPort).isValid()) << "the agent is reachable";
+
+    EXPECT_EQ(Interrupt(), 130) << Output();
+    EXPECT_FALSE(fs::exists(Run() + "/pids"));
+}
+
+TEST_F(RunSuiteTest, ASecondRunKeepsTheKeyTheAccountsAndTheDefinitionFiles)
+{
+    ASSERT_TRUE(RunToReady()) << Output();
+    const std::string key = m_folder.read("run/security-key");
+    const QString password = SystemPassword();
+    QStringList accounts;
+    {
+        testing::ServerReader reader(Run() + "/registry/machine");
+        QString error;
+        ASSERT_TRUE(reader.Connect(m_serverPort, error)) << error.toStdString();
+        accounts = reader.Read(true, QStringLiteral("User Accounts.txt")).value_or(QStringList());
+    }
+    Interrupt();
+
+    ASSERT_TRUE(RunToReady()) << Output();
+    EXPECT_EQ(m_folder.read("run/security-key"), key);
+    EXPECT_EQ(SystemPassword(), password);
+    EXPECT_NE(Output().find("kept from an earlier run"), std::string::npos) << Output();
+    testing::ServerReader reader(Run() + "/registry/machine");
+    QString error;
+    ASSERT_TRUE(reader.Connect(m_serverPort, error)) << error.toStdString();
+    const auto now = reader.Read(true, QStringLiteral("User Accounts.txt"));
+    ASSERT_TRUE(now.has_value());
+    // The logon saves the account of "system" again only to clear failed
+    // logons, which there were none of: the file is the one of the first run.
+    EXPECT_EQ(*now, accounts);
+    Interrupt();
+}
+
+} // namespace run_suite_test
+} // namespace tw::setup

@@ -1,0 +1,165 @@
+// TarnwellSetup against a real authorization server on loopback, with the
+// console's key in a private machine registry.
+
+#include "console/access/AccessEntries.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/setup/tests/ServerReader.h"
+
+#include "common/security/SecurityKeyPaths.h"
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
+#include "testing/TempFolder.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw::setup {
+namespace tarnwell_setup_test {
+
+namespace fs = std::filesystem;
+using connections::testing::kServerKeys;
+
+const QStringList kDefaultAccounts = { QStringLiteral("programmer"), QStringLiteral("simple"), QStringLiteral("demo"),
+    QStringLiteral("filesync"), QStringLiteral("helpdesk"), QStringLiteral("system") };
+
+class TarnwellSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bed.StartServer());
+        ASSERT_TRUE(m_reader.Keys().SetKey(security::kConsoleKeys, 0, kServerKeys[0]));
+        QString error;
+        ASSERT_TRUE(m_reader.Connect(m_bed.Server().Port(), error)) << error.toStdString();
+    }
+
+    // Runs the program with the console key `key` and the arguments after
+    // the server's address and port; returns its exit code.
+    int RunSetup(const std::vector<std::string>& arguments, const std::string& key = kServerKeys[0])
+    {
+        connections::testing::PrivateKeyStore keys(Registry());
+        EXPECT_TRUE(keys.Store().SetKey(security::kConsoleKeys, 0, key));
+        testsupport::ChildSpec spec;
+        spec.arguments = { TW_SETUP_PROGRAM, "--address=127.0.0.1", "--port=" + m_bed.Port().toStdString() };
+        spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
+        spec.environment = testsupport::childEnvironment(
+            { "TARNWELL_REGISTRY_MACHINE=" + Registry(), "TARNWELL_REGISTRY_USER=" + m_folder.file("registry/user") });
+        spec.outputFile = m_folder.file("output.txt");
+        fs::remove(spec.outputFile);
+        return testsupport::runToEnd(spec);
+    }
+    std::string Registry() const { return m_folder.file("registry/machine"); }
+    std::string Output() const { return m_folder.read("output.txt"); }
+    std::string PasswordFile() const { return m_folder.file("passwords.txt"); }
+    // "<account>: <password>" lines of the password file.
+    QMap<QString, QString> Passwords() const
+    {
+        QMap<QString, QString> passwords;
+        const QString text = QString::fromStdString(m_folder.read("passwords.txt"));
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(u'#'))
+                passwords.insert(line.section(QStringLiteral(": "), 0, 0), line.section(QStringLiteral(": "), 1));
+        }
+        return passwords;
+    }
+
+    connections::testing::AuthSvrTestBed m_bed;
+    testsupport::TempFolder m_folder;
+    testing::ServerReader m_reader { m_folder.file("reader-registry") };
+};
+
+TEST_F(TarnwellSetupTest, WritesTheDefaultAccountsWithGeneratedPasswordsAndTheLocalAgent)
+{
+    ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=127.0.0.1:7251" }), 0) << Output();
+
+    const auto accounts = m_reader.Accounts();
+    EXPECT_EQ(testing::AccountNames(accounts), kDefaultAccounts) << "all six, with valid entry checksums";
+    EXPECT_EQ(fs::status(PasswordFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const QMap<QString, QString> passwords = Passwords();
+    ASSERT_EQ(passwords.keys().size(), kDefaultAccounts.size()) << m_folder.read("passwords.txt");
+    for (const QString& name : kDefaultAccounts) {
+        QString error;
+        EXPECT_EQ(passwords.value(name).size(), 16) << name.toStdString();
+        EXPECT_TRUE(m_reader.Validate(name, passwords.value(name), error)) << name.toStdString() << error.toStdString();
+        EXPECT_FALSE(m_reader.Validate(name, QStringLiteral("plumet"), error)) << name.toStdString();
+        EXPECT_TRUE(QString::fromStdString(Output()).contains(name + QStringLiteral(": ") + passwords.value(name)))
+            << "shown once";
+    }
+    EXPECT_NE(passwords.value(QStringLiteral("demo")), passwords.value(QStringLiteral("simple")));
+
+    // "system" may do everything; the others what a new profile may.
+    const auto profiles = m_reader.Profiles();
+    ASSERT_EQ(profiles.size(), 2u);
+    const auto* system = access::FindAccessProfile(
+        profiles, access::FindUserAccount(accounts, QStringLiteral("system"))->GetProfile());
+    const auto* demo
+        = access::FindAccessProfile(profiles, access::FindUserAccount(accounts, QStringLiteral("demo"))->GetProfile());
+    ASSERT_TRUE(system && demo);
+    EXPECT_TRUE(system->HasAllPrivileges());
+    EXPECT_TRUE(system->IsAllAgentTypes());
+    EXPECT_EQ(demo->GetPrivilegeString(), access::DefaultPrivileges(false));
+
+    const auto agents = m_reader.Read(false, QStringLiteral("Server Definitions.txt"));
+    ASSERT_TRUE(agents.has_value());
+    for (const char* line : { "101 : Local", "102 : 127.0.0.1", "103 : 7251", "105 : 1" })
+        EXPECT_TRUE(agents->contains(QLatin1String(line))) << line << "\n" << agents->join(u'\n').toStdString();
+    for (const char* said : { "Wrote \"User Profiles.txt\": Standard, System.",
+             "Wrote \"User Accounts.txt\": programmer, simple, demo, filesync, helpdesk, system.",
+             "Wrote \"Server Definitions.txt\" of \"system\": the agent \"Local\" at 127.0.0.1 port 7251." })
+        EXPECT_NE(Output().find(said), std::string::npos) << said << "\n" << Output();
+}
+
+TEST_F(TarnwellSetupTest, ExistingFilesStayUnlessOverwriteIsGiven)
+{
+    ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=127.0.0.1:7251" }), 0) << Output();
+    const auto accounts = m_reader.Read(true, QStringLiteral("User Accounts.txt"));
+    const auto profiles = m_reader.Read(true, QStringLiteral("User Profiles.txt"));
+    const auto agents = m_reader.Read(false, QStringLiteral("Server Definitions.txt"));
+    const std::string passwords = m_folder.read("passwords.txt");
+
+    EXPECT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=127.0.0.1:7300" }), 2) << Output();
+    EXPECT_EQ(m_reader.Read(true, QStringLiteral("User Accounts.txt")), accounts);
+    EXPECT_EQ(m_reader.Read(true, QStringLiteral("User Profiles.txt")), profiles);
+    EXPECT_EQ(m_reader.Read(false, QStringLiteral("Server Definitions.txt")), agents);
+    EXPECT_EQ(m_folder.read("passwords.txt"), passwords);
+    EXPECT_NE(Output().find("\"User Accounts.txt\" is already on the server: left as it is."), std::string::npos)
+        << Output();
+
+    ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=127.0.0.1:7300", "--overwrite" }), 0)
+        << Output();
+    EXPECT_NE(m_folder.read("passwords.txt"), passwords);
+    QString error;
+    EXPECT_TRUE(m_reader.Validate(QStringLiteral("system"), Passwords().value(QStringLiteral("system")), error))
+        << error.toStdString();
+    const auto replaced = m_reader.Read(false, QStringLiteral("Server Definitions.txt"));
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_TRUE(replaced->contains(QStringLiteral("103 : 7300"))) << replaced->join(u'\n').toStdString();
+    EXPECT_EQ(replaced->filter(QStringLiteral("101 : Local")).size(), 1);
+}
+
+TEST_F(TarnwellSetupTest, AWrongKeyFailsWithTheMismatchTextAndWritesNothing)
+{
+    EXPECT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=127.0.0.1:7251" }, "not the server's key"), 1);
+    EXPECT_NE(Output().find("Console <-> Authorization Server security key mismatch."), std::string::npos) << Output();
+    EXPECT_FALSE(m_reader.Read(true, QStringLiteral("User Accounts.txt")).has_value());
+    EXPECT_FALSE(m_reader.Read(true, QStringLiteral("User Profiles.txt")).has_value());
+    EXPECT_FALSE(m_reader.Read(false, QStringLiteral("Server Definitions.txt")).has_value());
+    EXPECT_FALSE(fs::exists(PasswordFile()));
+}
+
+TEST_F(TarnwellSetupTest, TheShippedPasswordIsTheInstalledDefault)
+{
+    ASSERT_EQ(RunSetup({ "--shipped-password" }), 0) << Output();
+    for (const QString& name : kDefaultAccounts) {
+        QString error;
+        EXPECT_TRUE(m_reader.Validate(name, QStringLiteral("plumet"), error))
+            << name.toStdString() << error.toStdString();
+    }
+    EXPECT_NE(Output().find("the console asks to change it"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("shown this once"), std::string::npos) << Output();
+}
+
+} // namespace tarnwell_setup_test
+} // namespace tw::setup
