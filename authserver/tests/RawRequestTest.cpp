@@ -95,10 +95,15 @@ std::size_t residentKiB(pid_t pid)
 // Waits up to 10 seconds until `done` holds; returns its last answer.
 template <typename Condition> bool waitFor(Condition done)
 {
+    // Each check runs once: a check may itself change what the server holds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
+    }
 }
 
 int queued(int socket, unsigned long request)

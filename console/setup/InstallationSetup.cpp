@@ -159,7 +159,7 @@ bool InstallationSetup::WriteLocalAgent(const SetupOptions& options, QStringList
     connections::CAgentDefinitions agents(m_services, m_client, session, proxies, m_settings);
     // Without overwrite the file is missing here; with it, the other agents
     // stay and "Local" points at the given agent.
-    if (!agents.Load(error))
+    if (!agents.Load(nullptr, error))
         return false;
     const QString title = QLatin1String(installation_setup::kLocalAgentTitle);
     if (const int index = agents.IndexOf(title); index >= 0) {

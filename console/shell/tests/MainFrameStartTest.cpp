@@ -488,11 +488,14 @@ TEST_F(MainFrameStartTest, TheHiddenLogWindowComesBackByItsTabTheWindowMenuAltGA
     QMenu* window = frame->FindMenuBarPopup(QStringLiteral("Window"));
     ASSERT_NE(window, nullptr);
     QAction* item = nullptr;
+    QStringList items;
     for (QAction* action : window->actions()) {
-        if (action->text().remove(u'&').endsWith(QStringLiteral(" Logfile")))
+        items += action->text();
+        // Entries that arrived while the log was away mark its title with " *".
+        if (action->text().remove(u'&').contains(QStringLiteral(" Logfile")))
             item = action;
     }
-    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item, nullptr) << items.join(u'|').toStdString();
     item->trigger();
     EXPECT_TRUE(shown()) << "by the Window menu";
 
@@ -536,11 +539,15 @@ TEST_F(MainFrameStartTest, EachMissingPartHasALineOfItsOwnWithTheRightVerb)
     QStringList lines;
     for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
         lines += entry->GetLines();
-    for (const char* line :
-        { "The alarms thread is not part of this build.", "The Perl thread is not part of this build.",
-            "The trending thread is not part of this build.", "The alarm definitions are not part of this build.",
-            "The GSM address book is not part of this build.", "The archive database is not part of this build." })
+    for (const char* line : { "The alarms thread is not part of this build.",
+             "The Perl thread is not part of this build.", "The trending thread is not part of this build.",
+             "The GSM address book is not part of this build.", "The archive database is not part of this build." })
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+    // The kinds of definition not built yet say so under their own titles.
+    QStringList alarms;
+    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Alarms")))
+        alarms += entry->GetLines();
+    EXPECT_TRUE(alarms.contains(QStringLiteral("Alarms are not available in this build.")));
     for (const QString& line : std::as_const(lines))
         EXPECT_FALSE(line.contains(u',')) << line.toStdString();
 }
