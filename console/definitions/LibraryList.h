@@ -7,8 +7,9 @@
 //
 // Reading keeps, in file order, the lines that begin with the prefix (so
 // never a "#" line); every other line is passed over. Names are compared
-// exactly wherever they are looked up. The list has no editor: libraries
-// are created and deleted by the library dialogs through Add and Save.
+// exactly wherever they are looked up, but as a definition list it answers
+// no title as existing. The list has no editor: libraries are created and
+// deleted by the library dialogs through Add and Save.
 // UI thread only; no lock.
 
 #include "console/definitions/DefinitionFiles.h"
@@ -21,7 +22,7 @@ class DefinitionLoadProgress;
 class CLibraryList final : public CDefinitionList {
 public:
     static constexpr const char* kTitle = "Libraries";
-    static constexpr KindInfo kKind { kLibraries, kTitle, KindArea::System, nullptr, TitleMatch::Exact,
+    static constexpr KindInfo kKind { kLibraries, kTitle, KindArea::System, nullptr, TitleMatch::Never,
         FolderOrder::Store, false, true, 0, nullptr };
     // The prefix of every library's owner text (ten characters).
     static constexpr const char* kPrefix = "{Library} ";

@@ -515,6 +515,16 @@ TYPED_TEST(DefinitionStoresTest, AnUnknownTitleIsNotThere)
     EXPECT_EQ(this->Titles().size(), this->m_store->GetCount());
 }
 
+// Every described title exists, in its kind's comparison, except in the
+// kinds whose list answers no title (libraries, proxies, agents, templates).
+TYPED_TEST(DefinitionStoresTest, ADescribedTitleExistsUnlessTheKindAnswersNone)
+{
+    TestFixture::Traits::Fill(*this->m_store);
+    const bool answers = this->m_store->Info().titles != TitleMatch::Never;
+    for (const QString& title : this->Titles())
+        EXPECT_EQ(this->m_store->TitleExists(title), answers) << title.toStdString();
+}
+
 TYPED_TEST(DefinitionStoresTest, NewAndEditWithoutAnEditorGiveFalse)
 {
     TestFixture::Traits::Fill(*this->m_store);
