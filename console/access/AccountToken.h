@@ -23,6 +23,7 @@ public:
     int GetKeyCount() const { return int(m_keys.size()); }
     const CTokenKey& GetKeyAt(int index) const { return m_keys.at(std::size_t(index)); }
     CTokenKey& GetKeyAt(int index) { return m_keys.at(std::size_t(index)); }
+    const std::vector<CTokenKey>& GetKeys() const { return m_keys; }
     // Title, identification, comment and every key (CTokenKey::IsEqual) at
     // the same position.
     bool IsEqual(const CAccountToken& other) const;

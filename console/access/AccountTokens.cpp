@@ -2,58 +2,74 @@
 #include "console/access/AccountTokenEditor.h"
 
 #include "console/definitions/DefinitionServices.h"
+#include "console/scripts/LineValues.h"
 
 #include <QLocale>
 
 #include <algorithm>
 
 namespace tw::access {
-namespace {
+namespace account_tokens {
 
-void writeKey(const CTokenKey& key, QStringList& lines, qsizetype& index)
+using definitions::FieldTable;
+
+constexpr QLatin1StringView kValueEnd("@L@");
+constexpr QLatin1StringView kKeyEnd("@K@");
+
+FieldTable<CTokenValue> valueFields()
 {
-    using definitions::CDefinitionList;
-    CDefinitionList::WriteString(102, key.GetName(), lines, index);
-    CDefinitionList::WriteString(104,
-        key.GetCategory().isEmpty() ? key.GetDisplayText()
-                                    : key.GetDisplayText() + QLatin1Char('|') + key.GetCategory(),
-        lines, index);
-    CDefinitionList::WriteStrings(103, key.GetDescription(), lines, index);
-    CDefinitionList::WriteUInt(101, key.IsEnabled() ? 1 : 0, lines, index);
-    CDefinitionList::WriteUInt(105, key.HasValues() ? 1 : 0, lines, index);
-    CDefinitionList::WriteUInt(106, unsigned(key.GetType()), lines, index);
-    CDefinitionList::WriteSeparator(lines, index);
-    for (int i = 0; i < key.GetValueCount(); ++i) {
-        const CTokenValue& value = key.GetValueAt(i);
-        CDefinitionList::WriteString(202, value.GetName(), lines, index);
-        CDefinitionList::WriteString(204, value.GetDisplayText(), lines, index);
-        CDefinitionList::WriteStrings(203, value.GetDescription(), lines, index);
-        CDefinitionList::WriteUInt(201, value.IsEnabled() ? 1 : 0, lines, index);
-        CDefinitionList::WriteUInt(205, unsigned(value.GetType()), lines, index);
-        CDefinitionList::WriteSeparator(lines, index);
-        CDefinitionList::WriteRawLine(QStringLiteral("@L@"), lines, index);
-    }
-    CDefinitionList::WriteSeparator(lines, index);
-    CDefinitionList::WriteRawLine(QStringLiteral("@K@"), lines, index);
+    FieldTable<CTokenValue> table(scripts::LeadingDecimal);
+    table.Text(202, &CTokenValue::GetName, &CTokenValue::SetName)
+        .Text(204, &CTokenValue::GetDisplayText, &CTokenValue::SetDisplayText)
+        .Lines(203, &CTokenValue::GetDescription, &CTokenValue::AddDescriptionLine)
+        .Flag(201, &CTokenValue::IsEnabled, &CTokenValue::SetEnabled)
+        .Number(205, &CTokenValue::GetType, &CTokenValue::SetType)
+        .Separator();
+    return table;
 }
 
-void writeToken(const CAccountToken& token, QStringList& lines, qsizetype& index)
+// The display text carries the category after a "|" (split when the key
+// closes).
+QString displayLine(const CTokenKey& key)
 {
-    using definitions::CDefinitionList;
-    CDefinitionList::WriteString(303, token.GetTitle(), lines, index);
-    CDefinitionList::WriteString(305, token.GetId(), lines, index);
-    CDefinitionList::WriteStrings(304, token.GetComment(), lines, index);
-    CDefinitionList::WriteSeparator(lines, index);
-    for (int i = 0; i < token.GetKeyCount(); ++i)
-        writeKey(token.GetKeyAt(i), lines, index);
-    CDefinitionList::WriteSeparator(lines, index);
-    CDefinitionList::WriteRawLine(QStringLiteral("@T@"), lines, index);
+    return key.GetCategory().isEmpty() ? key.GetDisplayText()
+                                       : key.GetDisplayText() + QLatin1Char('|') + key.GetCategory();
 }
 
-} // namespace
+FieldTable<CTokenKey> keyFields(const FieldTable<CTokenValue>& values)
+{
+    FieldTable<CTokenKey> table(scripts::LeadingDecimal);
+    table.Text(102, &CTokenKey::GetName, &CTokenKey::SetName)
+        .Text(104, displayLine, &CTokenKey::SetDisplayText)
+        .Lines(103, &CTokenKey::GetDescription, &CTokenKey::AddDescriptionLine)
+        .Flag(101, &CTokenKey::IsEnabled, &CTokenKey::SetEnabled)
+        .Flag(105, &CTokenKey::HasValues, &CTokenKey::SetHasValues)
+        .Number(106, &CTokenKey::GetType, &CTokenKey::SetType)
+        .Separator()
+        .Blocks(&CTokenKey::GetValues, values, kValueEnd)
+        .Separator();
+    return table;
+}
+
+FieldTable<CAccountToken> tokenFields(const FieldTable<CTokenKey>& keys)
+{
+    FieldTable<CAccountToken> table(scripts::LeadingDecimal);
+    table.Text(303, &CAccountToken::GetTitle, &CAccountToken::SetTitle)
+        .Text(305, &CAccountToken::GetId, &CAccountToken::SetId)
+        .Lines(304, &CAccountToken::GetComment, &CAccountToken::AddCommentLine)
+        .Separator()
+        .Blocks(&CAccountToken::GetKeys, keys, kKeyEnd)
+        .Separator();
+    return table;
+}
+
+} // namespace account_tokens
 
 CAccountTokens::CAccountTokens(definitions::CDefinitionServices& services)
     : CDefinitionList(services, kKind)
+    , m_valueFields(account_tokens::valueFields())
+    , m_keyFields(account_tokens::keyFields(m_valueFields))
+    , m_tokenFields(account_tokens::tokenFields(m_keyFields))
 {
 }
 
@@ -68,13 +84,13 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
         const QString& line = lines[i];
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line == QLatin1String("@L@")) {
+        if (line == account_tokens::kValueEnd) {
             key.AddValue(value);
             key.SetHasValues(true);
             value.Reset();
             continue;
         }
-        if (line == QLatin1String("@K@")) {
+        if (line == account_tokens::kKeyEnd) {
             const qsizetype bar = key.GetDisplayText().indexOf(QLatin1Char('|'));
             if (bar >= 0) {
                 key.SetCategory(key.GetDisplayText().mid(bar + 1));
@@ -84,7 +100,7 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
             key.Clear();
             continue;
         }
-        if (line == QLatin1String("@T@")) {
+        if (line == QLatin1StringView(Info().endMarker)) {
             if (token.GetId().isEmpty())
                 token.SetId(token.GetTitle());
             m_tokens.push_back(token);
@@ -92,52 +108,10 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
             continue;
         }
         QString text;
-        switch (ReadField(line, text)) {
-        case 101:
-            key.SetEnabled(text.toUInt() != 0);
-            break;
-        case 102:
-            key.SetName(text);
-            break;
-        case 103:
-            key.AddDescriptionLine(text);
-            break;
-        case 104:
-            key.SetDisplayText(text);
-            break;
-        case 105:
-            key.SetHasValues(text.toUInt() != 0);
-            break;
-        case 106:
-            key.SetType(text.toInt());
-            break;
-        case 201:
-            value.SetEnabled(text.toUInt() != 0);
-            break;
-        case 202:
-            value.SetName(text);
-            break;
-        case 203:
-            value.AddDescriptionLine(text);
-            break;
-        case 204:
-            value.SetDisplayText(text);
-            break;
-        case 205:
-            value.SetType(text.toInt());
-            break;
-        case 303:
-            token.SetTitle(text);
-            break;
-        case 304:
-            token.AddCommentLine(text);
-            break;
-        case 305:
-            token.SetId(text);
-            break;
-        default:
-            break;
-        }
+        const int code = ReadField(line, text);
+        m_tokenFields.Read(token, code, text);
+        m_keyFields.Read(key, code, text);
+        m_valueFields.Read(value, code, text);
     }
     QStringList titles;
     GetTitles(titles);
@@ -150,9 +124,12 @@ void CAccountTokens::Serialize(const QStringList& titles, QStringList& lines, co
     lines.resize(Info().preSize);
     qsizetype index = 0;
     WriteFileHeader(lines, index, contents);
-    for (const CAccountToken& token : m_tokens)
-        if (titles.contains(token.GetTitle()))
-            writeToken(token, lines, index);
+    for (const CAccountToken& token : m_tokens) {
+        if (!titles.contains(token.GetTitle()))
+            continue;
+        m_tokenFields.Write(token, lines, index);
+        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+    }
     WriteSeparator(lines, index);
     WriteFileTrailer(lines, index, QString());
     lines.resize(index);

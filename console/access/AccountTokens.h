@@ -21,6 +21,7 @@
 #include "console/access/AccountToken.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
+#include "console/definitions/FieldTable.h"
 
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
 private:
     AccountTokenEditor* Editor() const;
 
+    definitions::FieldTable<CTokenValue> m_valueFields;
+    definitions::FieldTable<CTokenKey> m_keyFields;
+    definitions::FieldTable<CAccountToken> m_tokenFields;
     std::vector<CAccountToken> m_tokens;
 };
 

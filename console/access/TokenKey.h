@@ -26,6 +26,7 @@ public:
     int GetValueCount() const { return int(m_values.size()); }
     const CTokenValue& GetValueAt(int index) const { return m_values.at(std::size_t(index)); }
     CTokenValue& GetValueAt(int index) { return m_values.at(std::size_t(index)); }
+    const std::vector<CTokenValue>& GetValues() const { return m_values; }
     // The flags, name, display text, category, description and every value
     // (CTokenValue::IsEqual) at the same position.
     bool IsEqual(const CTokenKey& other) const;

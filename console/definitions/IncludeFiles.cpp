@@ -8,18 +8,22 @@
 #include <algorithm>
 
 namespace tw::definitions {
-namespace {
+namespace include_files {
 
-enum IncludeFileField : int {
-    kFieldTitle = 101,
-    kFieldLine = 102,
-    kFieldAccess = 103,
-};
+FieldTable<CIncludeFile> fields()
+{
+    FieldTable<CIncludeFile> table;
+    table.Text(101, &CIncludeFile::GetTitle, &CIncludeFile::SetTitle)
+        .Lines(102, &CIncludeFile::GetLines, &CIncludeFile::AddLine)
+        .Lines(103, &CIncludeFile::GetAccess, &CIncludeFile::AddAccess);
+    return table;
+}
 
-} // namespace
+} // namespace include_files
 
 CIncludeFiles::CIncludeFiles(CDefinitionServices& services)
     : CDefinitionList(services, kKind)
+    , m_fields(include_files::fields())
 {
 }
 
@@ -40,19 +44,8 @@ bool CIncludeFiles::ParseLines(DefinitionLoadProgress* progress, const QStringLi
             continue;
         }
         QString value;
-        switch (ReadField(line, value)) {
-        case kFieldTitle:
-            current.SetTitle(value);
-            break;
-        case kFieldLine:
-            current.AddLine(value);
-            break;
-        case kFieldAccess:
-            current.AddAccess(value);
-            break;
-        default:
-            break;
-        }
+        const int code = ReadField(line, value);
+        m_fields.Read(current, code, value);
     }
     m_loaded = true;
     QStringList titles;
@@ -84,9 +77,7 @@ void CIncludeFiles::SerializeSome(const QStringList& titles, QStringList& lines,
     for (const CIncludeFile& file : m_entries) {
         if (!selected.contains(file.GetTitle()))
             continue;
-        WriteString(kFieldTitle, file.GetTitle(), lines, index);
-        WriteStrings(kFieldLine, file.GetLines(), lines, index);
-        WriteStrings(kFieldAccess, file.GetAccess(), lines, index);
+        m_fields.Write(file, lines, index);
         WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
     }
     WriteSeparator(lines, index);

@@ -23,6 +23,7 @@
 
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
+#include "console/definitions/FieldTable.h"
 #include "console/definitions/IncludeFile.h"
 
 #include <vector>
@@ -71,6 +72,7 @@ public:
 private:
     CIncludeFile* FindEntry(const QString& title);
 
+    FieldTable<CIncludeFile> m_fields;
     std::vector<CIncludeFile> m_entries;
     bool m_loaded = false;
 };

@@ -8,19 +8,43 @@
 namespace tw::definitions {
 namespace integration_classes {
 
-enum IntegrationClassField : int {
-    kFieldName = 101,
-    kFieldComment = 102,
-    kFieldCommonCode = 103,
-    kFieldAccess = 104,
-    kFieldRoutineName = 201,
-    kFieldRoutineLine = 202,
-};
+constexpr QLatin1StringView kRoutineEnd("@R@");
+
+FieldTable<CIntegrationRoutine> routineFields()
+{
+    FieldTable<CIntegrationRoutine> table;
+    table.Separator()
+        .Text(201, &CIntegrationRoutine::GetName, &CIntegrationRoutine::SetName)
+        .Lines(202, &CIntegrationRoutine::GetLines, &CIntegrationRoutine::AddLine);
+    return table;
+}
+
+using ListOf = const QStringList& (CIntegrationClass::*)() const;
+using EditListOf = QStringList& (CIntegrationClass::*)();
+
+// Comment, common code and access: one line per element.
+void addLines(FieldTable<CIntegrationClass>& table, int code, ListOf list, EditListOf edit)
+{
+    table.Lines(code, list, [edit](CIntegrationClass& c, const QString& line) { (c.*edit)().append(line); });
+}
+
+FieldTable<CIntegrationClass> classFields(const FieldTable<CIntegrationRoutine>& routines)
+{
+    FieldTable<CIntegrationClass> table;
+    table.Text(101, &CIntegrationClass::GetName, &CIntegrationClass::SetName);
+    addLines(table, 102, &CIntegrationClass::GetComment, &CIntegrationClass::GetComment);
+    addLines(table, 103, &CIntegrationClass::GetCommonCode, &CIntegrationClass::GetCommonCode);
+    addLines(table, 104, &CIntegrationClass::GetAccess, &CIntegrationClass::GetAccess);
+    table.Blocks(&CIntegrationClass::GetRoutines, routines, kRoutineEnd);
+    return table;
+}
 
 } // namespace integration_classes
 
 CIntegrationClasses::CIntegrationClasses(CDefinitionServices& services)
     : CDefinitionList(services, kKind)
+    , m_routineFields(integration_classes::routineFields())
+    , m_fields(integration_classes::classFields(m_routineFields))
 {
 }
 
@@ -44,34 +68,15 @@ bool CIntegrationClasses::ParseLines(DefinitionLoadProgress* progress, const QSt
             current.Clear();
             continue;
         }
-        if (line == QLatin1StringView("@R@")) {
+        if (line == integration_classes::kRoutineEnd) {
             current.AddRoutine(routine);
             routine.Clear();
             continue;
         }
         QString value;
-        switch (ReadField(line, value)) {
-        case integration_classes::kFieldName:
-            current.SetName(value);
-            break;
-        case integration_classes::kFieldComment:
-            current.GetComment().append(value);
-            break;
-        case integration_classes::kFieldCommonCode:
-            current.GetCommonCode().append(value);
-            break;
-        case integration_classes::kFieldAccess:
-            current.GetAccess().append(value);
-            break;
-        case integration_classes::kFieldRoutineName:
-            routine.SetName(value);
-            break;
-        case integration_classes::kFieldRoutineLine:
-            routine.AddLine(value);
-            break;
-        default:
-            break;
-        }
+        const int code = ReadField(line, value);
+        m_fields.Read(current, code, value);
+        m_routineFields.Read(routine, code, value);
     }
     m_loaded = true;
     LogLoaded(Contents(), loaded);
@@ -101,16 +106,7 @@ void CIntegrationClasses::SerializeSome(const QStringList& titles, QStringList& 
     for (const CIntegrationClass& integrationClass : m_classes) {
         if (!titles.contains(integrationClass.GetName()))
             continue;
-        WriteString(integration_classes::kFieldName, integrationClass.GetName(), lines, index);
-        WriteStrings(integration_classes::kFieldComment, integrationClass.GetComment(), lines, index);
-        WriteStrings(integration_classes::kFieldCommonCode, integrationClass.GetCommonCode(), lines, index);
-        WriteStrings(integration_classes::kFieldAccess, integrationClass.GetAccess(), lines, index);
-        for (const CIntegrationRoutine& routine : integrationClass.GetRoutines()) {
-            WriteSeparator(lines, index);
-            WriteString(integration_classes::kFieldRoutineName, routine.GetName(), lines, index);
-            WriteStrings(integration_classes::kFieldRoutineLine, routine.GetLines(), lines, index);
-            WriteRawLine(QStringLiteral("@R@"), lines, index);
-        }
+        m_fields.Write(integrationClass, lines, index);
         WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
     }
     WriteSeparator(lines, index);

@@ -24,6 +24,7 @@
 
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
+#include "console/definitions/FieldTable.h"
 #include "console/definitions/IntegrationClass.h"
 
 #include <vector>
@@ -73,6 +74,8 @@ public:
     int GetTitles(QStringList& titles) const override;
 
 private:
+    FieldTable<CIntegrationRoutine> m_routineFields;
+    FieldTable<CIntegrationClass> m_fields;
     std::vector<CIntegrationClass> m_classes;
     bool m_loaded = false;
 };

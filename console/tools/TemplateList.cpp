@@ -7,8 +7,42 @@
 
 namespace tw::tools {
 
+namespace template_list {
+
+using definitions::FieldTable;
+
+constexpr QLatin1StringView kFieldEnd("@F@");
+
+FieldTable<CTemplateField> fieldFields()
+{
+    FieldTable<CTemplateField> table;
+    table.Separator()
+        .Text(200, &CTemplateField::code)
+        .Text(201, &CTemplateField::page)
+        .Text(202, &CTemplateField::label)
+        .Text(204, &CTemplateField::type)
+        .Text(203, &CTemplateField::value)
+        .Separator();
+    return table;
+}
+
+FieldTable<CTemplateDef> templateFields(const FieldTable<CTemplateField>& fields)
+{
+    FieldTable<CTemplateDef> table;
+    table.Text(100, &CTemplateDef::GetTitle, &CTemplateDef::SetTitle)
+        .Text(101, &CTemplateDef::GetDescription, &CTemplateDef::SetDescription)
+        .Text(102, &CTemplateDef::GetFolder, &CTemplateDef::SetFolder)
+        .Blocks(&CTemplateDef::GetFields, fields, kFieldEnd)
+        .Separator();
+    return table;
+}
+
+} // namespace template_list
+
 CTemplateList::CTemplateList(definitions::CDefinitionServices& services)
     : CDefinitionList(services, kKind)
+    , m_fieldFields(template_list::fieldFields())
+    , m_templateFields(template_list::templateFields(m_fieldFields))
 {
 }
 
@@ -37,21 +71,8 @@ void CTemplateList::SerializeAll(QStringList& lines) const
     qsizetype index = 0;
     WriteFileHeader(lines, index, Contents());
     for (const CTemplateDef& entry : m_entries) {
-        WriteString(100, entry.GetTitle(), lines, index);
-        WriteString(101, entry.GetDescription(), lines, index);
-        WriteString(102, entry.GetFolder(), lines, index);
-        for (const CTemplateField& field : entry.GetFields()) {
-            WriteSeparator(lines, index);
-            WriteString(200, field.code, lines, index);
-            WriteString(201, field.page, lines, index);
-            WriteString(202, field.label, lines, index);
-            WriteString(204, field.type, lines, index);
-            WriteString(203, field.value, lines, index);
-            WriteSeparator(lines, index);
-            WriteRawLine(QStringLiteral("@F@"), lines, index);
-        }
-        WriteSeparator(lines, index);
-        WriteRawLine(QStringLiteral("@T@"), lines, index);
+        m_templateFields.Write(entry, lines, index);
+        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
         WriteSeparator(lines, index);
     }
     WriteFileTrailer(lines, index, Contents());
@@ -69,12 +90,12 @@ bool CTemplateList::ParseLines(definitions::DefinitionLoadProgress* progress, co
         const QString& line = lines[i];
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line == QLatin1StringView("@F@")) {
+        if (line == template_list::kFieldEnd) {
             working.AddField(field);
             field = CTemplateField();
             continue;
         }
-        if (line == QLatin1StringView("@T@")) {
+        if (line == QLatin1StringView(Info().endMarker)) {
             titles.append(working.GetTitle());
             m_entries.push_back(working);
             working = CTemplateDef();
@@ -83,34 +104,9 @@ bool CTemplateList::ParseLines(definitions::DefinitionLoadProgress* progress, co
         if (!line.contains(QLatin1Char(' ')))
             continue;
         QString value;
-        switch (ReadField(line, value)) {
-        case 100:
-            working.SetTitle(value);
-            break;
-        case 101:
-            working.SetDescription(value);
-            break;
-        case 102:
-            working.SetFolder(value);
-            break;
-        case 200:
-            field.code = value;
-            break;
-        case 201:
-            field.page = value;
-            break;
-        case 202:
-            field.label = value;
-            break;
-        case 203:
-            field.value = value;
-            break;
-        case 204:
-            field.type = value;
-            break;
-        default:
-            break;
-        }
+        const int code = ReadField(line, value);
+        m_templateFields.Read(working, code, value);
+        m_fieldFields.Read(field, code, value);
     }
     LogLoaded(Contents(), titles);
     return true;

@@ -18,6 +18,7 @@
 
 #include "console/definitions/DefinitionFiles.h"
 #include "console/definitions/DefinitionList.h"
+#include "console/definitions/FieldTable.h"
 #include "console/tools/TemplateDef.h"
 
 #include <vector>
@@ -65,6 +66,8 @@ protected:
 private:
     std::vector<CTemplateDef>::const_iterator FindEntry(const QString& title) const;
 
+    definitions::FieldTable<CTemplateField> m_fieldFields;
+    definitions::FieldTable<CTemplateDef> m_templateFields;
     std::vector<CTemplateDef> m_entries;
 };
 
