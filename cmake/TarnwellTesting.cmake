@@ -55,8 +55,10 @@ endif()
 
 # tw_add_benchmark(<name> [RATIOS] [GUI] SOURCES ... [LIBS ...])
 # RATIOS: the program's main calls tw::testsupport::RunBenchmarksWithRatios
-# (testing/BenchRatios.h) instead of taking Google Benchmark's main; with
-# GUI, RunGuiBenchmarksWithRatios (testing/GuiBenchRatios.h).
+# (testing/BenchRatios.h); with GUI, RunGuiBenchmarksWithRatios
+# (testing/GuiBenchRatios.h). Without RATIOS the program takes
+# testing/BenchMain.cpp, Google Benchmark's main with the build type in its
+# header.
 function(tw_add_benchmark name)
   if(NOT TARNWELL_BENCHMARKS)
     return()
@@ -68,7 +70,7 @@ function(tw_add_benchmark name)
   elseif(ARG_RATIOS)
     set(main tw_bench_ratios)
   else()
-    set(main benchmark::benchmark_main)
+    set(main tw_bench_main)
   endif()
   target_link_libraries(${name} PRIVATE tw_build_flags ${main} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

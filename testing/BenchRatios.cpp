@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::testsupport {
@@ -62,6 +63,12 @@ bool hasOption(int argc, char** argv, const char* option)
 
 } // namespace
 
+void AddBuildTypeContext()
+{
+    constexpr std::string_view buildType = TW_BUILD_TYPE;
+    benchmark::AddCustomContext("build type", buildType.empty() ? "none" : std::string(buildType));
+}
+
 int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> ratios)
 {
     std::vector<char*> args(argv, argv + argc);
@@ -80,6 +87,7 @@ int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> r
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
+    AddBuildTypeContext();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -99,6 +107,8 @@ int RunBenchmarksWithRatios(int argc, char** argv, std::span<const BenchRatio> r
             std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "  goal <= %.2f %s", ratio.goal,
                 value <= ratio.goal ? "met" : "MISSED");
         out << line << '\n';
+        if (!ratio.note.empty())
+            out << "    " << ratio.note << '\n';
     }
     out.flush();
     return 0;

@@ -1,9 +1,10 @@
 // Authenticated request round trips against the real server program, with
 // 1, 4, 16 and 64 clients: opcode 1 beside a plain loopback TCP echo of a
-// small message, and opcode 11 of a 64 KiB file beside its limit, the least
-// work such a round trip can cost, measured in the same run. Opcode 11 with
-// 16 clients also runs against a second server whose reply limits
-// ("send_limit", "reply_memory") are off, to show what the limits cost.
+// small message, run in a process of its own as the server is, and opcode 11
+// of a 64 KiB file beside its limit, the least work such a round trip can
+// cost, measured in the same run. Opcode 11 with 16 clients also runs against
+// a second server whose reply limits ("send_limit", "reply_memory") are off,
+// to show what the limits cost.
 
 #include <benchmark/benchmark.h>
 
@@ -28,10 +29,13 @@ const std::string kKey = "benchmark key";
 constexpr std::size_t kFileBytes = 64 * 1024;
 
 // A quiet server with a 64 KiB "System" file and the configuration lines.
-// Started by main, whose thread outlives it, before any benchmark thread runs.
+// Its 64 clients log on from one address at once, more than the default
+// number of connections an address may hold before logging on, so that
+// limit is off. Started by main, whose thread outlives it, before any
+// benchmark thread runs.
 ServerProcess* startServer(std::vector<std::string> configLines)
 {
-    configLines.insert(configLines.begin(), { "console 0", "logfile 0" });
+    configLines.insert(configLines.begin(), { "console 0", "logfile 0", "unauthenticated_per_host 0" });
     auto* process = new ServerProcess(std::move(configLines));
     process->Run({ "-K0", kKey });
     std::string content;
@@ -108,9 +112,22 @@ void BM_Opcode11ReadFile64KiBWithoutReplyLimits(benchmark::State& state)
     runRequests(state, net::authsvr::kReadFile, serverWithoutReplyLimits());
 }
 
+// The echo in a process of its own, as the server runs in its own.
+net::bench::EchoProcess& echo()
+{
+    static net::bench::EchoProcess* instance = [] {
+        auto* process = new net::bench::EchoProcess();
+        if (!process->isRunning())
+            std::abort();
+        std::atexit([] { delete instance; });
+        return process;
+    }();
+    return *instance;
+}
+
 void BM_LoopbackEcho(benchmark::State& state)
 {
-    net::bench::RunLoopbackEcho(state);
+    net::bench::RunLoopbackEcho(state, echo().Port());
 }
 
 // The Blowfish-CBC work of one end on a kept key schedule, as the message
@@ -179,6 +196,7 @@ int main(int argc, char** argv)
 {
     tw::authserver::testing::server();
     tw::authserver::testing::serverWithoutReplyLimits();
+    tw::authserver::testing::echo();
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "BM_Opcode1RoundTrip/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 2.0 },

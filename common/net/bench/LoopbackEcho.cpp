@@ -1,5 +1,6 @@
 #include "common/net/bench/LoopbackEcho.h"
 
+#include "common/net/bench/EchoService.h"
 #include "testing/Loopback.h"
 
 #include <poll.h>
@@ -8,14 +9,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace tw::net::bench {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 16;
-
+// The echo inside the benchmark program.
 class EchoServer {
 public:
     EchoServer()
@@ -23,18 +24,7 @@ public:
         testsupport::ListeningSocket listener = testsupport::listenLoopback(SOMAXCONN);
         m_port = listener.port;
         // The server lives as long as the benchmark program; so does its socket.
-        std::thread([socket = listener.socket.release()] {
-            for (int peer; (peer = ::accept(socket, nullptr, nullptr)) >= 0;) {
-                std::thread([peer] {
-                    std::vector<char> buffer(kChunk);
-                    for (ssize_t got; (got = ::recv(peer, buffer.data(), buffer.size(), 0)) > 0;) {
-                        if (::send(peer, buffer.data(), static_cast<std::size_t>(got), MSG_NOSIGNAL) != got)
-                            break;
-                    }
-                    ::close(peer);
-                }).detach();
-            }
-        }).detach();
+        std::thread(ServeEcho, listener.socket.release()).detach();
     }
     std::uint16_t Port() const { return m_port; }
 
@@ -47,7 +37,7 @@ private:
 // read, so that neither side waits for the other.
 bool exchange(int fd, const char* message, char* reply, std::size_t size)
 {
-    if (size <= kChunk) {
+    if (size <= kEchoChunk) {
         // Fits the socket buffers: one blocking send, then the reads.
         if (::send(fd, message, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
             return false;
@@ -83,11 +73,19 @@ bool exchange(int fd, const char* message, char* reply, std::size_t size)
 
 } // namespace
 
-void RunLoopbackEcho(benchmark::State& state)
+EchoProcess::EchoProcess()
 {
-    static EchoServer echo;
+    const std::uint16_t port = testsupport::freeLoopbackPort();
+    testsupport::ChildSpec spec;
+    spec.arguments = { TW_LOOPBACK_ECHO_PROGRAM, std::to_string(port) };
+    if (port != 0 && m_process.start(spec) && m_process.waitForPort(port))
+        m_port = port;
+}
+
+void RunLoopbackEcho(benchmark::State& state, std::uint16_t port)
+{
     const auto size = static_cast<std::size_t>(state.range(0));
-    const UniqueFd connection = testsupport::connectLoopback(echo.Port());
+    const UniqueFd connection = testsupport::connectLoopback(port);
     if (!connection.isValid()) {
         state.SkipWithError("connect failed");
         return;
@@ -103,6 +101,12 @@ void RunLoopbackEcho(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+void RunLoopbackEcho(benchmark::State& state)
+{
+    static EchoServer echo;
+    RunLoopbackEcho(state, echo.Port());
 }
 
 } // namespace tw::net::bench

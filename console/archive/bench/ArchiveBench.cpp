@@ -1,7 +1,8 @@
 // 100,000 rows of a private SQLite data source read through
 // CODBCDynamicRecordset (every field's display text) and counted with
 // CountRecords; in the same run the same rows read with plain SQLFetch and
-// SQLGetData into the same texts, and counted with SELECT count(*).
+// SQLGetData into the same texts, and counted with plain SQLFetchScroll
+// calls on the same static cursor.
 
 #include "console/archive/CODBCDynamicRecordset.h"
 #include "console/archive/FieldConversions.h"
@@ -104,28 +105,35 @@ void DynamicCount(benchmark::State& state)
     }
 }
 
-void CountStar(benchmark::State& state)
+// What CountRecords does, in plain calls: the query run on a static cursor,
+// its first row fetched as Open does, then every row fetched again from the
+// first without reading a value.
+void PlainCount(benchmark::State& state)
 {
     connection();
     for (auto _ : state) {
         SQLHSTMT statement = nullptr;
         SQLAllocHandle(SQL_HANDLE_STMT, connection().handle(), &statement);
-        SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT count(*) FROM People")), SQL_NTS);
-        SQLINTEGER count = 0;
-        SQLLEN indicator = 0;
-        if (!SQL_SUCCEEDED(SQLFetch(statement))
-            || !SQL_SUCCEEDED(SQLGetData(statement, 1, SQL_C_SLONG, &count, sizeof(count), &indicator))
-            || count != kRows) {
-            state.SkipWithError("count failed");
+        SQLSetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+        SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT * FROM People")), SQL_NTS);
+        int count = 0;
+        if (SQL_SUCCEEDED(SQLFetchScroll(statement, SQL_FETCH_NEXT, 0))) {
+            for (SQLSMALLINT orientation = SQL_FETCH_FIRST; SQL_SUCCEEDED(SQLFetchScroll(statement, orientation, 0));
+                 orientation = SQL_FETCH_NEXT)
+                ++count;
         }
         SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        if (count != kRows) {
+            state.SkipWithError("count failed");
+            return;
+        }
     }
 }
 
 BENCHMARK(DynamicRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DynamicCount)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CountStar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -134,7 +142,7 @@ int main(int argc, char** argv)
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "DynamicRead/real_time", "PlainRead/real_time", 1.5 },
-        { "DynamicCount/real_time", "CountStar/real_time", 0 },
+        { "DynamicCount/real_time", "PlainCount/real_time", 0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }

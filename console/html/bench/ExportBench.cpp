@@ -51,10 +51,12 @@ const SampleModel& Model()
 
 void BM_ExportLayout0(benchmark::State& state)
 {
+    // The model is built before the clock starts, as for the baseline.
+    const SampleModel& model = Model();
     const tw::html::NoDisplayIcons icons;
     for (auto _ : state) {
         const QStringList lines = tw::html::BuildTableLines(
-            tw::html::TableFromModel(Model(), nullptr, icons), tw::html::kSingleColumnBorder, false);
+            tw::html::TableFromModel(model, nullptr, icons), tw::html::kSingleColumnBorder, false);
         benchmark::DoNotOptimize(lines.size());
     }
 }

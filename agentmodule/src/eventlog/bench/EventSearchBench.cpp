@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +85,50 @@ void FindOneDay(benchmark::State& state)
     }
 }
 
+// The records of the last day read as FindOneDay reads them, without the
+// search: the newest records backwards in 64 KiB blocks through the log file
+// layer, each parsed and its fields copied into a record, up to the first
+// record from before yesterday. Message files and sources are not looked up and
+// times are not formatted, so FindOneDay's ratio to it is an upper bound of
+// what the search adds.
+void RawReadOneDay(benchmark::State& state)
+{
+    const BenchLog& log = benchLog();
+    // A one-day limit counts whole days: the records from yesterday's start on.
+    const std::int64_t dayStart = (kNow / 86400 - 1) * 86400;
+    for (auto _ : state) {
+        auto file = tw::eventlog::EventLogFile::OpenLog(log.folder.path(), "Bench", false);
+        tw::quenra::Records records;
+        std::optional<std::int64_t> next;
+        for (bool older = !file.isOk(); !older;) {
+            const auto batch = file->ReadRecords(next, false, 64 * 1024);
+            if (!batch || batch->records == 0)
+                break;
+            std::string_view rest(batch->bytes);
+            for (std::uint32_t i = 0; i < batch->records && !older; ++i) {
+                const auto view = tw::eventlog::ParseRecord(rest);
+                if (!view)
+                    break;
+                rest.remove_prefix(view->length);
+                older = view->timeGenerated < dayStart;
+                if (older)
+                    break;
+                records.push_back({ std::to_string(view->recordNumber),
+                    { { "time_generated", static_cast<std::int64_t>(view->timeGenerated) },
+                        { "event_id", static_cast<std::int64_t>(view->eventId) },
+                        { "event_type", static_cast<std::int64_t>(view->type) },
+                        { "category", static_cast<std::int64_t>(view->category) },
+                        { "source", std::string(view->sourceName) }, { "computer", std::string(view->computerName) },
+                        { "message", std::string(view->strings) } } });
+            }
+            next = batch->next;
+        }
+        if (records.empty())
+            state.SkipWithError("no record read");
+        state.counters["records"] = static_cast<double>(records.size());
+    }
+}
+
 void IncrementalFromTheFirst(benchmark::State& state)
 {
     const BenchLog& log = benchLog();
@@ -96,6 +142,7 @@ void IncrementalFromTheFirst(benchmark::State& state)
 
 BENCHMARK(RawSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FindOneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawReadOneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IncrementalFromTheFirst)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -104,7 +151,8 @@ int main(int argc, char** argv)
 {
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
-        { "FindOneDay/real_time", "RawSequentialRead/real_time", 0 },
+        { "FindOneDay/real_time", "RawReadOneDay/real_time", 0,
+            "upper bound: the baseline looks up no message file or source and formats no time" },
         { "IncrementalFromTheFirst/iterations:1/real_time", "RawSequentialRead/real_time", 0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);

@@ -1,14 +1,22 @@
 // GetPerfDataEx with 20 counters (the built-in pdh.dll over /proc, and the
-// raw sample file read and written) beside one read of /proc/stat.
+// raw sample file read and written) beside the same kernel readings and
+// sample file work done with plain calls.
 
 #include "agentmodule/src/perfdata/PerfData.h"
+#include "platform/pdh/ProcSnapshot.h"
+#include "platform/pdh/RawSample.h"
+#include "platform/posix/UniqueFd.h"
 #include "testing/BenchRatios.h"
 #include "testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -49,13 +57,35 @@ tw::quenra::perfdata::CounterList twentyCounters()
     return list;
 }
 
-void ReadProcStat(benchmark::State& state)
+// What the 20 counters cost without the counter library: the kernel's
+// counters read twice as the library reads them (once when the counters are
+// added, once when they are collected), and 20 raw samples read from and
+// written back to a sample file.
+void ReadSnapshotsAndSamples(benchmark::State& state)
 {
+    constexpr std::size_t kSamples = 20;
+    const tw::testsupport::TempFolder folder("tw-perfdata-bench");
+    const std::string path = folder.file("samples.raw");
     for (auto _ : state) {
-        std::ifstream file("/proc/stat");
-        std::ostringstream text;
-        text << file.rdbuf();
-        benchmark::DoNotOptimize(text.str().size());
+        const auto added = tw::pdh::ReadProcSnapshot({}, tw::pdh::FileTimeNow());
+        const auto collected = tw::pdh::ReadProcSnapshot({}, tw::pdh::FileTimeNow());
+        if (!added || !collected) {
+            state.SkipWithError("the kernel's counters could not be read");
+            break;
+        }
+        const tw::UniqueFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        std::string bytes(kSamples * tw::pdh::kRawSampleSize, '\0');
+        const ssize_t got = ::pread(file.get(), bytes.data(), bytes.size(), 0);
+        std::string written;
+        for (std::size_t i = 0; i < kSamples; ++i) {
+            tw::pdh::RawCounter sample { 0, collected->timeStamp, 0, 0, 0 };
+            if (got == static_cast<ssize_t>(bytes.size()))
+                sample = tw::pdh::DecodeRawSample(std::string_view(bytes).substr(i * tw::pdh::kRawSampleSize));
+            sample.firstValue += static_cast<std::int64_t>(collected->contextSwitches);
+            written += tw::pdh::EncodeRawSample(sample);
+        }
+        if (::pwrite(file.get(), written.data(), written.size(), 0) != static_cast<ssize_t>(written.size()))
+            state.SkipWithError("the sample file could not be written");
     }
 }
 
@@ -75,7 +105,7 @@ void GetPerfDataTwenty(benchmark::State& state)
     }
 }
 
-BENCHMARK(ReadProcStat)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ReadSnapshotsAndSamples)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(GetPerfDataTwenty)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
@@ -84,7 +114,7 @@ int main(int argc, char** argv)
 {
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
-        { "GetPerfDataTwenty/real_time", "ReadProcStat/real_time", 0 },
+        { "GetPerfDataTwenty/real_time", "ReadSnapshotsAndSamples/real_time", 0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }
