@@ -197,6 +197,10 @@ private:
         std::vector<std::vector<std::uint32_t>> uintArrays;
         std::size_t binaryOffset = 0;
         std::size_t binaryLength = 0;
+        // The String, StringArray and UINT Array slots the last parse filled.
+        std::vector<bool> filledStrings;
+        std::vector<bool> filledStringArrays;
+        std::vector<bool> filledUintArrays;
     };
     struct ParseState;
 
@@ -207,6 +211,8 @@ private:
     void encodeStringArray(const std::vector<std::string>& entries, bool unicode);
 
     bool analyze(ParseState& state, Socket socket);
+    // Checks every record; stores the values too when `store`. False at the
+    // first malformed record.
     bool parseRecords(ParseState& state, bool store);
     bool checkRecord(
         ParseState& state, std::uint32_t index, std::uint32_t type, std::size_t offset, std::uint32_t length);
@@ -216,8 +222,8 @@ private:
     std::string dumpText(std::uint32_t type, std::uint32_t index) const;
     // Sizes the slot tables to the counts and empties the values the next
     // parse sets in full; texts and arrays are emptied by dropUnfilledSlots.
-    void prepareSlots(ParseState& state);
-    void dropUnfilledSlots(const ParseState& state);
+    void prepareSlots();
+    void dropUnfilledSlots();
     void reportParseFailure(const ParseState& state, Socket socket);
     // The lines that close an error report: buffer address and use, the
     // fields read (when given), the socket and the four header words.

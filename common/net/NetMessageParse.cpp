@@ -17,8 +17,11 @@ struct CNetMessage::ParseState {
     std::vector<std::string> lines;
     std::vector<std::pair<std::uint32_t, std::string>> dumpLines; // {field key, text}
     std::uint32_t fieldsRead = 0;
-    // The String, StringArray and UINT Array slots the message fills.
-    std::vector<bool> strings, stringArrays, uintArrays;
+    // Padding records, {offset, length}, which a report notes before the
+    // lines of the records: their lines are written only when a report is
+    // made, as every encrypted message has one.
+    std::vector<std::pair<std::size_t, std::uint32_t>> paddings;
+    std::size_t recordLinesFrom = 0; // the first line about a record
 
     void add(std::string line)
     {
@@ -90,7 +93,7 @@ bool CNetMessage::Analyze(Socket socket)
 bool CNetMessage::analyze(ParseState& state, Socket socket)
 {
     m_parsed = false;
-    prepareSlots(state);
+    prepareSlots();
     bool ok = true;
     const auto fail = [&](std::string line) {
         state.add(std::move(line));
@@ -112,13 +115,15 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
     m_compressionRequested = (h.flags & kFlagCompressionRequested) != 0;
     m_compressed = (h.flags & kFlagCompressed) != 0;
 
-    ok = parseRecords(state, false) && ok;
+    // A header fault is reported with the faults the records show, so the
+    // records are read either way; values read before a fault are dropped.
+    ok = parseRecords(state, ok) && ok;
     if (ok) {
-        parseRecords(state, true);
-        dropUnfilledSlots(state);
+        dropUnfilledSlots();
         m_parsed = true;
     } else {
         m_slots = Slots {};
+        state.dumpLines.clear();
         if (m_policy.isConsole())
             reportParseFailure(state, socket);
     }
@@ -127,7 +132,10 @@ bool CNetMessage::analyze(ParseState& state, Socket socket)
 
 bool CNetMessage::parseRecords(ParseState& state, bool store)
 {
+    // One pass over the image: each record is checked, and its value read
+    // from where it lies, before the next record is looked at.
     state.fieldsRead = 0;
+    state.recordLinesFrom = state.lines.size();
     std::size_t offset = kHeaderSize;
     while (offset < m_used) {
         if (m_used - offset < kRecordHeaderSize) {
@@ -139,9 +147,7 @@ bool CNetMessage::parseRecords(ParseState& state, bool store)
         const std::uint32_t type = loadLe32(record + 4);
         const std::uint32_t length = loadLe32(record + 12);
         ++state.fieldsRead;
-        if (store)
-            storeRecord(state, index, type, record + kRecordHeaderSize, length);
-        else if (!checkRecord(state, index, type, offset, length))
+        if (!checkRecord(state, index, type, offset, length))
             return false;
         const std::size_t next = offset + kRecordHeaderSize + length;
         if (next > m_used) {
@@ -149,6 +155,8 @@ bool CNetMessage::parseRecords(ParseState& state, bool store)
             state.add(text::FormatText("Invalid offset, max .: %d", static_cast<int>(next)));
             return false;
         }
+        if (store)
+            storeRecord(state, index, type, record + kRecordHeaderSize, length);
         offset = next;
     }
     return true;
@@ -191,10 +199,8 @@ bool CNetMessage::checkRecord(
         return false;
     case DT_NONE:
         // Padding, which every encrypted message has: noted only in a report.
-        if (state.report) {
-            state.add(text::FormatText("Buffer offset .........: %d", at));
-            state.add(text::FormatText("Field type = DT_NONE ..: %d", static_cast<int>(length)));
-        }
+        if (state.report)
+            state.paddings.emplace_back(offset, length);
         return true;
     default:
         state.add(text::FormatText("Buffer offset .......: %d", at));
@@ -216,11 +222,11 @@ void CNetMessage::storeRecord(
         break;
     case DT_STRING:
         readLatin1(data, length, m_slots.strings[index]);
-        state.strings[index] = true;
+        m_slots.filledStrings[index] = true;
         break;
     case DT_STRINGARRAY:
         readStringArray(data, length, m_unicode, m_slots.stringArrays[index]);
-        state.stringArrays[index] = true;
+        m_slots.filledStringArrays[index] = true;
         break;
     case DT_UINT:
         m_slots.uints[index] = readWord(data, length);
@@ -230,7 +236,7 @@ void CNetMessage::storeRecord(
         words.resize(length / 4);
         for (std::size_t i = 0; i < words.size(); ++i)
             words[i] = loadLe32(data + 4 * i);
-        state.uintArrays[index] = true;
+        m_slots.filledUintArrays[index] = true;
         break;
     }
     default: // DT_NONE: padding
@@ -258,7 +264,7 @@ std::string CNetMessage::dumpText(std::uint32_t type, std::uint32_t index) const
     }
 }
 
-void CNetMessage::prepareSlots(ParseState& state)
+void CNetMessage::prepareSlots()
 {
     // Texts and arrays keep their storage for the next message of the kind,
     // which mostly fills the same slots; dropUnfilledSlots empties the rest.
@@ -269,12 +275,12 @@ void CNetMessage::prepareSlots(ParseState& state)
     m_slots.uintArrays.resize(m_counts.uintArrays);
     m_slots.binaryOffset = 0;
     m_slots.binaryLength = 0;
-    state.strings.assign(m_counts.strings, false);
-    state.stringArrays.assign(m_counts.stringArrays, false);
-    state.uintArrays.assign(m_counts.uintArrays, false);
+    m_slots.filledStrings.assign(m_counts.strings, false);
+    m_slots.filledStringArrays.assign(m_counts.stringArrays, false);
+    m_slots.filledUintArrays.assign(m_counts.uintArrays, false);
 }
 
-void CNetMessage::dropUnfilledSlots(const ParseState& state)
+void CNetMessage::dropUnfilledSlots()
 {
     const auto drop = [](auto& slots, const std::vector<bool>& filled) {
         for (std::size_t slot = 0; slot < slots.size(); ++slot) {
@@ -282,9 +288,9 @@ void CNetMessage::dropUnfilledSlots(const ParseState& state)
                 slots[slot].clear();
         }
     };
-    drop(m_slots.strings, state.strings);
-    drop(m_slots.stringArrays, state.stringArrays);
-    drop(m_slots.uintArrays, state.uintArrays);
+    drop(m_slots.strings, m_slots.filledStrings);
+    drop(m_slots.stringArrays, m_slots.filledStringArrays);
+    drop(m_slots.uintArrays, m_slots.filledUintArrays);
 }
 
 std::vector<std::string> CNetMessage::bufferReportLines(Socket socket, const std::uint32_t* fieldsRead) const
@@ -305,7 +311,13 @@ std::vector<std::string> CNetMessage::bufferReportLines(Socket socket, const std
 
 void CNetMessage::reportParseFailure(const ParseState& state, Socket socket)
 {
-    std::vector<std::string> lines = state.lines;
+    const auto recordLines = state.lines.begin() + static_cast<std::ptrdiff_t>(state.recordLinesFrom);
+    std::vector<std::string> lines(state.lines.begin(), recordLines);
+    for (const auto& [offset, length] : state.paddings) {
+        lines.push_back(text::FormatText("Buffer offset .........: %d", static_cast<int>(offset)));
+        lines.push_back(text::FormatText("Field type = DT_NONE ..: %d", static_cast<int>(length)));
+    }
+    lines.insert(lines.end(), recordLines, state.lines.end());
     for (std::string& line : bufferReportLines(socket, &state.fieldsRead))
         lines.push_back(std::move(line));
     m_host->logError("Error Pre-analyzing Received Message", lines);

@@ -5,6 +5,7 @@
 #include "common/net/Blowfish.h"
 #include "common/net/CommsHost.h"
 #include "common/net/CompressedBuffer.h"
+#include "common/net/MessageKey.h"
 #include "common/net/SessionSocket.h"
 #include "common/net/SocketCalls.h"
 #include "common/net/SocketError.h"
@@ -187,8 +188,8 @@ void CNetMessage::finishImage()
 bool CNetMessage::cipherBody(bool encrypt, const std::string& session)
 {
     const MessageHeader h = header();
-    const std::string key = messageKeyText(h.totalSize, h.opcode, session);
-    m_cipher.SetKey(key.data(), key.size());
+    const MessageKey key(h.totalSize, h.opcode, session);
+    m_cipher.SetKey(key.bytes().data(), key.bytes().size());
     std::uint8_t* body = m_image.data() + kHeaderSize;
     const std::size_t length = m_used - kHeaderSize;
     return encrypt ? m_cipher.Encrypt(body, length) : m_cipher.Decrypt(body, length);

@@ -1,7 +1,6 @@
 #include "common/net/WireFormat.h"
 
 #include <array>
-#include <cstdio>
 
 namespace tw::net {
 
@@ -24,18 +23,6 @@ void MessageHeader::write(std::uint8_t* bytes) const
     storeLe32(bytes + kEncryptionOffset, encryption);
     storeLe32(bytes + kFlagsOffset, flags);
     storeLe32(bytes + kOpcodeOffset, opcode);
-}
-
-std::string messageKeyText(std::uint32_t totalSize, std::uint32_t opcode, std::string_view session)
-{
-    char prefix[18];
-    std::snprintf(prefix, sizeof prefix, "%08X-%08X", totalSize, opcode);
-    std::string text(prefix, 17);
-    if (!session.empty()) {
-        text += '-';
-        text += session;
-    }
-    return text;
 }
 
 } // namespace tw::net

@@ -33,7 +33,7 @@
 //
 // Encryption key texts: mode 2 "%08X-%08X" of (total size, opcode); mode 3
 // "%08X-%08X-%s" with the session string; the key is the text's bytes
-// without terminator.
+// without terminator (MessageKey writes them).
 
 #include <cstddef>
 #include <cstdint>
@@ -113,8 +113,5 @@ struct MessageHeader {
     static MessageHeader read(const std::uint8_t* bytes);
     void write(std::uint8_t* bytes) const;
 };
-
-// The cipher key text of a message: mode 2 without a session string, mode 3 with one.
-std::string messageKeyText(std::uint32_t totalSize, std::uint32_t opcode, std::string_view session = {});
 
 } // namespace tw::net

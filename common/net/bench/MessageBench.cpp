@@ -1,13 +1,15 @@
 // Message encoding (fields, compression, Blowfish-CBC, send) and decoding
 // (receive, decryption, inflation, parse) over loopback TCP, each beside a
 // baseline doing the same work with raw zlib and libcrypto calls on the same
-// bytes: the baseline keeps its deflate or inflate stream and its key
+// bytes (and, for decoding, a plain walk of the records that splits out the
+// same fields): the baseline keeps its deflate or inflate stream and its key
 // schedule from message to message, as a hand-written sender of equal-sized
 // messages would.
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/CommsHost.h"
 #include "common/net/CompressedBuffer.h"
+#include "common/net/MessageKey.h"
 #include "common/net/ProtocolConstants.h"
 #include "testing/BenchRatios.h"
 #include "testing/Loopback.h"
@@ -146,7 +148,7 @@ public:
     {
         deflateInit(&m_deflate, Z_DEFAULT_COMPRESSION);
         inflateInit(&m_inflate);
-        const std::string key = messageKeyText(loadLe32(wire.data()), kOpcode);
+        const std::string_view key = MessageKey(loadLe32(wire.data()), kOpcode).bytes();
         BF_set_key(&m_key, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.data()));
     }
     ~RawCodec()
@@ -188,6 +190,44 @@ private:
     z_stream m_inflate {};
     BF_KEY m_key;
 };
+
+// The values a receiver takes out of the request's records: the BOOL, the
+// String and the entries of the StringArray, each entry into a string kept
+// from message to message. The texts are ASCII, the same in Latin-1 and UTF-8,
+// so they are copied as they are.
+struct RawFields {
+    std::uint32_t flag = 0;
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+void splitFields(const std::uint8_t* records, std::size_t length, RawFields& fields)
+{
+    std::size_t count = 0;
+    for (std::size_t offset = 0; offset + kRecordHeaderSize <= length;) {
+        const std::uint8_t* record = records + offset;
+        const std::uint32_t type = loadLe32(record + 4);
+        const std::size_t size = loadLe32(record + 12);
+        if (size > length - offset - kRecordHeaderSize)
+            break;
+        const auto* data = reinterpret_cast<const char*>(record + kRecordHeaderSize);
+        if (type == DT_BOOL) {
+            fields.flag = loadLe32(record + kRecordHeaderSize);
+        } else if (type == DT_STRING) {
+            fields.name.assign(data, strnlen(data, size));
+        } else if (type == DT_STRINGARRAY) {
+            for (std::size_t pos = 0; pos < size && data[pos] != 0;) {
+                const std::size_t entry = strnlen(data + pos, size - pos);
+                if (count == fields.lines.size())
+                    fields.lines.emplace_back();
+                fields.lines[count++].assign(data + pos, entry);
+                pos += entry + 1;
+            }
+        }
+        offset += kRecordHeaderSize + size;
+    }
+    fields.lines.resize(count);
+}
 
 void encode(benchmark::State& state, bool compression)
 {
@@ -248,7 +288,8 @@ void decode(benchmark::State& state, bool compression)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// The same bytes: received (header, then body), decrypted and inflated.
+// The same bytes: received (header, then body), decrypted, inflated and
+// split into the same fields.
 void rawDecode(benchmark::State& state, bool compression)
 {
     const Workload work = workload(static_cast<std::size_t>(state.range(0)), compression);
@@ -256,6 +297,7 @@ void rawDecode(benchmark::State& state, bool compression)
     RawCodec codec(work.wire);
     Bytes image(work.wire.size());
     Bytes body(work.fields.size());
+    RawFields fields;
     for (auto _ : state) {
         // The header first: it says how many bytes follow.
         if (recv(source.socket(), image.data(), kHeaderSize, MSG_WAITALL) != static_cast<ssize_t>(kHeaderSize)
@@ -266,9 +308,17 @@ void rawDecode(benchmark::State& state, bool compression)
             break;
         }
         codec.cipher(image.data() + kHeaderSize, image.size() - kHeaderSize, BF_DECRYPT);
-        if (compression)
-            codec.inflateInto(image.data() + kHeaderSize, image.size() - kHeaderSize, body.data(), body.size());
-        benchmark::DoNotOptimize(body.data());
+        if (compression) {
+            const std::size_t length
+                = codec.inflateInto(image.data() + kHeaderSize, image.size() - kHeaderSize, body.data(), body.size());
+            splitFields(body.data(), length, fields);
+        } else {
+            splitFields(image.data() + kHeaderSize, image.size() - kHeaderSize, fields);
+        }
+        if (fields.lines.size() != work.lines.size()) {
+            state.SkipWithError("split failed");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -39,6 +39,26 @@ TEST_F(Parsing, AnIndexAtTheSlotCountIsReportedAndLeavesEverySlotEmpty)
     EXPECT_TRUE(host.hasError("Error Pre-analyzing Received Message", "Header op code ..: 22"));
 }
 
+TEST_F(Parsing, PaddingIsNotedInAReportBeforeTheFaultyRecord)
+{
+    const Bytes image = RawImage().record(0, DT_NONE, { 0, 0, 0 }).word(2, DT_BOOL, 1).bytes(22);
+    ASSERT_TRUE(deliver(agent, image));
+    const std::vector<testing::LogEntry> errors = host.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].title, "Error Pre-analyzing Received Message");
+    const std::vector<std::string> expected = { "Buffer offset .........: 16", "Field type = DT_NONE ..: 3",
+        "Buffer offset .......: 35", "Invalid BOOL index ..: 2" };
+    ASSERT_GE(errors[0].lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(errors[0].lines.begin(), errors[0].lines.begin() + 4), expected);
+    EXPECT_EQ(errors[0].lines[5], "Buffer used .....: 55");
+
+    // A well-formed padded message reports nothing.
+    CAgentMessage padded(TransportPolicy::console(), host);
+    ASSERT_TRUE(deliver(padded, RawImage().word(1, DT_BOOL, 1).record(0, DT_NONE, { 0, 0, 0 }).bytes(22)));
+    EXPECT_TRUE(padded.GetBool(1));
+    EXPECT_EQ(host.errors().size(), 1u);
+}
+
 TEST_F(Parsing, MalformedRecords)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "common/net/AgentMessage.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/Blowfish.h"
+#include "common/net/MessageKey.h"
 #include "common/net/tests/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,9 @@ protected:
     static Bytes decrypted(Bytes image, std::string_view session = {})
     {
         const MessageHeader h = MessageHeader::read(image.data());
-        const std::string key = messageKeyText(h.totalSize, h.opcode, session);
+        const MessageKey key(h.totalSize, h.opcode, session);
         CBlowfish cipher;
-        cipher.SetKey(key.data(), key.size());
+        cipher.SetKey(key.bytes().data(), key.bytes().size());
         EXPECT_TRUE(cipher.Decrypt(image.data() + kHeaderSize, image.size() - kHeaderSize));
         return image;
     }
@@ -69,8 +70,12 @@ TEST(WireFormat, HeaderWordsAndKeyTexts)
     Bytes header(16);
     MessageHeader { 0x28, 2, kFlagUnicode | kFlagCompressionRequested, 7 }.write(header.data());
     EXPECT_EQ(header, le({ 0x28, 2, 0xC000'0000u, 7 }));
-    EXPECT_EQ(messageKeyText(40, 1), "00000028-00000001");
-    EXPECT_EQ(messageKeyText(0xABCDEF01u, 37, "S-1"), "ABCDEF01-00000025-S-1");
+    EXPECT_EQ(MessageKey(40, 1).bytes(), "00000028-00000001");
+    EXPECT_EQ(MessageKey(0xABCDEF01u, 37, "S-1").bytes(), "ABCDEF01-00000025-S-1");
+    // Only the bytes a key uses are kept of a long session string.
+    const std::string session(100, 's');
+    const std::string text = "FFFFFFFF-000003E8-" + session;
+    EXPECT_EQ(MessageKey(0xFFFFFFFFu, 1000, session).bytes(), text.substr(0, CBlowfish::kMaxKeyBytes));
     EXPECT_EQ(toString(DT_STRINGARRAY), "DT_STRINGARRAY");
     EXPECT_EQ(toString(7), "DT_INVALID");
 }
