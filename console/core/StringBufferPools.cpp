@@ -64,7 +64,7 @@ std::array<CBufferPool*, kStringPoolCount>& pools()
 thread_local bool t_cachesGone = false;
 
 // Each thread's caches in front of the pools, each made on first use. At the
-// thread's end they give their stock back; frees after that (static objects
+// thread's end they give their chunks back; frees after that (static objects
 // released at exit) go to the pools directly.
 class ThreadCaches {
 public:
@@ -203,8 +203,8 @@ void RecoverStringBuffersReport(QStringList& lines)
 {
     lines.clear();
     const std::uint64_t before = GetWorkingSetKB();
-    // The calling thread's stock goes back first, so that its chunks can go;
-    // other threads' stock keeps its chunks.
+    // The calling thread's chunks go back first, so that all their free ones
+    // can go; other threads keep the chunk they hand out from.
     if (ThreadCaches* caches = ThreadCaches::current())
         caches->flush();
     for (int i = 0; i < kStringPoolCount; ++i) {

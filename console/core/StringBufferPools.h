@@ -28,11 +28,12 @@
 // buffers held by other static objects stay valid at exit. All functions are
 // thread-safe.
 //
-// Each thread keeps a small stock of free blocks of each pool it uses (see
-// CBufferPool::ThreadCache), so that most allocations and frees take no lock;
-// the stock goes back to the pools when the thread ends. Blocks in stock count
-// as free in the reports; a recovery first gives back the calling thread's
-// stock, and other threads' stock keeps its chunks.
+// Each thread owns chunks of each pool it uses (see CBufferPool::ThreadCache),
+// so that its allocations and frees take no lock; a buffer freed on another
+// thread goes back to the chunk's owner, and the chunks go back to the pools
+// when the thread ends. Free blocks in a thread's chunks count as free in the
+// reports. A recovery first gives back the calling thread's chunks; of another
+// thread's, it keeps the one that thread hands out from.
 
 #include <QStringList>
 
