@@ -1,7 +1,9 @@
 #include "platform/eventlog/EventLogFile.h"
+#include "platform/eventlog/FileBlock.h"
 
 #include "base/ControlCharacters.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -77,8 +79,12 @@ std::string lowerName(std::string_view name)
     return lower;
 }
 
+constexpr std::size_t kMinBlock = 16 * 1024;
+constexpr std::size_t kMaxBlock = kMaxRecordSize + 64 * 1024;
+
 // One call's view of a log: the open file under its lock, and where its
-// records start.
+// records start. Records and index entries are read a block at a time, so
+// that a walk over many records makes few reads.
 class LockedLog {
 public:
     static Result<LockedLog> Open(
@@ -102,7 +108,11 @@ public:
     }
 
     int Fd() const { return m_fd.get(); }
+    std::uint64_t Size() const { return m_size; }
     std::uint32_t Count() const { return static_cast<std::uint32_t>(m_count); }
+
+    // Reads of records go through blocks of about this many bytes.
+    void SetBlockSize(std::size_t size) { m_blockSize = std::clamp(size, kMinBlock, kMaxBlock); }
 
     // Where record k (0 is the oldest) starts.
     std::optional<std::uint64_t> Offset(std::size_t k) const
@@ -111,32 +121,36 @@ public:
             return std::nullopt;
         if (!m_indexFd.isValid())
             return m_offsets[k];
-        std::string entry;
-        if (!readAt(m_indexFd.get(), entry, 8, k * 8))
+        const std::optional<std::string_view> entry
+            = m_indexEntries.Read(m_indexFd.get(), k * 8, 8, 0, m_count * 8, indexBlockSize());
+        if (!entry)
             return std::nullopt;
-        return std::uint64_t(LoadU32(entry, 0)) | (std::uint64_t(LoadU32(entry, 4)) << 32);
+        return std::uint64_t(LoadU32(*entry, 0)) | (std::uint64_t(LoadU32(*entry, 4)) << 32);
     }
 
     // The length field of the record at `offset`, when the record fits in the file.
     std::optional<std::uint32_t> LengthAt(std::uint64_t offset) const
     {
-        std::string field;
-        if (offset < kFileHeaderSize || !readAt(m_fd.get(), field, 4, offset))
+        if (offset < kFileHeaderSize)
             return std::nullopt;
-        const std::uint32_t length = LoadU32(field, 0);
+        const std::optional<std::string_view> field = recordBytes(offset, 4);
+        if (!field)
+            return std::nullopt;
+        const std::uint32_t length = LoadU32(*field, 0);
         if (length < kRecordFixedSize + 4 || length > kMaxRecordSize || length % 4 != 0 || offset + length > m_size)
             return std::nullopt;
         return length;
     }
 
-    Result<std::string> RecordAt(std::size_t k) const
+    // The bytes of record k; they stay valid until the next read of the log.
+    Result<std::string_view> RecordAt(std::size_t k) const
     {
         const std::optional<std::uint64_t> offset = Offset(k);
         const std::optional<std::uint32_t> length = offset ? LengthAt(*offset) : std::nullopt;
-        std::string bytes;
-        if (!length || !readAt(m_fd.get(), bytes, *length, *offset) || !ParseRecord(bytes))
+        const std::optional<std::string_view> bytes = length ? recordBytes(*offset, *length) : std::nullopt;
+        if (!bytes || !ParseRecord(*bytes))
             return damaged(m_path);
-        return bytes;
+        return *bytes;
     }
 
     std::optional<std::uint32_t> Oldest() const
@@ -167,6 +181,8 @@ public:
     {
         if (m_size > end && ::ftruncate(m_fd.get(), static_cast<off_t>(end)) != 0)
             return fromErrno("cannot cut event log " + m_path.string(), errno);
+        m_records.Forget();
+        m_indexEntries.Forget();
         if (!writeAt(m_fd.get(), record, end))
             return fromErrno("cannot write event log " + m_path.string(), errno);
         m_size = end + record.size();
@@ -182,6 +198,8 @@ public:
     // Cuts the log back to no records.
     Status Truncate()
     {
+        m_records.Forget();
+        m_indexEntries.Forget();
         if (::ftruncate(m_fd.get(), static_cast<off_t>(kFileHeaderSize)) != 0)
             return fromErrno("cannot clear event log " + m_path.string(), errno);
         m_size = kFileHeaderSize;
@@ -199,6 +217,14 @@ private:
         , m_index(std::move(index))
         , m_exclusive(exclusive)
     {
+    }
+
+    // The index entries of as many records as a block of records can hold.
+    std::size_t indexBlockSize() const { return (m_blockSize / (kRecordFixedSize + 4) + 1) * 8; }
+
+    std::optional<std::string_view> recordBytes(std::uint64_t offset, std::size_t length) const
+    {
+        return m_records.Read(m_fd.get(), offset, length, kFileHeaderSize, m_size, m_blockSize);
     }
 
     Status loadHeader()
@@ -286,6 +312,9 @@ private:
     std::uint64_t m_size = 0;
     std::uint64_t m_count = 0;
     bool m_staleIndex = false;
+    std::size_t m_blockSize = kMinBlock;
+    mutable FileBlock m_records;
+    mutable FileBlock m_indexEntries;
 };
 
 } // namespace
@@ -358,9 +387,11 @@ Result<std::string> EventLogFile::Record(std::uint32_t number) const
     if (locked->Count() == 0 || number < *oldest || k >= locked->Count())
         return Status::error("no such event record", int(winerror::ERROR_INVALID_PARAMETER));
     auto bytes = locked->RecordAt(k);
-    if (bytes && LoadU32(*bytes, 8) != number)
+    if (!bytes)
+        return bytes.status();
+    if (LoadU32(*bytes, 8) != number)
         return damaged(m_path);
-    return bytes;
+    return std::string(*bytes);
 }
 
 Result<RecordBatch> EventLogFile::ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const
@@ -371,8 +402,10 @@ Result<RecordBatch> EventLogFile::ReadRecords(std::optional<std::int64_t> first,
     const std::optional<std::uint32_t> oldest = locked->Oldest();
     if (!oldest)
         return damaged(m_path);
+    locked->SetBlockSize(std::min(limit, kMaxBlock) + kMinBlock);
     RecordBatch batch;
     batch.extent = { locked->Count(), *oldest };
+    batch.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, locked->Size())));
     const std::int64_t newest = std::int64_t(*oldest) + locked->Count() - 1;
     std::int64_t next = first.value_or(forwards ? *oldest : newest);
     if (forwards && next < *oldest)

@@ -36,14 +36,6 @@ bool inside(std::size_t offset, std::size_t length, std::size_t end)
 
 } // namespace
 
-std::uint32_t LoadU32(std::string_view bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= std::uint32_t(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-    return value;
-}
-
 void StoreU32(std::string& bytes, std::size_t offset, std::uint32_t value)
 {
     for (std::size_t i = 0; i < 4; ++i)

@@ -95,7 +95,14 @@ Result<std::string> EncodeRecord(const NewEvent& event, std::uint32_t recordNumb
 // `bytes`; fails with ERROR_INVALID_DATA otherwise.
 Result<RecordView> ParseRecord(std::string_view bytes);
 
-std::uint32_t LoadU32(std::string_view bytes, std::size_t offset);
+// Inline: record walks load several fields per record.
+inline std::uint32_t LoadU32(std::string_view bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+    return value;
+}
 void StoreU32(std::string& bytes, std::size_t offset, std::uint32_t value);
 
 } // namespace tw::eventlog

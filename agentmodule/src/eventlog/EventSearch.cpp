@@ -1,19 +1,58 @@
 #include "agentmodule/src/eventlog/EventSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
 #include "agentmodule/src/core/TimeText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
-#include "agentmodule/src/registry/EventText.h"
+#include "agentmodule/src/registry/EventRecord.h"
+#include "agentmodule/src/registry/EventTextCache.h"
 #include "common/text/StringUtilities.h"
 #include "platform/eventlog/EventLogReader.h"
 #include "platform/security/Accounts.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::eventlog {
+namespace event_search {
+
+// The time texts of one search. Records written together share their
+// times, and a record's two times are often the same, so the last text made
+// is kept.
+class SearchTimeTexts {
+public:
+    explicit SearchTimeTexts(TimeForm form)
+        : m_format(form == TimeForm::CLocale ? &FormatLocalTime : &FormatTimestamp)
+    {
+    }
+
+    const std::string& Text(std::uint32_t seconds)
+    {
+        if (!m_last || *m_last != seconds) {
+            m_text = m_format(seconds);
+            m_last = seconds;
+        }
+        return m_text;
+    }
+
+private:
+    std::string (*m_format)(std::int64_t);
+    std::optional<std::uint32_t> m_last;
+    std::string m_text;
+};
+
+// What every record of one search resolves its texts through.
+struct SearchTexts {
+    registry::EventTextCache sources;
+    SearchTimeTexts times;
+};
+
+} // namespace event_search
+
 namespace {
+
+using event_search::SearchTexts;
 
 using tw::eventlog::EventLogReader;
 using tw::eventlog::RecordView;
@@ -47,13 +86,15 @@ std::string recordKey(const std::string& log, std::uint32_t number)
     return log + ' ' + std::to_string(static_cast<std::int32_t>(number));
 }
 
-// A record's texts, resolved once each when first needed.
+// A record's texts, resolved once each when first needed, through the
+// search's source and message-file look-ups.
 class ResolvedRecord {
 public:
-    ResolvedRecord(const std::string& log, std::string_view bytes, const RecordView& view)
+    ResolvedRecord(const std::string& log, std::string_view bytes, const RecordView& view, SearchTexts& texts)
         : m_log(log)
         , m_bytes(bytes)
         , m_view(view)
+        , m_texts(texts)
     {
     }
 
@@ -67,36 +108,53 @@ public:
     const std::string& Category()
     {
         if (!m_category) {
-            const auto record = registry::ParseEventRecord(m_bytes);
-            m_category = record ? registry::EventCategoryText(m_log, *record) : std::string();
+            const registry::EventRecord* record = parsed();
+            m_category = record != nullptr ? m_texts.sources.CategoryText(m_log, *record) : std::string();
         }
         return *m_category;
     }
 
-    Record Hash(TimeForm times)
+    // The hash, with room for `extra` more fields.
+    Record Hash(std::size_t extra = 0)
     {
-        const auto record = registry::ParseEventRecord(m_bytes);
-        const auto timeText = times == TimeForm::CLocale ? &FormatLocalTime : &FormatTimestamp;
-        return {
-            { "source_name", std::string(m_view.sourceName) },
-            { "computer_name", std::string(m_view.computerName) },
-            { "user_name", User() },
-            { "category", Category() },
-            { "message", record ? registry::EventMessageText(m_log, *record) : std::string() },
-            { "logfile", m_log },
-            { "time_generated", timeText(m_view.timeGenerated) },
-            { "time_written", timeText(m_view.timeWritten) },
-            { "event_id", std::int64_t(m_view.eventId & 0x00FFFFFF) },
-            { "event_type", std::int64_t(m_view.type) },
-        };
+        const registry::EventRecord* record = parsed();
+        Record hash;
+        hash.reserve(kHashFields + extra);
+        hash.push_back({ "source_name", std::string(m_view.sourceName) });
+        hash.push_back({ "computer_name", std::string(m_view.computerName) });
+        hash.push_back({ "user_name", User() });
+        hash.push_back({ "category", Category() });
+        hash.push_back({ "message", record != nullptr ? m_texts.sources.MessageText(m_log, *record) : std::string() });
+        hash.push_back({ "logfile", m_log });
+        hash.push_back({ "time_generated", m_texts.times.Text(m_view.timeGenerated) });
+        hash.push_back({ "time_written", m_texts.times.Text(m_view.timeWritten) });
+        hash.push_back({ "event_id", std::int64_t(m_view.eventId & 0x00FFFFFF) });
+        hash.push_back({ "event_type", std::int64_t(m_view.type) });
+        return hash;
     }
 
 private:
+    static constexpr std::size_t kHashFields = 10;
+
+    // The fields the texts use, read once; null when the bytes do not hold them.
+    const registry::EventRecord* parsed()
+    {
+        if (!m_parseTried) {
+            auto record = registry::ParseEventRecord(m_bytes);
+            m_parsed = record ? std::optional(std::move(*record)) : std::nullopt;
+            m_parseTried = true;
+        }
+        return m_parsed ? &*m_parsed : nullptr;
+    }
+
     const std::string& m_log;
     std::string_view m_bytes;
     const RecordView& m_view;
+    SearchTexts& m_texts;
     std::optional<std::string> m_user;
     std::optional<std::string> m_category;
+    std::optional<registry::EventRecord> m_parsed;
+    bool m_parseTried = false;
 };
 
 // Reads the next buffer of records, growing the buffer to what a record
@@ -130,7 +188,7 @@ bool passesFilters(ResolvedRecord& record, const RecordView& view, const EventFi
 
 // One log of the search; appends what it takes.
 void searchLog(const std::filesystem::path& folder, const std::string& log, const EventFilter& filter,
-    std::uint32_t maxPerLog, TimeForm times, std::uint32_t firstBuffer, std::int64_t today, Records& taken)
+    std::uint32_t maxPerLog, std::uint32_t firstBuffer, std::int64_t today, SearchTexts& texts, Records& taken)
 {
     auto file = OpenLocalLog(folder, log);
     if (!file)
@@ -138,6 +196,9 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
     auto extent = file->Extent();
     if (!extent || extent->count == 0)
         return;
+    // Without an age limit the walk may take every record up to the max.
+    if (filter.timeRange == -1)
+        taken.reserve(taken.size() + (maxPerLog == 0 ? extent->count : std::min(maxPerLog, extent->count)));
     EventLogReader reader(std::move(*file));
     std::uint32_t bufferSize = firstBuffer;
     std::uint32_t walked = 0;
@@ -157,10 +218,10 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
             ++walked;
             if (!withinAge(filter.timeRange, view->timeGenerated, today))
                 return;
-            ResolvedRecord record(log, bytes, *view);
+            ResolvedRecord record(log, bytes, *view, texts);
             if (!passesFilters(record, *view, filter))
                 continue;
-            taken.push_back({ recordKey(log, view->recordNumber), record.Hash(times) });
+            taken.push_back({ recordKey(log, view->recordNumber), record.Hash() });
             if (maxPerLog != 0 && ++takenHere >= maxPerLog)
                 return;
         }
@@ -179,12 +240,15 @@ Records FindEventRecords(const std::filesystem::path& folder, const std::vector<
     const EventFilter& filter, std::uint32_t maxPerLog, TimeForm times, std::uint32_t firstBuffer, std::int64_t now)
 {
     Records taken;
+    SearchTexts texts { {}, event_search::SearchTimeTexts(times) };
     for (const std::string& log : logs)
-        searchLog(folder, log, filter, maxPerLog, times, firstBuffer, dayNumber(now), taken);
+        searchLog(folder, log, filter, maxPerLog, firstBuffer, dayNumber(now), texts, taken);
     // A later record of the same key replaces the earlier one, as storing
     // into one hash does.
     Records unique;
+    unique.reserve(taken.size());
     std::unordered_map<std::string, std::size_t> places;
+    places.reserve(taken.size());
     for (KeyedRecord& record : taken) {
         const auto [place, added] = places.emplace(record.key, unique.size());
         if (added)
@@ -221,6 +285,9 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
         const std::uint32_t start = std::max(first, oldestNumber);
         result.status.push_back("starting record " + std::to_string(static_cast<std::int32_t>(start)));
 
+        const std::uint32_t newer = start - oldestNumber < count ? count - (start - oldestNumber) : 0;
+        result.records.reserve(std::min(max, newer));
+        SearchTexts texts { {}, event_search::SearchTimeTexts(TimeForm::CLocale) };
         EventLogReader reader(std::move(*file));
         std::uint32_t bufferSize = kSearchBufferEx;
         std::uint32_t walked = 0;
@@ -249,8 +316,8 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
                 }
                 if (!withinAge(timeRange, view->timeGenerated, today))
                     continue;
-                ResolvedRecord record(log, bytes, *view);
-                Record hash = record.Hash(TimeForm::CLocale);
+                ResolvedRecord record(log, bytes, *view, texts);
+                Record hash = record.Hash(2);
                 hash.push_back({ "record_number", std::int64_t(view->recordNumber) });
                 hash.push_back({ "secs_generated", std::int64_t(view->timeGenerated) });
                 result.records.push_back({ recordKey(log, view->recordNumber), std::move(hash) });

@@ -39,6 +39,7 @@ Result<EventRecord> ParseEventRecord(std::string_view bytes)
     result.sourceName = textAt(record, kEventRecordFixedSize).first;
     const std::size_t count = std::min<std::size_t>(loadLe(record, 26, 2), kMaxInsertionStrings);
     std::size_t offset = loadLe(record, 36, 4);
+    result.strings.reserve(count);
     for (std::size_t i = 0; i < count && offset < record.size(); ++i) {
         auto [text, next] = textAt(record, offset);
         result.strings.push_back(std::move(text));

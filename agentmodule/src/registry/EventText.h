@@ -17,7 +17,8 @@
 //
 // Neither routine fails: what cannot be found gives the empty category text
 // and, for the message, the insertion strings joined by CR LF.
-// They read the registry and the files; safe from any thread.
+// They read the registry and the files; safe from any thread. For many
+// records at once, EventTextCache gives the same texts with fewer reads.
 
 #include <cstddef>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace tw::text {
@@ -39,6 +40,29 @@ TEST(DateTextTest, TheCLocaleFormPadsTheDayWithABlank)
     };
     for (const auto& [time, expected] : cases)
         EXPECT_EQ(FormatCLocaleDate(time), expected);
+}
+
+TEST(DateTextTest, BothFormsAreThoseOfPrintfForEveryFieldValue)
+{
+    const char* const days[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    auto printed = [&](const char* form, const std::tm& time) {
+        char text[128];
+        const bool named = time.tm_wday >= 0 && time.tm_wday < 7 && time.tm_mon >= 0 && time.tm_mon < 12;
+        std::snprintf(text, sizeof text, form, named ? days[time.tm_wday] : "???", named ? months[time.tm_mon] : "???",
+            time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec, time.tm_year + 1900);
+        return std::string(text);
+    };
+    for (const int year : { -5, 0, 999, 1000, 1970, 2038, 9999, 10000, 123456 }) {
+        for (const int day : { -1, 0, 1, 9, 10, 31, 99, 100 }) {
+            for (const int clock : { -3, 0, 5, 10, 59, 60, 99, 100 }) {
+                const std::tm time = dateTime(year, 3, day, 2, clock, 59 - clock % 60, clock);
+                EXPECT_EQ(FormatFixedDate(time), printed("%s %s %02d %02d:%02d:%02d %d", time)) << year << day << clock;
+                EXPECT_EQ(FormatCLocaleDate(time), printed("%s %s %2d %02d:%02d:%02d %d", time))
+                    << year << day << clock;
+            }
+        }
+    }
 }
 
 TEST(DateTextTest, LocalTimeInTheFixedForm)

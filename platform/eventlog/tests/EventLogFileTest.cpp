@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/TempFolder.h"
 
@@ -185,6 +188,87 @@ TEST(EventLogFileTest, LostOrDamagedIndexIsRebuiltAndDamageIsReported)
 
     folder.write("bad.evt", "NOTALOG!xxxxxxxx");
     EXPECT_EQ(EventLogFile::OpenBackup(folder.file("bad.evt")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+}
+
+// Every record of `log` through sequential reads of `buffer` bytes (grown to
+// what a record needs), one after the other; empty on a failed read.
+std::string walk(const EventLogFile& log, bool forwards, std::uint32_t buffer)
+{
+    EventLogReader reader(log);
+    const std::uint32_t flags = kSequentialRead | (forwards ? kForwardsRead : kBackwardsRead);
+    std::string all;
+    for (;;) {
+        std::uint32_t needed = 0;
+        auto bytes = reader.Read(flags, 0, buffer, needed);
+        if (!bytes && bytes.status().code() == int(tw::winerror::ERROR_INSUFFICIENT_BUFFER))
+            bytes = reader.Read(flags, 0, needed, needed);
+        if (!bytes) {
+            EXPECT_EQ(bytes.status().code(), int(tw::winerror::ERROR_HANDLE_EOF)) << bytes.status().message();
+            return all;
+        }
+        all += *bytes;
+    }
+}
+
+TEST(EventLogFileTest, WalksOverManyBlocksGiveTheRecordsOneByOne)
+{
+    TempFolder folder("tw-eventlog");
+    constexpr std::uint32_t kCount = 1500;
+    auto log = EventLogFile::OpenLog(folder.path(), "Application", true);
+    ASSERT_TRUE(log);
+    // Records of many lengths, so that they lie across the ends of the
+    // blocks read, and one longer than a block.
+    for (std::uint32_t id = 1; id <= kCount; ++id)
+        ASSERT_EQ(*log->Append(event(id, id == 750 ? 300000 : id * 37 % 3001), 2000 + id), id);
+    std::string forwards;
+    for (std::uint32_t number = 1; number <= kCount; ++number)
+        forwards += *log->Record(number);
+    std::string backwards;
+    for (std::uint32_t number = kCount; number >= 1; --number)
+        backwards += *log->Record(number);
+    ASSERT_TRUE(log->Backup(folder.file("saved.evt")));
+    auto saved = EventLogFile::OpenBackup(folder.file("saved.evt"));
+    ASSERT_TRUE(saved);
+
+    // The live log reads its index, the backup walks the records' lengths.
+    for (const EventLogFile& each : { *log, *saved }) {
+        for (const std::uint32_t buffer : { 1000u, 4096u, 65536u, 1u << 20 }) {
+            EXPECT_EQ(walk(each, true, buffer), forwards) << each.Path() << " forwards by " << buffer;
+            EXPECT_EQ(walk(each, false, buffer), backwards) << each.Path() << " backwards by " << buffer;
+        }
+    }
+}
+
+TEST(EventLogFileTest, DamagedRecordInABlockFailsTheReadThatReachesIt)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 400);
+    const std::uint32_t one = log.Record(400)->size();
+    std::size_t at = kFileHeaderSize;
+    for (std::uint32_t number = 1; number < 200; ++number)
+        at += log.Record(number)->size();
+    {
+        // Record 200's signature.
+        tw::UniqueFd fd(::open(log.Path().c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd.isValid());
+        ASSERT_EQ(::pwrite(fd.get(), "XXXX", 4, static_cast<off_t>(at + 4)), 4);
+    }
+    EventLogReader reader(log);
+    std::uint32_t needed = 0;
+    std::vector<std::uint32_t> read;
+    tw::Result<std::string> bytes = std::string();
+    while ((bytes = reader.Read(kSequentialRead | kForwardsRead, 0, 50 * one, needed))) {
+        for (const std::uint32_t number : numbers(*bytes))
+            read.push_back(number);
+    }
+    EXPECT_EQ(bytes.status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+    // The reads before it gave whole batches of the records before it.
+    EXPECT_GE(read.size(), 150u);
+    EXPECT_LT(read.size(), 200u);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], i + 1);
+    EXPECT_EQ(log.Record(200).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+    EXPECT_TRUE(log.Record(201));
 }
 
 } // namespace event_log_file_test

@@ -1,12 +1,14 @@
-// The event-log searches on a log of 100,000 records beside a plain
-// sequential read of the same file: FindEventRecords with a one-day limit
-// (it walks back from the newest record and stops at the first older one)
-// and FindEventRecordsEx2 from the first record (every record resolved into
-// a hash).
+// The event-log searches on a log of 100,000 records beside a plain read of
+// the same file that decodes every record's fixed fields: FindEventRecords
+// with a one-day limit (it walks back from the newest record and stops at
+// the first older one) and FindEventRecordsEx2 from the first record (every
+// record resolved into a hash).
 
 #include "agentmodule/src/eventlog/EventSearch.h"
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/eventlog/EventRecordLayout.h"
+#include "platform/posix/ReadAll.h"
+#include "platform/posix/UniqueFd.h"
 #include "testing/BenchRatios.h"
 #include "testing/TempFolder.h"
 
@@ -14,9 +16,11 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,21 +57,45 @@ const BenchLog& benchLog()
     return *log;
 }
 
-void RawSequentialRead(benchmark::State& state)
+// The baseline: the whole file read, then every record's fixed fields
+// decoded and its length checked, as a reader that hands out records does.
+void ReadAndDecodeFixedFields(benchmark::State& state)
 {
     const BenchLog& log = benchLog();
     if (!log.filled) {
         state.SkipWithError("the log could not be written");
         return;
     }
-    std::string buffer(1 << 20, '\0');
+    using tw::eventlog::LoadU32;
+    auto load16 = [](std::string_view bytes, std::size_t at) {
+        return static_cast<std::uint16_t>(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8));
+    };
+    std::string bytes;
     for (auto _ : state) {
-        const int fd = ::open(log.folder.file("bench.evt").c_str(), O_RDONLY | O_CLOEXEC);
-        std::size_t total = 0;
-        for (ssize_t got = 0; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
-            total += static_cast<std::size_t>(got);
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
+        tw::UniqueFd fd(::open(log.folder.file("bench.evt").c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info { };
+        if (!fd.isValid() || ::fstat(fd.get(), &info) != 0
+            || !tw::readWhole(fd.get(), bytes, static_cast<std::size_t>(info.st_size))) {
+            state.SkipWithError("the log could not be read");
+            return;
+        }
+        std::uint64_t sum = 0;
+        std::uint32_t records = 0;
+        std::string_view rest = std::string_view(bytes).substr(tw::eventlog::kFileHeaderSize);
+        while (rest.size() >= tw::eventlog::kRecordFixedSize + 4) {
+            const std::uint32_t length = LoadU32(rest, 0);
+            if (length < tw::eventlog::kRecordFixedSize + 4 || length > rest.size()
+                || LoadU32(rest, 4) != tw::eventlog::kRecordSignature || LoadU32(rest, length - 4) != length)
+                break;
+            sum += LoadU32(rest, 8) + LoadU32(rest, 12) + LoadU32(rest, 16) + LoadU32(rest, 20);
+            sum += load16(rest, 24) + load16(rest, 26) + load16(rest, 28);
+            sum += LoadU32(rest, 36) + LoadU32(rest, 40) + LoadU32(rest, 44) + LoadU32(rest, 48) + LoadU32(rest, 52);
+            ++records;
+            rest.remove_prefix(length);
+        }
+        if (records != kRecords)
+            state.SkipWithError("not every record was decoded");
+        benchmark::DoNotOptimize(sum);
     }
 }
 
@@ -140,20 +168,25 @@ void IncrementalFromTheFirst(benchmark::State& state)
     }
 }
 
-BENCHMARK(RawSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadAndDecodeFixedFields)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FindOneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawReadOneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(IncrementalFromTheFirst)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IncrementalFromTheFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The heap in a fixed state, as in a process that has searched before:
+    // the 100,000 hashes a search returns are not given back to the system
+    // when they are freed, nor the read buffers mapped anew each time.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "FindOneDay/real_time", "RawReadOneDay/real_time", 0,
             "upper bound: the baseline looks up no message file or source and formats no time" },
-        { "IncrementalFromTheFirst/iterations:1/real_time", "RawSequentialRead/real_time", 0 },
+        { "IncrementalFromTheFirst/real_time", "ReadAndDecodeFixedFields/real_time", 3.0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }

@@ -6,6 +6,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "agentmodule/src/registry/EventRecord.h"
+#include "agentmodule/src/registry/EventText.h"
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/security/Accounts.h"
@@ -236,6 +238,69 @@ TEST_F(EventSearchTest, LogInfoPerLogThatOpens)
     EXPECT_EQ(field(info[1].fields, "records"), "0");
     EXPECT_EQ(field(info[1].fields, "oldest"), "-1");
     EXPECT_EQ(field(info[1].fields, "oldest_written_delta"), "0");
+}
+
+TEST_F(EventSearchTest, EachSearchReadsTheSourcesAsTheyAreThen)
+{
+    const std::string key = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\App";
+    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "message"), "Saw x and y ");
+    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "category"), "Network");
+
+    m_folder.write("new.msg", "TWMSG 1\n2 Printer\\r\\n\n0xC0000064 Now %2 then %1\\r\\n\n");
+    ASSERT_TRUE(tw::registry::Registry::localMachine().setString(key, "EventMessageFile", m_folder.file("new.msg")));
+    const Records changed = find({}, { "Application" }, 1);
+    EXPECT_EQ(field(changed[0].fields, "message"), "Now y then x ");
+    EXPECT_EQ(field(changed[0].fields, "category"), "Printer");
+    const IncrementalResult incremental = FindEventRecordsIncrementally(logs(), "Application", -1, 999999, "", 0, kNow);
+    ASSERT_EQ(incremental.records.size(), 6u);
+    EXPECT_EQ(field(incremental.records[0].fields, "message"), "Now y then x ");
+    EXPECT_EQ(field(incremental.records[2].fields, "message"), "x\r\ny");
+
+    ASSERT_TRUE(tw::registry::Registry::localMachine().deleteKey(key));
+    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "message"), "x\r\ny");
+    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "category"), "");
+}
+
+TEST_F(EventSearchTest, SearchesOverManyBlocksResolveEveryRecordAsAloneItWould)
+{
+    // Records of many lengths from three sources, more than a search's
+    // read buffer holds, so that records lie across the ends of blocks.
+    constexpr std::uint32_t kCount = 3000;
+    auto log = tw::eventlog::EventLogFile::OpenLog(logs(), "Application", true);
+    ASSERT_TRUE(log);
+    const char* const sources[] = { "App", "Other", "Kernel" };
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        tw::eventlog::NewEvent event;
+        event.timeGenerated = static_cast<std::uint32_t>(kNow);
+        event.eventId = i % 5 == 0 ? 7 : 0xC0000064;
+        event.category = static_cast<std::uint16_t>(i % 3);
+        event.sourceName = sources[i % 3];
+        event.strings = { std::string(i * 7 % 500, 'a'), std::to_string(i) };
+        ASSERT_TRUE(log->Append(event, event.timeGenerated));
+    }
+    const std::uint32_t total = log->Extent()->count;
+    auto expected = [&](std::uint32_t number, const std::string& what) {
+        const auto record = registry::ParseEventRecord(*log->Record(number));
+        EXPECT_TRUE(record);
+        return what == "message" ? registry::EventMessageText("Application", *record)
+                                 : registry::EventCategoryText("Application", *record);
+    };
+
+    const IncrementalResult forwards = FindEventRecordsIncrementally(logs(), "Application", -1, 999999, "", 0, kNow);
+    ASSERT_EQ(forwards.records.size(), total);
+    const Records backwards = find({}, { "Application" }, 0);
+    ASSERT_EQ(backwards.size(), total);
+    for (std::uint32_t number = 1; number <= total; ++number) {
+        const Record& forward = forwards.records[number - 1].fields;
+        const Record& backward = backwards[total - number].fields;
+        EXPECT_EQ(field(forward, "record_number"), std::to_string(number));
+        EXPECT_EQ(backwards[total - number].key, "Application " + std::to_string(number));
+        for (const std::string what : { "message", "category" }) {
+            const std::string text = expected(number, what);
+            EXPECT_EQ(field(forward, what), text) << number;
+            EXPECT_EQ(field(backward, what), text) << number;
+        }
+    }
 }
 
 } // namespace event_search_test
