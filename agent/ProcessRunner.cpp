@@ -75,19 +75,17 @@ int spawn(const ProcessSpec& spec, RunKeepers& keepers, OutputPipe& out, OutputP
     return keeper < 0 ? errno : 0;
 }
 
-// The keeper's report, once it has exited; a keeper that died without one
-// reads as a program ended by the keeper's signal.
-KeeperReport readReport(int report, int keeperStatus)
+// The keeper's report, once it has exited; nothing when the keeper died
+// without one.
+std::optional<KeeperReport> readReport(int report)
 {
     KeeperReport result;
     ssize_t got;
     do {
         got = ::read(report, &result, sizeof result);
     } while (got < 0 && errno == EINTR);
-    if (got != static_cast<ssize_t>(sizeof result)) {
-        result = KeeperReport {};
-        result.status = WIFSIGNALED(keeperStatus) ? keeperStatus : SIGKILL;
-    }
+    if (got != static_cast<ssize_t>(sizeof result))
+        return std::nullopt;
     return result;
 }
 
@@ -158,12 +156,20 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKee
     if (!exited)
         ::waitpid(keeper, &keeperStatus, 0);
     keepers.Ended(keeper);
-    // Left only when the keeper itself was killed.
+    const std::optional<KeeperReport> reported = readReport(report.get());
+    // A keeper that reported left nothing; something is left only when the
+    // keeper itself was killed.
     if (group)
         group.reset();
-    else
+    else if (!reported)
         keepers.EndLeftovers(keeper);
-    const KeeperReport ended = readReport(report.get(), keeperStatus);
+    // A keeper that died without a report reads as a program ended by the
+    // keeper's signal.
+    KeeperReport ended;
+    if (reported)
+        ended = *reported;
+    else
+        ended.status = WIFSIGNALED(keeperStatus) ? keeperStatus : SIGKILL;
     if (ended.spawnError != 0) {
         outcome.startError = std::strerror(ended.spawnError);
         return outcome;

@@ -67,7 +67,7 @@ std::optional<RunCgroup> RunCgroup::Create()
     std::string path = mount + (own == "/" ? "" : own) + "/tarnwell-run-XXXXXX";
     if (!::mkdtemp(path.data()))
         return std::nullopt;
-    UniqueFd procs(::open((path + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC));
+    UniqueFd procs(::open((path + "/cgroup.procs").c_str(), O_RDWR | O_CLOEXEC));
     if (!procs.isValid()) {
         ::rmdir(path.c_str());
         return std::nullopt;
@@ -92,8 +92,11 @@ RunCgroup::~RunCgroup()
 {
     if (m_path.empty())
         return;
-    Kill();
     m_procs.reset();
+    // An empty group goes at once; one with processes left is refused (EBUSY).
+    if (::rmdir(m_path.c_str()) == 0)
+        return;
+    Kill();
     ::rmdir(m_path.c_str());
 }
 

@@ -24,8 +24,9 @@ public:
     // Kills what is left and removes the group.
     ~RunCgroup();
 
-    // cgroup.procs of the group, open for writing: a process that writes "0"
-    // to it moves into the group.
+    // cgroup.procs of the group, open for reading and writing: a process
+    // that writes "0" to it moves into the group, and reading it lists the
+    // group's processes.
     int ProcsFd() const { return m_procs.get(); }
     // Kills (SIGKILL) every process of the group and waits, up to a few
     // seconds, until none is left.

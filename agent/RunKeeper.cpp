@@ -59,7 +59,40 @@ long parentOf(int proc, const char* name)
     return numberAt(end + 4);
 }
 
-void killChildren(pid_t self)
+// Kills every pid of a list of decimal numbers separated by white space
+// (cgroup.procs, /proc/<pid>/task/<tid>/children) but `self`; false when the
+// list cannot be read.
+bool killListed(int list, pid_t self)
+{
+    char text[4096];
+    long pid = -1;
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(list, text, sizeof text, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        at += got;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (text[i] >= '0' && text[i] <= '9') {
+                pid = (pid < 0 ? 0 : pid * 10) + (text[i] - '0');
+            } else if (pid >= 0) {
+                if (pid != self)
+                    ::kill(static_cast<pid_t>(pid), SIGKILL);
+                pid = -1;
+            }
+        }
+    }
+    if (pid >= 0 && pid != self)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    return true;
+}
+
+// The last resort where the kernel lists no children: every process of the
+// host whose parent is the keeper.
+void killChildrenFromProc(pid_t self)
 {
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0)
@@ -74,6 +107,20 @@ void killChildren(pid_t self)
         }
     }
     ::close(proc);
+}
+
+// Kills what is left of the run: every other process of the run's control
+// group where it has one (`group`, cgroup.procs open for reading), else the
+// keeper's children (its only thread's children file, or /proc where the
+// kernel has none). Children alone suffice: the keeper is the subreaper of
+// everything below them, so what they leave comes to it next.
+void killSurvivors(pid_t self, int group, int children)
+{
+    if (group >= 0 && killListed(group, self))
+        return;
+    if (children >= 0 && killListed(children, self))
+        return;
+    killChildrenFromProc(self);
 }
 
 void closeAllBut(int a, int b, int c, int d)
@@ -99,11 +146,9 @@ void closeAllBut(int a, int b, int c, int d)
     ::setsid();
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     closeAllBut(launch.output, launch.errors, launch.report, launch.cgroup);
-    if (launch.cgroup >= 0) {
-        // Without the group the keeper still ends what stays below it.
-        [[maybe_unused]] const ssize_t joined = ::write(launch.cgroup, "0", 1);
-        ::close(launch.cgroup);
-    }
+    // Without the group the keeper still ends what stays below it.
+    const bool joined = launch.cgroup >= 0 && ::write(launch.cgroup, "0", 1) == 1;
+    const int group = joined ? launch.cgroup : -1;
 
     KeeperReport report;
     pid_t program = -1;
@@ -133,12 +178,20 @@ void closeAllBut(int a, int b, int c, int d)
     }
 
     // Whatever the run left is below the keeper: kill it all, and again
-    // what a dying process started in the meantime, until nothing is left.
+    // what a dying process started in the meantime, until the keeper has no
+    // child, and so nothing below it, left. A run that left nothing costs
+    // one look.
     const pid_t self = ::getpid();
+    int children = -1;
     for (;;) {
-        killChildren(self);
         int status = 0;
-        const pid_t done = ::waitpid(-1, &status, 0);
+        pid_t done = ::waitpid(-1, &status, WNOHANG);
+        if (done == 0) {
+            if (group < 0 && children < 0)
+                children = ::open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+            killSurvivors(self, group, children);
+            done = ::waitpid(-1, &status, 0);
+        }
         if (done == program && !ended) {
             report.status = status;
             ended = true;

@@ -6,8 +6,14 @@
 // double-forked or moved to a session of its own still has the keeper as an
 // ancestor. When the program exits, or the keeper receives SIGTERM, the
 // keeper kills (SIGKILL) and reaps every process below it, repeating until
-// none is left, then reports and exits. A run therefore ends with all of its
-// processes.
+// it has no child left, then reports and exits. A run therefore ends with
+// all of its processes, and a report means none is left.
+//
+// The keeper never searches the host's processes for the run's: a run that
+// left nothing is known by one waitpid, and the survivors of one that did
+// are read from the run's control group, else from the keeper's children
+// list (/proc/thread-self/children), and only on a kernel without that
+// list from the parents in /proc.
 //
 // The keeper calls only async-signal-safe functions: everything it needs is
 // prepared before the fork. It blocks every signal, takes SIGCHLD and SIGTERM
@@ -37,8 +43,9 @@ struct KeeperLaunch {
     int output = -1;
     int errors = -1;
     int report = -1;
-    // cgroup.procs of the run's control group (RunCgroup.h), which the keeper
-    // joins before it starts the program; -1 for none.
+    // cgroup.procs of the run's control group (RunCgroup.h), open for reading
+    // and writing: the keeper joins the group before it starts the program
+    // and reads what is left of the run from it; -1 for none.
     int cgroup = -1;
 };
 

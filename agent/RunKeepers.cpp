@@ -46,10 +46,11 @@ std::optional<ProcessFacts> factsOf(pid_t pid)
     return facts;
 }
 
-std::vector<pid_t> allProcesses()
+// The names of a folder that are process or thread ids.
+std::vector<pid_t> numbersOfFolder(const char* folder)
 {
     std::vector<pid_t> pids;
-    DIR* proc = ::opendir("/proc");
+    DIR* proc = ::opendir(folder);
     if (proc == nullptr)
         return pids;
     while (const dirent* entry = ::readdir(proc)) {
@@ -60,6 +61,30 @@ std::vector<pid_t> allProcesses()
     }
     ::closedir(proc);
     return pids;
+}
+
+std::vector<pid_t> numbersIn(const std::string& path)
+{
+    std::ifstream list(path);
+    std::vector<pid_t> pids;
+    for (pid_t pid; list >> pid;)
+        pids.push_back(pid);
+    return pids;
+}
+
+// The agent's children, from the children lists of its threads (a process
+// the agent adopts becomes a child of one of them); nothing where the kernel
+// keeps no such list.
+std::optional<std::vector<pid_t>> ownChildren()
+{
+    if (::access("/proc/thread-self/children", R_OK) != 0)
+        return std::nullopt;
+    std::vector<pid_t> children;
+    for (const pid_t thread : numbersOfFolder("/proc/self/task")) {
+        const std::vector<pid_t> more = numbersIn("/proc/self/task/" + std::to_string(thread) + "/children");
+        children.insert(children.end(), more.begin(), more.end());
+    }
+    return children;
 }
 
 } // namespace run_keepers
@@ -80,36 +105,55 @@ void RunKeepers::Ended(pid_t keeper)
         m_live.erase(found);
 }
 
-void RunKeepers::EndLeftovers(pid_t keeper)
+std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
 {
     using run_keepers::ProcessFacts;
     const pid_t self = ::getpid();
     const pid_t ownSession = ::getsid(0);
+    std::vector<pid_t> children;
+    const std::lock_guard<std::mutex> held(m_lock);
+    // Every process of a run is below its keeper, so once the keeper is gone
+    // the agent's children lead to all of them.
+    if (const std::optional<std::vector<pid_t>> own = run_keepers::ownChildren()) {
+        for (const pid_t pid : *own) {
+            const pid_t session = ::getsid(pid);
+            if (session < 0 || session == ownSession || m_live.contains(pid))
+                continue;
+            found = true;
+            ::kill(pid, SIGKILL);
+            children.push_back(pid);
+        }
+        return children;
+    }
+    // A kernel without the lists: the run's processes by their parent,
+    // session and group among all of the host's.
+    // A keeper pid given again names another run's session now.
+    const bool sessionOwned = !m_live.contains(keeper);
+    for (const pid_t pid : run_keepers::numbersOfFolder("/proc")) {
+        const std::optional<ProcessFacts> facts = run_keepers::factsOf(pid);
+        if (!facts || pid == self)
+            continue;
+        const bool ofTheRun = sessionOwned && (facts->session == keeper || facts->group == keeper);
+        const bool leftChild = facts->parent == self && facts->session != ownSession && !m_live.contains(pid);
+        if (!ofTheRun && !leftChild)
+            continue;
+        found = true;
+        ::kill(pid, SIGKILL);
+        if (facts->parent == self && !m_live.contains(pid))
+            children.push_back(pid);
+    }
+    return children;
+}
+
+void RunKeepers::EndLeftovers(pid_t keeper)
+{
     // Each round kills what it finds and waits for the agent's own children
     // among them; a round that finds nothing ends the search. The bound only
     // guards against a run that forks faster than it is killed.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (bool found = true; found && std::chrono::steady_clock::now() < deadline;) {
         found = false;
-        std::vector<pid_t> children;
-        {
-            const std::lock_guard<std::mutex> held(m_lock);
-            // A keeper pid given again names another run's session now.
-            const bool sessionOwned = !m_live.contains(keeper);
-            for (const pid_t pid : run_keepers::allProcesses()) {
-                const std::optional<ProcessFacts> facts = run_keepers::factsOf(pid);
-                if (!facts || pid == self)
-                    continue;
-                const bool ofTheRun = sessionOwned && (facts->session == keeper || facts->group == keeper);
-                const bool leftChild = facts->parent == self && facts->session != ownSession && !m_live.contains(pid);
-                if (!ofTheRun && !leftChild)
-                    continue;
-                found = true;
-                ::kill(pid, SIGKILL);
-                if (facts->parent == self && !m_live.contains(pid))
-                    children.push_back(pid);
-            }
-        }
+        const std::vector<pid_t> children = killLeftovers(keeper, found);
         for (const pid_t child : children) {
             while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) { }
         }

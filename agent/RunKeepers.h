@@ -7,16 +7,19 @@
 // makes itself the child subreaper of its runs (AdoptOrphans): a process
 // whose keeper was killed, by the run itself (`kill -9 $PPID`) or anyone,
 // then becomes a child of the agent instead of init's. After every such run
-// EndLeftovers kills (SIGKILL) what is left:
-// - every process of the run's session and process group, both of which the
-//   keeper makes with its own pid before it starts the program;
-// - every child of the agent outside the agent's own session that is not a
-//   live keeper: a process of a run whose keeper is gone, also one that
-//   moved to a session of its own (which leaves the session and the group).
-// The agent's own children among them are reaped, and the search repeats
-// until it finds nothing, so what a dying process started is found too.
-// Children the agent starts otherwise stay in its session and are left
-// alone.
+// EndLeftovers kills (SIGKILL) what is left: every child of the agent
+// outside the agent's own session that is not a live keeper, that is a
+// process of a run whose keeper is gone, also one that moved to a session of
+// its own. The agent's children are read from its threads' children lists;
+// on a kernel without them from all of the host's processes, where every
+// process of the run's session and process group (both of which the keeper
+// makes with its own pid) is killed too. The agent's own children among them
+// are reaped, and the search repeats until it finds nothing, so what a dying
+// process started, which then comes to the agent, is found too. Children the
+// agent starts otherwise stay in its session and are left alone.
+//
+// A keeper that reported has left nothing (RunKeeper.h): EndLeftovers is
+// for runs whose keeper was killed.
 //
 // One object per agent, shared by the runs of every connection and safe from
 // any thread: keepers are started under its lock, so a search never takes a
@@ -26,6 +29,7 @@
 
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace tw::agent {
 
@@ -42,6 +46,10 @@ public:
     static void AdoptOrphans();
 
 private:
+    // One round of EndLeftovers: kills what it finds (`found`) and returns
+    // the agent's children among them, to be reaped.
+    std::vector<pid_t> killLeftovers(pid_t keeper, bool& found);
+
     std::mutex m_lock;
     std::multiset<pid_t> m_live; // a pid may be given again before its old keeper is marked ended
 };

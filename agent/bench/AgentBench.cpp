@@ -1,7 +1,9 @@
 // Round trips to the real agent program over loopback: opcode 15 with a
 // trivial script and with a reply of 50,000 lines, each on 1 and on 50
 // connections at once, beside a plain TCP echo of similar sizes measured in
-// the same run.
+// the same run; and the whole cost of a script run that does nothing
+// (`exit 0`), request to reply, beside starting and waiting for the same
+// shell with posix_spawn.
 
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
@@ -14,6 +16,10 @@
 #include "testing/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -71,6 +77,28 @@ void BM_Reply50000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Reply50000Lines)->Threads(1)->Threads(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+void BM_ExitScript(benchmark::State& state)
+{
+    ScriptRoundTrips(state, { "exit 0" }, 0);
+}
+BENCHMARK(BM_ExitScript)->UseRealTime();
+
+void BM_SpawnShell(benchmark::State& state)
+{
+    char* argv[] = { const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>("exit 0"), nullptr };
+    for (auto _ : state) {
+        pid_t shell = -1;
+        int status = -1;
+        if (::posix_spawn(&shell, "/bin/sh", nullptr, nullptr, argv, environ) != 0
+            || ::waitpid(shell, &status, 0) != shell || status != 0) {
+            state.SkipWithError("the shell did not run");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SpawnShell)->UseRealTime();
+
 void BM_LoopbackEcho(benchmark::State& state)
 {
     net::bench::RunLoopbackEcho(state);
@@ -83,9 +111,11 @@ BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseR
 int main(int argc, char** argv)
 {
     tw::agent::testing::Agent();
-    // The agent's round trips over the plain echo of a similar size on as many threads.
+    // The agent's round trips over the plain echo of a similar size on as many
+    // threads, and a whole run of `exit 0` over the shell started by hand.
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
+        { "BM_ExitScript/real_time", "BM_SpawnShell/real_time", 1.5 },
         { "BM_TrivialScript/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 0 },
         { "BM_TrivialScript/real_time/threads:50", "BM_LoopbackEcho/64/real_time/threads:50", 0 },
         { "BM_Reply50000Lines/real_time/threads:1", "BM_LoopbackEcho/1048576/real_time/threads:1", 0 },

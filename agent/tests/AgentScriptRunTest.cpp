@@ -14,10 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace tw::agent::testing {
 namespace agent_script_run_test {
@@ -425,6 +429,91 @@ TEST(UnprivilegedAgentTest, NoProcessOutlivesAKeeperTheRunKilled)
             { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
             { "setsid sleep 60 &", "sleep 60 &" }, false });
 }
+
+// Processes of the host that have nothing to do with the agent: children of
+// the test waiting in pause(), all in one process group of their own, killed
+// and reaped with the object (and with the test program's thread, should it
+// die first).
+class HostProcesses {
+public:
+    explicit HostProcesses(int count)
+    {
+        for (int index = 0; index < count; ++index) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                ::setpgid(0, m_group);
+                for (;;)
+                    ::pause();
+            }
+            if (child < 0)
+                break;
+            if (m_group == 0)
+                m_group = child;
+            // Also here, so that the group is set before the test goes on.
+            ::setpgid(child, m_group);
+            m_pids.push_back(child);
+        }
+    }
+    HostProcesses(const HostProcesses&) = delete;
+    HostProcesses& operator=(const HostProcesses&) = delete;
+    ~HostProcesses()
+    {
+        if (m_group > 0)
+            ::kill(-m_group, SIGKILL);
+        for (const pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+        }
+    }
+
+    std::size_t Started() const { return m_pids.size(); }
+    // How many of them have ended.
+    std::size_t Ended() const
+    {
+        std::size_t ended = 0;
+        for (const pid_t pid : m_pids) {
+            if (::waitpid(pid, nullptr, WNOHANG) != 0)
+                ++ended;
+        }
+        return ended;
+    }
+
+private:
+    pid_t m_group = 0;
+    std::vector<pid_t> m_pids;
+};
+
+// A run beside 2,000 processes of the host still ends its own processes,
+// also those in sessions of their own, and leaves the others alone: with the
+// run's control group (an agent run by root) and without one (uid 65534).
+class CrowdedHostTest : public ::testing::TestWithParam<bool> { };
+
+TEST_P(CrowdedHostTest, ARunEndsItsOwnProcessesAndNoneOfTheHosts)
+{
+    constexpr uid_t kNobody = 65534;
+    constexpr int kHostProcesses = 2000;
+    AgentProcess agent;
+    if (GetParam() && !agent.RunAs(kNobody, kNobody))
+        GTEST_SKIP() << "the test cannot run the agent as uid 65534: it needs root and /usr/bin/setpriv";
+    ASSERT_TRUE(agent.SetKey(0, "alpha")) << agent.Output();
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    const HostProcesses host(kHostProcesses);
+    ASSERT_EQ(host.Started(), static_cast<std::size_t>(kHostProcesses));
+    ExpectNothingLeftBehind(client,
+        LeftBehindCase { "InTheBackground",
+            { "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!",
+                "(setsid sleep 60 & started $!)" },
+            { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &", "(setsid sleep 60 &)" }, false });
+    EXPECT_EQ(host.Ended(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Agents, CrowdedHostTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unprivileged" : "Root"; });
 
 TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
 {
