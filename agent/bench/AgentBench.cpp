@@ -99,9 +99,18 @@ void BM_SpawnShell(benchmark::State& state)
 }
 BENCHMARK(BM_SpawnShell)->UseRealTime();
 
+// The echo in a process of its own, as the agent runs in its own.
+net::bench::EchoProcess& Echo()
+{
+    static net::bench::EchoProcess echo;
+    if (!echo.isRunning())
+        std::abort();
+    return echo;
+}
+
 void BM_LoopbackEcho(benchmark::State& state)
 {
-    net::bench::RunLoopbackEcho(state);
+    net::bench::RunLoopbackEcho(state, Echo().Port());
 }
 BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseRealTime();
 
@@ -111,6 +120,7 @@ BENCHMARK(BM_LoopbackEcho)->Arg(64)->Arg(1 << 20)->Threads(1)->Threads(50)->UseR
 int main(int argc, char** argv)
 {
     tw::agent::testing::Agent();
+    tw::agent::testing::Echo();
     // The agent's round trips over the plain echo of a similar size on as many
     // threads, and a whole run of `exit 0` over the shell started by hand.
     using tw::testsupport::BenchRatio;

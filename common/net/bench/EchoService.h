@@ -1,6 +1,6 @@
 #pragma once
-// The loopback echo's serving loop, shared by the echo inside a benchmark
-// program and the echo program of its own.
+// The loopback echo's serving loop, run by the echo program, and the size of
+// its reads, which the benchmarks' clients share.
 
 #include <cstddef>
 

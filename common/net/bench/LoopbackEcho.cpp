@@ -10,27 +10,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tw::net::bench {
 namespace {
-
-// The echo inside the benchmark program.
-class EchoServer {
-public:
-    EchoServer()
-    {
-        testsupport::ListeningSocket listener = testsupport::listenLoopback(SOMAXCONN);
-        m_port = listener.port;
-        // The server lives as long as the benchmark program; so does its socket.
-        std::thread(ServeEcho, listener.socket.release()).detach();
-    }
-    std::uint16_t Port() const { return m_port; }
-
-private:
-    std::uint16_t m_port = 0;
-};
 
 // Sends `size` bytes and reads their echo in one thread: a body larger than
 // the socket buffers is sent as far as the socket takes it while the echo is
@@ -101,12 +84,6 @@ void RunLoopbackEcho(benchmark::State& state, std::uint16_t port)
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
-}
-
-void RunLoopbackEcho(benchmark::State& state)
-{
-    static EchoServer echo;
-    RunLoopbackEcho(state, echo.Port());
 }
 
 } // namespace tw::net::bench

@@ -32,8 +32,4 @@ private:
 // that they do not fill both socket buffers.
 void RunLoopbackEcho(benchmark::State& state, std::uint16_t port);
 
-// The same against an echo in the benchmark program itself, which starts on
-// first use and lives for the process.
-void RunLoopbackEcho(benchmark::State& state);
-
 } // namespace tw::net::bench
