@@ -36,7 +36,8 @@ void CRegExpMatchState::SetLimits(const CRegExpLimits& limits)
     m_ownLimits = true;
 }
 
-void CRegExpMatchState::Begin(std::u16string_view subject, std::int32_t position, std::int32_t groupCount)
+void CRegExpMatchState::Begin(
+    std::u16string_view subject, std::int32_t position, std::int32_t groupCount, std::int32_t memoSlots)
 {
     m_subject = subject;
     m_position = position;
@@ -48,6 +49,12 @@ void CRegExpMatchState::Begin(std::u16string_view subject, std::int32_t position
     m_choiceCount = 0;
     m_captureCount = 0;
     m_groupIndex.assign(std::size_t(groupCount) + 1, -1);
+    // A new generation forgets the entries of earlier searches without clearing them.
+    m_memoSlots = m_failureMemo ? memoSlots : 0;
+    if (++m_memoGeneration == 0) {
+        m_memo.clear();
+        m_memoGeneration = 1;
+    }
 }
 
 bool CRegExpMatchState::TryAt(const CRegExpNode& root, std::int32_t start)
@@ -64,6 +71,8 @@ bool CRegExpMatchState::TryAt(const CRegExpNode& root, std::int32_t start)
             CutCaptures(1);
         m_captures[0] = { 0, start, -1, -1, -1 };
         m_groupIndex[0] = 0;
+        m_choicePeak = m_choiceCount;
+        m_capturePeak = m_captureCount;
         return root.Match(*this);
     } catch (const SearchGaveUp&) {
         return false;
@@ -128,6 +137,77 @@ void CRegExpMatchState::CutCaptures(std::int32_t depth)
         const CRegExpCapture& record = m_captures[--m_captureCount];
         m_groupIndex[std::size_t(record.group)] = record.previous;
     }
+}
+
+CRegExpMatchState::MemoEntry* CRegExpMatchState::Memo(std::int32_t slot, std::int32_t position)
+{
+    const std::size_t positions = m_subject.size() + 1;
+    const std::size_t entries = std::size_t(m_memoSlots) * positions;
+    if (slot >= m_memoSlots || entries > kMaxMemoBytes / sizeof(MemoEntry))
+        return nullptr;
+    if (m_memo.size() < entries) {
+        try {
+            m_memo.resize(entries);
+        } catch (const std::bad_alloc&) {
+            m_memoSlots = 0; // the search goes on without it
+            return nullptr;
+        }
+    }
+    MemoEntry& entry = m_memo[std::size_t(slot) * positions + std::size_t(position)];
+    if (entry.generation != m_memoGeneration)
+        entry = { m_memoGeneration, false, 0, 0, 0, 0, 0 };
+    return &entry;
+}
+
+bool CRegExpMatchState::SkipFailedRepetition(std::int32_t slot)
+{
+    const MemoEntry* entry = Memo(slot, m_position);
+    if (entry == nullptr || !entry->failed || entry->steps > m_stepsLeft)
+        return false;
+    // The stacks grow as they would have while the repetition was tried; where that passes the
+    // memory budget the repetition is tried instead, and meets the budget where it did before.
+    const auto grown = [](std::size_t capacity, std::size_t needed) {
+        while (capacity < needed)
+            capacity = std::max<std::size_t>(8, 2 * capacity);
+        return capacity;
+    };
+    const std::size_t choices = m_choiceCount + std::size_t(entry->choices);
+    const std::size_t captures = m_captureCount + std::size_t(entry->captures);
+    const std::size_t choiceCapacity = grown(m_choices.size(), choices);
+    const std::size_t captureCapacity = grown(m_captures.size(), captures);
+    const auto bytes = std::int64_t(choiceCapacity * sizeof(std::int32_t) + captureCapacity * sizeof(CRegExpCapture));
+    if (bytes > m_limits.stackBytes)
+        return false;
+    m_choices.resize(choiceCapacity);
+    m_captures.resize(captureCapacity);
+    m_choicePeak = std::max(m_choicePeak, choices);
+    m_capturePeak = std::max(m_capturePeak, captures);
+    m_stepsLeft -= entry->steps;
+    return true;
+}
+
+void CRegExpMatchState::BeginRepetition(std::int32_t slot)
+{
+    MemoEntry* entry = Memo(slot, m_position);
+    if (entry == nullptr)
+        return;
+    *entry = { m_memoGeneration, false, m_stepsLeft, std::int32_t(m_choiceCount), std::int32_t(m_captureCount),
+        std::int32_t(m_choicePeak), std::int32_t(m_capturePeak) };
+    m_choicePeak = m_choiceCount;
+    m_capturePeak = m_captureCount;
+}
+
+void CRegExpMatchState::EndFailedRepetition(std::int32_t slot, std::int32_t position)
+{
+    MemoEntry* entry = Memo(slot, position);
+    if (entry == nullptr)
+        return;
+    const std::size_t outerChoicePeak = std::size_t(entry->choicePeak);
+    const std::size_t outerCapturePeak = std::size_t(entry->capturePeak);
+    *entry = { m_memoGeneration, true, entry->steps - m_stepsLeft, std::int32_t(m_choicePeak) - entry->choices,
+        std::int32_t(m_capturePeak) - entry->captures, 0, 0 };
+    m_choicePeak = std::max(m_choicePeak, outerChoicePeak);
+    m_capturePeak = std::max(m_capturePeak, outerCapturePeak);
 }
 
 bool CRegExpMatchState::EnterRecursion(const CRegExpNode* target, std::int32_t position)

@@ -11,9 +11,20 @@
 // Steps count work done: a node tried or undone is one step, a counted loop
 // one step per character it reads. Start positions the search skips (see
 // CRegExpPattern::Search) cost nothing.
+//
+// The state also keeps a failure memo for the repeats the pattern marks
+// (CRegExpRepeatNode): where a further repetition of such a repeat began at
+// a position and every way on from there failed, the next one to begin at
+// that position fails the same way. The memo keeps what that work cost (its
+// steps and how far it took the stacks), so a repetition it passes over
+// counts exactly as if it had been tried: every search ends with the same
+// result and the same status, only sooner. Where the cost would reach a
+// limit, the repetition is tried for real, so the limit is met at the same
+// point.
 
 #include "base/Result.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,14 +70,18 @@ public:
     // results; a skip never changes one). True by default.
     void SetStartShortcuts(bool use) { m_startShortcuts = use; }
     bool UsesStartShortcuts() const { return m_startShortcuts; }
+    // False: repeats keep no failure memo and try every repetition (for comparing results, steps and
+    // statuses; the memo never changes one). True by default.
+    void SetFailureMemo(bool use) { m_failureMemo = use; }
     // Ok, or why the latest search gave up.
     const Status& GetStatus() const { return m_status; }
     // Where the latest search began, or after a match where the match ended.
     std::int32_t GetSearchStart() const { return m_searchStart; }
 
     // --- For the search driver.
-    // Takes the subject (which must outlive the search) and sets the position and search start.
-    void Begin(std::u16string_view subject, std::int32_t position, std::int32_t groupCount);
+    // Takes the subject (which must outlive the search) and sets the position and search start;
+    // `memoSlots` repeats of the pattern keep a failure memo.
+    void Begin(std::u16string_view subject, std::int32_t position, std::int32_t groupCount, std::int32_t memoSlots = 0);
     // Tries `root` at `start`. False when it does not match there or the search gave up.
     bool TryAt(const CRegExpNode& root, std::int32_t start);
     // Ends the search without trying anything.
@@ -95,6 +110,7 @@ public:
         if (m_choiceCount == m_choices.size()) [[unlikely]]
             GrowChoices();
         m_choices[m_choiceCount++] = value;
+        m_choicePeak = std::max(m_choicePeak, m_choiceCount);
     }
     std::int32_t PopChoice() { return m_choices[--m_choiceCount]; }
     std::int32_t ChoiceDepth() const { return std::int32_t(m_choiceCount); }
@@ -120,6 +136,7 @@ public:
         std::int32_t& newest = m_groupIndex[std::size_t(group)];
         m_captures[m_captureCount] = { group, m_position, -1, 0, newest };
         newest = std::int32_t(m_captureCount++);
+        m_capturePeak = std::max(m_capturePeak, m_captureCount);
     }
     // The group's newest record, or null when it has none (or the number is out of range).
     CRegExpCapture* NewestCapture(std::int32_t group)
@@ -139,6 +156,14 @@ public:
     std::int32_t CaptureDepth() const { return std::int32_t(m_captureCount); }
     // Removes records down to `depth`, giving each group back its previous record.
     void CutCaptures(std::int32_t depth);
+
+    // The failure memo of repeat `slot`, for a further repetition about to begin at the position.
+    // True: it is known to fail; its cost has been counted and the caller goes on as if it had failed.
+    bool SkipFailedRepetition(std::int32_t slot);
+    // The repetition is tried: its cost counts from here.
+    void BeginRepetition(std::int32_t slot);
+    // The repetition that began at `position` failed, every way on from it included.
+    void EndFailedRepetition(std::int32_t slot, std::int32_t position);
 
     // Marks `target` as entered at `position` through a recursion. False when
     // it is already entered there: that path would recurse without end.
@@ -172,11 +197,34 @@ private:
     void GrowCaptures();
     void CheckStackBytes(std::size_t choiceCapacity, std::size_t captureCapacity);
 
+    // One repetition in the memo. While it is tried: the steps left, the stack depths and the
+    // stack peaks of the work around it when it began. Once it failed: its steps and how far
+    // above its starting depths it took each stack.
+    struct MemoEntry {
+        std::uint32_t generation = 0; // the search it belongs to; an older one is unknown
+        bool failed = false;
+        std::int64_t steps = 0;
+        std::int32_t choices = 0;
+        std::int32_t captures = 0;
+        std::int32_t choicePeak = 0;
+        std::int32_t capturePeak = 0;
+    };
+    // The memo stays off where it would take more than this.
+    static constexpr std::size_t kMaxMemoBytes = std::size_t(16) << 20;
+    // The entry of the repetition of `slot` that begins at `position`, null while the memo is off.
+    MemoEntry* Memo(std::int32_t slot, std::int32_t position);
+
     std::vector<std::int32_t> m_choices; // sized to its capacity; the stack is the first m_choiceCount
     std::size_t m_choiceCount = 0;
     std::vector<CRegExpCapture> m_captures; // sized to its capacity; the stack is the first m_captureCount
     std::size_t m_captureCount = 0;
+    // The deepest each stack has been since the repetition tried last began (or since the start position).
+    std::size_t m_choicePeak = 0;
+    std::size_t m_capturePeak = 0;
     std::vector<std::int32_t> m_groupIndex;
+    std::vector<MemoEntry> m_memo; // per slot, one entry per position 0 to the length
+    std::int32_t m_memoSlots = 0;
+    std::uint32_t m_memoGeneration = 0;
     std::vector<std::pair<const CRegExpNode*, std::int32_t>> m_recursions;
     std::int32_t m_position = 0;
     std::int32_t m_searchStart = 0;
@@ -184,6 +232,7 @@ private:
 
     bool m_ownLimits = false;
     bool m_startShortcuts = true;
+    bool m_failureMemo = true;
     CRegExpLimits m_limits;
     std::int64_t m_stepsLeft = 0;
     std::int32_t m_depth = 0;

@@ -3,13 +3,17 @@
 #include "console/core/regex/RegExpChars.h"
 #include "console/core/regex/RegExpMatchState.h"
 #include "console/core/regex/compile/RegExpParser.h"
+#include "console/core/regex/nodes/RegExpAlternationNode.h"
 #include "console/core/regex/nodes/RegExpBackrefNode.h"
 #include "console/core/regex/nodes/RegExpCharNode.h"
 #include "console/core/regex/nodes/RegExpClassNode.h"
 #include "console/core/regex/nodes/RegExpConditionalNode.h"
 #include "console/core/regex/nodes/RegExpEmptyNode.h"
 #include "console/core/regex/nodes/RegExpGroupMarkerNode.h"
+#include "console/core/regex/nodes/RegExpGroupNode.h"
 #include "console/core/regex/nodes/RegExpRecursionNode.h"
+#include "console/core/regex/nodes/RegExpRepeatNode.h"
+#include "console/core/regex/nodes/RegExpSequenceNode.h"
 
 #include <algorithm>
 #include <limits>
@@ -68,6 +72,7 @@ void CRegExpPattern::Compile(const char16_t* text, std::size_t length, std::uint
         m_groupCount = parser.PlainGroupCount();
         NumberNamedGroups();
         ResolveReferences();
+        NumberMemoRepeats();
         if ((flags & REX_RIGHTTOLEFT) == 0)
             m_startInfo = CRegExpStartInfo(m_root, m_hasBackrefs);
     } catch (const std::bad_alloc&) {
@@ -81,6 +86,8 @@ void CRegExpPattern::Clear()
     m_root = nullptr;
     m_groupCount = 0;
     m_hasBackrefs = false;
+    m_hasConditionals = false;
+    m_memoSlots = 0;
     m_startInfo = CRegExpStartInfo();
     m_status = Status::ok();
     m_nodes.clear();
@@ -88,6 +95,7 @@ void CRegExpPattern::Clear()
     m_plainGroups.clear();
     m_namedGroups.clear();
     m_recursions.clear();
+    m_repeats.clear();
     m_namedBackrefs.clear();
     m_namedConditionals.clear();
     m_numberByName.clear();
@@ -196,6 +204,37 @@ void CRegExpPattern::ResolveReferences()
     }
 }
 
+void CRegExpPattern::NumberMemoRepeats()
+{
+    // A failed repetition predicts the next one at the same position only when nothing after it reads
+    // the captures made before it (back-references, conditionals) and the rest of the match depends on
+    // the position alone: the repeat is reached from the root through sequences, alternatives and
+    // groups, not inside another repeat (which counts its passes and checks that they move), an atomic
+    // stretch or a look-around (which cut choices), nor through a recursion.
+    if (m_hasBackrefs || m_hasConditionals || !m_recursions.empty())
+        return;
+    std::vector<const CRegExpNode*> eligible;
+    std::vector<const CRegExpNode*> pending { m_root };
+    while (!pending.empty()) {
+        const CRegExpNode* node = pending.back();
+        pending.pop_back();
+        if (const auto* sequence = dynamic_cast<const CRegExpSequenceNode*>(node)) {
+            pending.insert(pending.end(), sequence->GetChildren().begin(), sequence->GetChildren().end());
+        } else if (const auto* alternation = dynamic_cast<const CRegExpAlternationNode*>(node)) {
+            pending.insert(pending.end(), alternation->GetAlternatives().begin(), alternation->GetAlternatives().end());
+        } else if (const auto* group = dynamic_cast<const CRegExpGroupNode*>(node)) {
+            pending.push_back(group->GetBody());
+        } else if (const auto* repeat = dynamic_cast<const CRegExpRepeatNode*>(node)) {
+            if (repeat->MayUseMemo())
+                eligible.push_back(repeat);
+        }
+    }
+    for (CRegExpRepeatNode* repeat : m_repeats) {
+        if (std::find(eligible.begin(), eligible.end(), repeat) != eligible.end())
+            repeat->SetMemoSlot(m_memoSlots++);
+    }
+}
+
 std::int32_t CRegExpPattern::FindGroupByName(std::u16string_view name) const
 {
     const auto found = m_numberByName.find(NameKey(name));
@@ -216,7 +255,7 @@ CRegExpResult CRegExpPattern::Search(std::u16string_view subject, std::int32_t s
     std::int32_t position = rightToLeft ? length : 0;
     if (start >= 0)
         position = start <= length ? start : (rightToLeft ? length : length + 1);
-    search.Begin(subject, position, m_groupCount);
+    search.Begin(subject, position, m_groupCount, m_memoSlots);
     if (m_root == nullptr)
         return {};
     if (rightToLeft || !search.UsesStartShortcuts()) {

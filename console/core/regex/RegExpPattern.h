@@ -30,6 +30,7 @@ namespace tw {
 class CRegExpNode;
 class CRegExpGroupMarkerNode;
 class CRegExpRecursionNode;
+class CRegExpRepeatNode;
 class CRegExpBackrefNode;
 class CRegExpConditionalNode;
 class CRegExpMatchState;
@@ -91,11 +92,15 @@ private:
     CRegExpResult SearchForward(std::u16string_view subject, std::int32_t position, CRegExpMatchState& search) const;
     void NumberNamedGroups();
     void ResolveReferences();
+    // Gives a memo slot to each repeat that can keep a failure memo (see CRegExpRepeatNode).
+    void NumberMemoRepeats();
 
     const CRegExpNode* m_root = nullptr;
     std::uint32_t m_flags = 0;
     std::int32_t m_groupCount = 0;
     bool m_hasBackrefs = false;
+    bool m_hasConditionals = false;
+    std::int32_t m_memoSlots = 0;
     CRegExpStartInfo m_startInfo;
     Status m_status;
     std::vector<std::unique_ptr<CRegExpNode>> m_nodes;
@@ -103,6 +108,7 @@ private:
     std::vector<Group> m_plainGroups; // index n - 1 holds plain group n
     std::vector<Group> m_namedGroups; // in order of appearance
     std::vector<CRegExpRecursionNode*> m_recursions;
+    std::vector<CRegExpRepeatNode*> m_repeats;
     std::vector<CRegExpBackrefNode*> m_namedBackrefs;
     std::vector<CRegExpConditionalNode*> m_namedConditionals;
     std::unordered_map<std::u16string, std::int32_t> m_numberByName; // lower-case name, first group's number

@@ -197,7 +197,7 @@ public:
                 if (ours == m_times.end() || theirs == m_times.end() || theirs->second <= 0)
                     std::printf(" %14s", "-");
                 else
-                    std::printf(" %14.2f", ours->second / theirs->second);
+                    std::printf(" %14.3g", ours->second / theirs->second);
             }
             std::printf("\n");
         }

@@ -111,7 +111,9 @@ const CRegExpNode* CRegExpParser::ParseQuantified(std::uint32_t& flags)
         Advance();
         behaviour = CRegExpRepeatNode::Behaviour::Possessive;
     }
-    return New<CRegExpRepeatNode>(atom, minimum, maximum - minimum, behaviour);
+    auto* repeat = New<CRegExpRepeatNode>(atom, minimum, maximum - minimum, behaviour);
+    m_pattern.m_repeats.push_back(repeat);
+    return repeat;
 }
 
 void CRegExpParser::ReadCount(std::int32_t& minimum, std::int32_t& maximum)

@@ -171,6 +171,7 @@ const CRegExpNode* CRegExpParser::ParseConditional(std::uint32_t flags)
         no = ParseAlternation(flags); // further "|" belong to the no branch
     }
     auto* node = New<CRegExpConditionalNode>(number, std::move(name), condition, yes, no);
+    m_pattern.m_hasConditionals = true;
     if (byName)
         m_pattern.m_namedConditionals.push_back(node);
     return node;

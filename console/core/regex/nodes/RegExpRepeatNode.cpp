@@ -33,6 +33,11 @@ bool CRegExpRepeatNode::IsUnbounded() const
     return m_extra == std::numeric_limits<std::int32_t>::max() - m_minimum;
 }
 
+bool CRegExpRepeatNode::MayUseMemo() const
+{
+    return m_char == nullptr && m_behaviour == Behaviour::Greedy && IsUnbounded();
+}
+
 bool CRegExpRepeatNode::DoMatch(CRegExpMatchState& state) const
 {
     if (m_char != nullptr)
@@ -127,8 +132,16 @@ void CRegExpRepeatNode::Extend(CRegExpMatchState& state, std::int32_t further) c
 {
     while (further < m_extra) {
         const std::int32_t before = state.Position();
-        if (!MatchMoving(state))
+        if (m_memoSlot >= 0) {
+            if (state.SkipFailedRepetition(m_memoSlot))
+                break;
+            state.BeginRepetition(m_memoSlot);
+        }
+        if (!MatchMoving(state)) {
+            if (m_memoSlot >= 0)
+                state.EndFailedRepetition(m_memoSlot, before);
             break;
+        }
         state.PushChoice(before);
         ++further;
     }
@@ -153,7 +166,10 @@ bool CRegExpRepeatNode::GiveBack(CRegExpMatchState& state) const
             return true;
         }
     }
-    state.PushChoice(further - 1); // that repetition is given up
+    // That repetition is given up, and with it every way on from where it began.
+    if (m_memoSlot >= 0)
+        state.EndFailedRepetition(m_memoSlot, before);
+    state.PushChoice(further - 1);
     return true;
 }
 

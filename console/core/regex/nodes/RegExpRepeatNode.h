@@ -11,6 +11,13 @@
 // A repeat of a single-character node runs as a counted loop instead: it
 // takes the run of characters at once and keeps only their number, which
 // gives the same ways in the same order.
+//
+// A greedy repeat without upper bound whose continuation depends on the
+// position alone (the pattern gives it a memo slot) keeps a failure memo in
+// the state: a further repetition at a position where one already failed,
+// with everything after it, is passed over. Nested repeats such as
+// "(a+)+b" then try each split of the run once instead of every way of
+// splitting it, with the same results, steps and statuses.
 
 #include "console/core/regex/compile/RegExpStartInfo.h"
 #include "console/core/regex/nodes/RegExpNode.h"
@@ -33,6 +40,10 @@ public:
     std::int32_t GetMinimum() const { return m_minimum; }
     // No upper bound ("*", "+", "{n,}").
     bool IsUnbounded() const;
+    // Whether a failure memo would serve it: greedy, unbounded, over more than one character.
+    bool MayUseMemo() const;
+    // Set by the compiler for a repeat whose continuation depends on the position alone.
+    void SetMemoSlot(std::int32_t slot) { m_memoSlot = slot; }
 
 private:
     bool DoMatch(CRegExpMatchState& state) const override;
@@ -64,6 +75,7 @@ private:
     std::int32_t m_minimum;
     std::int32_t m_extra;
     Behaviour m_behaviour;
+    std::int32_t m_memoSlot = -1; // -1: no memo
 };
 
 } // namespace tw
