@@ -213,7 +213,10 @@ pid_t StartKeeper(const KeeperLaunch& launch)
     sigset_t previous;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = ::fork();
+    // _Fork runs no fork handlers: the keeper takes no lock of the agent's,
+    // so the locking and unlocking of the allocator's arenas around the fork
+    // is spared.
+    const pid_t pid = ::_Fork();
     if (pid == 0)
         keep(launch);
     const int error = errno;
