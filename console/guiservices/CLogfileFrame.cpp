@@ -38,14 +38,6 @@ CLogfileFrame::CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const
     m_messages.On(shell::RegisteredMessage::NewTheme, &CLogfileFrame::OnNewTheme);
 }
 
-Result<CLogfileFrame*> CLogfileFrame::Create(QMdiArea& area, shell::WindowRegistry& windows, CDiagnosticLog& log,
-    settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow, settings::CSettingsStore* settings,
-    CLogfileView::TraceSwitch traceSwitch)
-{
-    return Open<CLogfileFrame>(area, windows, shell::WindowKind::LogFile, QString(), log, prefs, clock, mainWindow,
-        settings, std::move(traceSwitch));
-}
-
 CLogfileFrame::SubWindowStyle CLogfileFrame::Style() const
 {
     SubWindowStyle style;

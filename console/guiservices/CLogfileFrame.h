@@ -13,9 +13,6 @@
 #include "console/frame/CDocumentFrame.h"
 #include "console/guiservices/CLogfileView.h"
 
-#include "base/Result.h"
-
-class QMdiArea;
 class QToolBar;
 
 namespace tw::ui {
@@ -26,12 +23,6 @@ class CLogfileFrame final : public shell::CDocumentFrame {
 public:
     CLogfileFrame(CDiagnosticLog& log, settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow,
         settings::CSettingsStore* settings, CLogfileView::TraceSwitch traceSwitch);
-
-    // A new log window in the area, minimised, in the registry as the log file
-    // window (CDocumentFrame::Open). Fails when the registry refuses it.
-    static Result<CLogfileFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, CDiagnosticLog& log,
-        settings::CPrefs& prefs, const Clock& clock, QObject* mainWindow, settings::CSettingsStore* settings,
-        CLogfileView::TraceSwitch traceSwitch);
 
     CLogfileView& View() { return *m_view; }
     CommandMap& Commands() override { return m_view->Commands(); }

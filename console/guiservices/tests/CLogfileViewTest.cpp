@@ -488,7 +488,8 @@ TEST(CLogfileFrameTest, TheLogWindowIsRegisteredAndClosingOnlyHidesIt)
     QMdiArea area;
     area.resize(1000, 600);
     area.show();
-    const auto created = CLogfileFrame::Create(area, windows, log, prefs, clock, nullptr, nullptr, {});
+    const auto created = shell::CDocumentFrame::Open<CLogfileFrame>(area, windows, shell::WindowKind::LogFile,
+        QString(), log, prefs, clock, nullptr, nullptr, CLogfileView::TraceSwitch {});
     ASSERT_TRUE(created.isOk());
     CLogfileFrame* frame = *created;
     ASSERT_EQ(windows.Windows(shell::WindowKind::LogFile).size(), 1);

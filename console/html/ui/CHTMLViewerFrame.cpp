@@ -19,13 +19,6 @@ CHTMLViewerFrame::CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices link
     connect(m_document, &CHTMLDoc::titleChanged, this, &QWidget::setWindowTitle);
 }
 
-Result<CHTMLViewerFrame*> CHTMLViewerFrame::Create(
-    QMdiArea& area, shell::WindowRegistry& windows, settings::CPrefs& prefs, KorLinkServices links, WelcomePage page)
-{
-    return Open<CHTMLViewerFrame>(
-        area, windows, shell::WindowKind::HtmlViewer, QString(), prefs, std::move(links), page);
-}
-
 CHTMLViewerFrame::SubWindowStyle CHTMLViewerFrame::Style() const
 {
     SubWindowStyle style;

@@ -9,10 +9,6 @@
 #include "console/html/WelcomePages.h"
 #include "console/links/KorLinkCommands.h"
 
-#include "base/Result.h"
-
-class QMdiArea;
-
 namespace tw::settings {
 class CPrefs;
 }
@@ -28,11 +24,6 @@ public:
     static constexpr int kHeight = 480;
 
     CHTMLViewerFrame(settings::CPrefs& prefs, KorLinkServices links, WelcomePage page);
-
-    // A new viewer in the area showing `page`, registered as an HTML viewer
-    // window (CDocumentFrame::Open). Fails when the registry refuses it.
-    static Result<CHTMLViewerFrame*> Create(QMdiArea& area, shell::WindowRegistry& windows, settings::CPrefs& prefs,
-        KorLinkServices links, WelcomePage page);
 
     CHTMLViewerView& View() { return *m_view; }
 

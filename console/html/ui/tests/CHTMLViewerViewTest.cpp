@@ -199,7 +199,8 @@ TEST_F(CHTMLViewerViewTest, TheCheckBoxIsStoredBeforeEachNavigationAndAtClose)
     QMdiArea area;
     shell::ReceiverRegistry receivers;
     shell::WindowRegistry windows(receivers);
-    const auto created = CHTMLViewerFrame::Create(area, windows, m_prefs, LinkServices(), kWelcomePage);
+    const auto created = shell::CDocumentFrame::Open<CHTMLViewerFrame>(
+        area, windows, shell::WindowKind::HtmlViewer, QString(), m_prefs, LinkServices(), kWelcomePage);
     ASSERT_TRUE(created.isOk());
     CHTMLViewerFrame& frame = **created;
     CHTMLViewerView& view = frame.View();
