@@ -2,6 +2,7 @@
 
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
+#include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -80,11 +81,7 @@ int spawn(const ProcessSpec& spec, RunKeepers& keepers, OutputPipe& out, OutputP
 std::optional<KeeperReport> readReport(int report)
 {
     KeeperReport result;
-    ssize_t got;
-    do {
-        got = ::read(report, &result, sizeof result);
-    } while (got < 0 && errno == EINTR);
-    if (got != static_cast<ssize_t>(sizeof result))
+    if (!readExactly(report, &result, sizeof result))
         return std::nullopt;
     return result;
 }

@@ -156,11 +156,15 @@ void OdbcWorker::Run(std::uint32_t op, OdbcCall& call, const std::string& server
         call.refuse(kNoLandlockText);
         return;
     }
-    const ConfinementRules rules = rulesFor(RegisteredDatabaseFiles(), serverFolder);
-    if (m_pid <= 0 || (mayRestart && !(rules == m_rules))) {
-        if (const std::string failure = start(rules); !failure.empty()) {
-            call.refuse(failure);
-            return;
+    // The rules read the ODBC configuration: only a call that may start the
+    // worker needs them.
+    if (m_pid <= 0 || mayRestart) {
+        const ConfinementRules rules = rulesFor(RegisteredDatabaseFiles(), serverFolder);
+        if (m_pid <= 0 || !(rules == m_rules)) {
+            if (const std::string failure = start(rules); !failure.empty()) {
+                call.refuse(failure);
+                return;
+            }
         }
     }
     std::optional<std::string> reply;
