@@ -1,16 +1,8 @@
 #include "console/setup/SetupOptions.h"
 
+#include "console/connections/AuthSvrSocket.h"
+
 namespace tw::setup {
-namespace setup_options {
-
-bool validPort(const QString& text)
-{
-    bool ok = false;
-    const int port = text.toInt(&ok);
-    return ok && port >= 1 && port <= 65535;
-}
-
-} // namespace setup_options
 
 SetupOptions ParseSetupOptions(const QStringList& arguments)
 {
@@ -38,13 +30,13 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
     }
     if (options.address.trimmed().isEmpty()) {
         options.error = QStringLiteral("--address needs the authorization server's address");
-    } else if (!setup_options::validPort(options.port)) {
+    } else if (!connections::ValidPortText(options.port)) {
         options.error = QStringLiteral("The port \"%1\" is not a number from 1 to 65535").arg(options.port);
     } else if (!agent.isEmpty()) {
         const qsizetype colon = agent.lastIndexOf(QLatin1Char(':'));
         options.agentAddress = agent.left(colon).trimmed();
         options.agentPort = colon < 0 ? QString() : agent.mid(colon + 1);
-        if (options.agentAddress.isEmpty() || !setup_options::validPort(options.agentPort))
+        if (options.agentAddress.isEmpty() || !connections::ValidPortText(options.agentPort))
             options.error = QStringLiteral("The agent \"%1\" is not <address>:<port>").arg(agent);
     }
     if (options.error.isEmpty() && !options.help && !options.shippedPassword && options.passwordFile.isEmpty())

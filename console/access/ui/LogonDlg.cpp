@@ -373,8 +373,7 @@ bool CLogonDlg::DoLogon()
     if (!port) {
         const QString refusal
             = QStringLiteral("\"%1\" is not a valid port number: give a number from 1 to 65535.").arg(m_serverPort);
-        m_statusText = refusal;
-        m_status->setText(refusal);
+        SetStatusText(refusal, 0);
         ShowLogonError(refusal, QStringLiteral("Error"));
         return false;
     }
