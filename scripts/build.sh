@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 build_dir=${TARNWELL_BUILD_DIR:-build}
 # Let ccache share results between clones in different folders.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+# Objects built on a precompiled header are cacheable only with these.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=${TARNWELL_JOBS:-$(nproc)}
 # Ninja, unless the build folder was configured with another generator.
 generator=()
