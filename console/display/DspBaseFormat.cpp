@@ -130,6 +130,10 @@ CDspEntry* CDspBaseFormat::NewEntry(std::uint32_t agent)
     if (m_free.empty()) {
         m_owned.push_back(std::make_unique<CDspEntry>(cells));
         entry = m_owned.back().get();
+        // Every entry may come to the free list at once; room for them is made
+        // while entries are made, not when a later reply frees them.
+        if (m_free.capacity() < m_owned.capacity())
+            m_free.reserve(m_owned.capacity());
     } else {
         entry = m_free.back();
         m_free.pop_back();
@@ -149,6 +153,7 @@ void CDspBaseFormat::AddEntryFirst(CDspEntry* entry)
 
 void CDspBaseFormat::RemoveAgentEntries(std::uint32_t agent)
 {
+    const std::size_t freed = m_free.size();
     auto kept = m_active.begin();
     for (CDspEntry* entry : m_active) {
         if (entry->GetAgent() == agent)
@@ -157,6 +162,15 @@ void CDspBaseFormat::RemoveAgentEntries(std::uint32_t agent)
             *kept++ = entry;
     }
     m_active.erase(kept, m_active.end());
+    toHeadInOrder(freed);
+}
+
+void CDspBaseFormat::toHeadInOrder(std::size_t from)
+{
+    // The entries go to the head of the free list as a block, in their list
+    // order: the next reply takes them back in the same order, so each cell
+    // gets a text of the size it had and the pools need no new blocks.
+    std::reverse(m_free.begin() + std::ptrdiff_t(from), m_free.end());
 }
 
 void CDspBaseFormat::RemoveEntryByNumber(std::uint32_t number)
@@ -171,6 +185,7 @@ void CDspBaseFormat::RemoveEntryByNumber(std::uint32_t number)
 
 void CDspBaseFormat::RemoveEntries(const std::vector<CDspEntry*>& entries)
 {
+    const std::size_t freed = m_free.size();
     auto kept = m_active.begin();
     for (CDspEntry* entry : m_active) {
         if (std::find(entries.begin(), entries.end(), entry) != entries.end())
@@ -179,12 +194,15 @@ void CDspBaseFormat::RemoveEntries(const std::vector<CDspEntry*>& entries)
             *kept++ = entry;
     }
     m_active.erase(kept, m_active.end());
+    toHeadInOrder(freed);
 }
 
 void CDspBaseFormat::RemoveAllEntries()
 {
+    const std::size_t freed = m_free.size();
     m_free.insert(m_free.end(), m_active.begin(), m_active.end());
     m_active.clear();
+    toHeadInOrder(freed);
 }
 
 void CDspBaseFormat::RebuildIndex()

@@ -94,6 +94,8 @@ public:
     void AddEntry(CDspEntry* entry) { m_active.push_back(entry); }
     void AddEntryFirst(CDspEntry* entry);
     void ReleaseEntry(CDspEntry* entry) { m_free.push_back(entry); }
+    // The entries removed by these go to the head of the free list as one
+    // block in their list order, the first of them taken first.
     void RemoveAgentEntries(std::uint32_t agent);
     void RemoveEntryByNumber(std::uint32_t number);
     void RemoveEntries(const std::vector<CDspEntry*>& entries);
@@ -177,6 +179,9 @@ protected:
 
 private:
     QString LayoutKey(const QString& word) const;
+    // Turns the free list's entries from `from` on into a head block in the
+    // order they were appended.
+    void toHeadInOrder(std::size_t from);
     void FillColumn(CDspColumn& column, const DspColumnTableRow& row, int id) const;
 
     bool m_bHistory = false;

@@ -99,11 +99,15 @@ TEST_F(DspBaseFormatTest, EntriesComeBackFromTheFreeListWithRisingNumbers)
     EXPECT_EQ(format.GetFreeCount(), 2);
 
     CDspEntry* again = format.NewEntry(7);
-    EXPECT_EQ(again, entries[2]) << "the free list hands out the last one freed";
+    EXPECT_EQ(again, entries[0]) << "the agent's entries come back in their old order";
     EXPECT_EQ(again->GetNumber(), 4u);
     EXPECT_TRUE(again->GetCellText(0).isEmpty()) << "cells are reset";
-    EXPECT_EQ(format.NewEntry(7)->GetNumber(), 5u);
-    EXPECT_EQ(format.NewEntry(7)->GetNumber(), 6u);
+    CDspEntry* next = format.NewEntry(7);
+    EXPECT_EQ(next, entries[2]);
+    EXPECT_EQ(next->GetNumber(), 5u);
+    format.ReleaseEntry(next);
+    EXPECT_EQ(format.NewEntry(7), next) << "a released entry is taken first";
+    EXPECT_EQ(format.NewEntry(7)->GetNumber(), 7u);
 }
 
 TEST_F(DspBaseFormatTest, KeysRowsAndLookUps)
