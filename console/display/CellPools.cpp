@@ -16,17 +16,24 @@ namespace cell_pools {
 
 constexpr std::uint32_t kBlocksPerChunk = 64;
 
+// The class of text pool i: 4, 8, ... 48 bytes.
+std::uint32_t classOf(int i)
+{
+    return std::uint32_t(4 * (i + 1));
+}
+
+// Blocks of the block pool are multiples of 8 bytes.
+std::uint32_t physicalSize(std::uint32_t bytes)
+{
+    return (bytes + 7) & ~std::uint32_t(7);
+}
+
 struct Pools {
     Pools()
     {
         for (int i = 0; i < kCellTextPoolCount; ++i)
             text[std::size_t(i)] = std::make_unique<CBufferPool>(physicalSize(classOf(i)), kBlocksPerChunk);
     }
-
-    // The class of text pool i: 4, 8, ... 48 bytes.
-    static std::uint32_t classOf(int i) { return std::uint32_t(4 * (i + 1)); }
-    // Blocks of the block pool are multiples of 8 bytes.
-    static std::uint32_t physicalSize(std::uint32_t bytes) { return (bytes + 7) & ~std::uint32_t(7); }
 
     std::array<std::unique_ptr<CBufferPool>, kCellTextPoolCount> text;
     CBufferPool extra { physicalSize(sizeof(CDspCellExtra)), kBlocksPerChunk };
@@ -108,7 +115,7 @@ void ReportCellPools(QStringList& lines)
 {
     cell_pools::Pools& all = cell_pools::pools();
     for (int i = 0; i < kCellTextPoolCount; ++i)
-        cell_pools::report(lines, "Cell Data", cell_pools::Pools::classOf(i), *all.text[std::size_t(i)]);
+        cell_pools::report(lines, "Cell Data", cell_pools::classOf(i), *all.text[std::size_t(i)]);
     cell_pools::report(lines, "Cell Special", sizeof(CDspCellExtra), all.extra);
 }
 
