@@ -110,6 +110,48 @@ TEST_F(DspBaseFormatTest, EntriesComeBackFromTheFreeListWithRisingNumbers)
     EXPECT_EQ(format.NewEntry(7)->GetNumber(), 7u);
 }
 
+TEST_F(DspBaseFormatTest, EntriesLeaveAndJoinTheActiveList)
+{
+    TableFormat format(GenericColumnTable());
+    std::vector<CDspEntry*> entries;
+    for (const char* text : { "a", "b", "c", "d" }) {
+        entries.push_back(format.NewEntry(0));
+        entries.back()->SetCellText(0, QString::fromLatin1(text));
+        format.AddEntry(entries.back());
+    }
+    auto texts = [&format] {
+        format.RebuildIndex();
+        format.RebuildRows();
+        QStringList shown;
+        for (int row = 0; row < format.GetRowCount(); ++row)
+            shown.append(format.GetRowText(row).toString());
+        return shown;
+    };
+    format.RemoveEntries({ entries[1], entries[3] });
+    EXPECT_EQ(texts(), S({ "a", "c" }));
+    format.RemoveEntryByNumber(entries[0]->GetNumber());
+    format.RemoveEntryByNumber(999);
+    EXPECT_EQ(texts(), S({ "c" }));
+    CDspEntry* first = format.NewEntry(1);
+    first->SetCellText(0, u"first");
+    format.AddEntryFirst(first);
+    EXPECT_EQ(texts(), S({ "first", "c" }));
+    format.Clear();
+    EXPECT_EQ(format.GetEntryCount(), 0);
+    EXPECT_EQ(format.GetRowCount(), 0);
+    EXPECT_EQ(format.GetFreeCount(), 4);
+}
+
+TEST_F(DspBaseFormatTest, TitlesByCell)
+{
+    TableFormat format(EventsColumnTable());
+    QStringList titles;
+    EXPECT_EQ(format.GetTitlesByCell(titles), 17);
+    EXPECT_EQ(titles[13], QStringLiteral("Age"));
+    EXPECT_EQ(titles[16], QStringLiteral("Type (text)"));
+    EXPECT_TRUE(titles[14].isEmpty());
+}
+
 TEST_F(DspBaseFormatTest, KeysRowsAndLookUps)
 {
     TableFormat format(GenericColumnTable());
