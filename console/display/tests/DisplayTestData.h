@@ -12,7 +12,7 @@
 
 namespace tw::display::test {
 
-struct ColumnSpec {
+struct TestColumn {
     const char* code;
     const char* title;
     int sortKind = 0;
@@ -20,17 +20,17 @@ struct ColumnSpec {
     int shown = 1;
 };
 
-inline customdisplay::CCusDspDef MakeDefinition(std::initializer_list<ColumnSpec> columns)
+inline customdisplay::CCusDspDef MakeDefinition(std::initializer_list<TestColumn> columns)
 {
     customdisplay::CCusDspDef definition;
     definition.SetTitle(QStringLiteral("Disks"));
-    for (const ColumnSpec& spec : columns) {
+    for (const TestColumn& wanted : columns) {
         customdisplay::CColumnDefn column;
-        column.SetFieldCode(QString::fromLatin1(spec.code));
-        column.SetTitle(QString::fromLatin1(spec.title));
-        column.SetSort(spec.sortKind);
-        column.SetDisplayAs(spec.displayAs);
-        column.SetDefault(spec.shown);
+        column.SetFieldCode(QString::fromLatin1(wanted.code));
+        column.SetTitle(QString::fromLatin1(wanted.title));
+        column.SetSort(wanted.sortKind);
+        column.SetDisplayAs(wanted.displayAs);
+        column.SetDefault(wanted.shown);
         definition.AddColumn(column);
     }
     return definition;
