@@ -38,8 +38,8 @@
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/definitions/ui/IncludeFileDlg.h"
 #include "console/definitions/ui/IntegrationClassSheet.h"
+#include "console/display/DisplayIconNames.h"
 #include "console/frame/CCommandTexts.h"
-#include "console/html/DisplayIconLookup.h"
 #include "console/html/OpenCommandTable.h"
 #include "console/html/ui/ExportServices.h"
 #include "console/links/KorLinkDialogs.h"
@@ -214,7 +214,7 @@ private:
     shell::CCommandTexts m_commandTexts;
     mail::XdgEmailClient m_mailClient { m_desktopOpener };
     html::OpenCommandTable m_openCommands;
-    html::NoDisplayIcons m_displayIcons;
+    display::DisplayIconNames m_displayIcons;
     MappingsLinkLibraries m_linkLibraries { m_mappings, m_definitionServices, includeFiles() };
     html::PendingKorLinkDialogs m_linkDialogs { m_desktopOpener };
     // The editors of the include files and integration classes, registered

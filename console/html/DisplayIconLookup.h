@@ -1,7 +1,8 @@
 #pragma once
 // Names of the display icons by bitmap number, for exported cells that
-// stand for an icon ("#BMP(193)"). The display icon table itself comes with
-// the display windows; until then NoDisplayIcons knows no icon.
+// stand for an icon ("#BMP(193)"). The console hands the export the display
+// icon table's names (console/display/DisplayIconNames.h); NoDisplayIcons
+// knows no icon.
 
 #include <QString>
 

@@ -5,6 +5,9 @@
 // control ids are one set of named constants. The art is the project's
 // own; button and list bitmaps are 8-bit palette bitmaps in the classic
 // colours, so that their greys can be mapped to the button colours.
+// The pictures that display cells and menu options name by word are known by
+// number only, through the icon tables of console/display (IconTables.cpp);
+// they are 16 x 16 with magenta (255, 0, 255) transparent.
 
 #include "console/ui/UiResources.h"
 

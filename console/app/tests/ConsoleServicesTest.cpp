@@ -144,6 +144,13 @@ TEST_F(ConsoleServicesTest, TheConsoleLinksFindTheDisplaysOfTheMappedLibraries)
     EXPECT_EQ(links.FavouriteDisplays().GetCount(), 0);
 }
 
+TEST_F(ConsoleServicesTest, TheExportNamesPictureCellsFromTheDisplayIconTable)
+{
+    const html::ExportServices services = m_services.exportServices();
+    EXPECT_EQ(services.icons.FindDisplayIconName(758), QStringLiteral("ok"));
+    EXPECT_EQ(services.icons.FindDisplayIconName(767), QString());
+}
+
 TEST_F(ConsoleServicesTest, TheSessionStatusNamesThisComputerAndTheLoggedOnUser)
 {
     shell::CSessionStatus& status = shell::GetSessionStatus();

@@ -1,0 +1,50 @@
+#pragma once
+// DisplayRowsModel: the displayed rows of a display format as a table model,
+// one model column per shown column, in display order. The model copies no
+// text: it answers from the format, converting a cell's text at the call.
+// The format changes under it while a reply is parsed; Refresh then tells the
+// views, with row and column insertions or removals and one dataChanged over
+// the rows and columns that stay. It never resets.
+//
+// Roles: DisplayRole the cell text; tw::ui::RawValueRole what sorting by the
+// column compares (the cell number for sorting by cell number, the number of
+// a "0-9" column, else the text); TextAlignmentRole the column's alignment;
+// the colour roles below (Windows RGB, -1 none: the cell's own colour, else
+// the row's).
+//
+// The format must outlive the model. UI thread only.
+
+#include "console/ui/core/ItemRoles.h"
+
+#include <QAbstractTableModel>
+
+namespace tw::display {
+
+class CDspBaseFormat;
+
+class DisplayRowsModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        BackColourRole = ui::FirstModelRole,
+        TextColourRole,
+        EntryNumberRole,
+    };
+
+    explicit DisplayRowsModel(const CDspBaseFormat& format, QObject* parent = nullptr);
+
+    // After the format's rows or shown columns changed.
+    void Refresh();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const CDspBaseFormat& m_format;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+} // namespace tw::display

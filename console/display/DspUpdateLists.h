@@ -1,0 +1,17 @@
+#pragma once
+// The four update lists a custom menu option sends to an open display with
+// "RegisteredMessage::DspUpdate": the lines after "@{{DSP_DEL", "@{{DSP_MOD",
+// "@{{DSP_NEW" and "@{{DSP_SET", each without its keyword and leading blanks.
+
+#include <QStringList>
+
+namespace tw::display {
+
+struct CDspUpdateLists {
+    QStringList deletes; // "XX=value" or an entry number
+    QStringList changesByNumber; // "99 <number>" and "XX value"
+    QStringList newEntries; // "SV agent", "XX value", "@"
+    QStringList changesByMatch; // "XX=value" and "XX value"
+};
+
+} // namespace tw::display
