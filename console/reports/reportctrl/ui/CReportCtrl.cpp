@@ -275,8 +275,10 @@ int CReportCtrl::ShowColumn(int column, int position)
         & (ui::HeaderItemProps::AutoWidth | ui::HeaderItemProps::AutoWidthWithArrow | ui::HeaderItemProps::FixedWidth);
     props.minimumWidth = entry.minWidth;
     props.maximumWidth = entry.maxWidth;
-    if ((entry.format & RVCF_SORTTIP) != 0)
+    if ((entry.format & RVCF_SORTTIP) != 0) {
         props.toolTip = SortTip(entry.title);
+        m_header->EnableToolTips(true);
+    }
     m_header->SetItemEx(column, props);
     m_quietHeader = false;
     m_items.StoreColumnWidth(column, m_header->sectionSize(column));
