@@ -7,9 +7,9 @@
 #include "testing/GuiBenchRatios.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
-#include <QHeaderView>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>

@@ -1,24 +1,20 @@
 #include "console/reports/reportctrl/ui/CReportCombo.h"
 
-#include "console/reports/reportctrl/ui/CReportCtrl.h"
-
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace tw::reports {
 
 CReportCombo::CReportCombo(CReportCtrl* owner, int item, int column, QWidget* parent)
     : QComboBox(parent)
-    , m_owner(owner)
-    , m_item(item)
-    , m_column(column)
+    , m_closing(owner, this, item, column)
 {
 }
 
 CReportCombo::~CReportCombo()
 {
     // Losing the focus while it goes ends nothing.
-    m_closing = true;
+    m_closing.Quiet();
 }
 
 void CReportCombo::SetInitialKey(int key)
@@ -31,48 +27,14 @@ void CReportCombo::SetInitialKey(int key)
 
 bool CReportCombo::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        int closing = 0;
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-            closing = 9;
-        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            closing = 13;
-        else if (key == Qt::Key_Escape)
-            closing = 27;
-        if (closing != 0) {
-            m_closingKey = closing;
-            End();
-            return true;
-        }
-    }
-    return QComboBox::event(event);
+    return m_closing.CloseOnKey(*event, currentText(), false) || QComboBox::event(event);
 }
 
 void CReportCombo::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason)
-        End();
-}
-
-void CReportCombo::End()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    if (m_owner == nullptr) {
-        deleteLater();
-        return;
-    }
-    CReportEditInfo info;
-    info.item = m_item;
-    info.subItem = m_column;
-    info.editor = this;
-    info.key = m_closingKey;
-    info.text = currentText();
-    info.hasText = true;
-    m_owner->OnEditorEnd(info);
+        m_closing.End(currentText(), false);
 }
 
 } // namespace tw::reports

@@ -5,8 +5,9 @@
 // focus leaving for anything but its own list, tells the control once
 // (OnEditorEnd) with the closing key and the current text. UI thread only.
 
+#include "console/reports/reportctrl/ui/ReportEditorClosing.h"
+
 #include <QComboBox>
-#include <QPointer>
 
 namespace tw::reports {
 
@@ -21,20 +22,14 @@ public:
 
     // In an editable combo every key but 1 (a click) and 13 starts the text.
     void SetInitialKey(int key);
-    int ClosingKey() const { return m_closingKey; }
+    int ClosingKey() const { return m_closing.Key(); }
 
 protected:
     bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void End();
-
-    QPointer<CReportCtrl> m_owner;
-    int m_item;
-    int m_column;
-    bool m_closing = false;
-    int m_closingKey = 13;
+    ReportEditorClosing m_closing;
 };
 
 } // namespace tw::reports

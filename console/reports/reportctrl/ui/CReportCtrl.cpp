@@ -403,67 +403,57 @@ bool CReportCtrl::SetItem(const CReportItem& item)
     return true;
 }
 
-bool CReportCtrl::SetItemText(int item, int subItem, const QString& text)
+CReportItem CReportCtrl::CellRecord(int item, int subItem, quint32 mask)
 {
     CReportItem record;
-    record.mask = RVIM_TEXT;
+    record.mask = mask;
     record.item = item;
     record.subItem = subItem;
+    return record;
+}
+
+bool CReportCtrl::SetItemText(int item, int subItem, const QString& text)
+{
+    CReportItem record = CellRecord(item, subItem, RVIM_TEXT);
     record.text = text;
     return SetItem(record);
 }
 
 int CReportCtrl::GetItemImage(int item, int subItem) const
 {
-    CReportItem record;
-    record.mask = RVIM_IMAGE;
-    record.item = item;
-    record.subItem = subItem;
+    CReportItem record = CellRecord(item, subItem, RVIM_IMAGE);
     return m_items.GetItem(record) ? record.image : -1;
 }
 
 bool CReportCtrl::SetItemImage(int item, int subItem, int image)
 {
-    CReportItem record;
-    record.mask = RVIM_IMAGE;
-    record.item = item;
-    record.subItem = subItem;
+    CReportItem record = CellRecord(item, subItem, RVIM_IMAGE);
     record.image = image;
     return SetItem(record);
 }
 
 int CReportCtrl::GetItemCheck(int item, int subItem) const
 {
-    CReportItem record;
-    record.mask = RVIM_CHECK;
-    record.item = item;
-    record.subItem = subItem;
+    CReportItem record = CellRecord(item, subItem, RVIM_CHECK);
     return m_items.GetItem(record) ? record.check : -1;
 }
 
 bool CReportCtrl::SetItemCheck(int item, int subItem, int check)
 {
-    CReportItem record;
-    record.mask = RVIM_CHECK;
-    record.item = item;
-    record.subItem = subItem;
+    CReportItem record = CellRecord(item, subItem, RVIM_CHECK);
     record.check = check;
     return SetItem(record);
 }
 
 qint32 CReportCtrl::GetItemData(int item) const
 {
-    CReportItem record;
-    record.mask = RVIM_LPARAM;
-    record.item = item;
+    CReportItem record = CellRecord(item, -1, RVIM_LPARAM);
     return m_items.GetItem(record) ? record.data : 0;
 }
 
 bool CReportCtrl::SetItemData(int item, qint32 data)
 {
-    CReportItem record;
-    record.mask = RVIM_LPARAM;
-    record.item = item;
+    CReportItem record = CellRecord(item, -1, RVIM_LPARAM);
     record.data = data;
     return SetItem(record);
 }

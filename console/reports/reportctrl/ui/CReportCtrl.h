@@ -262,6 +262,8 @@ private:
     void DrawFocusRect(QPainter& painter, QRect rect, const QColor& back, const QColor& text) const;
     QColor BaseBack() const;
     CReportItem ReadRowItem(int item, int subItem) const;
+    static CReportItem CellRecord(int item, int subItem, quint32 mask);
+    CReportNotify MouseNotify(const QMouseEvent& event, CReportHitTest& hit) const;
     ReportRowGeometry RowGeometry() const;
     ReportHitGeometry HitGeometry() const;
     int FirstRow() const;

@@ -62,6 +62,22 @@ int CReportCtrl::HitTest(CReportHitTest& hit) const
     return ReportHitTestPoint(HitGeometry(), hit);
 }
 
+CReportNotify CReportCtrl::MouseNotify(const QMouseEvent& event, CReportHitTest& hit) const
+{
+    hit.point = event.position().toPoint();
+    HitTest(hit);
+    CReportNotify notify;
+    notify.keyFlags = KeyFlags(event.buttons(), event.modifiers());
+    notify.x = hit.point.x();
+    notify.y = hit.point.y();
+    notify.hitFlags = hit.flags;
+    notify.item = hit.item;
+    notify.subItem = hit.subItem;
+    if (hit.item >= 0 && !m_items.IsVirtual())
+        notify.data = GetItemData(hit.item);
+    return notify;
+}
+
 void CReportCtrl::mousePressEvent(QMouseEvent* event)
 {
     m_tip->Hide();
@@ -73,17 +89,7 @@ void CReportCtrl::mousePressEvent(QMouseEvent* event)
         return;
     setFocus(Qt::MouseFocusReason);
     CReportHitTest hit;
-    hit.point = event->position().toPoint();
-    HitTest(hit);
-    CReportNotify notify;
-    notify.keyFlags = KeyFlags(event->buttons(), event->modifiers());
-    notify.x = hit.point.x();
-    notify.y = hit.point.y();
-    notify.hitFlags = hit.flags;
-    notify.item = hit.item;
-    notify.subItem = hit.subItem;
-    if (hit.item >= 0 && !m_items.IsVirtual())
-        notify.data = GetItemData(hit.item);
+    CReportNotify notify = MouseNotify(*event, hit);
     if (Notify(RVN_RBUTTONDOWN, notify) != 0)
         return;
     if (hit.item != kNoItem && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0) {
@@ -96,17 +102,7 @@ void CReportCtrl::OnLeftButtonDown(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     CReportHitTest hit;
-    hit.point = event->position().toPoint();
-    HitTest(hit);
-    CReportNotify notify;
-    notify.keyFlags = KeyFlags(event->buttons(), event->modifiers());
-    notify.x = hit.point.x();
-    notify.y = hit.point.y();
-    notify.hitFlags = hit.flags;
-    notify.item = hit.item;
-    notify.subItem = hit.subItem;
-    if (hit.item >= 0 && !m_items.IsVirtual())
-        notify.data = GetItemData(hit.item);
+    CReportNotify notify = MouseNotify(*event, hit);
     if (Notify(RVN_LBUTTONDOWN, notify) != 0)
         return;
     const int oldRow = m_rows.FocusRow();
@@ -146,17 +142,7 @@ void CReportCtrl::mouseReleaseEvent(QMouseEvent* event)
 void CReportCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     CReportHitTest hit;
-    hit.point = event->position().toPoint();
-    HitTest(hit);
-    CReportNotify notify;
-    notify.keyFlags = KeyFlags(event->buttons(), event->modifiers());
-    notify.x = hit.point.x();
-    notify.y = hit.point.y();
-    notify.hitFlags = hit.flags;
-    notify.item = hit.item;
-    notify.subItem = hit.subItem;
-    if (hit.item >= 0 && !m_items.IsVirtual())
-        notify.data = GetItemData(hit.item);
+    CReportNotify notify = MouseNotify(*event, hit);
     if (Notify(RVN_LBUTTONDBLCLK, notify) != 0 && hit.row >= kTemplateItem && hit.subItem >= 0)
         emit doubleClicked(m_rows.index(std::max(hit.row, 0), hit.subItem));
 }

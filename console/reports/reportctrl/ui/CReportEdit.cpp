@@ -3,16 +3,13 @@
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QToolButton>
 
 namespace tw::reports {
 
 CReportEdit::CReportEdit(CReportCtrl* owner, int item, int column, bool browse, const QRect& rect, QWidget* parent)
     : QLineEdit(parent)
-    , m_owner(owner)
-    , m_item(item)
-    , m_column(column)
+    , m_closing(owner, this, item, column)
 {
     setFrame(false);
     QRect place = rect;
@@ -32,7 +29,7 @@ CReportEdit::CReportEdit(CReportCtrl* owner, int item, int column, bool browse, 
 CReportEdit::~CReportEdit()
 {
     // Losing the focus while it goes ends nothing.
-    m_closing = true;
+    m_closing.Quiet();
     delete m_button;
 }
 
@@ -53,22 +50,7 @@ void CReportEdit::SetInitialKey(int key)
 
 bool CReportEdit::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        int closing = 0;
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-            closing = 9;
-        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            closing = 13;
-        else if (key == Qt::Key_Escape)
-            closing = 27;
-        if (closing != 0) {
-            m_closingKey = closing;
-            End();
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
+    return m_closing.CloseOnKey(*event, text(), m_button != nullptr) || QLineEdit::event(event);
 }
 
 void CReportEdit::focusOutEvent(QFocusEvent* event)
@@ -77,32 +59,12 @@ void CReportEdit::focusOutEvent(QFocusEvent* event)
     // The browse button takes the focus while it is pressed and gives it back.
     if (event->reason() == Qt::PopupFocusReason || (m_button != nullptr && QApplication::focusWidget() == m_button))
         return;
-    End();
-}
-
-void CReportEdit::End()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    if (m_owner == nullptr) {
-        deleteLater();
-        return;
-    }
-    CReportEditInfo info;
-    info.item = m_item;
-    info.subItem = m_column;
-    info.browseButton = m_button != nullptr;
-    info.editor = this;
-    info.key = m_closingKey;
-    info.text = text();
-    info.hasText = true;
-    m_owner->OnEditorEnd(info);
+    m_closing.End(text(), m_button != nullptr);
 }
 
 void CReportEdit::Close()
 {
-    m_closing = true;
+    m_closing.Quiet();
     hide();
     if (m_button != nullptr)
         m_button->hide();
@@ -111,17 +73,17 @@ void CReportEdit::Close()
 
 void CReportEdit::Browse()
 {
-    if (m_owner == nullptr || m_closing)
+    if (m_closing.Control() == nullptr || m_closing.IsClosing())
         return;
     CReportEditInfo info;
-    info.item = m_item;
-    info.subItem = m_column;
+    info.item = m_closing.Item();
+    info.subItem = m_closing.Column();
     info.browseButton = true;
     info.editor = this;
     info.text = text();
     info.hasText = true;
-    if (m_owner->OnEditorButton(info) == 1)
-        setText(info.text.left(255));
+    if (m_closing.Control()->OnEditorButton(info) == 1)
+        setText(info.text.left(CReportItemModel::kTextLimit));
     setFocus(Qt::OtherFocusReason);
 }
 

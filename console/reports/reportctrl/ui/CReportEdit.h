@@ -7,8 +7,9 @@
 // The browse button asks the control's owner (RVN_BUTTONCLICK); an answer
 // of 1 puts the owner's text in. UI thread only.
 
+#include "console/reports/reportctrl/ui/ReportEditorClosing.h"
+
 #include <QLineEdit>
-#include <QPointer>
 
 class QToolButton;
 
@@ -29,7 +30,7 @@ public:
     void SetInitialKey(int key);
     bool HasBrowseButton() const { return m_button != nullptr; }
     QToolButton* BrowseButton() const { return m_button; }
-    int ClosingKey() const { return m_closingKey; }
+    int ClosingKey() const { return m_closing.Key(); }
     // Goes without telling the control (it asked).
     void Close();
 
@@ -38,14 +39,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void End();
     void Browse();
 
-    QPointer<CReportCtrl> m_owner;
-    int m_item;
-    int m_column;
-    bool m_closing = false;
-    int m_closingKey = 13;
+    ReportEditorClosing m_closing;
     QToolButton* m_button = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "console/reports/reportctrl/ui/CReportCombo.h"
 #include "console/reports/reportctrl/ui/CReportEdit.h"
 #include "console/reports/reportctrl/ui/CReportTipWnd.h"
 #include "console/reports/reportctrl/ui/tests/ReportCtrlFixture.h"
@@ -124,6 +125,32 @@ TEST(CReportCtrlEditTest, AnOwnerAnsweringEndEditDropsTheEdit)
     QTest::keyClick(f.Editor(), Qt::Key_Return);
     EXPECT_FALSE(f.control.IsEditing());
     EXPECT_EQ(f.control.GetItemText(0, 0), u"abc"_s);
+}
+
+TEST(CReportCtrlEditTest, AnOwnersComboEditsTheCell)
+{
+    EditFixture f;
+    f.owner.editAnswer = [&f](CReportEditInfo& info) {
+        if (info.code != RVN_BEGINEDIT)
+            return;
+        auto* combo = new CReportCombo(&f.control, info.item, info.subItem, f.control.viewport());
+        combo->addItems({ u"abc"_s, u"low"_s, u"high"_s });
+        combo->setGeometry(info.rect);
+        combo->show();
+        info.editor = combo;
+    };
+    f.owner.answers[RVN_BEGINEDIT] = 1;
+    ASSERT_TRUE(f.control.BeginEdit(0, 0, 1));
+    auto* combo = qobject_cast<CReportCombo*>(f.control.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->hasFocus());
+    combo->setCurrentIndex(2);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(f.control.IsEditing());
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"high"_s);
+    // Refused without an editor.
+    f.owner.editAnswer = nullptr;
+    EXPECT_FALSE(f.control.BeginEdit(0, 0, 1));
 }
 
 TEST(CReportCtrlEditTest, TipsShowOnlyForCutTexts)
