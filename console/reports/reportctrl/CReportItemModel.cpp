@@ -208,11 +208,11 @@ const CReportItemEntry& CReportItemModel::GetItemEntry(int item, int subItem, qu
         return *entry;
     if (item == kTemplateItem)
         m_templateCached = true;
-    if (!hit) {
+    // A kept item only lacked this cell: the others stay.
+    if (!hit)
         *entry = EmptyEntry();
-    } else {
+    else if (!m_itemCache)
         entry->cells.fill(CReportCell(), m_columns.size());
-    }
     AskOwner(item, subItem, mask, *entry);
     return *entry;
 }

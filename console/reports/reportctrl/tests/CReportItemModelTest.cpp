@@ -250,12 +250,17 @@ TEST(CReportItemModelTest, VirtualModeRefusesChangesAndAsksThroughTheCache)
     EXPECT_EQ(model.GetItemText(5, 2), QStringLiteral("v5.2"));
     EXPECT_EQ(owner.Count(RVN_GETDISPINFO), 3);
     EXPECT_EQ(owner.Of(RVN_GETDISPINFO).back().item, 5);
+    // Another cell of a kept item is asked for once; the item keeps both.
+    EXPECT_EQ(model.GetItemText(5, 1), QStringLiteral("v5.1"));
+    EXPECT_EQ(model.GetItemText(5, 2), QStringLiteral("v5.2"));
+    EXPECT_EQ(model.GetItemText(5, 1), QStringLiteral("v5.1"));
+    EXPECT_EQ(owner.Count(RVN_GETDISPINFO), 4);
 
     // Without the cache every read asks.
     model.SetItemCache(false);
     model.GetItemText(5, 2);
     model.GetItemText(5, 2);
-    EXPECT_EQ(owner.Count(RVN_GETDISPINFO), 5);
+    EXPECT_EQ(owner.Count(RVN_GETDISPINFO), 6);
 }
 
 TEST(CReportItemModelTest, ColumnsInsertAbsentCellsAndWidthsClamp)

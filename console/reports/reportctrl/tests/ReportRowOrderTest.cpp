@@ -113,6 +113,21 @@ TEST(ReportRowOrderTest, AnItemInsertedIntoSortedRowsShowsAtItsIndex)
     EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 2, 1, 0 }));
 }
 
+TEST(ReportRowOrderTest, TheFocusFollowsDeletionsWithoutReachingTheTemplateRow)
+{
+    CReportItemModel model;
+    ReportRowOrder rows(model);
+    Fill(model, { { u"a", 0 }, { u"b", 0 }, { u"c", 0 } });
+    rows.SetFocusRow(2);
+    model.DeleteItem(0);
+    EXPECT_EQ(rows.FocusRow(), 1);
+    rows.SetFocusRow(0);
+    model.DeleteItem(0);
+    EXPECT_EQ(rows.FocusRow(), 0);
+    model.DeleteItem(0);
+    EXPECT_EQ(rows.FocusRow(), kNoItem);
+}
+
 TEST(ReportRowOrderTest, VirtualRowsAreItemsAndDoNotMove)
 {
     CReportItemModel model;

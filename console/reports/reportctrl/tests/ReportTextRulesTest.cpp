@@ -86,6 +86,10 @@ TEST(ReportTextRulesTest, FindItemTestsEachItemOnceAndHonoursItsCriteria)
     CReportFindInfo none { RVFI_TEXT | RVFI_WRAP, u"zeta"_qs };
     EXPECT_EQ(FindReportItem(none, kTemplateItem, 4, read), kNoItem);
     EXPECT_EQ(tested, (QList<int> { 0, 1, 2, 3 }));
+    // A start outside the items still tests each item once and ends.
+    tested.clear();
+    EXPECT_EQ(FindReportItem(none, kNoItem, 4, read), kNoItem);
+    EXPECT_EQ(tested, (QList<int> { -1, 0, 1, 2, 3 }));
 
     struct Case {
         CReportFindInfo find;

@@ -510,11 +510,9 @@ bool CReportCtrl::DeleteItem(int item)
 {
     if (!m_items.DeleteItem(item))
         return false;
-    // The last rows end the view when the deletion left room below them.
-    const int first = FirstRow();
-    const RowsInView view = GetRowsInView(true, first, false);
-    if (first >= item || view.last >= GetItemCount() - 1)
-        SetFirstRow(std::max(GetRowsInView(true, GetItemCount() - 1, true).first, 0));
+    // The view keeps its first row unless the deletion left room below the
+    // last row; then the last rows fill it.
+    SetFirstRow(VerticalScrollStep(RowGeometry(), ReportThumbPosition, FirstRow(), FirstRow()));
     UpdateScrollBar(1);
     viewport()->update();
     return true;

@@ -82,6 +82,13 @@ TEST(CReportCtrlPaintTest, AHundredPixelsOfTwentyPixelRowsShowFourWholeRows)
     EXPECT_FALSE(f.control.IsItemVisible(4, true));
     EXPECT_TRUE(f.control.EnsureVisible(10, true));
     EXPECT_EQ(f.control.GetScrollPos(1), 7);
+    // Deleting above the view keeps it; at the end the last rows fill it.
+    ASSERT_TRUE(f.control.DeleteItem(2));
+    EXPECT_EQ(f.control.GetScrollPos(1), 7);
+    f.control.Scroll(1, ReportBottom);
+    EXPECT_EQ(f.control.GetScrollPos(1), 15);
+    ASSERT_TRUE(f.control.DeleteItem(18));
+    EXPECT_EQ(f.control.GetScrollPos(1), 14);
 }
 
 TEST(CReportCtrlPaintTest, AWheelNotchPostsLineStepsOrAPage)
