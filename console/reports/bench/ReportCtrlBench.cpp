@@ -1,0 +1,132 @@
+// The report control in virtual mode paged from top to end against Qt's
+// table view over a table model doing the same: the same texts from the
+// same generator, each page painted into an image of the same size.
+
+#include "console/reports/reportctrl/ui/CReportCtrl.h"
+
+#include "testing/GuiBenchRatios.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 8;
+constexpr QSize kPage(1280, 1024);
+
+QString CellText(int row, int column)
+{
+    return QStringLiteral("row %1 column %2").arg(row).arg(column);
+}
+
+// Answers the control's requests for items from the generator.
+class GeneratorOwner final : public tw::reports::ReportNotifyOwner {
+public:
+    qint64 Notify(tw::reports::CReportNmhdr& record) override
+    {
+        if (record.code == tw::reports::RVN_GETDISPINFO) {
+            tw::reports::CReportItem& item = static_cast<tw::reports::CReportDispInfo&>(record).item;
+            if (item.subItem >= 0)
+                item.text = CellText(item.item, item.subItem);
+        }
+        return 0;
+    }
+};
+
+class GeneratorModel final : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : kRows; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : kColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(CellText(index.row(), index.column())) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QStringLiteral("Column %1").arg(section);
+        return {};
+    }
+};
+
+void BM_ReportCtrlPaging(benchmark::State& state)
+{
+    GeneratorOwner owner;
+    tw::reports::CReportCtrl control;
+    control.SetOwner(&owner);
+    control.ModifyStyle(0, tw::reports::RVS_OWNERDATA);
+    for (int column = 0; column < kColumns; ++column) {
+        tw::reports::CReportColumn entry;
+        entry.width = kPage.width() / kColumns;
+        entry.title = QStringLiteral("Column %1").arg(column);
+        control.InsertColumn(column, entry);
+        control.ShowColumn(column, column);
+    }
+    control.SetItemCount(kRows);
+    control.resize(kPage);
+    control.show();
+    QImage image(control.viewport()->size(), QImage::Format_RGB32);
+    qint64 pages = 0;
+    for (auto _ : state) {
+        control.Scroll(1, tw::reports::ReportTop);
+        for (;;) {
+            control.viewport()->render(&image);
+            ++pages;
+            const int first = control.GetScrollPos(1);
+            control.Scroll(1, tw::reports::ReportPageDown);
+            if (control.GetScrollPos(1) == first)
+                break;
+        }
+    }
+    state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReportCtrlPaging)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableViewPaging(benchmark::State& state)
+{
+    GeneratorModel model;
+    QTableView view;
+    view.setModel(&model);
+    // Rows as high as the control's, so that both show as many per page.
+    const QFontMetrics metrics(view.font());
+    view.verticalHeader()->setMinimumSectionSize(0);
+    view.verticalHeader()->setDefaultSectionSize(metrics.height() + metrics.leading() + 2);
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->setDefaultSectionSize(kPage.width() / kColumns);
+    view.resize(kPage);
+    view.show();
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    qint64 pages = 0;
+    for (auto _ : state) {
+        view.verticalScrollBar()->setValue(0);
+        for (;;) {
+            view.viewport()->render(&image);
+            ++pages;
+            const int first = view.verticalScrollBar()->value();
+            view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            if (view.verticalScrollBar()->value() == first)
+                break;
+        }
+    }
+    state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TableViewPaging)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    static constexpr tw::testsupport::BenchRatio kRatios[] = {
+        { "BM_ReportCtrlPaging/real_time", "BM_TableViewPaging/real_time", 1.5 },
+    };
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
+}

@@ -1,0 +1,96 @@
+#include "console/reports/reportctrl/ReportSelection.h"
+#include "console/reports/reportctrl/CReportItemModel.h"
+#include "console/reports/reportctrl/ReportRowOrder.h"
+#include "console/reports/reportctrl/tests/RecordingOwner.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::reports {
+namespace report_selection_test {
+
+using testing::RecordingOwner;
+
+struct Fixture {
+    Fixture(int count)
+    {
+        model.Notifier().SetOwner(&owner);
+        model.InsertColumn(0, CReportColumn {});
+        for (int item = 0; item < count; ++item) {
+            CReportItem record;
+            record.item = item;
+            model.InsertItem(&record);
+        }
+    }
+    void Select(int first, int last, bool keep, bool toggle, bool notify, bool single = false)
+    {
+        SelectRows(model, rows, SelectRowsRequest { first, last, true, keep, toggle, notify, single }, [](int) {});
+    }
+    QList<int> Selected() const
+    {
+        QList<int> items;
+        for (int item = GetNextSelectedItem(model, kNoItem); item != kNoItem; item = GetNextSelectedItem(model, item))
+            items.append(item);
+        return items;
+    }
+
+    RecordingOwner owner;
+    CReportItemModel model;
+    ReportRowOrder rows { model };
+};
+
+} // namespace report_selection_test
+
+using namespace report_selection_test;
+
+TEST(ReportSelectionTest, SingleSelectTakesTheFirstRowOnly)
+{
+    Fixture f(8);
+    f.Select(2, 5, true, false, true, true);
+    EXPECT_EQ(f.Selected(), QList<int> { 2 });
+    EXPECT_EQ(f.rows.FocusRow(), 2);
+    EXPECT_EQ(f.model.GetItemState(2) & RVIS_FOCUSED, quint32(RVIS_FOCUSED));
+}
+
+TEST(ReportSelectionTest, RangesKeepTogglesAndNotifyEachChange)
+{
+    Fixture f(8);
+    f.Select(1, 2, false, false, true);
+    EXPECT_EQ(f.Selected(), (QList<int> { 1, 2 }));
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGING), 2);
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGED), 2);
+    f.owner.Clear();
+    // Without keep, the rest goes.
+    f.Select(5, 4, false, false, true);
+    EXPECT_EQ(f.Selected(), (QList<int> { 4, 5 }));
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGED), 4);
+    EXPECT_EQ(f.rows.FocusRow(), 5);
+    f.Select(4, 6, true, true, false);
+    EXPECT_EQ(f.Selected(), QList<int> { 6 });
+    EXPECT_EQ(f.model.SelectionList(), QList<int> { 6 });
+}
+
+TEST(ReportSelectionTest, AnOwnerRefusingEveryChangeKeepsTheSelection)
+{
+    Fixture f(6);
+    f.Select(1, 2, false, false, false);
+    f.owner.answers[RVN_ITEMSTATECHANGING] = 1;
+    f.Select(4, 4, false, false, true);
+    EXPECT_EQ(f.Selected(), (QList<int> { 1, 2 }));
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 1, 2 }));
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGED), 0);
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGING), 3);
+}
+
+TEST(ReportSelectionTest, SelectingWithoutNotifyKeepsTheOwnerOut)
+{
+    Fixture f(6);
+    f.Select(1, 2, false, false, false);
+    f.Select(4, 4, false, false, false);
+    EXPECT_EQ(f.Selected(), QList<int> { 4 });
+    EXPECT_EQ(f.owner.seen_.size(), 0);
+    ClearSelection(f.model, f.rows, [](int) {});
+    EXPECT_TRUE(f.Selected().isEmpty());
+    EXPECT_TRUE(f.model.SelectionList().isEmpty());
+}
+
+} // namespace tw::reports

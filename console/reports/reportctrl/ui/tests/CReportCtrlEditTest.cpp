@@ -1,0 +1,170 @@
+#include "console/reports/reportctrl/ui/CReportCombo.h"
+#include "console/reports/reportctrl/ui/CReportEdit.h"
+#include "console/reports/reportctrl/ui/CReportTipWnd.h"
+#include "console/reports/reportctrl/ui/tests/ReportCtrlFixture.h"
+
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace tw::reports {
+
+using namespace Qt::StringLiterals;
+namespace report_ctrl_edit_test {
+
+using test::ReportCtrlFixture;
+
+// A control with cell focus on item 0, column 0, whose text is "abc".
+struct EditFixture : ReportCtrlFixture {
+    EditFixture()
+        : ReportCtrlFixture(RVS_CELLFOCUS)
+    {
+        AddRows({ { u"abc"_s, u"def"_s }, { u"ghi"_s } });
+        Show();
+        control.SetFocusedCell(0, 0);
+    }
+    CReportEdit* Editor() const { return qobject_cast<CReportEdit*>(control.Editor()); }
+};
+
+} // namespace report_ctrl_edit_test
+
+using report_ctrl_edit_test::EditFixture;
+
+TEST(CReportCtrlEditTest, TypingStartsAnEditorThatEnterStoresAndEscapeDrops)
+{
+    EditFixture f;
+    QTest::keyClick(&f.control, Qt::Key_X);
+    ASSERT_NE(f.Editor(), nullptr);
+    EXPECT_EQ(f.Editor()->text(), u"x"_s);
+    EXPECT_EQ(f.Editor()->cursorPosition(), 1);
+    EXPECT_EQ(f.owner.Count(RVN_BEGINEDIT), 1);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_FALSE(f.control.IsEditing());
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"x"_s);
+    EXPECT_EQ(f.owner.Count(RVN_ENDEDIT), 1);
+    EXPECT_TRUE(f.control.hasFocus());
+
+    QTest::keyClick(&f.control, Qt::Key_Y);
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClick(f.Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(f.control.IsEditing());
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"x"_s);
+}
+
+TEST(CReportCtrlEditTest, BackspaceStartsWithoutTheLastCharacterAndCtrlOpensNothing)
+{
+    EditFixture f;
+    QTest::keyClick(&f.control, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(f.control.IsEditing());
+    QTest::keyClick(&f.control, Qt::Key_Backspace);
+    ASSERT_NE(f.Editor(), nullptr);
+    EXPECT_EQ(f.Editor()->text(), u"ab"_s);
+    // Leaving for another widget stores the text.
+    f.control.setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.control.IsEditing());
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"ab"_s);
+}
+
+TEST(CReportCtrlEditTest, AClickOnTheFocusedCellEditsWithTheCaretAtTheEnd)
+{
+    EditFixture f;
+    QTest::mouseClick(f.control.viewport(), Qt::LeftButton, {}, f.CellCentre(1, 0));
+    EXPECT_FALSE(f.control.IsEditing());
+    QTest::mouseClick(f.control.viewport(), Qt::LeftButton, {}, f.CellCentre(1, 0));
+    ASSERT_NE(f.Editor(), nullptr);
+    EXPECT_EQ(f.Editor()->text(), u"ghi"_s);
+    EXPECT_EQ(f.Editor()->cursorPosition(), 3);
+}
+
+TEST(CReportCtrlEditTest, ReadOnlyItemsAndCellsWithoutTextOpenNoEditor)
+{
+    EditFixture f;
+    CReportItem readOnly;
+    readOnly.item = 0;
+    readOnly.mask = RVIM_STATE;
+    readOnly.state = RVIS_READONLY;
+    f.control.SetItem(readOnly);
+    EXPECT_FALSE(f.control.BeginEdit(0, 0, 1));
+    EXPECT_FALSE(f.control.BeginEdit(1, 2, 1)); // item 1 has no text in column 2
+    EXPECT_FALSE(f.control.BeginEdit(kTemplateItem, 0, 1)); // no template row shown
+    EXPECT_TRUE(f.control.BeginEdit(1, 0, 1));
+}
+
+TEST(CReportCtrlEditTest, TheBrowseButtonNeedsRoomAndTakesTheOwnersText)
+{
+    EditFixture f;
+    f.owner.editAnswer = [](CReportEditInfo& info) {
+        if (info.code == RVN_BEGINEDIT)
+            info.browseButton = true;
+        if (info.code == RVN_BUTTONCLICK)
+            info.text = u"chosen"_s;
+    };
+    f.owner.answers[RVN_BUTTONCLICK] = 1;
+    f.control.SetColumnWidth(0, 2 * f.control.Spacing() + f.control.GetRowHeight() + 9);
+    ASSERT_TRUE(f.control.BeginEdit(0, 0, 1));
+    EXPECT_FALSE(f.Editor()->HasBrowseButton());
+    f.control.EndEdit(false);
+    f.control.SetColumnWidth(0, 150);
+    ASSERT_TRUE(f.control.BeginEdit(0, 0, 1));
+    ASSERT_TRUE(f.Editor()->HasBrowseButton());
+    QTest::mouseClick(f.Editor()->BrowseButton(), Qt::LeftButton);
+    EXPECT_EQ(f.Editor()->text(), u"chosen"_s);
+    EXPECT_TRUE(f.Editor()->hasFocus());
+    EXPECT_EQ(f.owner.Count(RVN_BUTTONCLICK), 1);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"chosen"_s);
+}
+
+TEST(CReportCtrlEditTest, AnOwnerAnsweringEndEditDropsTheEdit)
+{
+    EditFixture f;
+    f.owner.answers[RVN_ENDEDIT] = 1;
+    QTest::keyClick(&f.control, Qt::Key_Z);
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    EXPECT_FALSE(f.control.IsEditing());
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"abc"_s);
+}
+
+TEST(CReportCtrlEditTest, AnOwnersComboEditsTheCell)
+{
+    EditFixture f;
+    f.owner.editAnswer = [&f](CReportEditInfo& info) {
+        if (info.code != RVN_BEGINEDIT)
+            return;
+        auto* combo = new CReportCombo(&f.control, info.item, info.subItem, f.control.viewport());
+        combo->addItems({ u"abc"_s, u"low"_s, u"high"_s });
+        combo->setGeometry(info.rect);
+        combo->show();
+        info.editor = combo;
+    };
+    f.owner.answers[RVN_BEGINEDIT] = 1;
+    ASSERT_TRUE(f.control.BeginEdit(0, 0, 1));
+    auto* combo = qobject_cast<CReportCombo*>(f.control.Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->hasFocus());
+    combo->setCurrentIndex(2);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(f.control.IsEditing());
+    EXPECT_EQ(f.control.GetItemText(0, 0), u"high"_s);
+    // Refused without an editor.
+    f.owner.editAnswer = nullptr;
+    EXPECT_FALSE(f.control.BeginEdit(0, 0, 1));
+}
+
+TEST(CReportCtrlEditTest, TipsShowOnlyForCutTexts)
+{
+    ReportCtrlFixture f(RVS_CELLTIPS);
+    f.AddRows({ { u"short"_s, QString(40, u'W') } });
+    f.Show();
+    QTest::mouseMove(f.control.viewport(), f.CellCentre(0, 0));
+    EXPECT_FALSE(f.control.TipWindow()->isVisible());
+    QTest::mouseMove(f.control.viewport(), f.CellCentre(0, 1));
+    EXPECT_TRUE(f.control.TipWindow()->isVisible());
+    EXPECT_EQ(f.control.TipWindow()->Text(), QString(40, u'W'));
+    QTest::mouseMove(f.control.viewport(), f.CellCentre(0, 2));
+    EXPECT_FALSE(f.control.TipWindow()->isVisible());
+}
+
+} // namespace tw::reports
