@@ -15,9 +15,7 @@ void COwnGXEditControlNoWrap::Paint(
     if (text.isEmpty())
         return;
     painter.save();
-    painter.setFont(Host().Model().CellFont(cell.style));
-    painter.setPen(
-        cell.selected ? option.palette.highlightedText().color() : ColourFromRef(cell.style.textColour.value_or(0)));
+    PrepareText(painter, option, cell);
     DrawTextLines(
         painter, text, cell.rect.adjusted(2, 0, -2, 0), option.displayAlignment, cell.style.wordWrap.value_or(false));
     painter.restore();

@@ -307,7 +307,7 @@ void CRowFieldDlg::OnInitDialog()
     m_swatches[1]->SetColour(QColor(255, 240, 240));
     m_swatches[2]->SetColour(QColor(240, 255, 240));
     m_swatches[3]->SetColour(QColor(240, 240, 255));
-    m_editScript->setVisible(true);
+    m_custom->setEnabled(m_grid.Services().settings != nullptr);
     LoadRow(m_row);
     m_title->setFocus();
 }
@@ -541,6 +541,9 @@ void CRowFieldDlg::UpdateTypeControls()
     for (const TypeMask& entry : kTypeMasks)
         if (QWidget* control = GetDlgItem(entry.control))
             control->setEnabled(TypeEnables(entry.control, type));
+    const GridServices& services = m_grid.Services();
+    if (services.prefs == nullptr || services.opener == nullptr)
+        m_editScript->setEnabled(false);
 }
 
 void CRowFieldDlg::OnNext()

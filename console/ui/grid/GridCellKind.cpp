@@ -27,6 +27,13 @@ void GridCellKind::Paint(QPainter& painter, const QStyleOptionViewItem& option, 
     painter.restore();
 }
 
+void GridCellKind::PrepareText(QPainter& painter, const QStyleOptionViewItem& option, const GridCellPaint& cell) const
+{
+    painter.setFont(Host().Model().CellFont(cell.style));
+    painter.setPen(
+        cell.selected ? option.palette.highlightedText().color() : ColourFromRef(cell.style.textColour.value_or(0)));
+}
+
 QWidget* GridCellKind::CreateEditor(QWidget*, const GridCellPaint&) const
 {
     return nullptr;

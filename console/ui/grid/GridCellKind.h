@@ -70,6 +70,9 @@ public:
 
 protected:
     GridCellHost& Host() const { return m_host; }
+    // Sets the cell's font and its text colour (the highlighted text's when
+    // selected) on the painter.
+    void PrepareText(QPainter& painter, const QStyleOptionViewItem& option, const GridCellPaint& cell) const;
     // The kit's read-only test: the cell's style or the grid's lock.
     bool IsReadOnly(const GridCellPaint& cell) const;
 

@@ -11,28 +11,21 @@ GridStyle GridStyle::Over(const GridStyle& below) const
 
 void GridStyle::Override(const GridStyle& other)
 {
-    if (other.value)
-        value = other.value;
-    if (other.interior)
-        interior = other.interior;
-    if (other.textColour)
-        textColour = other.textColour;
-    if (other.font)
-        font = other.font;
-    if (other.control)
-        control = other.control;
-    if (other.readOnly)
-        readOnly = other.readOnly;
-    if (other.wordWrap)
-        wordWrap = other.wordWrap;
-    if (other.horizontal)
-        horizontal = other.horizontal;
-    if (other.vertical)
-        vertical = other.vertical;
-    if (other.choiceList)
-        choiceList = other.choiceList;
-    if (other.mask)
-        mask = other.mask;
+    const auto take = [](auto& mine, const auto& theirs) {
+        if (theirs)
+            mine = theirs;
+    };
+    take(value, other.value);
+    take(interior, other.interior);
+    take(textColour, other.textColour);
+    take(font, other.font);
+    take(control, other.control);
+    take(readOnly, other.readOnly);
+    take(wordWrap, other.wordWrap);
+    take(horizontal, other.horizontal);
+    take(vertical, other.vertical);
+    take(choiceList, other.choiceList);
+    take(mask, other.mask);
     for (auto it = other.userAttributes.cbegin(); it != other.userAttributes.cend(); ++it)
         userAttributes.insert(it.key(), it.value());
 }

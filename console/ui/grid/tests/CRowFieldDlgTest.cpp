@@ -133,6 +133,13 @@ TEST_F(RowFieldDlgTest, TypeTwentyEnablesTheMaskOnly)
     EXPECT_EQ(dialog->GetFields()[0].GetType(), 20U);
 }
 
+TEST_F(RowFieldDlgTest, EditScriptNeedsTheProgramSettingsAndTheDesktop)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_EDIT_SCRIPT)->isEnabled()) << "type 0 allows it, no editor";
+    EXPECT_TRUE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_CUSTOM)->isEnabled());
+}
+
 TEST_F(RowFieldDlgTest, ValuesOutsideTheListsAreKeptUnlessChanged)
 {
     std::vector<scripts::CInputField> fields(1);

@@ -70,20 +70,13 @@ private:
     {
         received << QStringLiteral("%1 %2 %3").arg(m_current.section(QStringLiteral("::"), 1)).arg(wParam).arg(lParam);
     }
-    void OnGridButton(std::unique_ptr<GridCellNoticeRecord> record)
+    void OnGridButton(std::unique_ptr<GridCellNoticeRecord> record) { Notice(QStringLiteral("GridButton"), *record); }
+    void OnGridField(std::unique_ptr<GridCellNoticeRecord> record) { Notice(QStringLiteral("GridField"), *record); }
+    void Notice(const QString& name, const GridCellNoticeRecord& record)
     {
-        const CGridCellNotice& n = record->notice;
-        received << QStringLiteral("GridButton %1 %2 %3 %4 [%5]")
-                        .arg(n.value)
-                        .arg(n.row)
-                        .arg(n.column)
-                        .arg(n.gridId)
-                        .arg(n.text);
-    }
-    void OnGridField(std::unique_ptr<GridCellNoticeRecord> record)
-    {
-        const CGridCellNotice& n = record->notice;
-        received << QStringLiteral("GridField %1 %2 %3 %4 [%5]")
+        const CGridCellNotice& n = record.notice;
+        received << QStringLiteral("%1 %2 %3 %4 %5 [%6]")
+                        .arg(name)
                         .arg(n.value)
                         .arg(n.row)
                         .arg(n.column)
