@@ -136,7 +136,8 @@ TEST_F(RowFieldDlgTest, TypeTwentyEnablesTheMaskOnly)
 TEST_F(RowFieldDlgTest, EditScriptNeedsTheProgramSettingsAndTheDesktop)
 {
     auto dialog = Open(std::vector<scripts::CInputField>(1));
-    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_EDIT_SCRIPT)->isEnabled()) << "type 0 allows it, no editor";
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_EDIT_SCRIPT)->isEnabled())
+        << "type 0 allows it, no editor";
     EXPECT_TRUE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_CUSTOM)->isEnabled());
 }
 
