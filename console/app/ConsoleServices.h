@@ -58,6 +58,7 @@
 #include "console/tools/RemoteDesktopList.h"
 #include "console/tools/SystemIcmpEcho.h"
 #include "console/tools/TelnetDefList.h"
+#include "console/ui/grid/core/GridSerials.h"
 
 #include "common/security/SecurityKeyStore.h"
 #include "platform/desktop/ProcessOpener.h"
@@ -90,6 +91,8 @@ public:
     // Its start-up log lies in the data folder of the program folders.
     CDiagnosticLog& diagnosticLog() { return m_diagnosticLog; }
     shell::ReceiverRegistry& receivers() { return m_receivers; }
+    // The serial numbers of the console's grids (the first grid takes 2).
+    grid::GridSerials& gridSerials() { return m_gridSerials; }
     // The "Application" event log, under the program's product name: the
     // account audit and the logon entries go here. Syslog, and where its
     // socket is missing the console's own event-log file,
@@ -183,6 +186,7 @@ private:
     settings::CResellerConfig m_resellerConfig;
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
+    grid::GridSerials m_gridSerials;
     tools::EventLogFileSink m_eventLogFile;
     tools::SyslogEventSink m_eventLog;
     settings::CPrefs m_prefs;

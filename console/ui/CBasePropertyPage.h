@@ -26,7 +26,20 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetResizeAtOnce(bool atOnce) { m_bResizeAtOnce = atOnce; }
+    // Marks the page changed (or not) and tells its sheet through modifiedChanged.
+    void SetModified(bool modified = true)
+    {
+        if (m_bModified == modified)
+            return;
+        m_bModified = modified;
+        emit modifiedChanged(modified);
+    }
+    bool IsModified() const { return m_bModified; }
 
+signals:
+    void modifiedChanged(bool modified);
+
+public:
     // The template's size when the page has one and no layout: what the
     // sheet makes room for.
     QSize sizeHint() const override;
@@ -40,6 +53,7 @@ private:
     void Resize();
 
     bool m_bResizeAtOnce = false;
+    bool m_bModified = false;
     QTimer m_resizeTimer;
 };
 

@@ -17,6 +17,12 @@ public:
 
     void SetColors(const QColor& background, const QColor& text);
     void SetBkColor(const QColor& background) { SetColors(background, m_text); }
+    // The background as a stored colour (0x00BBGGRR); repaints.
+    void SetBackColour(quint32 colorRef)
+    {
+        SetBkColor(QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF)));
+    }
+    QColor BackColor() const { return m_back; }
     void SetTextColor(const QColor& text) { SetColors(m_back, text); }
     void SetLogFont(const QFont& font) { setFont(font); }
 

@@ -22,6 +22,7 @@ public:
     QColor GetColor() const { return m_colour; }
     // The spelling other windows use.
     void SetColour(const QColor& colour) { SetColor(colour); }
+    QColor GetColour() const { return GetColor(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

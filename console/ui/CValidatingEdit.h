@@ -18,6 +18,8 @@ class CValidatingEdit : public QLineEdit {
 public:
     explicit CValidatingEdit(QWidget* parent = nullptr);
 
+    // The mask characters (the edit's unless told); set before SetFormat.
+    void SetCharacters(ValidatingMask::Characters characters) { m_mask.SetCharacters(characters); }
     // Mask and prompt (the text shown at editable positions without a value).
     void SetFormat(const QString& mask, const QString& prompt);
     // A text including its literals, shown as given (not checked against

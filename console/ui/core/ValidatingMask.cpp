@@ -39,13 +39,52 @@ bool ValidatingMask::IsLiteralPosition(int position) const
     if (position < 0 || position >= m_strMask.size())
         return false;
     const QChar m = m_strMask[position];
+    if (m_characters == Characters::Grid)
+        return !QStringLiteral("#&?ALUT").contains(m);
     return m != QLatin1Char('#') && m != QLatin1Char('?') && m != QLatin1Char('2') && m != QLatin1Char('5');
+}
+
+std::optional<QChar> ValidatingMask::CheckGridChar(int position, QChar c) const
+{
+    if (IsLiteralPosition(position))
+        return std::nullopt;
+    const QChar m = m_strMask[position];
+    const bool upperCode = m == QLatin1Char('T');
+    if (upperCode && c == QLatin1Char(' '))
+        return QLatin1Char('_');
+    const QChar prompt = position < m_strPrompt.size() ? m_strPrompt[position] : QLatin1Char(' ');
+    if (c == QLatin1Char(' '))
+        return prompt;
+    if (c == prompt)
+        return c;
+    const bool letter = IsAsciiLetter(c);
+    const bool digit = IsDigitUpTo(c, '9');
+    switch (m.unicode()) {
+    case '#':
+        return digit ? std::optional<QChar>(c) : std::nullopt;
+    case '&':
+        return c;
+    case '?':
+        return letter ? std::optional<QChar>(c) : std::nullopt;
+    case 'A':
+        return letter || digit ? std::optional<QChar>(c) : std::nullopt;
+    case 'L':
+        return letter ? std::optional<QChar>(c.toLower()) : std::nullopt;
+    case 'U':
+        return letter ? std::optional<QChar>(c.toUpper()) : std::nullopt;
+    case 'T':
+        return letter || digit || c == QLatin1Char('_') ? std::optional<QChar>(c.toUpper()) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<QChar> ValidatingMask::CheckChar(int position, QChar c) const
 {
     if (position < 0 || position >= m_strMask.size())
         return std::nullopt;
+    if (m_characters == Characters::Grid)
+        return CheckGridChar(position, c);
     const QChar m = m_strMask[position];
     bool accepted = true;
     if (m == QLatin1Char('#'))

@@ -8,6 +8,13 @@
 // Mask characters: "#" a digit, "2" a digit 0-2, "5" a digit 0-5, "?" a
 // letter (ASCII, as the C locale classes them); any other character is a
 // literal, shown as itself.
+//
+// The grid's masked edit cell uses the grid's characters instead: "#" a
+// digit, "&" any character, "?" a letter, "A" a letter or digit, "L" a
+// letter stored in lower case, "U" a letter stored in upper case, "T" a
+// letter, digit or "_" stored in upper case, where a typed blank becomes
+// "_". At the other positions a typed blank becomes the prompt character
+// and the prompt character is taken; literal positions refuse what is typed.
 
 #include <QString>
 
@@ -18,6 +25,7 @@ namespace tw::ui {
 class ValidatingMask {
 public:
     enum LastKey { OtherKey, BackspaceKey, DeleteKey };
+    enum class Characters { Edit, Grid };
 
     struct Edit {
         QString text; // the valid text to show
@@ -27,6 +35,8 @@ public:
     // Stores both (the prompt is padded or cut to the mask's length) and
     // builds the text: literals from the mask, the prompt elsewhere.
     void SetFormat(const QString& mask, const QString& prompt);
+    // Which mask characters the mask uses (Edit unless told); set before SetFormat.
+    void SetCharacters(Characters characters) { m_characters = characters; }
     // Position i takes character i of the text while it lasts, the prompt
     // after it; the text is not checked against the mask.
     void SetText(const QString& text);
@@ -50,6 +60,9 @@ public:
 private:
     void Restore(int position);
 
+    std::optional<QChar> CheckGridChar(int position, QChar c) const;
+
+    Characters m_characters = Characters::Edit;
     QString m_strMask;
     QString m_strPrompt;
     QString m_strText;

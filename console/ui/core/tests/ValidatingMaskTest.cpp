@@ -170,4 +170,63 @@ TEST(ValidatingMask, OwnRewriteAndCaretAtStartChangeNothing)
     EXPECT_FALSE(mask.Update(QStringLiteral(".00"), 0, ValidatingMask::OtherKey).has_value());
 }
 
+Field MakeGrid(const char* mask, const char* prompt)
+{
+    Field field;
+    field.mask.SetCharacters(ValidatingMask::Characters::Grid);
+    field.mask.SetFormat(QLatin1String(mask), QLatin1String(prompt));
+    field.shown = field.mask.Text();
+    return field;
+}
+
+TEST(ValidatingMask, GridCodeMaskUpperCasesAndTurnsBlanksIntoUnderscores)
+{
+    Field field = MakeGrid("TTT", "   ");
+    field.Type(QLatin1Char('a'));
+    field.Type(QLatin1Char(' '));
+    field.Type(QLatin1Char('b'));
+    EXPECT_EQ(field.shown, QStringLiteral("A_B"));
+}
+
+TEST(ValidatingMask, GridCharactersAcceptWhatTheirClassAllows)
+{
+    const struct {
+        const char* mask;
+        char typed;
+        std::optional<char> stored;
+    } cases[] = {
+        { "#", '5', '5' },
+        { "#", 'x', std::nullopt },
+        { "#", ' ', '.' },
+        { "#", '.', '.' },
+        { "&", '%', '%' },
+        { "?", 'q', 'q' },
+        { "?", '1', std::nullopt },
+        { "A", '7', '7' },
+        { "A", '-', std::nullopt },
+        { "L", 'Q', 'q' },
+        { "U", 'q', 'Q' },
+        { "U", '3', std::nullopt },
+        { "T", '_', '_' },
+        { "T", 'z', 'Z' },
+        { "T", '-', std::nullopt },
+        { "-", 'a', std::nullopt },
+    };
+    for (const auto& c : cases) {
+        ValidatingMask mask;
+        mask.SetCharacters(ValidatingMask::Characters::Grid);
+        mask.SetFormat(QLatin1String(c.mask), QStringLiteral("."));
+        const auto stored = mask.CheckChar(0, QLatin1Char(c.typed));
+        ASSERT_EQ(stored.has_value(), c.stored.has_value()) << c.mask << " " << c.typed;
+        if (stored) {
+            EXPECT_EQ(*stored, QLatin1Char(*c.stored)) << c.mask << " " << c.typed;
+        }
+    }
+    ValidatingMask mask;
+    mask.SetCharacters(ValidatingMask::Characters::Grid);
+    mask.SetFormat(QStringLiteral("T-T"), QStringLiteral("   "));
+    EXPECT_FALSE(mask.IsLiteralPosition(0));
+    EXPECT_TRUE(mask.IsLiteralPosition(1));
+}
+
 } // namespace validating_mask_test

@@ -1,0 +1,171 @@
+// The row field definition dialog offscreen, over a real grid's list: the
+// title and navigation, the code and tag filters, the dependency text, the
+// flags, list values and check-box codes, the type's controls, and what a
+// save keeps.
+
+#include "console/ui/grid/tests/GridFixture.h"
+
+#include "console/ui/grid/CRowFieldDlg.h"
+
+#include "console/ui/CColorEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace tw::grid::test {
+namespace row_field_dlg_test {
+
+class RowFieldDlgTest : public ::testing::Test, public GridFixture {
+protected:
+    void SetUp() override { m_grid = MakeGrid(1, 1); }
+
+    std::unique_ptr<CRowFieldDlg> Open(const std::vector<scripts::CInputField>& fields, unsigned row = 1)
+    {
+        m_grid->SetInputFields(fields);
+        auto dialog = std::make_unique<CRowFieldDlg>(*m_grid, row);
+        dialog->show();
+        return dialog;
+    }
+    template <typename T> static T* Control(CRowFieldDlg& dialog, int id)
+    {
+        return dialog.findChild<T*>(QString::number(id));
+    }
+
+    std::unique_ptr<CDerivedGridWnd> m_grid;
+};
+
+TEST_F(RowFieldDlgTest, OneFieldShowsRowOneOfOneWithoutNavigation)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Row 1/1"));
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_PREV)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_NEXT)->isEnabled());
+}
+
+TEST_F(RowFieldDlgTest, CodeAndTagFilters)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    auto* code = Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_CODE);
+    code->clear();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("ab1c"));
+    EXPECT_EQ(code->text(), QStringLiteral("AB"));
+    auto* tag = Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_TAG);
+    tag->setText(QStringLiteral("1st value"));
+    EXPECT_EQ(tag->text(), QStringLiteral("ST_VALUE"));
+    tag->setText(QStringLiteral("my tag!"));
+    EXPECT_EQ(tag->text(), QStringLiteral("MY_TAG"));
+    int warnings = 0;
+    EXPECT_EQ(CRowFieldDlg::FilterTag(QStringLiteral("1st value"), &warnings), QStringLiteral("ST_VALUE"));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(CRowFieldDlg::FilterTag(QStringLiteral("12ab"), nullptr), QStringLiteral("AB")) << "one digit a pass";
+}
+
+TEST_F(RowFieldDlgTest, DependencyFlagsAndListValuesAreSavedAndTheValueKept)
+{
+    std::vector<scripts::CInputField> fields(2);
+    fields[0].SetCode(QStringLiteral("AB"));
+    fields[0].SetValue(QStringLiteral("typed value"));
+    fields[0].Disable();
+    fields[1].SetCode(QStringLiteral("CD"));
+    auto dialog = Open(fields);
+    Control<QCheckBox>(*dialog, CRowFieldDlg::IDC_MATCH_CASE)->setChecked(true);
+    Control<QCheckBox>(*dialog, CRowFieldDlg::IDC_DISABLE_TARGET)->setChecked(true);
+    auto* field = Control<QComboBox>(*dialog, CRowFieldDlg::IDC_DEPENDS_FIELD);
+    field->setCurrentIndex(field->findText(QStringLiteral("AB")));
+    Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_DEPENDS_VALUE)->setText(QStringLiteral("x y"));
+    Control<QCheckBox>(*dialog, CRowFieldDlg::IDC_MUST_FILL)->setChecked(true);
+    Control<QRadioButton>(*dialog, CRowFieldDlg::IDC_UPPERCASE)->setChecked(true);
+    Control<QCheckBox>(*dialog, CRowFieldDlg::IDC_WIZARD_PREV)->setChecked(true);
+    Control<ui::CColorEdit>(*dialog, CRowFieldDlg::IDC_LIST_VALUES)->setPlainText(QStringLiteral("x\ny\nz"));
+    QTest::mouseClick(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_NEXT), Qt::LeftButton);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Row 2/2"));
+    EXPECT_FALSE(Control<QCheckBox>(*dialog, CRowFieldDlg::IDC_MATCH_CASE)->isChecked()) << "row 2 is cleared";
+    EXPECT_EQ(Control<QComboBox>(*dialog, CRowFieldDlg::IDC_DEPENDS_FIELD)->currentText(), QString());
+    dialog->accept();
+
+    const scripts::CInputField& saved = dialog->GetFields()[0];
+    EXPECT_EQ(saved.GetDependsOnValue(), QStringLiteral("101ABx y"));
+    EXPECT_EQ(saved.GetFlags(), 0x103U);
+    EXPECT_EQ(saved.GetListValues(), QStringLiteral("x\\y\\z"));
+    EXPECT_EQ(saved.GetValue(), QStringLiteral("typed value")) << "text 11 is kept";
+    EXPECT_FALSE(saved.IsEnabled()) << "number 01 is kept";
+    EXPECT_EQ(dialog->GetFields()[1].GetDependsOnValue(), QStringLiteral("000  "));
+}
+
+TEST_F(RowFieldDlgTest, CheckboxListOffersCodesAndTheirNegations)
+{
+    std::vector<scripts::CInputField> fields(3);
+    fields[0].SetCode(QStringLiteral("CB"));
+    fields[0].SetType(1);
+    fields[1].SetCode(QStringLiteral("AA"));
+    fields[1].SetType(1);
+    fields[2].SetCode(QStringLiteral("ZZ"));
+    fields[2].SetDependsOnCheckbox(QStringLiteral("-cb"));
+    auto dialog = Open(fields, 3);
+    auto* checkbox = Control<QComboBox>(*dialog, CRowFieldDlg::IDC_CHECKBOX);
+    QStringList offered;
+    for (int i = 0; i < checkbox->count(); ++i)
+        offered << checkbox->itemText(i);
+    EXPECT_EQ(offered,
+        (QStringList {
+            QString(), QStringLiteral("AA"), QStringLiteral("-AA"), QStringLiteral("CB"), QStringLiteral("-CB") }));
+    EXPECT_EQ(checkbox->currentText(), QStringLiteral("-CB")) << "selected ignoring case";
+}
+
+TEST_F(RowFieldDlgTest, TypeTwentyEnablesTheMaskOnly)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    auto* type = Control<QComboBox>(*dialog, CRowFieldDlg::IDC_TYPE);
+    EXPECT_EQ(type->count(), 29);
+    type->setCurrentIndex(type->findData(QVariant::fromValue(std::uint32_t(20))));
+    EXPECT_TRUE(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_MASK)->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_DEFAULT)->isEnabled());
+    EXPECT_FALSE(Control<ui::CColorEdit>(*dialog, CRowFieldDlg::IDC_LIST_VALUES)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_EDIT_SCRIPT)->isEnabled());
+    Control<QLineEdit>(*dialog, CRowFieldDlg::IDC_DEFAULT)->setText(QStringLiteral("kept"));
+    dialog->accept();
+    EXPECT_EQ(dialog->GetFields()[0].GetDefaultValue(), QStringLiteral("kept")) << "disabled texts are saved";
+    EXPECT_EQ(dialog->GetFields()[0].GetType(), 20U);
+}
+
+TEST_F(RowFieldDlgTest, EditScriptNeedsTheProgramSettingsAndTheDesktop)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    EXPECT_FALSE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_EDIT_SCRIPT)->isEnabled())
+        << "type 0 allows it, no editor";
+    EXPECT_TRUE(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_CUSTOM)->isEnabled());
+}
+
+TEST_F(RowFieldDlgTest, ValuesOutsideTheListsAreKeptUnlessChanged)
+{
+    std::vector<scripts::CInputField> fields(1);
+    fields[0].SetType(40).SetColumn(9).SetColumnSpan(7).SetRowSpan(0);
+    auto dialog = Open(fields);
+    dialog->accept();
+    const scripts::CInputField& saved = dialog->GetFields()[0];
+    EXPECT_EQ(saved.GetType(), 40U);
+    EXPECT_EQ(saved.GetColumn(), 9U);
+    EXPECT_EQ(saved.GetColumnSpan(), 7U);
+    EXPECT_EQ(saved.GetRowSpan(), 0U);
+}
+
+TEST_F(RowFieldDlgTest, LowercaseShowsAndBothBitsSaveAsUppercase)
+{
+    std::vector<scripts::CInputField> fields(2);
+    fields[0].SetFlags(0x4);
+    fields[1].SetFlags(0x6);
+    auto dialog = Open(fields);
+    EXPECT_TRUE(Control<QRadioButton>(*dialog, CRowFieldDlg::IDC_LOWERCASE)->isChecked());
+    dialog->LoadRow(2);
+    EXPECT_TRUE(Control<QRadioButton>(*dialog, CRowFieldDlg::IDC_UPPERCASE)->isChecked());
+    dialog->accept();
+    EXPECT_EQ(dialog->GetFields()[1].GetFlags(), 0x2U);
+}
+
+} // namespace row_field_dlg_test
+} // namespace tw::grid::test
