@@ -1,0 +1,159 @@
+#include "console/scripts/PerlRun.h"
+#include "console/scripts/tests/ScriptTestContext.h"
+
+#include "testing/EnvironmentOverride.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace tw::scripts {
+namespace {
+
+using test::ScriptTestContext;
+
+class PerlRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        ASSERT_TRUE(bin.isValid());
+        QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        t.inputs.tempFolder = temp.path();
+        environment.set(
+            "PATH", (QStringLiteral("relative/bin:") + bin.path() + QStringLiteral(":/usr/bin:/bin")).toStdString());
+        environment.set("PERL5LIB", "/planted/lib");
+        environment.set("PERLLIB", "/planted/lib");
+    }
+
+    void installLauncher(const QByteArray& body)
+    {
+        QFile launcher(bin.filePath(QStringLiteral("QuenraPerl")));
+        ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+        launcher.write("#!/bin/sh\n" + body);
+        launcher.close();
+        launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A launcher that reports the script as locked for the first `locked` runs.
+    void installLockedLauncher(int locked)
+    {
+        QFile limit(bin.filePath(QStringLiteral("limit")));
+        ASSERT_TRUE(limit.open(QIODevice::WriteOnly));
+        limit.write(QByteArray::number(locked));
+        limit.close();
+        installLauncher("dir=$(dirname \"$0\")\n"
+                        "n=$(cat \"$dir/count\" 2>/dev/null || echo 0)\n"
+                        "n=$((n+1))\n"
+                        "echo $n > \"$dir/count\"\n"
+                        "for last; do :; done\n"
+                        "if [ $n -le $(cat \"$dir/limit\") ]; then\n"
+                        "  echo \"Can't open perl script \\\"$last\\\": Permission denied\" >&2\n"
+                        "  exit 2\n"
+                        "fi\n"
+                        "echo done\n");
+    }
+
+    int runs() const
+    {
+        QFile count(bin.filePath(QStringLiteral("count")));
+        return count.open(QIODevice::ReadOnly) ? count.readAll().trimmed().toInt() : 0;
+    }
+
+    QStringList leftovers() const
+    {
+        return QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    }
+
+    QTemporaryDir temp;
+    QTemporaryDir bin;
+    testsupport::EnvironmentOverride environment;
+    ScriptTestContext t;
+};
+
+TEST_F(PerlRunTest, RealPerlGivesOutputAndErrorsAndLeavesNoFile)
+{
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.perlFlags = QStringLiteral("  -w   -l ");
+    const QStringList script { QStringLiteral("print 'out ' . (-t STDIN ? 'terminal' : 'no terminal');"),
+        QStringLiteral("print exists $ENV{PERL5LIB} || exists $ENV{PERLLIB} ? 'perl lib' : 'no perl lib';"),
+        QStringLiteral("open(my $data, '<', $ARGV[0]) if @ARGV;"), QStringLiteral("print STDERR 'trouble';"),
+        QStringLiteral("print 'Zürich';") };
+    CPerlRun run(t.context, QStringLiteral("Test"), QStringLiteral("x"), script, true, true);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(),
+        (QStringList { QStringLiteral("out no terminal"), QStringLiteral("no perl lib"), QStringLiteral("Zürich") }));
+    EXPECT_EQ(run.GetErrors(), QStringList { QStringLiteral("trouble") });
+    EXPECT_EQ(run.GetTitle(), QStringLiteral("Test (x)"));
+    EXPECT_TRUE(run.GetScriptFile().endsWith(
+        QStringLiteral("KOR-0-1-%1-J.-Smith-Adm-PERL-Script.pl")
+            .arg(QString::number(::getpid(), 16).toUpper().rightJustified(8, QLatin1Char('0')))));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(PerlRunTest, DataLinesReachTheScriptBesideIt)
+{
+    installLauncher("exec perl \"$@\"\n");
+    const QStringList script { QStringLiteral("my $name = $0; $name =~ s/Script\\.pl$/Data.txt/;"),
+        QStringLiteral("open(my $in, '<', $name) or die; print while <$in>;") };
+    CPerlRun run(t.context, QStringLiteral("Data"), QString(), script,
+        QStringList { QStringLiteral("one"), QStringLiteral("two") }, false, false);
+    ASSERT_TRUE(run.Run(1));
+    EXPECT_EQ(run.GetOutput(), (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+    EXPECT_TRUE(run.GetScriptFile().contains(QStringLiteral("/KOR-1-1-")));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PerlRunTest, LockedScriptIsTriedAgainUpToAHundredTimes)
+{
+    installLockedLauncher(2);
+    CPerlRun twice(t.context, QStringLiteral("Locked"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_TRUE(twice.Run(0));
+    EXPECT_EQ(twice.GetOutput(), QStringList { QStringLiteral("done") });
+    EXPECT_EQ(runs(), 3);
+
+    QFile::remove(bin.filePath(QStringLiteral("count")));
+    installLockedLauncher(1000);
+    CPerlRun never(t.context, QStringLiteral("Locked"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_FALSE(never.Run(1));
+    EXPECT_EQ(runs(), CPerlRun::kAttempts);
+    EXPECT_EQ(never.GetErrors().size(), 1);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PerlRunTest, NoInterpreterInAnAbsolutePathEntryMeansNoRun)
+{
+    EXPECT_TRUE(CPerlRun::FindInterpreter(QStringLiteral("relative/bin:") + temp.path()).isEmpty());
+    CPerlRun run(t.context, QStringLiteral("None"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_FALSE(run.Run(0));
+    EXPECT_TRUE(run.GetOutput().isEmpty());
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PerlRunTest, PlantedLinkIsNeverFollowed)
+{
+    installLauncher("exec perl \"$@\"\n");
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    const QString prefix = QStringLiteral("KOR-0-1-%1-J.-Smith-Adm-")
+                               .arg(QString::number(::getpid(), 16).toUpper().rightJustified(8, QLatin1Char('0')));
+    for (const char* name : { "PERL-Script.pl", "PERL-Output.txt", "PERL-Errors.txt" })
+        ASSERT_TRUE(QFile::link(victim, QDir(temp.path()).filePath(prefix + QLatin1String(name))));
+    CPerlRun run(t.context, QStringLiteral("Link"), QString(), { QStringLiteral("print 'fine';") }, false, false);
+    EXPECT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("fine") });
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+} // namespace
+} // namespace tw::scripts
