@@ -382,14 +382,13 @@ void CPrepareScriptFiles::insertBlocks(Blocks& blocks)
         const QString indent(as400[pgm].indexOf(QStringLiteral("PGM")), QLatin1Char(' '));
         for (QString& line : blocks[As400])
             line.prepend(indent);
-        for (qsizetype i = 0; i < blocks[As400].size(); ++i)
-            as400.insert(pgm + 1 + i, blocks[As400][i]);
+        BlockText::insertLines(as400, pgm + 1, blocks[As400]);
     } else {
         as400 = blocks[As400] + as400;
     }
 
     for (int script : { int(Mvs), int(Windows), int(Tandem), int(Unix), int(Vms) })
-        m_scripts[std::size_t(script)] = blocks[std::size_t(script)] + m_scripts[std::size_t(script)];
+        BlockText::insertLines(m_scripts[std::size_t(script)], 0, blocks[std::size_t(script)]);
 
     vms.prepend(QStringLiteral("$ set noon"));
     vms.prepend(QStringLiteral("$ set noverify"));

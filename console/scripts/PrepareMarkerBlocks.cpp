@@ -154,8 +154,7 @@ void CPrepareScriptFiles::placeMarkerBlocks(Blocks& blocks, const std::array<qsi
                     break;
                 }
         }
-        for (qsizetype i = 0; i < block.size(); ++i)
-            script.insert(where + i, block[i]);
+        BlockText::insertLines(script, where, block);
     }
 }
 
