@@ -1,4 +1,5 @@
 #include "console/scripts/PerlRun.h"
+#include "console/core/tests/LogCapture.h"
 #include "console/scripts/tests/ScriptTestContext.h"
 
 #include "testing/EnvironmentOverride.h"
@@ -108,13 +109,40 @@ TEST_F(PerlRunTest, DataLinesReachTheScriptBesideIt)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+TEST_F(PerlRunTest, TracesShowPasswordsMasked)
+{
+    installLauncher("exec perl \"$@\"\n");
+    tw::test::LogCapture log;
+    SecretMask secrets;
+    secrets.Add(QStringLiteral("s3cr\"t$"));
+    const QStringList script { QStringLiteral("my $password = \"s3cr\\\"t\\$\";"),
+        QStringLiteral("print \"$password\\n\"; print STDERR \"bad $password\\n\";") };
+    CPerlRun run(t.context, QStringLiteral("Secret"), QString(), script, true, true);
+    run.SetSecretMask(secrets);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("s3cr\"t$") });
+    int traces = 0;
+    for (const auto& entry : log.Entries()) {
+        if (!entry->GetTitle().startsWith(QStringLiteral("\"Secret\" - PERL")))
+            continue;
+        ++traces;
+        EXPECT_TRUE(entry->GetLines().filter(QStringLiteral("s3cr")).isEmpty()) << entry->GetTitle().toStdString();
+        EXPECT_FALSE(entry->GetLines().filter(QStringLiteral("********")).isEmpty()) << entry->GetTitle().toStdString();
+    }
+    EXPECT_EQ(traces, 3);
+}
+
 TEST_F(PerlRunTest, LockedScriptIsTriedAgainUpToAHundredTimes)
 {
+    tw::test::LogCapture log;
     installLockedLauncher(2);
     CPerlRun twice(t.context, QStringLiteral("Locked"), QString(), { QStringLiteral("1;") }, false, false);
     EXPECT_TRUE(twice.Run(0));
     EXPECT_EQ(twice.GetOutput(), QStringList { QStringLiteral("done") });
     EXPECT_EQ(runs(), 3);
+    const auto ran = log.WithTitle(QStringLiteral("Ran PERL script %1 -").arg(twice.GetScriptFile()));
+    ASSERT_EQ(ran.size(), 1U);
+    EXPECT_EQ(ran[0]->GetLines(), QStringList { QStringLiteral("File locked for at least 200 ms") });
 
     QFile::remove(bin.filePath(QStringLiteral("count")));
     installLockedLauncher(1000);
@@ -122,6 +150,9 @@ TEST_F(PerlRunTest, LockedScriptIsTriedAgainUpToAHundredTimes)
     EXPECT_FALSE(never.Run(1));
     EXPECT_EQ(runs(), CPerlRun::kAttempts);
     EXPECT_EQ(never.GetErrors().size(), 1);
+    const auto failed = log.WithTitle(QStringLiteral("Failed to run PERL script %1 -").arg(never.GetScriptFile()));
+    ASSERT_EQ(failed.size(), 1U);
+    EXPECT_EQ(failed[0]->GetLines(), QStringList { QStringLiteral("File locked for at least 10000 ms") });
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
