@@ -174,6 +174,9 @@ void CPerlRun::PrepareFiles(unsigned mode)
 
 void CPerlRun::DeleteFiles() const
 {
+    // Without the private folder the names are not paths of this run's files.
+    if (m_tempFolder.isEmpty())
+        return;
     for (const QString* path : { &m_dataFile, &m_errorsFile, &m_outputFile, &m_scriptFile })
         if (!path->isEmpty())
             ::unlink(QFile::encodeName(*path).constData());

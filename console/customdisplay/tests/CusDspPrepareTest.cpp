@@ -4,6 +4,7 @@
 #include "console/definitions/tests/FixedServices.h"
 #include "console/scripts/IncludeResolver.h"
 #include "console/scripts/ReferenceCollector.h"
+#include "console/scripts/tests/ScriptTestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace cus_dsp_prepare_test {
 
 QStringList L(std::initializer_list<const char*> texts)
 {
-    QStringList out;
-    for (const char* text : texts)
-        out.append(QString::fromUtf8(text));
-    return out;
+    return scripts::test::Lines(texts);
 }
 
 definitions::CIncludeFile includeFile(const char* title, const QStringList& lines)

@@ -2,10 +2,14 @@
 #include "console/core/tests/LogCapture.h"
 #include "console/scripts/tests/ScriptTestContext.h"
 
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/ReceiverRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "testing/EnvironmentOverride.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +136,38 @@ TEST_F(PerlRunTest, TracesShowPasswordsMasked)
     EXPECT_EQ(traces, 3);
 }
 
+// Records the "RegisteredMessage::Script" values it receives.
+class ScriptPane final : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != shell::MessageRegistry::type(shell::RegisteredMessage::Script))
+            return QObject::event(event);
+        states.append(static_cast<shell::RegisteredMessageEvent*>(event)->lParam());
+        return true;
+    }
+    QList<qint64> states;
+};
+
+TEST_F(PerlRunTest, MainWindowHearsWhenAScriptRuns)
+{
+    installLauncher("exec perl \"$@\"\n");
+    shell::ReceiverRegistry receivers;
+    ScriptPane pane;
+    t.context.SetMainWindow(&receivers, receivers.add(&pane));
+    CPerlRun sent(t.context, QStringLiteral("Sent"), QString(), { QStringLiteral("1;") }, false, false);
+    ASSERT_TRUE(sent.Run(0));
+    EXPECT_EQ(pane.states, (QList<qint64> { 1, 0 }));
+    CPerlRun posted(t.context, QStringLiteral("Posted"), QString(), { QStringLiteral("1;") }, false, false);
+    ASSERT_TRUE(posted.Run(1));
+    QCoreApplication::sendPostedEvents(&pane);
+    EXPECT_EQ(pane.states, (QList<qint64> { 1, 0, 1, 0 }));
+    t.context.SetMainWindow(nullptr, 0);
+    CPerlRun unheard(t.context, QStringLiteral("None"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_TRUE(unheard.Run(0));
+    EXPECT_EQ(pane.states.size(), 4);
+}
+
 TEST_F(PerlRunTest, LockedScriptIsTriedAgainUpToAHundredTimes)
 {
     tw::test::LogCapture log;
@@ -163,6 +199,13 @@ TEST_F(PerlRunTest, NoInterpreterInAnAbsolutePathEntryMeansNoRun)
     EXPECT_FALSE(run.Run(0));
     EXPECT_TRUE(run.GetOutput().isEmpty());
     EXPECT_TRUE(leftovers().isEmpty());
+
+    // Without the private folder nothing is written anywhere.
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.tempFolder.clear();
+    CPerlRun homeless(t.context, QStringLiteral("None"), QString(), { QStringLiteral("print 1;") }, false, false);
+    EXPECT_FALSE(homeless.Run(0));
+    EXPECT_FALSE(QFileInfo::exists(homeless.GetScriptFile()));
 }
 
 TEST_F(PerlRunTest, PlantedLinkIsNeverFollowed)

@@ -17,10 +17,7 @@ using test::ScriptTestContext;
 
 QStringList lines(std::initializer_list<const char*> texts)
 {
-    QStringList out;
-    for (const char* text : texts)
-        out.append(QString::fromUtf8(text));
-    return out;
+    return test::Lines(texts);
 }
 
 class PrepareScriptFilesTest : public ::testing::Test {
@@ -278,9 +275,11 @@ protected:
         files.Prepare(windows, unixLines, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
         files.AddInputFields(codes(), {}, hostile);
         files.AddStartupFields(codes(), {}, hostile);
+        files.AddOptionalFields(codes(), hostile);
         files.AddEntryFields(codes(), {}, hostile);
         files.AddSelectedEntries(codes(), hostile);
         files.AddAgentDefinition(hostile[0], hostile[1], hostile[2], hostile[3], hostile[4]);
+        files.AddAgentFilenames(hostile[6], hostile[7], hostile[8]);
         files.AddPrefixVarsBlock({ QStringLiteral("PV") }, { hostile[5] });
         files.AddClientInfoBlock(1);
     }
@@ -288,9 +287,10 @@ protected:
     QStringList expected() const
     {
         QStringList out;
-        for (int block = 0; block < 4; ++block)
+        for (int block = 0; block < 5; ++block)
             out += hostile;
         out += hostile.mid(0, 5);
+        out += hostile.mid(6, 3);
         out.append(hostile[5]);
         return out;
     }
@@ -299,13 +299,15 @@ protected:
     {
         QStringList out;
         const char* form = windows ? windowsForm : unixForm;
-        for (const char* prefix : { "INPUT_", "STARTUP_", "ENTRY_" })
+        for (const char* prefix : { "INPUT_", "STARTUP_", "CHECKED_", "ENTRY_" })
             for (const QString& code : codes())
                 out.append(QString::fromUtf8(form).arg(QString::fromUtf8(prefix) + code));
         for (const QString& code : codes())
             out.append(QString::fromUtf8(form).arg(QStringLiteral("SEL_") + code + QStringLiteral("_0")));
         for (const char* code : { "NAME", "DESC", "ADDR", "PORT", "CNTX" })
             out.append(QString::fromUtf8(form).arg(QStringLiteral("AGENT_DEF_") + QString::fromUtf8(code)));
+        for (const char* code : { "INP", "OUT", "ERR" })
+            out.append(QString::fromUtf8(form).arg(QStringLiteral("AGENT_FILENAME_") + QString::fromUtf8(code)));
         out.append(QString::fromUtf8(form).arg(QStringLiteral("PV")));
         return out;
     }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <initializer_list>
 #include <ostream>
 
 // Texts in failure messages as text.
@@ -23,6 +24,15 @@ inline void PrintTo(const QStringList& lines, std::ostream* out)
 }
 
 namespace tw::scripts::test {
+
+// Script lines from UTF-8 texts.
+inline QStringList Lines(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* text : texts)
+        out.append(QString::fromUtf8(text));
+    return out;
+}
 
 class SetClock final : public Clock {
 public:
