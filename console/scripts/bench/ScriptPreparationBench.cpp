@@ -196,26 +196,26 @@ Run concatenate(CScriptContext& context, std::size_t& sink)
     return last;
 }
 
-void BM_PrepareForAgents(benchmark::State& state)
+// Each iteration starts with a fresh context, as a console run would.
+template <Run (*build)(CScriptContext&, std::size_t&)> void runAgents(benchmark::State& state)
 {
     const FixedClock clock;
     std::size_t sink = 0;
     for (auto _ : state) {
         CScriptContext context(inputs(), clock);
-        benchmark::DoNotOptimize(prepare(context, sink));
+        benchmark::DoNotOptimize(build(context, sink));
     }
     benchmark::DoNotOptimize(sink);
 }
 
+void BM_PrepareForAgents(benchmark::State& state)
+{
+    runAgents<prepare>(state);
+}
+
 void BM_ConcatenateForAgents(benchmark::State& state)
 {
-    const FixedClock clock;
-    std::size_t sink = 0;
-    for (auto _ : state) {
-        CScriptContext context(inputs(), clock);
-        benchmark::DoNotOptimize(concatenate(context, sink));
-    }
-    benchmark::DoNotOptimize(sink);
+    runAgents<concatenate>(state);
 }
 
 BENCHMARK(BM_PrepareForAgents)->Unit(benchmark::kMillisecond);
