@@ -2,12 +2,15 @@
 
 #include "console/base/Clock.h"
 #include "console/core/VersionInfo.h"
+#include "console/core/VersionRecord.h"
 #include "console/html/ui/CExportFormat.h"
 
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/hostinfo/HostInfo.h"
 
 #include <QFile>
+
+#include <chrono>
 
 namespace tw {
 namespace {
@@ -96,6 +99,32 @@ shell::SessionStatusSources ConsoleServices::sessionStatusSources() const
     return { [] { return connections::CAuthSvrClient::LocalComputerName(); },
         [] { return QString::fromStdString(hostinfo::GetHostInfo().GetUserName()); },
         [this] { return m_sessionAccount.GetUserName(); } };
+}
+
+scripts::ScriptInputs ConsoleServices::scriptInputs()
+{
+    scripts::ScriptInputs inputs;
+    inputs.userName = [this] { return m_sessionAccount.GetUserName(); };
+    inputs.authSvrAddress = [this] { return m_sessionAccount.GetServerAddress(); };
+    inputs.authSvrPort = [this] { return m_authSvrClient.GetPort(); };
+    inputs.useAuthSvrProxy = [this] { return m_authSvrClient.GetUseAuthSvrProxy(); };
+    inputs.perlFlags = [this] { return m_prefs.GetPerlFlags(); };
+    inputs.traceScripts = [this] { return m_prefs.GetTraceScripts(); };
+    inputs.traceOutput = [this] { return m_prefs.GetTraceOutput(); };
+    inputs.buildNumber = GetBuildNumber();
+    // The client information reads the host anew for every block.
+    inputs.hostFacts = [] {
+        const hostinfo::CHostInfo host;
+        return scripts::ScriptHostFacts { QString::fromStdString(host.FirstAddress()),
+            QString::fromStdString(host.GetComputerName()), QString::fromStdString(host.GetUserName()) };
+    };
+    inputs.monotonicMs = [] {
+        return std::uint64_t(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    inputs.tempFolder = [this] { return m_programFolders.GetProgramTempFolder(); };
+    return inputs;
 }
 
 } // namespace tw

@@ -47,6 +47,7 @@
 #include "console/mappings/Mappings.h"
 #include "console/messages/ReceiverRegistry.h"
 #include "console/scripts/IncludeResolver.h"
+#include "console/scripts/ScriptContext.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/CResellerConfig.h"
@@ -178,6 +179,9 @@ public:
     // links end as cancelled).
     html::KorLinkLibraries& linkLibraries() { return m_linkLibraries; }
     html::KorLinkDialogs& linkDialogs() { return m_linkDialogs; }
+    // What script preparation (CPrepareScriptFiles) and local Perl runs
+    // (CPerlRun) read of the console, with their run counter and message index.
+    scripts::CScriptContext& scriptContext() { return m_scriptContext; }
 
 private:
     const Clock& m_clock;
@@ -227,8 +231,10 @@ private:
     definitions::IncludeFileDlgEditor m_includeFileEditor { nullptr,
         { m_sessionAccount, m_messageBoxes, m_desktopOpener, {} } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
+    scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
 
     shell::SessionStatusSources sessionStatusSources() const;
+    scripts::ScriptInputs scriptInputs();
     definitions::IntegrationClassContext integrationClassContext();
 };
 

@@ -4,6 +4,7 @@
 // TARNWELL_CONSOLE_LOG, when set, names a file that every entry of the
 // diagnostic log is appended to as well (CDiagnosticLog::MirrorTo): how a
 // script that starts the console without a display follows its log.
+// PERL5LIB and PERLLIB are removed from the environment at the start.
 
 #include "console/app/ConsoleServices.h"
 #include "console/app/WidgetMessageBoxes.h"
@@ -11,8 +12,14 @@
 #include "console/base/Clock.h"
 #include "console/shell/ui/SecClientApp.h"
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
+    // Local Perl runs must use the product's module folder alone: the
+    // variables go before any thread starts, for every child of the console.
+    ::unsetenv("PERL5LIB");
+    ::unsetenv("PERLLIB");
     tw::shell::CSecClientApp application(argc, argv);
     tw::WidgetMessageBoxes messageBoxes;
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);

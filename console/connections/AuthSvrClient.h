@@ -194,6 +194,9 @@ public:
     std::uint32_t GetDomainId() const { return m_domainId; }
     std::uint32_t GetStatusSessionId() const { return m_statusSessionId; }
     bool IsServerProxy() const { return m_serverProxy; }
+    // Bit 0 of the configuration flags the server reported at logon (the
+    // scripts' authorization-server proxy): IsServerProxy.
+    bool GetUseAuthSvrProxy() const { return IsServerProxy(); }
     bool AreLocksSupported() const { return m_locksSupported; }
     bool IsReconnecting() const { return m_reconnecting; }
     net::Socket GetSocket() const { return m_socket.get(); }

@@ -200,9 +200,7 @@ bool CCusDspDef::ExpandIncludes(const scripts::CIncludeResolver& resolver)
     const QString category = QString::fromLatin1(kCategory);
     bool resolved = resolver.Expand(category, m_d.title, m_d.startupHelp);
     resolved = resolver.Expand(category, m_d.title, m_d.description) && resolved;
-    static constexpr DisplayScript kOrder[] = { PreScript, PostScript, MainNT, MainUNIX, MainVMS, MainAS400, MainMVS,
-        MainTandem, CommonNT, CommonUNIX, CommonVMS, CommonAS400, CommonMVS, CommonTandem, StartupScript };
-    for (DisplayScript kind : kOrder)
+    for (DisplayScript kind : kDisplayScriptOrder)
         resolved = resolver.Expand(category, m_d.title, m_d.scripts[kind]) && resolved;
     for (CMenuDefn& menu : m_d.menus)
         resolved = menu.ExpandIncludes(resolver, category) && resolved;

@@ -36,6 +36,10 @@ class CBlockStringArray;
 }
 namespace tw::scripts {
 class CIncludeResolver;
+class CReferenceCollector;
+}
+namespace tw::definitions {
+class CIncludeFiles;
 }
 
 namespace tw::html {
@@ -250,6 +254,46 @@ public:
     // options (CMenuDefn::ExpandIncludes). True when all resolved; every
     // script is processed after a failure too.
     bool ExpandIncludes(const scripts::CIncludeResolver& resolver);
+
+    // --- preparation before a run (CusDspPrepare.cpp) -----------------------
+    // The code that starts, prints or exports a display calls, on a copy,
+    // LoadFull, PrependCommonCode, ExpandCustomCode and ExpandIncludes.
+    //
+    // Marker tests, case-sensitive. On the pre-processing script:
+    // "{{NO_AGENT_SCRIPTS", "{{ONE_SHOT=YES", "{{CONNECTED_AGENT_LIST=YES",
+    // "{{LAYOUT=EXPLORER", "{{EXPLORER_MENU=NO" anywhere in a line.
+    bool HasNoAgentScripts() const;
+    bool IsOneShot() const;
+    bool UsesConnectedAgentList() const;
+    bool HasExplorerLayout() const;
+    bool HasNoExplorerMenu() const;
+    // A start-up line (an empty one too) that does not begin with "#".
+    bool HasStartupScriptCode() const;
+    // A non-empty pre- or post-processing line that does not begin with "#".
+    bool HasPreScriptCode() const;
+    bool HasPostScriptCode() const;
+    // When a line of `in` holds "{{REPLACE_VALUES=YES": `out` becomes `in`
+    // without the first such line, true. Otherwise `out` stays, false.
+    static bool TakeReplaceValuesLine(const QStringList& in, QStringList& out);
+    // The platform's common code holds a non-empty line that does not begin
+    // with its comment prefix ("#"; VMS "$!"; AS/400 and MVS the whole text
+    // "/*,**,*/"), or begins with "#include ".
+    bool CommonCodeHasCode(Platform platform) const;
+    // Inserts `common` at the top of `target` (below a "#!" first line);
+    // nothing when a target line holds "{{COMMON_CODE=NO".
+    static void PrependLines(const QStringList& common, QStringList& target);
+    // Puts each platform's common code in front of the scripts of that
+    // platform, the display's and its options'.
+    void PrependCommonCode();
+    // Replaces the custom code macro blocks of the scripts by the blocks of
+    // the custom code include file (its "#custom_include " lines resolved
+    // first); a missing file is logged and the blocks come out empty. True.
+    bool ExpandCustomCode(const scripts::CIncludeResolver& resolver);
+    // Every script, in the order of ExpandIncludes, then the options', into
+    // the collector; the custom code file as an include, and its lines when
+    // `includeFiles` (may be null) holds it.
+    void CollectReferences(
+        scripts::CReferenceCollector& collector, const definitions::CIncludeFiles* includeFiles) const;
 
 private:
     // Everything but the entry's text, so that copies take it whole.

@@ -105,11 +105,8 @@ void CMenuDefn::ApplyLabelTexts(QStringList& codes, QStringList& texts)
 
 bool CMenuDefn::ExpandIncludes(const scripts::CIncludeResolver& resolver, const QString& category)
 {
-    static constexpr MenuScript kOrder[] = { MenuHelp, MenuFields, MenuNT, MenuPost, MenuPre, MenuUNIX, MenuVMS,
-        MenuAS400, MenuMVS, MenuTandem, MenuInitNT, MenuInitPost, MenuInitPre, MenuInitUNIX, MenuInitVMS, MenuInitAS400,
-        MenuInitMVS, MenuInitTandem };
     bool resolved = true;
-    for (MenuScript kind : kOrder)
+    for (MenuScript kind : kMenuScriptOrder)
         resolved = resolver.Expand(category, m_strTitle, m_scripts[kind]) && resolved;
     for (scripts::CInputField& field : m_arrFields)
         resolved = resolver.Expand(category, field.GetTitle(), field.GetScript()) && resolved;

@@ -22,6 +22,7 @@
 
 namespace tw::scripts {
 class CIncludeResolver;
+class CReferenceCollector;
 }
 
 namespace tw::customdisplay {
@@ -170,6 +171,23 @@ public:
     // processed after a failure too.
     bool ExpandIncludes(const scripts::CIncludeResolver& resolver, const QString& category);
 
+    // --- preparation (MenuDefnPrepare.cpp) ----------------------------------
+    // Sets the has-code flags, gives every field coded "**" the first free
+    // two-letter code (AA, AB, ...) and lists the codes of the editable list
+    // fields.
+    void AnalyseScripts();
+    // Whether the script of that kind holds code (after AnalyseScripts; only
+    // the fields, post, pre and initialization scripts are analysed).
+    bool HasCode(MenuScript kind) const { return m_hasCode[std::size_t(kind)]; }
+    bool HasInitScripts() const { return m_bHasInitScripts; }
+    const QStringList& GetEditableListCodes() const { return m_arrEditableListCodes; }
+    // Applies the controls script to the fields: "REMOVE_ALL",
+    // "REMOVE_PAGE <page>", "REMOVE_CONTROL <code>" and the field blocks
+    // "FIELD_AFTER++", "FIELD_BEFORE++", "FIELD_REPLACE++" ... "FIELD--".
+    void ApplyControls();
+    // The help text, the eighteen scripts and the fields' script lines.
+    void CollectReferences(scripts::CReferenceCollector& collector) const;
+
 private:
     std::uint32_t m_nPopup = 0;
     std::uint32_t m_nPosition = 0;
@@ -187,6 +205,9 @@ private:
     std::array<QStringList, MenuScriptCount> m_scripts;
     std::array<QString, PlatformCount> m_seals;
     std::array<QString, PlatformCount> m_initSeals;
+    std::array<bool, MenuScriptCount> m_hasCode {};
+    bool m_bHasInitScripts = false;
+    QStringList m_arrEditableListCodes;
 };
 
 } // namespace tw::customdisplay

@@ -58,6 +58,15 @@ enum MenuScript {
     MenuScriptCount
 };
 
+// The order in which a display's scripts are prepared and scanned (include
+// expansion, references), and the same for a menu option's help text and
+// eighteen scripts.
+inline constexpr DisplayScript kDisplayScriptOrder[] = { PreScript, PostScript, MainNT, MainUNIX, MainVMS, MainAS400,
+    MainMVS, MainTandem, CommonNT, CommonUNIX, CommonVMS, CommonAS400, CommonMVS, CommonTandem, StartupScript };
+inline constexpr MenuScript kMenuScriptOrder[]
+    = { MenuHelp, MenuFields, MenuNT, MenuPost, MenuPre, MenuUNIX, MenuVMS, MenuAS400, MenuMVS, MenuTandem, MenuInitNT,
+          MenuInitPost, MenuInitPre, MenuInitUNIX, MenuInitVMS, MenuInitAS400, MenuInitMVS, MenuInitTandem };
+
 std::array<QStringList, DisplayScriptCount> DisplayTemplates();
 // Every element but MenuInitPre (empty) holds its template.
 std::array<QStringList, MenuScriptCount> MenuTemplates();

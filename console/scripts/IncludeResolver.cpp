@@ -77,8 +77,7 @@ QString CIncludeResolver::SourceText() const
     return m_libraries && m_source < m_libraries->GetCount() ? m_libraries->Describe(m_source) : QString();
 }
 
-bool CIncludeResolver::Find(
-    const QString& name, const QString& category, const QString& title, QStringList& lines) const
+bool CIncludeResolver::Lookup(const QString& name, QStringList& lines) const
 {
     if (findIn(SourceFiles(), name, lines) || findIn(&m_ownFiles, name, lines))
         return true;
@@ -86,6 +85,14 @@ bool CIncludeResolver::Find(
         if (findIn(m_libraries->GetIncludeFiles(i), name, lines))
             return true;
     lines.clear();
+    return false;
+}
+
+bool CIncludeResolver::Find(
+    const QString& name, const QString& category, const QString& title, QStringList& lines) const
+{
+    if (Lookup(name, lines))
+        return true;
     LogError(QStringLiteral("Unable to find include file"),
         QStringList { QStringLiteral("Looking in .......: ") + SourceText(),
             QStringLiteral("Also looked in ...: All users + libraries"), QStringLiteral("For file .........: ") + name,

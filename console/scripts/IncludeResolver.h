@@ -40,6 +40,8 @@ public:
     // The include file's lines; false (lines emptied, error entry written)
     // when no store holds the name.
     bool Find(const QString& name, const QString& category, const QString& title, QStringList& lines) const;
+    // Find without the error entry: false (lines emptied) when no store holds the name.
+    bool Lookup(const QString& name, QStringList& lines) const;
 
 private:
     const definitions::CIncludeFiles* SourceFiles() const;

@@ -124,6 +124,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_messages.On(RegisteredMessage::Compress, &CMainFrame::OnCompress);
     m_messages.On(RegisteredMessage::Secure, &CMainFrame::OnSecure);
     m_messages.On(RegisteredMessage::Error, &CMainFrame::OnError);
+    m_messages.On(RegisteredMessage::Script, &CMainFrame::OnScript);
     m_messages.On(RegisteredMessage::Logfile, &CMainFrame::OnLogfile);
     m_messages.On(RegisteredMessage::NewTheme, &CMainFrame::OnNewTheme);
     m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
@@ -464,6 +465,11 @@ qint64 CMainFrame::OnSecure(qint64 wParam, qint64 lParam)
 qint64 CMainFrame::OnError(qint64 wParam, qint64 lParam)
 {
     return m_wndStatusBar->OnError(wParam, lParam);
+}
+
+qint64 CMainFrame::OnScript(qint64 wParam, qint64 lParam)
+{
+    return m_wndStatusBar->OnScript(wParam, lParam);
 }
 
 qint64 CMainFrame::OnLogfile(qint64 wParam, qint64 lParam)

@@ -317,6 +317,8 @@ private:
     // The log view's messages, passed on to the status bar's panes.
     qint64 OnError(qint64 wParam, qint64 lParam);
     qint64 OnLogfile(qint64 wParam, qint64 lParam);
+    // A local Perl run starts (lParam 1) or ends (0): the "Script" pane.
+    qint64 OnScript(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;

@@ -89,6 +89,7 @@ void CSecClientApp::ExitInstance()
     if (m_services != nullptr) {
         m_services->authSvrClient().SetReconnectHandler(nullptr);
         m_services->prefsStorage().SetMainWindow(nullptr);
+        m_services->scriptContext().SetMainWindow(nullptr, 0);
         // The log window goes with the main window: what is written after
         // it goes to the start-up log again instead of nowhere.
         m_services->diagnosticLog().SetLogWindowReady(false);
@@ -296,6 +297,8 @@ void CSecClientApp::ShowMainFrame()
     ConsoleServices& services = *m_services;
     auto* window = static_cast<CMainFrame*>(m_mainWindow.get());
     services.prefsStorage().SetMainWindow(window);
+    // Local Perl runs light the status bar's "Script" pane through the frame.
+    services.scriptContext().SetMainWindow(&services.receivers(), services.receivers().add(window));
     m_reconnect = connections::MakeAuthSvrReconnectHandler(window, m_commandLine.IsUnattended());
     services.authSvrClient().SetReconnectHandler(m_reconnect.get());
     ListenForRaise([window = QPointer<QMainWindow>(window)] {

@@ -1,0 +1,295 @@
+#include "console/scripts/PerlRun.h"
+
+#include "console/scripts/ScriptContext.h"
+
+#include "console/core/LogFunctions.h"
+#include "console/core/TextFile.h"
+#include "platform/posix/SpawnSettings.h"
+#include "platform/posix/UniqueFd.h"
+#include "platform/posix/WriteAll.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tw::scripts {
+namespace PerlRun {
+
+bool onApplicationThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A pause that keeps the application's event loop running (without user
+// input) on its thread, and simply sleeps elsewhere.
+void pause(int ms)
+{
+    if (!onApplicationThread()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The user part of the file prefix: blanks become "-", and only letters,
+// digits, "-", "_" and "." stay, so the name can never leave the folder.
+QString fileUserName(const QString& userName)
+{
+    QString part;
+    for (QChar c : userName) {
+        if (c == QLatin1Char(' '))
+            c = QLatin1Char('-');
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.'))
+            part += c;
+    }
+    return part;
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Makes the file anew (never through a link, never over one that is
+// there), mode 0600; -1 with errno when it cannot.
+UniqueFd createNew(const QString& path)
+{
+    return UniqueFd(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+bool writeNew(const QString& path, const QStringList& lines)
+{
+    const UniqueFd file = createNew(path);
+    int error = errno;
+    if (file.isValid()) {
+        const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
+        if (writeAll(file.get(), bytes.constData(), std::size_t(bytes.size())))
+            return true;
+        error = errno;
+    }
+    LogError(QStringLiteral("Error creating %1").arg(path), systemText(error));
+    return false;
+}
+
+std::vector<std::string> childEnvironment()
+{
+    std::vector<std::string> variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text(*entry);
+        if (text.rfind("PERL5LIB=", 0) == 0 || text.rfind("PERLLIB=", 0) == 0)
+            continue;
+        variables.push_back(text);
+    }
+    return variables;
+}
+
+} // namespace PerlRun
+
+using namespace PerlRun;
+
+CPerlRun::CPerlRun(CScriptContext& context, const QString& title, const QString& suffix, const QStringList& script,
+    bool showScript, bool showOutput)
+    : m_context(context)
+{
+    Init(title, suffix, script, {}, showScript, showOutput);
+}
+
+CPerlRun::CPerlRun(CScriptContext& context, const QString& title, const QString& suffix, const QStringList& script,
+    const QStringList& data, bool showScript, bool showOutput)
+    : m_context(context)
+{
+    Init(title, suffix, script, data, showScript, showOutput);
+}
+
+void CPerlRun::Init(const QString& title, const QString& suffix, const QStringList& script, const QStringList& data,
+    bool showScript, bool showOutput)
+{
+    m_title = title;
+    m_suffix = suffix;
+    m_scriptLines = script;
+    m_dataLines = data;
+    m_showScript = showScript;
+    m_showOutput = showOutput;
+    m_tempFolder = m_context.GetTempFolder();
+}
+
+QString CPerlRun::FindInterpreter(const QString& path)
+{
+    for (const QString& folder : path.split(QLatin1Char(':'))) {
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        const QFileInfo candidate(QDir(folder).filePath(QLatin1String(kInterpreter)));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.absoluteFilePath();
+    }
+    return {};
+}
+
+bool CPerlRun::Run(unsigned mode)
+{
+    m_context.NotifyScriptRunning(true, mode == 1);
+    PrepareFiles(mode);
+    DeleteFiles();
+    const bool ran = Execute();
+    DeleteFiles();
+    m_context.NotifyScriptRunning(false, mode == 1);
+    return ran;
+}
+
+void CPerlRun::PrepareFiles(unsigned mode)
+{
+    m_tempFolder = m_context.GetTempFolder();
+    const unsigned run = m_context.TakeRunNumber();
+    const QString prefix
+        = QStringLiteral("KOR-%1-%2-%3-%4-")
+              .arg(mode)
+              .arg(run)
+              .arg(QString::number(qulonglong(::getpid()), 16).toUpper().rightJustified(8, QLatin1Char('0')))
+              .arg(fileUserName(m_context.GetUserName()));
+    const QDir folder(m_tempFolder);
+    m_dataFile = folder.filePath(prefix + QStringLiteral("PERL-Data.txt"));
+    m_errorsFile = folder.filePath(prefix + QStringLiteral("PERL-Errors.txt"));
+    m_outputFile = folder.filePath(prefix + QStringLiteral("PERL-Output.txt"));
+    m_scriptFile = folder.filePath(prefix + QStringLiteral("PERL-Script.pl"));
+}
+
+void CPerlRun::DeleteFiles() const
+{
+    // Without the private folder the names are not paths of this run's files.
+    if (m_tempFolder.isEmpty())
+        return;
+    for (const QString* path : { &m_dataFile, &m_errorsFile, &m_outputFile, &m_scriptFile })
+        if (!path->isEmpty())
+            ::unlink(QFile::encodeName(*path).constData());
+}
+
+bool CPerlRun::Execute()
+{
+    const QString flagText = m_context.GetPerlFlags().trimmed();
+    const QStringList flags = flagText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    bool ran = false;
+    if (m_tempFolder.isEmpty()) {
+        LogError(QStringLiteral("Create Output File (Run PERL)"),
+            QStringList { m_outputFile, QStringLiteral("No private temporary folder") });
+    } else if (writeNew(m_scriptFile, m_scriptLines) && (m_dataLines.isEmpty() || writeNew(m_dataFile, m_dataLines))) {
+        const QString interpreter = FindInterpreter(qEnvironmentVariable("PATH"));
+        const QString locked = QStringLiteral("Can't open perl script \"%1\": Permission denied").arg(m_scriptFile);
+        int attempts = 0;
+        for (;;) {
+            ran = attempt(interpreter, flags);
+            if (!ran || m_errorLines.size() != 1 || m_errorLines.first() != locked)
+                break;
+            if (++attempts == kAttempts) {
+                ran = false;
+                break;
+            }
+            pause(kRetryMs);
+        }
+        if (attempts > 1) {
+            const QString title
+                = QStringLiteral("%1 PERL script %2 -")
+                      .arg(attempts == kAttempts ? QStringLiteral("Failed to run") : QStringLiteral("Ran"),
+                          m_scriptFile);
+            const QString line = QStringLiteral("File locked for at least %1 ms").arg(attempts * kRetryMs);
+            if (attempts == kAttempts)
+                LogError(title, line);
+            else
+                LogLine(title, line, 0, 3);
+        }
+    }
+
+    if (!m_suffix.isEmpty())
+        m_title = QStringLiteral("%1 (%2)").arg(m_title, m_suffix);
+    if (m_showScript)
+        LogScriptSent(m_title, QStringLiteral("PERL Script"), m_secrets.Apply(m_scriptLines));
+    if (m_showOutput) {
+        LogScriptReceived(m_title, QStringLiteral("PERL Errors"), m_secrets.Apply(m_errorLines));
+        LogScriptReceived(m_title, QStringLiteral("PERL Output"), m_secrets.Apply(m_outputLines));
+    }
+    return ran;
+}
+
+bool CPerlRun::attempt(const QString& interpreter, const QStringList& flags)
+{
+    for (const QString* path : { &m_outputFile, &m_errorsFile })
+        ::unlink(QFile::encodeName(*path).constData());
+    const UniqueFd output = createNew(m_outputFile);
+    if (!output.isValid()) {
+        LogError(QStringLiteral("Create Output File (Run PERL)"), QStringList { m_outputFile, systemText(errno) });
+        return false;
+    }
+    const UniqueFd errors = createNew(m_errorsFile);
+    if (!errors.isValid()) {
+        LogError(QStringLiteral("Create Output File (Run PERL)"), QStringList { m_errorsFile, systemText(errno) });
+        return false;
+    }
+
+    std::vector<std::string> arguments { QFile::encodeName(interpreter).toStdString() };
+    for (const QString& flag : flags)
+        arguments.push_back(flag.toStdString());
+    arguments.push_back(QFile::encodeName(m_scriptFile).toStdString());
+    const std::vector<std::string> environment = childEnvironment();
+
+    int error = ENOENT;
+    pid_t pid = -1;
+    if (!interpreter.isEmpty()) {
+        const SpawnSettings settings(QFile::encodeName(m_tempFolder).toStdString(), output.get(), errors.get());
+        std::vector<char*> argv = SpawnPointers(arguments);
+        std::vector<char*> envp = SpawnPointers(environment);
+        error = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data());
+    }
+    if (error != 0) {
+        QStringList command { QLatin1String(kInterpreter) };
+        command += flags;
+        command.append(m_scriptFile);
+        LogError(QStringLiteral("Create Process (Run PERL)"),
+            QStringList { command.join(QLatin1Char(' ')), systemText(error) });
+        m_errorLines.clear();
+        m_outputLines.clear();
+        return false;
+    }
+    WaitForHandle(pid);
+
+    CTextFile(m_errorsFile).Read(m_errorLines, false, false);
+    CTextFile(m_outputFile).Read(m_outputLines, false, true);
+    return true;
+}
+
+void CPerlRun::WaitForHandle(int pid) const
+{
+    if (onApplicationThread()) {
+        // A pidfd turns readable when the child ends; the loop keeps painting,
+        // timers and replies going and holds keyboard and mouse input back.
+        const UniqueFd processFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+        if (processFd.isValid()) {
+            QEventLoop loop;
+            QSocketNotifier ended(processFd.get(), QSocketNotifier::Read);
+            QObject::connect(&ended, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+}
+
+} // namespace tw::scripts

@@ -1,0 +1,233 @@
+#include "console/scripts/PerlRun.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/scripts/tests/ScriptTestContext.h"
+
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/ReceiverRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
+#include "testing/EnvironmentOverride.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace tw::scripts {
+namespace {
+
+using test::ScriptTestContext;
+
+class PerlRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        ASSERT_TRUE(bin.isValid());
+        QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        t.inputs.tempFolder = temp.path();
+        environment.set(
+            "PATH", (QStringLiteral("relative/bin:") + bin.path() + QStringLiteral(":/usr/bin:/bin")).toStdString());
+        environment.set("PERL5LIB", "/planted/lib");
+        environment.set("PERLLIB", "/planted/lib");
+    }
+
+    void installLauncher(const QByteArray& body)
+    {
+        QFile launcher(bin.filePath(QStringLiteral("QuenraPerl")));
+        ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+        launcher.write("#!/bin/sh\n" + body);
+        launcher.close();
+        launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A launcher that reports the script as locked for the first `locked` runs.
+    void installLockedLauncher(int locked)
+    {
+        QFile limit(bin.filePath(QStringLiteral("limit")));
+        ASSERT_TRUE(limit.open(QIODevice::WriteOnly));
+        limit.write(QByteArray::number(locked));
+        limit.close();
+        installLauncher("dir=$(dirname \"$0\")\n"
+                        "n=$(cat \"$dir/count\" 2>/dev/null || echo 0)\n"
+                        "n=$((n+1))\n"
+                        "echo $n > \"$dir/count\"\n"
+                        "for last; do :; done\n"
+                        "if [ $n -le $(cat \"$dir/limit\") ]; then\n"
+                        "  echo \"Can't open perl script \\\"$last\\\": Permission denied\" >&2\n"
+                        "  exit 2\n"
+                        "fi\n"
+                        "echo done\n");
+    }
+
+    int runs() const
+    {
+        QFile count(bin.filePath(QStringLiteral("count")));
+        return count.open(QIODevice::ReadOnly) ? count.readAll().trimmed().toInt() : 0;
+    }
+
+    QStringList leftovers() const
+    {
+        return QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    }
+
+    QTemporaryDir temp;
+    QTemporaryDir bin;
+    testsupport::EnvironmentOverride environment;
+    ScriptTestContext t;
+};
+
+TEST_F(PerlRunTest, RealPerlGivesOutputAndErrorsAndLeavesNoFile)
+{
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.perlFlags = QStringLiteral("  -w   -l ");
+    const QStringList script { QStringLiteral("print 'out ' . (-t STDIN ? 'terminal' : 'no terminal');"),
+        QStringLiteral("print exists $ENV{PERL5LIB} || exists $ENV{PERLLIB} ? 'perl lib' : 'no perl lib';"),
+        QStringLiteral("open(my $data, '<', $ARGV[0]) if @ARGV;"), QStringLiteral("print STDERR 'trouble';"),
+        QStringLiteral("print 'Zürich';") };
+    CPerlRun run(t.context, QStringLiteral("Test"), QStringLiteral("x"), script, true, true);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(),
+        (QStringList { QStringLiteral("out no terminal"), QStringLiteral("no perl lib"), QStringLiteral("Zürich") }));
+    EXPECT_EQ(run.GetErrors(), QStringList { QStringLiteral("trouble") });
+    EXPECT_EQ(run.GetTitle(), QStringLiteral("Test (x)"));
+    EXPECT_TRUE(run.GetScriptFile().endsWith(
+        QStringLiteral("KOR-0-1-%1-J.-Smith-Adm-PERL-Script.pl")
+            .arg(QString::number(::getpid(), 16).toUpper().rightJustified(8, QLatin1Char('0')))));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(PerlRunTest, DataLinesReachTheScriptBesideIt)
+{
+    installLauncher("exec perl \"$@\"\n");
+    const QStringList script { QStringLiteral("my $name = $0; $name =~ s/Script\\.pl$/Data.txt/;"),
+        QStringLiteral("open(my $in, '<', $name) or die; print while <$in>;") };
+    CPerlRun run(t.context, QStringLiteral("Data"), QString(), script,
+        QStringList { QStringLiteral("one"), QStringLiteral("two") }, false, false);
+    ASSERT_TRUE(run.Run(1));
+    EXPECT_EQ(run.GetOutput(), (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+    EXPECT_TRUE(run.GetScriptFile().contains(QStringLiteral("/KOR-1-1-")));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PerlRunTest, TracesShowPasswordsMasked)
+{
+    installLauncher("exec perl \"$@\"\n");
+    tw::test::LogCapture log;
+    SecretMask secrets;
+    secrets.Add(QStringLiteral("s3cr\"t$"));
+    const QStringList script { QStringLiteral("my $password = \"s3cr\\\"t\\$\";"),
+        QStringLiteral("print \"$password\\n\"; print STDERR \"bad $password\\n\";") };
+    CPerlRun run(t.context, QStringLiteral("Secret"), QString(), script, true, true);
+    run.SetSecretMask(secrets);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("s3cr\"t$") });
+    int traces = 0;
+    for (const auto& entry : log.Entries()) {
+        if (!entry->GetTitle().startsWith(QStringLiteral("\"Secret\" - PERL")))
+            continue;
+        ++traces;
+        EXPECT_TRUE(entry->GetLines().filter(QStringLiteral("s3cr")).isEmpty()) << entry->GetTitle().toStdString();
+        EXPECT_FALSE(entry->GetLines().filter(QStringLiteral("********")).isEmpty()) << entry->GetTitle().toStdString();
+    }
+    EXPECT_EQ(traces, 3);
+}
+
+// Records the "RegisteredMessage::Script" values it receives.
+class ScriptPane final : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != shell::MessageRegistry::type(shell::RegisteredMessage::Script))
+            return QObject::event(event);
+        states.append(static_cast<shell::RegisteredMessageEvent*>(event)->lParam());
+        return true;
+    }
+    QList<qint64> states;
+};
+
+TEST_F(PerlRunTest, MainWindowHearsWhenAScriptRuns)
+{
+    installLauncher("exec perl \"$@\"\n");
+    shell::ReceiverRegistry receivers;
+    ScriptPane pane;
+    t.context.SetMainWindow(&receivers, receivers.add(&pane));
+    CPerlRun sent(t.context, QStringLiteral("Sent"), QString(), { QStringLiteral("1;") }, false, false);
+    ASSERT_TRUE(sent.Run(0));
+    EXPECT_EQ(pane.states, (QList<qint64> { 1, 0 }));
+    CPerlRun posted(t.context, QStringLiteral("Posted"), QString(), { QStringLiteral("1;") }, false, false);
+    ASSERT_TRUE(posted.Run(1));
+    QCoreApplication::sendPostedEvents(&pane);
+    EXPECT_EQ(pane.states, (QList<qint64> { 1, 0, 1, 0 }));
+    t.context.SetMainWindow(nullptr, 0);
+    CPerlRun unheard(t.context, QStringLiteral("None"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_TRUE(unheard.Run(0));
+    EXPECT_EQ(pane.states.size(), 4);
+}
+
+TEST_F(PerlRunTest, LockedScriptIsTriedAgainUpToAHundredTimes)
+{
+    tw::test::LogCapture log;
+    installLockedLauncher(2);
+    CPerlRun twice(t.context, QStringLiteral("Locked"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_TRUE(twice.Run(0));
+    EXPECT_EQ(twice.GetOutput(), QStringList { QStringLiteral("done") });
+    EXPECT_EQ(runs(), 3);
+    const auto ran = log.WithTitle(QStringLiteral("Ran PERL script %1 -").arg(twice.GetScriptFile()));
+    ASSERT_EQ(ran.size(), 1U);
+    EXPECT_EQ(ran[0]->GetLines(), QStringList { QStringLiteral("File locked for at least 200 ms") });
+
+    QFile::remove(bin.filePath(QStringLiteral("count")));
+    installLockedLauncher(1000);
+    CPerlRun never(t.context, QStringLiteral("Locked"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_FALSE(never.Run(1));
+    EXPECT_EQ(runs(), CPerlRun::kAttempts);
+    EXPECT_EQ(never.GetErrors().size(), 1);
+    const auto failed = log.WithTitle(QStringLiteral("Failed to run PERL script %1 -").arg(never.GetScriptFile()));
+    ASSERT_EQ(failed.size(), 1U);
+    EXPECT_EQ(failed[0]->GetLines(), QStringList { QStringLiteral("File locked for at least 10000 ms") });
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PerlRunTest, NoInterpreterInAnAbsolutePathEntryMeansNoRun)
+{
+    EXPECT_TRUE(CPerlRun::FindInterpreter(QStringLiteral("relative/bin:") + temp.path()).isEmpty());
+    CPerlRun run(t.context, QStringLiteral("None"), QString(), { QStringLiteral("1;") }, false, false);
+    EXPECT_FALSE(run.Run(0));
+    EXPECT_TRUE(run.GetOutput().isEmpty());
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    // Without the private folder nothing is written anywhere.
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.tempFolder.clear();
+    CPerlRun homeless(t.context, QStringLiteral("None"), QString(), { QStringLiteral("print 1;") }, false, false);
+    EXPECT_FALSE(homeless.Run(0));
+    EXPECT_FALSE(QFileInfo::exists(homeless.GetScriptFile()));
+}
+
+TEST_F(PerlRunTest, PlantedLinkIsNeverFollowed)
+{
+    installLauncher("exec perl \"$@\"\n");
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    const QString prefix = QStringLiteral("KOR-0-1-%1-J.-Smith-Adm-")
+                               .arg(QString::number(::getpid(), 16).toUpper().rightJustified(8, QLatin1Char('0')));
+    for (const char* name : { "PERL-Script.pl", "PERL-Output.txt", "PERL-Errors.txt" })
+        ASSERT_TRUE(QFile::link(victim, QDir(temp.path()).filePath(prefix + QLatin1String(name))));
+    CPerlRun run(t.context, QStringLiteral("Link"), QString(), { QStringLiteral("print 'fine';") }, false, false);
+    EXPECT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("fine") });
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+} // namespace
+} // namespace tw::scripts
