@@ -4,6 +4,7 @@
 #include "agent/AgentKeys.h"
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
+#include "testing/UnitVerifier.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,9 @@ TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
     EXPECT_NE(unit.find("ExecStart=\"" + AgentProcess::Binary() + "\" \"-cfg=" + agent.ConfigFile() + "\""),
         std::string::npos)
         << unit;
+    const tw::testsupport::UnitVerdict verdict
+        = tw::testsupport::verifyUnit(agent.Folder().file("units/kor-agent-for-windows.service"));
+    EXPECT_TRUE(verdict.passed || verdict.toolMissing) << unit << verdict.messages;
     ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
     EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
 }

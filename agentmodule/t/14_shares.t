@@ -58,7 +58,11 @@ like($error, qr/\(53\)$/, 'cannot be reached');
 for my $case ([ '../up', "$folder/data", '', '', qr/^NetShareAdd\(\): .*\(123\)$/ ],
     [ "line\nbreak", "$folder/data", '', '', qr/\(123\)$/ ],
     [ 'bad', "$folder/data", "two\npath=/etc", '', qr/\(87\) - Error in parameter 3$/ ],
-    [ 'printer', "$folder/data", '', 'Print', qr/\(50\)$/ ]) {
+    [ 'printer', "$folder/data", '', 'Print', qr/\(50\)$/ ],
+    [ 'IPC$', "$folder/data", '', '', qr/\(2118\)$/ ],
+    [ 'homes', "$folder/data", '', '', qr/\(2118\)$/ ],
+    [ 'a;b', "$folder/data", '', '', qr/\(123\)$/ ],
+    [ 'who', "$folder/data", 'for %U', '', qr/\(87\) - Error in parameter 3$/ ]) {
     is(Quenra::AddShare($case->[0], '', $case->[1], $case->[2], $case->[3], 0, 'read', $error), 0, "refused $case->[0]");
     like($error, $case->[4], "error of $case->[0]");
 }

@@ -113,6 +113,12 @@ ok(!Quenra::CreateService('broken', "x\nExecStartPre=/bin/evil", 'demand', '/usr
     'a line break in the display name');
 like($error, qr/\(123\)$/, 'refused before a unit is written');
 ok(!-e "$folder/units/broken.service", 'no unit');
+ok(!Quenra::CreateService('relative', 'x', 'demand', 'sleep 1000', '', $error), 'a relative program');
+like($error, qr/^CreateService\(\): .*\(87\) - the program must be given by its absolute path: sleep$/, 'is named');
+mkdir("$folder/my tools");
+ok(Quenra::CreateService('quoted', 'x', 'demand', qq{"$folder/my tools/svc" -d}, '', $error), 'a quoted program');
+open(my $unit, '<', "$folder/units/quoted.service") or die "unit: $!";
+ok((grep { $_ eq qq{ExecStart="$folder/my tools/svc" "-d"\n} } <$unit>), 'the program path is one word');
 ok(!Quenra::CreateService('other', 'x', 'demand', '/usr/bin/sleep', 'cron', $error), 'with a dependency');
 like($error, qr/\(50\)$/, 'not supported');
 ok(Quenra::SetServiceStatus('', '', 'mysvc', 'delete'), 'deleted');

@@ -24,6 +24,8 @@ my $after = tomorrow();
 is($error, 'Created job id 3', 'runs once');
 ok(!Quenra::AddJob('', "two\nlines", '0', '1', '0', '1', '1', $error), 'a command of two lines');
 like($error, qr/^NetScheduleJobAdd\(\): .*\(87\)$/, 'is refused');
+ok(!Quenra::AddJob('', '  ', '0', '1', '0', '1', '1', $error), 'a blank command');
+like($error, qr/^NetScheduleJobAdd\(\): .*\(87\)$/, 'is refused too');
 ok(!Quenra::AddJob('elsewhere', 'x', '0', '1', '0', '1', '1', $error), 'another server');
 like($error, qr/\(53\)$/, 'is not reachable');
 

@@ -2,6 +2,7 @@
 // service unit, and stop on SIGTERM.
 
 #include "authserver/tests/ServerFixture.h"
+#include "testing/UnitVerifier.h"
 
 #include <fstream>
 
@@ -176,6 +177,8 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     EXPECT_FALSE(contains(text, "s3cr3t-word"));
     EXPECT_TRUE(contains(server.Output(), "Service Created\n===============\n"));
     EXPECT_TRUE(contains(server.Output(), "Start mode .....: Automatic"));
+    const tw::testsupport::UnitVerdict verdict = tw::testsupport::verifyUnit(unit);
+    EXPECT_TRUE(verdict.passed || verdict.toolMissing) << text << verdict.messages;
 
     EXPECT_EQ(server.Run({ "-remove" }), 0);
     EXPECT_FALSE(std::filesystem::exists(unit));

@@ -360,10 +360,10 @@ void CHtmlWriter::AddCoverPage(const QString& coverFile, QStringList& out) const
 void CHtmlWriter::InsertBranded(QStringList& out, qsizetype& index, const QStringList& templateLines) const
 {
     for (QString line : templateLines) {
-        line.replace(u"{{PRODUCT}}"_s, m_context.product)
-            .replace(u"{{RESELLER}}"_s, m_context.reseller)
-            .replace(u"{{EMAIL}}"_s, m_context.email)
-            .replace(u"{{URL}}"_s, m_context.url);
+        line.replace(u"{{PRODUCT}}"_s, m_context.product.toHtmlEscaped())
+            .replace(u"{{RESELLER}}"_s, m_context.reseller.toHtmlEscaped())
+            .replace(u"{{EMAIL}}"_s, m_context.email.toHtmlEscaped())
+            .replace(u"{{URL}}"_s, m_context.url.toHtmlEscaped());
         if (index < out.size())
             out[index] = line;
         else

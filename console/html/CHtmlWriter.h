@@ -110,7 +110,8 @@ public:
     // The cover template: the file's lines, or the built-in cover table.
     void AddCoverPage(const QString& coverFile, QStringList& out) const;
     // Stores the template lines at `index` (advancing it) with the branding
-    // placeholders "{{PRODUCT}}", "{{RESELLER}}", "{{EMAIL}}" and "{{URL}}" filled in.
+    // placeholders "{{PRODUCT}}", "{{RESELLER}}", "{{EMAIL}}" and "{{URL}}" filled in,
+    // escaped for HTML.
     void InsertBranded(QStringList& out, qsizetype& index, const QStringList& templateLines) const;
     // Inserts "<div class=page>" before each section and each level-1
     // heading not directly after a section, and closes them before "</body".

@@ -30,20 +30,21 @@ QStringList BookNavigatorLines(
           << QStringLiteral("<body text=\"#000000\" link=\"#0000ff\" vlink=\"#800080\" alink=\"#ff0000\">") << QString()
           << QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">") << QString();
     lines << QStringLiteral("<tr>") << QStringLiteral("<td nowrap colspan=\"2\" valign=\"middle\" align=\"left\">")
-          << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">").arg(homeAddress)
-          << QStringLiteral("<img border=\"0\" src=\"%1\">").arg(logoAddress) << QStringLiteral("</a>")
+          << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">").arg(homeAddress.toHtmlEscaped())
+          << QStringLiteral("<img border=\"0\" src=\"%1\">").arg(logoAddress.toHtmlEscaped()) << QStringLiteral("</a>")
           << QStringLiteral("</td>") << QStringLiteral("</tr>") << QString();
     for (qsizetype k = 0; k < entries.size(); ++k) {
         const BookNavigationEntry& entry = entries.at(k);
         const bool firstLevel = !entry.number.contains(QLatin1Char('.'));
         if (k != 0 && firstLevel)
             lines << QStringLiteral("<tr><td>&nbsp;</td><td>&nbsp;</td></tr>");
-        lines << QStringLiteral("<tr>") << QStringLiteral("<td nowrap>")
-              << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">%2</a>").arg(entry.link, entry.number)
-              << QStringLiteral("</td>") << QStringLiteral("<td nowrap>")
-              << (firstLevel ? QStringLiteral("&nbsp;&nbsp;<b>%1</b>") : QStringLiteral("&nbsp;&nbsp;%1"))
-                     .arg(entry.title)
-              << QStringLiteral("</td>") << QStringLiteral("</tr>");
+        lines
+            << QStringLiteral("<tr>") << QStringLiteral("<td nowrap>")
+            << QStringLiteral("<a href=\"%1\" target=\"rpt_main\">%2</a>").arg(entry.link.toHtmlEscaped(), entry.number)
+            << QStringLiteral("</td>") << QStringLiteral("<td nowrap>")
+            << (firstLevel ? QStringLiteral("&nbsp;&nbsp;<b>%1</b>") : QStringLiteral("&nbsp;&nbsp;%1"))
+                   .arg(entry.title)
+            << QStringLiteral("</td>") << QStringLiteral("</tr>");
     }
     lines << QStringLiteral("</table>") << QString() << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines;
@@ -55,10 +56,10 @@ QStringList BookFrameSetLines(const QString& reseller, const QString& navigatorA
         QStringLiteral("<title>%1 Report</title>").arg(reseller), QStringLiteral("</head>"), QString(),
         QStringLiteral("<frameset cols=\"30%,*\" framespacing=\"2\">"),
         QStringLiteral("<frame name=\"rpt_ltop\" src=\"%1\" scrolling=\"auto\" marginwidth=\"5\" marginheight=\"5\">")
-            .arg(navigatorAddress),
+            .arg(navigatorAddress.toHtmlEscaped()),
         QStringLiteral("<frame name=\"rpt_main\" scrolling=\"auto\" target=\"rpt_ltop\" src=\"%1\" marginwidth=\"5\" "
                        "marginheight=\"5\">")
-            .arg(contentsAddress),
+            .arg(contentsAddress.toHtmlEscaped()),
         QStringLiteral("<noframes>"),
         QStringLiteral("<body background bgcolor=\"#ffffff\" text=\"#000000\" link=\"#0000ff\" vlink=\"#800080\" "
                        "alink=\"#ff0000\">"),

@@ -2,7 +2,8 @@
 // The two fixed pages of a book: the navigation bar (logo, then one row per
 // heading, level-1 headings in bold after a spacer row) and the frame set
 // page that shows it on the left and the contents page on the right. Links
-// and sources are given as finished addresses (file URLs). Texts are not
+// and sources are given as finished addresses (file URLs, or the branding's
+// web address), which are escaped as attribute values; texts are not
 // escaped. Pure.
 
 #include <QList>

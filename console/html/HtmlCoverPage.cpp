@@ -28,7 +28,7 @@ QStringList BuiltInCoverLines(const QString& logoAddress)
         u"</td>"_s });
     row({ u"<td bgcolor=\"#FFFFFF\" class=\"cover\"></td>"_s,
         u"<td align=\"center\" height=\"30%\" bgcolor=\"#FFFFFF\" class=\"cover_middle\"><img border=\"0\" src=\""_s,
-        logoAddress, u"\" ></td>"_s, u"<td bgcolor=\"#FFFFFF\" class=\"cover\"></td>"_s });
+        logoAddress.toHtmlEscaped(), u"\" ></td>"_s, u"<td bgcolor=\"#FFFFFF\" class=\"cover\"></td>"_s });
     row({ u"<td colspan=\"3\" align=\"center\" height=\"25%\" bgcolor=\"#FFFFFF\" class=\"cover_bottom\">"
           u"<font face=\"Arial\">"_s
             + QLatin1String(kOwnerAddress[0]) + u"<br>"_s,

@@ -2,6 +2,7 @@
 
 #include "console/core/InstalledSetting.h"
 #include "console/shell/UnattendedOptions.h"
+#include "platform/accounts/LocalAccounts.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/ServiceControl.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -9,7 +10,97 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tw {
+namespace autostart_service {
+
+// The account the service runs as, with every group it belongs to.
+struct ServiceAccount {
+    std::uint32_t uid = 0;
+    std::uint32_t gid = 0;
+    std::vector<std::uint32_t> groups;
+};
+
+std::optional<ServiceAccount> findAccount(const std::string& name)
+{
+    const accounts::LocalAccounts local;
+    const Result<std::vector<accounts::PasswdEntry>> users = local.passwd();
+    if (!users)
+        return std::nullopt;
+    const auto found = std::find_if(
+        users->begin(), users->end(), [&name](const accounts::PasswdEntry& entry) { return entry.name == name; });
+    if (found == users->end())
+        return std::nullopt;
+    ServiceAccount account { found->uid, found->gid, { found->gid } };
+    if (const Result<std::vector<accounts::GroupEntry>> groups = local.groups(); groups) {
+        for (const accounts::GroupEntry& group : *groups) {
+            if (std::find(group.members.begin(), group.members.end(), name) != group.members.end())
+                account.groups.push_back(group.gid);
+        }
+    }
+    return account;
+}
+
+// The first folder above `folder` that the account may not pass through
+// (by the owner, group and other bits, as the kernel checks them); empty
+// when it reaches `folder`.
+QString blockingFolder(const ServiceAccount& account, const QString& folder)
+{
+    if (account.uid == 0)
+        return {};
+    std::filesystem::path above = std::filesystem::absolute(folder.toStdString()).lexically_normal();
+    while (above.has_relative_path()) {
+        above = above.parent_path();
+        struct stat info { };
+        if (::stat(above.c_str(), &info) != 0)
+            return QString::fromStdString(above.string());
+        const bool inGroup
+            = std::find(account.groups.begin(), account.groups.end(), info.st_gid) != account.groups.end();
+        const mode_t bit = info.st_uid == account.uid ? S_IXUSR : inGroup ? S_IXGRP : S_IXOTH;
+        if ((info.st_mode & bit) == 0)
+            return QString::fromStdString(above.string());
+    }
+    return {};
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The options file holds the logon values. Its folder lets the account's
+// group pass and nobody else; the file is the account's alone. The error
+// text, or nothing.
+QString openFolder(const ServiceAccount& account, const QString& folder, const QString& name)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (!QDir().mkpath(folder) || ::chown(path.constData(), uid_t(-1), gid_t(account.gid)) != 0
+        || ::chmod(path.constData(), 0710) != 0)
+        return QStringLiteral("%1 cannot be opened to the account '%2' - %3").arg(folder, name, systemError());
+    if (const QString blocking = blockingFolder(account, folder); !blocking.isEmpty())
+        return QStringLiteral("the account '%1' cannot pass through %2").arg(name, blocking);
+    return {};
+}
+
+QString giveFile(const ServiceAccount& account, const QString& file, const QString& name)
+{
+    const QByteArray path = QFile::encodeName(file);
+    if (::chown(path.constData(), uid_t(account.uid), gid_t(account.gid)) == 0 && ::chmod(path.constData(), 0600) == 0)
+        return {};
+    const QString error = QStringLiteral("%1 cannot be given to the account '%2' - %3").arg(file, name, systemError());
+    QFile::remove(file);
+    return error;
+}
+
+} // namespace autostart_service
+
 namespace {
 
 const QString kService = QStringLiteral("Service 'KOR Autostart'");
@@ -113,9 +204,28 @@ void AutostartService::listOptionsLines(const QStringList& lines) const
 
 void AutostartService::Install(const AutostartValues& values)
 {
-    // The options file holds the logon values: its folder is closed to others.
-    QDir().mkpath(m_setup.dataFolder);
-    QFile::setPermissions(m_setup.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString account = (values.userAccount
+            ? values.accountName
+            : InstalledText(m_setup.machine, kServiceAccountName, QString::fromLatin1(kDefaultServiceAccount)))
+                                .trimmed();
+    const QString notInstalled = kService + QStringLiteral(" has NOT been installed - ");
+    // systemd would refuse the unit, so nothing is written.
+    if (m_setup.application.toStdString().find_first_of(service::kRefusedInProgramPath) != std::string::npos) {
+        line(kError,
+            notInstalled + QStringLiteral("systemd cannot start a program whose path holds a quote or a backslash: ")
+                + m_setup.application);
+        return;
+    }
+    const std::optional<autostart_service::ServiceAccount> found
+        = autostart_service::findAccount(account.toStdString());
+    if (!found) {
+        line(kError, notInstalled + QStringLiteral("the account '%1' does not exist").arg(account));
+        return;
+    }
+    if (const QString error = autostart_service::openFolder(*found, m_setup.dataFolder, account); !error.isEmpty()) {
+        line(kError, notInstalled + error);
+        return;
+    }
     const auto toWindow = [](int choice) { return choice == 1 || choice == 3 ? 1 : 0; };
     const auto toFile = [](int choice) { return choice == 2 || choice == 3 ? 1 : 0; };
     CUnattendedOptions options;
@@ -123,17 +233,21 @@ void AutostartService::Install(const AutostartValues& values)
         values.lockProgram ? 1 : 0, values.minimize ? 1 : 0, 0, values.logFolder, toFile(values.receivedLogging),
         toWindow(values.receivedLogging), toFile(values.scriptsLogging), toWindow(values.scriptsLogging),
         m_setup.codecKey);
-    options.Write(OptionsFile());
+    if (!options.Write(OptionsFile())) {
+        line(kError, notInstalled + QStringLiteral("%1 cannot be written").arg(OptionsFile()));
+        return;
+    }
+    if (const QString error = autostart_service::giveFile(*found, OptionsFile(), account); !error.isEmpty()) {
+        line(kError, notInstalled + error);
+        return;
+    }
 
     service::ServiceUnit unit;
     unit.serviceName = kServiceName;
     unit.displayName = kServiceName;
     unit.executable = m_setup.application.toStdString();
     unit.arguments = { Parameters().toStdString() };
-    unit.account = (values.userAccount
-            ? values.accountName
-            : InstalledText(m_setup.machine, kServiceAccountName, QString::fromLatin1(kDefaultServiceAccount)))
-                       .toStdString();
+    unit.account = account.toStdString();
     unit.automaticStart = true;
     if (const Status created = m_setup.services.Create(unit); !created) {
         line(kError, kService + QStringLiteral(" has NOT been installed - ") + errorText(created));

@@ -11,9 +11,14 @@
 // The service runs as a plain account, never as root: the "system account"
 // choice is the dedicated account of the installed setting
 // kServiceAccountName (default "tarnwell"); a chosen account's password is
-// asked for by the dialog but neither stored nor handed on. The options
-// file is written readable by its owner alone into a folder only its owner
-// may enter. UI thread only.
+// asked for by the dialog but neither stored nor handed on. The account is
+// looked up among the local accounts (platform/accounts); Install writes
+// nothing when it does not exist. The options file belongs to the account
+// (mode 0600), in a data folder that the account's group may pass through
+// and others may not (0710); when the account cannot pass through a folder
+// above it, or the file cannot be given to the account (which takes root
+// unless the account is the caller's own), nothing is installed. UI thread
+// only.
 
 #include <QString>
 #include <QStringList>

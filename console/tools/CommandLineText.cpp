@@ -1,16 +1,9 @@
 #include "console/tools/CommandLineText.h"
 
+#include "common/text/CommandLineWords.h"
 #include "common/text/EnvironmentReferences.h"
 
 namespace tw::tools {
-namespace {
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-} // namespace
 
 std::optional<QString> ExpandEnvironmentField(const QString& field, const QProcessEnvironment& environment)
 {
@@ -30,40 +23,8 @@ std::optional<QString> ExpandEnvironmentField(const QString& field, const QProce
 QStringList SplitCommandLine(QStringView text)
 {
     QStringList arguments;
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (true) {
-        while (i < size && isBlank(text[i]))
-            ++i;
-        if (i >= size)
-            break;
-        QString argument;
-        bool quoted = false;
-        while (i < size && (quoted || !isBlank(text[i]))) {
-            qsizetype backslashes = 0;
-            while (i < size && text[i] == QLatin1Char('\\')) {
-                ++backslashes;
-                ++i;
-            }
-            if (i < size && text[i] == QLatin1Char('"')) {
-                argument.append(QString(backslashes / 2, QLatin1Char('\\')));
-                if (backslashes % 2 == 1) {
-                    argument.append(QLatin1Char('"'));
-                } else if (quoted && i + 1 < size && text[i + 1] == QLatin1Char('"')) {
-                    argument.append(QLatin1Char('"'));
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-                ++i;
-                continue;
-            }
-            argument.append(QString(backslashes, QLatin1Char('\\')));
-            if (i < size && (quoted || !isBlank(text[i])))
-                argument.append(text[i++]);
-        }
-        arguments.append(argument);
-    }
+    for (const std::string& argument : text::SplitCommandLine(text.toString().toStdString()))
+        arguments.append(QString::fromStdString(argument));
     return arguments;
 }
 

@@ -23,14 +23,7 @@ inline constexpr qsizetype kMaxExpandedField = 2047;
 std::optional<QString> ExpandEnvironmentField(const QString& field, const QProcessEnvironment& environment);
 
 // The arguments of a command text as a program started from a Windows
-// command line receives them:
-// - arguments are separated by blanks and tabs outside double quotes;
-// - a double quote starts or ends a quoted part, which keeps blanks; "" in
-//   a quoted part is one literal quote and the part goes on; an empty
-//   quoted part ("") is an empty argument;
-// - 2n backslashes before a quote become n backslashes and the quote
-//   delimits; 2n + 1 become n backslashes and a literal quote;
-// - backslashes before anything else stay as they are.
+// command line receives them (text::SplitCommandLine's rules).
 QStringList SplitCommandLine(QStringView text);
 
 } // namespace tw::tools

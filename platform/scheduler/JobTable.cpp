@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include "platform/posix/AtomicFile.h"
@@ -101,9 +102,30 @@ template <typename T> bool readNumber(std::istringstream& fields, T& value)
     return true;
 }
 
-Result<std::vector<ScheduledJob>> parseTable(const std::string& text, const std::filesystem::path& table)
-{
+// The jobs of a table, and its lines that hold no job as they stand, so
+// that a rewrite keeps them for whoever mends the table by hand.
+struct TableContents {
     std::vector<ScheduledJob> jobs;
+    std::vector<std::string> damagedLines;
+};
+
+bool parseJob(const std::string& line, ScheduledJob& job)
+{
+    std::istringstream fields(line);
+    std::string keyword;
+    std::string command;
+    std::string extra;
+    return (fields >> keyword) && (keyword == "job" || keyword == "once") && readNumber(fields, job.id)
+        && (keyword != "once" || (readNumber(fields, job.runDate) && job.runDate != 0)) && readNumber(fields, job.time)
+        && readNumber(fields, job.daysOfWeek) && readNumber(fields, job.daysOfMonth) && readNumber(fields, job.flags)
+        && (fields >> command) && !(fields >> extra) && unescape(command, job.command);
+}
+
+// A line that holds no job is skipped and logged: one bad line must not
+// hide the jobs around it. Only a table that is not one at all fails.
+Result<TableContents> parseTable(const std::string& text, const std::filesystem::path& table)
+{
+    TableContents contents;
     std::istringstream lines(text);
     std::string line;
     std::size_t number = 0;
@@ -114,28 +136,26 @@ Result<std::vector<ScheduledJob>> parseTable(const std::string& text, const std:
                 return damaged(table, number);
             continue;
         }
-        std::istringstream fields(line);
-        std::string keyword;
-        std::string command;
         ScheduledJob job;
-        if (!(fields >> keyword) || (keyword != "job" && keyword != "once") || !readNumber(fields, job.id)
-            || (keyword == "once" && (!readNumber(fields, job.runDate) || job.runDate == 0))
-            || !readNumber(fields, job.time) || !readNumber(fields, job.daysOfWeek)
-            || !readNumber(fields, job.daysOfMonth) || !readNumber(fields, job.flags) || !(fields >> command)
-            || !unescape(command, job.command))
-            return damaged(table, number);
-        jobs.push_back(std::move(job));
+        if (parseJob(line, job)) {
+            contents.jobs.push_back(std::move(job));
+            continue;
+        }
+        if (line.empty())
+            continue;
+        ::syslog(LOG_WARNING, "tarnwell scheduler: skipped damaged line %zu of %s", number, table.c_str());
+        contents.damagedLines.push_back(line);
     }
     if (number == 0 && !text.empty())
         return damaged(table, 1);
-    return jobs;
+    return contents;
 }
 
-Result<std::vector<ScheduledJob>> readTable(const std::filesystem::path& table)
+Result<TableContents> readTable(const std::filesystem::path& table)
 {
     std::error_code missing;
     if (!std::filesystem::exists(table, missing) && !missing)
-        return std::vector<ScheduledJob> {};
+        return TableContents {};
     std::ifstream file(table, std::ios::binary);
     if (!file)
         return fromErrno("cannot read job table " + table.string(), errno != 0 ? errno : EIO);
@@ -281,11 +301,12 @@ std::string JobTable::CallingUser()
 
 Result<std::vector<ScheduledJob>> JobTable::List(std::time_t now) const
 {
-    auto jobs = readTable(m_table);
-    if (!jobs)
-        return jobs;
+    auto contents = readTable(m_table);
+    if (!contents)
+        return contents.status();
+    std::vector<ScheduledJob> jobs = std::move(contents->jobs);
     const std::uint32_t today = dateNumber(localDay(now, 0));
-    for (ScheduledJob& job : *jobs) {
+    for (ScheduledJob& job : jobs) {
         const std::uint32_t next
             = job.runDate != 0 ? (minuteOfDay(job) > minuteOfDay(now) ? job.runDate : 0) : nextRunDate(job, now);
         if (next == today)
@@ -311,19 +332,22 @@ std::string JobTable::CrontabLine(const ScheduledJob& job) const
         line += maskList(job.daysOfWeek, 7, [](int bit) { return std::to_string((bit + 1) % 7); });
         command = job.command;
     }
+    // Cron cuts the command at a "%", and reads "\%" as "%" and "\\" as "\".
     line += ' ' + m_user + ' ';
     for (const char c : command) {
-        if (c == '%')
+        if (c == '%' || c == '\\')
             line += '\\';
         line += c;
     }
     return line;
 }
 
-Status JobTable::write(const std::vector<ScheduledJob>& jobs) const
+Status JobTable::write(const std::vector<ScheduledJob>& jobs, const std::vector<std::string>& keptLines) const
 {
     std::string table(kTableMagic);
     table += '\n';
+    for (const std::string& line : keptLines)
+        table += line + '\n';
     std::string crontab = "# The jobs of the Tarnwell scheduler, written from " + m_table.string()
         + "; changes here are lost.\nSHELL=/bin/sh\n";
     for (const ScheduledJob& job : jobs) {
@@ -344,6 +368,8 @@ Result<std::uint32_t> JobTable::Add(const ScheduledJob& job, std::time_t now) co
 {
     if (job.command.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos)
         return Status::error("a command cannot hold a line break", int(winerror::ERROR_INVALID_PARAMETER));
+    if (job.command.find_first_not_of(" \t\v\f") == std::string::npos)
+        return Status::error("a job needs a command", int(winerror::ERROR_INVALID_PARAMETER));
     ScheduledJob added = job;
     added.flags &= std::uint8_t(~kRunsToday);
     added.runDate = 0;
@@ -356,15 +382,16 @@ Result<std::uint32_t> JobTable::Add(const ScheduledJob& job, std::time_t now) co
     auto lock = lockTable(m_table);
     if (!lock)
         return lock.status();
-    auto jobs = readTable(m_table);
-    if (!jobs)
-        return jobs.status();
+    auto contents = readTable(m_table);
+    if (!contents)
+        return contents.status();
+    std::vector<ScheduledJob>& jobs = contents->jobs;
     std::uint32_t id = 1;
-    for (const ScheduledJob& each : *jobs)
+    for (const ScheduledJob& each : jobs)
         id = std::max(id, each.id + 1);
     added.id = id;
-    jobs->push_back(std::move(added));
-    if (Status status = write(*jobs); !status)
+    jobs.push_back(std::move(added));
+    if (Status status = write(jobs, contents->damagedLines); !status)
         return status;
     return id;
 }
@@ -374,14 +401,15 @@ Status JobTable::Delete(std::uint32_t id) const
     auto lock = lockTable(m_table);
     if (!lock)
         return lock.status();
-    auto jobs = readTable(m_table);
-    if (!jobs)
-        return jobs.status();
-    const auto found = std::find_if(jobs->begin(), jobs->end(), [id](const ScheduledJob& job) { return job.id == id; });
-    if (found == jobs->end())
+    auto contents = readTable(m_table);
+    if (!contents)
+        return contents.status();
+    std::vector<ScheduledJob>& jobs = contents->jobs;
+    const auto found = std::find_if(jobs.begin(), jobs.end(), [id](const ScheduledJob& job) { return job.id == id; });
+    if (found == jobs.end())
         return Status::error("no job has that id", int(winerror::ERROR_NOT_FOUND));
-    jobs->erase(found);
-    return write(*jobs);
+    jobs.erase(found);
+    return write(jobs, contents->damagedLines);
 }
 
 } // namespace tw::scheduler

@@ -22,7 +22,8 @@
 //   # comment lines
 //   <minute> <hour> <days of month or *> * <days of week or *> <user> <command>
 //   <minute> <hour> <day> <month> * <user> '<runner>' '<table>' '<crontab>' <id>
-// one line per job; cron's "%" in the command is written "\%". Cron runs a
+// one line per job; in the command, "%" is written "\%" and "\" is written
+// "\\", which cron reads back as the command given. Cron runs a
 // job whose two day fields are both restricted on the days of either, as the
 // masks mean. A job that runs once has a dated line whose command is the
 // runner (RunJobOnce), which starts the job's command and removes the job.
@@ -31,8 +32,11 @@
 // the table's folder created 0700; changes take flock(2) on "<table>.lock".
 // A job runs once when it is not periodic or names no day: at the first
 // coming occurrence of its time, on a day of its masks when it names any,
-// in local time. A command holding a line break or a NUL, or a job whose
-// masks name no day that exists (only day 32), is ERROR_INVALID_PARAMETER.
+// in local time. An empty or blank command, a command holding a line break
+// or a NUL, or a job whose masks name no day that exists (only day 32), is
+// ERROR_INVALID_PARAMETER. A line of the table that holds no job is skipped
+// (and logged to syslog) and kept as it is when the table is rewritten; only
+// a file without the first line is a damaged table (ERROR_INVALID_DATA).
 // A JobTable names its files only; any thread or process may use one.
 
 #include <cstdint>
@@ -89,7 +93,9 @@ public:
     std::string CrontabLine(const ScheduledJob& job) const;
 
 private:
-    Status write(const std::vector<ScheduledJob>& jobs) const;
+    // The table with `keptLines` (lines that hold no job, as read) after its
+    // first line, and the crontab of `jobs`.
+    Status write(const std::vector<ScheduledJob>& jobs, const std::vector<std::string>& keptLines) const;
 
     std::filesystem::path m_table;
     std::filesystem::path m_crontab;

@@ -5,6 +5,7 @@
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/posix/UniqueFd.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +43,14 @@ std::string escapeSpecifiers(std::string_view text)
     return out;
 }
 
+// The program's path as the first word of ExecStart: quoted for its blanks.
+// systemd expands no variables in it, so "$" stays as it is; it refuses a
+// program path holding a quote or a backslash, which validate() keeps out.
+std::string quoteProgram(std::string_view path)
+{
+    return '"' + escapeSpecifiers(path) + '"';
+}
+
 std::string quoteWord(std::string_view word)
 {
     std::string out = "\"";
@@ -57,7 +66,7 @@ std::string quoteWord(std::string_view word)
 
 std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
 {
-    std::string execStart = quoteWord(unit.executable.string());
+    std::string execStart = quoteProgram(unit.executable.string());
     for (const std::string& argument : unit.arguments)
         execStart += ' ' + quoteWord(argument);
     std::string text = "[Unit]\nDescription=" + escapeSpecifiers(unit.displayName) + "\nAfter=network.target\n\n";
@@ -71,21 +80,29 @@ std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
     return text;
 }
 
+Status invalid(const std::string& text)
+{
+    return Status::error(text, int(winerror::ERROR_INVALID_PARAMETER));
+}
+
 Status validate(const ServiceUnit& unit, const std::string& unitName)
 {
     if (unitName.empty())
-        return Status::error("the service name gives no unit name");
+        return invalid("the service name gives no unit name");
     if (!unit.executable.is_absolute() || HasControlCharacter(unit.executable.string()))
-        return Status::error("the executable must be an absolute path: " + unit.executable.string());
+        return invalid("the program must be given by its absolute path: " + unit.executable.string());
+    if (unit.executable.string().find_first_of(kRefusedInProgramPath) != std::string::npos)
+        return invalid(
+            "systemd cannot start a program whose path holds a quote or a backslash: " + unit.executable.string());
     if (!unit.workingFolder.empty()
         && (!unit.workingFolder.is_absolute() || HasControlCharacter(unit.workingFolder.string())))
-        return Status::error("the working folder must be an absolute path: " + unit.workingFolder.string());
+        return invalid("the working folder must be an absolute path: " + unit.workingFolder.string());
     if (!unit.account.empty() && !isPlainUserName(unit.account))
-        return Status::error("the account must be a plain user name: " + unit.account);
+        return invalid("the account must be a plain user name: " + unit.account);
     if (HasControlCharacter(unit.displayName)
         || std::any_of(
             unit.arguments.begin(), unit.arguments.end(), [](const std::string& a) { return HasControlCharacter(a); }))
-        return Status::error("control characters cannot stand in a unit file");
+        return invalid("control characters cannot stand in a unit file");
     return Status::ok();
 }
 

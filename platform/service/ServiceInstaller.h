@@ -3,13 +3,17 @@
 //
 // The unit is written as "<unit folder>/<unitNameFor(serviceName)>":
 //   [Unit]     Description=<display name>, After=network.target
-//   [Service]  Type=simple, ExecStart=<executable> <arguments>, User=<account>
+//   [Service]  Type=simple, ExecStart="<executable>" "<argument>"..., User=<account>
 //              (omitted for an empty account: the service runs as root),
 //              WorkingDirectory=<working folder> (omitted when empty),
 //              KillSignal=SIGTERM, TimeoutStopSec=60, NotifyAccess=main
 //   [Install]  WantedBy=<the control's target, multi-user.target>
 // The program runs in the foreground and stops on SIGTERM. Passwords have no
-// place in a unit and are never taken here.
+// place in a unit and are never taken here. Every "%" is written "%%"; in the
+// arguments a "$" is written "$$" and a quote or backslash gets a backslash,
+// while the program's path is taken as it is written (systemd expands no
+// variables there), and a path holding a quote or a backslash
+// (kRefusedInProgramPath) is refused, as systemd would refuse the unit.
 //
 // systemctl is called (daemon-reload, enable for automatic start; stop,
 // disable and daemon-reload on removal) only when `UnitControl::callSystemctl`
@@ -81,13 +85,18 @@ struct RemoveResult {
 // no "-" at either end. Empty when nothing is left.
 std::string unitNameFor(std::string_view serviceName);
 
+// The characters systemd refuses in a program's path however it is quoted.
+inline constexpr std::string_view kRefusedInProgramPath = "\"'\\";
+
 class ServiceInstaller {
 public:
     explicit ServiceInstaller(UnitControl control = UnitControl::fromEnvironment());
 
     // Writes the unit (replacing an older one) and, for automatic start, enables it.
-    // Fails with an error text for an empty unit name, a relative executable,
-    // an account name that is not a plain user name, or a failed write.
+    // Fails with ERROR_INVALID_PARAMETER (87) and a text naming the problem
+    // for an empty unit name, a relative executable or one holding a
+    // character of kRefusedInProgramPath, an account name that is not a
+    // plain user name or control characters; with an errno for a failed write.
     InstallResult install(const ServiceUnit& unit) const;
     // Stops and disables the service, then deletes its unit file.
     RemoveResult remove(std::string_view serviceName) const;

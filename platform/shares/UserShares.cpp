@@ -1,6 +1,7 @@
 #include "platform/shares/UserShares.h"
 
 #include "base/ControlCharacters.h"
+#include "platform/codec/CharClass.h"
 #include "platform/shares/SambaConfig.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int kInvalidParameter = 87;
 constexpr int kInvalidName = 123;
 constexpr int kUnknownDevDir = 2116;
+constexpr int kDuplicateShare = 2118;
 constexpr int kNetNameNotFound = 2310;
 
 std::string firstLine(const std::string& text)
@@ -114,13 +116,26 @@ Result<UserShare> UserShares::info(std::string_view name) const
     return shares.front();
 }
 
+bool UserShares::reservedName(std::string_view name)
+{
+    return std::any_of(std::begin(kReservedNames), std::end(kReservedNames),
+        [name](const char* reserved) { return text::EqualsNoCase(name, reserved); });
+}
+
 Status UserShares::add(const UserShare& share) const
 {
-    if (!validName(share.name) || share.name.find_first_of("*?[") != std::string::npos)
+    // Samba refuses "%", ";" and "=" in a user share's name itself, but
+    // only as a general failure.
+    if (!validName(share.name) || share.name.find_first_of("*?[%;=") != std::string::npos)
         return Status::error("invalid share name", kInvalidName);
-    // net writes the share into a file of "key=value" lines.
+    if (reservedName(share.name))
+        return Status::error("the share name is reserved by samba", kDuplicateShare);
+    // net writes the share into a file of "key=value" lines, and samba
+    // expands "%" substitutions in a comment.
     if (HasControlCharacter(share.comment) || HasControlCharacter(share.path))
         return Status::error("control characters in the share", kInvalidParameter);
+    if (share.comment.find('%') != std::string::npos)
+        return Status::error("a share comment cannot hold \"%\"", kInvalidParameter);
     struct stat facts { };
     if (share.path.empty() || share.path.front() != '/' || ::stat(share.path.c_str(), &facts) != 0
         || !S_ISDIR(facts.st_mode))

@@ -12,11 +12,14 @@
 //
 // Failures carry Windows codes: ERROR_NOT_SUPPORTED (50) when the net
 // program cannot run, ERROR_INVALID_NAME (123) for a share name holding
-// "/", "\", "..", control characters or nothing, NERR_NetNameNotFound (2310)
+// "/", "\", "..", control characters or nothing (and, when adding, "*",
+// "?", "[", "%", ";" or "="), NERR_DuplicateShare (2118) for a name samba
+// keeps for itself (kReservedNames, in any case), NERR_NetNameNotFound (2310)
 // for a share that does not exist, NERR_UnknownDevDir (2116) for a path that
 // is no folder, ERROR_INVALID_PARAMETER (87) for control characters in a
-// path or comment, ERROR_GEN_FAILURE (31) when net refuses otherwise. Safe
-// from any thread (each call starts its own process).
+// path or comment or a "%" in a comment (samba would expand it as a
+// substitution such as "%U"), ERROR_GEN_FAILURE (31) when net refuses
+// otherwise. Safe from any thread (each call starts its own process).
 
 #include <optional>
 #include <string>
@@ -50,6 +53,9 @@ public:
     // Whether a share name may reach net: not empty, no "/", "\", ".." or
     // control characters.
     static bool validName(std::string_view name);
+    // Whether samba keeps the name for a section of its own (in any case).
+    static bool reservedName(std::string_view name);
+    static constexpr const char* kReservedNames[] = { "ipc$", "homes", "printers", "global" };
 
 private:
     Result<ProgramRun> run(const std::vector<std::string>& words) const;

@@ -8,6 +8,7 @@
 #include "agentmodule/src/registry/ServiceTypeText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/security/Accounts.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::services {
 namespace {
@@ -166,8 +167,12 @@ bool CreateService(ServiceBackend& backend, const NewService& service, std::stri
 {
     error.clear();
     const Status created = backend.Create(service);
-    if (!created)
+    if (!created) {
         error = FormatErrorText(static_cast<std::uint32_t>(created.code()), "CreateService()").text;
+        // The parameter that is wrong, in the manager's words.
+        if (created.code() == int(winerror::ERROR_INVALID_PARAMETER) && !created.message().empty())
+            error += " - " + created.message();
+    }
     return created.isOk();
 }
 

@@ -1,6 +1,7 @@
 #include "agentmodule/src/services/SystemdServices.h"
 
 #include "base/ControlCharacters.h"
+#include "common/text/CommandLineWords.h"
 
 #include <algorithm>
 #include <sstream>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kNotSupported = 50;
 constexpr int kGenFailure = 31;
+constexpr int kInvalidParameter = 87;
 constexpr int kInvalidName = 123;
 constexpr int kInvalidControl = 1052;
 constexpr int kAlreadyRunning = 1056;
@@ -185,9 +187,12 @@ Status SystemdServices::Create(const NewService& service)
         return Status::error("invalid service name, display name or command line", kInvalidName);
     if (!service.dependency.empty())
         return Status::error("dependencies are not supported", kNotSupported);
-    const std::vector<std::string> command = words(service.commandLine);
-    if (command.empty())
-        return Status::error("no program", kGenFailure);
+    // A program path with blanks is given in double quotes, as on Windows.
+    const std::vector<std::string> command = text::SplitCommandLine(service.commandLine);
+    if (command.empty() || command.front().empty())
+        return Status::error("the command line names no program", kInvalidParameter);
+    if (command.front().front() != '/')
+        return Status::error("the program must be given by its absolute path: " + command.front(), kInvalidParameter);
     service::ServiceUnit unit;
     unit.serviceName = service.name;
     unit.displayName = service.displayName;
@@ -195,7 +200,10 @@ Status SystemdServices::Create(const NewService& service)
     unit.arguments.assign(command.begin() + 1, command.end());
     unit.automaticStart = service.automaticStart;
     const service::InstallResult installed = service::ServiceInstaller().install(unit);
-    return installed.status.isOk() ? Status::ok() : Status::error(installed.status.message(), kGenFailure);
+    if (installed.status.isOk())
+        return Status::ok();
+    return Status::error(
+        installed.status.message(), installed.status.code() == kInvalidParameter ? kInvalidParameter : kGenFailure);
 }
 
 Status SystemdServices::Delete(std::string_view name)

@@ -10,8 +10,11 @@
 // pause or continue (1052). CreateService writes a unit through the
 // service installer, for names that are unit names already (lower-case
 // letters, digits, "-"; else 123, as for control characters in the display
-// name or command line), without dependencies (50); deleting
-// removes a unit file from the installer's unit folder.
+// name or command line), without dependencies (50). Its command line is
+// split by text::SplitCommandLine (a program path with blanks in double
+// quotes); no program, a relative one, or one the installer refuses (a
+// quote or backslash in its path) is 87 with a text naming the problem.
+// Deleting removes a unit file from the installer's unit folder.
 
 #include <map>
 #include <string>

@@ -117,6 +117,12 @@ bool optionLike(std::string_view text)
     return !text.empty() && text.front() == '-';
 }
 
+// Samba would expand a "%" of a remark as a substitution ("%U").
+bool refusedRemark(std::string_view remark)
+{
+    return HasControlCharacter(remark) || optionLike(remark) || remark.find('%') != std::string_view::npos;
+}
+
 } // namespace
 
 std::string ShareTypeText(std::uint32_t type)
@@ -200,7 +206,7 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
         return fail(kNotSupported, "NetShareAdd()", error);
     if (optionLike(share.name))
         return fail(kInvalidName, "NetShareAdd()", error);
-    if (HasControlCharacter(share.remark) || optionLike(share.remark))
+    if (refusedRemark(share.remark))
         return fail(kInvalidParameter, "NetShareAdd()", error, 3);
     if (HasControlCharacter(share.path))
         return fail(kInvalidParameter, "NetShareAdd()", error, 7);
@@ -220,7 +226,7 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
         return failWith(found.status(), "NetShareGetInfo()", error);
     if (optionLike(newName))
         return fail(kInvalidName, "NetShareSetInfo()", error);
-    if (HasControlCharacter(newRemark) || optionLike(newRemark))
+    if (refusedRemark(newRemark))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 3);
     if (HasControlCharacter(newPath))
         return fail(kInvalidParameter, "NetShareSetInfo()", error, 7);

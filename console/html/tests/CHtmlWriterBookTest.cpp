@@ -131,6 +131,36 @@ TEST_F(CHtmlWriterBookTest, RenderTurnsTheLinesIntoABookAndAnEmptyTextLineIntoAn
     EXPECT_EQ(files.lines("tmp/Navigator.htm").filter(u"Link_tag_0"_s).size(), 1);
 }
 
+// Every attribute value of every page is escaped, the branding's address
+// with its "&" included; an "&" in a value starts an entity and nothing else.
+TEST_F(CHtmlWriterBookTest, AttributeValuesAreEscaped)
+{
+    files.context.url = u"https://www.tarnwell.example/?a=1&b=\"2\"<"_s;
+    files.context.product = u"Tarnwell & \"Co\""_s;
+    files.folder.makeFolder("b&k");
+    CHtmlWriter writer(files.context);
+    writer.WriteBook({ u"{H1}First & last"_s, u"{TX}text"_s }, QString(), files.path("b&k/"), QString());
+
+    const QStringList navigator = files.lines("b&k/Navigator.htm");
+    EXPECT_TRUE(navigator.contains(
+        u"<a href=\"https://www.tarnwell.example/?a=1&amp;b=&quot;2&quot;&lt;\" target=\"rpt_main\">"_s))
+        << navigator.join(u'\n').toStdString();
+    const QRegularExpression value(u"=\"([^\"]*)\""_s);
+    const QRegularExpression bareAmpersand(u"&(?![a-z]+;|#[0-9]+;)"_s);
+    for (const char* page : { "b&k/Navigator.htm", "b&k/QuenraReport.htm", "b&k/Contents.htm" }) {
+        const QStringList lines = files.lines(page);
+        ASSERT_FALSE(lines.isEmpty()) << page;
+        for (const QString& line : lines) {
+            for (const auto& match : value.globalMatch(line)) {
+                EXPECT_FALSE(match.captured(1).contains(bareAmpersand)) << page << ": " << line.toStdString();
+                EXPECT_FALSE(match.captured(1).contains(u'<')) << page << ": " << line.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(files.lines("b&k/Contents.htm")
+                    .contains(u"<meta name=\"GENERATOR\" content=\"Tarnwell &amp; &quot;Co&quot;\">"_s));
+}
+
 TEST_F(CHtmlWriterBookTest, ASecondBookReplacesTheFirst)
 {
     CHtmlWriter first(files.context);

@@ -2,8 +2,10 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/shell/UnattendedOptions.h"
+#include "platform/posix/ProgramRun.h"
 #include "platform/registry/Registry.h"
 #include "platform/service/FakeServiceControl.h"
+#include "testing/PrivateAccounts.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw::shell {
 namespace unattended_operation_dlg_test {
@@ -60,8 +65,35 @@ private:
     QList<bool> m_defaults;
 };
 
+// The service's accounts: run as root, the tests give them numbers of
+// their own, so that a file given to one is another user's; otherwise they
+// are the caller, to whom a file can be given without root.
+std::uint32_t accountNumber(std::uint32_t own, std::uint32_t mine)
+{
+    return ::geteuid() == 0 ? own : mine;
+}
+
 class UnattendedOperationDlgTest : public testing::Test {
 protected:
+    UnattendedOperationDlgTest()
+    {
+        const std::string tarnwell
+            = std::to_string(accountNumber(64071, ::getuid())) + ':' + std::to_string(accountNumber(64071, ::getgid()));
+        const std::string korsvc
+            = std::to_string(accountNumber(64072, ::getuid())) + ':' + std::to_string(accountNumber(64072, ::getgid()));
+        m_accounts.folder().write("etc/passwd",
+            "root:x:0:0:root:/root:/bin/sh\ntarnwell:x:" + tarnwell
+                + "::/nonexistent:/usr/sbin/nologin\nkorsvc:x:" + korsvc + "::/nonexistent:/usr/sbin/nologin\n");
+        // Every account may pass through the test's folder and the private
+        // temporary folders above it, as through /tmp.
+        for (std::filesystem::path folder = m_folder.path(); folder.has_relative_path();
+             folder = folder.parent_path()) {
+            struct stat info { };
+            if (::stat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid())
+                ::chmod(folder.c_str(), (info.st_mode & 07777) | S_IXOTH);
+        }
+    }
+
     UnattendedOperationContext context(bool becomeUser = false)
     {
         return { { m_services, m_machine, m_data, kApplication, QStringLiteral("codec key") },
@@ -109,8 +141,17 @@ protected:
         m_boxes.Take();
         m_boxes.TakeDefaults();
     }
+    // Installs with the chosen user account and a password.
+    void installAs(Dlg& dialog, const QString& account)
+    {
+        control<QRadioButton>(dialog, Dlg::IDC_USER_ACCOUNT)->click();
+        control<QLineEdit>(dialog, Dlg::IDC_ACCOUNT_NAME)->setText(account);
+        control<QLineEdit>(dialog, Dlg::IDC_ACCOUNT_PASSWORD)->setText(QStringLiteral("account-pw"));
+        install(dialog);
+    }
     QString optionsFile() const { return m_data + QStringLiteral("/Autostart.txt"); }
 
+    testsupport::PrivateAccounts m_accounts;
     testsupport::TempFolder m_folder { "tw-unattended" };
     registry::Registry m_machine { m_folder.path() / "machine" };
     QString m_data = QString::fromStdString(m_folder.file("data"));
@@ -287,8 +328,10 @@ TEST_F(UnattendedOperationDlgTest, InstallWritesTheFileTheServiceAndTheRegistryV
     struct stat info { };
     ASSERT_EQ(::stat(optionsFile().toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_uid, accountNumber(64071, ::getuid()));
     ASSERT_EQ(::stat(m_data.toLocal8Bit().constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_mode & 0777, 0710u);
+    EXPECT_EQ(info.st_gid, accountNumber(64071, ::getgid()));
 
     const service::FakeServiceControl::Service* installed = m_services.Find("KOR Autostart");
     ASSERT_NE(installed, nullptr);
@@ -303,16 +346,79 @@ TEST_F(UnattendedOperationDlgTest, InstallWritesTheFileTheServiceAndTheRegistryV
 TEST_F(UnattendedOperationDlgTest, UserAccountRunsTheServiceWithoutItsPassword)
 {
     const auto dialog = open();
-    control<QRadioButton>(*dialog, Dlg::IDC_USER_ACCOUNT)->click();
-    control<QLineEdit>(*dialog, Dlg::IDC_ACCOUNT_NAME)->setText(QStringLiteral(" korsvc "));
-    control<QLineEdit>(*dialog, Dlg::IDC_ACCOUNT_PASSWORD)->setText(QStringLiteral("account-pw"));
-    install(*dialog);
-    ASSERT_NE(m_services.Find("KOR Autostart"), nullptr);
+    installAs(*dialog, QStringLiteral(" korsvc "));
+    ASSERT_NE(m_services.Find("KOR Autostart"), nullptr) << lines(*dialog).join(u'\n').toStdString();
     EXPECT_EQ(m_services.Find("KOR Autostart")->unit.account, "korsvc");
     QFile file(optionsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("account-pw"));
     EXPECT_TRUE(control<QLineEdit>(*dialog, Dlg::IDC_ACCOUNT_PASSWORD)->text().isEmpty());
+}
+
+// The service's user reads its options, as systemd starts it.
+TEST_F(UnattendedOperationDlgTest, TheServicesUserReadsTheOptionsFileAndNobodyElse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "reading the file as the service's user needs root (setpriv)";
+    const auto dialog = open();
+    install(*dialog);
+    ASSERT_NE(m_services.Find("KOR Autostart"), nullptr) << lines(*dialog).join(u'\n').toStdString();
+    QFile file(optionsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    const auto readAs = [this](const char* uid) {
+        return runProgram({ "setpriv", std::string("--reuid=") + uid, std::string("--regid=") + uid, "--clear-groups",
+            "cat", optionsFile().toStdString() });
+    };
+    const ProgramRun service = readAs("64071");
+    ASSERT_EQ(service.spawnError, 0) << "setpriv is not installed";
+    EXPECT_EQ(service.exitCode, 0) << service.errors;
+    EXPECT_EQ(QByteArray::fromStdString(service.output), written);
+    const ProgramRun other = readAs("64072");
+    EXPECT_NE(other.exitCode, 0);
+    EXPECT_TRUE(other.output.empty());
+}
+
+TEST_F(UnattendedOperationDlgTest, AnAccountThatDoesNotExistInstallsNothing)
+{
+    const auto dialog = open();
+    installAs(*dialog, QStringLiteral("nobody-here"));
+    EXPECT_EQ(lines(*dialog),
+        QStringList { QStringLiteral(
+            "2 Service 'KOR Autostart' has NOT been installed - the account 'nobody-here' does not exist") });
+    EXPECT_EQ(m_services.Find("KOR Autostart"), nullptr);
+    EXPECT_FALSE(QFile::exists(optionsFile()));
+    EXPECT_FALSE(m_machine.keyExists(kParameters.toStdString()));
+}
+
+TEST_F(UnattendedOperationDlgTest, AProgramPathSystemdRefusesInstallsNothing)
+{
+    UnattendedOperationContext hostile = context();
+    hostile.setup.application = QStringLiteral("/opt/it's \"here\"/TarnwellConsole");
+    Dlg dialog(nullptr, nullptr, m_boxes, hostile);
+    dialog.show();
+    install(dialog);
+    EXPECT_EQ(lines(dialog),
+        QStringList { QStringLiteral("2 Service 'KOR Autostart' has NOT been installed - systemd cannot start a "
+                                     "program whose path holds a quote or a backslash: ")
+            + hostile.setup.application });
+    EXPECT_EQ(m_services.Find("KOR Autostart"), nullptr);
+    EXPECT_FALSE(QFile::exists(optionsFile()));
+}
+
+TEST_F(UnattendedOperationDlgTest, AFolderTheAccountCannotPassInstallsNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the service's account is the caller's own without root";
+    ::chmod(m_folder.path().c_str(), 0700);
+    const auto dialog = open();
+    install(*dialog);
+    EXPECT_EQ(lines(*dialog),
+        QStringList { QStringLiteral("2 Service 'KOR Autostart' has NOT been installed - the account 'tarnwell' cannot "
+                                     "pass through ")
+            + QString::fromStdString(m_folder.path().string()) });
+    EXPECT_EQ(m_services.Find("KOR Autostart"), nullptr);
+    EXPECT_FALSE(QFile::exists(optionsFile()));
 }
 
 TEST_F(UnattendedOperationDlgTest, InstallOverAnInstallationRemovesItFirst)

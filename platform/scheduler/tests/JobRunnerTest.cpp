@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/posix/ProgramRun.h"
+#include "platform/scheduler/tests/CronCommand.h"
 #include "testing/TempFolder.h"
 
 namespace job_runner_test {
@@ -43,19 +44,15 @@ protected:
     }
 
     // What cron does with a line: the command after the five time fields and
-    // the user, "\%" read as "%", run by /bin/sh.
+    // the user, read as cron reads it, run by /bin/sh.
     static tw::ProgramRun runAsCron(const std::string& line)
     {
         std::size_t at = 0;
         for (int field = 0; field < 6; ++field)
             at = line.find(' ', at) + 1;
-        std::string command;
-        for (std::size_t i = at; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '%')
-                continue;
-            command += line[i];
-        }
-        return tw::runProgram({ "/bin/sh", "-c", command });
+        const cron_command::CronCommand run = cron_command::asCronRunsIt(line.substr(at));
+        EXPECT_EQ(run.input, "") << line;
+        return tw::runProgram({ "/bin/sh", "-c", run.command });
     }
 };
 
@@ -66,7 +63,8 @@ TEST_F(JobRunnerTest, CronLineRunsTheCommandOnceAndRemovesTheJob)
     ASSERT_TRUE(m_table.Add(onceAtNight("echo second >> '" + out + "'"), std::time(nullptr)));
     const std::vector<std::string> before = jobLines();
     ASSERT_EQ(before.size(), 2u);
-    const std::string quotedTable = "'" + m_folder.path().string() + "/it'\\''s state/jobs'";
+    // The shell's quoting of the quote, its backslash escaped for cron.
+    const std::string quotedTable = "'" + m_folder.path().string() + "/it'\\\\''s state/jobs'";
     EXPECT_TRUE(before[0].ends_with(" " + JobTable::CallingUser() + " '" TW_JOB_RUNNER "' " + quotedTable + " '"
         + m_folder.path().string() + "/cron tab' 1"))
         << before[0];

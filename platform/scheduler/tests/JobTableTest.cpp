@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "platform/scheduler/tests/CronCommand.h"
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/TempFolder.h"
 
@@ -179,6 +180,8 @@ TEST_F(JobTableTest, JobsCronCannotRunAreRefused)
         { periodic(0, 1, 0, "two\nlines"), int(tw::winerror::ERROR_INVALID_PARAMETER) },
         { periodic(0, 1, 0, "carriage\rreturn"), int(tw::winerror::ERROR_INVALID_PARAMETER) },
         { periodic(0, 0, 0x80000000, "day 32"), int(tw::winerror::ERROR_INVALID_PARAMETER) },
+        { periodic(0, 1, 0, ""), int(tw::winerror::ERROR_INVALID_PARAMETER) },
+        { periodic(0, 1, 0, " \t "), int(tw::winerror::ERROR_INVALID_PARAMETER) },
         { once(0, 0, 0x80000000), int(tw::winerror::ERROR_INVALID_PARAMETER) },
     };
     for (const auto& [job, code] : cases)
@@ -188,13 +191,80 @@ TEST_F(JobTableTest, JobsCronCannotRunAreRefused)
 
 TEST_F(JobTableTest, DamagedTableIsReported)
 {
-    m_folder.write("state/jobs", "TWJOBS 1\njob x 1 2 3 4 cmd\n");
-    EXPECT_EQ(m_table.List(kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
-    EXPECT_EQ(m_table.Add(periodic(0, 1, 0, "c"), kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
-    for (const char* text : { "OTHER\n", "TWJOBS 1\nonce 1 0 0 1 0 0 cmd\n", "TWJOBS 1\nonce 1 1 2 3\n" }) {
+    for (const char* text : { "OTHER\n", "job 1 0 1 0 1 cmd\n" }) {
         m_folder.write("state/jobs", text);
-        EXPECT_FALSE(m_table.List(kNow)) << text;
+        EXPECT_EQ(m_table.List(kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA)) << text;
+        EXPECT_EQ(m_table.Add(periodic(0, 1, 0, "c"), kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
+        EXPECT_EQ(m_folder.read("state/jobs"), text);
     }
+}
+
+TEST_F(JobTableTest, ADamagedLineLeavesTheOtherJobsListedAndIsKept)
+{
+    const std::string damaged[] = {
+        "job x 1 2 3 4 cmd",
+        "once 1 0 0 1 0 0 cmd",
+        "once 1 1 2 3",
+        "job 2 0 1 0 1 ", // an empty command, as the table once took it
+        "job 3 0 1 0 1 two words",
+        "job 4 0 1 0 1 bad%2",
+    };
+    std::string text = "TWJOBS 1\njob 7 3600000 1 0 1 first\n";
+    for (const std::string& line : damaged)
+        text += line + '\n';
+    text += "\njob 9 7200000 1 0 1 last\n";
+    m_folder.write("state/jobs", text);
+
+    auto jobs = m_table.List(kNow);
+    ASSERT_TRUE(jobs) << jobs.status().message();
+    ASSERT_EQ(jobs->size(), 2u);
+    EXPECT_EQ((*jobs)[0].command, "first");
+    EXPECT_EQ((*jobs)[1].command, "last");
+
+    ASSERT_EQ(*m_table.Add(periodic(0, 1, 0, "added"), kNow), 10u);
+    ASSERT_TRUE(m_table.Delete(7));
+    std::string kept = "TWJOBS 1\n";
+    for (const std::string& line : damaged)
+        kept += line + '\n';
+    EXPECT_EQ(m_folder.read("state/jobs"), kept + "job 9 7200000 1 0 1 last\njob 10 0 1 0 1 added\n");
+    EXPECT_EQ(m_folder.read("crontab"), header() + "0 2 * * 1 agent last\n0 0 * * 1 agent added\n");
+}
+
+TEST_F(JobTableTest, CronRunsTheCommandAsGiven)
+{
+    struct Case {
+        const char* command;
+        const char* field; // as the crontab line holds it
+    };
+    const Case cases[] = {
+        { "a\\b", "a\\\\b" },
+        { "x\\%y", "x\\\\\\%y" },
+        { "date +%H:%M", "date +\\%H:\\%M" },
+        { "printf '\\\\%%\\n'", "printf '\\\\\\\\\\%\\%\\\\n'" },
+        { "trailing\\", "trailing\\\\" },
+        { "\\\\server\\share", "\\\\\\\\server\\\\share" },
+        { "100%", "100\\%" },
+    };
+    const std::string prefix = "0 0 * * 1 agent ";
+    for (const Case& c : cases) {
+        const std::string line = m_table.CrontabLine(periodic(0, 1, 0, c.command));
+        ASSERT_TRUE(line.starts_with(prefix)) << line;
+        const std::string field = line.substr(prefix.size());
+        EXPECT_EQ(field, c.field) << c.command;
+        const cron_command::CronCommand run = cron_command::asCronRunsIt(field);
+        EXPECT_EQ(run.command, c.command) << field;
+        EXPECT_EQ(run.input, "") << field;
+    }
+    // The runner's line quotes the paths for /bin/sh; cron reads them back too.
+    const JobTable odd(m_folder.path() / "a\\b%c" / "jobs", m_folder.path() / "crontab", "agent", "/opt/r\\un%");
+    ScheduledJob job = once(14 * kHour, 0, 0);
+    job.runDate = 20261217;
+    job.id = 5;
+    const std::string line = odd.CrontabLine(job);
+    const std::string words = line.substr(line.find("agent ") + 6);
+    EXPECT_EQ(cron_command::asCronRunsIt(words).command,
+        "'/opt/r\\un%' '" + (m_folder.path() / "a\\b%c" / "jobs").string() + "' '"
+            + (m_folder.path() / "crontab").string() + "' 5");
 }
 
 } // namespace job_table_test

@@ -3,6 +3,7 @@
 
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/TempFolder.h"
+#include "testing/UnitVerifier.h"
 
 #include <unistd.h>
 
@@ -84,6 +85,8 @@ TEST(SystemdServiceControlTest, WithoutSystemctlOnlyTheUnitFileIsHandled)
     EXPECT_FALSE(created);
     EXPECT_EQ(created.message(), "systemctl was not called (no systemd here): the unit is written but not enabled");
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "kor-autostart.service"));
+    const testsupport::UnitVerdict verdict = testsupport::verifyUnit(folder.path() / "kor-autostart.service");
+    EXPECT_TRUE(verdict.passed || verdict.toolMissing) << verdict.messages;
     EXPECT_EQ(control.Create(sleeper("KOR Autostart")).code(), kExists);
     EXPECT_EQ(control.Query("KOR Autostart").status().message(), "systemctl was not called (no systemd here)");
     EXPECT_TRUE(control.Delete("KOR Autostart"));

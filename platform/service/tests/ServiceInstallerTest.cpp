@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/winerror/WinErrorCodes.h"
+#include "testing/UnitVerifier.h"
+
 namespace tw::service {
 namespace service_installer_test {
 
@@ -113,6 +116,47 @@ TEST_F(ServiceInstallerTest, RefusesWhatCouldRewriteTheUnit)
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.executable = "relative/server"; }));
     EXPECT_TRUE(refused([](ServiceUnit& u) { u.serviceName = "!!!"; }));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "units" / "tarnwell-authorization-server.service"));
+}
+
+TEST_F(ServiceInstallerTest, ProgramPathsSystemdCannotStartAreRefusedBeforeWriting)
+{
+    for (const char* path : { "/opt/a\"b/server", "/opt/it's/server", "/opt/a\\b/server", "server", "./server" }) {
+        ServiceUnit unit = m_unit;
+        unit.executable = path;
+        const InstallResult result = ServiceInstaller(m_control).install(unit);
+        EXPECT_EQ(result.status.code(), int(winerror::ERROR_INVALID_PARAMETER)) << path;
+        EXPECT_NE(result.status.message().find(path), std::string::npos) << result.status.message();
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "units" / "tarnwell-authorization-server.service")) << path;
+    }
+}
+
+// Each unit is read back by systemd itself: the program it names must be
+// found where the path says, whatever the path holds.
+TEST_F(ServiceInstallerTest, SystemdReadsTheUnitsWithOddPathsAndArguments)
+{
+    for (const char* name : { "plain", "with blank", "cost$HOME", "100%", "a;b&c|d" }) {
+        const std::filesystem::path folder = m_folder / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file("/bin/true", folder / "server", std::filesystem::copy_options::overwrite_existing);
+        ServiceUnit unit = m_unit;
+        unit.executable = folder / "server";
+        unit.arguments
+            = { "-auto=" + (folder / "Autostart.txt").string(), "$HOME", "a\\b", "say \"hi\"", "it's", "50%", ";" };
+        unit.workingFolder = folder;
+        const InstallResult result = ServiceInstaller(m_control).install(unit);
+        ASSERT_TRUE(result.status) << result.status.message();
+        const std::string text = readFile(result.unitFile);
+        std::string program = unit.executable.string();
+        for (std::size_t at = program.find('%'); at != std::string::npos; at = program.find('%', at + 2))
+            program.insert(at, "%");
+        EXPECT_NE(text.find("ExecStart=\"" + program + "\" "), std::string::npos) << text;
+        EXPECT_NE(text.find(" \"$$HOME\" \"a\\\\b\" \"say \\\"hi\\\"\" \"it's\" \"50%%\" \";\"\n"), std::string::npos)
+            << text;
+        const testsupport::UnitVerdict verdict = testsupport::verifyUnit(result.unitFile);
+        if (verdict.toolMissing)
+            GTEST_SKIP() << "systemd-analyze is not installed: the units were not read by systemd";
+        EXPECT_TRUE(verdict.passed) << name << ":\n" << text << verdict.messages;
+    }
 }
 
 TEST_F(ServiceInstallerTest, InstallAndRemoveDriveSystemctl)

@@ -45,6 +45,10 @@ TEST(UserSharesParseTest, HostileNames)
     for (const char* name : { "", "a/b", "a\\b", "..", "x..y", "line\nbreak", "tab\t" })
         EXPECT_FALSE(UserShares::validName(name)) << name;
     EXPECT_TRUE(UserShares::validName("Docs 2"));
+    for (const char* name : { "ipc$", "IPC$", "homes", "Homes", "printers", "GLOBAL" })
+        EXPECT_TRUE(UserShares::reservedName(name)) << name;
+    for (const char* name : { "ipc", "home", "globals", "docs$" })
+        EXPECT_FALSE(UserShares::reservedName(name)) << name;
 }
 
 TEST_F(UserSharesTest, AddListChangeAndDelete)
@@ -94,6 +98,14 @@ TEST_F(UserSharesTest, RefusalsBeforeNetRuns)
         { { "docs", m_folder.file("missing"), "", "S-1-1-0:R" }, 2116 },
         { { "docs", "relative", "", "S-1-1-0:R" }, 2116 },
         { { "docs", m_data, "two\npath=/etc", "S-1-1-0:R" }, 87 },
+        { { "ipc$", m_data, "", "S-1-1-0:R" }, 2118 },
+        { { "HOMES", m_data, "", "S-1-1-0:R" }, 2118 },
+        { { "Printers", m_data, "", "S-1-1-0:R" }, 2118 },
+        { { "global", m_data, "", "S-1-1-0:R" }, 2118 },
+        { { "a%U", m_data, "", "S-1-1-0:R" }, 123 },
+        { { "a;b", m_data, "", "S-1-1-0:R" }, 123 },
+        { { "a=b", m_data, "", "S-1-1-0:R" }, 123 },
+        { { "docs", m_data, "for %U", "S-1-1-0:R" }, 87 },
     };
     for (const Row& row : rows)
         EXPECT_EQ(m_shares.add(row.share).code(), row.code) << row.share.name << " " << row.share.path;

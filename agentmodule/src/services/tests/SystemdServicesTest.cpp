@@ -1,11 +1,16 @@
 #include "agentmodule/src/services/SystemdServices.h"
 
+#include "agentmodule/src/services/ServiceFunctions.h"
+
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
+#include "testing/UnitVerifier.h"
 
 namespace tw::quenra::services {
 namespace systemd_services_test {
@@ -88,6 +93,44 @@ TEST_F(SystemdStandInTest, HostileNamesNeverReachSystemctl)
         EXPECT_EQ(m_services.Delete(name).code(), 123) << name;
     }
     EXPECT_EQ(m_folder.read("calls"), "");
+}
+
+TEST_F(SystemdStandInTest, CreateTakesAQuotedProgramPath)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    const std::string program = m_folder.makeFolder("my tools") + "/svc";
+    std::filesystem::copy_file("/bin/true", program);
+    std::string error;
+    ASSERT_TRUE(CreateService(
+        m_services, { "mysvc", "My service", false, '"' + program + "\" -d \"two words\" 100%", "" }, error))
+        << error;
+    const std::string unit = m_folder.read("units/mysvc.service");
+    EXPECT_NE(unit.find("\nExecStart=\"" + program + "\" \"-d\" \"two words\" \"100%%\"\n"), std::string::npos) << unit;
+    const testsupport::UnitVerdict verdict = testsupport::verifyUnit(m_folder.file("units/mysvc.service"));
+    EXPECT_TRUE(verdict.passed || verdict.toolMissing) << unit << verdict.messages;
+}
+
+TEST_F(SystemdStandInTest, CreateRefusesWhatNamesNoUsableProgram)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    const std::pair<const char*, const char*> rows[] = {
+        { "svc -d", "the program must be given by its absolute path: svc" },
+        { "bin/svc", "the program must be given by its absolute path: bin/svc" },
+        { "", "the command line names no program" },
+        { "  \"\" -d", "the command line names no program" },
+        { "\"/opt/a\\\"b/svc\"", "systemd cannot start a program whose path holds a quote or a backslash" },
+        { "/opt/a\\b/svc", "systemd cannot start a program whose path holds a quote or a backslash" },
+    };
+    for (const auto& [command, problem] : rows) {
+        const Status created = m_services.Create({ "mysvc", "My service", false, command, "" });
+        EXPECT_EQ(created.code(), 87) << command;
+        EXPECT_TRUE(created.message().starts_with(problem)) << created.message();
+        std::string error;
+        EXPECT_FALSE(CreateService(m_services, { "mysvc", "My service", false, command, "" }, error));
+        EXPECT_TRUE(error.starts_with("CreateService(): The parameter is incorrect.")) << error;
+        EXPECT_NE(error.find(problem), std::string::npos) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/mysvc.service")));
 }
 
 } // namespace systemd_services_test

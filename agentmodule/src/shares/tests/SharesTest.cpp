@@ -116,6 +116,9 @@ TEST_F(SharesTest, Refusals)
             "NetShareAdd(): The device or directory does not exist." },
         { { "bad", m_data, "line\nbreak", "", "read" },
             "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
+        { { "who", m_data, "for %U", "", "read" },
+            "NetShareAdd(): The parameter is incorrect.  (87) - Error in parameter 3" },
+        { { "IPC$", m_data, "", "", "read" }, "NetShareAdd(): The name has already been shared.  (2118)" },
     };
     for (const Row& row : rows) {
         std::string error;
