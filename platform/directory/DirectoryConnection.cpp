@@ -4,23 +4,20 @@
 #include <ldap_schema.h>
 #include <sys/socket.h>
 
-#include <algorithm>
-#include <cctype>
+#include "platform/codec/CharClass.h"
 
 namespace tw::directory {
+
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
+{
+    return text::CompareNoCase(a, b) < 0;
+}
 
 namespace directory_connection {
 
 // What libldap reports as its URI when no configuration names one.
 constexpr std::string_view kBuiltinDefaultUri = "ldap://localhost:389/??base";
 constexpr int kNetworkTimeoutSeconds = 10;
-
-std::string lowered(std::string text)
-{
-    std::transform(
-        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // "ldaps://" for the ports of LDAP over TLS, "ldap://" otherwise.
 std::string uriOfHost(const std::string& host)
@@ -258,7 +255,7 @@ DirectoryStatus DirectoryConnection::ReadRootDse(const std::string& attribute, s
     values.clear();
     return Search(request, [&](DirectoryEntry& entry) {
         for (DirectoryAttribute& found : entry.attributes)
-            if (directory_connection::lowered(found.name) == directory_connection::lowered(attribute))
+            if (text::EqualsNoCase(found.name, attribute))
                 values = std::move(found.values);
     });
 }
@@ -335,7 +332,7 @@ void DirectoryConnection::readSchema()
     request.scope = SearchScope::Base;
     request.filter = "(objectClass=subschema)";
     request.attributes = std::vector<std::string> { "attributeTypes" };
-    std::map<std::string, std::string> supertypes;
+    std::map<std::string, std::string, NoCaseLess> supertypes;
     Search(request, [&](DirectoryEntry& entry) {
         for (const DirectoryAttribute& attribute : entry.attributes)
             for (const std::string& value : attribute.values) {
@@ -345,11 +342,10 @@ void DirectoryConnection::readSchema()
                 if (type == nullptr)
                     continue;
                 for (char** name = type->at_names; name != nullptr && *name != nullptr; ++name) {
-                    const std::string key = directory_connection::lowered(*name);
                     if (type->at_syntax_oid != nullptr)
-                        (*m_syntaxes)[key] = type->at_syntax_oid;
+                        (*m_syntaxes)[*name] = type->at_syntax_oid;
                     else if (type->at_sup_oid != nullptr)
-                        supertypes[key] = directory_connection::lowered(type->at_sup_oid);
+                        supertypes[*name] = type->at_sup_oid;
                 }
                 ldap_attributetype_free(type);
             }
@@ -368,7 +364,7 @@ AdsType DirectoryConnection::TypeOf(const std::string& attribute)
 {
     if (!m_syntaxes)
         readSchema();
-    const auto found = m_syntaxes->find(directory_connection::lowered(attribute));
+    const auto found = m_syntaxes->find(attribute);
     return AdsTypeOf(attribute, found != m_syntaxes->end() ? found->second : std::string());
 }
 

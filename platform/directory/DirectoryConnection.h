@@ -62,6 +62,11 @@ struct SearchRequest {
 
 enum class ModifyAction { Clear, Replace, Add, Delete };
 
+// Attribute names ordered ignoring case.
+struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
 class DirectoryConnection {
 public:
     // Connects to `host` (empty: the computer's directory) and binds; null
@@ -111,7 +116,7 @@ private:
     LDAP* m_handle;
     std::string m_host;
     bool m_protected = false;
-    std::optional<std::map<std::string, std::string>> m_syntaxes; // lower-case name -> syntax OID
+    std::optional<std::map<std::string, std::string, NoCaseLess>> m_syntaxes; // name -> syntax OID
 };
 
 } // namespace tw::directory

@@ -1,6 +1,6 @@
 #include "platform/directory/DirectoryPath.h"
 
-#include <cctype>
+#include "platform/codec/CharClass.h"
 
 namespace tw::directory {
 
@@ -10,12 +10,7 @@ constexpr std::string_view kLdapPrefix = "LDAP://";
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
+    return text.size() >= prefix.size() && text::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // "\/" read back as "/"; every other escape stays for the DN parser.

@@ -2,6 +2,7 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "common/text/StringUtilities.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -75,7 +76,7 @@ PageOutcome ReadUrl(const loader::LibraryLoader& loader, const std::string& url)
     PageOutcome outcome;
     const auto library = loader.load("QUENRA_Web.dll", loader::LibraryLifetime::Call);
     if (!library) {
-        outcome.error = CutAtCharacter(
+        outcome.error = tw::text::CutAtCharacter(
             FormatErrorText(static_cast<std::uint32_t>(library.status().code()), "Loading QUENRA_Web.dll").text,
             kLoadingTextLimit);
         return outcome;
