@@ -94,6 +94,9 @@ LdapOutcome ModifyObject(ModifyKind kind, std::string_view object, const std::ve
     if (!connection)
         return failure(status);
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        // An empty list (two NULs) reads as one empty field: nothing to change.
+        if (fields[i].empty())
+            continue;
         const std::string action = entryAt(actions, i);
         const std::string value = entryAt(values, i);
         if (kind == ModifyKind::User && text::EqualsNoCase(action, "update") && fields[i] == "password") {

@@ -21,7 +21,7 @@ enum class ModifyKind {
     Object, // every field is an attribute
 };
 // Field by field, each committed at once; missing values and actions read
-// as empty.
+// as empty, an empty field (an empty list) changes nothing.
 LdapOutcome ModifyObject(ModifyKind kind, std::string_view object, const std::vector<std::string>& fields,
     const std::vector<std::string>& values, const std::vector<std::string>& actions);
 

@@ -229,6 +229,10 @@ TEST_F(QuenraLdapTest, ChangesAreCommittedFieldByField)
     EXPECT_EQ(
         search("(cn=alice)", "description,displayName"), list({ "description=third", "displayName=Alice S.", "=" }));
 
+    // Empty lists, as the module passes them for no fields, change nothing.
+    const std::string none(2, '\0');
+    EXPECT_EQ(modify(kAlice, 0, none.data(), none.data(), none.data(), error), 1) << error;
+
     // "Password" is an attribute like any other; missing values read as empty.
     fields = list({ "Password", "telephoneNumber" });
     values = list({ "x" });
