@@ -58,20 +58,21 @@ LdapOutcome SetGroupMembers(
     const auto connection = BindObject(dn, status);
     if (!connection)
         return ldap_groups::failure(status);
-    for (const std::string& member : add) {
-        if (member.empty())
-            continue;
-        status = connection->Modify(dn, directory::ModifyAction::Add, "member", { member });
-        if (status.failed())
-            return { 0, ldap_groups::memberError("adding", member, status), {}, {} };
-    }
-    for (const std::string& member : remove) {
-        if (member.empty())
-            continue;
-        status = connection->Modify(dn, directory::ModifyAction::Delete, "member", { member });
-        if (status.failed())
-            return { 0, ldap_groups::memberError("removing", member, status), {}, {} };
-    }
+    const auto change = [&](const std::vector<std::string>& members, directory::ModifyAction action,
+                            std::string_view verb) -> std::optional<std::string> {
+        for (const std::string& member : members) {
+            if (member.empty())
+                continue;
+            status = connection->Modify(dn, action, "member", { member });
+            if (status.failed())
+                return ldap_groups::memberError(verb, member, status);
+        }
+        return std::nullopt;
+    };
+    if (auto failed = change(add, directory::ModifyAction::Add, "adding"))
+        return { 0, std::move(failed), {}, {} };
+    if (auto failed = change(remove, directory::ModifyAction::Delete, "removing"))
+        return { 0, std::move(failed), {}, {} };
     return { 1, std::nullopt, {}, {} };
 }
 

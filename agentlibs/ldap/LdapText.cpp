@@ -34,19 +34,6 @@ bool AnyTooLong(const std::vector<std::string>& texts)
     return false;
 }
 
-std::vector<std::string> SplitUtf8List(const char* list)
-{
-    std::vector<std::string> entries;
-    if (list == nullptr)
-        return entries;
-    const char* at = list;
-    do {
-        entries.emplace_back(at);
-        at += entries.back().size() + 1;
-    } while (*at != '\0');
-    return entries;
-}
-
 std::string WrappedFilter(std::string_view filter)
 {
     if (!filter.empty() && filter.front() == '(')

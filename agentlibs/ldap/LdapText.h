@@ -27,11 +27,6 @@ inline std::string_view Text(const char* text)
 bool AnyTooLong(std::initializer_list<std::string_view> texts);
 bool AnyTooLong(const std::vector<std::string>& texts);
 
-// The entries of a NUL-separated list: each ended by NUL, the list by the
-// first NUL that directly follows an entry's NUL, so only the first entry
-// can be empty; a null list has none.
-std::vector<std::string> SplitUtf8List(const char* list);
-
 // The filter of a search: "(&" + filter + ")", a filter that does not start
 // with "(" parenthesised first.
 std::string WrappedFilter(std::string_view filter);

@@ -113,8 +113,8 @@ int LDAPCreateObjectEx(const char* container, const char* commonName, const char
     std::vector<std::string> nameList;
     std::vector<std::string> valueList;
     if (names != nullptr && names[0] != '\0') {
-        nameList = SplitUtf8List(names);
-        valueList = SplitUtf8List(values);
+        nameList = tw::agentlibs::ReadNulSeparatedList(names);
+        valueList = tw::agentlibs::ReadNulSeparatedList(values);
     }
     return finish(
         CreateObject(Text(container), Text(commonName), Text(objectClass), Text(accountName), nameList, valueList),
@@ -140,16 +140,16 @@ int LDAPDeleteUser(const char* container, const char* relativeName, char* error)
 int LDAPModifyUser(
     const char* object, int /*count*/, const char* fields, const char* values, const char* actions, char* error)
 {
-    return finish(ModifyObject(ModifyKind::User, Text(object), SplitUtf8List(fields), SplitUtf8List(values),
-                      SplitUtf8List(actions)),
+    return finish(ModifyObject(ModifyKind::User, Text(object), tw::agentlibs::ReadNulSeparatedList(fields),
+                      tw::agentlibs::ReadNulSeparatedList(values), tw::agentlibs::ReadNulSeparatedList(actions)),
         error);
 }
 
 int LDAPModifyObject(
     const char* object, int /*count*/, const char* fields, const char* values, const char* actions, char* error)
 {
-    return finish(ModifyObject(ModifyKind::Object, Text(object), SplitUtf8List(fields), SplitUtf8List(values),
-                      SplitUtf8List(actions)),
+    return finish(ModifyObject(ModifyKind::Object, Text(object), tw::agentlibs::ReadNulSeparatedList(fields),
+                      tw::agentlibs::ReadNulSeparatedList(values), tw::agentlibs::ReadNulSeparatedList(actions)),
         error);
 }
 
@@ -160,7 +160,9 @@ int LDAPGetGroupMembers(const char* group, char** members, char* error)
 
 int LDAPSetGroupMembers(const char* group, const char* add, const char* remove, char* error)
 {
-    return finish(SetGroupMembers(Text(group), SplitUtf8List(add), SplitUtf8List(remove)), error);
+    return finish(SetGroupMembers(Text(group), tw::agentlibs::ReadNulSeparatedList(add),
+                      tw::agentlibs::ReadNulSeparatedList(remove)),
+        error);
 }
 
 int LDAPSetOU(const char* ou, const char* object, char* error)

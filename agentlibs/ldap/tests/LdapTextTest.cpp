@@ -5,24 +5,6 @@
 namespace tw::agentlibs::ldap {
 namespace {
 
-TEST(LdapTextTest, ListsEndAtTheirFirstEmptyEntryButTheFirst)
-{
-    struct Case {
-        std::string bytes;
-        std::vector<std::string> entries;
-    };
-    const Case cases[] = {
-        { std::string("a\0\0", 3), { "a" } },
-        { std::string("a\0b\0\0", 5), { "a", "b" } },
-        { std::string("\0a\0\0", 4), { "", "a" } },
-        { std::string("a\0\0b\0\0", 6), { "a" } },
-        { std::string("\0\0", 2), { "" } },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitUtf8List(c.bytes.data()), c.entries);
-    EXPECT_TRUE(SplitUtf8List(nullptr).empty());
-}
-
 TEST(LdapTextTest, FiltersAndAttributeLists)
 {
     EXPECT_EQ(WrappedFilter("cn=alice"), "(&(cn=alice))");

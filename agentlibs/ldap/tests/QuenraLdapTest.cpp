@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "testing/ChildProcess.h"
-#include "testing/EnvironmentOverride.h"
 #include "testing/SharedLibrary.h"
-#include "testing/SlapdServer.h"
+#include "testing/SlapdDirectory.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_ldap_test {
@@ -65,26 +64,13 @@ std::string bytesOf(const char* list)
 
 class QuenraLdapTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = std::make_unique<SlapdServer>();
-        if (!s_server->start(s_error))
-            return;
-        s_environment = std::make_unique<tw::testsupport::EnvironmentOverride>();
-        // A child of this program may be given the directory by TW_TEST_LDAPURI.
-        const auto childUri = tw::testsupport::environmentValue("TW_TEST_LDAPURI");
-        s_environment->set("LDAPURI", childUri ? *childUri : s_server->ldapiUri());
-        s_environment->set("LDAPTLS_CACERT", s_server->caFile());
-    }
-    static void TearDownTestSuite()
-    {
-        s_server.reset();
-        s_environment.reset();
-    }
+    static void SetUpTestSuite() { s_directory = std::make_unique<tw::testsupport::SlapdDirectory>(); }
+    static void TearDownTestSuite() { s_directory.reset(); }
     void SetUp() override
     {
-        if (!s_error.empty())
-            GTEST_SKIP() << "slapd cannot start: " << s_error;
+        if (!s_directory->error().empty())
+            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
+        s_server = &s_directory->server();
         ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
     }
 
@@ -127,14 +113,12 @@ protected:
 
     tw::testsupport::SharedLibrary m_library { QUENRA_LDAP_LIBRARY };
 
-    static std::unique_ptr<SlapdServer> s_server;
-    static std::unique_ptr<tw::testsupport::EnvironmentOverride> s_environment;
-    static std::string s_error;
+    static std::unique_ptr<tw::testsupport::SlapdDirectory> s_directory;
+    static SlapdServer* s_server;
 };
 
-std::unique_ptr<SlapdServer> QuenraLdapTest::s_server;
-std::unique_ptr<tw::testsupport::EnvironmentOverride> QuenraLdapTest::s_environment;
-std::string QuenraLdapTest::s_error;
+std::unique_ptr<tw::testsupport::SlapdDirectory> QuenraLdapTest::s_directory;
+SlapdServer* QuenraLdapTest::s_server = nullptr;
 
 TEST_F(QuenraLdapTest, SearchesReturnNameValueEntriesAndAnEndPerObject)
 {

@@ -5,46 +5,31 @@
 #include <memory>
 
 #include "testing/ChildProcess.h"
-#include "testing/EnvironmentOverride.h"
-#include "testing/SlapdServer.h"
+#include "testing/SlapdDirectory.h"
+#include "testing/TempFolder.h"
 
 namespace tw::directory {
 namespace {
 
-// One slapd for the suite. libldap reads its configuration once per process,
-// so the computer's directory (LDAPURI: the slapd's socket) and the trusted
-// certificate are set before the first connection.
+// One slapd for the suite, the computer's directory from the first
+// connection on.
 class DirectoryConnectionTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = std::make_unique<testsupport::SlapdServer>();
-        if (!s_server->start(s_error))
-            return;
-        s_environment = std::make_unique<testsupport::EnvironmentOverride>();
-        s_environment->set("LDAPURI", s_server->ldapiUri());
-        s_environment->set("LDAPTLS_CACERT", s_server->caFile());
-        s_environment->unset("LDAPNOINIT");
-    }
-    static void TearDownTestSuite()
-    {
-        s_server.reset();
-        s_environment.reset();
-    }
+    static void SetUpTestSuite() { s_directory = std::make_unique<testsupport::SlapdDirectory>(); }
+    static void TearDownTestSuite() { s_directory.reset(); }
     void SetUp() override
     {
-        if (!s_error.empty())
-            GTEST_SKIP() << "slapd cannot start: " << s_error;
+        if (!s_directory->error().empty())
+            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
+        s_server = &s_directory->server();
     }
 
-    static std::unique_ptr<testsupport::SlapdServer> s_server;
-    static std::unique_ptr<testsupport::EnvironmentOverride> s_environment;
-    static std::string s_error;
+    static std::unique_ptr<testsupport::SlapdDirectory> s_directory;
+    static testsupport::SlapdServer* s_server;
 };
 
-std::unique_ptr<testsupport::SlapdServer> DirectoryConnectionTest::s_server;
-std::unique_ptr<testsupport::EnvironmentOverride> DirectoryConnectionTest::s_environment;
-std::string DirectoryConnectionTest::s_error;
+std::unique_ptr<testsupport::SlapdDirectory> DirectoryConnectionTest::s_directory;
+testsupport::SlapdServer* DirectoryConnectionTest::s_server = nullptr;
 
 TEST_F(DirectoryConnectionTest, TheComputersDirectoryIsTheConfiguredOneAndBindsAsTheProcess)
 {

@@ -6,7 +6,7 @@
 
 #include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
-#include "testing/SlapdServer.h"
+#include "testing/SlapdDirectory.h"
 
 namespace ldap_calls_test {
 
@@ -17,33 +17,21 @@ using tw::testsupport::SlapdServer;
 // slapd's socket (libldap reads LDAPURI once per process).
 class LdapCallsTest : public helperlibs::testing::HelperLibrariesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = std::make_unique<SlapdServer>();
-        if (!s_server->start(s_error))
-            return;
-        s_environment = std::make_unique<tw::testsupport::EnvironmentOverride>();
-        s_environment->set("LDAPURI", s_server->ldapiUri());
-    }
-    static void TearDownTestSuite()
-    {
-        s_server.reset();
-        s_environment.reset();
-    }
+    static void SetUpTestSuite() { s_directory = std::make_unique<tw::testsupport::SlapdDirectory>(); }
+    static void TearDownTestSuite() { s_directory.reset(); }
     void SetUp() override
     {
-        if (!s_error.empty())
-            GTEST_SKIP() << "slapd cannot start: " << s_error;
+        if (!s_directory->error().empty())
+            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
+        s_server = &s_directory->server();
     }
 
-    static std::unique_ptr<SlapdServer> s_server;
-    static std::unique_ptr<tw::testsupport::EnvironmentOverride> s_environment;
-    static std::string s_error;
+    static std::unique_ptr<tw::testsupport::SlapdDirectory> s_directory;
+    static SlapdServer* s_server;
 };
 
-std::unique_ptr<SlapdServer> LdapCallsTest::s_server;
-std::unique_ptr<tw::testsupport::EnvironmentOverride> LdapCallsTest::s_environment;
-std::string LdapCallsTest::s_error;
+std::unique_ptr<tw::testsupport::SlapdDirectory> LdapCallsTest::s_directory;
+SlapdServer* LdapCallsTest::s_server = nullptr;
 
 TEST_F(LdapCallsTest, ArgumentListsEndWithAnEmptyEntry)
 {
