@@ -1,5 +1,9 @@
 #include "agentlibs/ldap/LdapSearches.h"
 
+#include <strings.h>
+
+#include <unordered_map>
+
 #include "agentlibs/ldap/ColumnText.h"
 #include "agentlibs/ldap/LdapText.h"
 #include "platform/codec/CharClass.h"
@@ -18,9 +22,19 @@ using directory::DirectoryStatus;
 constexpr int kPageSize = 5000;
 constexpr int kSizeLimit = 1000000;
 
+// A column asked for by name, its type looked up once per search.
+struct NamedColumn {
+    std::string name;
+    directory::AdsType type;
+    bool adsPath; // made from the entry's name
+    bool distinguishedName; // made from the entry's name when the entry lacks it
+};
+
 struct Gathered {
     std::vector<std::string> entries;
     std::size_t rows = 0;
+    std::vector<NamedColumn> columns; // when names are asked for
+    std::unordered_map<std::string, directory::AdsType> types; // of every attribute, by the server's names
 
     void add(const std::string& name, const std::vector<std::string>& texts)
     {
@@ -29,28 +43,37 @@ struct Gathered {
     }
 };
 
+// Attribute names are ASCII (RFC 4512), compared ignoring case.
+bool sameName(const std::string& a, const std::string& b)
+{
+    return ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
 void gatherEntry(
     DirectoryConnection& connection, const AttributeNames& named, DirectoryEntry& entry, Gathered& gathered)
 {
     ++gathered.rows;
     if (!named) {
-        for (const directory::DirectoryAttribute& attribute : entry.attributes)
-            gathered.add(attribute.name,
-                RenderColumnValues(attribute.name, connection.TypeOf(attribute.name), attribute.values));
+        for (const directory::DirectoryAttribute& attribute : entry.attributes) {
+            auto [type, fresh] = gathered.types.try_emplace(attribute.name, directory::AdsType::CaseIgnoreString);
+            if (fresh)
+                type->second = connection.TypeOf(attribute.name);
+            gathered.add(attribute.name, RenderColumnValues(attribute.name, type->second, attribute.values));
+        }
     } else {
-        for (const std::string& name : *named) {
-            if (text::EqualsNoCase(name, "ADsPath")) {
-                gathered.add(name, { directory::ObjectPath(connection.host(), entry.dn) });
+        for (const NamedColumn& column : gathered.columns) {
+            if (column.adsPath) {
+                gathered.add(column.name, { directory::ObjectPath(connection.host(), entry.dn) });
                 continue;
             }
             const directory::DirectoryAttribute* found = nullptr;
             for (const directory::DirectoryAttribute& attribute : entry.attributes)
-                if (text::EqualsNoCase(attribute.name, name))
+                if (sameName(attribute.name, column.name))
                     found = &attribute;
             if (found != nullptr)
-                gathered.add(name, RenderColumnValues(name, connection.TypeOf(name), found->values));
-            else if (text::EqualsNoCase(name, "distinguishedName"))
-                gathered.add(name, { entry.dn });
+                gathered.add(column.name, RenderColumnValues(column.name, column.type, found->values));
+            else if (column.distinguishedName)
+                gathered.add(column.name, { entry.dn });
         }
     }
     gathered.entries.emplace_back("=");
@@ -65,6 +88,10 @@ int searchInto(DirectoryConnection& connection, const std::string& base, std::st
     request.base = base;
     request.filter = WrappedFilter(filter);
     request.attributes = named;
+    if (named)
+        for (const std::string& name : *named)
+            gathered.columns.push_back({ name, connection.TypeOf(name), text::EqualsNoCase(name, "ADsPath"),
+                text::EqualsNoCase(name, "distinguishedName") });
     if (paged) {
         request.pageSize = kPageSize;
         request.sizeLimit = kSizeLimit;

@@ -2,6 +2,7 @@
 
 #include <ldap.h>
 #include <ldap_schema.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include "platform/codec/CharClass.h"
@@ -10,7 +11,8 @@ namespace tw::directory {
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
 {
-    return text::CompareNoCase(a, b) < 0;
+    // Attribute names are ASCII (RFC 4512).
+    return ::strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
 namespace directory_connection {
