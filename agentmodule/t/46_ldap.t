@@ -101,12 +101,26 @@ system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
 unlink("$tree/auto/Quenra/libQUENRA_LDAP.so") or die "unlink: $!";
 {
     local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
-    my $missing = 'my @m = ("kept"); my ($e, $s); print Quenra::LDAPGetGroupMembers("cn=x", \@m, $e) ? 1 : 0,'
-        . ' "[$e][@m]"; print Quenra::ActiveDirectoryReplicate(1, $s, $e) ? 1 : 0, "[$s]";'
-        . ' print Quenra::LDAPCanConnect($e) ? 1 : 0;';
+    my $missing = <<'SCRIPT';
+my ($e, $s, @a, @b) = ('', 'old');
+my @m = ('kept');
+my @calls = (
+    sub { Quenra::LDAPGetGroupMembers('g', \@m, $e) }, sub { Quenra::LDAPSetGroupMembers('g', [], [], $e) },
+    sub { Quenra::LDAPGetEntries('f', 1, \@a, \@b, $e) }, sub { Quenra::LDAPGetEntriesEx('f', '', \@a, \@b, $e) },
+    sub { Quenra::LDAPSearchForest('f', '', \@a, \@b, $e) },
+    sub { Quenra::LDAPSearchContainer('c', 'f', '', \@a, \@b, $e) }, sub { Quenra::LDAPSetOU('o', 'a', $e) },
+    sub { Quenra::LDAPCreateObject('p', 'c', 'k', 's', $e) }, sub { Quenra::LDAPCreateUser('p', 'c', 's', $e) },
+    sub { Quenra::LDAPDeleteUser('p', 'n', $e) }, sub { Quenra::LDAPModifyUser('u', [], [], [], $e) },
+    sub { Quenra::LDAPCanConnect($e) }, sub { Quenra::ActiveDirectoryReplicate(1, $s, $e) },
+    sub { Quenra::ActiveDirectoryGrantExtendedRight('o', 'f', 'r', 0, $e) },
+    sub { Quenra::ActiveDirectoryRevokeExtendedRight('o', 'f', 'r', $e) },
+    sub { Quenra::ActiveDirectoryWhoHasExtendedRight('o', 'r', \@a, \@b, $e) },
+);
+my $right = grep { $e = ''; !$_->() && $e =~ /^Loading QUENRA_LDAP\.dll: ./ } @calls;
+print "$right [$s] [@m] [@a]";
+SCRIPT
     open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $missing) or die "perl: $!";
-    like(do { local $/; <$without> }, qr/^0\[Loading QUENRA_LDAP\.dll: [^\]]+\]\[kept\]0\[0\]0$/,
-        'without the library');
+    is(do { local $/; <$without> }, '16 [0] [kept] []', 'without the library every function fails so');
     close($without);
 }
 SKIP: {
