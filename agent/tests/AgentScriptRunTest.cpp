@@ -10,6 +10,7 @@
 #include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "common/net/AgentFields.h"
 #include "testing/PrivateAccounts.h"
+#include "testing/SlapdServer.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,23 @@ TEST(WindowsAgentHelperLibrariesTest, AScriptReadsSnmpDataAndEncryptsAText)
     std::error_code ignored;
     if (!hadIndexes)
         std::filesystem::remove(indexes, ignored);
+}
+
+// A script on the agent in windows mode searches a container of a private
+// slapd through QUENRA_LDAP, found beside the module.
+TEST(WindowsAgentHelperLibrariesTest, AScriptSearchesADirectoryContainer)
+{
+    testsupport::SlapdServer slapd;
+    std::string error;
+    if (!slapd.start(error))
+        GTEST_SKIP() << "slapd cannot start: " << error;
+    const Lines script { "use Quenra;", "my (@fields, @values, $error);",
+        "print Quenra::LDAPSearchContainer('LDAP://" + slapd.hostPort()
+            + "/ou=People,dc=example,dc=com', '(cn=alice)', 'sn,sAMAccountName', \\@fields, \\@values, $error)"
+              " ? 1 : 0, \"\\n\";",
+        "print join(',', @fields), ' ', join(',', @values), \"\\n\";" };
+    const WindowsRun run = RunOnWindowsAgent(script);
+    EXPECT_EQ(run.output, (Lines { "1", "sn,sAMAccountName, Smith,alice," })) << Joined(run.errors);
 }
 
 // A run made the file the next run reads (the script, or the command file)

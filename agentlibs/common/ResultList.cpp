@@ -24,4 +24,17 @@ char* BuildResultList(std::span<const std::string> entries, ListFormat format)
     return list;
 }
 
+std::vector<std::string> ReadNulSeparatedList(const char* list)
+{
+    std::vector<std::string> entries;
+    if (list == nullptr)
+        return entries;
+    const char* at = list;
+    do {
+        entries.emplace_back(at);
+        at += entries.back().size() + 1;
+    } while (*at != '\0');
+    return entries;
+}
+
 } // namespace tw::agentlibs

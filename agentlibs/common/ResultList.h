@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tw::agentlibs {
 
@@ -28,5 +29,10 @@ inline constexpr ListFormat kNulList { '\0', 1 };
 
 // The list of `entries` in `format`; null only when memory runs out.
 char* BuildResultList(std::span<const std::string> entries, ListFormat format);
+
+// The entries of a list of NUL-ended entries as callers hand them in: up to
+// the first NUL that directly follows an entry's NUL, so only the first entry
+// can be empty ("\0\0" is one empty entry); none for a null list.
+std::vector<std::string> ReadNulSeparatedList(const char* list);
 
 } // namespace tw::agentlibs

@@ -50,6 +50,11 @@ $built{$_} = 1 for qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
     qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
     qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser SMTPSendMail ReadURL AllOpenFiles AllOpenModules
        AllOpenWindows SAPCall);
+# LDAP and Active Directory through QUENRA_LDAP.
+$built{$_} = 1 for qw(LDAPGetGroupMembers LDAPSetGroupMembers LDAPGetEntries LDAPGetEntriesEx LDAPSearchForest
+    LDAPSearchContainer LDAPSetOU LDAPCreateObject LDAPCreateUser LDAPDeleteUser LDAPModifyUser LDAPCanConnect
+    ActiveDirectoryReplicate ActiveDirectoryGrantExtendedRight ActiveDirectoryRevokeExtendedRight
+    ActiveDirectoryWhoHasExtendedRight);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -15,6 +15,12 @@ std::string_view cutUtf8(std::string_view text, std::size_t maxBytes)
     return text.substr(0, end);
 }
 
+std::string CutAtCharacter(std::string text, std::size_t limit)
+{
+    text.resize(cutUtf8(text, limit).size());
+    return text;
+}
+
 std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())

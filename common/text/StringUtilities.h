@@ -11,6 +11,9 @@ namespace tw::text {
 
 // `text` cut to at most `maxBytes` bytes without splitting a UTF-8 sequence.
 std::string_view cutUtf8(std::string_view text, std::size_t maxBytes);
+// The same on an owned text: `text` cut to at most `limit` bytes at a UTF-8
+// character boundary.
+std::string CutAtCharacter(std::string text, std::size_t limit);
 
 // Replaces every non-overlapping occurrence of `from` (not empty), left to
 // right, by `to`; returns how many were replaced. The text is untouched when

@@ -41,4 +41,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, ResultListTest,
         Case { "Nul", { "x" }, tw::agentlibs::kNulList, "x\0\0"s }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST(ReadNulSeparatedListTest, EndsAtTheFirstEmptyEntryButTheFirst)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        { std::string("a\0\0", 3), { "a" } },
+        { std::string("a\0b\0\0", 5), { "a", "b" } },
+        { std::string("\0a\0\0", 4), { "", "a" } },
+        { std::string("a\0\0b\0\0", 6), { "a" } },
+        { std::string("\0\0", 2), { "" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tw::agentlibs::ReadNulSeparatedList(c.bytes.data()), c.entries);
+    EXPECT_TRUE(tw::agentlibs::ReadNulSeparatedList(nullptr).empty());
+}
+
 } // namespace result_list_test

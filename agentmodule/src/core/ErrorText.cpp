@@ -24,16 +24,10 @@ ErrorText frame(std::uint32_t code, const std::optional<std::string>& message, s
                                : "unknown error " + std::to_string(code);
     if (!context.empty())
         text = std::string(context) + ": " + text;
-    return { CutAtCharacter(std::move(text), kErrorTextLimit), message.has_value() };
+    return { text::CutAtCharacter(std::move(text), kErrorTextLimit), message.has_value() };
 }
 
 } // namespace
-
-std::string CutAtCharacter(std::string text, std::size_t limit)
-{
-    text.resize(text::cutUtf8(text, limit).size());
-    return text;
-}
 
 ErrorText FormatErrorText(std::uint32_t code, std::string_view context)
 {

@@ -32,7 +32,4 @@ ErrorText FormatErrorText(std::uint32_t code, std::string_view context);
 // without the network-management range rule.
 ErrorText FormatErrorTextFrom(std::uint32_t code, const winerror::MessageTable* module, std::string_view context);
 
-// `text` cut to at most `limit` bytes at a UTF-8 character boundary.
-std::string CutAtCharacter(std::string text, std::size_t limit);
-
 } // namespace tw::quenra

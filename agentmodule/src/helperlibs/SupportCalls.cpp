@@ -1,7 +1,9 @@
 #include "agentmodule/src/helperlibs/SupportCalls.h"
 
+#include "agentlibs/common/ResultList.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "common/text/StringUtilities.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -21,21 +23,6 @@ std::string joined(const std::vector<std::string>& texts)
 template <typename Function> Function entry(const loader::BoundLibrary& library, std::size_t index)
 {
     return reinterpret_cast<Function>(library.entryPoint(index));
-}
-
-// Every entry up to the first that an empty one follows; the first entry
-// counts even when it is empty.
-std::vector<std::string> errorEntries(const char* list)
-{
-    std::vector<std::string> entries;
-    if (list == nullptr)
-        return entries;
-    const char* at = list;
-    do {
-        entries.emplace_back(at);
-        at += entries.back().size() + 1;
-    } while (*at != '\0');
-    return entries;
 }
 
 } // namespace
@@ -65,7 +52,7 @@ MailOutcome SmtpSendMail(loader::BoundLibrary& library, const std::string& subje
     (void)entry<int (*)(const char*, int)>(library, HelperLibraries::SmtpConnect)(host.c_str(), 25);
     char* list = nullptr;
     outcome.result = entry<int (*)(char**)>(library, HelperLibraries::SmtpSendMail)(&list) != 0;
-    outcome.errors = errorEntries(list);
+    outcome.errors = agentlibs::ReadNulSeparatedList(list);
     entry<FreeText>(library, HelperLibraries::SmtpFree)(list);
     return outcome;
 }
@@ -75,7 +62,7 @@ PageOutcome ReadUrl(const loader::LibraryLoader& loader, const std::string& url)
     PageOutcome outcome;
     const auto library = loader.load("QUENRA_Web.dll", loader::LibraryLifetime::Call);
     if (!library) {
-        outcome.error = CutAtCharacter(
+        outcome.error = tw::text::CutAtCharacter(
             FormatErrorText(static_cast<std::uint32_t>(library.status().code()), "Loading QUENRA_Web.dll").text,
             kLoadingTextLimit);
         return outcome;

@@ -7,6 +7,7 @@
 #include "agentmodule/src/core/BitWords.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::jobs {
@@ -38,7 +39,7 @@ void append(std::string& list, std::string_view word)
 
 std::string cut(std::string text)
 {
-    return CutAtCharacter(std::move(text), kMaxFieldText);
+    return tw::text::CutAtCharacter(std::move(text), kMaxFieldText);
 }
 
 std::string statusText(const Status& status, std::string_view context)

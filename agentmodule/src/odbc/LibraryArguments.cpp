@@ -2,6 +2,7 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "common/text/StringArrayJoin.h"
+#include "common/text/StringUtilities.h"
 
 #include <cstdlib>
 
@@ -39,7 +40,7 @@ std::string pairText(const Texts& fields, const Texts& values, bool separatorFor
 
 std::string errorArgument(std::string_view text)
 {
-    return CutAtCharacter(std::string(text), kErrorTextLimit);
+    return tw::text::CutAtCharacter(std::string(text), kErrorTextLimit);
 }
 
 std::string recordText(const Texts& fields, const Texts& values)

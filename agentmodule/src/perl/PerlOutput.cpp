@@ -8,4 +8,10 @@ void PerlOutput::Write(std::string_view text)
     PerlIO_write(PerlIO_stdout(), text.data(), text.size());
 }
 
+void PerlOutput::Flush()
+{
+    dTHXa(m_perl);
+    PerlIO_flush(PerlIO_stdout());
+}
+
 } // namespace tw::quenra

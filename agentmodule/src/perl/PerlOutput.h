@@ -17,6 +17,9 @@ public:
     }
 
     void Write(std::string_view text) override;
+    // Hands what the script printed so far to the system, before a library
+    // writes lines of its own to the same standard output.
+    void Flush();
 
 private:
     PerlInterpreter* m_perl;

@@ -180,7 +180,7 @@ std::string PrinterStatusText(const PrinterInfo& printer)
     }
     if (bits == 0)
         return "Ready/Idle";
-    return CutAtCharacter(JoinBitWords(bits, kStatusWords), kMaxWordsText);
+    return tw::text::CutAtCharacter(JoinBitWords(bits, kStatusWords), kMaxWordsText);
 }
 
 std::string PrinterAttributeText(const PrinterInfo& printer)
@@ -191,14 +191,14 @@ std::string PrinterAttributeText(const PrinterInfo& printer)
     if (printer.shared)
         bits |= 0x8;
     bits |= (printer.type & kCupsRemote) != 0 ? 0x10 : 0x40;
-    return CutAtCharacter(JoinBitWords(bits, kAttributeWords), kMaxWordsText);
+    return tw::text::CutAtCharacter(JoinBitWords(bits, kAttributeWords), kMaxWordsText);
 }
 
 std::string JobStatusText(const JobInfo& job)
 {
     if (!job.stateMessage.empty())
         return job.stateMessage;
-    return CutAtCharacter(JoinBitWords(jobBits(job.state), kJobWords), kMaxJobWordsText);
+    return tw::text::CutAtCharacter(JoinBitWords(jobBits(job.state), kJobWords), kMaxJobWordsText);
 }
 
 Records GetAllPrinters(const tw::printers::PrintServer& server, const std::string& serverName)
@@ -311,10 +311,10 @@ bool SetPrinterStatus(
             continue;
         const Status done = server.Printer(printer, action.command);
         if (!done)
-            error = CutAtCharacter(openOrAction(done, action.context), 255);
+            error = tw::text::CutAtCharacter(openOrAction(done, action.context), 255);
         return done.isOk();
     }
-    error = CutAtCharacter("Unknown option: " + status, 255);
+    error = tw::text::CutAtCharacter("Unknown option: " + status, 255);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "agentmodule/src/registry/RootKey.h"
 #include "common/text/SplitText.h"
 #include "common/text/StringArrayJoin.h"
+#include "common/text/StringUtilities.h"
 #include "platform/winerror/MessageFormatter.h"
 
 namespace tw::quenra::registry {
@@ -159,7 +160,7 @@ std::string EventTextCache::MessageText(std::string_view logName, const EventRec
         if (const tw::winerror::MessageTable* table = parameterModule(entry))
             event_text_cache::replaceParameters(*text, *table);
     }
-    return CutAtCharacter(std::move(*text), kMaxEventMessageText);
+    return tw::text::CutAtCharacter(std::move(*text), kMaxEventMessageText);
 }
 
 } // namespace tw::quenra::registry

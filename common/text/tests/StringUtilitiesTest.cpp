@@ -32,8 +32,10 @@ TEST(StringUtilitiesTest, CutUtf8KeepsWholeCharacters)
         { 8, "a\xE2\x82\xAC\xF0\x9F\x98\x80" },
         { 100, "a\xE2\x82\xAC\xF0\x9F\x98\x80" },
     };
-    for (const auto& [limit, expected] : cases)
+    for (const auto& [limit, expected] : cases) {
         EXPECT_EQ(cutUtf8("a\xE2\x82\xAC\xF0\x9F\x98\x80", limit), expected) << limit;
+        EXPECT_EQ(CutAtCharacter("a\xE2\x82\xAC\xF0\x9F\x98\x80", limit), expected) << limit;
+    }
 }
 
 TEST(StringUtilitiesTest, InPlaceEdits)

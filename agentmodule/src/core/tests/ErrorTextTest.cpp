@@ -47,8 +47,6 @@ TEST(ErrorTextTest, ALongTextIsCutOnACharacterBoundary)
     std::string expected(1020, 'x');
     expected += "\xC3\xA9";
     EXPECT_EQ(result.text, expected);
-    EXPECT_EQ(CutAtCharacter("abc", 1023), "abc");
-    EXPECT_EQ(CutAtCharacter("a\xE4\xB8\x80", 3), "a");
 }
 
 } // namespace error_text_test

@@ -1,0 +1,95 @@
+#include "agentlibs/ldap/LdapGroups.h"
+
+#include "agentlibs/ldap/LdapText.h"
+#include "agentlibs/ldap/ObjectBinding.h"
+#include "common/text/StringUtilities.h"
+#include "platform/directory/DirectoryPath.h"
+#include "platform/directory/DistinguishedName.h"
+
+namespace tw::agentlibs::ldap {
+
+namespace ldap_groups {
+
+LdapOutcome failure(const directory::DirectoryStatus& status)
+{
+    return { 0, directory::FormatDirectoryError(status), {}, {} };
+}
+
+// The member's text in a message, its directory's text cut to its room.
+std::string memberError(std::string_view verb, const std::string& member, const directory::DirectoryStatus& status)
+{
+    return text::CutAtCharacter("Error " + std::string(verb) + " " + directory::EscapeSlashes(member) + " - "
+            + text::CutAtCharacter(directory::FormatDirectoryError(status), kMemberErrorRoom),
+        kErrorRoom);
+}
+
+} // namespace ldap_groups
+
+LdapOutcome GetGroupMembers(std::string_view group)
+{
+    if (AnyTooLong({ group }))
+        return { 0, kArgumentTooLongText, {}, {} };
+    directory::DirectoryStatus status;
+    const std::string dn(group);
+    const auto connection = BindObject(dn, status);
+    if (!connection)
+        return ldap_groups::failure(status);
+    directory::SearchRequest request;
+    request.base = dn;
+    request.scope = directory::SearchScope::Base;
+    request.attributes = std::vector<std::string> { "member" };
+    std::vector<std::string> members;
+    // A member list that cannot be read is an empty one.
+    connection->Search(request, [&](directory::DirectoryEntry& entry) {
+        for (const directory::DirectoryAttribute& attribute : entry.attributes)
+            for (const std::string& member : attribute.values)
+                members.push_back(directory::ObjectPath(connection->host(), member));
+    });
+    return { 1, std::nullopt, std::move(members), {} };
+}
+
+LdapOutcome SetGroupMembers(
+    std::string_view group, const std::vector<std::string>& add, const std::vector<std::string>& remove)
+{
+    if (AnyTooLong({ group }) || AnyTooLong(add) || AnyTooLong(remove))
+        return { 0, kArgumentTooLongText, {}, {} };
+    directory::DirectoryStatus status;
+    const std::string dn(group);
+    const auto connection = BindObject(dn, status);
+    if (!connection)
+        return ldap_groups::failure(status);
+    const auto change = [&](const std::vector<std::string>& members, directory::ModifyAction action,
+                            std::string_view verb) -> std::optional<std::string> {
+        for (const std::string& member : members) {
+            if (member.empty())
+                continue;
+            status = connection->Modify(dn, action, "member", { member });
+            if (status.failed())
+                return ldap_groups::memberError(verb, member, status);
+        }
+        return std::nullopt;
+    };
+    if (auto failed = change(add, directory::ModifyAction::Add, "adding"))
+        return { 0, std::move(failed), {}, {} };
+    if (auto failed = change(remove, directory::ModifyAction::Delete, "removing"))
+        return { 0, std::move(failed), {}, {} };
+    return { 1, std::nullopt, {}, {} };
+}
+
+LdapOutcome MoveObject(std::string_view container, std::string_view object)
+{
+    if (AnyTooLong({ container, object }))
+        return { 0, kArgumentTooLongText, {}, {} };
+    const auto rdn = directory::FirstRdn(object);
+    if (!rdn)
+        return ldap_groups::failure({ directory::kBadPathname, {}, {} });
+    directory::DirectoryStatus status;
+    const std::string parent(container);
+    const auto connection = BindObject(parent, status);
+    if (!connection)
+        return ldap_groups::failure(status);
+    status = connection->Rename(std::string(object), *rdn, parent);
+    return status.failed() ? ldap_groups::failure(status) : LdapOutcome { 1, std::nullopt, {}, {} };
+}
+
+} // namespace tw::agentlibs::ldap

@@ -1,0 +1,395 @@
+// QUENRA_LDAP loaded as the module loads it, against a private slapd whose
+// socket is the computer's directory (LDAPURI; libldap reads its
+// configuration once per process, so other configurations run in a child
+// of this program).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/ChildProcess.h"
+#include "testing/SharedLibrary.h"
+#include "testing/SlapdDirectory.h"
+#include "testing/TempFolder.h"
+
+namespace quenra_ldap_test {
+
+using tw::testsupport::SlapdServer;
+
+using Free = void (*)(char*);
+using CanConnect = int (*)(char*);
+using SetLogon = int (*)(const char*, const char*);
+using SetDefaultLogon = void (*)();
+using GetUserValues = int (*)(const char*, int, char**, char*);
+using GetUserValuesEx = int (*)(const char*, const char*, char**, char*);
+using SearchContainer = int (*)(const char*, const char*, const char*, char**, char*);
+using CreateObjectEx = int (*)(const char*, const char*, const char*, const char*, const char*, const char*, char*);
+using CreateUser = int (*)(const char*, const char*, const char*, char*);
+using DeleteUser = int (*)(const char*, const char*, char*);
+using Modify = int (*)(const char*, int, const char*, const char*, const char*, char*);
+using GetGroupMembers = int (*)(const char*, char**, char*);
+using SetGroupMembers = int (*)(const char*, const char*, const char*, char*);
+using SetOu = int (*)(const char*, const char*, char*);
+using Replicate = int (*)(int, int*, char*);
+using Grant = int (*)(const char*, const char*, const char*, int, char*);
+using WhoHas = int (*)(const char*, const char*, char**, char**, char*);
+using Revoke = int (*)(const char*, const char*, const char*, char*);
+
+constexpr const char* kPeople = "ou=People,dc=example,dc=com";
+constexpr const char* kAlice = "cn=alice,ou=People,dc=example,dc=com";
+constexpr const char* kBob = "cn=bob,ou=People,dc=example,dc=com";
+constexpr const char* kStaff = "cn=Staff,ou=Groups,dc=example,dc=com";
+
+// A list as the module builds it: each entry and a NUL, then one more NUL.
+std::string list(const std::vector<std::string>& entries)
+{
+    std::string bytes;
+    for (const std::string& entry : entries)
+        bytes += entry + '\0';
+    return bytes + '\0';
+}
+
+// The bytes of a returned list up to and including its end marker.
+std::string bytesOf(const char* list)
+{
+    if (list == nullptr)
+        return "(none)";
+    std::size_t length = 0;
+    while (list[length] != '\0')
+        length += std::char_traits<char>::length(list + length) + 1;
+    return std::string(list, length + 1);
+}
+
+class QuenraLdapTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_directory = std::make_unique<tw::testsupport::SlapdDirectory>(); }
+    static void TearDownTestSuite() { s_directory.reset(); }
+    void SetUp() override
+    {
+        if (!s_directory->error().empty())
+            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
+        s_server = &s_directory->server();
+        ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
+    }
+
+    template <typename Function> Function entry(const char* name) const
+    {
+        const auto function = m_library.entry<Function>(name);
+        EXPECT_NE(function, nullptr) << name;
+        return function;
+    }
+
+    // The entries of a search of the default naming context; "(failed)" and
+    // the error text when it returns 0.
+    std::string search(const char* filter, const char* attributes)
+    {
+        char* entries = nullptr;
+        char error[1024] = "";
+        const int result = entry<GetUserValuesEx>("LDAPGetUserValuesEx")(filter, attributes, &entries, error);
+        std::string bytes = result == 1 ? bytesOf(entries) : std::string("(failed) ") + error;
+        entry<Free>("LDAPFreeString")(entries);
+        return bytes;
+    }
+
+    // Runs the test `name` (DISABLED_...) of this program in a child whose
+    // computer's directory is `uri` (empty: none configured).
+    int runChild(const std::string& name, const std::string& uri)
+    {
+        tw::testsupport::TempFolder folder("tw-ldap-child");
+        std::vector<std::string> environment { "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin" };
+        if (uri.empty())
+            environment.push_back("LDAPNOINIT=1");
+        else
+            environment.push_back("TW_TEST_LDAPURI=" + uri);
+        const int code = tw::testsupport::runToEnd(
+            { { "/proc/self/exe", "--gtest_filter=QuenraLdapTest." + name, "--gtest_also_run_disabled_tests" },
+                environment, {}, {}, folder.file("child.log") });
+        if (code != 0)
+            ADD_FAILURE() << folder.read("child.log");
+        return code;
+    }
+
+    tw::testsupport::SharedLibrary m_library { QUENRA_LDAP_LIBRARY };
+
+    static std::unique_ptr<tw::testsupport::SlapdDirectory> s_directory;
+    static SlapdServer* s_server;
+};
+
+std::unique_ptr<tw::testsupport::SlapdDirectory> QuenraLdapTest::s_directory;
+SlapdServer* QuenraLdapTest::s_server = nullptr;
+
+TEST_F(QuenraLdapTest, SearchesReturnNameValueEntriesAndAnEndPerObject)
+{
+    const std::string alice("cn=alice\0sn=Smith\0=\0\0", 21);
+    EXPECT_EQ(search("(cn=alice)", "cn,sn"), alice);
+    EXPECT_EQ(search("cn=alice", "cn,sn"), alice);
+    EXPECT_EQ(search("(cn=alice)", "ADsPath,distinguishedName"),
+        list({ "ADsPath=LDAP://cn=alice,ou=People,dc=example,dc=com",
+            "distinguishedName=cn=alice,ou=People,dc=example,dc=com", "=" }));
+
+    char* entries = nullptr;
+    char error[1024] = "";
+    EXPECT_EQ(entry<GetUserValuesEx>("LDAPGetUserValuesEx")("(cn=nobody)", "", &entries, error), 0);
+    EXPECT_STREQ(error, "Success");
+    EXPECT_EQ(bytesOf(entries), std::string(1, '\0'));
+    entry<Free>("LDAPFreeString")(entries);
+
+    entries = nullptr;
+    EXPECT_EQ(entry<GetUserValues>("LDAPGetUserValues")("(objectClass=user)", 0, &entries, error), 1);
+    EXPECT_EQ(bytesOf(entries),
+        list({ "distinguishedName=cn=alice,ou=People,dc=example,dc=com", "sAMAccountName=alice", "=",
+            "distinguishedName=cn=bob,ou=People,dc=example,dc=com", "sAMAccountName=bob", "=" }));
+    entry<Free>("LDAPFreeString")(entries);
+}
+
+TEST_F(QuenraLdapTest, ValuesAreRenderedByTheirSchemaTypes)
+{
+    EXPECT_EQ(
+        search("(cn=alice)", "objectSid,objectGUID,isCriticalSystemObject,accountExpires,lastLogon,thumbnailPhoto"),
+        list({ "objectSid=S-1-5-21-1004336348-1177238915-682003330-1104",
+            "objectGUID={6F9619FF-8B86-D011-B42D-00C04FC964FF}", "isCriticalSystemObject=TRUE",
+            "accountExpires=Never Expires.", "lastLogon=No value set",
+            "thumbnailPhoto=Value of type 'Octet String' - no Conversion.", "=" }));
+    // Every attribute: the directory's own order, objectClass first.
+    const std::string all = search("(cn=bob)", "");
+    EXPECT_EQ(all.rfind("objectClass=user\0", 0), 0U) << all;
+    EXPECT_NE(all.find(std::string("isCriticalSystemObject=FALSE\0", 29)), std::string::npos);
+}
+
+TEST_F(QuenraLdapTest, CreationsSendTheirAttributesInOneRequest)
+{
+    char error[1024] = "";
+    ASSERT_EQ(entry<CreateUser>("LDAPCreateUser")(kPeople, "carol", "", error), 1) << error;
+    EXPECT_EQ(s_server->search("cn=carol,ou=People,dc=example,dc=com", "base", "(objectClass=*)", "sAMAccountName"),
+        "dn: cn=carol,ou=People,dc=example,dc=com\n\n");
+    ASSERT_EQ(entry<DeleteUser>("LDAPDeleteUser")(kPeople, "CN=carol", error), 1) << error;
+
+    const std::string names = list({ "description", "displayName" });
+    const std::string values = list({ "A tester", "Dave D." });
+    ASSERT_EQ(entry<CreateObjectEx>("LDAPCreateObjectEx")(
+                  kPeople, "dave", "user", "dave", names.data(), values.data(), error),
+        1)
+        << error;
+    EXPECT_EQ(search("(cn=dave)", "description,displayName,sAMAccountName"),
+        list({ "description=A tester", "displayName=Dave D.", "sAMAccountName=dave", "=" }));
+    ASSERT_EQ(entry<DeleteUser>("LDAPDeleteUser")(kPeople, "CN=dave", error), 1) << error;
+
+    // The common name is escaped; the relative name is the directory's form.
+    ASSERT_EQ(entry<CreateUser>("LDAPCreateUser")(kPeople, "Smith, John/Jr", "jsmith", error), 1) << error;
+    EXPECT_EQ(search("(sAMAccountName=jsmith)", "cn,ADsPath"),
+        list({ "cn=Smith, John/Jr", "ADsPath=LDAP://cn=Smith\\2C John\\/Jr,ou=People,dc=example,dc=com", "=" }));
+    EXPECT_EQ(entry<DeleteUser>("LDAPDeleteUser")(kPeople, "CN=Smith\\, John/Jr,ou=People", error), 0);
+    EXPECT_STREQ(error, "Not a relative name: CN=Smith\\, John/Jr,ou=People");
+    ASSERT_EQ(entry<DeleteUser>("LDAPDeleteUser")(kPeople, "CN=Smith\\, John/Jr", error), 1) << error;
+    EXPECT_EQ(entry<DeleteUser>("LDAPDeleteUser")(kPeople, "CN=Smith\\, John/Jr", error), 0);
+    EXPECT_STREQ(error, "There is no such object on the server.");
+
+    EXPECT_EQ(entry<CreateUser>("LDAPCreateUser")("not a dn", "x", "", error), 0);
+    EXPECT_STREQ(error, "E_ADS_BAD_PATHNAME");
+}
+
+TEST_F(QuenraLdapTest, ChangesAreCommittedFieldByField)
+{
+    const auto modify = entry<Modify>("LDAPModifyUser");
+    char error[1024] = "";
+    std::string fields = list({ "description", "telephoneNumber" });
+    std::string values = list({ "first", "123" });
+    std::string actions = list({ "Update", "replace" });
+    ASSERT_EQ(modify(kAlice, 0, fields.data(), values.data(), actions.data(), error), 1) << error;
+    values = list({ "second", "456" });
+    ASSERT_EQ(modify(kAlice, 0, fields.data(), values.data(), actions.data(), error), 1) << error;
+    EXPECT_EQ(search("(cn=alice)", "description,telephoneNumber"),
+        list({ "description=second", "telephoneNumber=123", "telephoneNumber=456", "=" }));
+
+    // The third field fails: the first two stay.
+    fields = list({ "description", "displayName", "noSuchAttribute" });
+    values = list({ "third", "Alice S.", "x" });
+    actions = list({ "update", "update", "update" });
+    EXPECT_EQ(modify(kAlice, 0, fields.data(), values.data(), actions.data(), error), 0);
+    EXPECT_EQ(std::string(error).rfind("The attribute type specified to the directory service is not defined.", 0), 0U)
+        << error;
+    EXPECT_EQ(
+        search("(cn=alice)", "description,displayName"), list({ "description=third", "displayName=Alice S.", "=" }));
+
+    // Empty lists, as the module passes them for no fields, change nothing.
+    const std::string none(2, '\0');
+    EXPECT_EQ(modify(kAlice, 0, none.data(), none.data(), none.data(), error), 1) << error;
+
+    // "Password" is an attribute like any other; missing values read as empty.
+    fields = list({ "Password", "telephoneNumber" });
+    values = list({ "x" });
+    actions = list({ "update", "clear" });
+    EXPECT_EQ(modify(kAlice, 0, fields.data(), values.data(), actions.data(), error), 0);
+    EXPECT_EQ(std::string(error).rfind("The attribute type specified to the directory service is not defined.", 0), 0U)
+        << error;
+}
+
+TEST_F(QuenraLdapTest, PasswordsChangeOverTheLocalSocket)
+{
+    char error[1024] = "";
+    std::string fields = list({ "password" });
+    std::string values = list({ "new-secret" });
+    const std::string actions = list({ "update" });
+    ASSERT_EQ(entry<Modify>("LDAPModifyUser")(kBob, 1, fields.data(), values.data(), actions.data(), error), 1)
+        << error;
+    // The new password binds over StartTLS.
+    ASSERT_EQ(entry<SetLogon>("LDAPSetLogon")(kBob, "new-secret"), 1);
+    char* entries = nullptr;
+    const std::string container = "LDAP://" + s_server->hostPort() + "/" + kPeople;
+    EXPECT_EQ(entry<SearchContainer>("LDAPSearchContainer")(container.c_str(), "(cn=bob)", "sn", &entries, error), 1)
+        << error;
+    EXPECT_EQ(bytesOf(entries), list({ "sn=Jones", "=" }));
+    entry<Free>("LDAPFreeString")(entries);
+    entry<SetDefaultLogon>("LDAPSetDefaultLogon")();
+    values = list({ "old-secret" });
+    ASSERT_EQ(entry<Modify>("LDAPModifyUser")(kBob, 1, fields.data(), values.data(), actions.data(), error), 1)
+        << error;
+    // LDAPModifyObject knows no password rule.
+    EXPECT_EQ(entry<Modify>("LDAPModifyObject")(kBob, 1, fields.data(), values.data(), actions.data(), error), 0);
+}
+
+TEST_F(QuenraLdapTest, DISABLED_PasswordsAreRefusedOverPlainTcp)
+{
+    char error[1024] = "";
+    const std::string fields = list({ "password" });
+    const std::string values = list({ "new-secret" });
+    const std::string actions = list({ "update" });
+    EXPECT_EQ(entry<Modify>("LDAPModifyUser")(kBob, 1, fields.data(), values.data(), actions.data(), error), 0);
+    EXPECT_STREQ(error,
+        "Setting password: The connection is not protected: passwords are sent only over TLS or a local socket.");
+}
+
+TEST_F(QuenraLdapTest, PasswordsAreRefusedOverPlainTcp)
+{
+    runChild("DISABLED_PasswordsAreRefusedOverPlainTcp", s_server->ldapUri());
+}
+
+TEST_F(QuenraLdapTest, AnExplicitLogonSearchesOverStartTlsOnly)
+{
+    char error[1024] = "old";
+    EXPECT_EQ(entry<SetLogon>("LDAPSetLogon")(kBob, "old-secret"), 1);
+    EXPECT_EQ(entry<SetLogon>("LDAPSetLogon")(kAlice, nullptr), 0); // keeps bob
+    char* entries = nullptr;
+    std::string container = "LDAP://" + s_server->hostPort() + "/" + kPeople;
+    EXPECT_EQ(entry<SearchContainer>("LDAPSearchContainer")(container.c_str(), "(cn=bob)", "cn", &entries, error), 1)
+        << error;
+    EXPECT_EQ(bytesOf(entries), list({ "cn=bob", "=" }));
+    entry<Free>("LDAPFreeString")(entries);
+
+    SlapdServer plain(false);
+    std::string reason;
+    ASSERT_TRUE(plain.start(reason)) << reason;
+    container = "LDAP://" + plain.hostPort() + "/" + kPeople;
+    entries = nullptr;
+    EXPECT_EQ(entry<SearchContainer>("LDAPSearchContainer")(container.c_str(), "(cn=bob)", "cn", &entries, error), 0);
+    EXPECT_STREQ(error, "The connection is not protected: passwords are sent only over TLS or a local socket.");
+    EXPECT_EQ(bytesOf(entries), std::string(1, '\0'));
+    entry<Free>("LDAPFreeString")(entries);
+
+    // Without a logon the search is anonymous, and reads.
+    entry<SetDefaultLogon>("LDAPSetDefaultLogon")();
+    entries = nullptr;
+    EXPECT_EQ(entry<SearchContainer>("LDAPSearchContainer")(container.c_str(), "(cn=bob)", "cn", &entries, error), 1);
+    entry<Free>("LDAPFreeString")(entries);
+}
+
+TEST_F(QuenraLdapTest, GroupMembersAndMoves)
+{
+    const auto members = [&](const char* group) {
+        char* list = nullptr;
+        char error[1024] = "";
+        const int result = entry<GetGroupMembers>("LDAPGetGroupMembers")(group, &list, error);
+        std::string bytes = std::to_string(result) + ":" + bytesOf(list);
+        entry<Free>("LDAPFreeString")(list);
+        return bytes;
+    };
+    EXPECT_EQ(members("cn=Empty,ou=Groups,dc=example,dc=com"), std::string("1:\0", 3));
+    EXPECT_EQ(members("cn=None,ou=Groups,dc=example,dc=com"), "0:(none)");
+
+    char error[1024] = "";
+    ASSERT_EQ(entry<CreateUser>("LDAPCreateUser")(kPeople, "a/b", "", error), 1) << error;
+    // Led by an empty entry; an empty entry after a member ends the list.
+    const std::string add = std::string("\0", 1) + kBob + '\0' + "CN=a/b," + kPeople + '\0' + '\0';
+    ASSERT_EQ(entry<SetGroupMembers>("LDAPSetGroupMembers")(kStaff, add.data(), list({}).data(), error), 1) << error;
+    const std::string stopped = std::string(kAlice) + '\0' + '\0' + "cn=x,dc=example,dc=com" + '\0' + '\0';
+    ASSERT_EQ(entry<SetGroupMembers>("LDAPSetGroupMembers")(kStaff, list({}).data(), stopped.data(), error), 1)
+        << error;
+    EXPECT_EQ(members(kStaff),
+        "1:" + list({ "LDAP://cn=bob,ou=People,dc=example,dc=com", "LDAP://cn=a\\/b,ou=People,dc=example,dc=com" }));
+
+    const std::string missing = list({ "cn=c/d,dc=example,dc=com" });
+    EXPECT_EQ(entry<SetGroupMembers>("LDAPSetGroupMembers")(kStaff, list({}).data(), missing.data(), error), 0);
+    EXPECT_EQ(std::string(error).rfind("Error removing cn=c\\/d,dc=example,dc=com - ", 0), 0U) << error;
+
+    ASSERT_EQ(
+        entry<SetOu>("LDAPSetOU")("ou=Groups,dc=example,dc=com", ("CN=a/b," + std::string(kPeople)).c_str(), error), 1)
+        << error;
+    EXPECT_EQ(s_server->search("ou=Groups,dc=example,dc=com", "one", "(cn=a/b)", "1.1"),
+        "dn: cn=a/b,ou=Groups,dc=example,dc=com\n\n");
+    ASSERT_EQ(entry<DeleteUser>("LDAPDeleteUser")("ou=Groups,dc=example,dc=com", "cn=a/b", error), 1) << error;
+    const std::string restore = list({ kAlice });
+    const std::string bob = list({ kBob });
+    ASSERT_EQ(entry<SetGroupMembers>("LDAPSetGroupMembers")(kStaff, restore.data(), bob.data(), error), 1) << error;
+}
+
+TEST_F(QuenraLdapTest, CanConnectWritesItsStatus)
+{
+    char error[1024] = "";
+    testing::internal::CaptureStdout();
+    const int result = entry<CanConnect>("LDAPCanConnect")(error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "# LDAP status: Success\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(error, "Success");
+}
+
+TEST_F(QuenraLdapTest, DISABLED_WithoutADirectoryNothingIsWritten)
+{
+    char error[1024] = "untouched";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(entry<CanConnect>("LDAPCanConnect")(error), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_STREQ(error, "untouched");
+}
+
+TEST_F(QuenraLdapTest, WithoutADirectoryNothingIsWritten)
+{
+    runChild("DISABLED_WithoutADirectoryNothingIsWritten", "");
+}
+
+TEST_F(QuenraLdapTest, NoReplicationAndNoExtendedRights)
+{
+    char error[1024] = "";
+    int servers = 7;
+    EXPECT_EQ(entry<Replicate>("ActiveDirectoryReplicate")(1, &servers, error), 0);
+    EXPECT_EQ(servers, 0);
+    EXPECT_STREQ(error, "The request is not supported.");
+
+    const char* right = "00299570-246d-11d0-a768-00aa006e0529";
+    EXPECT_EQ(entry<Grant>("ActiveDirectoryGrantExtendedRight")(kAlice, "EXAMPLE\\bob", right, 0, error), 0);
+    EXPECT_STREQ(error, "Failed to get security descriptor: E_ADS_PROPERTY_NOT_FOUND");
+    EXPECT_EQ(entry<Revoke>("ActiveDirectoryRevokeExtendedRight")("cn=none,dc=example,dc=com", "bob", right, error), 0);
+    EXPECT_STREQ(error, "ADsGetObject failed: There is no such object on the server.");
+    char* granted = nullptr;
+    char* denied = nullptr;
+    EXPECT_EQ(entry<WhoHas>("ActiveDirectoryWhoHasExtendedRight")(kAlice, right, &granted, &denied, error), 0);
+    EXPECT_EQ(granted, nullptr);
+    EXPECT_EQ(denied, nullptr);
+}
+
+TEST_F(QuenraLdapTest, OverlongArgumentsFailBeforeAnythingIsSent)
+{
+    const std::string longName(1048577, 'x');
+    char error[1024] = "";
+    EXPECT_EQ(entry<CreateUser>("LDAPCreateUser")(kPeople, longName.c_str(), "", error), 0);
+    EXPECT_STREQ(error, "Argument too long.");
+    const std::string fields = list({ "description" });
+    const std::string values = list({ longName });
+    EXPECT_EQ(
+        entry<Modify>("LDAPModifyUser")(kAlice, 1, fields.data(), values.data(), list({ "update" }).data(), error), 0);
+    EXPECT_STREQ(error, "Argument too long.");
+    EXPECT_EQ(entry<SetLogon>("LDAPSetLogon")(kBob, longName.c_str()), 0);
+}
+
+} // namespace quenra_ldap_test

@@ -1,0 +1,134 @@
+# The LDAP functions against a private slapd (SlapdForTests, whose socket is
+# the computer's directory here), a module tree without QUENRA_LDAP and one
+# whose QUENRA_LDAP lacks LDAPFreeString.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use IPC::Open2;
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $program = $ENV{TW_SLAPD_FOR_TESTS} or plan skip_all => 'TW_SLAPD_FOR_TESTS names no slapd program';
+my $slapd = open2(my $from, my $to, $program) or die "slapd: $!";
+my %uri;
+while (my $line = <$from>) {
+    chomp $line;
+    my ($key, $value) = split /=/, $line, 2;
+    $uri{$key} = $value;
+    last if $key eq 'cacert' || $key eq 'error';
+}
+END {
+    local $?;
+    if ($slapd) {
+        close($to);
+        waitpid($slapd, 0);
+    }
+}
+plan skip_all => "slapd cannot start: $uri{error}" if $uri{error};
+$ENV{LDAPURI} = $uri{ldapi};
+$ENV{LDAPTLS_CACERT} = $uri{cacert};
+my ($host) = $uri{ldap} =~ m{^ldap://(.*)$};
+
+my $people = 'ou=People,dc=example,dc=com';
+my $alice = "cn=alice,$people";
+my $staff = 'cn=Staff,ou=Groups,dc=example,dc=com';
+my (@fields, @values, $error);
+
+ok(Quenra::LDAPGetEntriesEx('(cn=alice)', 'cn,sn', \@fields, \@values, $error), 'a search');
+is_deeply([\@fields, \@values], [['cn', 'sn', ''], ['alice', 'Smith', '']], 'fields and values, "=" ends the object');
+is($error, '', 'no error text');
+ok(Quenra::LDAPGetEntries('(objectClass=user)', 'verbose?', \@fields, \@values, $error), 'a text read as 0');
+is_deeply(\@fields, ['cn', 'sn', '', 'distinguishedName', 'sAMAccountName', '', 'distinguishedName',
+    'sAMAccountName', ''], 'appended: two objects of two attributes');
+is($values[3], $alice, 'a value holding "=" arrives whole');
+ok(!Quenra::LDAPGetEntries('(cn=nobody)', '1', \@fields, \@values, $error), 'nothing found');
+is($error, 'Success', 'with the text "Success"');
+@fields = @values = ();
+ok(Quenra::LDAPSearchContainer("LDAP://$host/$people", 'cn=bob', 'sAMAccountName', \@fields, \@values, $error),
+    'a container search');
+is_deeply(\@values, ['bob', ''], 'its values');
+
+my @members;
+ok(Quenra::LDAPGetGroupMembers($staff, \@members, $error), 'members');
+Quenra::LDAPGetGroupMembers($staff, \@members, $error);
+is_deeply(\@members, ["LDAP://$alice", "LDAP://$alice"], 'a second call appends');
+ok(Quenra::LDAPSetGroupMembers($staff, [], [], $error), 'two empty lists');
+ok(Quenra::LDAPSetGroupMembers($staff, ["cn=bob,$people"], [], $error), 'a member added');
+ok(!Quenra::LDAPSetGroupMembers($staff, [], ['cn=nobody,dc=example,dc=com'], $error), 'a member not there');
+like($error, qr/^Error removing cn=nobody,dc=example,dc=com - /, 'its text');
+
+ok(Quenra::LDAPCreateUser($people, 'erin', 'erin', $error), 'a user') or diag($error);
+ok(Quenra::LDAPCreateObject('ou=Groups,dc=example,dc=com', 'Team', 'group', '', $error), 'a group') or diag($error);
+ok(Quenra::LDAPModifyUser("cn=erin,$people", ['description', 'displayName'], ['one', 'two'], ['update'], $error),
+    'a missing action appends') or diag($error);
+ok(Quenra::LDAPModifyUser("cn=erin,$people", [], [], [], $error), 'no fields');
+ok(Quenra::LDAPSetOU('ou=Groups,dc=example,dc=com', "cn=erin,$people", $error), 'a move') or diag($error);
+ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=erin', $error), 'deleted') or diag($error);
+ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=Team', $error), 'deleted too') or diag($error);
+ok(!Quenra::LDAPDeleteUser($people, 'CN=erin', $error), 'gone');
+is($error, 'There is no such object on the server.', 'the directory says so');
+
+my $servers = 'old';
+ok(!Quenra::ActiveDirectoryReplicate('1', $servers, $error), 'no replication');
+is_deeply([$servers, $error], ['0', 'The request is not supported.'], 'servers 0, code 50');
+ok(!Quenra::ActiveDirectoryGrantExtendedRight($alice, 'EXAMPLE\\bob', 'guid', 'deny', $error), 'no rights');
+is($error, 'Failed to get security descriptor: E_ADS_PROPERTY_NOT_FOUND', 'no descriptor');
+my (@granted, @denied);
+ok(!Quenra::ActiveDirectoryWhoHasExtendedRight($alice, 'guid', \@granted, \@denied, $error), 'nobody has');
+ok(!Quenra::ActiveDirectoryRevokeExtendedRight('cn=none', 'bob', 'guid', $error), 'nothing revoked');
+is($error, 'ADsGetObject failed: There is no such object on the server.', 'the object is missing');
+
+# The library's lines keep their place among the script's.
+my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+my $script = 'my ($e, @f, @v); print "before\n"; Quenra::LDAPCanConnect($e); print "between [$e]\n";'
+    . ' Quenra::LDAPSearchForest("cn=bob", "cn", \@f, \@v, $e); print "after @f\n";';
+open(my $pipe, '-|', $^X, "-I$inc", '-MQuenra', '-e', $script) or die "perl: $!";
+is(do { local $/; <$pipe> },
+    "before\n# LDAP status: Success\nbetween [Success]\nReturning 2 fields, status = 20498\nafter cn \n",
+    'order on a pipe');
+close($pipe);
+
+no_leaks_ok {
+    my (@f, @v, $e);
+    Quenra::LDAPGetEntriesEx('(cn=alice)', 'cn', \@f, \@v, $e);
+    Quenra::LDAPGetGroupMembers($staff, \@f, $e);
+} 'no leaks';
+
+# A copy of the module tree without the library.
+my $tree = tempdir(CLEANUP => 1);
+system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
+unlink("$tree/auto/Quenra/libQUENRA_LDAP.so") or die "unlink: $!";
+{
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
+    my $missing = <<'SCRIPT';
+my ($e, $s, @a, @b) = ('', 'old');
+my @m = ('kept');
+my @calls = (
+    sub { Quenra::LDAPGetGroupMembers('g', \@m, $e) }, sub { Quenra::LDAPSetGroupMembers('g', [], [], $e) },
+    sub { Quenra::LDAPGetEntries('f', 1, \@a, \@b, $e) }, sub { Quenra::LDAPGetEntriesEx('f', '', \@a, \@b, $e) },
+    sub { Quenra::LDAPSearchForest('f', '', \@a, \@b, $e) },
+    sub { Quenra::LDAPSearchContainer('c', 'f', '', \@a, \@b, $e) }, sub { Quenra::LDAPSetOU('o', 'a', $e) },
+    sub { Quenra::LDAPCreateObject('p', 'c', 'k', 's', $e) }, sub { Quenra::LDAPCreateUser('p', 'c', 's', $e) },
+    sub { Quenra::LDAPDeleteUser('p', 'n', $e) }, sub { Quenra::LDAPModifyUser('u', [], [], [], $e) },
+    sub { Quenra::LDAPCanConnect($e) }, sub { Quenra::ActiveDirectoryReplicate(1, $s, $e) },
+    sub { Quenra::ActiveDirectoryGrantExtendedRight('o', 'f', 'r', 0, $e) },
+    sub { Quenra::ActiveDirectoryRevokeExtendedRight('o', 'f', 'r', $e) },
+    sub { Quenra::ActiveDirectoryWhoHasExtendedRight('o', 'r', \@a, \@b, $e) },
+);
+my $right = grep { $e = ''; !$_->() && $e =~ /^Loading QUENRA_LDAP\.dll: ./ } @calls;
+print "$right [$s] [@m] [@a]";
+SCRIPT
+    open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $missing) or die "perl: $!";
+    is(do { local $/; <$without> }, '16 [0] [kept] []', 'without the library every function fails so');
+    close($without);
+}
+SKIP: {
+    skip 'no library without LDAPFreeString', 2 unless $ENV{TW_LDAP_WITHOUT_FREE};
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_LDAP_WITHOUT_FREE};
+    my @m;
+    ok(!Quenra::LDAPGetGroupMembers('cn=x', \@m, $error), 'an export without LDAPFreeString');
+    is($error, 'Cannot load LDAPFreeString from QUENRA_LDAP.dll', 'names it');
+}
+
+done_testing();
