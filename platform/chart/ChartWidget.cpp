@@ -96,6 +96,14 @@ public:
     bool yMaxAutomatic = true;
     QString xTitle;
     QString yTitle;
+    bool timeAxis = true;
+    bool gridX = true;
+    bool gridY = true;
+    bool axisLines = true;
+    bool xLabels = true;
+    bool yTitleShown = true;
+    int pointSize = 5;
+    bool antialiased = true;
     double markerX = ChartData::kHole;
     bool markerShown = false;
     DataStyle marker { kSolidLine, QColor(Qt::red), 1, kNoPoint };
@@ -271,7 +279,8 @@ public:
         const int step = TickStepSeconds(shownXMax - shownXMin, layout.plot.width(), spacing);
         QStringList used;
         for (const double tick : TickValues(shownXMin, shownXMax, base, step)) {
-            QString label = FormatTime(timeFormat, base + qint64(std::llround(tick)));
+            QString label = timeAxis ? FormatTime(timeFormat, base + qint64(std::llround(tick)))
+                                     : QString::number(qint64(std::llround(tick)));
             while (used.contains(label))
                 label += QChar(0x200B); // the axis wants labels that differ
             used.append(label);
@@ -287,7 +296,12 @@ public:
         yAxis->setLabelsFont(font);
         yAxis->setTitleFont(font);
         yAxis->setTitleText(yTitle);
-        yAxis->setTitleVisible(!yTitle.isEmpty());
+        yAxis->setTitleVisible(yTitleShown && !yTitle.isEmpty());
+        xAxis->setGridLineVisible(gridX);
+        yAxis->setGridLineVisible(gridY);
+        xAxis->setLineVisible(axisLines);
+        yAxis->setLineVisible(axisLines);
+        xAxis->setLabelsVisible(xLabels);
         for (QAbstractAxis* axis : { static_cast<QAbstractAxis*>(xAxis), static_cast<QAbstractAxis*>(yAxis) }) {
             axis->setLabelsColor(Qt::black);
             axis->setTitleBrush(QBrush(Qt::black));
@@ -303,7 +317,7 @@ public:
         QPen pen(style.colour, std::max(style.lineWidth, 1), chart_widget::PenStyle(style.linePattern));
         line->setPen(pen);
         line->setPointsVisible(style.pointStyle == kCirclePoint);
-        line->setMarkerSize(5.0);
+        line->setMarkerSize(pointSize);
         if (type != ChartType::Area)
             return line;
         auto* lower = new QLineSeries();
@@ -373,7 +387,7 @@ public:
                 series->setColor(style.colour);
                 series->setPen(singles.isEmpty() ? QPen(style.colour, std::max(style.lineWidth, 1)) : QPen(Qt::NoPen));
                 series->setPointsVisible(!singles.isEmpty());
-                series->setMarkerSize(5.0);
+                series->setMarkerSize(pointSize);
                 Attach(series, label, entry);
             }
         }
@@ -472,7 +486,7 @@ public:
         painter.fillRect(layout.plot, colours[int(ColourRole::DataArea)]);
         if (chart->legend()->isVisible())
             DrawBox(painter, layout.legend, Box::Legend, ColourRole::Legend);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         const QRectF whole(QPointF(0, 0), QSizeF(rect.size()));
         scene.render(&painter, whole, whole);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -710,6 +724,48 @@ double ChartWidget::YAxisMax() const
 {
     m_impl->ComputeRanges();
     return m_impl->shownYMax;
+}
+
+void ChartWidget::SetTimeAxis(bool on)
+{
+    m_impl->timeAxis = on;
+    changed();
+}
+
+void ChartWidget::SetGridShown(Qt::Orientation axis, bool shown)
+{
+    (axis == Qt::Horizontal ? m_impl->gridX : m_impl->gridY) = shown;
+    changed();
+}
+
+void ChartWidget::SetAxisLinesShown(bool shown)
+{
+    m_impl->axisLines = shown;
+    changed();
+}
+
+void ChartWidget::SetXLabelsShown(bool shown)
+{
+    m_impl->xLabels = shown;
+    changed();
+}
+
+void ChartWidget::SetYTitleShown(bool shown)
+{
+    m_impl->yTitleShown = shown;
+    changed();
+}
+
+void ChartWidget::SetPointSize(int pixels)
+{
+    m_impl->pointSize = std::max(pixels, 1);
+    changed();
+}
+
+void ChartWidget::SetAntialiased(bool on)
+{
+    m_impl->antialiased = on;
+    changed();
 }
 
 void ChartWidget::SetXTitle(const QString& title)

@@ -100,6 +100,18 @@ public:
     double YAxisMin() const;
     double YAxisMax() const;
 
+    // The look of the axes: time labels on X (else seconds after the base),
+    // grid lines of each axis, the axis lines, the X labels and the Y title
+    // shown, the point size of circle points and smooth (antialiased) lines.
+    // All on at first, points of 5 pixels.
+    void SetTimeAxis(bool on);
+    void SetGridShown(Qt::Orientation axis, bool shown);
+    void SetAxisLinesShown(bool shown);
+    void SetXLabelsShown(bool shown);
+    void SetYTitleShown(bool shown);
+    void SetPointSize(int pixels);
+    void SetAntialiased(bool on);
+
     void SetXTitle(const QString& title);
     void SetYTitle(const QString& title);
 
