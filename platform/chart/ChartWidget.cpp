@@ -2,7 +2,7 @@
 
 #include "platform/chart/BorderPainter.h"
 #include "platform/chart/ChartData.h"
-#include "platform/chart/ChartFontSpec.h"
+#include "platform/chart/ChartFontText.h"
 #include "platform/chart/ChartLayout.h"
 #include "platform/chart/PointReduction.h"
 #include "platform/chart/TimeAxisTicks.h"
@@ -75,9 +75,9 @@ public:
     bool repaint = true;
     std::array<QColor, 6> colours { QColor(Qt::white), QColor(Qt::white), QColor(Qt::white), QColor(Qt::white),
         QColor(Qt::white), QColor(Qt::white) };
-    std::array<QFont, 4> fonts { FontFromSpec(QStringLiteral("Sans Serif,8")),
-        FontFromSpec(QStringLiteral("Sans Serif,12,Bold")), FontFromSpec(QStringLiteral("Sans Serif,8")),
-        FontFromSpec(QStringLiteral("Sans Serif,8")) };
+    std::array<QFont, 4> fonts { FontFromText(QStringLiteral("Sans Serif,8")),
+        FontFromText(QStringLiteral("Sans Serif,12,Bold")), FontFromText(QStringLiteral("Sans Serif,8")),
+        FontFromText(QStringLiteral("Sans Serif,8")) };
     QStringList header;
     QStringList footer;
     bool legendShown = true;
@@ -540,9 +540,9 @@ void ChartWidget::SetFont(FontRole role, const QFont& font)
     changed();
 }
 
-void ChartWidget::SetFontSpec(FontRole role, const QString& spec)
+void ChartWidget::SetFontText(FontRole role, const QString& text)
 {
-    SetFont(role, FontFromSpec(spec));
+    SetFont(role, FontFromText(text));
 }
 
 QFont ChartWidget::Font(FontRole role) const

@@ -48,8 +48,8 @@ public:
     void SetColour(ColourRole role, const QColor& colour);
     QColor Colour(ColourRole role) const;
     void SetFont(FontRole role, const QFont& font);
-    // "face,size[,Bold]" (ChartFontSpec.h).
-    void SetFontSpec(FontRole role, const QString& spec);
+    // "face,size[,Bold]" (ChartFontText.h).
+    void SetFontText(FontRole role, const QString& text);
     QFont Font(FontRole role) const;
 
     void SetHeaderStrings(const QStringList& lines);

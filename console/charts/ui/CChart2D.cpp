@@ -31,6 +31,24 @@ QColor CChart2D::FromColorRef(quint32 colour)
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
+void CChart2D::SetStartUpLook(const QString& headerFont, qint64 timeBase, double yMin)
+{
+    SetChartType(1);
+    SetPropString(2048, QStringLiteral("MS Sans Serif,8"));
+    SetPropString(2050, QStringLiteral("MS Sans Serif,8"));
+    SetPropString(2049, headerFont);
+    SetPropString(2051, QStringLiteral("MS Sans Serif,8"));
+    SetTimeBase(timeBase);
+    SetProperty3600(1);
+    SetProperty20480(1);
+    SetProperty17152(3);
+    SetProperty19200(2);
+    SetYMin(yMin);
+    SetProperty3614(1);
+    SetProperty3615(1);
+    SetProperty20225(2);
+}
+
 void CChart2D::resizeEvent(QResizeEvent* event)
 {
     m_chart->setGeometry(QRect(QPoint(0, 0), event->size()));
@@ -350,7 +368,7 @@ void CChart2D::SetPropString(int property, const QString& text)
 {
     static constexpr FontRole kRoles[] { FontRole::Axis, FontRole::Header, FontRole::Footer, FontRole::Legend };
     if (property >= 2048 && property <= 2051)
-        m_chart->SetFontSpec(kRoles[property - 2048], text);
+        m_chart->SetFontText(kRoles[property - 2048], text);
 }
 
 } // namespace tw::charts

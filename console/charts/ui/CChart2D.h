@@ -34,6 +34,12 @@ public:
 
     static QColor FromColorRef(quint32 colour);
 
+    // The look every chart of the console starts with: a line chart, fonts
+    // "MS Sans Serif,8" but the header's, the time base, a time X axis with
+    // labels, grid lines and axis lines, points of 6 pixels, the Y minimum
+    // and a Y title along the axis.
+    void SetStartUpLook(const QString& headerFont, qint64 timeBase, double yMin);
+
     int GetGraphLeft() const;
     int GetGraphTop() const;
     int GetGraphWidth() const;

@@ -37,22 +37,9 @@ void CChartPreview::Create(QWidget* page, QWidget* placeholder, CChart2D& chart)
     placeholder->hide();
     chart.Create(rect, page);
     chart.SetRepaint(0);
-    chart.SetChartType(1);
-    chart.SetPropString(2048, QStringLiteral("MS Sans Serif,8"));
-    chart.SetPropString(2050, QStringLiteral("MS Sans Serif,8"));
-    chart.SetPropString(2049, QStringLiteral("Arial,10,Bold"));
-    chart.SetPropString(2051, QStringLiteral("MS Sans Serif,8"));
-    chart.SetTimeBase(m_start);
+    chart.SetStartUpLook(QStringLiteral("Arial,10,Bold"), m_start, 0.0);
     chart.SetXTimeFormat(QStringLiteral("%H:%M"));
-    chart.SetProperty3600(1);
-    chart.SetProperty20480(1);
-    chart.SetProperty17152(3);
-    chart.SetProperty19200(2);
-    chart.SetYMin(0.0);
     chart.SetYMax(10.0);
-    chart.SetProperty3614(1);
-    chart.SetProperty3615(1);
-    chart.SetProperty20225(2);
     CreateData(chart);
     chart.SetRepaint(1);
 }

@@ -39,7 +39,7 @@ protected:
         m_chart.SetColour(ColourRole::Legend, kLegend);
         m_chart.SetColour(ColourRole::DataArea, kDataArea);
         for (FontRole role : { FontRole::Axis, FontRole::Header, FontRole::Footer, FontRole::Legend })
-            m_chart.SetFontSpec(role, QStringLiteral("DejaVu Sans,8"));
+            m_chart.SetFontText(role, QStringLiteral("DejaVu Sans,8"));
         m_chart.SetHeaderStrings({ QStringLiteral("Header") });
         m_chart.SetFooterStrings({ QStringLiteral("Footer") });
         m_chart.SetSetLabel(0, QStringLiteral("Disk C:"));

@@ -9,6 +9,6 @@
 
 namespace tw::chart {
 
-QFont FontFromSpec(const QString& spec);
+QFont FontFromText(const QString& text);
 
 } // namespace tw::chart

@@ -1,12 +1,12 @@
-#include "platform/chart/ChartFontSpec.h"
+#include "platform/chart/ChartFontText.h"
 
 #include <QStringList>
 
 namespace tw::chart {
 
-QFont FontFromSpec(const QString& spec)
+QFont FontFromText(const QString& text)
 {
-    const QStringList parts = spec.split(u',');
+    const QStringList parts = text.split(u',');
     QFont font;
     font.setFamilies({ parts.value(0).trimmed() });
     bool ok = false;
