@@ -97,6 +97,18 @@ double ChartData::Y(int set, int point) const
     return s != nullptr && point >= 0 && point < int(s->y.size()) ? s->y[std::size_t(point)] : kHole;
 }
 
+const double* ChartData::XValues(int set) const
+{
+    const Set* s = find(set);
+    return s != nullptr ? s->x.data() : nullptr;
+}
+
+const double* ChartData::YValues(int set) const
+{
+    const Set* s = find(set);
+    return s != nullptr ? s->y.data() : nullptr;
+}
+
 void ChartData::SetX(int set, int point, double x)
 {
     Set* s = find(set);

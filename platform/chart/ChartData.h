@@ -47,6 +47,12 @@ public:
     void SetX(int set, int point, double x);
     void SetY(int set, int point, double y);
 
+    // A set's x and y values, PointCount of each, for readers that go
+    // through many points; null for a set that does not exist. Valid until
+    // the set's room or the set count changes.
+    const double* XValues(int set) const;
+    const double* YValues(int set) const;
+
     // Moves `count` points of the set from index `from` to index `to`, as
     // memmove does; the part of the range outside the room is not moved.
     void ShiftPts(int set, int to, int from, int count);

@@ -71,6 +71,8 @@ Qt::PenStyle PenStyle(int pattern)
 
 class ChartWidget::Impl {
 public:
+    static constexpr qsizetype kPiecePoints = 1024;
+
     // Settings.
     bool repaint = true;
     std::array<QColor, 6> colours { QColor(Qt::white), QColor(Qt::white), QColor(Qt::white), QColor(Qt::white),
@@ -170,6 +172,13 @@ public:
 
     void ComputeRanges() const
     {
+        if (xMin && xMax && !yMaxAutomatic) {
+            shownXMin = *xMin;
+            shownXMax = *xMax > *xMin ? *xMax : *xMin + 1.0;
+            shownYMin = yMin;
+            shownYMax = yMax > yMin ? yMax : yMin + 1.0;
+            return;
+        }
         double low = 0.0;
         double high = 0.0;
         double top = -ChartData::kHole;
@@ -310,16 +319,20 @@ public:
         }
     }
 
-    QAbstractSeries* MakeSeries(const QList<QPointF>& points, const DataStyle& style) const
+    // A series of the points, attached to the chart and its axes. The points
+    // go in last: every change before would lay the whole line out again.
+    void AddSeries(const QList<QPointF>& points, const DataStyle& style, const QString& name, bool entry) const
     {
         auto* line = new QLineSeries();
-        line->replace(points);
         QPen pen(style.colour, std::max(style.lineWidth, 1), chart_widget::PenStyle(style.linePattern));
         line->setPen(pen);
         line->setPointsVisible(style.pointStyle == kCirclePoint);
         line->setMarkerSize(pointSize);
-        if (type != ChartType::Area)
-            return line;
+        if (type != ChartType::Area) {
+            Attach(line, name, entry);
+            line->replace(points);
+            return;
+        }
         auto* lower = new QLineSeries();
         if (!points.isEmpty())
             lower->append({ QPointF(points.front().x(), shownYMin), QPointF(points.back().x(), shownYMin) });
@@ -329,7 +342,8 @@ public:
         area->setBrush(style.colour);
         area->setPen(pen);
         area->setPointsVisible(style.pointStyle == kCirclePoint);
-        return area;
+        Attach(area, name, entry);
+        line->replace(points);
     }
 
     void Attach(QAbstractSeries* series, const QString& name, bool entry) const
@@ -354,41 +368,43 @@ public:
             bool entry = true;
             QList<QPointF> singles;
             const int first = data->FirstPoint(set);
-            const int last = data->LastPoint(set);
-            std::vector<double> xs;
-            std::vector<double> ys;
-            const auto flush = [&] {
-                if (xs.size() == 1) {
-                    singles.append(QPointF(xs.front(), ys.front()));
-                } else if (!xs.empty() && xs.back() >= shownXMin && xs.front() <= shownXMax) {
-                    reduced.clear();
-                    ReducePerColumn(xs.data(), ys.data(), int(xs.size()), shownXMin, shownXMax, pixelsPerUnit, reduced);
-                    Attach(MakeSeries(reduced, style), label, entry);
-                    entry = false;
-                }
-                xs.clear();
-                ys.clear();
-            };
-            for (int point = first; point <= last; ++point) {
-                const double y = data->Y(set, point);
-                if (ChartData::IsHole(y)) {
-                    flush();
+            const int last = std::min(data->LastPoint(set), data->PointCount(set) - 1);
+            const double* xs = data->XValues(set);
+            const double* ys = data->YValues(set);
+            // Each run between holes is its own series.
+            for (int start = first; start <= last;) {
+                if (ChartData::IsHole(ys[start])) {
+                    ++start;
                     continue;
                 }
-                xs.push_back(data->X(set, point));
-                ys.push_back(y);
+                int end = start + 1;
+                while (end <= last && !ChartData::IsHole(ys[end]))
+                    ++end;
+                if (end - start == 1) {
+                    singles.append(QPointF(xs[start], ys[start]));
+                } else if (xs[end - 1] >= shownXMin && xs[start] <= shownXMax) {
+                    reduced.clear();
+                    ReducePerColumn(xs + start, ys + start, end - start, shownXMin, shownXMax, pixelsPerUnit, reduced);
+                    // Pieces that share their end points: Qt Charts lays a
+                    // series out as one path and its outline, and pieces of
+                    // this size keep those off the page-mapped allocations.
+                    for (qsizetype from = 0; from + 1 < reduced.size(); from += kPiecePoints - 1) {
+                        AddSeries(reduced.mid(from, kPiecePoints), style, label, entry);
+                        entry = false;
+                    }
+                }
+                start = end;
             }
-            flush();
             // Lone points between holes show as points only; a set with no
             // line still keeps its legend entry.
             if (!singles.isEmpty() || entry) {
                 auto* series = new QLineSeries();
-                series->replace(singles);
                 series->setColor(style.colour);
                 series->setPen(singles.isEmpty() ? QPen(style.colour, std::max(style.lineWidth, 1)) : QPen(Qt::NoPen));
                 series->setPointsVisible(!singles.isEmpty());
                 series->setMarkerSize(pointSize);
                 Attach(series, label, entry);
+                series->replace(singles);
             }
         }
     }
@@ -477,13 +493,17 @@ public:
         painter.save();
         painter.translate(rect.topLeft());
         painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
+        // Each colour fills only what the next does not cover.
+        painter.setClipRegion(QRegion(QRect(QPoint(0, 0), rect.size())) - QRegion(layout.graph));
         painter.fillRect(QRect(QPoint(0, 0), rect.size()), colours[int(ColourRole::Background)]);
+        painter.setClipRegion(QRegion(layout.graph) - QRegion(layout.plot));
+        DrawBox(painter, layout.graph, Box::Graph, ColourRole::Graph);
+        painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
+        painter.fillRect(layout.plot, colours[int(ColourRole::DataArea)]);
         DrawBox(painter, layout.header, Box::Header, ColourRole::Header);
         DrawText(painter, layout.header, Box::Header, header, fonts[int(FontRole::Header)]);
         DrawBox(painter, layout.footer, Box::Footer, ColourRole::Footer);
         DrawText(painter, layout.footer, Box::Footer, footer, fonts[int(FontRole::Footer)]);
-        DrawBox(painter, layout.graph, Box::Graph, ColourRole::Graph);
-        painter.fillRect(layout.plot, colours[int(ColourRole::DataArea)]);
         if (chart->legend()->isVisible())
             DrawBox(painter, layout.legend, Box::Legend, ColourRole::Legend);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
