@@ -4,6 +4,8 @@
 
 #include "console/charts/tests/ChartFileBed.h"
 
+#include "platform/chart/ChartWidget.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::charts {
@@ -39,6 +41,10 @@ TEST_F(CChartViewTest, AFileChartLoadsItsTagsAndPoints)
     EXPECT_EQ(m_view.Chart().GetXAxisMin(), 0.0) << "the X range covers the points";
     EXPECT_EQ(m_view.Chart().GetXAxisMax(), 180.0);
     EXPECT_TRUE(m_bed.boxes.boxes().isEmpty());
+    const chart::ChartWidget& drawn = m_view.Chart().Chart();
+    EXPECT_EQ(drawn.HeaderStrings(), QStringList({ QStringLiteral("Disk") })) << "the settings are shown";
+    EXPECT_EQ(drawn.GetLegendPosition(), chart::LegendPosition::Top);
+    EXPECT_EQ(drawn.FooterStrings().size(), 1) << "the points' day";
 
     QStringList lines;
     m_view.WriteChartHeader(false, m_view.m_tBase, lines);
