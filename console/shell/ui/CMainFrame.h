@@ -264,6 +264,11 @@ public:
     bool IsHtmlEnabled() const { return m_htmlEnabled; }
     // A new HTML viewer on the welcome page that fits the session.
     void OpenWelcomePage();
+    // A chart window on a chart file (charts::OpenChartFile): the title, or
+    // with the zoom flag or averaging seconds a caption of the chart's
+    // display title. False when no window opened (the refusal is said or
+    // logged).
+    bool OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds);
     // The start-up honoured "-b": the console links grant every privilege
     // again after reloading the profile.
     void SetBecomeFull(bool full) { m_becomeFull = full; }

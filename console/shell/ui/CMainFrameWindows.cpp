@@ -4,6 +4,7 @@
 #include "console/shell/ui/CMainFrame.h"
 
 #include "console/app/ConsoleServices.h"
+#include "console/charts/ui/OpenChartFile.h"
 #include "console/core/LogFunctions.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/html/HtmlPageContext.h"
@@ -100,6 +101,16 @@ void CMainFrame::OpenWelcomePage()
         WindowKind::HtmlViewer, QString(), m_services.prefs(), std::move(links), page);
     if (!made)
         LogLines(QStringLiteral("Welcome Page"), { QString::fromStdString(made.status().message()) }, 0, 1);
+}
+
+bool CMainFrame::OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds)
+{
+    const charts::ChartViewServices services { m_services.settingsStore(), m_services.messageboxes(),
+        m_services.resellerConfig(), m_services.clock() };
+    const auto opened = charts::OpenChartFile(*m_wndMDIClient, m_windows, services, path, title, zoom, averageSeconds);
+    if (!opened && !opened.status().message().empty())
+        LogLines(QStringLiteral("Chart"), { QString::fromStdString(opened.status().message()) }, 0, 1);
+    return opened.isOk();
 }
 
 } // namespace tw::shell

@@ -335,6 +335,12 @@ void CSecClientApp::StartLogWindow()
         shell::StartLogWindow(*frame, m_services->diagnosticLog());
 }
 
+bool CSecClientApp::OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds)
+{
+    auto* frame = static_cast<CMainFrame*>(m_mainWindow.get());
+    return frame != nullptr && frame->OpenChartFile(path, title, zoom, averageSeconds);
+}
+
 void CSecClientApp::OnMonitorUnattendedSessions(QWidget* parent)
 {
     const ui::CBusyCursor busy;

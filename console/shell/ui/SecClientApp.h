@@ -94,6 +94,9 @@ public:
     void OnUnattendedOperation(QWidget* parent);
     // Command 34330, "Monitor Unattended Sessions": the monitor over `parent`.
     void OnMonitorUnattendedSessions(QWidget* parent);
+    // A chart window on a chart file, through the main frame
+    // (CMainFrame::OpenChartFile); false without a main frame.
+    bool OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds);
     // Run by the main frame at the end of its start-up: the log window
     // exists from then on, hidden, and receives the diagnostic log's
     // entries, those written since the start first (LogWindowStart.h).

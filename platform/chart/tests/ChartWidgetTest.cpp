@@ -1,0 +1,267 @@
+// The chart drawn offscreen into images: colours, boxes, legend positions,
+// borders, holes, areas, time labels, pick and map, and image files.
+
+#include "platform/chart/ChartWidget.h"
+#include "platform/chart/BorderPainter.h"
+#include "platform/chart/ChartData.h"
+#include "platform/chart/TimeAxisTicks.h"
+
+#include "testing/TempFolder.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tw::chart {
+namespace chart_widget_test {
+
+const QColor kBackground(0xAA, 0xBB, 0xCC);
+const QColor kGraph(0xBB, 0xCC, 0xDD);
+const QColor kHeader(0xF0, 0x10, 0x10);
+const QColor kFooter(0x10, 0xF0, 0x10);
+const QColor kLegend(0x10, 0x10, 0xF0);
+const QColor kDataArea(Qt::yellow);
+const QColor kLine(0x80, 0x00, 0x80);
+const QSize kSize(480, 360);
+
+class ChartWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_chart.resize(kSize);
+        m_chart.SetColour(ColourRole::Background, kBackground);
+        m_chart.SetColour(ColourRole::Graph, kGraph);
+        m_chart.SetColour(ColourRole::Header, kHeader);
+        m_chart.SetColour(ColourRole::Footer, kFooter);
+        m_chart.SetColour(ColourRole::Legend, kLegend);
+        m_chart.SetColour(ColourRole::DataArea, kDataArea);
+        for (FontRole role : { FontRole::Axis, FontRole::Header, FontRole::Footer, FontRole::Legend })
+            m_chart.SetFontText(role, QStringLiteral("DejaVu Sans,8"));
+        m_chart.SetHeaderStrings({ QStringLiteral("Header") });
+        m_chart.SetFooterStrings({ QStringLiteral("Footer") });
+        m_chart.SetSetLabel(0, QStringLiteral("Disk C:"));
+        m_chart.SetDataStyle(0, DataStyle { kSolidLine, kLine, 3, kNoPoint });
+        m_chart.SetXMin(0.0);
+        m_chart.SetXMax(600.0);
+        m_chart.SetYMin(0.0);
+        m_chart.SetYMax(10.0);
+        m_chart.SetData(&m_data);
+    }
+
+    QImage Image() const { return m_chart.ToImage(kSize); }
+
+    // Fills set 0 with a point every `step` seconds over the range at y.
+    void Fill(double y, int step = 60)
+    {
+        int point = 0;
+        for (int x = 0; x <= 600; x += step, ++point) {
+            m_data.SetX(0, point, x);
+            m_data.SetY(0, point, y);
+        }
+        m_data.SetLastPoint(0, point - 1);
+        m_chart.SetData(&m_data);
+    }
+
+    static bool Near(QColor a, QColor b, int tolerance = 40)
+    {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            <= tolerance;
+    }
+
+    ChartData m_data { 1, 1000 };
+    ChartWidget m_chart;
+};
+
+TEST_F(ChartWidgetTest, ColoursSitWhereTheirPartsAre)
+{
+    const QImage image = Image();
+    if (qEnvironmentVariableIsSet("TW_CHART_DUMP"))
+        image.save(qEnvironmentVariable("TW_CHART_DUMP"));
+    const QRect graph = m_chart.GraphRect();
+    const QRect plot = m_chart.PlotRect();
+    EXPECT_EQ(image.pixelColor(1, 1), kBackground);
+    EXPECT_EQ(image.pixelColor(graph.left() + 6, graph.center().y()), kGraph);
+    EXPECT_EQ(image.pixelColor(plot.center()), kDataArea);
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, 8), kHeader) << "the header box is at the top, centred";
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, kSize.height() - 8), kFooter);
+    EXPECT_TRUE(plot.width() > 200 && plot.height() > 100);
+}
+
+TEST_F(ChartWidgetTest, HeaderFooterAndLegendShowAndHide)
+{
+    const QRect withAll = m_chart.GraphRect();
+    m_chart.SetHeaderStrings({});
+    m_chart.SetFooterStrings({});
+    m_chart.SetLegendShown(false);
+    const QImage image = Image();
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, 2), kBackground);
+    EXPECT_EQ(image.pixelColor(kSize.width() / 2, kSize.height() - 2), kBackground);
+    const QRect bare = m_chart.GraphRect();
+    EXPECT_LT(bare.top(), withAll.top());
+    EXPECT_GT(bare.bottom(), withAll.bottom()) << "footer and bottom legend give their room back";
+    for (int y = 0; y < kSize.height(); ++y)
+        for (int x = 0; x < kSize.width(); x += 3)
+            ASSERT_FALSE(Near(image.pixelColor(x, y), kHeader, 0) || Near(image.pixelColor(x, y), kLegend, 0))
+                << x << "," << y;
+}
+
+TEST_F(ChartWidgetTest, TheLegendSitsInItsQuadrantForEveryPosition)
+{
+    m_chart.SetHeaderStrings({});
+    m_chart.SetFooterStrings({});
+    struct Case {
+        LegendPosition position;
+        int horizontal; // -1 left, 0 centre, 1 right
+        int vertical; // -1 top, 0 middle, 1 bottom
+    };
+    const Case cases[] { { LegendPosition::Top, 0, -1 }, { LegendPosition::Bottom, 0, 1 },
+        { LegendPosition::Right, 1, 0 }, { LegendPosition::Left, -1, 0 }, { LegendPosition::TopRight, 1, -1 },
+        { LegendPosition::TopLeft, -1, -1 }, { LegendPosition::BottomRight, 1, 1 },
+        { LegendPosition::BottomLeft, -1, 1 } };
+    for (const Case& c : cases) {
+        m_chart.SetLegendPosition(c.position);
+        const QImage image = Image();
+        // The legend box is the only legend-coloured area.
+        QRect box;
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x)
+                if (image.pixelColor(x, y) == kLegend)
+                    box = box.united(QRect(x, y, 1, 1));
+        ASSERT_FALSE(box.isEmpty()) << int(c.position);
+        const QPoint centre = box.center();
+        const auto side = [](int value, int extent) {
+            return value < extent / 3 ? -1 : value > extent * 2 / 3 ? 1 : 0;
+        };
+        EXPECT_EQ(side(centre.x(), kSize.width()), c.horizontal) << int(c.position);
+        EXPECT_EQ(side(centre.y(), kSize.height()), c.vertical) << int(c.position);
+        EXPECT_FALSE(box.intersects(m_chart.GraphRect())) << int(c.position);
+    }
+}
+
+TEST_F(ChartWidgetTest, EveryBorderStyleDrawsItsOwnEdges)
+{
+    std::set<QByteArray> pictures;
+    for (int style = 0; style < kBorderStyleCount; ++style) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(kGraph);
+        QPainter painter(&image);
+        DrawBorder(painter, image.rect(), style, 4, kGraph);
+        painter.end();
+        const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+        pictures.insert(bytes);
+        const bool edged = image.pixelColor(0, 0) != kGraph || image.pixelColor(59, 39) != kGraph;
+        EXPECT_EQ(edged, style != 0) << style;
+        EXPECT_EQ(image.pixelColor(30, 20), kGraph) << "the inside stays, style " << style;
+        EXPECT_EQ(InsideBorder(image.rect(), style, 4).width(), style == 0 ? 60 : style == 9 ? 50 : 52) << style;
+    }
+    EXPECT_EQ(pictures.size(), std::size_t(kBorderStyleCount));
+    EXPECT_STREQ(BorderStyleName(6), "Etched out");
+}
+
+TEST_F(ChartWidgetTest, AHoleSplitsALineInTwo)
+{
+    Fill(5.0, 30);
+    m_data.SetY(0, 10, ChartData::kHole); // x 300
+    m_chart.SetData(&m_data);
+    const QImage image = Image();
+    const QRect plot = m_chart.PlotRect();
+    const int row = plot.top() + plot.height() / 2;
+    const auto lineAt = [&](double x) {
+        const int column = plot.left() + int(x / 600.0 * plot.width());
+        for (int y = row - 3; y <= row + 3; ++y)
+            if (Near(image.pixelColor(column, y), kLine))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(lineAt(150.0));
+    EXPECT_TRUE(lineAt(450.0));
+    EXPECT_FALSE(lineAt(300.0)) << "no line across the hole";
+    EXPECT_TRUE(lineAt(255.0));
+    EXPECT_TRUE(lineAt(345.0));
+}
+
+TEST_F(ChartWidgetTest, AnAreaChartFillsDownToTheAxis)
+{
+    Fill(5.0);
+    const QRect plot = m_chart.PlotRect();
+    const QPoint below(plot.center().x(), plot.top() + plot.height() * 3 / 4);
+    EXPECT_TRUE(Near(Image().pixelColor(below), kDataArea, 0)) << "a line chart leaves the data area";
+    m_chart.SetChartType(ChartType::Area);
+    const QImage image = Image();
+    EXPECT_TRUE(Near(image.pixelColor(below), kLine)) << "the area fills below the line";
+    EXPECT_TRUE(Near(image.pixelColor(plot.center().x(), plot.top() + plot.height() / 4), kDataArea, 0));
+}
+
+TEST_F(ChartWidgetTest, TimeLabelsFallOnWholeMinutes)
+{
+    const qint64 base = 1'700'000'017; // 17 seconds past a minute
+    const QList<double> ticks = TickValues(0.0, 1800.0, base, 300);
+    ASSERT_FALSE(ticks.isEmpty());
+    for (const double tick : ticks)
+        EXPECT_EQ((base + qint64(tick)) % 300, 0) << tick;
+    EXPECT_EQ(ticks.front(), 83.0);
+    EXPECT_EQ(TickStepSeconds(600.0, 500, 50), 60);
+    EXPECT_EQ(TickStepSeconds(86400.0, 500, 50), 10800);
+    EXPECT_EQ(FormatTime(QStringLiteral("%H:%M"), 1'700'000'017), QStringLiteral("22:13"));
+    EXPECT_EQ(FormatTime(QStringLiteral("%#d %b %Y %%"), 1'700'000'017), QStringLiteral("14 Nov 2023 %"));
+}
+
+TEST_F(ChartWidgetTest, PickAndMapMatchTheDrawnPoints)
+{
+    m_chart.SetDataStyle(0, DataStyle { kNoLine, kLine, 1, kCirclePoint });
+    const double xs[] { 60.0, 300.0, 540.0 };
+    const double ys[] { 2.0, 8.0, 5.0 };
+    for (int i = 0; i < 3; ++i) {
+        m_data.SetX(0, i, xs[i]);
+        m_data.SetY(0, i, ys[i]);
+    }
+    m_data.SetLastPoint(0, 2);
+    m_chart.SetData(&m_data);
+    const QImage image = Image();
+    const QRect plot = m_chart.PlotRect();
+    for (int i = 0; i < 3; ++i) {
+        // The drawn point: the centre of the marker's pixels near where it should be.
+        const QPoint expected(
+            plot.left() + int(xs[i] / 600.0 * plot.width()), plot.top() + int((10.0 - ys[i]) / 10.0 * plot.height()));
+        QRect blob;
+        for (int y = expected.y() - 8; y <= expected.y() + 8; ++y)
+            for (int x = expected.x() - 8; x <= expected.x() + 8; ++x)
+                if (Near(image.pixelColor(x, y), kLine, 60))
+                    blob = blob.united(QRect(x, y, 1, 1));
+        ASSERT_FALSE(blob.isEmpty()) << i;
+        PickResult picked;
+        EXPECT_EQ(m_chart.Pick(blob.center(), picked), kPickPlot);
+        EXPECT_EQ(picked.set, 0);
+        EXPECT_EQ(picked.point, i);
+        EXPECT_LT(picked.distance, 3.0);
+        EXPECT_NEAR(m_chart.Map(blob.center()), xs[i], 600.0 / plot.width() * 3);
+    }
+    PickResult outside;
+    EXPECT_EQ(m_chart.Pick(QPoint(1, 1), outside), kPickOutside);
+}
+
+TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)
+{
+    Fill(5.0);
+    testsupport::TempFolder folder;
+    const QString bmp = QString::fromStdString(folder.file("chart.bmp"));
+    const QString png = QString::fromStdString(folder.file("chart.png"));
+    const QString jpeg = QString::fromStdString(folder.file("chart.jpg"));
+    ASSERT_TRUE(m_chart.SaveBmp(bmp).isOk());
+    ASSERT_TRUE(m_chart.SavePng(png).isOk());
+    ASSERT_TRUE(m_chart.SaveJpeg(jpeg).isOk());
+    for (const auto& [path, format] :
+        { std::pair { bmp, "BMP" }, std::pair { png, "PNG" }, std::pair { jpeg, "JPEG" } }) {
+        QImage image;
+        ASSERT_TRUE(image.load(path, format)) << format;
+        EXPECT_EQ(image.size(), kSize);
+    }
+    EXPECT_EQ(QImage(png).pixelColor(1, 1), kBackground);
+    EXPECT_FALSE(m_chart.SavePng(QStringLiteral("/nonexistent/chart.png")).isOk());
+}
+
+} // namespace chart_widget_test
+} // namespace tw::chart
