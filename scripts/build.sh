@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything into ./build (or $TARNWELL_BUILD_DIR).
+# Configures and builds everything into ./build (or $TARNWELL_BUILD_DIR);
+# only the targets in $TARNWELL_TARGETS when it is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${TARNWELL_BUILD_DIR:-build}
@@ -12,4 +13,6 @@ jobs=${TARNWELL_JOBS:-$(nproc)}
 generator=()
 [ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} "$@"
-cmake --build "$build_dir" -j "$jobs"
+targets=()
+[ -z "${TARNWELL_TARGETS:-}" ] || targets=(--target $TARNWELL_TARGETS)
+cmake --build "$build_dir" -j "$jobs" "${targets[@]}"

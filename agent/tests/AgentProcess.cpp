@@ -25,8 +25,9 @@ AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std
 {
     std::filesystem::create_directories(m_folder.path() / "home");
     std::filesystem::create_directories(m_folder.path() / "tmp");
+    // The Perl the build's module loads into; a test's own line comes later and holds.
     std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.file("work") + "\nlog_file "
-        + m_folder.file("agent.log") + "\n";
+        + m_folder.file("agent.log") + "\nperl " TW_TEST_PERL "\n";
     for (const std::string& line : configLines)
         config += line + "\n";
     m_folder.write("agent.cfg", config);

@@ -282,11 +282,8 @@ bool CTextFile::OpenInEditor(
     }
     std::unique_ptr<QProcess> editor = std::move(*launched);
     wait(*editor);
-    // Deleting a running QProcess would kill the editor the user stopped waiting for.
-    if (editor->state() != QProcess::NotRunning) {
-        QProcess* running = editor.release();
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-    }
+    // An editor the user stopped waiting for goes on, kept by the opener.
+    opener.Keep(std::move(editor));
     return true;
 }
 

@@ -94,13 +94,13 @@ bool ShellOpenFile(QWidget*, const QString& file)
         showFailure(file, kNoAssociation);
         return false;
     }
-    QProcess* opener = launched->release();
-    QObject::connect(opener, &QProcess::finished, opener, [opener, file](int exitCode, QProcess::ExitStatus status) {
+    QProcess* opener = launched->get();
+    QObject::connect(opener, &QProcess::finished, opener, [file](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0)
             showFailure(file, OpenerFailureText(exitCode));
-        opener->deleteLater();
     });
     // Its end reaches the console through the event loop, after this connection.
+    desktop->Keep(std::move(*launched));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "common/net/LastError.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
+#include "platform/desktop/DesktopOpener.h"
 #include "platform/winerror/LastErrorCode.h"
 
 #include <QDir>
@@ -106,12 +107,8 @@ bool CDosCommandDef::Run(const DosCommandStart& start) const
         LogLines(QStringLiteral("Stopped Waiting for DOS Command"),
             { commandLine, QStringLiteral("The command goes on running.") }, kLogGeneral, kStatusWarning);
     }
-    // A program the user stopped waiting for lives on; its process object
-    // goes when it ends.
-    if (process->state() != QProcess::NotRunning) {
-        QProcess* running = process.release();
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-    }
+    // A program the user stopped waiting for lives on, kept by the opener.
+    start.opener.Keep(std::move(process));
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What CDosCommandDef::Run needs of the console: the folder an empty start
-// folder means, the boxes shown over the main window, and the wait for a
-// program the definition waits for. The references must outlive the run.
+// folder means, the boxes shown over the main window, the wait for a
+// program the definition waits for, and the opener that keeps a program the
+// user stopped waiting for. The references must outlive the run.
 
 #include <QString>
 
@@ -11,6 +12,10 @@ class QProcess;
 
 namespace tw {
 class MessageBoxPresenter;
+}
+
+namespace tw::desktop {
+class DesktopOpener;
 }
 
 namespace tw::tools {
@@ -23,6 +28,7 @@ struct DosCommandStart {
     // waiting (false; the program goes on). The program is running when
     // the wait starts.
     std::function<bool(QProcess& program)> waitFor;
+    desktop::DesktopOpener& opener;
 };
 
 } // namespace tw::tools

@@ -8,10 +8,33 @@
 namespace tw::text {
 namespace {
 
+// The C.UTF-8 classification, freed again when the program ends or the
+// library holding this code is unloaded (helper libraries are loaded and
+// closed by name, over and over).
+class UnicodeLocale {
+public:
+    UnicodeLocale()
+        : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t {}))
+    {
+    }
+    ~UnicodeLocale()
+    {
+        if (m_locale)
+            freelocale(m_locale);
+    }
+    UnicodeLocale(const UnicodeLocale&) = delete;
+    UnicodeLocale& operator=(const UnicodeLocale&) = delete;
+
+    locale_t get() const { return m_locale; }
+
+private:
+    locale_t m_locale;
+};
+
 locale_t unicodeLocale()
 {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t {});
-    return locale;
+    static const UnicodeLocale locale;
+    return locale.get();
 }
 
 bool isAscii(char32_t c)

@@ -10,10 +10,12 @@
 
 #include "base/Result.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QProcess;
 
@@ -21,7 +23,11 @@ namespace tw::desktop {
 
 class DesktopOpener {
 public:
-    virtual ~DesktopOpener() = default;
+    DesktopOpener();
+    // Ends (SIGKILL) and reaps every kept program still running.
+    virtual ~DesktopOpener();
+    DesktopOpener(const DesktopOpener&) = delete;
+    DesktopOpener& operator=(const DesktopOpener&) = delete;
 
     // Starts the program in `folder` (empty: the console's working folder)
     // and does not wait for it. Fails with the system's error number: ENOENT
@@ -30,8 +36,16 @@ public:
 
     // Starts the program as a child the caller watches (its end, its exit
     // code) and owns. Deleting a running QProcess kills it: a caller that
-    // stops watching leaves it to delete itself when it ends. Fails as Start.
+    // stops watching hands it to Keep. Fails as Start.
     virtual Result<std::unique_ptr<QProcess>> Launch(const QStringList& command) = 0;
+
+    // Keeps a started program the caller no longer watches: its object goes
+    // once the program has ended, or with the opener, which ends it then.
+    // Signals the caller connected stay connected.
+    void Keep(std::unique_ptr<QProcess> program);
+
+private:
+    std::vector<QPointer<QProcess>> m_kept;
 };
 
 } // namespace tw::desktop

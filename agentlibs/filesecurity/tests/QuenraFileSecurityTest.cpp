@@ -1,6 +1,7 @@
 #include "agentlibs/filesecurity/QuenraFileSecurity.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <string>
 #include <sys/acl.h>
@@ -147,6 +148,31 @@ TEST_F(QuenraFileSecurityTest, AccountNamesAreCheckedOnThisComputer)
     EXPECT_EQ(std::string(error), "No mapping between account names and security IDs was done.");
     freeText(error);
     freeText(nullptr);
+}
+
+// The module loads a helper library by name for a call and closes it again:
+// nothing the library made for itself may stay behind once it is unloaded.
+// Under LeakSanitizer a leak fails the program at exit; in other builds the
+// heap in use must not grow with the number of loads.
+TEST(QuenraFileSecurityUnloadTest, LoadingAndUnloadingAThousandTimesLeavesNothingBehind)
+{
+    const auto loadAndCall = [] {
+        const tw::testsupport::SharedLibrary library(QUENRA_FILESECURITY_LIBRARY);
+        ASSERT_TRUE(library.isLoaded()) << library.error();
+        const auto valid = library.entry<Valid>("FileSecurityCheckValidAccountName");
+        ASSERT_NE(valid, nullptr);
+        char* error = nullptr;
+        // A well-known name is compared ignoring case, through the library's character classes.
+        EXPECT_EQ(valid("everyone", &error), 1);
+        EXPECT_EQ(error, nullptr);
+    };
+    loadAndCall();
+    const std::size_t before = mallinfo2().uordblks;
+    for (int n = 0; n < 1000; ++n)
+        loadAndCall();
+    const std::size_t after = mallinfo2().uordblks;
+    // 240 bytes kept by each load would be 240,000.
+    EXPECT_LT(after, before + 16384) << before << " -> " << after;
 }
 
 } // namespace quenra_file_security_test

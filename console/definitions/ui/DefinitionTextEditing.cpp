@@ -78,10 +78,7 @@ bool RunOutsideEditor(
     }
     std::unique_ptr<QProcess> editor = std::move(*launched);
     const bool ended = hooks.waitForEditor(parent, *editor);
-    if (editor->state() != QProcess::NotRunning) {
-        QProcess* running = editor.release();
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-    }
+    opener.Keep(std::move(editor));
     return ended;
 }
 

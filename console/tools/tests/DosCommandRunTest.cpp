@@ -5,6 +5,7 @@
 
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
+#include "platform/desktop/ProcessOpener.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
@@ -73,7 +74,7 @@ protected:
 
     DosCommandStart start(std::function<bool(QProcess&)> waitFor = waitToTheEnd)
     {
-        return DosCommandStart { path("temp"), m_boxes, std::move(waitFor) };
+        return DosCommandStart { path("temp"), m_boxes, std::move(waitFor), m_opener };
     }
 
     static bool waitToTheEnd(QProcess& program) { return program.waitForFinished(-1); }
@@ -98,6 +99,8 @@ protected:
     EnvironmentOverride m_environment;
     tw::test::RecordedBoxes m_boxes;
     tw::test::LogCapture m_log;
+    // Keeps a program the test stopped waiting for; it goes first, ending it.
+    desktop::ProcessOpener m_opener;
 };
 
 TEST_F(DosCommandRunTest, CommandTextsBecomeArgumentVectors)

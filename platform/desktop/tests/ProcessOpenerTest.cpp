@@ -9,12 +9,14 @@
 #include "testing/TempFolder.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace tw::desktop {
 namespace process_opener_test {
@@ -104,6 +106,34 @@ TEST_F(ProcessOpenerTest, TheRecordingOpenerKeepsEveryCommandAndAnswersAScripted
             { { QStringLiteral("viewer") }, QStringLiteral("/tmp"), false },
             { { QStringLiteral("stand-in") }, {}, true },
             { { QStringLiteral("stand-in"), QStringLiteral("x") }, {}, true } }));
+}
+
+// A program the caller stopped watching: the opener deletes its object once
+// it has ended (its finished handler still runs), and ends and reaps one still
+// running when the opener goes.
+TEST_F(ProcessOpenerTest, KeptProgramsGoWhenTheyEndOrWithTheOpener)
+{
+    Result<std::unique_ptr<QProcess>> quick = m_opener.Launch({ QStringLiteral("true") });
+    ASSERT_TRUE(quick) << quick.status().message();
+    bool finished = false;
+    QObject::connect(quick->get(), &QProcess::finished, quick->get(), [&finished] { finished = true; });
+    const QPointer<QProcess> quickObject = quick->get();
+    m_opener.Keep(std::move(*quick));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished && quickObject.isNull(); }, 10000));
+
+    qint64 pid = 0;
+    {
+        ProcessOpener opener;
+        Result<std::unique_ptr<QProcess>> slow = opener.Launch({ QStringLiteral("sleep"), QStringLiteral("60") });
+        ASSERT_TRUE(slow) << slow.status().message();
+        pid = (*slow)->processId();
+        opener.Keep(std::move(*slow));
+    }
+    ASSERT_GT(pid, 0);
+    // Reaped, not only killed: no zombie of it is left.
+    errno = 0;
+    EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 } // namespace process_opener_test

@@ -1,0 +1,31 @@
+#include "platform/desktop/DesktopOpener.h"
+
+#include <QProcess>
+
+#include <algorithm>
+
+namespace tw::desktop {
+
+DesktopOpener::DesktopOpener() = default;
+
+DesktopOpener::~DesktopOpener()
+{
+    // A QProcess deleted while its program runs kills the program and waits for it.
+    for (const QPointer<QProcess>& program : m_kept)
+        delete program.data();
+}
+
+void DesktopOpener::Keep(std::unique_ptr<QProcess> program)
+{
+    std::erase_if(m_kept, [](const QPointer<QProcess>& kept) { return kept.isNull(); });
+    if (!program || program->state() == QProcess::NotRunning)
+        return;
+    // Deleted later, not at once: the program may end while the caller's own
+    // handler of its end runs. A pending deletion goes with the object, so
+    // the opener's delete of one that has not happened yet is safe.
+    QProcess* running = program.release();
+    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+    m_kept.emplace_back(running);
+}
+
+} // namespace tw::desktop
