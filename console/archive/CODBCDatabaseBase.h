@@ -13,7 +13,8 @@
 //
 // Each object has one mutex, taken by every operation (recursively), so the
 // threads that share a database are serialised; derived databases take it
-// through Lock() around their own use of the connection.
+// through Lock() around their own use of the connection, and keep their
+// statements prepared on it (Prepared) for as long as it stays open.
 
 #include "base/Result.h"
 #include "console/archive/ODBCTableDef.h"
@@ -25,15 +26,22 @@
 
 #include <sqltypes.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tw {
 class CProgramFolders;
 }
 
+namespace tw::odbc {
+class Statement;
+}
+
 namespace tw::archive {
 
+class BoundParameters;
 class CODBCColumns;
 class CODBCLookup;
 class CODBCTables;
@@ -103,11 +111,27 @@ public:
 protected:
     // The object's mutex, for derived databases' use of the connection.
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
+    CODBCLookup& Lookup() { return m_lookup; }
     // The connection; null before the first Open. Hold Lock() while using it.
     odbc::OdbcConnection* Database() { return m_database.get(); }
+    // A table or column name of the own tables as statements write it: in
+    // the case the driver keeps unquoted names in (the case CheckTable
+    // created them in), quoted with the driver's quote character.
+    QString QuotedName(const QString& name);
+    // The statement of `sql`, prepared once per connection and kept until
+    // the connection closes; null, with the failure in `status`, when it
+    // cannot be prepared. Hold Lock() while the statement is in use.
+    odbc::Statement* Prepared(const QString& sql, Status& status);
+    // Runs a prepared statement with `values`, after closing its last cursor.
+    static Status Execute(odbc::Statement& statement, BoundParameters& values);
+    // ReportError with the connection's state text as the origin.
+    void ReportFailure(const QString& action, const QString& sql, const Status& error);
 
 private:
     bool defineDataSource(const QString& name, const QString& description);
+    // `name` in the case the driver keeps unquoted identifiers in.
+    QString storedName(const QString& name);
+    void releaseStatements();
     // Appends one column's definition to `list`; false when the type map has no name for its type.
     bool buildColumnList(QString& list, const ODBCColumnDef& column, QString& name, QString& typeText) const;
     void reportOpenFailure(const QString& source, const Status& error, QString* errorText);
@@ -120,6 +144,9 @@ private:
     std::unique_ptr<odbc::OdbcConnection> m_database; // guarded by m_lock
     std::unique_ptr<CODBCColumns> m_pColumns; // guarded by m_lock
     std::unique_ptr<CODBCTables> m_pTables; // guarded by m_lock
+    std::optional<unsigned short> m_identifierCase; // guarded by m_lock
+    // Destroyed before the connection they were prepared on.
+    std::map<QString, std::unique_ptr<odbc::Statement>> m_statements; // guarded by m_lock
 };
 
 } // namespace tw::archive
