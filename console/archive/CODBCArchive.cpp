@@ -1,5 +1,6 @@
 #include "console/archive/CODBCArchive.h"
 
+#include "common/net/CompressedBuffer.h"
 #include "common/text/NumberText.h"
 #include "console/archive/ArchiveNotice.h"
 #include "console/archive/BoundParameters.h"
@@ -141,15 +142,7 @@ bool CODBCArchive::Open()
         name = QStringLiteral("Tarnwell Archive");
     }
     Lookup().SetArchiveDSN(name);
-    QString error;
-    if (!CODBCDatabaseBase::Open(name, QStringLiteral("Archive database"), 1, error, true)) {
-        return false;
-    }
-    if (!CheckTables()) {
-        Close();
-        return false;
-    }
-    return true;
+    return OpenChecked(name, QStringLiteral("Archive database"));
 }
 
 bool CODBCArchive::CheckTables()
@@ -366,7 +359,8 @@ bool CODBCArchive::ArchiveUserFile(const QString& user, const QString& owner, co
             progress->SetMessage(message);
         }
         const QByteArray bytes = LinesToBytes(lines, true);
-        const bool compressed = bytes.size() >= 12 && bytes.mid(4, 4) == QByteArrayLiteral("*Zip");
+        const bool compressed = net::IsCompressedBuffer(
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
         const QDateTime now = m_services.clock.now();
         if (progress) {
             const auto count = static_cast<std::uint32_t>(bytes.size());

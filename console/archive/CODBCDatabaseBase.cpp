@@ -105,6 +105,20 @@ void CODBCDatabaseBase::Close()
     }
 }
 
+bool CODBCDatabaseBase::OpenChecked(const QString& name, const QString& description)
+{
+    const auto lock = Lock();
+    QString error;
+    if (!Open(name, description, 1, error, true)) {
+        return false;
+    }
+    if (!CheckTables()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
 void CODBCDatabaseBase::releaseStatements()
 {
     const auto lock = Lock();

@@ -112,6 +112,9 @@ protected:
     // The object's mutex, for derived databases' use of the connection.
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
     CODBCLookup& Lookup() { return m_lookup; }
+    // Opens `name` (defining it when missing) with describe mode 1 and the
+    // cursor library, then checks the tables; closed again when they fail.
+    bool OpenChecked(const QString& name, const QString& description);
     // The connection; null before the first Open. Hold Lock() while using it.
     odbc::OdbcConnection* Database() { return m_database.get(); }
     // A table or column name of the own tables as statements write it: in

@@ -109,15 +109,7 @@ bool CODBCPlayback::Open()
         name = QStringLiteral("Tarnwell Playback");
     }
     Lookup().SetPlaybackDSN(name);
-    QString error;
-    if (!CODBCDatabaseBase::Open(name, QStringLiteral("Playback database"), 1, error, true)) {
-        return false;
-    }
-    if (!CheckTables()) {
-        Close();
-        return false;
-    }
-    return true;
+    return OpenChecked(name, QStringLiteral("Playback database"));
 }
 
 bool CODBCPlayback::CheckTables()

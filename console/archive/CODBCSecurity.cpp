@@ -3,12 +3,11 @@
 #include "console/archive/ArchiveNotice.h"
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCLookup.h"
+#include "console/archive/LineData.h"
 #include "console/archive/RowReader.h"
 #include "console/base/Clock.h"
 #include "platform/eventlog/EventRecordLayout.h"
 #include "platform/odbc/Statement.h"
-
-#include <QtEndian>
 
 #include <sql.h>
 
@@ -66,16 +65,6 @@ std::array<ODBCColumnDef, N> withTextType(const ODBCColumnDef (&columns)[N], con
     return copy;
 }
 
-// The text as UTF-16LE bytes with its terminating NUL.
-QByteArray textBytes(const QString& text)
-{
-    QByteArray bytes(text.size() * 2 + 2, '\0');
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        qToLittleEndian<quint16>(text.at(index).unicode(), bytes.data() + index * 2);
-    }
-    return bytes;
-}
-
 } // namespace codbc_security
 
 using namespace codbc_security;
@@ -94,16 +83,7 @@ bool CODBCSecurity::Open()
         name = QStringLiteral("Tarnwell Security");
     }
     Lookup().SetSecurityDSN(name);
-    QString error;
-    if (!CODBCDatabaseBase::Open(name,
-            QStringLiteral("Security Logs - Windows NT Event Log, UNIX Syslog, VMS Audit Journal"), 1, error, true)) {
-        return false;
-    }
-    if (!CheckTables()) {
-        Close();
-        return false;
-    }
-    return true;
+    return OpenChecked(name, QStringLiteral("Security Logs - Windows NT Event Log, UNIX Syslog, VMS Audit Journal"));
 }
 
 bool CODBCSecurity::longTextHoldsNul()
@@ -146,7 +126,7 @@ bool CODBCSecurity::AddEventLogRecord(const QString& machineName, const QString&
             .Integer(static_cast<qint32>(record.eventId))
             .Text(eventUserName.left(255))
             .Text(eventComputer.left(255))
-            .Bytes(textBytes(messageLines.join(QChar(u'\n'))));
+            .Bytes(LinesToBytes(messageLines, false));
         QString names;
         QString markers;
         for (const char* column :
@@ -179,10 +159,10 @@ bool CODBCSecurity::AddLogin(const QString& text)
     if (!IsOpen()) {
         return false;
     }
-    QString lines = text;
-    lines.replace(QStringLiteral(", "), QStringLiteral("\n"));
+    // Joined with line feeds: every ", " becomes one.
     BoundParameters values;
-    values.Timestamp(ToTimestamp(m_services.clock.now(), false)).Bytes(textBytes(lines));
+    values.Timestamp(ToTimestamp(m_services.clock.now(), false))
+        .Bytes(LinesToBytes(text.split(QStringLiteral(", ")), false));
     const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                             .arg(QuotedName(QStringLiteral("KOR_LOGINS")), QuotedName(QStringLiteral("LOGINTIME")),
                                 QuotedName(QStringLiteral("LOGINTEXT")));
