@@ -317,6 +317,7 @@ private:
     // The log view's messages, passed on to the status bar's panes.
     qint64 OnError(qint64 wParam, qint64 lParam);
     qint64 OnLogfile(qint64 wParam, qint64 lParam);
+    qint64 OnArchive(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;
