@@ -59,7 +59,8 @@ bool CODBCArchive::ArchiveReportData(const QDateTime& runTime, qint32& entryInde
         if (entryIndex == 0) {
             entryIndex = MakeEntryIndex(m_services.clock.now(), user, reportTitle);
             // A run of the same user and title in the same second takes the next free index.
-            while (IsOpen() && rowExists("REPORTDATA_EX", entryIndex)) {
+            // 0 asks for a new index: it is never handed out.
+            while (entryIndex == 0 || (IsOpen() && rowExists("REPORTDATA_EX", entryIndex))) {
                 ++entryIndex;
             }
         }

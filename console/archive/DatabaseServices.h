@@ -3,8 +3,10 @@
 // the rest of the console: "now", the archive indicator's notice, and the
 // data source name the settings give (empty for the built-in name). The
 // archive also takes the console user's names and the agents' addresses.
-// The functions are called under the database's lock, on the caller's
-// thread: they must be thread-safe and must not wait for another thread.
+// The functions are called under the database's lock, on the thread of the
+// operation that needs them, and must not wait for another thread. The
+// trending and report operations, which also run on worker threads, use
+// only the clock, which is thread-safe.
 
 #include <QString>
 
