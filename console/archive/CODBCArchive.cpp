@@ -486,6 +486,11 @@ bool CODBCArchive::GetUserFile(qint32 index, QStringList& lines)
 
 bool CODBCArchive::DeleteUserFile(qint32 index)
 {
+    return deleteEntry("USERFILES_EX", index, QStringLiteral("Failed to delete user file"));
+}
+
+bool CODBCArchive::deleteEntry(const char* table, qint32 index, const QString& action)
+{
     const auto lock = Lock();
     if (!IsOpen()) {
         return false;
@@ -493,10 +498,8 @@ bool CODBCArchive::DeleteUserFile(qint32 index)
     BoundParameters values;
     values.Integer(index);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                            .arg(QuotedName(QStringLiteral("USERFILES_EX")), QuotedName(QStringLiteral("ENTRYINDEX")));
-    return run(sql, values, QStringLiteral("Failed to delete user file"),
-               QStringLiteral("[ENTRYINDEX] = %1").arg(index))
-        != nullptr;
+                            .arg(QuotedName(QString::fromLatin1(table)), QuotedName(QStringLiteral("ENTRYINDEX")));
+    return run(sql, values, action, QStringLiteral("[ENTRYINDEX] = %1").arg(index)) != nullptr;
 }
 
 } // namespace tw::archive

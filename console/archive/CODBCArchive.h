@@ -112,6 +112,8 @@ private:
     QString consoleUser() const;
     QString serverAddress(const QString& server) const;
     bool rowExists(const char* table, qint32 index);
+    // Deletes the rows of an entry index; a failure is reported with `action`.
+    bool deleteEntry(const char* table, qint32 index, const QString& action);
 
     DatabaseServices m_services;
     ArchiveSources m_sources;

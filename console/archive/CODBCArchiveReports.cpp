@@ -292,17 +292,7 @@ bool CODBCArchive::GetReportData(
 
 bool CODBCArchive::DeleteReport(qint32 index)
 {
-    const auto lock = Lock();
-    if (!IsOpen()) {
-        return false;
-    }
-    BoundParameters values;
-    values.Integer(index);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                            .arg(QuotedName(QStringLiteral("REPORTDATA_EX")), QuotedName(QStringLiteral("ENTRYINDEX")));
-    return run(sql, values, QStringLiteral("Failed to delete report record"),
-               QStringLiteral("[ENTRYINDEX] = %1").arg(index))
-        != nullptr;
+    return deleteEntry("REPORTDATA_EX", index, QStringLiteral("Failed to delete report record"));
 }
 
 } // namespace tw::archive

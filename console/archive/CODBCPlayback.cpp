@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace tw::archive {
+using namespace Qt::StringLiterals;
 
 namespace codbc_playback {
 
@@ -301,80 +302,48 @@ bool CODBCPlayback::ListDayRecords(
     return true;
 }
 
-bool CODBCPlayback::GetFirstOfDay(const QString& user, const QString& display, const QDate& day, qint64& time)
+bool CODBCPlayback::nearestTime(const QString& user, const QString& display, const char* comparison,
+    const QDateTime& bound, const QString& boundText, qint64& time)
 {
     const auto lock = Lock();
     if (!IsOpen()) {
         return false;
     }
     const QString column = QuotedName(QStringLiteral("DATA_TIME"));
+    const QString compare = QString::fromLatin1(comparison);
     BoundParameters values;
-    values.Text(user).Text(display).Timestamp(dayAt(day, 0, 0, 0));
-    return firstTime(QStringLiteral(" AND %1 >= ?").arg(column), values, QStringLiteral(" ORDER BY %1 ASC").arg(column),
-        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME >= { ts '%3 00:00:00' })")
-            .arg(user, display, dayText(day)),
+    values.Text(user).Text(display).Timestamp(ToTimestamp(bound, false));
+    return firstTime(QStringLiteral(" AND %1 %2 ?").arg(column, compare), values,
+        QStringLiteral(" ORDER BY %1 %2").arg(column, compare.startsWith(u'>') ? u"ASC"_s : u"DESC"_s),
+        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME %3 { ts '%4' })")
+            .arg(user, display, compare, boundText),
         time);
+}
+
+bool CODBCPlayback::GetFirstOfDay(const QString& user, const QString& display, const QDate& day, qint64& time)
+{
+    return nearestTime(user, display, ">=", QDateTime(day, QTime(0, 0)), dayText(day) + u" 00:00:00"_s, time);
 }
 
 bool CODBCPlayback::GetNextDay(const QString& user, const QString& display, const QDate& day, qint64& time)
 {
-    const auto lock = Lock();
-    if (!IsOpen()) {
-        return false;
-    }
-    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
-    BoundParameters values;
-    values.Text(user).Text(display).Timestamp(dayAt(day, 23, 59, 59));
-    return firstTime(QStringLiteral(" AND %1 >= ?").arg(column), values, QStringLiteral(" ORDER BY %1 ASC").arg(column),
-        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME >= { ts '%3 23:59:59' })")
-            .arg(user, display, dayText(day)),
-        time);
+    return nearestTime(user, display, ">=", QDateTime(day, QTime(23, 59, 59)), dayText(day) + u" 23:59:59"_s, time);
 }
 
 bool CODBCPlayback::GetPreviousDay(const QString& user, const QString& display, const QDate& day, qint64& time)
 {
-    const auto lock = Lock();
-    if (!IsOpen()) {
-        return false;
-    }
-    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
-    BoundParameters values;
-    values.Text(user).Text(display).Timestamp(dayAt(day, 0, 0, 0));
-    return firstTime(QStringLiteral(" AND %1 < ?").arg(column), values, QStringLiteral(" ORDER BY %1 DESC").arg(column),
-        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME < { ts '%3 00:00:00' })")
-            .arg(user, display, dayText(day)),
-        time);
+    return nearestTime(user, display, "<", QDateTime(day, QTime(0, 0)), dayText(day) + u" 00:00:00"_s, time);
 }
 
 bool CODBCPlayback::GetNextRecord(const QString& user, const QString& display, const QDateTime& time, qint64& next)
 {
-    const auto lock = Lock();
-    if (!IsOpen()) {
-        return false;
-    }
-    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
-    BoundParameters values;
-    values.Text(user).Text(display).Timestamp(ToTimestamp(time, false));
-    return firstTime(QStringLiteral(" AND %1 > ?").arg(column), values, QStringLiteral(" ORDER BY %1 ASC").arg(column),
-        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME > { ts '%3' })")
-            .arg(user, display, timeText(time)),
-        next);
+    return nearestTime(user, display, ">", time, timeText(time), next);
 }
 
 bool CODBCPlayback::GetPreviousRecord(
     const QString& user, const QString& display, const QDateTime& time, qint64& previous)
 {
-    const auto lock = Lock();
-    if (!IsOpen()) {
-        return false;
-    }
-    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
-    BoundParameters values;
-    values.Text(user).Text(display).Timestamp(ToTimestamp(time, false));
-    return firstTime(QStringLiteral(" AND %1 < ?").arg(column), values, QStringLiteral(" ORDER BY %1 DESC").arg(column),
-        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME < { ts '%3' })")
-            .arg(user, display, timeText(time)),
-        previous);
+    return nearestTime(user, display, "<", time, timeText(time), previous);
 }
 
 bool CODBCPlayback::GetRecordData(

@@ -52,6 +52,10 @@ private:
     bool firstTime(
         const QString& condition, BoundParameters& values, const QString& order, const QString& filter, qint64& time);
     QString whereUserAndDisplay();
+    // The time of the snapshot nearest `bound` on the side `comparison`
+    // (">=", ">" ascending; "<" descending); `boundText` for the log.
+    bool nearestTime(const QString& user, const QString& display, const char* comparison, const QDateTime& bound,
+        const QString& boundText, qint64& time);
 
     DatabaseServices m_services;
 };
