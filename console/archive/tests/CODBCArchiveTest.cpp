@@ -219,12 +219,21 @@ TEST_P(ArchiveTest, ReportRunsAreStoredListedDescribedReadWholeAndDeleted)
     ASSERT_TRUE(Archive().ArchiveReportData(run, index, 0, u"admin"_s, u"pc"_s, u"Linux"_s, u"alpha"_s, u"Disks"_s,
         u"R1"_s, u"Usage"_s, u"first"_s, lines));
     EXPECT_EQ(index, CODBCArchive::MakeEntryIndex(m_clock.now(), u"admin"_s, u"Disks"_s));
-    QByteArray noise(300000, '\0');
-    for (char& byte : noise) {
-        byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    // 150 lines of 999 random characters, each ended by a NUL: 300,000 bytes
+    // that do not compress.
+    QStringList noiseLines;
+    QByteArray noise;
+    for (int line = 0; line < 150; ++line) {
+        QString text;
+        for (int unit = 0; unit < 999; ++unit) {
+            const auto value = static_cast<char16_t>(QRandomGenerator::global()->bounded(1, 0x10000));
+            text.append(QChar(value));
+            noise.append(static_cast<char>(value & 0xFF)).append(static_cast<char>(value >> 8));
+        }
+        noise.append(2, '\0');
+        noiseLines.append(text);
     }
-    noise[noise.size() - 2] = 0;
-    noise[noise.size() - 1] = 0;
+    ASSERT_EQ(noise.size(), 300000);
     ASSERT_TRUE(Archive().ArchiveReportData(run, index, 1, u"admin"_s, u"pc"_s, u"Linux"_s, u"alpha"_s, u"Disks"_s,
         u"R2"_s, u"Noise"_s, u"first"_s, noise));
     ASSERT_TRUE(Archive().ArchiveReportData(run, index, 0, u"admin"_s, u"pc"_s, u"Linux"_s, u"beta"_s, u"Disks"_s,
@@ -269,7 +278,7 @@ TEST_P(ArchiveTest, ReportRunsAreStoredListedDescribedReadWholeAndDeleted)
     EXPECT_EQ(Rows("SELECT ENTRYFLAG, RECORDSIZE, length(RECORDDATA) FROM REPORTDATA_EX WHERE RECORDCODE = 'R2'"),
         IsPostgres() ? "0|300000|300000" : "0|300000|300000");
     EXPECT_EQ(title, u"Noise"_s);
-    EXPECT_FALSE(read.isEmpty());
+    EXPECT_EQ(read, noiseLines);
 
     ASSERT_TRUE(Archive().DeleteReport(index));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM REPORTDATA_EX"), "1");
