@@ -462,25 +462,15 @@ bool CODBCArchive::GetUserFile(qint32 index, QStringList& lines)
         + QuotedName(QStringLiteral("ENTRYINDEX")) + QStringLiteral(" = ?");
     const QString action = QStringLiteral("Failed to get user file");
     const QString filter = QStringLiteral("[ENTRYINDEX] = %1").arg(index);
-    odbc::Statement* statement = run(sql, values, action, filter);
-    if (!statement) {
-        return false;
-    }
-    const auto fetched = statement->fetch();
     bool found = false;
-    if (!fetched) {
-        ReportFailure(action, filter, fetched.status());
-    } else if (*fetched) {
-        RowReader row(*statement);
+    QueryRows(sql, values, action, filter, [&](RowReader& row) {
         const QByteArray bytes = row.Bytes(1);
         if (row.status()) {
             BytesToLines(bytes, lines);
             found = true;
-        } else {
-            ReportFailure(action, filter, row.status());
         }
-    }
-    statement->closeCursor();
+        return false;
+    });
     return found;
 }
 

@@ -197,15 +197,7 @@ bool CODBCArchive::GetReportEntry(
                   .arg(QuotedName(QStringLiteral("ENTRYINDEX")), QuotedName(QStringLiteral("ENTRYSEQUENCE")));
         const QString action = QStringLiteral("Failed to get report entry information");
         const QString filter = QStringLiteral("[ENTRYINDEX] = %1").arg(index);
-        odbc::Statement* statement = run(sql, values, action, filter);
-        if (!statement) {
-            return false;
-        }
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            ReportFailure(action, filter, fetched.status());
-        } else if (*fetched) {
-            RowReader row(*statement);
+        QueryRows(sql, values, action, filter, [&](RowReader& row) {
             const QDateTime stamp = row.LocalTime(1);
             const QString rowPlatform = row.Text(2);
             const QString rowServer = row.Text(3);
@@ -218,11 +210,9 @@ bool CODBCArchive::GetReportEntry(
                 computer = rowComputer;
                 description = rowDescription;
                 found = true;
-            } else {
-                ReportFailure(action, filter, row.status());
             }
-        }
-        statement->closeCursor();
+            return false;
+        });
     }
     if (found) {
         m_services.notice.Post();
@@ -248,41 +238,32 @@ bool CODBCArchive::GetReportData(
         const QString action = QStringLiteral("Failed to get report data");
         const QString filter
             = QStringLiteral("([ENTRYINDEX] = %1) AND ([ENTRYSEQUENCE] = %2)").arg(index).arg(sequence);
-        odbc::Statement* statement = run(sql, values, action, filter);
-        if (!statement) {
-            return false;
-        }
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            ReportFailure(action, filter, fetched.status());
-        } else if (*fetched) {
-            RowReader row(*statement);
+        QueryRows(sql, values, action, filter, [&](RowReader& row) {
             const QString code = row.Text(1);
             const QString title = row.Text(2);
             const qint32 size = row.Integer(3);
             QByteArray stored = row.Bytes(4);
-            if (row.status()) {
-                if (size >= 0 && size < stored.size()) {
-                    stored.truncate(size);
-                }
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(stored.constData());
-                const auto length = static_cast<std::size_t>(stored.size());
-                auto inflated = net::IsCompressedBuffer(bytes, length)
-                    ? net::DecompressBuffer(bytes, length, kMaxReportBytes)
-                    : Result<std::vector<std::uint8_t>>(Status::error("Not compressed"));
-                if (inflated) {
-                    splitRecordLines(inflated->data(), inflated->size(), lines);
-                } else {
-                    splitRecordLines(bytes, length, lines);
-                }
-                recordCode = code;
-                recordTitle = title;
-                found = true;
-            } else {
-                ReportFailure(action, filter, row.status());
+            if (!row.status()) {
+                return false;
             }
-        }
-        statement->closeCursor();
+            if (size >= 0 && size < stored.size()) {
+                stored.truncate(size);
+            }
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(stored.constData());
+            const auto length = static_cast<std::size_t>(stored.size());
+            auto inflated = net::IsCompressedBuffer(bytes, length)
+                ? net::DecompressBuffer(bytes, length, kMaxReportBytes)
+                : Result<std::vector<std::uint8_t>>(Status::error("Not compressed"));
+            if (inflated) {
+                splitRecordLines(inflated->data(), inflated->size(), lines);
+            } else {
+                splitRecordLines(bytes, length, lines);
+            }
+            recordCode = code;
+            recordTitle = title;
+            found = true;
+            return false;
+        });
     }
     if (found) {
         m_services.notice.Post();

@@ -4,6 +4,7 @@
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCColumns.h"
 #include "console/archive/CODBCTables.h"
+#include "console/archive/RowReader.h"
 #include "console/core/ColumnLayout.h"
 #include "console/core/LogEntry.h"
 #include "console/core/LogFunctions.h"
@@ -180,6 +181,40 @@ Status CODBCDatabaseBase::Execute(odbc::Statement& statement, BoundParameters& v
         return bound;
     }
     return statement.execute();
+}
+
+bool CODBCDatabaseBase::QueryRows(const QString& sql, BoundParameters& values, const QString& action,
+    const QString& filter, const std::function<bool(RowReader&)>& row)
+{
+    const auto lock = Lock();
+    Status status;
+    odbc::Statement* statement = Prepared(sql, status);
+    if (statement) {
+        status = Execute(*statement, values);
+    }
+    while (status) {
+        const auto fetched = statement->fetch();
+        if (!fetched) {
+            status = fetched.status();
+            break;
+        }
+        if (!*fetched) {
+            break;
+        }
+        RowReader reader(*statement);
+        const bool more = row(reader);
+        status = reader.status();
+        if (!more) {
+            break;
+        }
+    }
+    if (statement) {
+        statement->closeCursor();
+    }
+    if (!status) {
+        ReportFailure(action, filter, status);
+    }
+    return status.isOk();
 }
 
 void CODBCDatabaseBase::ReportFailure(const QString& action, const QString& sql, const Status& error)

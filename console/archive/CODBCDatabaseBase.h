@@ -26,6 +26,7 @@
 
 #include <sqltypes.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,7 @@ namespace tw::archive {
 
 class BoundParameters;
 class CODBCColumns;
+class RowReader;
 class CODBCLookup;
 class CODBCTables;
 
@@ -127,6 +129,11 @@ protected:
     odbc::Statement* Prepared(const QString& sql, Status& status);
     // Runs a prepared statement with `values`, after closing its last cursor.
     static Status Execute(odbc::Statement& statement, BoundParameters& values);
+    // Runs the query `sql` with `values` and hands each row to `row` until it
+    // answers false or the rows end. A failure, or a read `row` left failed,
+    // is reported with `action` and `filter` and gives false.
+    bool QueryRows(const QString& sql, BoundParameters& values, const QString& action, const QString& filter,
+        const std::function<bool(RowReader&)>& row);
     // ReportError with the connection's state text as the origin.
     void ReportFailure(const QString& action, const QString& sql, const Status& error);
 

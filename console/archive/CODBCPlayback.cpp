@@ -167,37 +167,16 @@ bool CODBCPlayback::ListDisplays(QStringList& users, QStringList& displays)
     const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3")
                             .arg(QuotedName(QStringLiteral("DATA_USER")), QuotedName(QStringLiteral("DATA_DISPLAY")),
                                 QuotedName(QStringLiteral("PLAYBACK_V1")));
-    const QString action = QStringLiteral("Display Playback: Failed to get entry");
     BoundParameters none;
-    Status status;
-    odbc::Statement* statement = Prepared(sql, status);
-    if (statement) {
-        status = Execute(*statement, none);
-    }
-    while (status) {
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            status = fetched.status();
-            break;
-        }
-        if (!*fetched) {
-            break;
-        }
-        RowReader row(*statement);
+    QueryRows(sql, none, QStringLiteral("Display Playback: Failed to get entry"), QString(), [&](RowReader& row) {
         const QString user = row.Text(1);
         const QString display = row.Text(2);
-        status = row.status();
-        if (status) {
+        if (row.status()) {
             users.append(user);
             displays.append(display);
         }
-    }
-    if (statement) {
-        statement->closeCursor();
-    }
-    if (!status) {
-        ReportFailure(action, QString(), status);
-    }
+        return true;
+    });
     return true;
 }
 
@@ -206,32 +185,15 @@ bool CODBCPlayback::firstTime(
 {
     const QString sql = QStringLiteral("SELECT %1").arg(QuotedName(QStringLiteral("DATA_TIME"))) + whereUserAndDisplay()
         + condition + order;
-    Status status;
-    odbc::Statement* statement = Prepared(sql, status);
     bool found = false;
-    if (statement) {
-        status = Execute(*statement, values);
-    }
-    if (status) {
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            status = fetched.status();
-        } else if (*fetched) {
-            RowReader row(*statement);
-            const QDateTime stamp = row.LocalTime(1);
-            status = row.status();
-            if (status) {
-                time = stamp.toSecsSinceEpoch();
-                found = true;
-            }
+    QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"), filter, [&](RowReader& row) {
+        const QDateTime stamp = row.LocalTime(1);
+        if (row.status()) {
+            time = stamp.toSecsSinceEpoch();
+            found = true;
         }
-    }
-    if (statement) {
-        statement->closeCursor();
-    }
-    if (!status) {
-        ReportFailure(QStringLiteral("Display Playback: Failed to get entry"), filter, status);
-    }
+        return false;
+    });
     return found;
 }
 
@@ -271,34 +233,14 @@ bool CODBCPlayback::ListDayRecords(
                                .arg(user, display, dayText(day));
     BoundParameters values;
     values.Text(user).Text(display).Timestamp(dayAt(day, 0, 0, 0)).Timestamp(dayAt(day, 23, 59, 59));
-    Status status;
-    odbc::Statement* statement = Prepared(sql, status);
-    if (statement) {
-        status = Execute(*statement, values);
-    }
-    while (status) {
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            status = fetched.status();
-            break;
-        }
-        if (!*fetched) {
-            break;
-        }
-        RowReader row(*statement);
+    QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"), filter, [&](RowReader& row) {
         const QDateTime stamp = row.LocalTime(1);
-        status = row.status();
-        if (status) {
+        if (row.status()) {
             ++count;
             times.append(static_cast<quint32>(stamp.toSecsSinceEpoch()));
         }
-    }
-    if (statement) {
-        statement->closeCursor();
-    }
-    if (!status) {
-        ReportFailure(QStringLiteral("Display Playback: Failed to get entry"), filter, status);
-    }
+        return true;
+    });
     return true;
 }
 
@@ -358,35 +300,18 @@ bool CODBCPlayback::GetRecordData(
         + QStringLiteral(" AND %1 = ?").arg(QuotedName(QStringLiteral("DATA_TIME")));
     BoundParameters values;
     values.Text(user).Text(display).Timestamp(ToTimestamp(time, false));
-    Status status;
-    odbc::Statement* statement = Prepared(sql, status);
-    if (statement) {
-        status = Execute(*statement, values);
-    }
     bool found = false;
-    if (status) {
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            status = fetched.status();
-        } else if (*fetched) {
-            RowReader row(*statement);
+    QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"),
+        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME = { ts '%3' })")
+            .arg(user, display, timeText(time)),
+        [&](RowReader& row) {
             const QByteArray packed = row.Bytes(1);
-            status = row.status();
-            if (status) {
+            if (row.status()) {
                 unpackLines(packed, lines);
                 found = true;
             }
-        }
-    }
-    if (statement) {
-        statement->closeCursor();
-    }
-    if (!status) {
-        ReportFailure(QStringLiteral("Display Playback: Failed to get entry"),
-            QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME = { ts '%3' })")
-                .arg(user, display, timeText(time)),
-            status);
-    }
+            return false;
+        });
     return found;
 }
 
