@@ -407,46 +407,30 @@ bool CODBCArchive::ListUserFiles(const QString& title, ArchiveUserFileList& list
         = selectFrom({ "ENTRYINDEX", "ENTRYUSER", "ENTRYTITLE", "ENTRYOWNER", "ENTRYTIME" }, "USERFILES_EX")
         + QStringLiteral(" ORDER BY ") + QuotedName(QStringLiteral("ENTRYTIME")) + QStringLiteral(" DESC");
     const QString action = QStringLiteral("Failed to get list of user files");
-    odbc::Statement* statement = run(sql, none, action, QString());
-    if (!statement) {
-        return false;
-    }
     bool any = false;
-    for (;;) {
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            ReportFailure(action, QString(), fetched.status());
-            statement->closeCursor();
-            list = ArchiveUserFileList();
-            return false;
-        }
-        if (!*fetched) {
-            break;
-        }
+    const bool read = QueryRows(sql, none, action, QString(), [&](RowReader& row) {
         any = true;
-        RowReader row(*statement);
         const qint32 index = row.Integer(1);
         const QString user = row.Text(2);
         const QString rowTitle = row.Text(3);
         const QString owner = row.Text(4);
         const QDateTime time = row.LocalTime(5);
         if (!row.status()) {
-            ReportFailure(action, QString(), row.status());
-            statement->closeCursor();
-            list = ArchiveUserFileList();
             return false;
         }
-        if (rowTitle != title) {
-            continue;
+        if (rowTitle == title) {
+            list.times.append(localeDateTime(time));
+            list.users.append(user);
+            list.owners.append(owner);
+            list.titles.append(rowTitle);
+            list.indexes.append(index);
         }
-        list.times.append(localeDateTime(time));
-        list.users.append(user);
-        list.owners.append(owner);
-        list.titles.append(rowTitle);
-        list.indexes.append(index);
+        return true;
+    });
+    if (!read) {
+        list = ArchiveUserFileList();
     }
-    statement->closeCursor();
-    return any;
+    return read && any;
 }
 
 bool CODBCArchive::GetUserFile(qint32 index, QStringList& lines)

@@ -111,22 +111,8 @@ bool CODBCArchive::ListReports(const QString& titleFilter, ArchiveReportList& li
                                 "REPORTDATA_EX")
             + QStringLiteral(" ORDER BY ") + QuotedName(QStringLiteral("ENTRYTIME")) + QStringLiteral(" DESC");
         const QString action = QStringLiteral("Failed to get list of reports");
-        odbc::Statement* statement = run(sql, none, action, QString());
-        if (!statement) {
-            return false;
-        }
         QSet<QString> seen;
-        for (;;) {
-            const auto fetched = statement->fetch();
-            if (!fetched) {
-                ReportFailure(action, QString(), fetched.status());
-                break;
-            }
-            if (!*fetched) {
-                listed = true;
-                break;
-            }
-            RowReader row(*statement);
+        listed = QueryRows(sql, none, action, QString(), [&](RowReader& row) {
             const QDateTime time = row.LocalTime(1);
             const qint32 index = row.Integer(2);
             const QString server = row.Text(3);
@@ -136,15 +122,11 @@ bool CODBCArchive::ListReports(const QString& titleFilter, ArchiveReportList& li
             const QString title = row.Text(7);
             const QString description = row.Text(8);
             if (!row.status()) {
-                ReportFailure(action, QString(), row.status());
-                break;
-            }
-            if (!titleFilter.isEmpty() && titleFilter != title) {
-                continue;
+                return false;
             }
             const QString key = QString::asprintf("%08X ", static_cast<quint32>(index)) + server;
-            if (seen.contains(key)) {
-                continue;
+            if ((!titleFilter.isEmpty() && titleFilter != title) || seen.contains(key)) {
+                return true;
             }
             seen.insert(key);
             list.times.append(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -155,8 +137,8 @@ bool CODBCArchive::ListReports(const QString& titleFilter, ArchiveReportList& li
             list.titles.append(title);
             list.descriptions.append(description);
             list.indexes.append(index);
-        }
-        statement->closeCursor();
+            return true;
+        });
     }
     if (listed) {
         m_services.notice.Post();

@@ -272,34 +272,20 @@ bool CODBCArchive::ListTrendingKeys(QStringList& displays, QStringList& keys, QS
                                 QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")),
                                 QuotedName(QStringLiteral("TRENDINGBASE")), QuotedName(QStringLiteral("TRENDING_EX")));
     const QString action = QStringLiteral("Trending Archive: Failed to get entry");
-    odbc::Statement* statement = run(sql, none, action, QString());
-    if (!statement) {
-        return true;
-    }
-    for (;;) {
-        const auto fetched = statement->fetch();
-        if (!fetched) {
-            ReportFailure(action, QString(), fetched.status());
-            break;
-        }
-        if (!*fetched) {
-            break;
-        }
-        RowReader row(*statement);
+    QueryRows(sql, none, action, QString(), [&](RowReader& row) {
         const QString display = row.Text(1);
         const QString key = row.Text(2);
         const QString field = row.Text(3);
         const QDateTime day = row.LocalTime(4);
         if (!row.status()) {
-            ReportFailure(action, QString(), row.status());
-            break;
+            return false;
         }
         displays.append(display);
         keys.append(key);
         fields.append(field);
         days.append(day.toSecsSinceEpoch());
-    }
-    statement->closeCursor();
+        return true;
+    });
     return true;
 }
 
