@@ -44,9 +44,9 @@ namespace tw::archive {
 
 class BoundParameters;
 class CODBCColumns;
-class RowReader;
 class CODBCLookup;
 class CODBCTables;
+class RowReader;
 
 class CODBCDatabaseBase {
 public:
@@ -77,7 +77,9 @@ public:
     // table or adds its missing columns. False when the table cannot be
     // made usable; every missing column is still tried.
     bool CheckTable(const QString& table, const ODBCColumnDef* columns, int count);
-    // Case-sensitive; the list of tables is read once per Open.
+    // Case-sensitive, after `table` is put in the case the driver keeps
+    // unquoted names in (PostgreSQL folds them to lower case); the list of
+    // tables is read once per Open.
     bool TableExists(const QString& table);
     bool CreateTable(const QString& table, const ODBCColumnDef* columns, int count);
     bool UpgradeTable(const QString& table, const ODBCColumnDef* columns, int count);
