@@ -94,6 +94,22 @@ ServiceRoot ConsoleServices::root()
         .desktopOpener = &m_desktopOpener };
 }
 
+archive::DatabaseServices ConsoleServices::databaseServices(std::function<QString()> configuredName)
+{
+    return { m_clock, m_archiveNotice, std::move(configuredName) };
+}
+
+archive::ArchiveSources ConsoleServices::archiveSources()
+{
+    return { [] { return QString::fromStdString(hostinfo::GetHostInfo().GetUserName()); },
+        [] { return QString::fromStdString(hostinfo::GetHostInfo().GetComputerName()); },
+        [this] { return m_sessionAccount.GetUserName(); },
+        [this](const QString& server) {
+            const connections::CAgentDefinition* agent = m_agentDefinitions.Find(server);
+            return agent ? agent->GetAddress() : QString();
+        } };
+}
+
 shell::SessionStatusSources ConsoleServices::sessionStatusSources() const
 {
     return { [] { return connections::CAuthSvrClient::LocalComputerName(); },
@@ -162,6 +178,21 @@ namespace tw::archive {
 CODBCLookup& GetODBCLookup()
 {
     return registeredConsole().odbcLookup();
+}
+
+CODBCArchive& GetODBCArchive()
+{
+    return registeredConsole().odbcArchive();
+}
+
+CODBCPlayback& GetODBCPlayback()
+{
+    return registeredConsole().odbcPlayback();
+}
+
+CODBCSecurity& GetODBCSecurity()
+{
+    return registeredConsole().odbcSecurity();
 }
 
 } // namespace tw::archive

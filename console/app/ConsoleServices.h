@@ -20,7 +20,11 @@
 #include "console/agents/ProxyServers.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
+#include "console/archive/ArchiveNotice.h"
+#include "console/archive/CODBCArchive.h"
 #include "console/archive/CODBCLookup.h"
+#include "console/archive/CODBCPlayback.h"
+#include "console/archive/CODBCSecurity.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
@@ -137,6 +141,14 @@ public:
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
     archive::CODBCLookup& odbcLookup() { return m_odbcLookup; }
+    // The console's own databases, closed until the start-up after logon
+    // opens them; their data source names follow the settings. Their
+    // stored rows light the archive indicator of the main window, whose
+    // receiver id the frame hands to archiveNotice().
+    archive::ArchiveNotice& archiveNotice() { return m_archiveNotice; }
+    archive::CODBCArchive& odbcArchive() { return m_odbcArchive; }
+    archive::CODBCPlayback& odbcPlayback() { return m_odbcPlayback; }
+    archive::CODBCSecurity& odbcSecurity() { return m_odbcSecurity; }
     // The session's library mappings, empty until the start-up after logon
     // loads them.
     definitions::CMappings& mappings() { return m_mappings; }
@@ -211,6 +223,13 @@ private:
     definitions::CMappings m_mappings;
     connections::CProxyServers m_proxyServers;
     connections::CAgentDefinitions m_agentDefinitions;
+    archive::ArchiveNotice m_archiveNotice { m_receivers };
+    archive::CODBCArchive m_odbcArchive { m_odbcLookup, m_programFolders,
+        databaseServices([this] { return m_prefs.GetArchiveDSN(); }), archiveSources() };
+    archive::CODBCPlayback m_odbcPlayback { m_odbcLookup, m_programFolders,
+        databaseServices([this] { return m_prefs.GetPlaybackDSN(); }) };
+    archive::CODBCSecurity m_odbcSecurity { m_odbcLookup, m_programFolders,
+        databaseServices([this] { return m_prefs.GetSecurityDSN(); }) };
     settings::PrefsStorage m_prefsStorage;
     tools::CPingSettings m_pingSettings;
     tools::SystemIcmpEcho m_icmpEcho;
@@ -235,6 +254,8 @@ private:
 
     shell::SessionStatusSources sessionStatusSources() const;
     scripts::ScriptInputs scriptInputs();
+    archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
+    archive::ArchiveSources archiveSources();
     definitions::IntegrationClassContext integrationClassContext();
 };
 
@@ -262,6 +283,10 @@ CResellerConfig& GetResellerConfig();
 namespace tw::archive {
 // The record of the console's own databases.
 CODBCLookup& GetODBCLookup();
+// The console's archive, playback and security databases.
+CODBCArchive& GetODBCArchive();
+CODBCPlayback& GetODBCPlayback();
+CODBCSecurity& GetODBCSecurity();
 } // namespace tw::archive
 
 namespace tw::customdisplay {

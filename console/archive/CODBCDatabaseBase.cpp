@@ -1,13 +1,16 @@
 #include "console/archive/CODBCDatabaseBase.h"
 
 #include "common/text/PrintableText.h"
+#include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCColumns.h"
 #include "console/archive/CODBCTables.h"
+#include "console/archive/RowReader.h"
 #include "console/core/ColumnLayout.h"
 #include "console/core/LogEntry.h"
 #include "console/core/LogFunctions.h"
 #include "platform/odbc/ConnectText.h"
 #include "platform/odbc/DataSourceListing.h"
+#include "platform/odbc/Statement.h"
 
 #include <QDateTime>
 
@@ -39,14 +42,19 @@ CODBCDatabaseBase::CODBCDatabaseBase(CODBCLookup& lookup, CProgramFolders& folde
 {
 }
 
-CODBCDatabaseBase::~CODBCDatabaseBase() = default;
+CODBCDatabaseBase::~CODBCDatabaseBase()
+{
+    releaseStatements();
+}
 
 bool CODBCDatabaseBase::Open(
     const QString& source, const QString& description, int describeMode, QString& error, bool useCursorLibrary)
 {
     const auto lock = Lock();
+    releaseStatements();
     m_pColumns.reset();
     m_pTables.reset();
+    m_identifierCase.reset();
     m_database = std::make_unique<odbc::OdbcConnection>();
     m_mapTypeNames.clear();
     m_astrTypeMappings.clear();
@@ -92,9 +100,127 @@ void CODBCDatabaseBase::reportOpenFailure(const QString& source, const Status& e
 void CODBCDatabaseBase::Close()
 {
     const auto lock = Lock();
+    releaseStatements();
     if (m_database) {
         m_database->close();
     }
+}
+
+bool CODBCDatabaseBase::OpenChecked(const QString& name, const QString& description)
+{
+    const auto lock = Lock();
+    QString error;
+    if (!Open(name, description, 1, error, true)) {
+        return false;
+    }
+    if (!CheckTables()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CODBCDatabaseBase::releaseStatements()
+{
+    const auto lock = Lock();
+    m_statements.clear();
+}
+
+QString CODBCDatabaseBase::storedName(const QString& name)
+{
+    const auto lock = Lock();
+    if (!m_database || !m_database->isOpen()) {
+        return name;
+    }
+    if (!m_identifierCase) {
+        m_identifierCase = m_database->infoShort(SQL_IDENTIFIER_CASE).value_or(SQL_IC_MIXED);
+    }
+    switch (*m_identifierCase) {
+    case SQL_IC_UPPER:
+        return name.toUpper();
+    case SQL_IC_LOWER:
+        return name.toLower();
+    default:
+        return name;
+    }
+}
+
+QString CODBCDatabaseBase::QuotedName(const QString& name)
+{
+    const auto lock = Lock();
+    const QString stored = storedName(name);
+    if (!m_database || !m_database->isOpen()) {
+        return stored;
+    }
+    return QString::fromStdString(m_database->quoteIdentifier(stored.toStdString()));
+}
+
+odbc::Statement* CODBCDatabaseBase::Prepared(const QString& sql, Status& status)
+{
+    const auto lock = Lock();
+    if (!m_database || !m_database->isOpen()) {
+        status = Status::error("The database is not open");
+        return nullptr;
+    }
+    if (const auto found = m_statements.find(sql); found != m_statements.end()) {
+        status = Status::ok();
+        return found->second.get();
+    }
+    auto statement = std::make_unique<odbc::Statement>(*m_database);
+    status = statement->prepare(sql.toStdString());
+    if (!status) {
+        return nullptr;
+    }
+    return m_statements.emplace(sql, std::move(statement)).first->second.get();
+}
+
+Status CODBCDatabaseBase::Execute(odbc::Statement& statement, BoundParameters& values)
+{
+    statement.closeCursor();
+    if (Status bound = values.Bind(statement); !bound) {
+        return bound;
+    }
+    return statement.execute();
+}
+
+bool CODBCDatabaseBase::QueryRows(const QString& sql, BoundParameters& values, const QString& action,
+    const QString& filter, const std::function<bool(RowReader&)>& row)
+{
+    const auto lock = Lock();
+    Status status;
+    odbc::Statement* statement = Prepared(sql, status);
+    if (statement) {
+        status = Execute(*statement, values);
+    }
+    while (status) {
+        const auto fetched = statement->fetch();
+        if (!fetched) {
+            status = fetched.status();
+            break;
+        }
+        if (!*fetched) {
+            break;
+        }
+        RowReader reader(*statement);
+        const bool more = row(reader);
+        status = reader.status();
+        if (!more) {
+            break;
+        }
+    }
+    if (statement) {
+        statement->closeCursor();
+    }
+    if (!status) {
+        ReportFailure(action, filter, status);
+    }
+    return status.isOk();
+}
+
+void CODBCDatabaseBase::ReportFailure(const QString& action, const QString& sql, const Status& error)
+{
+    const auto lock = Lock();
+    ReportError(action, sql, error, m_database ? QString::fromStdString(m_database->lastErrorState()) : QString());
 }
 
 bool CODBCDatabaseBase::IsOpen() const

@@ -13,7 +13,8 @@
 //
 // Each object has one mutex, taken by every operation (recursively), so the
 // threads that share a database are serialised; derived databases take it
-// through Lock() around their own use of the connection.
+// through Lock() around their own use of the connection, and keep their
+// statements prepared on it (Prepared) for as long as it stays open.
 
 #include "base/Result.h"
 #include "console/archive/ODBCTableDef.h"
@@ -25,18 +26,27 @@
 
 #include <sqltypes.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tw {
 class CProgramFolders;
 }
 
+namespace tw::odbc {
+class Statement;
+}
+
 namespace tw::archive {
 
+class BoundParameters;
 class CODBCColumns;
 class CODBCLookup;
 class CODBCTables;
+class RowReader;
 
 class CODBCDatabaseBase {
 public:
@@ -67,7 +77,9 @@ public:
     // table or adds its missing columns. False when the table cannot be
     // made usable; every missing column is still tried.
     bool CheckTable(const QString& table, const ODBCColumnDef* columns, int count);
-    // Case-sensitive; the list of tables is read once per Open.
+    // Case-sensitive, after `table` is put in the case the driver keeps
+    // unquoted names in (PostgreSQL folds them to lower case); the list of
+    // tables is read once per Open.
     bool TableExists(const QString& table);
     bool CreateTable(const QString& table, const ODBCColumnDef* columns, int count);
     bool UpgradeTable(const QString& table, const ODBCColumnDef* columns, int count);
@@ -103,11 +115,35 @@ public:
 protected:
     // The object's mutex, for derived databases' use of the connection.
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
+    CODBCLookup& Lookup() { return m_lookup; }
+    // Opens `name` (defining it when missing) with describe mode 1 and the
+    // cursor library, then checks the tables; closed again when they fail.
+    bool OpenChecked(const QString& name, const QString& description);
     // The connection; null before the first Open. Hold Lock() while using it.
     odbc::OdbcConnection* Database() { return m_database.get(); }
+    // A table or column name of the own tables as statements write it: in
+    // the case the driver keeps unquoted names in (the case CheckTable
+    // created them in), quoted with the driver's quote character.
+    QString QuotedName(const QString& name);
+    // The statement of `sql`, prepared once per connection and kept until
+    // the connection closes; null, with the failure in `status`, when it
+    // cannot be prepared. Hold Lock() while the statement is in use.
+    odbc::Statement* Prepared(const QString& sql, Status& status);
+    // Runs a prepared statement with `values`, after closing its last cursor.
+    static Status Execute(odbc::Statement& statement, BoundParameters& values);
+    // Runs the query `sql` with `values` and hands each row to `row` until it
+    // answers false or the rows end. A failure, or a read `row` left failed,
+    // is reported with `action` and `filter` and gives false.
+    bool QueryRows(const QString& sql, BoundParameters& values, const QString& action, const QString& filter,
+        const std::function<bool(RowReader&)>& row);
+    // ReportError with the connection's state text as the origin.
+    void ReportFailure(const QString& action, const QString& sql, const Status& error);
 
 private:
     bool defineDataSource(const QString& name, const QString& description);
+    // `name` in the case the driver keeps unquoted identifiers in.
+    QString storedName(const QString& name);
+    void releaseStatements();
     // Appends one column's definition to `list`; false when the type map has no name for its type.
     bool buildColumnList(QString& list, const ODBCColumnDef& column, QString& name, QString& typeText) const;
     void reportOpenFailure(const QString& source, const Status& error, QString* errorText);
@@ -120,6 +156,9 @@ private:
     std::unique_ptr<odbc::OdbcConnection> m_database; // guarded by m_lock
     std::unique_ptr<CODBCColumns> m_pColumns; // guarded by m_lock
     std::unique_ptr<CODBCTables> m_pTables; // guarded by m_lock
+    std::optional<unsigned short> m_identifierCase; // guarded by m_lock
+    // Destroyed before the connection they were prepared on.
+    std::map<QString, std::unique_ptr<odbc::Statement>> m_statements; // guarded by m_lock
 };
 
 } // namespace tw::archive

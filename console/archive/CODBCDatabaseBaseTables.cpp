@@ -95,7 +95,7 @@ bool CODBCDatabaseBase::TableExists(const QString& table)
                 QString::fromStdString(m_database->lastErrorState()));
         }
     }
-    return m_pTables->HasTable(table);
+    return m_pTables->HasTable(storedName(table));
 }
 
 bool CODBCDatabaseBase::buildColumnList(
@@ -170,7 +170,7 @@ bool CODBCDatabaseBase::UpgradeTable(const QString& table, const ODBCColumnDef* 
         return false;
     }
     m_pColumns = std::make_unique<CODBCColumns>(*m_database);
-    if (auto listed = m_pColumns->ListColumns(table); !listed) {
+    if (auto listed = m_pColumns->ListColumns(storedName(table)); !listed) {
         ReportError(QStringLiteral("Listing the columns of %1 in %2").arg(table, source), QString(), listed.status(),
             QString::fromStdString(m_database->lastErrorState()));
         return false;

@@ -62,6 +62,9 @@ constexpr ColumnTypeRow kColumnTypes[] = {
     { "sysybnt.dll", 11, "datetime" },
     { "sysybnt.dll", -3, "varbinary" },
     { "sysybnt.dll", 12, "varchar" },
+    // psqlODBC names "date" for type 9, which keeps no time of day.
+    { "psqlodbcw.so", 9, "timestamp" },
+    { "psqlodbca.so", 9, "timestamp" },
 };
 
 bool sameDriver(const QString& driverFile, const char* rowFile)

@@ -67,6 +67,10 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_FALSE(connections::GetAgentDefinitions().IsLoaded());
             EXPECT_EQ(&definitions::GetIntegrationClasses(), &services.integrationClasses());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
+            EXPECT_EQ(&archive::GetODBCArchive(), &services.odbcArchive());
+            EXPECT_EQ(&archive::GetODBCPlayback(), &services.odbcPlayback());
+            EXPECT_EQ(&archive::GetODBCSecurity(), &services.odbcSecurity());
+            EXPECT_FALSE(services.odbcArchive().IsOpen()) << "closed until the start-up opens it";
             EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());
             EXPECT_EQ(&shell::GetSessionStatus(), &services.sessionStatus());
             EXPECT_EQ(&shell::GetCommandTexts(), &services.commandTexts());

@@ -18,9 +18,11 @@
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CSplashWnd.h"
 #include "console/shell/ui/LogWindowStart.h"
+#include "console/shell/ui/StartupDatabases.h"
 #include "console/tools/ui/ClockDlg.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/OdbcTestFolder.h"
 #include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
@@ -30,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -170,7 +173,8 @@ protected:
         MainFrameNeighbours neighbours = Neighbours(nullptr, m_favourites, m_sessions);
         auto frame = std::make_unique<CMainFrame>(MainFrameContext { m_services,
             { neighbours.alarms, neighbours.threads, neighbours.webPublisher, neighbours.windows, neighbours.services,
-                m_startup, neighbours.favourites, neighbours.sessions },
+                m_startupServices != nullptr ? *m_startupServices : m_startup, neighbours.favourites,
+                neighbours.sessions },
             m_commandLine, m_instance, m_tray, false, &m_events });
         EXPECT_TRUE(frame->Create());
         frame->SetSplashFactory([this](QWidget*, int steps) {
@@ -194,6 +198,8 @@ protected:
 
     testsupport::EnvironmentOverride m_environment;
     RecordingStartup m_startup { m_absent };
+    // Null: m_startup.
+    StartupServices* m_startupServices = nullptr;
     // Null: the absent ones.
     Favourites* m_favourites = nullptr;
     SessionTitles* m_sessions = nullptr;
@@ -245,6 +251,32 @@ TEST_F(MainFrameStartTest, TheFourStepsWalkTheSplashLoadTheDefinitionsAndStartTh
     EXPECT_TRUE(path.at(0).endsWith(QStringLiteral("/KOR Perl/bin"))) << path.at(0).toStdString();
     EXPECT_TRUE(path.at(1).endsWith(QStringLiteral("/KOR Utilities")));
     EXPECT_EQ(path.mid(2), (QStringList { QStringLiteral("/usr/bin"), QStringLiteral("/bin") }));
+}
+
+TEST_F(MainFrameStartTest, TheStartUpOpensTheThreeDatabasesAndWritesTheLogonRow)
+{
+    // unixODBC reads its configuration once per process: one for the program.
+    static testsupport::OdbcTestFolder odbc;
+    m_environment.set("PATH", "/usr/bin");
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    StartupDatabases databases(
+        m_services.odbcArchive(), m_services.odbcPlayback(), m_services.odbcSecurity(), m_absent);
+    m_startupServices = &databases;
+    const auto frame = StartFrame();
+    EXPECT_TRUE(m_services.odbcArchive().IsOpen());
+    EXPECT_TRUE(m_services.odbcPlayback().IsOpen());
+    EXPECT_TRUE(m_services.odbcSecurity().IsOpen());
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+        { m_services.programFolders().GetCommonWorkFolder() + QStringLiteral("/Tarnwell Security.db"),
+            QStringLiteral("SELECT hex(substr(LOGINTEXT, 1, 30)) FROM KOR_LOGINS") });
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    // "Tarnwell Login" and a line feed, as UTF-16LE.
+    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(),
+        QByteArray("5400610072006E00770065006C006C0020004C006F00670069006E000A00"));
+    m_services.odbcArchive().Close();
+    m_services.odbcPlayback().Close();
+    m_services.odbcSecurity().Close();
 }
 
 TEST_F(MainFrameStartTest, TheFirstStartRecordsTheBuildAndOffersNoImport)

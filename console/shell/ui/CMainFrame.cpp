@@ -126,6 +126,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_messages.On(RegisteredMessage::Error, &CMainFrame::OnError);
     m_messages.On(RegisteredMessage::Script, &CMainFrame::OnScript);
     m_messages.On(RegisteredMessage::Logfile, &CMainFrame::OnLogfile);
+    m_messages.On(RegisteredMessage::Archive, &CMainFrame::OnArchive);
     m_messages.On(RegisteredMessage::NewTheme, &CMainFrame::OnNewTheme);
     m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
     m_splashFactory = [this](QWidget* owner, int steps) -> std::unique_ptr<StartupSplash> {
@@ -475,6 +476,11 @@ qint64 CMainFrame::OnScript(qint64 wParam, qint64 lParam)
 qint64 CMainFrame::OnLogfile(qint64 wParam, qint64 lParam)
 {
     return m_wndStatusBar->OnLogfile(wParam, lParam);
+}
+
+qint64 CMainFrame::OnArchive(qint64 wParam, qint64 lParam)
+{
+    return m_wndStatusBar->OnArchive(wParam, lParam);
 }
 
 qint64 CMainFrame::OnNewTheme(qint64, qint64)

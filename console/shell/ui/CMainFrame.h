@@ -324,6 +324,7 @@ private:
     qint64 OnLogfile(qint64 wParam, qint64 lParam);
     // A local Perl run starts (lParam 1) or ends (0): the "Script" pane.
     qint64 OnScript(qint64 wParam, qint64 lParam);
+    qint64 OnArchive(qint64 wParam, qint64 lParam);
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;

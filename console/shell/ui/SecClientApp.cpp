@@ -18,6 +18,7 @@
 #include "console/shell/ui/CMainFrame.h"
 #include "console/shell/ui/CMonitorSessionsDlg.h"
 #include "console/shell/ui/LogWindowStart.h"
+#include "console/shell/ui/StartupDatabases.h"
 #include "console/shell/ui/UnattendedOperationDlg.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/QtTrayShell.h"
@@ -277,12 +278,18 @@ bool CSecClientApp::CreateMainFrame()
 {
     ConsoleServices& services = *m_services;
     m_absentNeighbours = std::make_unique<AbsentNeighbours>();
+    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours();
+    m_startupDatabases = std::make_unique<StartupDatabases>(
+        services.odbcArchive(), services.odbcPlayback(), services.odbcSecurity(), absent.startup);
     m_trayShell = std::make_unique<ui::QtTrayShell>();
-    auto frame = std::make_unique<CMainFrame>(MainFrameContext {
-        services, m_absentNeighbours->Neighbours(), m_commandLine, *this, *m_trayShell, m_runtimeInstallation });
+    auto frame = std::make_unique<CMainFrame>(MainFrameContext { services,
+        { absent.alarms, absent.threads, absent.webPublisher, absent.windows, absent.services, *m_startupDatabases,
+            absent.favourites, absent.sessions },
+        m_commandLine, *this, *m_trayShell, m_runtimeInstallation });
     if (!frame->Create())
         return false;
     CMainFrame* window = frame.get();
+    services.archiveNotice().SetReceiver(services.receivers().add(window));
     frame->Commands().OnCommand(kUnattendedOperationCommand, window, [this, window] { OnUnattendedOperation(window); });
     frame->Commands().OnCommand(
         kMonitorUnattendedSessionsCommand, window, [this, window] { OnMonitorUnattendedSessions(window); });

@@ -48,6 +48,7 @@ class TrayShell;
 namespace tw::shell {
 
 class AbsentNeighbours;
+class StartupDatabases;
 
 class CSecClientApp : public QApplication, public CSingleInstanceApp {
 public:
@@ -127,6 +128,7 @@ private:
     PageSetupMargins m_pageSetup;
     ActivityStamp m_activity;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
+    std::unique_ptr<StartupDatabases> m_startupDatabases;
     std::unique_ptr<ui::TrayShell> m_trayShell;
     std::unique_ptr<QMainWindow> m_mainWindow;
     std::unique_ptr<connections::AuthSvrReconnectHandler> m_reconnect;

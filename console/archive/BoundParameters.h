@@ -1,0 +1,50 @@
+#pragma once
+// The values of one statement's parameter markers, in marker order, kept
+// where the driver can read them until the statement has run: texts as
+// UTF-16, integers as signed 32-bit values, doubles, timestamps and bytes.
+// Not thread-safe; one statement at a time.
+
+#include "base/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sqltypes.h>
+
+#include <deque>
+#include <string>
+
+namespace tw::odbc {
+class Statement;
+}
+
+namespace tw::archive {
+
+class BoundParameters {
+public:
+    BoundParameters& Text(const QString& value);
+    BoundParameters& Integer(qint32 value);
+    BoundParameters& Double(double value);
+    BoundParameters& Timestamp(const SQL_TIMESTAMP_STRUCT& value);
+    // A long binary value (also for long text columns that hold bytes).
+    BoundParameters& Bytes(const QByteArray& value);
+
+    // Replaces the statement's parameters with these values.
+    Status Bind(odbc::Statement& statement);
+
+private:
+    enum class Kind { Text, Integer, Double, Timestamp, Bytes };
+    struct Slot {
+        Kind kind = Kind::Integer;
+        std::u16string text;
+        QByteArray bytes;
+        SQLINTEGER integer = 0;
+        double real = 0;
+        SQL_TIMESTAMP_STRUCT timestamp {};
+        SQLLEN indicator = 0;
+    };
+
+    std::deque<Slot> m_slots;
+};
+
+} // namespace tw::archive

@@ -1,0 +1,309 @@
+// CODBCArchive, trending: one TRENDING_EX row per display, key, field and
+// day, its samples in 12-byte slots (seconds since local midnight as an
+// unsigned 32-bit value, then the value as a double, both little-endian).
+
+#include "console/archive/BoundParameters.h"
+#include "console/archive/CODBCArchive.h"
+#include "console/archive/RowReader.h"
+#include "console/base/Clock.h"
+#include "platform/odbc/Statement.h"
+
+#include <QtEndian>
+
+#include <limits>
+#include <optional>
+
+namespace tw::archive {
+
+namespace codbc_archive_trending {
+
+constexpr qsizetype kSlotSize = 12;
+constexpr qsizetype kRowGrowth = 24 * kSlotSize;
+constexpr quint32 kMinimumSpacing = 60;
+
+struct Slot {
+    quint32 seconds = 0;
+    double value = 0;
+};
+
+Slot slotAt(const QByteArray& data, qsizetype offset)
+{
+    Slot slot;
+    slot.seconds = qFromLittleEndian<quint32>(data.constData() + offset);
+    slot.value = qFromLittleEndian<double>(data.constData() + offset + 4);
+    return slot;
+}
+
+void storeSlot(QByteArray& data, qsizetype offset, const Slot& slot)
+{
+    qToLittleEndian<quint32>(slot.seconds, data.data() + offset);
+    qToLittleEndian<double>(slot.value, data.data() + offset + 4);
+}
+
+bool isFree(const QByteArray& data, qsizetype offset)
+{
+    for (qsizetype index = 0; index < kSlotSize; ++index) {
+        if (data.at(offset + index) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The day's samples with the new one added: dropped (false) when it comes
+// less than a minute after the last of at least two, merged into the last
+// when the last two and it hold the same value, else in the first free slot.
+bool addSample(QByteArray& data, const Slot& sample)
+{
+    qsizetype free = -1;
+    if (data.size() >= 24) {
+        for (qsizetype offset = 0; offset + kSlotSize <= data.size(); offset += kSlotSize) {
+            if (isFree(data, offset)) {
+                free = offset;
+                break;
+            }
+        }
+    }
+    if (free >= 2 * kSlotSize) {
+        const Slot older = slotAt(data, free - 2 * kSlotSize);
+        const Slot newer = slotAt(data, free - kSlotSize);
+        if (sample.seconds < newer.seconds + kMinimumSpacing) {
+            return false;
+        }
+        if (older.value == newer.value && newer.value == sample.value) {
+            storeSlot(data, free - kSlotSize, { sample.seconds, newer.value });
+            return true;
+        }
+    }
+    if (free < 0) {
+        free = data.size() - data.size() % kSlotSize;
+        data.resize(free);
+        data.append(QByteArray(kRowGrowth, '\0'));
+    }
+    storeSlot(data, free, sample);
+    return true;
+}
+
+SQL_TIMESTAMP_STRUCT dayStamp(const QDate& day)
+{
+    return { static_cast<SQLSMALLINT>(day.year()), static_cast<SQLUSMALLINT>(day.month()),
+        static_cast<SQLUSMALLINT>(day.day()), 0, 0, 0, 0 };
+}
+
+QString valueText(double value)
+{
+    return QString::asprintf("%f", value);
+}
+
+} // namespace codbc_archive_trending
+
+using namespace codbc_archive_trending;
+
+bool CODBCArchive::AddTrendingData(
+    const QString& display, const QString& key, const QString& field, double value, const QDateTime& time, bool replace)
+{
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    const QDate day = time.date();
+    const Slot sample { static_cast<quint32>(time.time().msecsSinceStartOfDay() / 1000), value };
+    const QString names
+        = QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
+              .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")), QuotedName(QStringLiteral("TRENDINGKEY")),
+                  QuotedName(QStringLiteral("TRENDINGFLD")), QuotedName(QStringLiteral("TRENDINGBASE")));
+    const auto dayValues = [&](BoundParameters& values) {
+        values.Text(display.left(255)).Text(key.left(255)).Text(field.left(255)).Timestamp(dayStamp(day));
+    };
+    const QString filter = QStringLiteral(
+        "(TRENDINGDISPLAY = '%1') AND (TRENDINGKEY = '%2') AND (TRENDINGFLD = '%3') AND (TRENDINGBASE = { d '%4' })")
+                               .arg(display, key, field, day.toString(QStringLiteral("yyyy-MM-dd")));
+    const QString readAction = QStringLiteral("Trending Archive: Failed to get/update existing entry");
+
+    BoundParameters lookup;
+    dayValues(lookup);
+    Status status;
+    odbc::Statement* statement
+        = run(QStringLiteral("SELECT %1 FROM %2")
+                    .arg(QuotedName(QStringLiteral("TRENDINGDATA")), QuotedName(QStringLiteral("TRENDING_EX")))
+                + names,
+            lookup, status);
+    std::optional<QByteArray> existing;
+    // A failed read is reported and the sample goes into a new row.
+    if (statement) {
+        const auto fetched = statement->fetch();
+        if (!fetched) {
+            status = fetched.status();
+        } else if (*fetched) {
+            RowReader row(*statement);
+            existing = row.Bytes(1);
+            status = row.status();
+        }
+        statement->closeCursor();
+    }
+    if (!status) {
+        ReportFailure(readAction, filter, status);
+    } else if (existing && replace) {
+        // The day starts again with this sample; a failed delete is reported
+        // and the sample still goes into a new row.
+        BoundParameters values;
+        dayValues(values);
+        run(QStringLiteral("DELETE FROM %1").arg(QuotedName(QStringLiteral("TRENDING_EX"))) + names, values, readAction,
+            filter);
+    } else if (existing) {
+        QByteArray data = *existing;
+        if (!addSample(data, sample)) {
+            return true;
+        }
+        BoundParameters values;
+        values.Bytes(data);
+        dayValues(values);
+        Status updated;
+        run(QStringLiteral("UPDATE %1 SET %2 = ?")
+                    .arg(QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDATA")))
+                + names,
+            values, updated);
+        return updated.isOk();
+    }
+
+    QByteArray data(kRowGrowth, '\0');
+    storeSlot(data, 0, sample);
+    BoundParameters values;
+    values.Text(display.left(255)).Text(key.left(255)).Text(field.left(255)).Bytes(data).Timestamp(dayStamp(day));
+    const Status inserted = insertRow(
+        "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
+    if (!inserted) {
+        ReportFailure(QStringLiteral("Trending Archive:"), QString(), inserted);
+    }
+    return inserted.isOk();
+}
+
+bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, const QString& field, double upper,
+    double lower, int mode, int dayMask, QList<qint64>& times, QStringList& values)
+{
+    times.clear();
+    values.clear();
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    BoundParameters names;
+    names.Text(display).Text(key).Text(field);
+    const QString sql
+        = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ? ORDER BY %1 ASC")
+              .arg(QuotedName(QStringLiteral("TRENDINGBASE")), QuotedName(QStringLiteral("TRENDINGDATA")),
+                  QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDISPLAY")),
+                  QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")));
+    Status status;
+    odbc::Statement* statement = run(sql, names, status);
+    if (!statement) {
+        return false;
+    }
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    constexpr double kSmallestNormal = std::numeric_limits<double>::min();
+    const int lastYear = m_services.clock.now().date().year() + 2;
+    bool complete = false;
+    for (;;) {
+        const auto fetched = statement->fetch();
+        if (!fetched) {
+            break;
+        }
+        if (!*fetched) {
+            complete = true;
+            break;
+        }
+        RowReader row(*statement);
+        const QDate day = row.LocalTime(1).date();
+        const QByteArray data = row.Bytes(2);
+        if (!row.status()) {
+            break;
+        }
+        if (day.year() <= 1995 || day.year() > lastYear || (dayMask & (1 << (day.dayOfWeek() - 1))) == 0) {
+            continue;
+        }
+        const qint64 dayStart = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+        double sum = 0;
+        double minimum = kLargest;
+        double maximum = std::numeric_limits<double>::lowest();
+        int count = 0;
+        for (qsizetype offset = 0; offset + kSlotSize <= data.size(); offset += kSlotSize) {
+            const Slot slot = slotAt(data, offset);
+            if (slot.seconds == 0 && slot.value == 0.0) {
+                continue;
+            }
+            if ((upper != kLargest && !(slot.value < upper)) || (lower > kSmallestNormal && !(slot.value > lower))) {
+                continue;
+            }
+            ++count;
+            sum += slot.value;
+            minimum = std::min(minimum, slot.value);
+            maximum = std::max(maximum, slot.value);
+            if (mode == 0) {
+                times.append(dayStart + slot.seconds);
+                values.append(valueText(slot.value));
+            }
+        }
+        if (count > 0 && mode >= 1 && mode <= 3) {
+            times.append(dayStart);
+            values.append(valueText(mode == 1 ? sum / count : mode == 2 ? minimum : maximum));
+        }
+    }
+    statement->closeCursor();
+    if (!complete) {
+        times.clear();
+        values.clear();
+    }
+    return complete;
+}
+
+bool CODBCArchive::ListTrendingKeys(QStringList& displays, QStringList& keys, QStringList& fields, QList<qint64>& days)
+{
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    displays.clear();
+    keys.clear();
+    fields.clear();
+    days.clear();
+    BoundParameters none;
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %1 ASC, %2 ASC, %3 ASC, %4 ASC")
+                            .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")),
+                                QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")),
+                                QuotedName(QStringLiteral("TRENDINGBASE")), QuotedName(QStringLiteral("TRENDING_EX")));
+    const QString action = QStringLiteral("Trending Archive: Failed to get entry");
+    QueryRows(sql, none, action, QString(), [&](RowReader& row) {
+        const QString display = row.Text(1);
+        const QString key = row.Text(2);
+        const QString field = row.Text(3);
+        const QDateTime day = row.LocalTime(4);
+        if (!row.status()) {
+            return false;
+        }
+        displays.append(display);
+        keys.append(key);
+        fields.append(field);
+        days.append(day.toSecsSinceEpoch());
+        return true;
+    });
+    return true;
+}
+
+bool CODBCArchive::DeleteTrendingData(const QString& display, const QString& field, const QString& key)
+{
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    BoundParameters values;
+    values.Text(display).Text(key).Text(field);
+    const QString sql
+        = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+              .arg(QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDISPLAY")),
+                  QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")));
+    const QString filter = QStringLiteral("(TRENDINGDISPLAY = '%1') AND (TRENDINGKEY = '%2') AND (TRENDINGFLD = '%3')")
+                               .arg(display, key, field);
+    return run(sql, values, QStringLiteral("Failed to delete entry"), filter) != nullptr;
+}
+
+} // namespace tw::archive

@@ -1,0 +1,318 @@
+#include "console/archive/CODBCPlayback.h"
+
+#include "common/net/CompressedBuffer.h"
+#include "console/archive/ArchiveNotice.h"
+#include "console/archive/BoundParameters.h"
+#include "console/archive/CODBCLookup.h"
+#include "console/archive/RowReader.h"
+#include "platform/odbc/Statement.h"
+
+#include <QtEndian>
+
+#include <vector>
+
+namespace tw::archive {
+using namespace Qt::StringLiterals;
+
+namespace codbc_playback {
+
+constexpr ODBCColumnDef kPlaybackColumns[] = {
+    { "DATA_TIME", 9, nullptr, false },
+    { "DATA_USER", 12, "255", false },
+    { "DATA_DISPLAY", 12, "255", false },
+    { "DATA_DATA", -4, nullptr, false },
+};
+
+constexpr std::size_t kMaxSnapshotBytes = 256u * 1024u * 1024u;
+
+QByteArray packLines(const QStringList& lines)
+{
+    std::vector<std::uint8_t> buffer;
+    for (const QString& line : lines) {
+        for (const QChar unit : line) {
+            buffer.push_back(static_cast<std::uint8_t>(unit.unicode() & 0xFF));
+            buffer.push_back(static_cast<std::uint8_t>(unit.unicode() >> 8));
+        }
+        buffer.push_back(0);
+        buffer.push_back(0);
+    }
+    std::size_t length = buffer.size();
+    const bool compressed = net::CompressBuffer(buffer.data(), length);
+    QByteArray packed;
+    packed.append(static_cast<char>(compressed ? 1 : 0));
+    packed.append(static_cast<char>(1));
+    packed.append(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(length));
+    return packed;
+}
+
+void unpackLines(const QByteArray& packed, QStringList& lines)
+{
+    if (packed.size() < 3) {
+        return;
+    }
+    const auto* payload = reinterpret_cast<const std::uint8_t*>(packed.constData()) + 2;
+    std::size_t length = static_cast<std::size_t>(packed.size()) - 2;
+    std::vector<std::uint8_t> inflated;
+    if (packed.at(0) != 0) {
+        auto result = net::DecompressBuffer(payload, length, kMaxSnapshotBytes);
+        if (!result) {
+            return;
+        }
+        inflated = std::move(*result);
+        payload = inflated.data();
+        length = inflated.size();
+    }
+    if (packed.at(1) != 1) {
+        return;
+    }
+    QString line;
+    for (std::size_t offset = 0; offset + 1 < length; offset += 2) {
+        const char16_t unit = qFromLittleEndian<quint16>(payload + offset);
+        if (unit == 0) {
+            lines.append(line);
+            line.clear();
+        } else {
+            line.append(QChar(unit));
+        }
+    }
+}
+
+SQL_TIMESTAMP_STRUCT dayAt(const QDate& day, int hour, int minute, int second)
+{
+    return ToTimestamp(QDateTime(day, QTime(hour, minute, second)), false);
+}
+
+QString dayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString timeText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace codbc_playback
+
+using namespace codbc_playback;
+
+CODBCPlayback::CODBCPlayback(CODBCLookup& lookup, CProgramFolders& folders, DatabaseServices services)
+    : CODBCDatabaseBase(lookup, folders)
+    , m_services(std::move(services))
+{
+}
+
+bool CODBCPlayback::Open()
+{
+    const auto lock = Lock();
+    QString name = m_services.configuredName ? m_services.configuredName() : QString();
+    if (name.isEmpty()) {
+        name = QStringLiteral("Tarnwell Playback");
+    }
+    Lookup().SetPlaybackDSN(name);
+    return OpenChecked(name, QStringLiteral("Playback database"));
+}
+
+bool CODBCPlayback::CheckTables()
+{
+    return CheckTable(QStringLiteral("PLAYBACK_V1"), kPlaybackColumns, 4);
+}
+
+bool CODBCPlayback::AddRecord(
+    const QString& user, const QString& display, const QDateTime& time, const QStringList& lines)
+{
+    bool stored = false;
+    {
+        const auto lock = Lock();
+        if (!IsOpen()) {
+            return false;
+        }
+        BoundParameters values;
+        values.Text(user.left(255)).Text(display.left(255)).Bytes(packLines(lines)).Timestamp(ToTimestamp(time, false));
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                                .arg(QuotedName(QStringLiteral("PLAYBACK_V1")), QuotedName(QStringLiteral("DATA_USER")),
+                                    QuotedName(QStringLiteral("DATA_DISPLAY")), QuotedName(QStringLiteral("DATA_DATA")),
+                                    QuotedName(QStringLiteral("DATA_TIME")));
+        Status status;
+        odbc::Statement* statement = Prepared(sql, status);
+        if (statement) {
+            status = Execute(*statement, values);
+        }
+        if (!status) {
+            ReportFailure(QStringLiteral("Display Playback:"), QString(), status);
+        }
+        stored = status.isOk();
+    }
+    if (stored) {
+        m_services.notice.Post();
+    }
+    return stored;
+}
+
+QString CODBCPlayback::whereUserAndDisplay()
+{
+    return QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
+        .arg(QuotedName(QStringLiteral("PLAYBACK_V1")), QuotedName(QStringLiteral("DATA_USER")),
+            QuotedName(QStringLiteral("DATA_DISPLAY")));
+}
+
+bool CODBCPlayback::ListDisplays(QStringList& users, QStringList& displays)
+{
+    users.clear();
+    displays.clear();
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    const QString sql = QStringLiteral("SELECT DISTINCT %1, %2 FROM %3")
+                            .arg(QuotedName(QStringLiteral("DATA_USER")), QuotedName(QStringLiteral("DATA_DISPLAY")),
+                                QuotedName(QStringLiteral("PLAYBACK_V1")));
+    BoundParameters none;
+    QueryRows(sql, none, QStringLiteral("Display Playback: Failed to get entry"), QString(), [&](RowReader& row) {
+        const QString user = row.Text(1);
+        const QString display = row.Text(2);
+        if (row.status()) {
+            users.append(user);
+            displays.append(display);
+        }
+        return true;
+    });
+    return true;
+}
+
+bool CODBCPlayback::firstTime(
+    const QString& condition, BoundParameters& values, const QString& order, const QString& filter, qint64& time)
+{
+    const QString sql = QStringLiteral("SELECT %1").arg(QuotedName(QStringLiteral("DATA_TIME"))) + whereUserAndDisplay()
+        + condition + order;
+    bool found = false;
+    QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"), filter, [&](RowReader& row) {
+        const QDateTime stamp = row.LocalTime(1);
+        if (row.status()) {
+            time = stamp.toSecsSinceEpoch();
+            found = true;
+        }
+        return false;
+    });
+    return found;
+}
+
+bool CODBCPlayback::GetTimeRange(const QString& user, const QString& display, qint64& first, qint64& last)
+{
+    first = 0;
+    last = 0;
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    const QString filter = QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2')").arg(user, display);
+    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
+    BoundParameters values;
+    values.Text(user).Text(display);
+    firstTime(QString(), values, QStringLiteral(" ORDER BY %1 ASC").arg(column), filter, first);
+    BoundParameters again;
+    again.Text(user).Text(display);
+    firstTime(QString(), again, QStringLiteral(" ORDER BY %1 DESC").arg(column), filter, last);
+    return true;
+}
+
+bool CODBCPlayback::ListDayRecords(
+    const QString& user, const QString& display, const QDate& day, int& count, QList<quint32>& times)
+{
+    count = 0;
+    times.clear();
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
+    const QString sql = QStringLiteral("SELECT %1").arg(column) + whereUserAndDisplay()
+        + QStringLiteral(" AND %1 >= ? AND %1 <= ? ORDER BY %1 ASC").arg(column);
+    const QString filter = QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME >= { ts '%3 "
+                                          "00:00:00' }) AND (DATA_TIME <= { ts '%3 23:59:59' })")
+                               .arg(user, display, dayText(day));
+    BoundParameters values;
+    values.Text(user).Text(display).Timestamp(dayAt(day, 0, 0, 0)).Timestamp(dayAt(day, 23, 59, 59));
+    QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"), filter, [&](RowReader& row) {
+        const QDateTime stamp = row.LocalTime(1);
+        if (row.status()) {
+            ++count;
+            times.append(static_cast<quint32>(stamp.toSecsSinceEpoch()));
+        }
+        return true;
+    });
+    return true;
+}
+
+bool CODBCPlayback::nearestTime(const QString& user, const QString& display, const char* comparison,
+    const QDateTime& bound, const QString& boundText, qint64& time)
+{
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    const QString column = QuotedName(QStringLiteral("DATA_TIME"));
+    const QString compare = QString::fromLatin1(comparison);
+    BoundParameters values;
+    values.Text(user).Text(display).Timestamp(ToTimestamp(bound, false));
+    return firstTime(QStringLiteral(" AND %1 %2 ?").arg(column, compare), values,
+        QStringLiteral(" ORDER BY %1 %2").arg(column, compare.startsWith(u'>') ? u"ASC"_s : u"DESC"_s),
+        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME %3 { ts '%4' })")
+            .arg(user, display, compare, boundText),
+        time);
+}
+
+bool CODBCPlayback::GetFirstOfDay(const QString& user, const QString& display, const QDate& day, qint64& time)
+{
+    return nearestTime(user, display, ">=", QDateTime(day, QTime(0, 0)), dayText(day) + u" 00:00:00"_s, time);
+}
+
+bool CODBCPlayback::GetNextDay(const QString& user, const QString& display, const QDate& day, qint64& time)
+{
+    return nearestTime(user, display, ">=", QDateTime(day, QTime(23, 59, 59)), dayText(day) + u" 23:59:59"_s, time);
+}
+
+bool CODBCPlayback::GetPreviousDay(const QString& user, const QString& display, const QDate& day, qint64& time)
+{
+    return nearestTime(user, display, "<", QDateTime(day, QTime(0, 0)), dayText(day) + u" 00:00:00"_s, time);
+}
+
+bool CODBCPlayback::GetNextRecord(const QString& user, const QString& display, const QDateTime& time, qint64& next)
+{
+    return nearestTime(user, display, ">", time, timeText(time), next);
+}
+
+bool CODBCPlayback::GetPreviousRecord(
+    const QString& user, const QString& display, const QDateTime& time, qint64& previous)
+{
+    return nearestTime(user, display, "<", time, timeText(time), previous);
+}
+
+bool CODBCPlayback::GetRecordData(
+    const QString& user, const QString& display, const QDateTime& time, QStringList& lines)
+{
+    lines.clear();
+    const auto lock = Lock();
+    if (!IsOpen()) {
+        return false;
+    }
+    const QString sql = QStringLiteral("SELECT %1").arg(QuotedName(QStringLiteral("DATA_DATA"))) + whereUserAndDisplay()
+        + QStringLiteral(" AND %1 = ?").arg(QuotedName(QStringLiteral("DATA_TIME")));
+    BoundParameters values;
+    values.Text(user).Text(display).Timestamp(ToTimestamp(time, false));
+    bool found = false;
+    QueryRows(sql, values, QStringLiteral("Display Playback: Failed to get entry"),
+        QStringLiteral("(DATA_USER = '%1') AND (DATA_DISPLAY = '%2') AND (DATA_TIME = { ts '%3' })")
+            .arg(user, display, timeText(time)),
+        [&](RowReader& row) {
+            const QByteArray packed = row.Bytes(1);
+            if (row.status()) {
+                unpackLines(packed, lines);
+                found = true;
+            }
+            return false;
+        });
+    return found;
+}
+
+} // namespace tw::archive

@@ -1,0 +1,175 @@
+#include "console/archive/tests/ArchiveDatabaseFixture.h"
+
+#include <limits>
+
+namespace tw::archive {
+using namespace Qt::StringLiterals;
+namespace codbc_archive_trending_test {
+
+using test::ArchiveDatabaseFixture;
+using test::Backend;
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+class TrendingTest : public ArchiveDatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        ArchiveDatabaseFixture::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_TRUE(Archive().Open());
+        }
+    }
+    bool Add(double value, const QDateTime& time, bool replace = false, const QString& display = u"Disks"_s)
+    {
+        return Archive().AddTrendingData(display, u"C:"_s, u"Used"_s, value, time, replace);
+    }
+    std::string Data() { return Query(u"Archive"_s, "SELECT " + Hex("TRENDINGDATA") + " FROM TRENDING_EX"); }
+    std::string Sizes()
+    {
+        return Query(u"Archive"_s, "SELECT length(TRENDINGDATA) FROM TRENDING_EX ORDER BY TRENDINGBASE");
+    }
+    QStringList Values(int mode, int mask = 0x7F, double upper = kLargest, double lower = 0)
+    {
+        QList<qint64> times;
+        QStringList values;
+        EXPECT_TRUE(Archive().GetTrendingData(u"Disks"_s, u"C:"_s, u"Used"_s, upper, lower, mode, mask, times, values));
+        m_times = times;
+        return values;
+    }
+    QList<qint64> m_times;
+};
+
+QDateTime at(int hour, int minute, int second, QDate day = QDate(2024, 5, 6))
+{
+    return QDateTime(day, QTime(hour, minute, second));
+}
+
+TEST_P(TrendingTest, AFirstSampleMakesADayRowOf24Slots)
+{
+    ASSERT_TRUE(Add(1.5, at(10, 0, 0)));
+    // 36000 seconds, the double 1.5, 23 free slots.
+    EXPECT_EQ(Data(), "A08C0000000000000000F83F" + std::string(276 * 2, '0'));
+    EXPECT_EQ(
+        Query(u"Archive"_s, "SELECT TRENDINGDISPLAY, TRENDINGKEY, TRENDINGFLD FROM TRENDING_EX"), "Disks|C:|Used");
+}
+
+TEST_P(TrendingTest, SamplesAreDroppedMergedAndGrowTheRow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QDateTime, double>> samples;
+        QStringList values;
+    };
+    const std::vector<Case> cases = {
+        { "the first two are stored, then one within a minute of the last is dropped",
+            { { at(10, 0, 0), 1 }, { at(10, 0, 30), 2 }, { at(10, 1, 0), 3 }, { at(10, 1, 30), 4 } },
+            { u"1.000000"_s, u"2.000000"_s, u"4.000000"_s } },
+        { "three equal values a minute apart end with the last time",
+            { { at(10, 0, 0), 5 }, { at(10, 1, 0), 5 }, { at(10, 2, 0), 5 } }, { u"5.000000"_s, u"5.000000"_s } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+        for (const auto& [time, value] : test.samples) {
+            EXPECT_TRUE(Add(value, time));
+        }
+        EXPECT_EQ(Values(0), test.values);
+    }
+    EXPECT_EQ(m_times.value(1) - m_times.value(0), 120) << "the merged slot holds the third sample's time";
+
+    Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+    for (int sample = 0; sample < 24; ++sample) {
+        ASSERT_TRUE(Add(sample + 1, at(1, sample, 0)));
+    }
+    EXPECT_EQ(Sizes(), "288");
+    ASSERT_TRUE(Add(100, at(2, 0, 0)));
+    EXPECT_EQ(Sizes(), "576");
+    EXPECT_EQ(Values(0).size(), 25);
+}
+
+TEST_P(TrendingTest, ReplacingADayKeepsOnlyTheNewSample)
+{
+    ASSERT_TRUE(Add(1, at(10, 0, 0)));
+    ASSERT_TRUE(Add(2, at(10, 5, 0)));
+    ASSERT_TRUE(Add(7, at(0, 0, 0), true));
+    EXPECT_EQ(Values(0), QStringList({ u"7.000000"_s }));
+    EXPECT_EQ(Sizes(), "288");
+}
+
+TEST_P(TrendingTest, ADisplayTitleWithAQuoteFindsItsDayRow)
+{
+    ASSERT_TRUE(Add(1, at(10, 0, 0), false, u"Bob's disks"_s));
+    ASSERT_TRUE(Add(2, at(10, 5, 0), false, u"Bob's disks"_s));
+    EXPECT_EQ(Query(u"Archive"_s, "SELECT COUNT(*) FROM TRENDING_EX"), "1");
+    QList<qint64> times;
+    QStringList values;
+    ASSERT_TRUE(Archive().GetTrendingData(u"Bob's disks"_s, u"C:"_s, u"Used"_s, kLargest, 0, 0, 0x7F, times, values));
+    EXPECT_EQ(values, QStringList({ u"1.000000"_s, u"2.000000"_s }));
+}
+
+TEST_P(TrendingTest, ModesBoundsDayMaskAndYearWindow)
+{
+    // 2024-05-05 is a Sunday, 05-06 a Monday, 05-07 a Tuesday.
+    for (const auto& [day, values] : std::vector<std::pair<QDate, std::vector<double>>> {
+             { QDate(2024, 5, 5), { 1, 2, 6 } }, { QDate(2024, 5, 6), { -3, -1 } }, { QDate(2024, 5, 7), { 4 } },
+             { QDate(1995, 5, 1), { 9 } }, { QDate(2027, 1, 4), { 9 } } }) {
+        int minute = 0;
+        for (const double value : values) {
+            ASSERT_TRUE(Add(value, at(8, minute, 0, day)));
+            minute += 2;
+        }
+    }
+    struct Case {
+        const char* name;
+        int mode;
+        int mask;
+        double upper;
+        double lower;
+        QStringList values;
+    };
+    const std::vector<Case> cases = {
+        { "every sample of the window", 0, 0x7F, kLargest, 0,
+            { u"1.000000"_s, u"2.000000"_s, u"6.000000"_s, u"-3.000000"_s, u"-1.000000"_s, u"4.000000"_s } },
+        { "day means", 1, 0x7F, kLargest, 0, { u"3.000000"_s, u"-2.000000"_s, u"4.000000"_s } },
+        { "day minimums", 2, 0x7F, kLargest, 0, { u"1.000000"_s, u"-3.000000"_s, u"4.000000"_s } },
+        { "day maximums from the lowest double", 3, 0x7F, kLargest, 0,
+            { u"6.000000"_s, u"-1.000000"_s, u"4.000000"_s } },
+        { "Mondays and Sundays", 0, 0x41, kLargest, 0,
+            { u"1.000000"_s, u"2.000000"_s, u"6.000000"_s, u"-3.000000"_s, u"-1.000000"_s } },
+        { "below 5 and above 1", 0, 0x7F, 5, 1, { u"2.000000"_s, u"4.000000"_s } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(Values(test.mode, test.mask, test.upper, test.lower), test.values);
+    }
+    Values(1);
+    EXPECT_EQ(m_times.value(0), QDateTime(QDate(2024, 5, 5), QTime(0, 0)).toSecsSinceEpoch());
+    // The window ends two years after the clock's year.
+    m_clock.Set(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(Values(1).size(), 4);
+}
+
+TEST_P(TrendingTest, KeysAreListedAndDeleted)
+{
+    ASSERT_TRUE(Add(1, at(10, 0, 0)));
+    ASSERT_TRUE(Add(1, at(10, 0, 0, QDate(2024, 5, 7))));
+    ASSERT_TRUE(Archive().AddTrendingData(u"Apps"_s, u"x"_s, u"Count"_s, 2, at(9, 0, 0), false));
+    QStringList displays;
+    QStringList keys;
+    QStringList fields;
+    QList<qint64> days;
+    ASSERT_TRUE(Archive().ListTrendingKeys(displays, keys, fields, days));
+    EXPECT_EQ(displays, QStringList({ u"Apps"_s, u"Disks"_s, u"Disks"_s }));
+    EXPECT_EQ(fields, QStringList({ u"Count"_s, u"Used"_s, u"Used"_s }));
+    EXPECT_EQ(days.value(2), QDateTime(QDate(2024, 5, 7), QTime(0, 0)).toSecsSinceEpoch());
+    ASSERT_TRUE(Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s));
+    ASSERT_TRUE(Archive().ListTrendingKeys(displays, keys, fields, days));
+    EXPECT_EQ(displays, QStringList({ u"Apps"_s }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, TrendingTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+
+} // namespace codbc_archive_trending_test
+} // namespace tw::archive

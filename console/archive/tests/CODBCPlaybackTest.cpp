@@ -1,0 +1,124 @@
+#include "console/archive/tests/ArchiveDatabaseFixture.h"
+
+#include <QRandomGenerator>
+
+namespace tw::archive {
+using namespace Qt::StringLiterals;
+namespace codbc_playback_test {
+
+using test::ArchiveDatabaseFixture;
+using test::Backend;
+
+class PlaybackTest : public ArchiveDatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        ArchiveDatabaseFixture::SetUp();
+        if (!IsSkipped()) {
+            ASSERT_TRUE(Playback().Open());
+        }
+    }
+    std::string Rows(const std::string& sql) { return Query(u"Playback"_s, sql); }
+};
+
+QDateTime at(int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(2024, 5, day), QTime(hour, minute, second));
+}
+
+qint64 seconds(const QDateTime& time)
+{
+    return time.toSecsSinceEpoch();
+}
+
+TEST_P(PlaybackTest, SnapshotsAreStoredWithTheirHeaderBytes)
+{
+    ASSERT_TRUE(Playback().AddRecord(u"admin"_s, u"Disks"_s, at(6, 7, 8, 9), { u"ab"_s, u"c"_s }));
+    ASSERT_TRUE(Playback().AddRecord(u"admin"_s, u"Empty"_s, at(6, 7, 8, 9), {}));
+    QStringList many;
+    for (int line = 0; line < 200; ++line) {
+        many.append(u"the same line of a display"_s);
+    }
+    ASSERT_TRUE(Playback().AddRecord(QString(300, u'u'), u"Long"_s, at(6, 7, 8, 9), many));
+    EXPECT_EQ(Rows("SELECT " + Hex("DATA_DATA") + " FROM PLAYBACK_V1 WHERE DATA_DISPLAY = 'Disks'"),
+        "000161006200000063000000");
+    EXPECT_EQ(Rows("SELECT " + Hex("DATA_DATA") + " FROM PLAYBACK_V1 WHERE DATA_DISPLAY = 'Empty'"), "0001");
+    EXPECT_EQ(Rows("SELECT substr(" + Hex("DATA_DATA")
+                  + ", 1, 20), length(DATA_USER) FROM PLAYBACK_V1 WHERE "
+                    "DATA_DISPLAY = 'Long'"),
+        "0101302A00002A5A6970|255");
+    QStringList lines;
+    ASSERT_TRUE(Playback().GetRecordData(QString(255, u'u'), u"Long"_s, at(6, 7, 8, 9), lines));
+    EXPECT_EQ(lines, many);
+    ASSERT_TRUE(Playback().GetRecordData(u"admin"_s, u"Empty"_s, at(6, 7, 8, 9), lines));
+    EXPECT_TRUE(lines.isEmpty());
+    ASSERT_TRUE(Playback().GetRecordData(u"admin"_s, u"Disks"_s, at(6, 7, 8, 9), lines));
+    EXPECT_EQ(lines, QStringList({ u"ab"_s, u"c"_s }));
+    EXPECT_FALSE(Playback().GetRecordData(u"admin"_s, u"Disks"_s, at(6, 7, 8, 10), lines));
+}
+
+TEST_P(PlaybackTest, DaysAndRecordsAreWalkedInTimeOrder)
+{
+    const QString user = u"o'neil"_s;
+    const QString display = u"Disks"_s;
+    for (const QDateTime& time :
+        { at(6, 12, 0, 0), at(6, 0, 0, 0), at(5, 23, 59, 59), at(8, 9, 0, 0), at(6, 12, 0, 0), at(6, 23, 59, 59) }) {
+        ASSERT_TRUE(Playback().AddRecord(user, display, time, { time.toString() }));
+    }
+    qint64 time = 0;
+    qint64 last = 0;
+    ASSERT_TRUE(Playback().GetTimeRange(user, display, time, last));
+    EXPECT_EQ(time, seconds(at(5, 23, 59, 59)));
+    EXPECT_EQ(last, seconds(at(8, 9, 0, 0)));
+
+    int count = 0;
+    QList<quint32> times;
+    ASSERT_TRUE(Playback().ListDayRecords(user, display, QDate(2024, 5, 6), count, times));
+    EXPECT_EQ(count, 4) << "equal times are both kept";
+    EXPECT_EQ(times.value(0), seconds(at(6, 0, 0, 0)));
+    EXPECT_EQ(times.value(3), seconds(at(6, 23, 59, 59)));
+
+    struct Case {
+        const char* name;
+        bool (CODBCPlayback::*query)(const QString&, const QString&, const QDate&, qint64&);
+        QDate day;
+        bool found;
+        QDateTime time;
+    };
+    const std::vector<Case> cases = {
+        { "first of a day", &CODBCPlayback::GetFirstOfDay, QDate(2024, 5, 6), true, at(6, 0, 0, 0) },
+        { "next day from 23:59:59 of the day", &CODBCPlayback::GetNextDay, QDate(2024, 5, 5), true, at(5, 23, 59, 59) },
+        { "next day", &CODBCPlayback::GetNextDay, QDate(2024, 5, 7), true, at(8, 9, 0, 0) },
+        { "previous day", &CODBCPlayback::GetPreviousDay, QDate(2024, 5, 8), true, at(6, 23, 59, 59) },
+        { "nothing before", &CODBCPlayback::GetPreviousDay, QDate(2024, 5, 5), false, {} },
+        { "nothing after", &CODBCPlayback::GetNextDay, QDate(2024, 5, 8), false, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        time = 0;
+        EXPECT_EQ((Playback().*test.query)(user, display, test.day, time), test.found);
+        if (test.found) {
+            EXPECT_EQ(time, seconds(test.time));
+        }
+    }
+    ASSERT_TRUE(Playback().GetNextRecord(user, display, at(6, 0, 0, 0), time));
+    EXPECT_EQ(time, seconds(at(6, 12, 0, 0)));
+    ASSERT_TRUE(Playback().GetPreviousRecord(user, display, at(6, 0, 0, 0), time));
+    EXPECT_EQ(time, seconds(at(5, 23, 59, 59)));
+    EXPECT_FALSE(Playback().GetNextRecord(user, display, at(8, 9, 0, 0), time));
+
+    QStringList users;
+    QStringList displays;
+    ASSERT_TRUE(Playback().ListDisplays(users, displays));
+    EXPECT_EQ(users, QStringList({ user }));
+    ASSERT_TRUE(Playback().GetTimeRange(u"nobody"_s, display, time, last));
+    EXPECT_EQ(time, 0);
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(Logged(u"ODBC Error"_s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, PlaybackTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);
+
+} // namespace codbc_playback_test
+} // namespace tw::archive
