@@ -25,11 +25,17 @@ AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std
 {
     std::filesystem::create_directories(m_folder.path() / "home");
     std::filesystem::create_directories(m_folder.path() / "tmp");
-    // The Perl the build's module loads into; a test's own line comes later and holds.
     std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.file("work") + "\nlog_file "
-        + m_folder.file("agent.log") + "\nperl " TW_TEST_PERL "\n";
-    for (const std::string& line : configLines)
+        + m_folder.file("agent.log") + "\n";
+    bool perlGiven = false;
+    for (const std::string& line : configLines) {
         config += line + "\n";
+        perlGiven = perlGiven || line.starts_with("perl ");
+    }
+    // The Perl the build's module loads into, after the test's lines so that
+    // their numbers stay as written.
+    if (!perlGiven)
+        config += "perl " TW_TEST_PERL "\n";
     m_folder.write("agent.cfg", config);
 }
 
