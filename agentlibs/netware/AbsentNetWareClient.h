@@ -33,6 +33,87 @@ public:
     std::int32_t DirectoryLogin(std::uint32_t, std::string_view, std::string_view) override { return kNoConnection; }
     std::int32_t Authenticate(std::uint32_t) override { return kNoConnection; }
     std::int32_t DirectoryLogout(std::uint32_t) override { return kNoConnection; }
+    std::int32_t ScanObject(std::string_view, int, std::uint32_t&, std::string&) override { return kNoConnection; }
+    std::int32_t GetObjectId(std::string_view, int, std::uint32_t&) override { return kNoConnection; }
+    std::int32_t AddToSet(std::string_view, int, std::string_view, std::string_view, int) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t DeleteFromSet(std::string_view, int, std::string_view, std::string_view, int) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t CreateObject(std::string_view, int, int, int) override { return kNoConnection; }
+    std::int32_t CreateProperty(std::string_view, int, std::string_view, int, int) override { return kNoConnection; }
+    std::int32_t WriteProperty(std::string_view, int, std::string_view, int, const PropertySegment&) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t ReadProperty(std::string_view, int, std::string_view, int, PropertySegment&) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t DeleteObject(std::string_view, int) override { return kNoConnection; }
+    std::int32_t VerifyPassword(std::string_view, int, std::string_view) override { return kNoConnection; }
+    std::int32_t ChangePassword(std::string_view, int, std::string_view, std::string_view) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t AllocateBuffer(std::uint32_t&) override { return kNoConnection; }
+    std::int32_t InitialiseBuffer(std::uint32_t, int, std::uint32_t) override { return kNoConnection; }
+    void FreeBuffer(std::uint32_t) override { }
+    std::int32_t AbbreviateName(std::uint32_t, std::string_view, std::string&) override { return kNoConnection; }
+    std::int32_t AllocateFilter(std::uint32_t&) override { return kNoConnection; }
+    std::int32_t AddFilterToken(std::uint32_t, int, std::string_view, int) override { return kNoConnection; }
+    void FreeFilter(std::uint32_t) override { }
+    std::int32_t PutFilter(std::uint32_t, std::uint32_t, std::uint32_t) override { return kNoConnection; }
+    std::int32_t Search(std::uint32_t, std::string_view, std::uint32_t, std::int32_t&, std::uint32_t) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t GetObjectCount(std::uint32_t, std::uint32_t, std::uint32_t&) override { return kNoConnection; }
+    std::int32_t GetObjectName(std::uint32_t, std::uint32_t, std::string&) override { return kNoConnection; }
+    std::int32_t GetSyntaxId(std::uint32_t, std::string_view, std::uint32_t&) override { return kNoConnection; }
+    std::int32_t PutChange(std::uint32_t, std::uint32_t, int, std::string_view) override { return kNoConnection; }
+    std::int32_t PutAttributeValue(std::uint32_t, std::uint32_t, std::uint32_t, std::string_view) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t PutAttributeNameAndValue(
+        std::uint32_t, std::uint32_t, std::string_view, std::uint32_t, std::string_view) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t ModifyObject(std::uint32_t, std::string_view, std::uint32_t) override { return kNoConnection; }
+    std::int32_t AddObject(std::uint32_t, std::string_view, std::uint32_t) override { return kNoConnection; }
+    std::int32_t RemoveObject(std::uint32_t, std::string_view) override { return kNoConnection; }
+    std::int32_t VerifyObjectPassword(std::uint32_t, std::string_view, std::string_view) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t ChangeObjectPassword(std::uint32_t, std::string_view, std::string_view, std::string_view) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t PutAttributeName(std::uint32_t, std::uint32_t, std::string_view) override { return kNoConnection; }
+    std::int32_t Read(std::uint32_t, std::string_view, bool, std::uint32_t, std::int32_t&, std::uint32_t) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t GetAttributeCount(std::uint32_t, std::uint32_t, std::uint32_t&) override { return kNoConnection; }
+    std::int32_t GetAttributeName(std::uint32_t, std::uint32_t, std::string&, std::uint32_t&, std::uint32_t&) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t ComputeValueSize(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t&) override
+    {
+        return kNoConnection;
+    }
+    std::int32_t GetAttributeValue(std::uint32_t, std::uint32_t, std::uint32_t, std::string&) override
+    {
+        return kNoConnection;
+    }
+    void EndIteration(std::uint32_t, std::int32_t, int) override { }
     std::int32_t LoginLibraryLogin() override { return kNoConnection; }
     std::int32_t LoginLibraryState() override { return 0; }
 };

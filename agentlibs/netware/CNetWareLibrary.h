@@ -32,6 +32,8 @@ public:
     bool IsInitialised() const { return m_initialised; }
     bool IsLoggedIn() const { return m_loggedIn; }
     std::int32_t Mode() const { return m_mode; }
+    bool IsBindery() const { return m_mode == kBindery; }
+    bool IsDirectory() const { return m_mode == kDirectory; }
     std::int32_t LastResult() const { return m_lastResult; }
     std::uint32_t Connection() const { return m_connection; }
     std::uint32_t Context() const { return m_context; }

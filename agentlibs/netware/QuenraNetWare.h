@@ -48,6 +48,37 @@ QUENRA_NETWARE_EXPORT void NWGetLastError(char* text);
 /* Releases a list the library returned; NULL is ignored. */
 QUENRA_NETWARE_EXPORT void NWLibFreeString(char* list);
 
+/* Accounts and groups, in the mode of the last connect or login (bindery 0,
+ * directory 1; any other mode gives 5). Directory failures write a text
+ * "<step>: <NetWare error>" into `error`. */
+
+/* Kind 0 file servers (bindery only), 2 users, 3 groups: the names joined by
+ * commas into `list`, cut after the last whole name that fits `capacity`. */
+QUENRA_NETWARE_EXPORT int NWLibGetAllObjects(int kind, char* list, int capacity, char* error);
+QUENRA_NETWARE_EXPORT int NWLibAddUserToGroup(const char* user, const char* group, char* error);
+QUENRA_NETWARE_EXPORT int NWLibRemoveUserFromGroup(const char* user, const char* group, char* error);
+/* The surname is the directory's (the user name when empty). */
+QUENRA_NETWARE_EXPORT int NWLibCreateUser(const char* user, const char* surname, char* error);
+QUENRA_NETWARE_EXPORT int NWLibCreateGroup(const char* group, char* error);
+QUENRA_NETWARE_EXPORT int NWLibDeleteUser(const char* user, char* error);
+QUENRA_NETWARE_EXPORT int NWLibDeleteGroup(const char* group, char* error);
+QUENRA_NETWARE_EXPORT int NWLibChangePassword(const char* user, const char* oldPassword, const char* newPassword);
+/* `enable` 0 disables the login. */
+QUENRA_NETWARE_EXPORT int NWLibSetUserLoginStatus(const char* user, int enable, char* error);
+
+/* Attributes of directory objects, directory mode only (else 5; the changes
+ * write "Not Supported"). */
+
+/* The values of one attribute joined by commas into `value`, a buffer of
+ * 65,536 bytes. */
+QUENRA_NETWARE_EXPORT int NWLibGetUserField(const char* object, const char* attribute, char* value);
+/* Every attribute with a known field type as name and value entries, each
+ * ended by NUL, the list by one more NUL; released with NWLibFreeString.
+ * `pairs` gets the number of name and value pairs. */
+QUENRA_NETWARE_EXPORT int NWLibGetUserFields(const char* object, char** list, int* pairs, char* error);
+QUENRA_NETWARE_EXPORT int NWLibSetField(const char* object, const char* attribute, const char* value, char* error);
+QUENRA_NETWARE_EXPORT int NWLibClearField(const char* object, const char* attribute, char* error);
+
 #ifdef __cplusplus
 }
 #endif

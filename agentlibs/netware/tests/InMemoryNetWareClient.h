@@ -25,7 +25,34 @@ public:
         std::map<std::string, std::string> passwords; // login name -> password
     };
 
+    // A bindery object: set properties hold member names, item properties
+    // one 128-byte segment.
+    struct BinderyObject {
+        std::uint32_t id = 0;
+        std::string password;
+        std::map<std::string, std::set<std::string>> sets;
+        std::map<std::string, PropertySegment> items;
+    };
+    // A directory object: attribute values in the NetWareValue.h layout.
+    struct DirectoryObject {
+        std::string objectClass;
+        std::string password;
+        std::map<std::string, std::vector<std::string>> attributes;
+    };
+
     std::vector<WorkstationConnection> connections;
+    std::map<std::pair<int, std::string>, BinderyObject> bindery; // (type, name)
+    std::map<std::string, DirectoryObject> tree;
+    std::map<std::string, std::uint32_t> syntaxes; // attribute -> directory syntax
+    std::size_t entriesPerPass = 2; // objects or attributes a search or read pass returns
+    std::set<std::uint32_t> openBuffers;
+    std::set<std::uint32_t> openFilters;
+    std::vector<std::int32_t> endedIterations;
+
+    InMemoryNetWareClient();
+    // A bindery holding SUPERVISOR (with USER_DEFAULTS when asked) and EVERYONE.
+    void AddStandardBindery(bool userDefaults);
+    void AddBinderyObject(int type, const std::string& name);
     std::map<std::string, Resource> resources;
     bool directoryAvailable = true;
     // Operation name (as the NetWareClient function) -> the result it fails with.
@@ -59,6 +86,59 @@ public:
     std::int32_t DirectoryLogin(std::uint32_t context, std::string_view name, std::string_view password) override;
     std::int32_t Authenticate(std::uint32_t connection) override;
     std::int32_t DirectoryLogout(std::uint32_t context) override;
+    std::int32_t ScanObject(std::string_view pattern, int type, std::uint32_t& lastId, std::string& name) override;
+    std::int32_t GetObjectId(std::string_view name, int type, std::uint32_t& id) override;
+    std::int32_t AddToSet(
+        std::string_view object, int type, std::string_view property, std::string_view member, int memberType) override;
+    std::int32_t DeleteFromSet(
+        std::string_view object, int type, std::string_view property, std::string_view member, int memberType) override;
+    std::int32_t CreateObject(std::string_view name, int type, int staticFlag, int security) override;
+    std::int32_t CreateProperty(
+        std::string_view object, int type, std::string_view property, int flags, int security) override;
+    std::int32_t WriteProperty(std::string_view object, int type, std::string_view property, int segment,
+        const PropertySegment& value) override;
+    std::int32_t ReadProperty(
+        std::string_view object, int type, std::string_view property, int segment, PropertySegment& value) override;
+    std::int32_t DeleteObject(std::string_view name, int type) override;
+    std::int32_t VerifyPassword(std::string_view name, int type, std::string_view password) override;
+    std::int32_t ChangePassword(
+        std::string_view name, int type, std::string_view oldPassword, std::string_view newPassword) override;
+    std::int32_t AllocateBuffer(std::uint32_t& buffer) override;
+    std::int32_t InitialiseBuffer(std::uint32_t context, int operation, std::uint32_t buffer) override;
+    void FreeBuffer(std::uint32_t buffer) override;
+    std::int32_t AbbreviateName(std::uint32_t context, std::string_view name, std::string& abbreviated) override;
+    std::int32_t AllocateFilter(std::uint32_t& filter) override;
+    std::int32_t AddFilterToken(std::uint32_t filter, int token, std::string_view value, int syntax) override;
+    void FreeFilter(std::uint32_t filter) override;
+    std::int32_t PutFilter(std::uint32_t context, std::uint32_t buffer, std::uint32_t filter) override;
+    std::int32_t Search(std::uint32_t context, std::string_view base, std::uint32_t filterBuffer,
+        std::int32_t& iteration, std::uint32_t result) override;
+    std::int32_t GetObjectCount(std::uint32_t context, std::uint32_t buffer, std::uint32_t& count) override;
+    std::int32_t GetObjectName(std::uint32_t context, std::uint32_t buffer, std::string& name) override;
+    std::int32_t GetSyntaxId(std::uint32_t context, std::string_view attribute, std::uint32_t& syntax) override;
+    std::int32_t PutChange(
+        std::uint32_t context, std::uint32_t buffer, int changeType, std::string_view attribute) override;
+    std::int32_t PutAttributeValue(
+        std::uint32_t context, std::uint32_t buffer, std::uint32_t syntax, std::string_view value) override;
+    std::int32_t PutAttributeNameAndValue(std::uint32_t context, std::uint32_t buffer, std::string_view attribute,
+        std::uint32_t syntax, std::string_view value) override;
+    std::int32_t ModifyObject(std::uint32_t context, std::string_view object, std::uint32_t buffer) override;
+    std::int32_t AddObject(std::uint32_t context, std::string_view object, std::uint32_t buffer) override;
+    std::int32_t RemoveObject(std::uint32_t context, std::string_view object) override;
+    std::int32_t VerifyObjectPassword(std::uint32_t context, std::string_view user, std::string_view password) override;
+    std::int32_t ChangeObjectPassword(std::uint32_t context, std::string_view user, std::string_view oldPassword,
+        std::string_view newPassword) override;
+    std::int32_t PutAttributeName(std::uint32_t context, std::uint32_t buffer, std::string_view attribute) override;
+    std::int32_t Read(std::uint32_t context, std::string_view object, bool allAttributes, std::uint32_t request,
+        std::int32_t& iteration, std::uint32_t result) override;
+    std::int32_t GetAttributeCount(std::uint32_t context, std::uint32_t buffer, std::uint32_t& count) override;
+    std::int32_t GetAttributeName(std::uint32_t context, std::uint32_t buffer, std::string& name,
+        std::uint32_t& valueCount, std::uint32_t& syntax) override;
+    std::int32_t ComputeValueSize(
+        std::uint32_t context, std::uint32_t buffer, std::uint32_t syntax, std::uint32_t& size) override;
+    std::int32_t GetAttributeValue(
+        std::uint32_t context, std::uint32_t buffer, std::uint32_t syntax, std::string& value) override;
+    void EndIteration(std::uint32_t context, std::int32_t iteration, int operation) override;
     std::int32_t LoginLibraryLogin() override;
     std::int32_t LoginLibraryState() override;
 
@@ -67,8 +147,40 @@ public:
     static constexpr std::int32_t kInvalidHandle = -322; // ERR_INVALID_HANDLE
 
 private:
-    // Records the call; the result it is told to fail with, or 0.
-    std::int32_t enter(const char* operation);
+    struct Change {
+        int type;
+        std::string attribute;
+        std::vector<std::string> values;
+    };
+    struct Buffer {
+        int operation = 0;
+        std::vector<Change> changes; // modify requests; add requests as overwrites
+        std::vector<std::string> names; // read requests
+        std::string filterClass; // search filters
+        // A search or read result: its entries and how far it has been read.
+        std::vector<std::string> objects;
+        std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
+        std::size_t objectAt = 0;
+        std::size_t attributeAt = 0;
+        std::size_t valueAt = 0;
+    };
+    struct Pass {
+        std::vector<std::string> objects;
+        std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
+        std::size_t at = 0;
+    };
+
+    // Records the call; the result it is told to fail with, or 0. A failure
+    // named "<operation>:<object>" applies to that object only.
+    std::int32_t enter(const char* operation, std::string_view object = {});
+    BinderyObject* findBindery(std::string_view name, int type);
+    Buffer* findBuffer(std::uint32_t buffer);
+
+    std::map<std::uint32_t, Buffer> m_buffers;
+    std::map<std::uint32_t, std::vector<std::pair<int, std::string>>> m_filters;
+    std::map<std::int32_t, Pass> m_passes;
+    std::int32_t m_nextIteration = 1;
+    std::uint32_t m_nextObjectId = 1;
 
     std::uint32_t m_nextHandle = 100;
     std::map<std::uint32_t, std::string> m_connectionResource;
