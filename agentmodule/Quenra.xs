@@ -29,6 +29,7 @@
 #include "agentmodule/src/helperlibs/DefragCalls.h"
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "agentmodule/src/helperlibs/NetwareCalls.h"
 #include "agentmodule/src/helperlibs/SapCalls.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
@@ -104,3 +105,5 @@ INCLUDE: xs/Snmp.xsh
 INCLUDE: xs/Extensions.xsh
 
 INCLUDE: xs/Sap.xsh
+
+INCLUDE: xs/Netware.xsh

@@ -50,6 +50,10 @@ $built{$_} = 1 for qw(EncryptMD5 EncryptBlowfish DecryptBlowfish),
     qw(SNMPGetData SNMPGetDataEx SNMPGetDataAndOIDs SNMPSetData SNMPAllMIBs SNMPConfigure DefragCount),
     qw(FileSecurityCheckValidAccountName FileSecurityGetRightsForUser SMTPSendMail ReadURL AllOpenFiles AllOpenModules
        AllOpenWindows SAPCall);
+$built{$_} = 1 for qw(NetwareInitialise NetwareLibConnect NetwareLibLogin NetwareLibLogout NetwareLibInit
+    NetwareLibGetAllObjects NetwareLibGetUserField NetwareLibGetUserFields NetwareLibCreateUser NetwareLibChangePassword
+    NetwareLibEnable NetwareLibDeleteUser NetwareLibCreateGroup NetwareLibAddUserToGroup NetwareLibRemoveUserFromGroup
+    NetwareLibDeleteGroup NetwareLibSetField NetwareLibClearField);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;
