@@ -54,6 +54,8 @@ $built{$_} = 1 for qw(NetwareInitialise NetwareLibConnect NetwareLibLogin Netwar
     NetwareLibGetAllObjects NetwareLibGetUserField NetwareLibGetUserFields NetwareLibCreateUser NetwareLibChangePassword
     NetwareLibEnable NetwareLibDeleteUser NetwareLibCreateGroup NetwareLibAddUserToGroup NetwareLibRemoveUserFromGroup
     NetwareLibDeleteGroup NetwareLibSetField NetwareLibClearField);
+$built{$_} = 1 for qw(NotesInitialise NotesTerminate NotesConnect NotesRemoteConsole NotesGetAllUsers NotesGetUser
+    NotesGetAllGroups NotesCreateUser NotesCreateGroup NotesModifyUser NotesDeleteUser NotesDeleteUsers);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

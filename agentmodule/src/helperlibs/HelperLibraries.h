@@ -84,6 +84,30 @@ public:
         bool ready = false; // the latest NetwareInitialise found every entry
     };
 
+    // QUENRA_LotusNotes's functions, in the order NotesInitialise checks them.
+    enum NotesEntry : std::size_t {
+        NotesConnectEntry,
+        NotesCreateGroupEntry,
+        NotesCreateUserEntry,
+        NotesDeleteUserEntry,
+        NotesDeleteUsersEntry,
+        NotesFreeStringEntry,
+        NotesGetListEntry,
+        NotesListAllUsersEntry,
+        NotesListUserEntry,
+        NotesModifyUserEntry,
+        NotesRemoteConsoleEntry,
+        NotesTerminateEntry,
+        NotesEntryCount
+    };
+    static constexpr std::array<std::string_view, NotesEntryCount> kNotesEntries { "NotesConnect", "NotesCreateGroup",
+        "NotesCreateUser", "NotesDeleteUser", "NotesDeleteUsers", "NotesFreeString", "NotesGetList",
+        "NotesListAllUsers", "NotesListUser", "NotesModifyUser", "NotesRemoteConsole", "NotesTerminate" };
+    struct NotesTable {
+        std::array<void*, NotesEntryCount> entries {};
+        bool ready = false; // the latest NotesInitialise found every entry
+    };
+
     HelperLibraries();
     HelperLibraries(const HelperLibraries&) = delete;
     HelperLibraries& operator=(const HelperLibraries&) = delete;
@@ -107,6 +131,9 @@ public:
     // QUENRA_NetWare's functions as the latest NetwareInitialise found them;
     // the library is loaded at every such call and kept for the process.
     NetwareTable& netware() { return m_netware; }
+    // QUENRA_LotusNotes's functions as the latest NotesInitialise found them;
+    // the library is loaded at every such call and kept for the process.
+    NotesTable& notes() { return m_notes; }
 
 private:
     loader::LibraryLoader m_loader;
@@ -118,6 +145,7 @@ private:
     loader::LoadedLibrary m_sap;
     void* m_defragEntry = nullptr;
     NetwareTable m_netware;
+    NotesTable m_notes;
 };
 
 // The module's one object.

@@ -72,7 +72,6 @@ NetwareOutcome withCodeText(HelperLibraries& libraries, int code)
 
 } // namespace netware_calls
 
-
 NetwareOutcome NetwareInitialise(HelperLibraries& libraries)
 {
     using namespace netware_calls;
