@@ -56,6 +56,8 @@ public:
     std::size_t Size() const { return m_types.size(); }
     // The field type of `name`, or -1.
     int TypeOf(std::string_view name) const;
+    // Every name of the table with its field type, in no particular order.
+    const std::unordered_map<std::string_view, unsigned>& Types() const { return m_types; }
 
 private:
     std::unordered_map<std::string_view, unsigned> m_types;

@@ -27,8 +27,8 @@ struct ReadLabels {
 };
 
 // The read passes of `object`; `take` gets each attribute name with each of
-// its values. On a failure the iteration is ended and the failing label is
-// handed back.
+// its values, and whether the value is the attribute's first. On a failure the iteration is ended and the failing label
+// is handed back.
 template <typename Take>
 const char* readPasses(CNetWareLibrary& library, std::string_view object, std::uint32_t request, std::uint32_t result,
     const ReadLabels& labels, Take take)
@@ -36,6 +36,9 @@ const char* readPasses(CNetWareLibrary& library, std::string_view object, std::u
     NetWareClient& client = library.Client();
     const std::uint32_t context = library.Context();
     std::int32_t iteration = kNoIteration;
+    // One name and one value buffer serve every attribute and value.
+    std::string name;
+    std::string value;
     const auto failed = [&](const char* label) {
         if (iteration != kNoIteration)
             client.EndIteration(context, iteration, kReadOperation);
@@ -48,7 +51,6 @@ const char* readPasses(CNetWareLibrary& library, std::string_view object, std::u
         if (library.Keep(client.GetAttributeCount(context, result, count)) != 0)
             return failed(labels.count);
         for (std::uint32_t a = 0; a < count; ++a) {
-            std::string name;
             std::uint32_t values = 0;
             std::uint32_t syntax = 0;
             if (library.Keep(client.GetAttributeName(context, result, name, values, syntax)) != 0)
@@ -57,11 +59,10 @@ const char* readPasses(CNetWareLibrary& library, std::string_view object, std::u
                 std::uint32_t size = 0;
                 if (library.Keep(client.ComputeValueSize(context, result, syntax, size)) != 0)
                     return failed(labels.size);
-                std::string value;
                 value.reserve(size);
                 if (library.Keep(client.GetAttributeValue(context, result, syntax, value)) != 0)
                     return failed(labels.value);
-                take(name, value);
+                take(name, value, v == 0);
             }
         }
     } while (iteration != kNoIteration);
@@ -87,14 +88,18 @@ int GetUserFields(CNetWareLibrary& library, std::string_view object, char** list
         const CNetWareFieldTypes& types = library.FieldTypes();
         const ReadLabels labels { "[2] NWDSRead", "[3] NWDSGetAttrCount", "[4] NWDSGetAttrName",
             "[5] NWDSComputeAttrValSize", "[7] NWDSGetAttrVal" };
-        const char* failed = readPasses(
-            library, object, 0, result.Handle(), labels, [&](const std::string& name, std::string_view value) {
-                if (!types.IsSupported(name))
+        const char* failed = readPasses(library, object, 0, result.Handle(), labels,
+            [&, type = -1](const std::string& name, std::string_view value, bool first) mutable {
+                if (first)
+                    type = types.TypeOf(name);
+                if (type < 0) {
+                    types.IsSupported(name); // prints that the name has no field type
                     return;
-                const std::string text = types.FormatValue(name, value);
+                }
+                std::string text = CNetWareFieldTypes::FormatTypedValue(static_cast<unsigned>(type), value);
                 if (name != "Home Directory") {
                     entries.push_back(name);
-                    entries.push_back(text);
+                    entries.push_back(std::move(text));
                     return;
                 }
                 const std::size_t comma = text.find(',');
@@ -135,7 +140,7 @@ int GetUserField(CNetWareLibrary& library, std::string_view object, std::string_
     else {
         const ReadLabels labels { "read", "count", "name", "size", "value" };
         const char* failed = readPasses(library, object, request.Handle(), result.Handle(), labels,
-            [&](const std::string& name, std::string_view bytes) {
+            [&](const std::string& name, std::string_view bytes, bool) {
                 if (!tw::text::EqualsNoCase(name, attribute))
                     return;
                 if (!joined.empty())

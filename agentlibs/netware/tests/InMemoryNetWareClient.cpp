@@ -25,7 +25,10 @@ InMemoryNetWareClient::InMemoryNetWareClient()
 
 std::int32_t InMemoryNetWareClient::enter(const char* operation, std::string_view object)
 {
-    calls.emplace_back(operation);
+    if (recordCalls)
+        calls.emplace_back(operation);
+    if (failures.empty())
+        return 0;
     auto found = failures.find(std::string(operation) + ":" + std::string(object));
     if (found == failures.end())
         found = failures.find(operation);
@@ -720,11 +723,11 @@ std::int32_t InMemoryNetWareClient::Read(std::uint32_t, std::string_view object,
         if (entry == tree.end())
             return kNoSuchEntry;
         Pass pass;
-        for (const auto& [name, values] : entry->second.attributes)
+        for (const Attribute& attribute : entry->second.attributes)
             if (allAttributes || std::any_of(names->names.begin(), names->names.end(), [&](const std::string& wanted) {
-                    return tw::text::EqualsNoCase(wanted, name);
+                    return tw::text::EqualsNoCase(wanted, attribute.first);
                 }))
-                pass.attributes.emplace_back(name, values);
+                pass.attributes.push_back(&attribute);
         iteration = m_nextIteration++;
         m_passes[iteration] = std::move(pass);
     }
@@ -758,7 +761,7 @@ std::int32_t InMemoryNetWareClient::GetAttributeName(
     Buffer* found = findBuffer(buffer);
     if (found == nullptr || found->attributeAt >= found->attributes.size())
         return kBufferEmpty;
-    const auto& [attribute, values] = found->attributes[found->attributeAt++];
+    const auto& [attribute, values] = *found->attributes[found->attributeAt++];
     found->valueAt = 0;
     name = attribute;
     valueCount = static_cast<std::uint32_t>(values.size());
@@ -775,7 +778,7 @@ std::int32_t InMemoryNetWareClient::ComputeValueSize(
     const Buffer* found = findBuffer(buffer);
     if (found == nullptr || found->attributeAt == 0)
         return kBufferEmpty;
-    const auto& values = found->attributes[found->attributeAt - 1].second;
+    const auto& values = found->attributes[found->attributeAt - 1]->second;
     if (found->valueAt >= values.size())
         return kBufferEmpty;
     size = static_cast<std::uint32_t>(values[found->valueAt].size());
@@ -790,7 +793,7 @@ std::int32_t InMemoryNetWareClient::GetAttributeValue(
     Buffer* found = findBuffer(buffer);
     if (found == nullptr || found->attributeAt == 0)
         return kBufferEmpty;
-    const auto& values = found->attributes[found->attributeAt - 1].second;
+    const auto& values = found->attributes[found->attributeAt - 1]->second;
     if (found->valueAt >= values.size())
         return kBufferEmpty;
     value = values[found->valueAt++];

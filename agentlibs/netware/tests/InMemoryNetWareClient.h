@@ -57,8 +57,9 @@ public:
     bool directoryAvailable = true;
     // Operation name (as the NetWareClient function) -> the result it fails with.
     std::map<std::string, std::int32_t> failures;
-    // Every call made, by operation name, in order.
+    // Every call made, by operation name, in order, while recordCalls holds.
     std::vector<std::string> calls;
+    bool recordCalls = true;
 
     std::set<std::uint32_t> openConnections;
     std::set<std::uint32_t> openContexts;
@@ -147,6 +148,8 @@ public:
     static constexpr std::int32_t kInvalidHandle = -322; // ERR_INVALID_HANDLE
 
 private:
+    // An attribute of a tree object; a read holds it until its last pass.
+    using Attribute = std::pair<const std::string, std::vector<std::string>>;
     struct Change {
         int type;
         std::string attribute;
@@ -159,14 +162,14 @@ private:
         std::string filterClass; // search filters
         // A search or read result: its entries and how far it has been read.
         std::vector<std::string> objects;
-        std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
+        std::vector<const Attribute*> attributes;
         std::size_t objectAt = 0;
         std::size_t attributeAt = 0;
         std::size_t valueAt = 0;
     };
     struct Pass {
         std::vector<std::string> objects;
-        std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
+        std::vector<const Attribute*> attributes;
         std::size_t at = 0;
     };
 
