@@ -30,6 +30,8 @@
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/helperlibs/LdapCalls.h"
+#include "agentmodule/src/helperlibs/NetwareCalls.h"
+#include "agentmodule/src/helperlibs/NotesCalls.h"
 #include "agentmodule/src/helperlibs/SapCalls.h"
 #include "agentmodule/src/helperlibs/SecureCalls.h"
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
@@ -107,3 +109,7 @@ INCLUDE: xs/Extensions.xsh
 INCLUDE: xs/Sap.xsh
 
 INCLUDE: xs/Ldap.xsh
+
+INCLUDE: xs/Netware.xsh
+
+INCLUDE: xs/Notes.xsh

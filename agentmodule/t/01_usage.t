@@ -55,6 +55,12 @@ $built{$_} = 1 for qw(LDAPGetGroupMembers LDAPSetGroupMembers LDAPGetEntries LDA
     LDAPSearchContainer LDAPSetOU LDAPCreateObject LDAPCreateUser LDAPDeleteUser LDAPModifyUser LDAPCanConnect
     ActiveDirectoryReplicate ActiveDirectoryGrantExtendedRight ActiveDirectoryRevokeExtendedRight
     ActiveDirectoryWhoHasExtendedRight);
+$built{$_} = 1 for qw(NetwareInitialise NetwareLibConnect NetwareLibLogin NetwareLibLogout NetwareLibInit
+    NetwareLibGetAllObjects NetwareLibGetUserField NetwareLibGetUserFields NetwareLibCreateUser NetwareLibChangePassword
+    NetwareLibEnable NetwareLibDeleteUser NetwareLibCreateGroup NetwareLibAddUserToGroup NetwareLibRemoveUserFromGroup
+    NetwareLibDeleteGroup NetwareLibSetField NetwareLibClearField);
+$built{$_} = 1 for qw(NotesInitialise NotesTerminate NotesConnect NotesRemoteConsole NotesGetAllUsers NotesGetUser
+    NotesGetAllGroups NotesCreateUser NotesCreateGroup NotesModifyUser NotesDeleteUser NotesDeleteUsers);
 
 open(my $table, '<', "$FindBin::Bin/data/usage.txt") or die "usage.txt: $!";
 my $names = 0;

@@ -51,6 +51,63 @@ public:
     static constexpr std::array<std::string_view, OpenFilesEntryCount> kOpenFilesEntries { "AllOpenFiles",
         "AllOpenModules", "AllOpenWindows", "FreeOpenFilesString" };
 
+    // QUENRA_NetWare's functions, in the order NetwareInitialise checks them.
+    enum NetwareEntry : std::size_t {
+        NWAddUserToGroup,
+        NWChangePassword,
+        NWClearField,
+        NWConnect,
+        NWCreateGroup,
+        NWCreateUser,
+        NWDeleteGroup,
+        NWDeleteUser,
+        NWErrorText,
+        NWFreeString,
+        NWGetAllObjects,
+        NWGetUserField,
+        NWGetUserFields,
+        NWInit,
+        NWLogin,
+        NWLogout,
+        NWRemoveUserFromGroup,
+        NWSetField,
+        NWSetUserLoginStatus,
+        NetwareEntryCount
+    };
+    static constexpr std::array<std::string_view, NetwareEntryCount> kNetwareEntries { "NWLibAddUserToGroup",
+        "NWLibChangePassword", "NWLibClearField", "NWLibConnect", "NWLibCreateGroup", "NWLibCreateUser",
+        "NWLibDeleteGroup", "NWLibDeleteUser", "NWLibErrorText", "NWLibFreeString", "NWLibGetAllObjects",
+        "NWLibGetUserField", "NWLibGetUserFields", "NWLibInit", "NWLibLogin", "NWLibLogout", "NWLibRemoveUserFromGroup",
+        "NWLibSetField", "NWLibSetUserLoginStatus" };
+    struct NetwareTable {
+        std::array<void*, NetwareEntryCount> entries {};
+        bool ready = false; // the latest NetwareInitialise found every entry
+    };
+
+    // QUENRA_LotusNotes's functions, in the order NotesInitialise checks them.
+    enum NotesEntry : std::size_t {
+        NotesConnectEntry,
+        NotesCreateGroupEntry,
+        NotesCreateUserEntry,
+        NotesDeleteUserEntry,
+        NotesDeleteUsersEntry,
+        NotesFreeStringEntry,
+        NotesGetListEntry,
+        NotesListAllUsersEntry,
+        NotesListUserEntry,
+        NotesModifyUserEntry,
+        NotesRemoteConsoleEntry,
+        NotesTerminateEntry,
+        NotesEntryCount
+    };
+    static constexpr std::array<std::string_view, NotesEntryCount> kNotesEntries { "NotesConnect", "NotesCreateGroup",
+        "NotesCreateUser", "NotesDeleteUser", "NotesDeleteUsers", "NotesFreeString", "NotesGetList",
+        "NotesListAllUsers", "NotesListUser", "NotesModifyUser", "NotesRemoteConsole", "NotesTerminate" };
+    struct NotesTable {
+        std::array<void*, NotesEntryCount> entries {};
+        bool ready = false; // the latest NotesInitialise found every entry
+    };
+
     HelperLibraries();
     HelperLibraries(const HelperLibraries&) = delete;
     HelperLibraries& operator=(const HelperLibraries&) = delete;
@@ -71,6 +128,12 @@ public:
     // DefragCount of the last load of QUENRA_Defrag that found it; null
     // otherwise. The library is loaded at every call and never closed.
     void*& defragEntry() { return m_defragEntry; }
+    // QUENRA_NetWare's functions as the latest NetwareInitialise found them;
+    // the library is loaded at every such call and kept for the process.
+    NetwareTable& netware() { return m_netware; }
+    // QUENRA_LotusNotes's functions as the latest NotesInitialise found them;
+    // the library is loaded at every such call and kept for the process.
+    NotesTable& notes() { return m_notes; }
 
 private:
     loader::LibraryLoader m_loader;
@@ -81,6 +144,8 @@ private:
     loader::SnmpLibrary m_snmp;
     loader::LoadedLibrary m_sap;
     void* m_defragEntry = nullptr;
+    NetwareTable m_netware;
+    NotesTable m_notes;
 };
 
 // The module's one object.
