@@ -178,20 +178,20 @@ int ActiveDirectoryReplicate(int /*pull*/, int* servers, char* error)
 }
 
 int ActiveDirectoryGrantExtendedRight(
-    const char* object, const char* account, const char* rightGuid, int /*deny*/, char* error)
+    const char* object, const char* account, const char* rightGuid, int deny, char* error)
 {
-    return finish(ExtendedRight(Text(object), Text(account), Text(rightGuid)), error);
+    return finish(GrantExtendedRight(Text(object), Text(account), Text(rightGuid), deny != 0), error);
 }
 
 int ActiveDirectoryWhoHasExtendedRight(
     const char* object, const char* rightGuid, char** granted, char** denied, char* error)
 {
-    return finish(ExtendedRight(Text(object), {}, Text(rightGuid)), error, granted, denied);
+    return finish(WhoHasExtendedRight(Text(object), Text(rightGuid)), error, granted, denied);
 }
 
 int ActiveDirectoryRevokeExtendedRight(const char* object, const char* account, const char* rightGuid, char* error)
 {
-    return finish(ExtendedRight(Text(object), Text(account), Text(rightGuid)), error);
+    return finish(RevokeExtendedRight(Text(object), Text(account), Text(rightGuid)), error);
 }
 
 } // extern "C"

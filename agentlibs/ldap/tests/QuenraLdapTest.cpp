@@ -376,6 +376,13 @@ TEST_F(QuenraLdapTest, NoReplicationAndNoExtendedRights)
     EXPECT_EQ(entry<WhoHas>("ActiveDirectoryWhoHasExtendedRight")(kAlice, right, &granted, &denied, error), 0);
     EXPECT_EQ(granted, nullptr);
     EXPECT_EQ(denied, nullptr);
+    EXPECT_STREQ(error, "Failed to get security descriptor: E_ADS_PROPERTY_NOT_FOUND");
+    error[0] = '\0';
+    EXPECT_EQ(entry<Revoke>("ActiveDirectoryRevokeExtendedRight")(kAlice, "bob", right, error), 0);
+    EXPECT_STREQ(error, "Failed to get security descriptor: E_ADS_PROPERTY_NOT_FOUND");
+    error[0] = '\0';
+    EXPECT_EQ(entry<Grant>("ActiveDirectoryGrantExtendedRight")(kAlice, "EXAMPLE\\bob", right, 1, error), 0);
+    EXPECT_STREQ(error, "Failed to get security descriptor: E_ADS_PROPERTY_NOT_FOUND");
 }
 
 TEST_F(QuenraLdapTest, OverlongArgumentsFailBeforeAnythingIsSent)
