@@ -68,12 +68,18 @@ struct OutputPipe {
 int spawn(const ProcessSpec& spec, RunKeepers& keepers, OutputPipe& out, OutputPipe& err, int report, int cgroup,
     pid_t& keeper)
 {
-    const SpawnSettings settings(spec.folder, out.write.get(), err.write.get());
     const std::vector<char*> argv = SpawnPointers(spec.arguments);
     const std::vector<char*> envp = SpawnPointers(spec.environment);
-    keeper = keepers.Start(KeeperLaunch { argv[0], settings.Actions(), settings.Attributes(), argv.data(), envp.data(),
-        out.write.get(), err.write.get(), report, cgroup });
+    keeper = keepers.Start(
+        KeeperLaunch { &spec.folder, argv.data(), envp.data(), out.write.get(), err.write.get(), report, cgroup });
     return keeper < 0 ? errno : 0;
+}
+
+// Why a run did not start when its keeper did not, or ended without its
+// report and not by a signal (a keeper program that is not one).
+std::string keeperFailure(const RunKeepers& keepers, const std::string& why)
+{
+    return "The run keeper " + keepers.Keeper() + " " + why;
 }
 
 // The keeper's report, once it has exited; nothing when the keeper died
@@ -114,7 +120,7 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKee
     err.write.reset();
     reportWrite.reset();
     if (spawned != 0) {
-        outcome.startError = std::strerror(spawned);
+        outcome.startError = keeperFailure(keepers, "could not be started: " + std::string(std::strerror(spawned)));
         return outcome;
     }
 
@@ -160,8 +166,13 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKee
         group.reset();
     else if (!reported)
         keepers.EndLeftovers(keeper);
-    // A keeper that died without a report reads as a program ended by the
-    // keeper's signal.
+    // A keeper killed before its report reads as a program ended by the
+    // keeper's signal; one that exited without a report was no keeper.
+    if (!reported && WIFEXITED(keeperStatus)) {
+        outcome.startError = keeperFailure(
+            keepers, "ended without a report (exit code " + std::to_string(WEXITSTATUS(keeperStatus)) + ")");
+        return outcome;
+    }
     KeeperReport ended;
     if (reported)
         ended = *reported;

@@ -1,227 +1,92 @@
 #include "agent/RunKeeper.h"
 
-#include <dirent.h>
+#include "platform/posix/UniqueFd.h"
+
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <spawn.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <vector>
 
 namespace tw::agent {
-namespace {
+namespace run_keeper {
 
-// Everything below runs in the forked keeper of a multi-threaded agent:
-// system calls and stack buffers only, no allocation, no locks.
-
-bool isNumber(const char* text)
+// A descriptor at one of the keeper's fixed positions is copied above them
+// first, so that no move of the spawn overwrites one still to be moved.
+bool aboveFixedPositions(int& fd, UniqueFd& copy)
 {
-    if (*text == '\0')
-        return false;
-    for (; *text != '\0'; ++text) {
-        if (*text < '0' || *text > '9')
-            return false;
+    if (fd < 0 || fd > kKeeperGroup)
+        return true;
+    copy.reset(::fcntl(fd, F_DUPFD_CLOEXEC, kKeeperGroup + 1));
+    fd = copy.get();
+    return copy.isValid();
+}
+
+class KeeperSettings {
+public:
+    KeeperSettings(int output, int errors, int report, int cgroup)
+    {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&m_actions, output, 1);
+        posix_spawn_file_actions_adddup2(&m_actions, errors, 2);
+        posix_spawn_file_actions_adddup2(&m_actions, report, kKeeperReport);
+        if (cgroup >= 0)
+            posix_spawn_file_actions_adddup2(&m_actions, cgroup, kKeeperGroup);
+        posix_spawn_file_actions_addclosefrom_np(&m_actions, cgroup >= 0 ? kKeeperGroup + 1 : kKeeperGroup);
+
+        // A session of its own from the start, and every signal blocked
+        // until the keeper waits for them; none of the agent's ignored.
+        posix_spawnattr_init(&m_attributes);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&m_attributes, &all);
+        posix_spawnattr_setsigdefault(&m_attributes, &all);
     }
-    return true;
-}
-
-long numberAt(const char* text)
-{
-    long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        value = value * 10 + (*text - '0');
-    return value;
-}
-
-// The parent of the process /proc/<name>; 0 when it cannot be read.
-long parentOf(int proc, const char* name)
-{
-    char path[64] = {};
-    const std::size_t length = std::min(std::strlen(name), sizeof path - 8);
-    std::memcpy(path, name, length);
-    std::memcpy(path + length, "/stat", 6);
-    const int fd = ::openat(proc, path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    char text[512];
-    const ssize_t got = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (got <= 0)
-        return 0;
-    text[got] = '\0';
-    // "pid (name) state ppid ...": the name may hold anything, even ')'.
-    const char* end = static_cast<const char*>(::memrchr(text, ')', static_cast<std::size_t>(got)));
-    if (!end || end + 5 > text + got)
-        return 0;
-    return numberAt(end + 4);
-}
-
-// Kills every pid of a list of decimal numbers separated by white space
-// (cgroup.procs, /proc/<pid>/task/<tid>/children) but `self`; false when the
-// list cannot be read.
-bool killListed(int list, pid_t self)
-{
-    char text[4096];
-    long pid = -1;
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(list, text, sizeof text, at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        at += got;
-        for (ssize_t i = 0; i < got; ++i) {
-            if (text[i] >= '0' && text[i] <= '9') {
-                pid = (pid < 0 ? 0 : pid * 10) + (text[i] - '0');
-            } else if (pid >= 0) {
-                if (pid != self)
-                    ::kill(static_cast<pid_t>(pid), SIGKILL);
-                pid = -1;
-            }
-        }
+    ~KeeperSettings()
+    {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attributes);
     }
-    if (pid >= 0 && pid != self)
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
-    return true;
-}
+    KeeperSettings(const KeeperSettings&) = delete;
+    KeeperSettings& operator=(const KeeperSettings&) = delete;
 
-// The last resort where the kernel lists no children: every process of the
-// host whose parent is the keeper.
-void killChildrenFromProc(pid_t self)
+    const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
+    const posix_spawnattr_t* Attributes() const { return &m_attributes; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+};
+
+} // namespace run_keeper
+
+pid_t StartKeeper(const std::string& keeper, const KeeperLaunch& launch)
 {
-    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (proc < 0)
-        return;
-    alignas(dirent64) char entries[8192];
-    for (ssize_t got; (got = ::getdents64(proc, entries, sizeof entries)) > 0;) {
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
-            at += entry->d_reclen;
-            if (isNumber(entry->d_name) && parentOf(proc, entry->d_name) == self)
-                ::kill(static_cast<pid_t>(numberAt(entry->d_name)), SIGKILL);
-        }
+    int output = launch.output;
+    int errors = launch.errors;
+    int report = launch.report;
+    int cgroup = launch.cgroup;
+    UniqueFd copies[4];
+    if (!run_keeper::aboveFixedPositions(output, copies[0]) || !run_keeper::aboveFixedPositions(errors, copies[1])
+        || !run_keeper::aboveFixedPositions(report, copies[2]) || !run_keeper::aboveFixedPositions(cgroup, copies[3]))
+        return -1;
+    const run_keeper::KeeperSettings settings(output, errors, report, cgroup);
+
+    std::vector<char*> arguments { const_cast<char*>(keeper.c_str()), const_cast<char*>(launch.folder->c_str()) };
+    for (char* const* argument = launch.argv; *argument != nullptr; ++argument)
+        arguments.push_back(*argument);
+    arguments.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int error
+        = ::posix_spawn(&pid, keeper.c_str(), settings.Actions(), settings.Attributes(), arguments.data(), launch.envp);
+    if (error != 0) {
+        errno = error;
+        return -1;
     }
-    ::close(proc);
-}
-
-// Kills what is left of the run: every other process of the run's control
-// group where it has one (`group`, cgroup.procs open for reading), else the
-// keeper's children (its only thread's children file, or /proc where the
-// kernel has none). Children alone suffice: the keeper is the subreaper of
-// everything below them, so what they leave comes to it next.
-void killSurvivors(pid_t self, int group, int children)
-{
-    if (group >= 0 && killListed(group, self))
-        return;
-    if (children >= 0 && killListed(children, self))
-        return;
-    killChildrenFromProc(self);
-}
-
-void closeAllBut(int a, int b, int c, int d)
-{
-    int kept[] = { a, b, c, d };
-    std::sort(std::begin(kept), std::end(kept));
-    int from = 3;
-    for (const int fd : kept) {
-        if (fd > from)
-            ::close_range(static_cast<unsigned>(from), static_cast<unsigned>(fd - 1), 0);
-        from = std::max(from, fd + 1);
-    }
-    ::close_range(static_cast<unsigned>(from), ~0u, 0);
-}
-
-[[noreturn]] void keep(const KeeperLaunch& launch)
-{
-    struct sigaction defaultAction { };
-    defaultAction.sa_handler = SIG_DFL;
-    ::sigaction(SIGCHLD, &defaultAction, nullptr);
-    // The run's session and process group, both named by the keeper's pid:
-    // what outlives a killed keeper is found by them (RunKeepers.h).
-    ::setsid();
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    closeAllBut(launch.output, launch.errors, launch.report, launch.cgroup);
-    // Without the group the keeper still ends what stays below it.
-    const bool joined = launch.cgroup >= 0 && ::write(launch.cgroup, "0", 1) == 1;
-    const int group = joined ? launch.cgroup : -1;
-
-    KeeperReport report;
-    pid_t program = -1;
-    report.spawnError
-        = ::posix_spawn(&program, launch.program, launch.actions, launch.attributes, launch.argv, launch.envp);
-    ::close(launch.output);
-    ::close(launch.errors);
-
-    bool ended = report.spawnError != 0;
-    sigset_t wanted;
-    sigemptyset(&wanted);
-    sigaddset(&wanted, SIGCHLD);
-    sigaddset(&wanted, SIGTERM);
-    while (!ended) {
-        siginfo_t info;
-        if (::sigwaitinfo(&wanted, &info) < 0)
-            continue;
-        if (info.si_signo == SIGTERM)
-            break;
-        int status = 0;
-        for (pid_t done; (done = ::waitpid(-1, &status, WNOHANG)) > 0;) {
-            if (done == program) {
-                report.status = status;
-                ended = true;
-            }
-        }
-    }
-
-    // Whatever the run left is below the keeper: kill it all, and again
-    // what a dying process started in the meantime, until the keeper has no
-    // child, and so nothing below it, left. A run that left nothing costs
-    // one look.
-    const pid_t self = ::getpid();
-    int children = -1;
-    for (;;) {
-        int status = 0;
-        pid_t done = ::waitpid(-1, &status, WNOHANG);
-        if (done == 0) {
-            if (group < 0 && children < 0)
-                children = ::open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
-            killSurvivors(self, group, children);
-            done = ::waitpid(-1, &status, 0);
-        }
-        if (done == program && !ended) {
-            report.status = status;
-            ended = true;
-        }
-        if (done < 0 && errno != EINTR)
-            break;
-    }
-    [[maybe_unused]] const ssize_t written = ::write(launch.report, &report, sizeof report);
-    ::_exit(0);
-}
-
-} // namespace
-
-pid_t StartKeeper(const KeeperLaunch& launch)
-{
-    // Blocked before the fork, so that no signal reaches the agent's
-    // handlers in the keeper.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    // _Fork runs no fork handlers: the keeper takes no lock of the agent's,
-    // so the locking and unlocking of the allocator's arenas around the fork
-    // is spared.
-    const pid_t pid = ::_Fork();
-    if (pid == 0)
-        keep(launch);
-    const int error = errno;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = error;
     return pid;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -87,12 +88,33 @@ std::optional<std::vector<pid_t>> ownChildren()
     return children;
 }
 
+// The keeper program beside the running program; nothing, which never
+// starts, when the running program's path cannot be read.
+std::string keeperBesideProgram()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return (program.parent_path() / kKeeperProgram).string();
+}
+
 } // namespace run_keepers
+
+RunKeepers::RunKeepers()
+    : RunKeepers(run_keepers::keeperBesideProgram())
+{
+}
+
+RunKeepers::RunKeepers(std::string keeper)
+    : m_keeper(std::move(keeper))
+{
+}
 
 pid_t RunKeepers::Start(const KeeperLaunch& launch)
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    const pid_t keeper = StartKeeper(launch);
+    const pid_t keeper = StartKeeper(m_keeper, launch);
     if (keeper > 0)
         m_live.insert(keeper);
     return keeper;

@@ -21,6 +21,9 @@
 // A keeper that reported has left nothing (RunKeeper.h): EndLeftovers is
 // for runs whose keeper was killed.
 //
+// The keeper program is the one beside the running program ("TarnwellRunKeeper"
+// in the folder of /proc/self/exe), where the agent's installation puts it.
+//
 // One object per agent, shared by the runs of every connection and safe from
 // any thread: keepers are started under its lock, so a search never takes a
 // keeper being born for a leftover.
@@ -29,12 +32,19 @@
 
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace tw::agent {
 
 class RunKeepers {
 public:
+    RunKeepers();
+    // Keepers started from the program `keeper`.
+    explicit RunKeepers(std::string keeper);
+
+    // The keeper program's path.
+    const std::string& Keeper() const { return m_keeper; }
     // StartKeeper, recorded as live; -1 with errno set when it failed.
     pid_t Start(const KeeperLaunch& launch);
     // The keeper has been waited for.
@@ -50,6 +60,7 @@ private:
     // the agent's children among them, to be reaped.
     std::vector<pid_t> killLeftovers(pid_t keeper, bool& found);
 
+    const std::string m_keeper;
     std::mutex m_lock;
     std::multiset<pid_t> m_live; // a pid may be given again before its old keeper is marked ended
 };

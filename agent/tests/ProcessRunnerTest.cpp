@@ -85,5 +85,63 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
     EXPECT_EQ(outcome.startError, "No such file or directory");
 }
 
+// A keeper program that is missing, or that ends without its report, is a
+// start error naming the keeper: never a run that ran.
+TEST(ProcessRunnerTest, AKeeperThatIsNoneIsAStartError)
+{
+    struct Case {
+        std::string keeper;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "/no/such/TarnwellRunKeeper", "could not be started: No such file or directory" },
+        { "", "could not be started: No such file or directory" },
+        { "/bin/true", "ended without a report (exit code 0)" },
+        { "/bin/false", "ended without a report (exit code 1)" },
+    };
+    for (const Case& keeperCase : cases) {
+        SyncEvent stop { SyncEvent::Reset::Manual };
+        RunKeepers keepers(keeperCase.keeper);
+        const ProcessOutcome outcome = RunProcess(Shell("echo ran"), stop, keepers);
+        EXPECT_FALSE(outcome.started) << keeperCase.keeper;
+        EXPECT_EQ(outcome.startError, "The run keeper " + keeperCase.keeper + " " + keeperCase.why);
+        EXPECT_EQ(outcome.output, "") << keeperCase.keeper;
+    }
+}
+
+// The keeper's descriptors sit at fixed positions; the agent's own may be
+// anywhere, also at those positions, and still reach the right place.
+TEST(ProcessRunnerTest, ARunStartsWhenTheAgentsLowDescriptorsAreFree)
+{
+    // Free 3 to 6 for the run (what sat there comes back after it), so that
+    // its pipes and stop event take the keeper's positions.
+    struct Saved {
+        int copy = -1;
+        int flags = 0;
+    };
+    Saved saved[4];
+    for (int fd = 3; fd <= 6; ++fd) {
+        saved[fd - 3] = { ::fcntl(fd, F_DUPFD_CLOEXEC, 100), ::fcntl(fd, F_GETFD) };
+        ::close(fd);
+    }
+    ProcessOutcome outcome;
+    {
+        SyncEvent stop { SyncEvent::Reset::Manual };
+        RunKeepers keepers;
+        outcome = RunProcess(Shell("echo out; echo err >&2; exit 3"), stop, keepers);
+    }
+    for (int fd = 3; fd <= 6; ++fd) {
+        if (saved[fd - 3].copy >= 0) {
+            ::dup2(saved[fd - 3].copy, fd);
+            ::fcntl(fd, F_SETFD, saved[fd - 3].flags);
+            ::close(saved[fd - 3].copy);
+        }
+    }
+    ASSERT_TRUE(outcome.started) << outcome.startError;
+    EXPECT_EQ(outcome.output, "out\n");
+    EXPECT_EQ(outcome.errors, "err\n");
+    EXPECT_EQ(outcome.exitCode, 3);
+}
+
 } // namespace process_runner_test
 } // namespace tw::agent
