@@ -140,6 +140,20 @@ public:
     int GetDefaultServers(std::uint32_t category, const QString& title, QStringList& names) const;
     int GetDefaultServersByKey(std::uint32_t category, std::uint32_t key, QStringList& names) const;
 
+    // The Perl export for scripts. After every line that contains
+    // "@{{INCLUDE_AGENTS" (anywhere in it), WritePerlAgents inserts a block
+    // declaring %AgentDefinitions (the declaration only in the first block)
+    // with six entries per enabled agent, in list order; after every line
+    // with "@{{INCLUDE_GROUPS", WritePerlGroups inserts one declaring
+    // %GroupDefinitions and %GroupDescriptions with the members and
+    // descriptions of every enabled group. Every key and value is written
+    // between double quotes in its Perl-escaped form. The directive lines
+    // stay as they are. Inserted lines are never taken for directives,
+    // whatever a text holds: a directive right after a backslash is the
+    // escaped form of an exported text, not a directive.
+    void WritePerlAgents(QStringList& script) const;
+    void WritePerlGroups(QStringList& script) const;
+
     // The logged-on account's filters (see the header comment).
     bool PassesAgentFilter(const QString& title) const;
     bool PassesGroupFilter(const QString& name) const;

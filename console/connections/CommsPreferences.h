@@ -19,6 +19,13 @@ struct CommsPreferences {
     // summary of each definition file loaded and each one saved.
     bool fileLoadStatus = false;
     bool fileSaveStatus = false;
+    // "Comms Recv Timeout" and "Comms Send Timeout": the time-outs, in
+    // seconds, of an agent connection's socket once it is secured (the
+    // socket options clamp them).
+    unsigned recvTimeout = 1000;
+    unsigned sendTimeout = 500;
+    // Bit value 1 of "Logfile Show": trace the scripts sent to agents.
+    bool traceScripts = false;
 
     bool operator==(const CommsPreferences&) const = default;
 };

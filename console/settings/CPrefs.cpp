@@ -161,7 +161,10 @@ connections::CommsPreferences CPrefs::GetCommsPreferences() const
         .traceReceived = GetLogRxMessages(),
         .traceSent = GetLogTxMessages(),
         .fileLoadStatus = GetFileLoadStatus(),
-        .fileSaveStatus = GetFileSaveStatus() };
+        .fileSaveStatus = GetFileSaveStatus(),
+        .recvTimeout = GetRecvTimeout(),
+        .sendTimeout = GetSendTimeout(),
+        .traceScripts = GetTraceScripts() };
 }
 
 definitions::EditorCommand CPrefs::GetTextEditorCommand(const QString& filePath) const

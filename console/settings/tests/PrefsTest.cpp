@@ -148,12 +148,18 @@ TEST(PrefsTest, TheCommsPreferencesAreTheSettingsValues)
     prefs.SetValue(kCommsCompression, 0);
     prefs.SetValue(kCommsTxMsgsToLogfile, 1);
     prefs.SetValue(kFileLoadStatusToLogfile, 1);
+    prefs.SetValue(kCommsRecvTimeout, 45);
+    prefs.SetValue(kCommsSendTimeout, 20);
+    prefs.SetValue(kLogfileShow, CPrefs::kTraceScriptsBit | CPrefs::kTraceOutputBit);
     const connections::CommsPreferences expected { .encryption = 1,
         .compression = false,
         .traceReceived = false,
         .traceSent = true,
         .fileLoadStatus = true,
-        .fileSaveStatus = false };
+        .fileSaveStatus = false,
+        .recvTimeout = 45,
+        .sendTimeout = 20,
+        .traceScripts = true };
     EXPECT_EQ(prefs.GetCommsPreferences(), expected);
 }
 
