@@ -2,9 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <strings.h>
 
 #include "agentlibs/exchange2000/AdsStatusText.h"
-#include "platform/codec/CharClass.h"
 #include "platform/directory/DirectoryConnection.h"
 #include "platform/directory/DirectoryPath.h"
 
@@ -38,7 +38,8 @@ struct Row {
 std::string firstValue(const directory::DirectoryEntry& entry, const char* attribute)
 {
     for (const directory::DirectoryAttribute& found : entry.attributes)
-        if (text::EqualsNoCase(found.name, attribute) && !found.values.empty())
+        // Attribute names are ASCII (RFC 4512).
+        if (::strcasecmp(found.name.c_str(), attribute) == 0 && !found.values.empty())
             return found.values.front();
     return {};
 }
