@@ -27,6 +27,7 @@
 #include "agentmodule/src/files/Paths.h"
 #include "agentmodule/src/files/VersionResource.h"
 #include "agentmodule/src/helperlibs/DefragCalls.h"
+#include "agentmodule/src/helperlibs/Exchange55Calls.h"
 #include "agentmodule/src/helperlibs/ExchangeCalls.h"
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"

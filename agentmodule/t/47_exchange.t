@@ -1,7 +1,8 @@
 # The Exchange 2000 functions against a private slapd holding users and an
 # Exchange configuration (SlapdForTests exchange, whose socket is the
 # computer's directory here), a module tree without QUENRA_Exchange2000 and
-# one whose QUENRA_Exchange2000 lacks Exchange2000FreeString.
+# one whose QUENRA_Exchange2000 lacks Exchange2000FreeString; the Exchange 5.5
+# functions without QUENRA_Exchange and on fake ones.
 use strict;
 use warnings;
 use File::Temp qw(tempdir);
@@ -108,6 +109,48 @@ SKIP: {
     ok(!Quenra::Exchange2000Tree($kept, \@fields, \@urls, \@status), 'an export without Exchange2000FreeString');
     is_deeply([$kept, \@status, \@fields],
         ['kept', ['Failed to load procedure Exchange2000Tree() and / or Exchange2000FreeString()'], []], 'names it');
+}
+
+# Exchange 5.5: no QUENRA_Exchange ships.
+my %hash = (old => 1);
+my @errors = ('old');
+my $count = 'old';
+ok(!Quenra::ExchangeBatchExport('server', ['a'], $count, \%hash, \@errors), 'no Exchange 5.5 library');
+is_deeply([$count, \%hash, \@errors], ['0', {}, ['Cannot load library QUENRA_Exchange.dll']], 'said in errors');
+my ($value, $error) = ('old', 'old');
+ok(!Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error), 'no attribute');
+is($error, 'Cannot load library QUENRA_Exchange.dll', 'said in error');
+
+SKIP: {
+    skip 'no fake QUENRA_Exchange', 12 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    ok(Quenra::ExchangeBatchExport('server', ['a', 'b'], $count, \%hash, \@errors), 'an export');
+    is($count, '3', 'its field count');
+    is_deeply(\%hash, { 0 => { Name => 'a', Mail => 'a@x', Title => 'T1' }, 1 => { Name => 'b', Mail => 'b@x',
+        Title => 'T2' } }, 'a hash of records keyed by row');
+    is_deeply(\@errors, ['names=a,b', 'second'], 'the names joined by ","');
+    Quenra::ExchangeBatchExport('none', [], $count, \%hash, \@errors);
+    is_deeply([$count, \%hash], ['0', {}], 'no fields: no records');
+    my ($account, $password) = ('old', 'old');
+    ok(Quenra::ExchangeCreateMailbox('server', ['f1', 'f2'], ['v1'], '1', '01', 'base', $account, $password,
+        \@errors), 'a mailbox');
+    is_deeply([$account, $password, \@errors], ['(none)|1|0|base', 'secret', ["f1\xFFf2", 'v1']],
+        'no container, flags 1 only for "1", lists joined by 0xFF');
+    ok(!Quenra::ExchangeCreateMailboxEx('fail', 'box', [], [], 'yes', '1', 'base', $account, $password, \@errors),
+        'a failure passed on');
+    is($account, 'box|0|1|base', 'with its container');
+    ok(Quenra::ExchangeModifyMailbox('server', 'b', 'c', 'n', ['x'], ['y'], \@errors), 'a change');
+    ok(Quenra::ExchangeDeleteMailbox('server', 'b', 'c', 'n', 'acct', '1', \@errors), 'a deletion');
+    ok(Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error) && $value eq 'cn=x/mail', 'a read');
+}
+SKIP: {
+    skip 'no partial QUENRA_Exchange', 1 unless $ENV{TW_FAKE_EXCHANGE_PARTIAL};
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_PARTIAL};
+    open(my $partial, '-|', $^X, "-I$inc", '-MQuenra', '-e',
+        'my @e; Quenra::ExchangeDeleteMailbox("s", "b", "c", "n", "a", 1, \@e); print "@e"') or die "perl: $!";
+    is(do { local $/; <$partial> }, 'Cannot load ExchangeReadAttribute from QUENRA_Exchange.dll',
+        'a library lacking an entry');
+    close($partial);
 }
 
 done_testing();
