@@ -324,6 +324,16 @@ TEST_F(QuenraExchange2000Test, ModifyUserFailuresShowInTheirLines)
         (std::vector<std::string> {
             "Setting IADsUser::NamePrefix to Dr, status = Not implemented.", "Saving changes: Success" }));
 
+    // An account can be unlocked, not locked.
+    outcome = act(kTestUser, "ModifyUser", { "IADsUser::IsAccountLocked" }, { "1" });
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.status.front(),
+        "Setting IADsUser::IsAccountLocked to 1, status = One or more input parameters are invalid.");
+    outcome = act(kTestUser, "ModifyUser", { "IADsUser::IsAccountLocked", "IADsUser::MaxStorage" }, { "0", "12x" });
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(valueOf("IADsUser::IsAccountLocked"), "0");
+    EXPECT_EQ(valueOf("IADsUser::MaxStorage"), "12");
+
     // A value the schema refuses (homeDirectory is IA5) fails the save, and
     // nothing is written.
     outcome = act(kTestUser, "ModifyUser", { "IADsUser::HomeDirectory", "IADsUser::Title" }, { "\xC3\xA9", "Changed" });
