@@ -27,6 +27,8 @@
 #include "agentmodule/src/files/Paths.h"
 #include "agentmodule/src/files/VersionResource.h"
 #include "agentmodule/src/helperlibs/DefragCalls.h"
+#include "agentmodule/src/helperlibs/Exchange55Calls.h"
+#include "agentmodule/src/helperlibs/ExchangeCalls.h"
 #include "agentmodule/src/helperlibs/FileSecurityCalls.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/helperlibs/LdapCalls.h"
@@ -109,6 +111,8 @@ INCLUDE: xs/Extensions.xsh
 INCLUDE: xs/Sap.xsh
 
 INCLUDE: xs/Ldap.xsh
+
+INCLUDE: xs/Exchange.xsh
 
 INCLUDE: xs/Netware.xsh
 

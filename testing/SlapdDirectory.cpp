@@ -2,9 +2,9 @@
 
 namespace tw::testsupport {
 
-SlapdDirectory::SlapdDirectory()
+SlapdDirectory::SlapdDirectory(const std::string& extraLdif)
 {
-    if (!m_server.start(m_error))
+    if (!m_server.start(m_error, extraLdif))
         return;
     const auto handedDown = environmentValue("TW_TEST_LDAPURI");
     m_environment.set("LDAPURI", handedDown ? *handedDown : m_server.ldapiUri());

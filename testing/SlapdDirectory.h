@@ -15,7 +15,8 @@ namespace tw::testsupport {
 
 class SlapdDirectory {
 public:
-    SlapdDirectory();
+    // `extraLdif` as SlapdServer::start takes it.
+    explicit SlapdDirectory(const std::string& extraLdif = {});
 
     // Why slapd could not start; empty when it runs.
     const std::string& error() const { return m_error; }

@@ -44,12 +44,80 @@ constexpr const char* kTestSchema
       " ORDERING generalizedTimeOrderingMatch SYNTAX 1.3.6.1.4.1.1466.115.121.1.24 SINGLE-VALUE )\n"
       "attributetype ( 2.25.1000.1.15 NAME 'userAccountControl' EQUALITY integerMatch"
       " SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.16 NAME 'objectCategory' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.17 NAME 'department' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.18 NAME 'division' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.19 NAME 'employeeID' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.20 NAME 'wWWHomePage' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.21 NAME 'scriptPath' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.22 NAME 'middleName' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.23 NAME 'profilePath' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.24 NAME 'userWorkstations' EQUALITY caseIgnoreMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.25 NAME 'badPwdCount' EQUALITY integerMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.26 NAME 'maxStorage' EQUALITY integerMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.27 SINGLE-VALUE )\n"
+      "attributetype ( 2.25.1000.1.27 NAME 'logonHours' EQUALITY octetStringMatch"
+      " SYNTAX 1.3.6.1.4.1.1466.115.121.1.40 SINGLE-VALUE )\n"
       "objectclass ( 2.25.1000.2.1 NAME 'user' SUP top STRUCTURAL MUST cn MAY ( sn $ givenName $ displayName $"
       " description $ userPassword $ mail $ uid $ telephoneNumber $ sAMAccountName $ objectSid $ objectGUID $"
       " accountExpires $ badPasswordTime $ lastLogon $ lastLogoff $ lockoutTime $ pwdLastSet $"
-      " isCriticalSystemObject $ thumbnailPhoto $ whenCreated $ userAccountControl ) )\n"
+      " isCriticalSystemObject $ thumbnailPhoto $ whenCreated $ userAccountControl $ objectCategory $ title $"
+      " facsimileTelephoneNumber $ physicalDeliveryOfficeName $ postalAddress $ postalCode $ homePhone $ mobile $"
+      " pager $ manager $ generationQualifier $ homeDirectory $ department $ division $ employeeID $ wWWHomePage $"
+      " scriptPath $ middleName $ profilePath $ userWorkstations $ badPwdCount $ maxStorage $ logonHours ) )\n"
       "objectclass ( 2.25.1000.2.2 NAME 'group' SUP top STRUCTURAL MUST cn MAY ( member $ sAMAccountName $"
-      " description $ objectSid $ objectGUID ) )\n";
+      " description $ objectSid $ objectGUID ) )\n"
+      "objectclass ( 2.25.1000.2.3 NAME 'container' SUP top STRUCTURAL MUST cn"
+      " MAY ( objectCategory $ description ) )\n";
+
+// An Exchange configuration: one organisation whose first administrative
+// group reaches two mailbox stores through its servers, and whose second
+// holds a store in a folder of its own, without servers.
+std::string exchangeConfiguration()
+{
+    struct Object {
+        const char* rdns; // below the configuration naming context
+        const char* category; // empty: none
+    };
+    const Object objects[] = {
+        { "CN=Org", "msExchOrganizationContainer" },
+        { "CN=Administrative Groups,CN=Org", "msExchAdminGroupContainer" },
+        { "CN=Group1,CN=Administrative Groups,CN=Org", "msExchAdminGroup" },
+        { "CN=Servers,CN=Group1,CN=Administrative Groups,CN=Org", "msExchServersContainer" },
+        { "CN=Server1,CN=Servers,CN=Group1,CN=Administrative Groups,CN=Org", "msExchExchangeServer" },
+        { "CN=InformationStore,CN=Server1,CN=Servers,CN=Group1,CN=Administrative Groups,CN=Org",
+            "msExchInformationStore" },
+        { "CN=SG1,CN=InformationStore,CN=Server1,CN=Servers,CN=Group1,CN=Administrative Groups,CN=Org",
+            "msExchStorageGroup" },
+        { "CN=MDB1,CN=SG1,CN=InformationStore,CN=Server1,CN=Servers,CN=Group1,CN=Administrative Groups,CN=Org",
+            "msExchPrivateMDB" },
+        { "CN=MDB2,CN=SG1,CN=InformationStore,CN=Server1,CN=Servers,CN=Group1,CN=Administrative Groups,CN=Org",
+            "msExchPrivateMDB" },
+        { "CN=Group2,CN=Administrative Groups,CN=Org", "msExchAdminGroup" },
+        { "CN=Databases,CN=Group2,CN=Administrative Groups,CN=Org", "" },
+        { "CN=MDB3,CN=Databases,CN=Group2,CN=Administrative Groups,CN=Org", "msExchPrivateMDB" },
+    };
+    std::string ldif = "dn: CN=Configuration,dc=example,dc=com\nobjectClass: container\ncn: Configuration\n\n";
+    for (const Object& object : objects) {
+        const std::string rdns = object.rdns;
+        ldif += "dn: " + rdns + ",CN=Configuration,dc=example,dc=com\nobjectClass: container\ncn: "
+            + rdns.substr(3, rdns.find(',') == std::string::npos ? std::string::npos : rdns.find(',') - 3) + "\n";
+        if (*object.category != '\0')
+            ldif += "objectCategory: " + std::string(object.category) + "\n";
+        ldif += "\n";
+    }
+    return ldif;
+}
 
 // "%2F" for every "/" of a socket path, as an ldapi URI carries it.
 std::string uriPath(const std::string& path)
@@ -61,6 +129,18 @@ std::string uriPath(const std::string& path)
 }
 
 } // namespace slapd_server
+
+std::string SlapdServer::ExchangeLdif()
+{
+    return "dn: CN=Users,dc=example,dc=com\nobjectClass: container\ncn: Users\n\n"
+           "dn: CN=Test User 7,CN=Users,dc=example,dc=com\nobjectClass: user\ncn: Test User 7\nsn: User\n"
+           "givenName: Test\ndisplayName: Test User 7\ntitle: Clerk\ndescription:: Rmlyc3QgbGluZQpTZWNvbmQgbGluZQ==\n"
+           "telephoneNumber: 1\ntelephoneNumber: 2\nlogonHours:: /wA=\nuserAccountControl: 512\n"
+           "objectGUID:: /xmWb4aLEdC0LQDAT8lk/w==\nsAMAccountName: test7\n\n"
+           "dn: CN=Other Person,CN=Users,dc=example,dc=com\nobjectClass: user\ncn: Other Person\nsn: Person\n"
+           "userAccountControl: 514\n\n"
+        + slapd_server::exchangeConfiguration();
+}
 
 std::string SlapdServer::SeedLdif()
 {
@@ -123,7 +203,7 @@ bool SlapdServer::start(std::string& error, const std::string& extraLdif)
     m_folder.write("test.schema", slapd_server::kTestSchema);
     m_folder.write("rootdse.ldif",
         "dn:\ndefaultNamingContext: dc=example,dc=com\n"
-        "configurationNamingContext: cn=Configuration,dc=example,dc=com\n");
+        "configurationNamingContext: CN=Configuration,dc=example,dc=com\n");
     std::string tls;
     if (m_tls)
         tls = "TLSCertificateFile " + m_folder.file("cert.pem") + "\nTLSCertificateKeyFile " + m_folder.file("key.pem")

@@ -4,8 +4,10 @@
 // nis schemas and a small test schema (private OIDs under 2.25.1000) with the
 // directory names the library speaks of (the classes user and group,
 // sAMAccountName, objectSid, objectGUID, the large-integer times,
-// isCriticalSystemObject, thumbnailPhoto) and a rootDSE file that names
-// defaultNamingContext and configurationNamingContext.
+// isCriticalSystemObject, thumbnailPhoto, objectCategory as a string, the
+// user attributes the Exchange library maps, the class container) and a
+// rootDSE file that names defaultNamingContext and
+// configurationNamingContext.
 //
 // slapd listens on 127.0.0.1 at a free port (StartTLS with a certificate
 // made by openssl, unless started without TLS) and on an ldapi socket in the
@@ -34,6 +36,14 @@ public:
     // TRUE, two thumbnailPhoto values), bob (password "old-secret"), the
     // group Staff with alice as its member and the group Empty without one.
     static std::string SeedLdif();
+    // What the Exchange library reads, for start's `extraLdif`: the users
+    // container CN=Users with "Test User 7" (names, title, a two-line
+    // description, two telephone numbers, logonHours FF 00, enabled) and
+    // "Other Person" (disabled), and an Exchange configuration below
+    // CN=Configuration: organisation Org, whose administrative group Group1
+    // reaches MDB1 and MDB2 through Servers, Server1, InformationStore and
+    // SG1, and whose Group2 holds MDB3 in a folder without servers.
+    static std::string ExchangeLdif();
 
     explicit SlapdServer(bool tls = true);
     ~SlapdServer();

@@ -26,6 +26,9 @@ inline constexpr ListFormat kDoubleNulList { '\0', 2 };
 inline constexpr ListFormat kMarkedList { '\xFF', 2 };
 // Entries ended by NUL, the list by one more NUL (an empty list: one NUL).
 inline constexpr ListFormat kNulList { '\0', 1 };
+// Entries ended by 0x01, the list by one NUL (an empty list: one NUL);
+// entries may be empty.
+inline constexpr ListFormat kSohList { '\x01', 1 };
 
 // The list of `entries` in `format`; null only when memory runs out.
 char* BuildResultList(std::span<const std::string> entries, ListFormat format);

@@ -55,6 +55,8 @@ $built{$_} = 1 for qw(LDAPGetGroupMembers LDAPSetGroupMembers LDAPGetEntries LDA
     LDAPSearchContainer LDAPSetOU LDAPCreateObject LDAPCreateUser LDAPDeleteUser LDAPModifyUser LDAPCanConnect
     ActiveDirectoryReplicate ActiveDirectoryGrantExtendedRight ActiveDirectoryRevokeExtendedRight
     ActiveDirectoryWhoHasExtendedRight);
+$built{$_} = 1 for qw(Exchange2000Read Exchange2000Tree Exchange2000Action ExchangeBatchExport ExchangeCreateMailbox
+    ExchangeCreateMailboxEx ExchangeModifyMailbox ExchangeDeleteMailbox ExchangeReadAttribute);
 $built{$_} = 1 for qw(NetwareInitialise NetwareLibConnect NetwareLibLogin NetwareLibLogout NetwareLibInit
     NetwareLibGetAllObjects NetwareLibGetUserField NetwareLibGetUserFields NetwareLibCreateUser NetwareLibChangePassword
     NetwareLibEnable NetwareLibDeleteUser NetwareLibCreateGroup NetwareLibAddUserToGroup NetwareLibRemoveUserFromGroup

@@ -1,5 +1,6 @@
 #include "platform/directory/DirectoryConnection.h"
 
+#include <deque>
 #include <ldap.h>
 #include <ldap_schema.h>
 #include <strings.h>
@@ -71,6 +72,13 @@ struct Modification {
     Modification(const Modification&) = delete;
     Modification& operator=(const Modification&) = delete;
 };
+
+int operationOf(ModifyAction action)
+{
+    return action == ModifyAction::Replace ? LDAP_MOD_REPLACE
+        : action == ModifyAction::Add      ? LDAP_MOD_ADD
+                                           : LDAP_MOD_DELETE;
+}
 
 DirectoryEntry entryOf(LDAP* handle, LDAPMessage* message)
 {
@@ -297,12 +305,23 @@ DirectoryStatus DirectoryConnection::Delete(const std::string& dn)
 DirectoryStatus DirectoryConnection::Modify(
     const std::string& dn, ModifyAction action, const std::string& attribute, const std::vector<std::string>& values)
 {
-    const int operation = action == ModifyAction::Replace ? LDAP_MOD_REPLACE
-        : action == ModifyAction::Add                     ? LDAP_MOD_ADD
-                                                          : LDAP_MOD_DELETE;
-    directory_connection::Modification modification(operation, attribute, values, action != ModifyAction::Clear);
+    directory_connection::Modification modification(
+        directory_connection::operationOf(action), attribute, values, action != ModifyAction::Clear);
     LDAPMod* mods[] = { &modification.mod, nullptr };
     return statusOf(ldap_modify_ext_s(m_handle, dn.c_str(), mods, nullptr, nullptr));
+}
+
+DirectoryStatus DirectoryConnection::Modify(const std::string& dn, const std::vector<AttributeChange>& changes)
+{
+    std::deque<directory_connection::Modification> modifications;
+    std::vector<LDAPMod*> mods;
+    for (const AttributeChange& change : changes) {
+        modifications.emplace_back(directory_connection::operationOf(change.action), change.attribute, change.values,
+            change.action != ModifyAction::Clear);
+        mods.push_back(&modifications.back().mod);
+    }
+    mods.push_back(nullptr);
+    return statusOf(ldap_modify_ext_s(m_handle, dn.c_str(), mods.data(), nullptr, nullptr));
 }
 
 DirectoryStatus DirectoryConnection::Rename(

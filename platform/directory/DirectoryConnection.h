@@ -62,6 +62,12 @@ struct SearchRequest {
 
 enum class ModifyAction { Clear, Replace, Add, Delete };
 
+struct AttributeChange {
+    ModifyAction action = ModifyAction::Replace;
+    std::string attribute;
+    std::vector<std::string> values; // not sent for Clear
+};
+
 // Attribute names ordered ignoring case.
 struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
@@ -98,6 +104,8 @@ public:
     // One change of one attribute, committed at once.
     DirectoryStatus Modify(const std::string& dn, ModifyAction action, const std::string& attribute,
         const std::vector<std::string>& values);
+    // Several changes of one object in one request: all are made or none.
+    DirectoryStatus Modify(const std::string& dn, const std::vector<AttributeChange>& changes);
     // Gives the object `newRdn` under `newParent`.
     DirectoryStatus Rename(const std::string& dn, const std::string& newRdn, const std::string& newParent);
     // The password-modify extended operation; refused (kNotProtectedText)

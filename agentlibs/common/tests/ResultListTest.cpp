@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ResultListTest,
             "a\xFF\xFF"
             "b\xFF\xFF\0\0"s },
         Case { "EmptyNul", {}, tw::agentlibs::kNulList, "\0"s },
-        Case { "Nul", { "x" }, tw::agentlibs::kNulList, "x\0\0"s }),
+        Case { "Nul", { "x" }, tw::agentlibs::kNulList, "x\0\0"s },
+        Case { "EmptySoh", {}, tw::agentlibs::kSohList, "\0"s },
+        Case { "SohKeepsEmptyEntries", { "", "v" }, tw::agentlibs::kSohList, "\x01v\x01\0"s }),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ReadNulSeparatedListTest, EndsAtTheFirstEmptyEntryButTheFirst)

@@ -7,6 +7,7 @@ HelperLibraries::HelperLibraries()
     , m_fileSecurity(m_loader, "QUENRA_FileSecurity.dll", kFileSecurityEntries)
     , m_smtp(m_loader, "QUENRA_SMTP.dll", kSmtpEntries)
     , m_openFiles(m_loader, "QUENRA_OpenFiles.dll", kOpenFilesEntries)
+    , m_exchange55(m_loader, "QUENRA_Exchange.dll", kExchange55Entries)
     , m_snmp(m_loader)
 {
 }

@@ -51,6 +51,20 @@ public:
     static constexpr std::array<std::string_view, OpenFilesEntryCount> kOpenFilesEntries { "AllOpenFiles",
         "AllOpenModules", "AllOpenWindows", "FreeOpenFilesString" };
 
+    // QUENRA_Exchange's functions (the Exchange 5.5 support library).
+    enum Exchange55Entry : std::size_t {
+        ExBatchExport,
+        ExCreateMailbox,
+        ExModifyMailbox,
+        ExDeleteMailbox,
+        ExReadAttribute,
+        ExFree,
+        Exchange55EntryCount
+    };
+    static constexpr std::array<std::string_view, Exchange55EntryCount> kExchange55Entries { "ExchangeBatchExport",
+        "ExchangeCreateMailbox", "ExchangeModifyMailbox", "ExchangeDeleteMailbox", "ExchangeReadAttribute",
+        "ExchangeFreeString" };
+
     // QUENRA_NetWare's functions, in the order NetwareInitialise checks them.
     enum NetwareEntry : std::size_t {
         NWAddUserToGroup,
@@ -121,6 +135,8 @@ public:
     loader::BoundLibrary& smtp() { return m_smtp; }
     // QUENRA_OpenFiles with kOpenFilesEntries.
     loader::BoundLibrary& openFiles() { return m_openFiles; }
+    // QUENRA_Exchange with kExchange55Entries.
+    loader::BoundLibrary& exchange55() { return m_exchange55; }
     // QUENRA_SNMP and its six entry points.
     loader::SnmpLibrary& snmp() { return m_snmp; }
     // QUENRA_SAP once a call loaded it; kept for the process.
@@ -141,6 +157,7 @@ private:
     loader::BoundLibrary m_fileSecurity;
     loader::BoundLibrary m_smtp;
     loader::BoundLibrary m_openFiles;
+    loader::BoundLibrary m_exchange55;
     loader::SnmpLibrary m_snmp;
     loader::LoadedLibrary m_sap;
     void* m_defragEntry = nullptr;

@@ -47,6 +47,42 @@ TEST_F(DirectoryConnectionTest, TheComputersDirectoryIsTheConfiguredOneAndBindsA
             .failed());
 }
 
+TEST_F(DirectoryConnectionTest, ChangesInOneRequestAreMadeAllOrNone)
+{
+    DirectoryStatus status;
+    const auto connection = DirectoryConnection::Open({}, nullptr, status);
+    ASSERT_NE(connection, nullptr);
+    const std::string alice = "cn=alice,ou=People,dc=example,dc=com";
+    const auto read = [&](const char* attribute) {
+        SearchRequest request;
+        request.base = alice;
+        request.scope = SearchScope::Base;
+        request.attributes = std::vector<std::string> { attribute };
+        std::vector<std::string> values;
+        connection->Search(request, [&](DirectoryEntry& entry) {
+            for (const DirectoryAttribute& found : entry.attributes)
+                values = found.values;
+        });
+        return values;
+    };
+    EXPECT_FALSE(connection
+                     ->Modify(alice,
+                         { { ModifyAction::Replace, "description", { "one", "two" } },
+                             { ModifyAction::Replace, "mail", { "alice@example.com" } } })
+                     .failed());
+    EXPECT_EQ(read("description"), (std::vector<std::string> { "one", "two" }));
+    EXPECT_EQ(read("mail"), std::vector<std::string> { "alice@example.com" });
+    // The second change breaks the schema: the first is not made either.
+    EXPECT_TRUE(
+        connection
+            ->Modify(alice,
+                { { ModifyAction::Clear, "description", {} }, { ModifyAction::Replace, "noSuchAttribute", { "x" } } })
+            .failed());
+    EXPECT_EQ(read("description"), (std::vector<std::string> { "one", "two" }));
+    EXPECT_FALSE(connection->Modify(alice, { { ModifyAction::Clear, "description", {} } }).failed());
+    EXPECT_TRUE(read("description").empty());
+}
+
 TEST_F(DirectoryConnectionTest, PagedSearchesHandOverEveryEntry)
 {
     DirectoryStatus status;

@@ -1,0 +1,156 @@
+# The Exchange 2000 functions against a private slapd holding users and an
+# Exchange configuration (SlapdForTests exchange, whose socket is the
+# computer's directory here), a module tree without QUENRA_Exchange2000 and
+# one whose QUENRA_Exchange2000 lacks Exchange2000FreeString; the Exchange 5.5
+# functions without QUENRA_Exchange and on fake ones.
+use strict;
+use warnings;
+use File::Temp qw(tempdir);
+use IPC::Open2;
+use Test::More;
+use Test::LeakTrace;
+use Quenra;
+
+my $program = $ENV{TW_SLAPD_FOR_TESTS} or plan skip_all => 'TW_SLAPD_FOR_TESTS names no slapd program';
+my $slapd = open2(my $from, my $to, $program, 'exchange') or die "slapd: $!";
+my %uri;
+while (my $line = <$from>) {
+    chomp $line;
+    my ($key, $value) = split /=/, $line, 2;
+    $uri{$key} = $value;
+    last if $key eq 'cacert' || $key eq 'error';
+}
+END {
+    local $?;
+    if ($slapd) {
+        close($to);
+        waitpid($slapd, 0);
+    }
+}
+plan skip_all => "slapd cannot start: $uri{error}" if $uri{error};
+$ENV{LDAPURI} = $uri{ldapi};
+$ENV{LDAPTLS_CACERT} = $uri{cacert};
+
+my $users = 'LDAP://CN=Users,dc=example,dc=com';
+my $user = 'LDAP://CN=Test User 7,CN=Users,dc=example,dc=com';
+my @fields = ('old');
+my @values = ('old');
+my @status = ('old');
+
+ok(Quenra::Exchange2000Read($users, 'test', '0', '1', '0', '0', \@fields, \@values, \@status), 'a read');
+is(scalar(@fields), 52, 'one user: 51 pairs and a separator');
+is(scalar(@values), 52, 'as many values');
+is($fields[0], 'IADs::ADsPath', 'fields in order, the old ones gone');
+my %value;
+@value{@fields} = @values;
+is($value{'IADsUser::Description'}, 'First line Second line', 'a two-line value is one value');
+is($value{'IADsUser::TelephoneNumber'}, '1,2', 'several values joined');
+is($status[-1], 'Finished', 'the status ends so');
+
+ok(Quenra::Exchange2000Action($user, 'ModifyUser', '', '0', ['IADsUser::Title'], ['Boss'], \@status), 'a change');
+is_deeply(\@status, ['Setting IADsUser::Title to Boss, status = Success', 'Saving changes: Success'], 'its lines');
+Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status);
+@value{@fields} = @values;
+is($value{'IADsUser::Title'}, 'Boss', 'read back');
+ok(!Quenra::Exchange2000Action($user, 'createmailbox', 'x', '0', [], [], \@status), 'no mailboxes here');
+is_deeply(\@status, ['Getting mailbox storage pointer: Interface not supported.'], 'the interface is missing');
+ok(!Quenra::Exchange2000Action($user, 'ModifyUser', '', '0', ['a', 'b'], ['1'], \@status), 'fewer values');
+is_deeply(\@status, ['Number of fields and values not the same.'], 'said so');
+
+my $root = 'old';
+my @urls = ('old');
+ok(Quenra::Exchange2000Tree($root, \@fields, \@urls, \@status), 'the tree');
+is($root, 'LDAP://CN=Configuration,dc=example,dc=com', 'its root');
+is(scalar(@fields), 3, 'three stores');
+is($fields[2], 'Org::Administrative Groups::Group2::::::::::MDB3', 'a store without servers');
+like($urls[2], qr/^LDAP:\/\/cn=MDB3,/, 'its path at the same place');
+
+# The change lines keep their place among the script's output.
+my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+my $script = 'my @s; print "before\n";'
+    . " Quenra::Exchange2000Action('$user', 'ModifyUser', '', '0', ['IADsUser::Title'], ['Clerk'], \\\@s);"
+    . ' print "after $s[1]\n";';
+open(my $pipe, '-|', $^X, "-I$inc", '-MQuenra', '-e', $script) or die "perl: $!";
+is(do { local $/; <$pipe> },
+    "before\nSetting IADsUser::Title to Clerk, status = Success\nafter Saving changes: Success\n", 'order on a pipe');
+close($pipe);
+
+no_leaks_ok {
+    my (@f, @v, @s, $r);
+    Quenra::Exchange2000Read($users, '', '0', '0', '0', '0', \@f, \@v, \@s);
+    Quenra::Exchange2000Tree($r, \@f, \@v, \@s);
+    Quenra::Exchange2000Action($user, 'Unknown', '', '0', ['a'], ['b'], \@s);
+} 'no leaks';
+
+# A copy of the module tree without the library.
+my $tree = tempdir(CLEANUP => 1);
+system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
+unlink("$tree/auto/Quenra/libQUENRA_Exchange2000.so") or die "unlink: $!";
+{
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
+    my $missing = <<'SCRIPT';
+my ($r, @f, @v, @s) = ('kept', 'x');
+@v = ('y');
+my $read = Quenra::Exchange2000Read('p', '', 0, 1, 0, 0, \@f, \@v, \@s);
+my $line = $s[0];
+my $count = @s + @f + @v;
+my $tree = Quenra::Exchange2000Tree($r, \@f, \@v, \@s);
+my $action = Quenra::Exchange2000Action('p', 'ModifyUser', '', 0, [], [], \@s);
+print(($read || $tree || $action ? 'true' : 'false'), " $count [$r] ", ($line =~ /^Loading QUENRA_Exchange2000\.dll: ./ ? 'loading' : $line));
+SCRIPT
+    open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $missing) or die "perl: $!";
+    is(do { local $/; <$without> }, 'false 1 [kept] loading', 'without the library: one status line, root kept');
+    close($without);
+}
+SKIP: {
+    skip 'no library without Exchange2000FreeString', 2 unless $ENV{TW_EXCHANGE2000_WITHOUT_FREE};
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_EXCHANGE2000_WITHOUT_FREE};
+    my $kept = 'kept';
+    ok(!Quenra::Exchange2000Tree($kept, \@fields, \@urls, \@status), 'an export without Exchange2000FreeString');
+    is_deeply([$kept, \@status, \@fields],
+        ['kept', ['Failed to load procedure Exchange2000Tree() and / or Exchange2000FreeString()'], []], 'names it');
+}
+
+# Exchange 5.5: no QUENRA_Exchange ships.
+my %hash = (old => 1);
+my @errors = ('old');
+my $count = 'old';
+ok(!Quenra::ExchangeBatchExport('server', ['a'], $count, \%hash, \@errors), 'no Exchange 5.5 library');
+is_deeply([$count, \%hash, \@errors], ['0', {}, ['Cannot load library QUENRA_Exchange.dll']], 'said in errors');
+my ($value, $error) = ('old', 'old');
+ok(!Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error), 'no attribute');
+is($error, 'Cannot load library QUENRA_Exchange.dll', 'said in error');
+
+SKIP: {
+    skip 'no fake QUENRA_Exchange', 12 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    ok(Quenra::ExchangeBatchExport('server', ['a', 'b'], $count, \%hash, \@errors), 'an export');
+    is($count, '3', 'its field count');
+    is_deeply(\%hash, { 0 => { Name => 'a', Mail => 'a@x', Title => 'T1' }, 1 => { Name => 'b', Mail => 'b@x',
+        Title => 'T2' } }, 'a hash of records keyed by row');
+    is_deeply(\@errors, ['names=a,b', 'second'], 'the names joined by ","');
+    Quenra::ExchangeBatchExport('none', [], $count, \%hash, \@errors);
+    is_deeply([$count, \%hash], ['0', {}], 'no fields: no records');
+    my ($account, $password) = ('old', 'old');
+    ok(Quenra::ExchangeCreateMailbox('server', ['f1', 'f2'], ['v1'], '1', '01', 'base', $account, $password,
+        \@errors), 'a mailbox');
+    is_deeply([$account, $password, \@errors], ['(none)|1|0|base', 'secret', ["f1\xFFf2", 'v1']],
+        'no container, flags 1 only for "1", lists joined by 0xFF');
+    ok(!Quenra::ExchangeCreateMailboxEx('fail', 'box', [], [], 'yes', '1', 'base', $account, $password, \@errors),
+        'a failure passed on');
+    is($account, 'box|0|1|base', 'with its container');
+    ok(Quenra::ExchangeModifyMailbox('server', 'b', 'c', 'n', ['x'], ['y'], \@errors), 'a change');
+    ok(Quenra::ExchangeDeleteMailbox('server', 'b', 'c', 'n', 'acct', '1', \@errors), 'a deletion');
+    ok(Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error) && $value eq 'cn=x/mail', 'a read');
+}
+SKIP: {
+    skip 'no partial QUENRA_Exchange', 1 unless $ENV{TW_FAKE_EXCHANGE_PARTIAL};
+    local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_PARTIAL};
+    open(my $partial, '-|', $^X, "-I$inc", '-MQuenra', '-e',
+        'my @e; Quenra::ExchangeDeleteMailbox("s", "b", "c", "n", "a", 1, \@e); print "@e"') or die "perl: $!";
+    is(do { local $/; <$partial> }, 'Cannot load ExchangeReadAttribute from QUENRA_Exchange.dll',
+        'a library lacking an entry');
+    close($partial);
+}
+
+done_testing();
