@@ -508,11 +508,18 @@ TEST_F(UnauthenticatedPerHostTest, AnAddressHoldsOnlySoManyUnauthenticatedConnec
         client.Request(19);
         return client.Transact();
     };
+    // The start-up's port probe holds a place until the server has seen it
+    // close: the three are taken together once it has.
     std::vector<std::unique_ptr<AuthTestClient>> clients;
-    for (int i = 0; i < 3; ++i) {
-        clients.push_back(Connect());
-        ASSERT_TRUE(served(*clients.back()));
-    }
+    ASSERT_TRUE(waitFor([&] {
+        clients.clear();
+        for (int i = 0; i < 3; ++i) {
+            clients.push_back(std::make_unique<AuthTestClient>(m_server.Port()));
+            if (!served(*clients.back()))
+                return false;
+        }
+        return true;
+    }));
     AuthTestClient fourth(m_server.Port());
     fourth.SetReceiveTimeout(std::chrono::seconds(10));
     EXPECT_TRUE(fourth.PeerClosed());
