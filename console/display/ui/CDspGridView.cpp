@@ -1,0 +1,141 @@
+#include "console/display/ui/CDspGridView.h"
+
+#include "console/display/DisplayZoom.h"
+#include "console/display/DspBaseFormat.h"
+#include "console/display/DspCell.h"
+#include "console/display/ui/DspCellDelegate.h"
+
+#include <QHeaderView>
+#include <QPalette>
+
+#include <utility>
+
+namespace tw::display {
+
+namespace cdsp_grid_view {
+
+// The cell that holds an Events entry's age in seconds.
+constexpr int kAgeCell = 13;
+
+std::int32_t ToColorRef(const QColor& colour)
+{
+    return std::int32_t(colour.red() + 256 * colour.green() + 65536 * colour.blue());
+}
+
+} // namespace cdsp_grid_view
+
+CDspGridView::CDspGridView(CDspBaseFormat& format, QWidget* parent)
+    : QTableView(parent)
+    , m_format(format)
+    , m_model(format)
+    , m_baseFont(font())
+{
+    setModel(&m_model);
+    setItemDelegate(new DspCellDelegate(*this, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
+}
+
+void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)
+{
+    m_bars = appearance;
+    viewport()->update();
+}
+
+void CDspGridView::SetEventsDisplay(bool events, bool colourCoding, std::vector<DspAgeColour> ageRanges)
+{
+    m_bEventsDisplay = events;
+    m_bColourCoding = colourCoding;
+    m_ageRanges = std::move(ageRanges);
+    viewport()->update();
+}
+
+DspCellColours CDspGridView::CellColours(const QModelIndex& index, bool selected) const
+{
+    const int row = index.row();
+    const int column = index.column();
+    DspCellFacts facts;
+    facts.row = row;
+    facts.selected = selected;
+    if (column >= 0 && column < m_format.GetColumnCount()) {
+        const CDspColumn& shown = m_format.GetColumn(column);
+        facts.cellIndex = shown.GetCellIndex();
+        facts.control = shown.GetCellControl();
+    }
+    facts.eventsDisplay = m_bEventsDisplay;
+    facts.colourCoding = m_bColourCoding;
+    if (const CDspEntry* entry = m_format.GetRowEntry(row)) {
+        facts.hasEntry = true;
+        facts.rowBack = entry->GetBackColour();
+        facts.rowText = entry->GetTextColour();
+        if (const CDspCell* age = entry->GetCell(cdsp_grid_view::kAgeCell))
+            facts.age = age->GetNumber();
+    }
+    facts.cellBack = m_format.GetCellBackColour(row, column);
+    facts.cellText = m_format.GetCellTextColour(row, column);
+    const QPalette& colours = palette();
+    return ChooseCellColours(facts, m_bars, m_ageRanges, cdsp_grid_view::ToColorRef(colours.color(QPalette::Highlight)),
+        cdsp_grid_view::ToColorRef(colours.color(QPalette::HighlightedText)));
+}
+
+void CDspGridView::RefreshGrid()
+{
+    m_model.Refresh();
+    viewport()->update();
+}
+
+void CDspGridView::OnDspSort(int column)
+{
+    if (column < 0 || column >= m_model.columnCount())
+        return;
+    m_format.SortByColumn(column, false, false);
+    m_model.Refresh();
+    viewport()->update();
+}
+
+void CDspGridView::ZoomIn()
+{
+    m_nZoom = ZoomInStep(m_nZoom);
+    ApplyZoom();
+}
+
+void CDspGridView::ZoomOut()
+{
+    m_nZoom = ZoomOutStep(m_nZoom);
+    ApplyZoom();
+}
+
+void CDspGridView::ZoomNormal()
+{
+    m_nZoom = kDisplayZoomNormal;
+    ApplyZoom();
+}
+
+void CDspGridView::SetZoom(int zoom)
+{
+    if (!IsZoomStep(zoom))
+        return;
+    m_nZoom = zoom;
+    ApplyZoom();
+}
+
+void CDspGridView::ApplyZoom()
+{
+    QFont zoomed = m_baseFont;
+    const qreal points = m_baseFont.pointSizeF();
+    if (points > 0)
+        zoomed.setPointSizeF(points * m_nZoom / 100.0);
+    else
+        zoomed.setPixelSize(qMax(1, m_baseFont.pixelSize() * m_nZoom / 100));
+    setFont(zoomed);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(zoomed).height() + 4);
+}
+
+} // namespace tw::display
