@@ -17,13 +17,7 @@
 namespace tw::display {
 namespace cdsp_grid_view_test {
 
-QStringList S(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
+using test::Lines;
 
 class CDspGridViewTest : public ::testing::Test {
 protected:
@@ -33,7 +27,7 @@ protected:
         {
             const CellPoolLock lock;
             test::Reply(m_format, 0, QStringLiteral("srv1"),
-                S({ "NA : b", "SZ : 20", "@", "NA : a", "SZ : 30", "&T : 1 0 0", "@", "NA : c", "SZ : 10", "@" }));
+                Lines({ "NA : b", "SZ : 20", "@", "NA : a", "SZ : 30", "&T : 1 0 0", "@", "NA : c", "SZ : 10", "@" }));
         }
         m_view.RefreshGrid();
         m_view.resize(640, 300);
@@ -68,7 +62,7 @@ TEST_F(CDspGridViewTest, ShowsTheFormatsRowsWholeAndReadOnly)
     EXPECT_EQ(m_view.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(m_view.selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(m_view.editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(Column(1), S({ "b", "a", "c" }));
+    EXPECT_EQ(Column(1), Lines({ "b", "a", "c" }));
     EXPECT_EQ(m_view.Model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
     m_view.selectRow(1);
     EXPECT_EQ(m_view.selectionModel()->selectedRows().size(), 1);
@@ -79,14 +73,14 @@ TEST_F(CDspGridViewTest, ShowsTheFormatsRowsWholeAndReadOnly)
 TEST_F(CDspGridViewTest, HeaderClicksSortAndReverse)
 {
     ClickHeader(1);
-    EXPECT_EQ(Column(1), S({ "a", "b", "c" }));
+    EXPECT_EQ(Column(1), Lines({ "a", "b", "c" }));
     ClickHeader(1);
-    EXPECT_EQ(Column(1), S({ "c", "b", "a" }));
+    EXPECT_EQ(Column(1), Lines({ "c", "b", "a" }));
     // Ascending by size would leave c, b, a as they are: the click reverses.
     ClickHeader(2);
-    EXPECT_EQ(Column(2), S({ "30", "20", "10" }));
+    EXPECT_EQ(Column(2), Lines({ "30", "20", "10" }));
     ClickHeader(2);
-    EXPECT_EQ(Column(2), S({ "10", "20", "30" }));
+    EXPECT_EQ(Column(2), Lines({ "10", "20", "30" }));
 }
 
 TEST_F(CDspGridViewTest, ZoomStepsScaleTheFontWithinTheirLimits)
