@@ -36,6 +36,7 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
         m_splitter->setStretchFactor(1, 1);
         m_splitter->setSizes({ kTreePaneWidth, m_splitter->width() });
     }
+    m_gridView->SetCaptionWindow(this);
     m_gridView->setFocus();
 }
 

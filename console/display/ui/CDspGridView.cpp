@@ -2,6 +2,7 @@
 
 #include "console/display/DisplayZoom.h"
 #include "console/display/DspBaseFormat.h"
+#include "console/display/DspCaption.h"
 #include "console/display/DspCell.h"
 #include "console/display/ui/DspCellDelegate.h"
 
@@ -24,12 +25,17 @@ std::int32_t ToColorRef(const QColor& colour)
 
 } // namespace cdsp_grid_view
 
-CDspGridView::CDspGridView(CDspBaseFormat& format, QWidget* parent)
+CDspGridView::CDspGridView(
+    CDspBaseFormat& format, UserActivity userActivity, std::chrono::milliseconds repaintDelay, QWidget* parent)
     : QTableView(parent)
     , m_format(format)
     , m_model(format)
+    , m_userActivity(std::move(userActivity))
     , m_baseFont(font())
 {
+    m_repaintTimer.setObjectName(QStringLiteral("1002"));
+    m_repaintTimer.setInterval(repaintDelay);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] { OnRepaintTimer(); });
     setModel(&m_model);
     setItemDelegate(new DspCellDelegate(*this, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,6 +95,30 @@ void CDspGridView::RefreshGrid()
 {
     m_model.Refresh();
     viewport()->update();
+}
+
+void CDspGridView::ScheduleRepaint()
+{
+    m_bRepaintPending = true;
+    m_repaintTimer.start();
+}
+
+QWidget* CDspGridView::CaptionWindow() const
+{
+    return m_captionWindow ? m_captionWindow.data() : window();
+}
+
+void CDspGridView::OnRepaintTimer()
+{
+    QWidget* caption = CaptionWindow();
+    if (m_userActivity && m_userActivity(kUserActiveWindow)) {
+        caption->setWindowTitle(MarkRepaintPending(caption->windowTitle()));
+        return;
+    }
+    caption->setWindowTitle(ClearRepaintMark(caption->windowTitle()));
+    m_repaintTimer.stop();
+    m_bRepaintPending = false;
+    RefreshGrid();
 }
 
 void CDspGridView::OnDspSort(int column)

@@ -6,14 +6,23 @@
 // header sorts the format by that column (a second click reverses it); the
 // zoom scales the grid's font in the 13 steps of DisplayZoom.h.
 //
+// Data changes are never painted at once: ScheduleRepaint (re)starts the
+// repaint timer (named "1002"), so a burst of replies shows as one repaint
+// one delay after its last reply. While the user was active in the last
+// 250 ms the repaint is put off and the caption window shows " *".
+//
 // The format must outlive the view. UI thread only.
 
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 namespace tw::display {
@@ -22,7 +31,14 @@ class CDspBaseFormat;
 
 class CDspGridView final : public QTableView {
 public:
-    explicit CDspGridView(CDspBaseFormat& format, QWidget* parent = nullptr);
+    static constexpr std::chrono::milliseconds kUserActiveWindow { 250 };
+    // Whether the user was active within the time given; the console
+    // answers from its ActivityStamp.
+    using UserActivity = std::function<bool(std::chrono::milliseconds)>;
+
+    // `repaintDelay`: 250 ms in the console.
+    CDspGridView(CDspBaseFormat& format, UserActivity userActivity, std::chrono::milliseconds repaintDelay,
+        QWidget* parent = nullptr);
 
     DisplayRowsModel& Model() { return m_model; }
 
@@ -36,6 +52,12 @@ public:
 
     // Brings the rows and columns up to date with the format.
     void RefreshGrid();
+    // Restarts the repaint timer; the grid refreshes when it runs out.
+    void ScheduleRepaint();
+    bool IsRepaintPending() const { return m_bRepaintPending; }
+    // The window whose caption carries the " *"; by default the view's
+    // top-level window.
+    void SetCaptionWindow(QWidget* window) { m_captionWindow = window; }
     // Sorts by the shown column at that position.
     void OnDspSort(int column);
 
@@ -51,9 +73,15 @@ public:
 
 private:
     void ApplyZoom();
+    void OnRepaintTimer();
+    QWidget* CaptionWindow() const;
 
     CDspBaseFormat& m_format;
     DisplayRowsModel m_model;
+    UserActivity m_userActivity;
+    QTimer m_repaintTimer { this };
+    bool m_bRepaintPending = false;
+    QPointer<QWidget> m_captionWindow;
     QFont m_baseFont;
     int m_nZoom = 100;
     DspBarAppearance m_bars;

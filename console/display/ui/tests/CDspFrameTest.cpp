@@ -38,7 +38,9 @@ protected:
             chart = std::make_unique<charts::CChartView>(m_services);
             EXPECT_TRUE(chart->Create());
         }
-        auto frame = std::make_unique<CDspFrame>(std::make_unique<CDspGridView>(m_format), std::move(chart));
+        auto frame = std::make_unique<CDspFrame>(
+            std::make_unique<CDspGridView>(m_format, CDspGridView::UserActivity(), std::chrono::milliseconds(250)),
+            std::move(chart));
         frame->resize(800, 600);
         frame->show();
         QApplication::processEvents();

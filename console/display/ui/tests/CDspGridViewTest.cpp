@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,9 +52,17 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
+    void Feed(const QStringList& lines)
+    {
+        const CellPoolLock lock;
+        test::Reply(m_format, 1, QStringLiteral("srv2"), lines);
+    }
+
+    bool m_userActive = false;
     customdisplay::CCusDspDef m_definition = test::MakeDefinition({ { "NA", "Name" }, { "SZ", "Size", kSortNumber } });
     CDspGenericFormat m_format;
-    CDspGridView m_view { m_format };
+    CDspGridView m_view { m_format, [this](std::chrono::milliseconds) { return m_userActive; },
+        std::chrono::milliseconds(30) };
 };
 
 TEST_F(CDspGridViewTest, ShowsTheFormatsRowsWholeAndReadOnly)
@@ -131,6 +140,43 @@ TEST_F(CDspGridViewTest, TextThatDoesNotFitEndsInDots)
     EXPECT_TRUE(cut.endsWith(QStringLiteral("..."))) << cut.toStdString();
     EXPECT_LE(metrics.horizontalAdvance(cut), width);
     EXPECT_EQ(DspCellDelegate::FitText(metrics, text, 1), QStringLiteral("..."));
+}
+
+TEST_F(CDspGridViewTest, ABurstShowsAsOneRepaintAfterItsLastReply)
+{
+    m_view.setWindowTitle(QStringLiteral("Disks"));
+    QSignalSpy inserted(&m_view.Model(), &QAbstractItemModel::rowsInserted);
+    const QTimer* timer = m_view.findChild<QTimer*>(QStringLiteral("1002"));
+    ASSERT_NE(timer, nullptr);
+    for (const char* name : { "d", "e", "f" }) {
+        Feed(Lines({ "NA : ", "@" })
+                 .replaceInStrings(QStringLiteral("NA : "), QStringLiteral("NA : ") + QLatin1String(name)));
+        m_view.ScheduleRepaint();
+    }
+    EXPECT_EQ(m_view.Model().rowCount(), 3) << "nothing shows before the timer runs out";
+    EXPECT_TRUE(m_view.IsRepaintPending());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view.IsRepaintPending(); }, 2000));
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(m_view.Model().rowCount(), 4);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(m_view.windowTitle(), QStringLiteral("Disks"));
+}
+
+TEST_F(CDspGridViewTest, TheRepaintWaitsWhileTheUserIsActive)
+{
+    m_view.setWindowTitle(QStringLiteral("Disks"));
+    m_userActive = true;
+    Feed(Lines({ "NA : d", "@", "NA : e", "@" }));
+    m_view.ScheduleRepaint();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_view.windowTitle().endsWith(QStringLiteral(" *")); }, 2000));
+    QTest::qWait(100);
+    EXPECT_EQ(m_view.windowTitle(), QStringLiteral("Disks *"));
+    EXPECT_EQ(m_view.Model().rowCount(), 3);
+    EXPECT_TRUE(m_view.IsRepaintPending());
+    m_userActive = false;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view.IsRepaintPending(); }, 2000));
+    EXPECT_EQ(m_view.Model().rowCount(), 5);
+    EXPECT_EQ(m_view.windowTitle(), QStringLiteral("Disks"));
 }
 
 } // namespace cdsp_grid_view_test
