@@ -1,5 +1,6 @@
 #include "console/display/ui/CDspGridView.h"
 
+#include "console/display/DisplayService.h"
 #include "console/display/DisplayZoom.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspCaption.h"
@@ -25,14 +26,16 @@ std::int32_t ToColorRef(const QColor& colour)
 
 } // namespace cdsp_grid_view
 
-CDspGridView::CDspGridView(
-    CDspBaseFormat& format, UserActivity userActivity, std::chrono::milliseconds repaintDelay, QWidget* parent)
+CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, UserActivity userActivity,
+    std::chrono::milliseconds repaintDelay, QWidget* parent)
     : QTableView(parent)
     , m_format(format)
+    , m_nDisplayId(displays.NextDisplayId())
     , m_model(format)
     , m_userActivity(std::move(userActivity))
     , m_baseFont(font())
 {
+    m_format.SetDisplayId(int(m_nDisplayId));
     m_repaintTimer.setObjectName(QStringLiteral("1002"));
     m_repaintTimer.setInterval(repaintDelay);
     connect(&m_repaintTimer, &QTimer::timeout, this, [this] { OnRepaintTimer(); });

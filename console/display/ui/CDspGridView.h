@@ -22,12 +22,14 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace tw::display {
 
 class CDspBaseFormat;
+class DisplayService;
 
 class CDspGridView final : public QTableView {
 public:
@@ -36,9 +38,12 @@ public:
     // answers from its ActivityStamp.
     using UserActivity = std::function<bool(std::chrono::milliseconds)>;
 
-    // `repaintDelay`: 250 ms in the console.
-    CDspGridView(CDspBaseFormat& format, UserActivity userActivity, std::chrono::milliseconds repaintDelay,
-        QWidget* parent = nullptr);
+    // The view takes the next display id of `displays` and hands it to the
+    // format. `repaintDelay`: 250 ms in the console.
+    CDspGridView(CDspBaseFormat& format, DisplayService& displays, UserActivity userActivity,
+        std::chrono::milliseconds repaintDelay, QWidget* parent = nullptr);
+
+    std::uint32_t GetDisplayId() const { return m_nDisplayId; }
 
     DisplayRowsModel& Model() { return m_model; }
 
@@ -77,6 +82,7 @@ private:
     QWidget* CaptionWindow() const;
 
     CDspBaseFormat& m_format;
+    std::uint32_t m_nDisplayId;
     DisplayRowsModel m_model;
     UserActivity m_userActivity;
     QTimer m_repaintTimer { this };

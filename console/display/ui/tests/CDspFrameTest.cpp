@@ -7,6 +7,7 @@
 #include "console/core/Branding.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/FixedClock.h"
+#include "console/display/DisplayService.h"
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
@@ -38,8 +39,8 @@ protected:
             chart = std::make_unique<charts::CChartView>(m_services);
             EXPECT_TRUE(chart->Create());
         }
-        auto frame = std::make_unique<CDspFrame>(
-            std::make_unique<CDspGridView>(m_format, CDspGridView::UserActivity(), std::chrono::milliseconds(250)),
+        auto frame = std::make_unique<CDspFrame>(std::make_unique<CDspGridView>(m_format, m_displays,
+                                                     CDspGridView::UserActivity(), std::chrono::milliseconds(250)),
             std::move(chart));
         frame->resize(800, 600);
         frame->show();
@@ -54,6 +55,7 @@ protected:
     charts::ChartViewServices m_services { m_settings.store, m_boxes, m_branding, m_clock };
     customdisplay::CCusDspDef m_definition = test::MakeDefinition({ { "NA", "Name" } });
     CDspGenericFormat m_format;
+    DisplayService m_displays;
 };
 
 TEST_F(CDspFrameTest, NormalLayoutStartsWithTheGridAlone)

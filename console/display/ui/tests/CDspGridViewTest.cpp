@@ -5,6 +5,7 @@
 #include "console/display/ui/CDspGridView.h"
 
 #include "console/display/CellPools.h"
+#include "console/display/DisplayService.h"
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/DspCellDelegate.h"
 
@@ -61,7 +62,8 @@ protected:
     bool m_userActive = false;
     customdisplay::CCusDspDef m_definition = test::MakeDefinition({ { "NA", "Name" }, { "SZ", "Size", kSortNumber } });
     CDspGenericFormat m_format;
-    CDspGridView m_view { m_format, [this](std::chrono::milliseconds) { return m_userActive; },
+    DisplayService m_displays;
+    CDspGridView m_view { m_format, m_displays, [this](std::chrono::milliseconds) { return m_userActive; },
         std::chrono::milliseconds(30) };
 };
 
@@ -77,6 +79,16 @@ TEST_F(CDspGridViewTest, ShowsTheFormatsRowsWholeAndReadOnly)
     EXPECT_EQ(m_view.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(m_view.selectionModel()->selectedIndexes().size(), 3);
     EXPECT_FALSE(m_view.viewport()->grab().isNull());
+}
+
+TEST_F(CDspGridViewTest, EachViewTakesTheNextDisplayId)
+{
+    EXPECT_EQ(m_view.GetDisplayId(), 1u);
+    EXPECT_EQ(m_format.GetDisplayId(), 1);
+    CDspGenericFormat other;
+    const CDspGridView second(other, m_displays, CDspGridView::UserActivity(), std::chrono::milliseconds(250));
+    EXPECT_EQ(second.GetDisplayId(), 2u);
+    EXPECT_EQ(other.GetDisplayId(), 2);
 }
 
 TEST_F(CDspGridViewTest, HeaderClicksSortAndReverse)
