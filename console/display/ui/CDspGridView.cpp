@@ -8,7 +8,9 @@
 #include "console/display/ui/DspCellDelegate.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPalette>
+#include <QToolTip>
 
 #include <utility>
 
@@ -92,6 +94,31 @@ DspCellColours CDspGridView::CellColours(const QModelIndex& index, bool selected
     const QPalette& colours = palette();
     return ChooseCellColours(facts, m_bars, m_ageRanges, cdsp_grid_view::ToColorRef(colours.color(QPalette::Highlight)),
         cdsp_grid_view::ToColorRef(colours.color(QPalette::HighlightedText)));
+}
+
+QString CDspGridView::CellToolTip(const QModelIndex& index) const
+{
+    const int column = index.column();
+    if (!index.isValid() || column >= m_format.GetColumnCount() || m_format.GetRowEntry(index.row()) == nullptr)
+        return {};
+    const CDspColumn& shown = m_format.GetColumn(column);
+    if (shown.GetCellControl() != kCellControlLinePlotter)
+        return {};
+    return LinePlotterTooltip(shown.GetTitle(), m_format.GetRowCellText(index.row(), column));
+}
+
+bool CDspGridView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = CellToolTip(indexAt(help->pos()));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void CDspGridView::RefreshGrid()

@@ -55,6 +55,10 @@ public:
     // paints it.
     DspCellColours CellColours(const QModelIndex& index, bool selected) const;
 
+    // The tooltip of a line-plotter cell ("<title> = <text>"); empty for
+    // every other cell.
+    QString CellToolTip(const QModelIndex& index) const;
+
     // Brings the rows and columns up to date with the format.
     void RefreshGrid();
     // Restarts the repaint timer; the grid refreshes when it runs out.
@@ -75,6 +79,9 @@ public:
     bool CanZoomIn() const { return m_nZoom < 400; }
     bool CanZoomOut() const { return m_nZoom > 60; }
     bool CanZoomNormal() const { return m_nZoom != 100; }
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void ApplyZoom();

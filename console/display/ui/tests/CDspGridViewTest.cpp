@@ -142,6 +142,14 @@ TEST_F(CDspGridViewTest, RowColoursBarsAndHighlight)
     EXPECT_EQ(selected.back, highlight.red() + 256 * highlight.green() + 65536 * highlight.blue());
 }
 
+TEST_F(CDspGridViewTest, OnlyLinePlotterCellsHaveTooltips)
+{
+    EXPECT_TRUE(m_view.CellToolTip(m_view.Model().index(0, 2)).isEmpty());
+    m_format.GetColumn(2).SetCellControl(kCellControlLinePlotter);
+    EXPECT_EQ(m_view.CellToolTip(m_view.Model().index(0, 2)), QStringLiteral("Size = 20"));
+    EXPECT_TRUE(m_view.CellToolTip(QModelIndex()).isEmpty());
+}
+
 TEST_F(CDspGridViewTest, TextThatDoesNotFitEndsInDots)
 {
     const QFontMetrics metrics(m_view.font());
