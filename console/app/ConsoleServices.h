@@ -43,6 +43,7 @@
 #include "console/definitions/ui/IncludeFileDlg.h"
 #include "console/definitions/ui/IntegrationClassSheet.h"
 #include "console/display/DisplayIconNames.h"
+#include "console/display/DisplayService.h"
 #include "console/frame/CCommandTexts.h"
 #include "console/html/OpenCommandTable.h"
 #include "console/html/ui/ExportServices.h"
@@ -98,6 +99,8 @@ public:
     shell::ReceiverRegistry& receivers() { return m_receivers; }
     // The serial numbers of the console's grids (the first grid takes 2).
     grid::GridSerials& gridSerials() { return m_gridSerials; }
+    // The display windows' shared counters.
+    display::DisplayService& displays() { return m_displays; }
     // The "Application" event log, under the program's product name: the
     // account audit and the logon entries go here. Syslog, and where its
     // socket is missing the console's own event-log file,
@@ -203,6 +206,7 @@ private:
     CDiagnosticLog m_diagnosticLog;
     shell::ReceiverRegistry m_receivers;
     grid::GridSerials m_gridSerials;
+    display::DisplayService m_displays;
     tools::EventLogFileSink m_eventLogFile;
     tools::SyslogEventSink m_eventLog;
     settings::CPrefs m_prefs;

@@ -12,6 +12,15 @@
 
 namespace tw::display::test {
 
+// The lines of a reply or a list of texts.
+inline QStringList Lines(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
 struct TestColumn {
     const char* code;
     const char* title;

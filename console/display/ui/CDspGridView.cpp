@@ -1,0 +1,201 @@
+#include "console/display/ui/CDspGridView.h"
+
+#include "console/display/DisplayService.h"
+#include "console/display/DisplayZoom.h"
+#include "console/display/DspBaseFormat.h"
+#include "console/display/DspCaption.h"
+#include "console/display/DspCell.h"
+#include "console/display/ui/DspCellDelegate.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QPalette>
+#include <QToolTip>
+
+#include <utility>
+
+namespace tw::display {
+
+namespace cdsp_grid_view {
+
+// The cell that holds an Events entry's age in seconds.
+constexpr int kAgeCell = 13;
+
+std::int32_t ToColorRef(const QColor& colour)
+{
+    return std::int32_t(colour.red() + 256 * colour.green() + 65536 * colour.blue());
+}
+
+} // namespace cdsp_grid_view
+
+CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, UserActivity userActivity,
+    std::chrono::milliseconds repaintDelay, QWidget* parent)
+    : QTableView(parent)
+    , m_format(format)
+    , m_nDisplayId(displays.NextDisplayId())
+    , m_model(format)
+    , m_userActivity(std::move(userActivity))
+    , m_baseFont(font())
+{
+    m_format.SetDisplayId(int(m_nDisplayId));
+    m_repaintTimer.setObjectName(QStringLiteral("1002"));
+    m_repaintTimer.setInterval(repaintDelay);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] { OnRepaintTimer(); });
+    setModel(&m_model);
+    setItemDelegate(new DspCellDelegate(*this, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
+}
+
+void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)
+{
+    m_bars = appearance;
+    viewport()->update();
+}
+
+void CDspGridView::SetEventsDisplay(bool events, bool colourCoding, std::vector<DspAgeColour> ageRanges)
+{
+    m_bEventsDisplay = events;
+    m_bColourCoding = colourCoding;
+    m_ageRanges = std::move(ageRanges);
+    viewport()->update();
+}
+
+DspCellColours CDspGridView::CellColours(const QModelIndex& index, bool selected) const
+{
+    const int row = index.row();
+    const int column = index.column();
+    DspCellFacts facts;
+    facts.row = row;
+    facts.selected = selected;
+    if (column >= 0 && column < m_format.GetColumnCount()) {
+        const CDspColumn& shown = m_format.GetColumn(column);
+        facts.cellIndex = shown.GetCellIndex();
+        facts.control = shown.GetCellControl();
+    }
+    facts.eventsDisplay = m_bEventsDisplay;
+    facts.colourCoding = m_bColourCoding;
+    if (const CDspEntry* entry = m_format.GetRowEntry(row)) {
+        facts.hasEntry = true;
+        facts.rowBack = entry->GetBackColour();
+        facts.rowText = entry->GetTextColour();
+        if (const CDspCell* age = entry->GetCell(cdsp_grid_view::kAgeCell))
+            facts.age = age->GetNumber();
+    }
+    facts.cellBack = m_format.GetCellBackColour(row, column);
+    facts.cellText = m_format.GetCellTextColour(row, column);
+    const QPalette& colours = palette();
+    return ChooseCellColours(facts, m_bars, m_ageRanges, cdsp_grid_view::ToColorRef(colours.color(QPalette::Highlight)),
+        cdsp_grid_view::ToColorRef(colours.color(QPalette::HighlightedText)));
+}
+
+QString CDspGridView::CellToolTip(const QModelIndex& index) const
+{
+    const int column = index.column();
+    if (!index.isValid() || column >= m_format.GetColumnCount() || m_format.GetRowEntry(index.row()) == nullptr)
+        return {};
+    const CDspColumn& shown = m_format.GetColumn(column);
+    if (shown.GetCellControl() != kCellControlLinePlotter)
+        return {};
+    return LinePlotterTooltip(shown.GetTitle(), m_format.GetRowCellText(index.row(), column));
+}
+
+bool CDspGridView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = CellToolTip(indexAt(help->pos()));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void CDspGridView::RefreshGrid()
+{
+    m_model.Refresh();
+    viewport()->update();
+}
+
+void CDspGridView::ScheduleRepaint()
+{
+    m_bRepaintPending = true;
+    m_repaintTimer.start();
+}
+
+QWidget* CDspGridView::CaptionWindow() const
+{
+    return m_captionWindow ? m_captionWindow.data() : window();
+}
+
+void CDspGridView::OnRepaintTimer()
+{
+    QWidget* caption = CaptionWindow();
+    if (m_userActivity && m_userActivity(kUserActiveWindow)) {
+        caption->setWindowTitle(MarkRepaintPending(caption->windowTitle()));
+        return;
+    }
+    caption->setWindowTitle(ClearRepaintMark(caption->windowTitle()));
+    m_repaintTimer.stop();
+    m_bRepaintPending = false;
+    RefreshGrid();
+}
+
+void CDspGridView::OnDspSort(int column)
+{
+    if (column < 0 || column >= m_model.columnCount())
+        return;
+    m_format.SortByColumn(column, false, false);
+    m_model.Refresh();
+    viewport()->update();
+}
+
+void CDspGridView::ZoomIn()
+{
+    m_nZoom = ZoomInStep(m_nZoom);
+    ApplyZoom();
+}
+
+void CDspGridView::ZoomOut()
+{
+    m_nZoom = ZoomOutStep(m_nZoom);
+    ApplyZoom();
+}
+
+void CDspGridView::ZoomNormal()
+{
+    m_nZoom = kDisplayZoomNormal;
+    ApplyZoom();
+}
+
+void CDspGridView::SetZoom(int zoom)
+{
+    if (!IsZoomStep(zoom))
+        return;
+    m_nZoom = zoom;
+    ApplyZoom();
+}
+
+void CDspGridView::ApplyZoom()
+{
+    QFont zoomed = m_baseFont;
+    const qreal points = m_baseFont.pointSizeF();
+    if (points > 0)
+        zoomed.setPointSizeF(points * m_nZoom / 100.0);
+    else
+        zoomed.setPixelSize(qMax(1, m_baseFont.pixelSize() * m_nZoom / 100));
+    setFont(zoomed);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(zoomed).height() + 4);
+}
+
+} // namespace tw::display

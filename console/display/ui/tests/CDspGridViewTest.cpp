@@ -1,0 +1,203 @@
+// The display grid view over a generic format: rows read from the format,
+// whole-row selection without editing, header clicks that sort and reverse,
+// zoom steps and limits, row colours and the highlight, "..." endings.
+
+#include "console/display/ui/CDspGridView.h"
+
+#include "console/display/CellPools.h"
+#include "console/display/DisplayService.h"
+#include "console/display/tests/DisplayTestData.h"
+#include "console/display/ui/DspCellDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tw::display {
+namespace cdsp_grid_view_test {
+
+using test::Lines;
+
+class CDspGridViewTest : public ::testing::Test {
+protected:
+    CDspGridViewTest()
+    {
+        test::SetUpGeneric(m_format, m_definition);
+        {
+            const CellPoolLock lock;
+            test::Reply(m_format, 0, QStringLiteral("srv1"),
+                Lines({ "NA : b", "SZ : 20", "@", "NA : a", "SZ : 30", "&T : 1 0 0", "@", "NA : c", "SZ : 10", "@" }));
+        }
+        m_view.RefreshGrid();
+        m_view.resize(640, 300);
+        m_view.show();
+        QApplication::processEvents();
+    }
+
+    QStringList Column(int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < m_view.Model().rowCount(); ++row)
+            texts.append(m_view.Model().index(row, column).data().toString());
+        return texts;
+    }
+
+    void ClickHeader(int section)
+    {
+        QHeaderView* header = m_view.horizontalHeader();
+        const QPoint at(
+            header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void Feed(const QStringList& lines)
+    {
+        const CellPoolLock lock;
+        test::Reply(m_format, 1, QStringLiteral("srv2"), lines);
+    }
+
+    bool m_userActive = false;
+    customdisplay::CCusDspDef m_definition = test::MakeDefinition({ { "NA", "Name" }, { "SZ", "Size", kSortNumber } });
+    CDspGenericFormat m_format;
+    DisplayService m_displays;
+    CDspGridView m_view { m_format, m_displays, [this](std::chrono::milliseconds) { return m_userActive; },
+        std::chrono::milliseconds(30) };
+};
+
+TEST_F(CDspGridViewTest, ShowsTheFormatsRowsWholeAndReadOnly)
+{
+    EXPECT_EQ(m_view.model(), &m_view.Model());
+    EXPECT_EQ(m_view.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(m_view.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(m_view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(Column(1), Lines({ "b", "a", "c" }));
+    EXPECT_EQ(m_view.Model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    m_view.selectRow(1);
+    EXPECT_EQ(m_view.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(m_view.selectionModel()->selectedIndexes().size(), 3);
+    EXPECT_FALSE(m_view.viewport()->grab().isNull());
+}
+
+TEST_F(CDspGridViewTest, EachViewTakesTheNextDisplayId)
+{
+    EXPECT_EQ(m_view.GetDisplayId(), 1u);
+    EXPECT_EQ(m_format.GetDisplayId(), 1);
+    CDspGenericFormat other;
+    const CDspGridView second(other, m_displays, CDspGridView::UserActivity(), std::chrono::milliseconds(250));
+    EXPECT_EQ(second.GetDisplayId(), 2u);
+    EXPECT_EQ(other.GetDisplayId(), 2);
+}
+
+TEST_F(CDspGridViewTest, HeaderClicksSortAndReverse)
+{
+    ClickHeader(1);
+    EXPECT_EQ(Column(1), Lines({ "a", "b", "c" }));
+    ClickHeader(1);
+    EXPECT_EQ(Column(1), Lines({ "c", "b", "a" }));
+    // Ascending by size would leave c, b, a as they are: the click reverses.
+    ClickHeader(2);
+    EXPECT_EQ(Column(2), Lines({ "30", "20", "10" }));
+    ClickHeader(2);
+    EXPECT_EQ(Column(2), Lines({ "10", "20", "30" }));
+}
+
+TEST_F(CDspGridViewTest, ZoomStepsScaleTheFontWithinTheirLimits)
+{
+    const qreal base = m_view.font().pointSizeF();
+    EXPECT_FALSE(m_view.CanZoomNormal());
+    m_view.ZoomIn();
+    EXPECT_EQ(m_view.GetZoom(), 120);
+    EXPECT_DOUBLE_EQ(m_view.font().pointSizeF(), base * 1.2);
+    for (int step = 0; step < 20; ++step)
+        m_view.ZoomIn();
+    EXPECT_EQ(m_view.GetZoom(), 400);
+    EXPECT_FALSE(m_view.CanZoomIn());
+    m_view.ZoomNormal();
+    EXPECT_EQ(m_view.GetZoom(), 100);
+    EXPECT_DOUBLE_EQ(m_view.font().pointSizeF(), base);
+    for (int step = 0; step < 20; ++step)
+        m_view.ZoomOut();
+    EXPECT_EQ(m_view.GetZoom(), 60);
+    EXPECT_FALSE(m_view.CanZoomOut());
+    m_view.SetZoom(110);
+    EXPECT_EQ(m_view.GetZoom(), 60);
+    m_view.SetZoom(250);
+    EXPECT_EQ(m_view.GetZoom(), 250);
+}
+
+TEST_F(CDspGridViewTest, RowColoursBarsAndHighlight)
+{
+    const QModelIndex coloured = m_view.Model().index(1, 1);
+    EXPECT_EQ(m_view.CellColours(coloured, false), (DspCellColours { true, -1, 1 }));
+    EXPECT_FALSE(m_view.CellColours(m_view.Model().index(0, 1), false).set);
+    m_view.SetBarAppearance({ true, 1, 0xFFFFFF, 0xEEEEEE, 0x000010 });
+    EXPECT_EQ(m_view.CellColours(m_view.Model().index(0, 1), false), (DspCellColours { true, 0xFFFFFF, 0x000010 }));
+    EXPECT_EQ(m_view.CellColours(m_view.Model().index(2, 1), false), (DspCellColours { true, 0xFFFFFF, 0x000010 }));
+    EXPECT_EQ(m_view.CellColours(m_view.Model().index(2, 2), false).back, 0xFFFFFF);
+    const DspCellColours selected = m_view.CellColours(coloured, true);
+    const QColor highlight = m_view.palette().color(QPalette::Highlight);
+    EXPECT_EQ(selected.back, highlight.red() + 256 * highlight.green() + 65536 * highlight.blue());
+}
+
+TEST_F(CDspGridViewTest, OnlyLinePlotterCellsHaveTooltips)
+{
+    EXPECT_TRUE(m_view.CellToolTip(m_view.Model().index(0, 2)).isEmpty());
+    m_format.GetColumn(2).SetCellControl(kCellControlLinePlotter);
+    EXPECT_EQ(m_view.CellToolTip(m_view.Model().index(0, 2)), QStringLiteral("Size = 20"));
+    EXPECT_TRUE(m_view.CellToolTip(QModelIndex()).isEmpty());
+}
+
+TEST_F(CDspGridViewTest, TextThatDoesNotFitEndsInDots)
+{
+    const QFontMetrics metrics(m_view.font());
+    const QString text = QStringLiteral("A rather long cell text for a narrow column");
+    EXPECT_EQ(DspCellDelegate::FitText(metrics, text, 10'000), text);
+    const int width = metrics.horizontalAdvance(QStringLiteral("A rather l..."));
+    const QString cut = DspCellDelegate::FitText(metrics, text, width);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("..."))) << cut.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut), width);
+    EXPECT_EQ(DspCellDelegate::FitText(metrics, text, 1), QStringLiteral("..."));
+}
+
+TEST_F(CDspGridViewTest, ABurstShowsAsOneRepaintAfterItsLastReply)
+{
+    m_view.setWindowTitle(QStringLiteral("Disks"));
+    QSignalSpy inserted(&m_view.Model(), &QAbstractItemModel::rowsInserted);
+    const QTimer* timer = m_view.findChild<QTimer*>(QStringLiteral("1002"));
+    ASSERT_NE(timer, nullptr);
+    for (const char* name : { "d", "e", "f" }) {
+        Feed(Lines({ "NA : ", "@" })
+                 .replaceInStrings(QStringLiteral("NA : "), QStringLiteral("NA : ") + QLatin1String(name)));
+        m_view.ScheduleRepaint();
+    }
+    EXPECT_EQ(m_view.Model().rowCount(), 3) << "nothing shows before the timer runs out";
+    EXPECT_TRUE(m_view.IsRepaintPending());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view.IsRepaintPending(); }, 2000));
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(m_view.Model().rowCount(), 4);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(m_view.windowTitle(), QStringLiteral("Disks"));
+}
+
+TEST_F(CDspGridViewTest, TheRepaintWaitsWhileTheUserIsActive)
+{
+    m_view.setWindowTitle(QStringLiteral("Disks"));
+    m_userActive = true;
+    Feed(Lines({ "NA : d", "@", "NA : e", "@" }));
+    m_view.ScheduleRepaint();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_view.windowTitle().endsWith(QStringLiteral(" *")); }, 2000));
+    QTest::qWait(100);
+    EXPECT_EQ(m_view.windowTitle(), QStringLiteral("Disks *"));
+    EXPECT_EQ(m_view.Model().rowCount(), 3);
+    EXPECT_TRUE(m_view.IsRepaintPending());
+    m_userActive = false;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view.IsRepaintPending(); }, 2000));
+    EXPECT_EQ(m_view.Model().rowCount(), 5);
+    EXPECT_EQ(m_view.windowTitle(), QStringLiteral("Disks"));
+}
+
+} // namespace cdsp_grid_view_test
+} // namespace tw::display
