@@ -100,7 +100,10 @@ void CODBCDatabaseBase::reportOpenFailure(const QString& source, const Status& e
 void CODBCDatabaseBase::Close()
 {
     const auto lock = Lock();
+    // Every statement goes before the connection it was made on.
     releaseStatements();
+    m_pColumns.reset();
+    m_pTables.reset();
     if (m_database) {
         m_database->close();
     }
