@@ -74,6 +74,19 @@ void takeCounted(HelperLibraries& libraries, NotesOutcome& outcome, int count, c
     release(libraries, values);
 }
 
+// Runs a call that answers a counted list of fields and values, and takes
+// its result, error text and list into `outcome`.
+template <typename Call> void takeCountedCall(HelperLibraries& libraries, NotesOutcome& outcome, Call call)
+{
+    int count = 0;
+    char* fields = nullptr;
+    char* values = nullptr;
+    char* error = nullptr;
+    outcome.result = call(&count, &fields, &values, &error);
+    outcome.error = errorText(error);
+    takeCounted(libraries, outcome, count, fields, values);
+}
+
 void takeStatus(HelperLibraries& libraries, NotesOutcome& outcome, char* status)
 {
     if (status == nullptr)
@@ -192,13 +205,9 @@ NotesOutcome NotesGetAllUsers(HelperLibraries& libraries)
         = notes_calls::entry<notes_calls::ListAllUsers>(libraries, HelperLibraries::NotesListAllUsersEntry, outcome);
     if (function == nullptr)
         return outcome;
-    int count = 0;
-    char* fields = nullptr;
-    char* values = nullptr;
-    char* error = nullptr;
-    outcome.result = function(1, &count, &fields, &values, &error);
-    outcome.error = notes_calls::errorText(error);
-    notes_calls::takeCounted(libraries, outcome, count, fields, values);
+    notes_calls::takeCountedCall(libraries, outcome, [&](int* count, char** fields, char** values, char** error) {
+        return function(1, count, fields, values, error);
+    });
     return outcome;
 }
 
@@ -209,13 +218,9 @@ NotesOutcome NotesGetUser(HelperLibraries& libraries, const std::string& user)
         = notes_calls::entry<notes_calls::ListUser>(libraries, HelperLibraries::NotesListUserEntry, outcome);
     if (function == nullptr)
         return outcome;
-    int count = 0;
-    char* fields = nullptr;
-    char* values = nullptr;
-    char* error = nullptr;
-    outcome.result = function(1, user.c_str(), &count, &fields, &values, &error);
-    outcome.error = notes_calls::errorText(error);
-    notes_calls::takeCounted(libraries, outcome, count, fields, values);
+    notes_calls::takeCountedCall(libraries, outcome, [&](int* count, char** fields, char** values, char** error) {
+        return function(1, user.c_str(), count, fields, values, error);
+    });
     return outcome;
 }
 
@@ -226,13 +231,9 @@ NotesOutcome NotesGetAllGroups(HelperLibraries& libraries)
         = notes_calls::entry<notes_calls::GetList>(libraries, HelperLibraries::NotesGetListEntry, outcome);
     if (function == nullptr)
         return outcome;
-    int count = 0;
-    char* fields = nullptr;
-    char* values = nullptr;
-    char* error = nullptr;
-    outcome.result = function("Groups", &count, &fields, &values, &error);
-    outcome.error = notes_calls::errorText(error);
-    notes_calls::takeCounted(libraries, outcome, count, fields, values);
+    notes_calls::takeCountedCall(libraries, outcome, [&](int* count, char** fields, char** values, char** error) {
+        return function("Groups", count, fields, values, error);
+    });
     return outcome;
 }
 
