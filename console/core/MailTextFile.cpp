@@ -1,25 +1,27 @@
 #include "console/core/MailTextFile.h"
 
+#include "console/core/CMailRequest.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/TextFile.h"
 
-#include "platform/mail/MailClient.h"
-
 #include <QDir>
+#include <QRegularExpression>
 
 namespace tw {
 
-bool MailTextFile(mail::MailClient& mail, const QString& recipient, const QString& subject, const QString& fileName,
-    const QStringList& lines)
+bool MailTextFile(mail::MailClient& mail, MessageBoxPresenter& boxes, const QString& recipient, const QString& subject,
+    const QString& fileName, const QStringList& lines)
 {
-    CTextFile file(QDir(GetProgramFolders().GetTempFolder()).filePath(fileName));
+    const QString baseName = fileName.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    if (baseName.isEmpty() || baseName == u'.' || baseName == QStringLiteral("..")) {
+        LogError(QStringLiteral("Send Mail"), QStringLiteral("\"%1\" is not a file name.").arg(fileName));
+        return false;
+    }
+    CTextFile file(QDir(GetProgramFolders().GetTempFolder()).filePath(baseName));
     if (!file.Write(lines, true))
         return false;
-    const Status sent = mail.SendAttachment(recipient, subject, file.GetFileName());
-    if (!sent)
-        LogError(QStringLiteral("Send Mail"), QString::fromStdString(sent.message()));
-    return sent.isOk();
+    return SendMapiMail(mail, boxes, recipient, subject, file.GetFileName());
 }
 
 } // namespace tw

@@ -10,12 +10,16 @@ class MailClient;
 
 namespace tw {
 
-// Writes the lines (UTF-8, CTextFile) to a file of that name in the
-// console's private temporary folder and hands it to the mail program with
-// the subject and, when not empty, the recipient. False when the file
-// cannot be written (CTextFile reports it) or no mail program takes the
-// mail (an error entry "Send Mail" in the diagnostic log).
-bool MailTextFile(mail::MailClient& mail, const QString& recipient, const QString& subject, const QString& fileName,
-    const QStringList& lines);
+class MessageBoxPresenter;
+
+// Writes the lines (UTF-8, CTextFile) to a file in the console's private
+// temporary folder and mails it with SendMapiMail (recipient, when not
+// empty, and subject). The file keeps only the base name of `fileName`
+// (after its last "/" or "\"); a name that leaves "", "." or ".." is
+// refused with an error entry "Send Mail" in the diagnostic log. False when
+// the name is refused, the file cannot be written (CTextFile reports it) or
+// the mail program does not take the mail (its box). The file stays.
+bool MailTextFile(mail::MailClient& mail, MessageBoxPresenter& boxes, const QString& recipient, const QString& subject,
+    const QString& fileName, const QStringList& lines);
 
 } // namespace tw

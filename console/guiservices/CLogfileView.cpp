@@ -406,9 +406,10 @@ void CLogfileView::Export()
 
 void CLogfileView::Send()
 {
-    if (m_mail != nullptr)
-        MailTextFile(*m_mail, QString(), QStringLiteral("Logfile - %1").arg(m_tabs->tabText(SelectedTab())),
-            QStringLiteral("Logfile.txt"), TreeText());
+    if (canSend())
+        MailTextFile(*m_mail, *m_mailBoxes, QString(),
+            QStringLiteral("Logfile - %1").arg(m_tabs->tabText(SelectedTab())), QStringLiteral("Logfile.txt"),
+            TreeText());
 }
 
 void CLogfileView::DropLinesRecords()

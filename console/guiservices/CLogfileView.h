@@ -46,6 +46,7 @@ class QTreeWidgetItem;
 namespace tw {
 class CDiagnosticLog;
 class Clock;
+class MessageBoxPresenter;
 }
 
 namespace tw::mail {
@@ -142,10 +143,14 @@ public:
     void Export();
     void SetTreeExport(TreeExport treeExport) { m_treeExport = std::move(treeExport); }
     // "Se&nd": mails the tree's text as "Logfile.txt" with the subject
-    // "Logfile - <tab>" and no recipient. Enabled only with a mail client,
-    // which must outlive the view.
+    // "Logfile - <tab>" and no recipient (MailTextFile). Enabled only with a
+    // mail client; it and the boxes of its failures must outlive the view.
     void Send();
-    void SetMailClient(mail::MailClient* mail) { m_mail = mail; }
+    void SetMailClient(mail::MailClient* mail, MessageBoxPresenter* boxes)
+    {
+        m_mail = mail;
+        m_mailBoxes = boxes;
+    }
 
     ui::CommandMap& Commands() { return m_commands; }
     // Shut-down: every entry's unbuilt lines are dropped.
@@ -167,7 +172,7 @@ private:
     QTreeWidget& selectedTree() const;
     bool commandsUsable() const;
     bool canExport() const { return bool(m_treeExport); }
-    bool canSend() const { return m_mail != nullptr; }
+    bool canSend() const { return m_mail != nullptr && m_mailBoxes != nullptr; }
     void setUpCommands();
 
     // First, so that it exists when the children made below send their events.
@@ -181,6 +186,7 @@ private:
     SaveName m_saveName;
     TreeExport m_treeExport;
     mail::MailClient* m_mail = nullptr;
+    MessageBoxPresenter* m_mailBoxes = nullptr;
     QWidget* m_frame;
     QTabWidget* m_tabs;
     std::array<QTreeWidget*, TabCount> m_trees {};

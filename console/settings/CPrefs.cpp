@@ -176,4 +176,15 @@ definitions::EditorCommand CPrefs::GetTextEditorCommand(const QString& filePath)
     return command;
 }
 
+mail::SmtpServer CPrefs::GetSmtpAccount() const
+{
+    mail::SmtpServer server;
+    server.host = GetSmtpServer().trimmed().toStdString();
+    if (GetSmtpAuthentication()) {
+        server.user = GetSmtpUserName().toStdString();
+        server.password = GetSmtpPassword().toStdString();
+    }
+    return server;
+}
+
 } // namespace tw::settings

@@ -16,6 +16,7 @@
 #include "console/definitions/OutsideEditor.h"
 #include "console/settings/PrefsTable.h"
 #include "console/ui/core/OutBarColours.h"
+#include "platform/mail/SmtpSender.h"
 
 #include <QList>
 #include <QString>
@@ -111,6 +112,10 @@ public:
     QString GetSmtpPassword() const { return GetText(kAlarmsSmtpPassword); }
     bool GetSmtpAuthentication() const { return GetValue(kAlarmsSmtpAuthenticate) != 0; }
     QString GetSmtpSender() const { return GetText(kAlarmsSenderAddress); }
+    // The server of the alarm mail ("name" or "name:port", port 25 by
+    // default), with the user name and password when the SMTP-authentication
+    // preference is on.
+    mail::SmtpServer GetSmtpAccount() const;
     std::uint32_t GetAlarmFlags() const { return GetValue(kAlarmsShow); }
     bool GetAlarmStatusBar() const { return (GetAlarmFlags() & 1) != 0; }
     bool GetAlarmDialogBar() const { return (GetAlarmFlags() & 2) != 0; }

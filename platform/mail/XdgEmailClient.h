@@ -1,9 +1,10 @@
 #pragma once
 // The desktop's mail program through "xdg-email" (found on PATH), started
-// by the desktop opener: "--utf8", "--subject"
-// and the subject, "--attach" and the file, then the recipient when there
-// is one. The program is not waited for: it hands the message to the mail
-// program, which may stay open for as long as the user writes.
+// by the desktop opener: "--utf8", "--cc" and each copy, "--subject" and
+// the subject, "--body" and the body when there is one, "--attach" and each
+// file, then the recipients. The program is not waited for: it hands the
+// message to the mail program, which may stay open for as long as the user
+// writes.
 
 #include "platform/mail/MailClient.h"
 
@@ -21,9 +22,11 @@ public:
     {
     }
 
-    // Fails with ENOENT when "xdg-email" is not on PATH, or with the
-    // system's error when it cannot be started.
-    Status SendAttachment(const QString& recipient, const QString& subject, const QString& attachment) override;
+    // Fails with ENOENT when "xdg-email" is not on PATH, with EINVAL for a
+    // recipient or copy that is empty or starts with "-" (the program would
+    // read it as one of its options), or with the system's error when the
+    // program cannot be started.
+    Status Send(const MailMessage& message) override;
 
 private:
     desktop::DesktopOpener& m_opener;

@@ -33,8 +33,10 @@ QUENRA_SMTP_EXPORT int SMTPCc(const char* recipients);
 QUENRA_SMTP_EXPORT int SMTPBcc(const char* recipients);
 QUENRA_SMTP_EXPORT int SMTPSubject(const char* subject);
 QUENRA_SMTP_EXPORT int SMTPBody(const char* lines);
-/* The server: `host` ("name" or "name:port") and the port used when the
- * host names none; 1. */
+/* The server: `host` ("name" or "name:port", or "server :@: user :@:
+ * password" to authenticate) and the port used when the server names none;
+ * 1. Credentials are sent only after STARTTLS: a server without it gets
+ * none and the send fails. */
 QUENRA_SMTP_EXPORT int SMTPConnect(const char* host, int port);
 /* Sends the draft. 1 on success with `errors` NULL; 0 with the reasons in
  * `errors` (entries each ended by NUL, then one more NUL). */

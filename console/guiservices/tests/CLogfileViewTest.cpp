@@ -5,6 +5,7 @@
 #include "console/core/LogEntryReceiver.h"
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "console/frame/KitPaintManager.h"
 #include "console/frame/WindowRegistry.h"
@@ -285,15 +286,22 @@ TEST_F(CLogfileViewTest, SendMailsTheTreeTextAsLogfileTxtWithTheTabInTheSubject)
     QAction* send = view().Commands().Action(CLogfileView::ID_LOG_SEND);
     view().Commands().UpdateCommandUI({ send }, true);
     EXPECT_FALSE(send->isEnabled()) << "no mail client yet";
-    view().SetMailClient(&mail);
+    tw::test::RecordedBoxes boxes;
+    view().SetMailClient(&mail, &boxes);
     view().Commands().UpdateCommandUI({ send }, true);
     EXPECT_TRUE(send->isEnabled());
 
     send->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mailer.recorded(); }, 10000));
     const QString attachment = QDir(folders.GetTempFolder()).filePath(u"Logfile.txt"_s);
-    EXPECT_EQ(mailer.arguments(),
-        (std::vector<std::string> { "--utf8", "--subject", "Logfile - Errors", "--attach", attachment.toStdString() }));
+    // The signature block's lines come between "--body" and "--attach".
+    const std::vector<std::string> arguments = mailer.arguments();
+    ASSERT_GE(arguments.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.begin() + 5),
+        (std::vector<std::string> { "--utf8", "--subject", "Logfile - Errors", "--body", "\r" }));
+    EXPECT_EQ(std::vector<std::string>(arguments.end() - 2, arguments.end()),
+        (std::vector<std::string> { "--attach", attachment.toStdString() }));
+    EXPECT_TRUE(boxes.boxes().isEmpty());
     QFile attached(attachment);
     ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
     EXPECT_EQ(attached.readAll(), "failed\r\n   Dummy");

@@ -212,5 +212,23 @@ TEST(PrefsTest, AnEmptyTextEditorMeansTheUsersEditor)
     }
 }
 
+TEST(PrefsTest, TheSmtpAccountCarriesCredentialsOnlyWithAuthentication)
+{
+    CPrefs prefs;
+    prefs.SetText(kAlarmsSmtpAddress, QStringLiteral(" mail.example.test:587 "));
+    prefs.SetText(kAlarmsSmtpUsername, QStringLiteral("kor"));
+    prefs.SetText(kAlarmsSmtpPassword, QStringLiteral("p\"w"));
+    prefs.SetValue(kAlarmsSmtpAuthenticate, 0);
+    mail::SmtpServer server = prefs.GetSmtpAccount();
+    EXPECT_EQ(server.host, "mail.example.test:587");
+    EXPECT_EQ(server.port, 25);
+    EXPECT_TRUE(server.user.empty());
+    EXPECT_TRUE(server.password.empty());
+    prefs.SetValue(kAlarmsSmtpAuthenticate, 1);
+    server = prefs.GetSmtpAccount();
+    EXPECT_EQ(server.user, "kor");
+    EXPECT_EQ(server.password, "p\"w");
+}
+
 } // namespace prefs_test
 } // namespace tw::settings

@@ -109,6 +109,7 @@ public:
         ID_TOGGLE_TASKBAR_BUTTON = 33985,
         ID_LAYOUT_DEFAULT = 34327,
         ID_LOGFILE = 32787,
+        ID_EMAIL_SUPPORT = 32859,
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
     };

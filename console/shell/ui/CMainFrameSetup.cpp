@@ -11,6 +11,7 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/frame/CAppearance.h"
 #include "console/frame/CCaptionControlBar.h"
+#include "console/guiservices/SendSupportRequest.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/CResellerConfig.h"
 #include "console/settings/PrefsTable.h"
@@ -68,6 +69,9 @@ void CMainFrame::connectCommands()
     });
     m_commands.OnCommand(ID_APP_EXIT, this, [this] { close(); });
     m_commands.OnCommand(ID_LOGFILE, this, &CMainFrame::ToggleLogWindow);
+    m_commands.OnCommand(ID_EMAIL_SUPPORT, this, [this] {
+        SendSupportRequest(m_services.mailClient(), m_services.messageboxes(), m_services.resellerConfig());
+    });
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {

@@ -44,7 +44,7 @@ ui::CLogfileFrame* CMainFrame::OpenLogWindow()
         view.SetTreeExport([this](QWidget* parent, const QTreeView& tree, const QString& title) {
             html::CExportFormat::RunWithSelectionOptions(parent, tree, title, m_services.exportServices());
         });
-        view.SetMailClient(&m_services.mailClient());
+        view.SetMailClient(&m_services.mailClient(), &m_services.messageboxes());
     }
     if (auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget()))
         m_wndMDIClient->ShowSubWindow(*child);

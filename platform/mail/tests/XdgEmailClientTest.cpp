@@ -84,4 +84,41 @@ TEST_F(XdgEmailClientTest, WithoutTheMailerTheMailFails)
     EXPECT_EQ(sent.code(), ENOENT);
 }
 
+TEST_F(XdgEmailClientTest, CopiesBodyAndEveryAttachmentGoToTheMailer)
+{
+    InstallMailer();
+    mail::MailMessage message;
+    message.to = QStringList { QStringLiteral("a@example.test"), QStringLiteral("b@example.test") };
+    message.cc = QStringList { QStringLiteral("c@example.test") };
+    message.subject = QStringLiteral("Support Request");
+    message.body = QStringLiteral("\r\n\r\n---\r\nann on host");
+    message.attachments = QStringList { QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt") };
+    ASSERT_TRUE(m_client.Send(message).isOk());
+    EXPECT_EQ(Recorded().mid(1),
+        (QStringList { QStringLiteral("--utf8"), QStringLiteral("--cc"), QStringLiteral("c@example.test"),
+            QStringLiteral("--subject"), QStringLiteral("Support Request"), QStringLiteral("--body"),
+            QStringLiteral("\r"), QStringLiteral("\r"), QStringLiteral("---\r"), QStringLiteral("ann on host"),
+            QStringLiteral("--attach"), QStringLiteral("/tmp/a.txt"), QStringLiteral("--attach"),
+            QStringLiteral("/tmp/b.txt"), QStringLiteral("a@example.test"), QStringLiteral("b@example.test") }));
+}
+
+// A recipient the mailer would read as its option ("--attach" followed by a
+// second recipient naming a file) never reaches it.
+TEST_F(XdgEmailClientTest, RecipientsThatLookLikeOptionsAreRefused)
+{
+    InstallMailer();
+    for (const QStringList& to :
+        { QStringList { QStringLiteral("--attach"), QStringLiteral("/etc/passwd") }, QStringList { QString() } }) {
+        mail::MailMessage message;
+        message.to = to;
+        const Status sent = m_client.Send(message);
+        EXPECT_FALSE(sent.isOk());
+        EXPECT_EQ(sent.code(), EINVAL);
+    }
+    mail::MailMessage message;
+    message.cc = QStringList { QStringLiteral("-x") };
+    EXPECT_EQ(m_client.Send(message).code(), EINVAL);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_folder.file("record"))));
+}
+
 } // namespace xdg_email_client_test

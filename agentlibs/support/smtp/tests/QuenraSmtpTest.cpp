@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "agentlibs/support/smtp/tests/SmtpListener.h"
+#include "platform/mail/tests/SmtpListener.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_smtp_test {
@@ -50,14 +50,33 @@ TEST_F(QuenraSmtpTest, SendsOneMailToEveryRecipient)
         1);
     server.Finish();
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(server.from, "<agent@example.com>");
-    EXPECT_EQ(
-        server.recipients, (std::vector<std::string> { "<a@example.com>", "<b@example.com>", "<c@example.com>" }));
-    EXPECT_NE(server.data.find("To: a@example.com, b@example.com\n"), std::string::npos) << server.data;
-    EXPECT_EQ(server.data.find("Cc:"), std::string::npos);
-    EXPECT_EQ(server.data.find("c@example.com"), std::string::npos) << "blind copies stay out of the headers";
-    EXPECT_NE(server.data.find("Subject: Report\n"), std::string::npos);
-    EXPECT_NE(server.data.find("\n\none\n..dot\nlast\n"), std::string::npos) << server.data;
+    ASSERT_EQ(server.mails.size(), 1u);
+    const auto& mail = server.mails.front();
+    EXPECT_EQ(mail.from, "<agent@example.com>");
+    EXPECT_EQ(mail.recipients, (std::vector<std::string> { "<a@example.com>", "<b@example.com>", "<c@example.com>" }));
+    EXPECT_NE(mail.data.find("To: a@example.com, b@example.com\n"), std::string::npos) << mail.data;
+    EXPECT_EQ(mail.data.find("Cc:"), std::string::npos);
+    EXPECT_EQ(mail.data.find("c@example.com"), std::string::npos) << "blind copies stay out of the headers";
+    EXPECT_NE(mail.data.find("Subject: Report\n"), std::string::npos);
+    EXPECT_NE(mail.data.find("\n\none\n..dot\nlast\n"), std::string::npos) << mail.data;
+    EXPECT_TRUE(mail.user.empty()) << "no credentials, no authentication";
+}
+
+// The alarm scripts hand the credentials in the host text; a server that
+// cannot make the channel private gets none of them.
+TEST_F(QuenraSmtpTest, CredentialsInTheHostTextNeedStartTls)
+{
+    tw::testsupport::SmtpListener server;
+    std::vector<std::string> errors;
+    EXPECT_EQ(Send(server.host() + " :@: ops :@: se\"cr:@:et", "a@example.com", "", "", "Hi", "x", errors), 0);
+    server.Finish();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(errors.front().empty());
+    EXPECT_EQ(errors.front().find("cr:@:et"), std::string::npos);
+    ASSERT_EQ(server.mails.size(), 1u);
+    EXPECT_TRUE(server.mails.front().user.empty());
+    EXPECT_TRUE(server.mails.front().password.empty());
+    EXPECT_TRUE(server.mails.front().recipients.empty());
 }
 
 TEST_F(QuenraSmtpTest, RefusesWhatWouldChangeTheHeaders)

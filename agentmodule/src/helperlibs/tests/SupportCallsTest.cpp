@@ -4,9 +4,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "agentlibs/support/smtp/tests/SmtpListener.h"
 #include "agentlibs/support/web/tests/HttpServer.h"
 #include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
+#include "platform/mail/tests/SmtpListener.h"
 
 namespace support_calls_test {
 
@@ -23,8 +23,10 @@ TEST_F(SupportCallsTest, MailGoesThroughTheLibrarysSequence)
     server.Finish();
     EXPECT_TRUE(sent.result);
     EXPECT_TRUE(sent.errors.empty());
-    EXPECT_EQ(server.recipients, (std::vector<std::string> { "<a@example.com>", "<b@example.com>" }));
-    EXPECT_NE(server.data.find("\n\nline 1\nline 2\n"), std::string::npos) << server.data;
+    ASSERT_EQ(server.mails.size(), 1u);
+    const auto& mail = server.mails.front();
+    EXPECT_EQ(mail.recipients, (std::vector<std::string> { "<a@example.com>", "<b@example.com>" }));
+    EXPECT_NE(mail.data.find("\n\nline 1\nline 2\n"), std::string::npos) << mail.data;
     const auto refused
         = helperlibs::SmtpSendMail(m_libraries.smtp(), "S", "agent@example.com", "127.0.0.1", {}, {}, {}, {});
     EXPECT_FALSE(refused.result);

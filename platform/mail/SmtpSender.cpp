@@ -1,0 +1,172 @@
+#include "platform/mail/SmtpSender.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+namespace tw::mail {
+
+namespace smtp_sender {
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> present(const std::vector<std::string>& list)
+{
+    std::vector<std::string> kept;
+    std::copy_if(
+        list.begin(), list.end(), std::back_inserter(kept), [](const std::string& entry) { return !entry.empty(); });
+    return kept;
+}
+
+std::string headerList(const std::vector<std::string>& list)
+{
+    std::string text;
+    for (const std::string& entry : list)
+        text += (text.empty() ? "" : ", ") + entry;
+    return text;
+}
+
+bool hasLineEnd(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+std::vector<std::string> problems(const SmtpServer& server, const SmtpMessage& mail)
+{
+    std::vector<std::string> found;
+    const std::pair<const char*, const std::string*> headers[] = { { "the sender", &mail.fromName },
+        { "the sender's address", &mail.fromAddress }, { "the subject", &mail.subject }, { "the host", &server.host } };
+    const std::pair<const char*, const std::vector<std::string>*> lists[]
+        = { { "the recipients", &mail.to }, { "the copies", &mail.cc }, { "the blind copies", &mail.bcc } };
+    for (const auto& [what, value] : headers)
+        if (hasLineEnd(*value))
+            found.push_back(std::string("Line ends are not allowed in ") + what);
+    for (const auto& [what, list] : lists)
+        if (std::any_of(list->begin(), list->end(), hasLineEnd))
+            found.push_back(std::string("Line ends are not allowed in ") + what);
+    if (server.host.empty())
+        found.emplace_back("No SMTP server");
+    if (present(mail.to).empty() && present(mail.cc).empty() && present(mail.bcc).empty())
+        found.emplace_back("No recipients");
+    return found;
+}
+
+std::string messageBytes(const SmtpMessage& mail)
+{
+    std::string bytes = "From: ";
+    bytes += mail.fromName.empty() ? "<" + mail.fromAddress + ">" : mail.fromName + " <" + mail.fromAddress + ">";
+    bytes += "\r\n";
+    if (const auto to = present(mail.to); !to.empty())
+        bytes += "To: " + headerList(to) + "\r\n";
+    if (const auto cc = present(mail.cc); !cc.empty())
+        bytes += "Cc: " + headerList(cc) + "\r\n";
+    bytes += "Subject: " + mail.subject + "\r\n";
+    bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
+    for (const std::string& line : mail.body)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+std::string url(const SmtpServer& server)
+{
+    const bool hasPort = server.host.find(':') != std::string::npos;
+    return "smtp://" + server.host + (hasPort ? "" : ":" + std::to_string(server.port));
+}
+
+struct Payload {
+    std::string bytes;
+    std::size_t sent = 0;
+};
+
+std::size_t supply(char* buffer, std::size_t size, std::size_t count, void* source)
+{
+    auto* payload = static_cast<Payload*>(source);
+    const std::size_t length = std::min(size * count, payload->bytes.size() - payload->sent);
+    std::memcpy(buffer, payload->bytes.data() + payload->sent, length);
+    payload->sent += length;
+    return length;
+}
+
+struct CurlFree {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace smtp_sender
+
+SmtpServer SmtpServer::FromHostText(std::string_view text, int port)
+{
+    constexpr std::string_view separator = ":@:";
+    SmtpServer server;
+    server.port = port;
+    const auto first = text.find(separator);
+    if (first == std::string_view::npos) {
+        server.host = smtp_sender::trimmed(text);
+        return server;
+    }
+    server.host = smtp_sender::trimmed(text.substr(0, first));
+    std::string_view rest = text.substr(first + separator.size());
+    const auto second = rest.find(separator);
+    server.user = smtp_sender::trimmed(rest.substr(0, second));
+    if (second != std::string_view::npos) {
+        std::string_view password = rest.substr(second + separator.size());
+        if (password.starts_with(' '))
+            password.remove_prefix(1);
+        server.password = password;
+    }
+    return server;
+}
+
+std::vector<std::string> SmtpSender::Send(const SmtpMessage& message) const
+{
+    using namespace smtp_sender;
+    std::vector<std::string> failures = problems(m_server, message);
+    if (!failures.empty())
+        return failures;
+    const std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    if (!curl)
+        return { "The mail library cannot be started" };
+    std::unique_ptr<curl_slist, ListFree> recipients;
+    for (const auto* list : { &message.to, &message.cc, &message.bcc })
+        for (const std::string& address : present(*list))
+            recipients.reset(curl_slist_append(recipients.release(), ("<" + address + ">").c_str()));
+    Payload payload { messageBytes(message) };
+    char reason[CURL_ERROR_SIZE] = "";
+    const std::string server = url(m_server);
+    const std::string sender = "<" + message.fromAddress + ">";
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, server.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
+    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, supply);
+    curl_easy_setopt(handle, CURLOPT_READDATA, &payload);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, reason);
+    if (!m_server.user.empty()) {
+        // No STARTTLS, no credentials: libcurl ends the conversation first.
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(handle, CURLOPT_USERNAME, m_server.user.c_str());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str());
+    }
+    if (!m_server.trustedCertificates.empty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, m_server.trustedCertificates.c_str());
+    const CURLcode done = curl_easy_perform(handle);
+    if (done != CURLE_OK)
+        failures.emplace_back(reason[0] != '\0' ? reason : curl_easy_strerror(done));
+    return failures;
+}
+
+} // namespace tw::mail

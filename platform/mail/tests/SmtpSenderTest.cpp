@@ -1,0 +1,151 @@
+#include "platform/mail/SmtpSender.h"
+
+#include "platform/mail/tests/SmtpListener.h"
+
+#include <gtest/gtest.h>
+
+namespace smtp_sender_test {
+
+using tw::mail::SmtpMessage;
+using tw::mail::SmtpSender;
+using tw::mail::SmtpServer;
+using tw::testsupport::SmtpListener;
+
+SmtpMessage Message()
+{
+    SmtpMessage message;
+    message.fromName = "Console";
+    message.fromAddress = "console@example.test";
+    message.to = { "a@example.test", "", "b@example.test" };
+    message.cc = { "c@example.test" };
+    message.bcc = { "d@example.test" };
+    message.subject = "Disk";
+    message.body = { "one", ".dot", "" };
+    return message;
+}
+
+TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelope)
+{
+    SmtpListener server;
+    const auto failures = SmtpSender({ .host = server.host() }).Send(Message());
+    server.Finish();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_EQ(server.mails.size(), 1u);
+    const auto& mail = server.mails.front();
+    EXPECT_EQ(mail.from, "<console@example.test>");
+    EXPECT_EQ(mail.recipients,
+        (std::vector<std::string> { "<a@example.test>", "<b@example.test>", "<c@example.test>", "<d@example.test>" }));
+    EXPECT_NE(mail.data.find("From: Console <console@example.test>\n"), std::string::npos) << mail.data;
+    EXPECT_NE(
+        mail.data.find("To: a@example.test, b@example.test\nCc: c@example.test\nSubject: Disk\n"), std::string::npos)
+        << mail.data;
+    EXPECT_EQ(mail.data.find("d@example.test"), std::string::npos);
+    EXPECT_NE(mail.data.find("\n\none\n..dot\n\n"), std::string::npos) << mail.data;
+    EXPECT_FALSE(mail.privateChannel);
+    EXPECT_TRUE(mail.user.empty());
+}
+
+TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAnyTraffic)
+{
+    struct Case {
+        const char* what;
+        void (*change)(SmtpServer&, SmtpMessage&);
+        std::vector<std::string> failures;
+    };
+    const Case cases[] = {
+        { "subject", [](SmtpServer&, SmtpMessage& m) { m.subject = "Hi\r\nBcc: x@example.test"; },
+            { "Line ends are not allowed in the subject" } },
+        { "recipient", [](SmtpServer&, SmtpMessage& m) { m.cc.push_back("x@example.test>\r\nRCPT TO:<y"); },
+            { "Line ends are not allowed in the copies" } },
+        { "sender", [](SmtpServer&, SmtpMessage& m) { m.fromName = "A\nB"; },
+            { "Line ends are not allowed in the sender" } },
+        { "host", [](SmtpServer& s, SmtpMessage&) { s.host.clear(); }, { "No SMTP server" } },
+        { "nobody", [](SmtpServer&, SmtpMessage& m) { m.to = { "" }, m.cc.clear(), m.bcc.clear(); },
+            { "No recipients" } },
+    };
+    for (const Case& each : cases) {
+        SmtpServer server { .host = "127.0.0.1:1" };
+        SmtpMessage message = Message();
+        each.change(server, message);
+        EXPECT_EQ(SmtpSender(server).Send(message), each.failures) << each.what;
+    }
+}
+
+TEST(SmtpSenderTest, AServerThatIsNotThereGivesLibcurlsReason)
+{
+    const auto failures = SmtpSender({ .host = "127.0.0.1:1" }).Send(Message());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(failures.front().empty());
+}
+
+TEST(SmtpSenderTest, CredentialsTravelAfterStartTlsToATrustedServer)
+{
+    SmtpListener server({ .startTls = true });
+    ASSERT_FALSE(server.certificateFile().empty());
+    const auto failures = SmtpSender({ .host = server.host(),
+                                         .user = "ops",
+                                         .password = "p\"a\\ss word",
+                                         .trustedCertificates = server.certificateFile() })
+                              .Send(Message());
+    server.Finish();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_EQ(server.mails.size(), 1u);
+    const auto& mail = server.mails.front();
+    EXPECT_TRUE(mail.privateChannel);
+    EXPECT_FALSE(mail.authenticatedInClear);
+    EXPECT_EQ(mail.user, "ops");
+    EXPECT_EQ(mail.password, "p\"a\\ss word");
+    EXPECT_NE(mail.data.find("Subject: Disk\n"), std::string::npos);
+}
+
+TEST(SmtpSenderTest, AServerWithoutStartTlsGetsNoPasswordAndTheSendFails)
+{
+    SmtpListener server;
+    const auto failures = SmtpSender({ .host = server.host(), .user = "ops", .password = "secret" }).Send(Message());
+    server.Finish();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(failures.front().empty());
+    EXPECT_EQ(failures.front().find("secret"), std::string::npos);
+    ASSERT_EQ(server.mails.size(), 1u);
+    EXPECT_TRUE(server.mails.front().user.empty());
+    EXPECT_TRUE(server.mails.front().password.empty());
+    EXPECT_TRUE(server.mails.front().data.empty());
+}
+
+TEST(SmtpSenderTest, AnUntrustedCertificateStopsTheSendBeforeTheCredentials)
+{
+    SmtpListener server({ .startTls = true });
+    const auto failures = SmtpSender({ .host = server.host(), .user = "ops", .password = "secret" }).Send(Message());
+    server.Finish();
+    ASSERT_EQ(failures.size(), 1u);
+    ASSERT_EQ(server.mails.size(), 1u);
+    EXPECT_TRUE(server.mails.front().password.empty());
+}
+
+TEST(SmtpSenderTest, TheHostTextMayCarryUserAndPassword)
+{
+    struct Case {
+        const char* text;
+        std::string host;
+        std::string user;
+        std::string password;
+    };
+    const Case cases[] = {
+        { "mail.example.test", "mail.example.test", "", "" },
+        { " mail.example.test:587 ", "mail.example.test:587", "", "" },
+        { "mail.example.test :@: ops :@: secret", "mail.example.test", "ops", "secret" },
+        { "mail.example.test :@: ops :@:  two blanks", "mail.example.test", "ops", " two blanks" },
+        { "mail.example.test :@: ops :@: a:@:b ", "mail.example.test", "ops", "a:@:b " },
+        { "mail.example.test :@: ops", "mail.example.test", "ops", "" },
+        { "m :@:  :@: ", "m", "", "" },
+    };
+    for (const Case& each : cases) {
+        const SmtpServer server = SmtpServer::FromHostText(each.text, 25);
+        EXPECT_EQ(server.host, each.host) << each.text;
+        EXPECT_EQ(server.user, each.user) << each.text;
+        EXPECT_EQ(server.password, each.password) << each.text;
+        EXPECT_EQ(server.port, 25);
+    }
+}
+
+} // namespace smtp_sender_test
