@@ -115,14 +115,12 @@ public:
     // the binding.
     void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock = systemClock());
     bool IsBound() const override { return m_bApplies; }
-    bool IsApplicable() const { return m_bApplies; }
     bool Evaluate(const display::CDspEntry& entry) override;
     void EvaluateTests(const display::CDspEntry& entry, std::vector<std::uint32_t>& counters) override;
     // Appends "---" and the deciding tests' "Test #" rows (text form to
     // `text`, tab form to `tabs`) for the test-condition raise modes.
     void SelectMatchingTests(const std::vector<std::uint32_t>& counters, QStringList& text, QStringList& tabs) const;
     const QStringList& GetEvaluationTrace() const { return m_trace; }
-    bool IsTestCriterionBound(int test, int index) const;
 
     // --- e-mail recipient rules (AlarmMailRules.cpp) ------------------------------
     // "%d %d%d%d%d%d%d%d %4.4s %4.4s %d%d %s"; weekdays Sunday first.

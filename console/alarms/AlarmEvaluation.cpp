@@ -37,12 +37,6 @@ void CAlarmDefinition::BindColumns(std::uint32_t displayType, const QStringList&
     }
 }
 
-bool CAlarmDefinition::IsTestCriterionBound(int test, int index) const
-{
-    const std::vector<std::uint32_t>& bound = m_tests[std::size_t(test)].bound;
-    return std::size_t(index) < bound.size() && bound[std::size_t(index)] != 0;
-}
-
 QDateTime CAlarmDefinition::evaluationTime() const
 {
     return m_bDates ? m_clock->now() : QDateTime();

@@ -215,22 +215,6 @@ constexpr const char* kAS400Lines[] = {
     "             ENDPGM",
 };
 
-constexpr const char* kMVSLines[] = {
-    "/*--------------------------------------------------------------------*/",
-    "/* MVS program (CL).                                                  */",
-    "/*--------------------------------------------------------------------*/",
-    "/*                                                                    */",
-    "/* This script runs on the agent.                                     */",
-    "/*                                                                    */",
-    "/* To stop the alarm being issued, output {{IGNORE_ALARM}}.           */",
-    "/*                                                                    */",
-    "/*--------------------------------------------------------------------*/",
-    "",
-    "             PGM",
-    "",
-    "             ENDPGM",
-};
-
 constexpr const char* kTandemLines[] = {
     "==------------------------------------------------------------------------------",
     "== Tandem.",
@@ -331,8 +315,12 @@ QStringList AgentScriptTemplate(AgentPlatform platform)
     switch (platform) {
     case kAS400:
         return lines(kAS400Lines);
-    case kMVS:
-        return lines(kMVSLines);
+    case kMVS: {
+        // The AS/400 program under the MVS banner.
+        QStringList mvs = lines(kAS400Lines);
+        mvs[1] = QStringLiteral("/* MVS program (CL).                                                  */");
+        return mvs;
+    }
     case kTandem:
         return lines(kTandemLines);
     case kWindows:

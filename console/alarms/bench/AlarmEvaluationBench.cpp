@@ -12,25 +12,21 @@
 #include "console/alarms/LowerText.h"
 #include "console/core/VariantDate.h"
 #include "console/display/DspBaseFormat.h"
+#include "console/display/DspColumnTable.h"
 
 #include "common/text/NumberText.h"
+#include "testing/AllocationCount.h"
 #include "testing/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace alarm_evaluation_bench {
 
 using tw::alarms::CAlarmDefinition;
 using tw::alarms::CCriterion;
-
-std::atomic<bool> counting = false;
-std::atomic<long> allocations = 0;
 
 constexpr int kEntries = 10000;
 constexpr int kColumns = 10;
@@ -74,12 +70,26 @@ CCriterion criterion(int t, int k)
     return c;
 }
 
+// Ten titled columns, each on its own cell.
+constexpr tw::display::DspColumnTableRow kColumnRows[kColumns] = {
+    { 1, 1, 1, 0, 0, 0, "C0", "Column 0", 0, 0, 0 },
+    { 1, 1, 0, 1, 0, 0, "C1", "Column 1", 0, 0, 0 },
+    { 1, 1, 0, 2, 0, 0, "C2", "Column 2", 0, 0, 0 },
+    { 1, 1, 0, 3, 0, 0, "C3", "Column 3", 0, 0, 0 },
+    { 1, 1, 0, 4, 0, 0, "C4", "Column 4", 0, 0, 0 },
+    { 1, 1, 0, 5, 0, 0, "C5", "Column 5", 0, 0, 0 },
+    { 1, 1, 0, 6, 0, 0, "C6", "Column 6", 0, 0, 0 },
+    { 1, 1, 0, 7, 0, 0, "C7", "Column 7", 0, 0, 0 },
+    { 1, 1, 0, 8, 0, 0, "C8", "Column 8", 0, 0, 0 },
+    { 1, 1, 0, 9, 0, 0, "C9", "Column 9", 0, 0, 0 },
+};
+
 struct Setup {
     explicit Setup(bool dates)
     {
+        format.SetFixedColumns({ kColumnRows, kColumns });
         QStringList titles;
-        for (int column = 0; column < kColumns; ++column)
-            titles.append(QStringLiteral("Column %1").arg(column));
+        format.GetTitlesByCell(titles);
         for (int entry = 0; entry < kEntries; ++entry) {
             tw::display::CDspEntry* row = format.NewEntry(0);
             std::vector<QString> texts;
@@ -187,54 +197,13 @@ long SecondEvaluationAllocations()
     std::vector<std::uint32_t> counters;
     for (int i = 0; i < setup.format.GetEntryCount(); ++i)
         setup.alarm.EvaluateTests(*setup.format.GetEntry(i), counters);
-    allocations = 0;
-    counting = true;
+    const tw::testsupport::AllocationCount count;
     for (int i = 0; i < setup.format.GetEntryCount(); ++i)
         setup.alarm.EvaluateTests(*setup.format.GetEntry(i), counters);
-    counting = false;
-    return allocations;
+    return count.Count();
 }
 
 } // namespace alarm_evaluation_bench
-
-void* operator new(std::size_t size)
-{
-    if (alarm_evaluation_bench::counting)
-        ++alarm_evaluation_bench::allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    if (alarm_evaluation_bench::counting)
-        ++alarm_evaluation_bench::allocations;
-    const auto align = std::size_t(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
 
 int main(int argc, char** argv)
 {

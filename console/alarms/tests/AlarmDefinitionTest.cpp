@@ -43,6 +43,8 @@ TEST(AlarmDefinitionTest, ConstructedAndNew)
     EXPECT_EQ(alarm.GetAgentScript(kUNIX).mid(0, 2),
         (QStringList { QStringLiteral("#!/bin/ksh -ph"), QStringLiteral("#{{SHELL_LINUX #!/bin/sh") }));
     EXPECT_EQ(alarm.GetAgentScript(kVMS).first(), QStringLiteral("$ set noverify"));
+    EXPECT_TRUE(alarm.GetAgentScript(kMVS)[1].contains(u"MVS program (CL)."));
+    EXPECT_TRUE(alarm.GetAgentScript(kAS400)[1].contains(u"AS/400 program (CL)."));
     EXPECT_TRUE(alarm.GetClientScript().contains(QStringLiteral("    use Quenra;")));
 }
 
