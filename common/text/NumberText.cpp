@@ -21,6 +21,22 @@ std::string keepChars(std::string_view text, std::string_view extra)
     return kept;
 }
 
+// The digits, "." and "-" of the text, at most kMaxKept of them, read as
+// strtoll reads them; no allocation.
+template <class Char> std::int64_t keptInteger(std::basic_string_view<Char> text)
+{
+    char kept[kMaxKept + 1];
+    std::size_t count = 0;
+    for (const Char c : text) {
+        if (count == kMaxKept)
+            break;
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+            kept[count++] = static_cast<char>(c);
+    }
+    kept[count] = '\0';
+    return std::strtoll(kept, nullptr, 10);
+}
+
 locale_t cLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t {});
@@ -31,13 +47,22 @@ locale_t cLocale()
 
 std::int32_t ParseInteger(std::string_view text)
 {
-    const std::string kept = keepChars(text, ".-");
-    const long long value = std::strtoll(kept.c_str(), nullptr, 10);
+    const std::int64_t value = keptInteger(text);
     if (value > INT32_MAX)
         return INT32_MAX;
     if (value < INT32_MIN)
         return INT32_MIN;
     return static_cast<std::int32_t>(value);
+}
+
+std::int64_t ParseInteger64(std::string_view text)
+{
+    return keptInteger(text);
+}
+
+std::int64_t ParseInteger64(std::u16string_view text)
+{
+    return keptInteger(text);
 }
 
 double ParseDouble(std::string_view text)

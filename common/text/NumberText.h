@@ -13,6 +13,10 @@ namespace tw::text {
 // the first other character; 0 when there are none. Values beyond 32 bits
 // are clamped. "1,234 KB" gives 1234, "12.9" gives 12, "a-1b2" gives -12.
 std::int32_t ParseInteger(std::string_view text);
+// The same characters kept and read in 64 bits (values beyond are clamped);
+// the UTF-16 form keeps the same characters and allocates nothing.
+std::int64_t ParseInteger64(std::string_view text);
+std::int64_t ParseInteger64(std::u16string_view text);
 
 // Keeps the digits, ".", "+" and "-" (at most 255; exponent letters are not
 // kept) and reads them as strtod does in the C locale; the value is rounded

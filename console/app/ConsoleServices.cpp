@@ -164,6 +164,20 @@ CProxyServers& GetProxyServers()
 
 } // namespace tw::connections
 
+namespace tw::alarms {
+
+CFilterDefinitionList& GetFilterDefinitions()
+{
+    return registeredConsole().filterDefinitions();
+}
+
+CAlarmDefinitionList& GetAlarmDefinitions()
+{
+    return registeredConsole().alarmDefinitions();
+}
+
+} // namespace tw::alarms
+
 namespace tw::customdisplay {
 
 CCusDspList& GetCustomDisplays()

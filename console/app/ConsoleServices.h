@@ -18,6 +18,8 @@
 #include "console/access/SessionAccount.h"
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/ProxyServers.h"
+#include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/FilterDefinitionList.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
 #include "console/archive/ArchiveNotice.h"
@@ -139,6 +141,16 @@ public:
     customdisplay::CCusDspList& customDisplays()
     {
         return m_stores.Get<customdisplay::CCusDspList>(definitions::kCustomDisplayDefinitions);
+    }
+    // The user's display filters and alarm definitions, empty until the
+    // definitions are loaded.
+    alarms::CFilterDefinitionList& filterDefinitions()
+    {
+        return m_stores.Get<alarms::CFilterDefinitionList>(definitions::kFilterDefinitions);
+    }
+    alarms::CAlarmDefinitionList& alarmDefinitions()
+    {
+        return m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions);
     }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
@@ -292,6 +304,12 @@ CODBCArchive& GetODBCArchive();
 CODBCPlayback& GetODBCPlayback();
 CODBCSecurity& GetODBCSecurity();
 } // namespace tw::archive
+
+namespace tw::alarms {
+// The console's stores of the user's display filters and alarm definitions.
+CFilterDefinitionList& GetFilterDefinitions();
+CAlarmDefinitionList& GetAlarmDefinitions();
+} // namespace tw::alarms
 
 namespace tw::customdisplay {
 // The console's store of the user's custom displays.

@@ -1,5 +1,7 @@
 #include "console/mappings/DefinitionKinds.h"
 
+#include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/FilterDefinitionList.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/IntegrationClasses.h"
 #include "console/mappings/MappingKinds.h"
@@ -21,8 +23,6 @@ constexpr KindInfo placeholder(std::uint32_t kind, const char* contents)
     return { kind, contents, KindArea::User, nullptr, TitleMatch::Exact, FolderOrder::Store, false, true, 0, nullptr };
 }
 
-constexpr KindInfo kAlarms = placeholder(kAlarmDefinitions, "Alarms");
-constexpr KindInfo kFilters = placeholder(kFilterDefinitions, "Filters");
 constexpr KindInfo kSavedDisplays = placeholder(kSavedDisplayDefinitions, "Saved Displays");
 constexpr KindInfo kSessions = placeholder(kConfigurationDefinitions, "Sessions");
 constexpr KindInfo kReports = placeholder(kReportDefinitions, "Reports");
@@ -40,6 +40,11 @@ template <class Store> std::unique_ptr<CDefinitionList> store(const StoreContext
     return std::make_unique<Store>(context.definitions);
 }
 
+std::unique_ptr<CDefinitionList> alarmStore(const StoreContext& context)
+{
+    return std::make_unique<alarms::CAlarmDefinitionList>(context.definitions, context.includes);
+}
+
 std::unique_ptr<CDefinitionList> customDisplays(const StoreContext& context)
 {
     return std::make_unique<customdisplay::CCusDspList>(context.definitions, context.includes);
@@ -47,8 +52,9 @@ std::unique_ptr<CDefinitionList> customDisplays(const StoreContext& context)
 
 // In the start-up's load order; the mapping's order is the step column.
 const std::array<DefinitionKindRow, 14> kTable { {
-    { kAlarms, kMappedAlarms, "Loading alarms...", 6, 6, 0, 0, &unavailable<kAlarms> },
-    { kFilters, kMappedFilters, "Loading filters...", 1, 1, 5, 0, &unavailable<kFilters> },
+    { alarms::CAlarmDefinitionList::kKind, kMappedAlarms, "Loading alarms...", 6, 6, 0, 0, &alarmStore },
+    { alarms::CFilterDefinitionList::kKind, kMappedFilters, "Loading filters...", 1, 1, 5, 0,
+        &store<alarms::CFilterDefinitionList> },
     { kSavedDisplays, kMappedSavedDisplays, "Loading saved displays...", 5, 4, 4, 0, &unavailable<kSavedDisplays> },
     { customdisplay::CCusDspList::kKind, kMappedCustomDisplays, "Loading custom displays...", 2, 2, 2,
         kMappedServiceDisplays, &customDisplays },

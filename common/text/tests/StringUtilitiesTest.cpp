@@ -97,6 +97,29 @@ TEST(StringUtilitiesTest, ParseInteger)
     EXPECT_EQ(ParseInteger("-" + std::string(253, '0') + "7"), -7);
 }
 
+TEST(StringUtilitiesTest, ParseInteger64KeepsTheSameCharactersInBothForms)
+{
+    const std::pair<const char*, std::int64_t> cases[] = {
+        { "1,234 KB", 1234 },
+        { "3,000,000,000", 3000000000LL },
+        { "-5", -5 },
+        { "a-1b2", -12 },
+        { "n/a", 0 },
+        { "99999999999999999999", INT64_MAX },
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(ParseInteger64(text), value) << text;
+        const std::string narrow(text);
+        const std::u16string wide(narrow.begin(), narrow.end());
+        EXPECT_EQ(ParseInteger64(std::u16string_view(wide)), value) << text;
+    }
+    // A character whose low byte is a digit is not a digit.
+    EXPECT_EQ(ParseInteger64(std::u16string_view(u"\u0131"
+                                                 u"7")),
+        7);
+    EXPECT_EQ(ParseInteger64("-" + std::string(254, '0') + "7"), 0);
+}
+
 TEST(StringUtilitiesTest, ParseDoubleRoundsToSinglePrecision)
 {
     const std::pair<const char*, float> cases[] = {

@@ -72,6 +72,9 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(&archive::GetODBCSecurity(), &services.odbcSecurity());
             EXPECT_FALSE(services.odbcArchive().IsOpen()) << "closed until the start-up opens it";
             EXPECT_EQ(&customdisplay::GetCustomDisplays(), &services.customDisplays());
+            EXPECT_EQ(&alarms::GetFilterDefinitions(), &services.filterDefinitions());
+            EXPECT_EQ(&alarms::GetAlarmDefinitions(), &services.alarmDefinitions());
+            EXPECT_EQ(services.alarmDefinitions().GetCount(), 0);
             EXPECT_EQ(&shell::GetSessionStatus(), &services.sessionStatus());
             EXPECT_EQ(&shell::GetCommandTexts(), &services.commandTexts());
             EXPECT_EQ(definitions::GetIncludeFiles()->GetCount(), 0);

@@ -25,3 +25,9 @@ TEST(TitleKey, EmptyTitleIsZero)
     EXPECT_EQ(TitleKey(QString()), 0u);
     EXPECT_EQ(TitleKey(u""), 0u);
 }
+
+TEST(TitleKey, TheRegisterOfAnEmptyTextIsItsStartValue)
+{
+    EXPECT_EQ(Utf16RegisterCrc(QString()), 0xFFFFFFFFu);
+    EXPECT_EQ(Utf16RegisterCrc(u"A"), 0x57449344u);
+}

@@ -7,22 +7,16 @@
 #include "console/customdisplay/CusDspDef.h"
 #include "console/display/CellPools.h"
 #include "console/display/DspGenericFormat.h"
+#include "testing/AllocationCount.h"
 #include "testing/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace display_reply_bench {
-
-// Counts every allocation of the program while `counting` is set.
-std::atomic<bool> counting = false;
-std::atomic<long> allocations = 0;
 
 constexpr int kEntries = 10000;
 constexpr int kFields = 10;
@@ -120,54 +114,12 @@ long SecondReplyAllocations()
     Display display;
     const tw::display::DspReply lines { 0, reply().split(u'\n') };
     display.Read(lines);
-    allocations = 0;
-    counting = true;
+    const tw::testsupport::AllocationCount count;
     display.Read(lines);
-    counting = false;
-    return allocations;
+    return count.Count();
 }
 
 } // namespace display_reply_bench
-
-void* operator new(std::size_t size)
-{
-    if (display_reply_bench::counting)
-        ++display_reply_bench::allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-// The cell pools fetch their chunks aligned.
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    if (display_reply_bench::counting)
-        ++display_reply_bench::allocations;
-    const auto align = std::size_t(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(memory);
-}
 
 int main(int argc, char** argv)
 {

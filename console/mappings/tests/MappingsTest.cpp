@@ -1,4 +1,6 @@
 #include "console/mappings/Mappings.h"
+#include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/FilterDefinitionList.h"
 #include "console/definitions/DefinitionLoadWindow.h"
 #include "console/definitions/LibraryList.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
@@ -313,7 +315,7 @@ TEST_F(MappingsTest, LoadingOneMappingShowsItsSourceAndKindsInTheWindow)
 
 TEST_F(MappingsTest, SavingDefinitionsWritesTheOwnersFileAndRereadsIt)
 {
-    m_mappings.MapLibrary(QStringLiteral("Tools"), kMappedDosCommands | kMappedAlarms);
+    m_mappings.MapLibrary(QStringLiteral("Tools"), kMappedDosCommands | kMappedAlarms | kMappedReports);
     CMapping& tools = m_mappings.GetAt(0);
     QString error;
     ASSERT_TRUE(tools.SaveDefinitions(kMappedDosCommands, DosCommandLines({ { "Ping", "" } }), error))
@@ -325,8 +327,18 @@ TEST_F(MappingsTest, SavingDefinitionsWritesTheOwnersFileAndRereadsIt)
         nullptr, ReadOwnerFile(QStringLiteral("{Library} Tools"), m_services.Files().GetFileName(kDosCommands)));
     EXPECT_EQ(stored.GetCount(), 1);
 
-    EXPECT_FALSE(tools.SaveDefinitions(kMappedAlarms, { QStringLiteral("#") }, error));
-    EXPECT_EQ(error, QStringLiteral("Alarms are not available in this build."));
+    alarms::CAlarmDefinitionList alarmList(m_services, m_resolver);
+    alarms::CAlarmDefinition alarm;
+    alarm.SetTitle(QStringLiteral("Disk"));
+    alarmList.Add(alarm);
+    QStringList alarmLines;
+    alarmList.SerializeAll(alarmLines);
+    ASSERT_TRUE(tools.SaveDefinitions(kMappedAlarms, alarmLines, error)) << error.toStdString();
+    EXPECT_EQ(tools.Stores().FindMapped(kMappedAlarms)->GetCount(), 1);
+    EXPECT_EQ(ReadOwnerFile(QStringLiteral("{Library} Tools"), m_services.Files().GetFileName(kAlarmDefinitions)),
+        alarmLines);
+    EXPECT_FALSE(tools.SaveDefinitions(kMappedReports, { QStringLiteral("#") }, error));
+    EXPECT_EQ(error, QStringLiteral("Reports are not available in this build."));
     EXPECT_FALSE(tools.SaveDefinitions(0x4000, DosCommandLines({}), error));
     EXPECT_FALSE(tools.SaveDefinitions(kMappedDosCommands | kMappedAlarms, DosCommandLines({}), error));
     EXPECT_EQ(tools.GetDosCommands().GetCount(), 1);
@@ -338,6 +350,13 @@ TEST_F(MappingsTest, MappedEntriesAreListedUnderTheirFoldersWithMarkerRows)
     WriteOwnerFile(QStringLiteral("bob"), m_services.Files().GetFileName(kDosCommands),
         DosCommandLines({ { "Ping", "Net;Checks" }, { "Top", "" } }));
     m_mappings.MapUser(QStringLiteral("bob"), kMappedDosCommands);
+    alarms::CFilterDefinitionList filters(m_services);
+    alarms::CFilterDefinition filter;
+    filter.SetTitle(QStringLiteral("Errors"));
+    filters.Add(filter);
+    QStringList filterLines;
+    filters.SerializeAll(filterLines);
+    WriteOwnerFile(QStringLiteral("{Library} Tools"), m_services.Files().GetFileName(kFilterDefinitions), filterLines);
     m_mappings.MapLibrary(QStringLiteral("Tools"), kMappedFilters);
     m_mappings.ReloadAll();
     QStringList titles { QStringLiteral("Own") };
@@ -360,9 +379,9 @@ TEST_F(MappingsTest, MappedEntriesAreListedUnderTheirFoldersWithMarkerRows)
     QList<std::uint32_t> filterOwners;
     QList<std::uint32_t> filterIndexes;
     m_mappings.AddMappedEntriesPlain(kMappedFilters, filterTitles, filterFolders, filterOwners, filterIndexes, count);
-    EXPECT_EQ(filterTitles, QStringList { QStringLiteral("Edit") }) << "filters cannot be read in this build";
-    EXPECT_EQ(filterOwners, QList<std::uint32_t> { 0x20002 });
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(filterTitles, (QStringList { QStringLiteral("Errors"), QStringLiteral("Edit") }));
+    EXPECT_EQ(filterOwners, (QList<std::uint32_t> { 0x20002, 0x20002 }));
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(MappingsTest, AnotherUsersLibraryMappingIsReadAndChangedInTheirFile)

@@ -576,10 +576,10 @@ TEST_F(MainFrameStartTest, EachMissingPartHasALineOfItsOwnWithTheRightVerb)
              "The GSM address book is not part of this build.", "The archive database is not part of this build." })
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
     // The kinds of definition not built yet say so under their own titles.
-    QStringList alarms;
-    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Alarms")))
-        alarms += entry->GetLines();
-    EXPECT_TRUE(alarms.contains(QStringLiteral("Alarms are not available in this build.")));
+    QStringList reports;
+    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Reports")))
+        reports += entry->GetLines();
+    EXPECT_TRUE(reports.contains(QStringLiteral("Reports are not available in this build.")));
     for (const QString& line : std::as_const(lines))
         EXPECT_FALSE(line.contains(u',')) << line.toStdString();
 }
