@@ -71,6 +71,11 @@ bool CGsmModem::Send()
         m_log = QStringList { QStringLiteral("Error: message too long") };
         return false;
     }
+    // Without a number nothing would be sent, and that is no success.
+    if (m_numbers.isEmpty()) {
+        m_log = QStringList { QStringLiteral("Error: no number to send to") };
+        return false;
+    }
     if (!openPort()) {
         Close();
         m_log = TidyModemLog(m_log);

@@ -163,6 +163,15 @@ TEST_F(CGsmModemTest, TooManyPartsAreNotSent)
     EXPECT_EQ(modem.GetLog(), QStringList { QStringLiteral("Error: message too long") });
 }
 
+TEST_F(CGsmModemTest, NoNumberIsNoSuccess)
+{
+    PtyPhone phone;
+    CGsmModem modem(Access(), QString::fromStdString(phone.Port()), QStringLiteral(" ;: ;"), QStringLiteral("Hi"));
+    EXPECT_FALSE(modem.Send());
+    EXPECT_EQ(modem.GetLog(), QStringList { QStringLiteral("Error: no number to send to") });
+    EXPECT_TRUE(phone.Commands().empty());
+}
+
 TEST_F(CGsmModemTest, PassThroughDeviceSendsThroughItsLine)
 {
     PtyPhone phone;
