@@ -60,6 +60,9 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
 {
     m_definitionEditors.add(definitions::kFileDefinitions, m_includeFileEditor);
     m_definitionEditors.add(definitions::kIntegrationClasses, m_integrationClassEditor);
+    const auto followSms = [this] { m_sms.SetEnabled(m_prefs.GetValue(settings::kEnableSms) != 0); };
+    followSms();
+    QObject::connect(&m_prefs, &settings::CPrefs::changed, &m_prefs, followSms);
 }
 
 ConsoleServices::~ConsoleServices()

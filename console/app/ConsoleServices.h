@@ -20,6 +20,7 @@
 #include "console/agents/ProxyServers.h"
 #include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/FilterDefinitionList.h"
+#include "console/alarms/sms/SmsService.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
 #include "console/archive/ArchiveNotice.h"
@@ -206,6 +207,10 @@ public:
     // links end as cancelled).
     html::KorLinkLibraries& linkLibraries() { return m_linkLibraries; }
     html::KorLinkDialogs& linkDialogs() { return m_linkDialogs; }
+    // Text messages: the GSM address book (loaded by the start-up), the
+    // pass-through devices and the sender of alarms and the test dialog,
+    // which follows the "Enable SMS" setting.
+    alarms::SmsService& sms() { return m_sms; }
     // What script preparation (CPrepareScriptFiles) and local Perl runs
     // (CPerlRun) read of the console, with their run counter and message index.
     scripts::CScriptContext& scriptContext() { return m_scriptContext; }
@@ -247,6 +252,7 @@ private:
     archive::CODBCSecurity m_odbcSecurity { m_odbcLookup, m_programFolders,
         databaseServices([this] { return m_prefs.GetSecurityDSN(); }) };
     settings::PrefsStorage m_prefsStorage;
+    alarms::SmsService m_sms { m_definitionServices };
     tools::CPingSettings m_pingSettings;
     tools::SystemIcmpEcho m_icmpEcho;
     tools::SystemHostResolver m_hostResolver;

@@ -180,6 +180,15 @@ TEST_F(ConsoleServicesTest, TheCommsHostAndTheDefinitionServicesFollowTheRootsPr
     EXPECT_EQ(&settings::GetPrefs(), &m_services.prefs()) << "through the registered root";
 }
 
+TEST_F(ConsoleServicesTest, TheSmsServiceFollowsTheEnableSmsSetting)
+{
+    EXPECT_FALSE(m_services.sms().IsEnabled());
+    m_services.prefs().SetValue(settings::kEnableSms, 1);
+    EXPECT_TRUE(m_services.sms().IsEnabled());
+    m_services.prefs().SetValue(settings::kEnableSms, 0);
+    EXPECT_FALSE(m_services.sms().IsEnabled());
+}
+
 TEST_F(ConsoleServicesTest, TheShippedBrandingFileLiesInTheProgramFolder)
 {
     // The build puts the console's "Configuration.cfg" beside its programs.

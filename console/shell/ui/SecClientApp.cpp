@@ -19,6 +19,7 @@
 #include "console/shell/ui/CMonitorSessionsDlg.h"
 #include "console/shell/ui/LogWindowStart.h"
 #include "console/shell/ui/StartupDatabases.h"
+#include "console/shell/ui/StartupSms.h"
 #include "console/shell/ui/UnattendedOperationDlg.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/QtTrayShell.h"
@@ -279,8 +280,9 @@ bool CSecClientApp::CreateMainFrame()
     ConsoleServices& services = *m_services;
     m_absentNeighbours = std::make_unique<AbsentNeighbours>();
     const MainFrameNeighbours absent = m_absentNeighbours->Neighbours();
+    m_startupSms = std::make_unique<StartupSms>(services.sms(), absent.startup);
     m_startupDatabases = std::make_unique<StartupDatabases>(
-        services.odbcArchive(), services.odbcPlayback(), services.odbcSecurity(), absent.startup);
+        services.odbcArchive(), services.odbcPlayback(), services.odbcSecurity(), *m_startupSms);
     m_trayShell = std::make_unique<ui::QtTrayShell>();
     auto frame = std::make_unique<CMainFrame>(MainFrameContext { services,
         { absent.alarms, absent.threads, absent.webPublisher, absent.windows, absent.services, *m_startupDatabases,

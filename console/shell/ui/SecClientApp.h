@@ -49,6 +49,7 @@ namespace tw::shell {
 
 class AbsentNeighbours;
 class StartupDatabases;
+class StartupSms;
 
 class CSecClientApp : public QApplication, public CSingleInstanceApp {
 public:
@@ -128,6 +129,7 @@ private:
     PageSetupMargins m_pageSetup;
     ActivityStamp m_activity;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
+    std::unique_ptr<StartupSms> m_startupSms;
     std::unique_ptr<StartupDatabases> m_startupDatabases;
     std::unique_ptr<ui::TrayShell> m_trayShell;
     std::unique_ptr<QMainWindow> m_mainWindow;
