@@ -6,11 +6,13 @@
 #include "console/core/tests/LogCapture.h"
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
+#include "console/display/DspColumn.h"
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
+#include "console/display/ui/DspGridKitCells.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -379,6 +382,46 @@ TEST_F(DisplayWindowTest, ASavedDisplayRestoresTheDisplayAndSaveStateGivesTheFie
     EXPECT_EQ(again.GetSortDescending(), back.GetSortDescending());
     EXPECT_EQ(again.GetColumnLayout(), back.GetColumnLayout());
     EXPECT_EQ(again.GetColumnWidths(), back.GetColumnWidths());
+}
+
+} // namespace display_window_test
+} // namespace tw::display
+
+namespace tw::display {
+namespace display_window_test {
+
+TEST_F(DisplayWindowTest, BarAndLinePlotterColumnsArePaintedByTheGridKitsCells)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    const DspGridKitCells* kit = frame->GetGridView().KitCells();
+    ASSERT_NE(kit, nullptr);
+    const auto paint = [kit](int control, const QString& value, int minimum, int maximum, bool& painted) {
+        QImage image(200, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        painted = kit->Paint(painter, option, 0, 1, value, control, minimum, maximum);
+        return image;
+    };
+    bool painted = true;
+    const QImage text = paint(kCellControlText, QStringLiteral("50"), 0, 100, painted);
+    EXPECT_FALSE(painted);
+    EXPECT_EQ(text.pixel(5, 2), QColor(Qt::white).rgb());
+
+    // Half a bar: its colour on the left, the window's on the right.
+    const QImage bar = paint(kCellControlBar, QStringLiteral("50"), 0, 100, painted);
+    EXPECT_TRUE(painted);
+    EXPECT_NE(bar.pixel(5, 2), bar.pixel(195, 2));
+
+    // A plotter without history draws its grid lines.
+    const QImage plotter = paint(kCellControlLinePlotter, QStringLiteral("7"), 0, 10, painted);
+    EXPECT_TRUE(painted);
+    bool lines = false;
+    for (int x = 0; x < plotter.width() && !lines; ++x)
+        lines = plotter.pixel(x, 12) != QColor(Qt::white).rgb();
+    EXPECT_TRUE(lines);
 }
 
 } // namespace display_window_test
