@@ -188,7 +188,11 @@ protected:
 private:
     // Runs once per view, also from RestoreState.
     void OnInitialUpdate();
-    // The agents to connect to; the refresh issue opens their connections.
+    // A stored start (0: none) moved forward to the present by whole
+    // intervals; without an interval it is dropped with a log line.
+    void SetScheduledStart(std::int64_t start);
+    // The agents to connect to; their connections open with the refresh
+    // cycle.
     void SetAgents(const QStringList& agents);
     // Settings keys of one display: "<word> <library tag> <title> <type>".
     QString DisplayKey(const QString& word) const;

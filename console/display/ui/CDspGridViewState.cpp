@@ -190,13 +190,8 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
         m_nRefreshInterval = CapRefreshInterval(saved.GetRefreshInterval());
         m_bIntervalSet = true;
         m_bRefreshes = m_nRefreshInterval != 0;
-        if (saved.IsOptionSet(Field::RefreshStart) && saved.GetRefreshStart() != 0 && m_clock != nullptr) {
-            m_tScheduledStart
-                = MoveScheduledStart(saved.GetRefreshStart(), m_nRefreshInterval, m_clock->now().toSecsSinceEpoch());
-            if (m_tScheduledStart == 0)
-                LogLines(
-                    m_strDisplayName, { QStringLiteral("The scheduled start is dropped: no refresh interval.") }, 0, 0);
-        }
+        if (saved.IsOptionSet(Field::RefreshStart))
+            SetScheduledStart(saved.GetRefreshStart());
     }
 
     m_strWindowTitle = caption;
@@ -253,12 +248,7 @@ void CDspGridView::LoadDefinition(const customdisplay::CCusDspDef& definition, c
             m_nRefreshInterval = CapRefreshInterval(interval);
             const std::int64_t start
                 = m_settings != nullptr ? m_settings->GetInt(DisplayKey(QStringLiteral("Refresh Start Time")), 0) : 0;
-            if (start != 0 && m_clock != nullptr) {
-                m_tScheduledStart = MoveScheduledStart(start, m_nRefreshInterval, m_clock->now().toSecsSinceEpoch());
-                if (m_tScheduledStart == 0)
-                    LogLines(m_strDisplayName,
-                        { QStringLiteral("The scheduled start is dropped: no refresh interval.") }, 0, 0);
-            }
+            SetScheduledStart(start);
             m_bIntervalSet = true;
         } else {
             m_bRefreshes = false;
@@ -313,6 +303,15 @@ void CDspGridView::SaveState(CSavedDisplay& saved) const
     saved.SetZoom(m_nZoom);
     saved.SetWindowState(placed->isMinimized() ? 1 : placed->isMaximized() ? 2 : 0);
     saved.SetChartLines(m_astrChartLines);
+}
+
+void CDspGridView::SetScheduledStart(std::int64_t start)
+{
+    if (start == 0 || m_clock == nullptr)
+        return;
+    m_tScheduledStart = MoveScheduledStart(start, m_nRefreshInterval, m_clock->now().toSecsSinceEpoch());
+    if (m_tScheduledStart == 0)
+        LogLines(m_strDisplayName, { QStringLiteral("The scheduled start is dropped: no refresh interval.") }, 0, 0);
 }
 
 void CDspGridView::SetAgents(const QStringList& agents)

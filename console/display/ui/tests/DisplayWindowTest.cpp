@@ -14,6 +14,7 @@
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/DspGridKitCells.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/settings/CSettingsStore.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/tests/MainFrameFixture.h"
@@ -422,6 +423,36 @@ TEST_F(DisplayWindowTest, BarAndLinePlotterColumnsArePaintedByTheGridKitsCells)
     for (int x = 0; x < plotter.width() && !lines; ++x)
         lines = plotter.pixel(x, 12) != QColor(Qt::white).rgb();
     EXPECT_TRUE(lines);
+}
+
+} // namespace display_window_test
+} // namespace tw::display
+
+namespace tw::display {
+namespace display_window_test {
+
+TEST_F(DisplayWindowTest, TheIntervalAndScheduledStartComeFromTheDisplaysSettingsKeys)
+{
+    // "Refresh Interval <library tag> <title> <type>": no tag, so two blanks.
+    settings::CSettingsStore& store = m_services.settingsStore();
+    store.SetInt(QStringLiteral("Refresh Interval  Disks 2"), 1'200'000);
+    const std::int64_t now = m_clock.now().toSecsSinceEpoch();
+    store.SetInt(QStringLiteral("Refresh Start Time  Disks 2"), std::int32_t(now - 2'500'000));
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    const CDspGridView& view = frame->GetGridView();
+    EXPECT_EQ(view.GetRefreshInterval(), 999'999U);
+    EXPECT_EQ(view.GetScheduledStart(), now - 2'500'000 + 3 * 999'999);
+
+    // With an interval of 0 the stored start cannot move: it is dropped.
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    store.SetInt(QStringLiteral("Refresh Interval  Stopped 2"), 0);
+    store.SetInt(QStringLiteral("Refresh Start Time  Stopped 2"), std::int32_t(now - 10));
+    CDspFrame* stopped = Open(Definition(QStringLiteral("Stopped"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_EQ(stopped->GetGridView().GetRefreshInterval(), 0U);
+    EXPECT_EQ(stopped->GetGridView().GetScheduledStart(), 0);
+    EXPECT_EQ(log.WithTitle(QStringLiteral("Stopped")).size(), 1U);
 }
 
 } // namespace display_window_test
