@@ -10,6 +10,7 @@
 
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
 #include <QTreeView>
@@ -123,23 +124,37 @@ void CDspFrame::SetPlaybackDialog(QWidget* dialog)
     m_statusBar->SetPlayback(true);
 }
 
+bool CDspFrame::AskPrintData()
+{
+    if (!IsChartShown())
+        return true;
+    BoxButtons buttons;
+    buttons.cancel = true;
+    const BoxAnswer answer = m_boxes.ask(QStringLiteral("Print data?"),
+        QStringLiteral("Do you want to print the display data instead of the chart?"), buttons);
+    if (answer == BoxAnswer::No)
+        LogLines(QStringLiteral("Print"), { QStringLiteral("Printing a chart is not part of this build.") }, 0, 1);
+    return answer == BoxAnswer::Yes;
+}
+
 void CDspFrame::PrintData()
 {
-    if (IsChartShown()) {
-        BoxButtons buttons;
-        buttons.cancel = true;
-        const BoxAnswer answer = m_boxes.ask(QStringLiteral("Print data?"),
-            QStringLiteral("Do you want to print the display data instead of the chart?"), buttons);
-        if (answer == BoxAnswer::Cancel)
-            return;
-        if (answer == BoxAnswer::No) {
-            LogLines(QStringLiteral("Print"), { QStringLiteral("Printing a chart is not part of this build.") }, 0, 1);
-            return;
-        }
-    }
+    if (!AskPrintData())
+        return;
     QPrinter printer;
     if (m_printerSetup(printer, this))
         m_gridView->PrintGrid(printer);
+}
+
+void CDspFrame::PrintPreviewData()
+{
+    if (!AskPrintData())
+        return;
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+        [this](QPrinter* shown) { m_gridView->PrintGrid(*shown); });
+    preview.exec();
 }
 
 QString CDspFrame::TabTitle() const

@@ -91,6 +91,8 @@ public:
     // data, No the chart, Cancel nothing); the data goes to the printer the
     // printer setup readies.
     void PrintData();
+    // "Print Pre&view": the same question, then the data in the preview.
+    void PrintPreviewData();
     void SetPrinterSetup(PrinterSetup setup) { m_printerSetup = std::move(setup); }
     void SetPlacement(Placement placement) { m_placement = std::move(placement); }
 
@@ -110,6 +112,9 @@ private:
     void RouteChartCommands();
     void FillOptionsBar();
     void ToggleChart();
+    // With the chart shown asks whether the data is printed instead; true
+    // when it is. No hands over to the chart's printing.
+    bool AskPrintData();
     qint64 OnOptPosn(qint64 wParam, qint64 lParam);
     qint64 OnDspOptions(qint64 wParam, qint64 lParam);
     qint64 OnDspStatus(qint64 wParam, qint64 lParam);

@@ -38,6 +38,7 @@ enum Command : int {
     ID_ZOOM_NORMAL = 32885,
     ID_CHART = 33990,
     ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
 };
 
 bool DisabledInPlayback(int command)
@@ -73,6 +74,8 @@ void CDspFrame::RouteCommands()
         [this](QAction& action) { action.setEnabled(m_gridView->CanZoomNormal()); });
     route(
         ID_FILE_PRINT, [this] { PrintData(); }, [](QAction& action) { action.setEnabled(true); });
+    route(
+        ID_FILE_PRINT_PREVIEW, [this] { PrintPreviewData(); }, [](QAction& action) { action.setEnabled(true); });
     if (m_chartView != nullptr) {
         route(
             ID_CHART, [this] { ToggleChart(); },

@@ -23,8 +23,10 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -233,6 +235,23 @@ TEST_F(DisplayWindowTest, PrintAsksWithTheChartShownAndPrintsTheDataToAFile)
     }
     // No hands over to the chart's printing, which this build lacks.
     EXPECT_EQ(log.WithTitle(QStringLiteral("Print")).size(), 1U);
+
+    // The preview asks the same question and shows the data.
+    bool previewed = false;
+    auto* closer = new QTimer(frame);
+    QObject::connect(closer, &QTimer::timeout, closer, [closer, &previewed] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            previewed = true;
+            preview->reject();
+            closer->deleteLater();
+        }
+    });
+    closer->start(20);
+    m_boxes.Clear();
+    m_boxes.Answer({ BoxAnswer::Yes });
+    EXPECT_EQ(m_frame->Router().Execute(57609), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(m_boxes.boxes().size(), 1);
 }
 
 TEST_F(DisplayWindowTest, EachDisplayHoldsItsOwnWindowSlotAndNoFreeSlotOpensNothing)
