@@ -25,11 +25,18 @@ BoxAnswer WidgetMessageBoxes::ask(const QString& caption, const QString& text, B
     const QMessageBox::Icon icon = buttons.icon == BoxButtons::Icon::Warning ? QMessageBox::Warning
         : buttons.icon == BoxButtons::Icon::Information                      ? QMessageBox::Information
                                                                              : QMessageBox::Question;
-    QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    const QMessageBox::StandardButtons offered
+        = QMessageBox::Yes | QMessageBox::No | (buttons.cancel ? QMessageBox::Cancel : QMessageBox::NoButton);
+    QMessageBox box(icon, caption, text, offered, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(buttons.defaultAnswer == BoxAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    box.setDefaultButton(buttons.defaultAnswer == BoxAnswer::Yes ? QMessageBox::Yes
+            : buttons.defaultAnswer == BoxAnswer::No             ? QMessageBox::No
+                                                                 : QMessageBox::Cancel);
+    box.setEscapeButton(buttons.cancel ? QMessageBox::Cancel : QMessageBox::No);
+    const int answer = box.exec();
+    return answer == QMessageBox::Yes ? BoxAnswer::Yes
+        : answer == QMessageBox::No   ? BoxAnswer::No
+                                      : (buttons.cancel ? BoxAnswer::Cancel : BoxAnswer::No);
 }
 
 void WidgetMessageBoxes::show(QMessageBox::Icon icon, const QString& caption, const QString& text)

@@ -8,15 +8,17 @@
 
 namespace tw {
 
-// The answer to a question.
-enum class BoxAnswer { Yes, No };
+// The answer to a question; Cancel only from a question that offers it.
+enum class BoxAnswer { Yes, No, Cancel };
 
-// How a yes/no question is shown: its icon and the button Enter presses.
-// Escape and closing the box answer No.
+// How a question is shown: its icon, the button Enter presses and whether a
+// Cancel button follows Yes and No. Escape and closing the box answer
+// Cancel when it is offered, else No.
 struct BoxButtons {
     enum class Icon { Question, Warning, Information };
     Icon icon = Icon::Question;
     BoxAnswer defaultAnswer = BoxAnswer::Yes;
+    bool cancel = false;
 };
 
 class MessageBoxPresenter {
@@ -29,8 +31,8 @@ public:
     virtual void showError(const QString& caption, const QString& text) = 0;
     // The same with an information icon, for work that ended well.
     virtual void showInformation(const QString& caption, const QString& text) = 0;
-    // Asks `text` under `caption` with Yes and No buttons and returns the
-    // user's answer. UI thread only.
+    // Asks `text` under `caption` with Yes and No buttons (and Cancel when
+    // `buttons` offers it) and returns the user's answer. UI thread only.
     virtual BoxAnswer ask(const QString& caption, const QString& text, BoxButtons buttons) = 0;
 };
 

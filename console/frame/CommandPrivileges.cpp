@@ -69,6 +69,9 @@ constexpr CommandPrivilege kCommands[] = {
     { 34263, Privilege::SetShowTrendingData },         // "Add Sample Data"
     { 34264, Privilege::SetShowTrendingData },         // "Display"
     { 34266, Privilege::SetShowTrendingData },         // "Current Definitions"
+    { 34265, Privilege::SetShowTrendingData },         // a display's trending "Enable"
+    // Display windows.
+    { 34293, Privilege::RecordDisplayData },           // "Add Snapshot"
 };
 // clang-format on
 

@@ -22,6 +22,9 @@ public:
     virtual qsizetype GetOutstandingCount() const = 0;
     // Cancels the outstanding alarms whose expiration time has passed.
     virtual void ExpireAlarms() = 0;
+    // Cancels the outstanding alarms raised by the display with that id;
+    // with `autoCancelOnly` only those whose alarm cancels automatically.
+    virtual void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) = 0;
 };
 
 } // namespace tw::shell

@@ -98,6 +98,13 @@ TEST(WidgetMessageBoxesTest, AQuestionShowsItsIconAndDefaultAndReturnsTheButtonP
         { { BoxButtons::Icon::Information, BoxAnswer::Yes }, QMessageBox::No, QMessageBox::Information,
             QMessageBox::Yes, BoxAnswer::No },
         { {}, QMessageBox::Escape, QMessageBox::Question, QMessageBox::Yes, BoxAnswer::No },
+        // With Cancel offered, Cancel and Escape answer Cancel; No stays No.
+        { { BoxButtons::Icon::Question, BoxAnswer::Yes, true }, QMessageBox::Cancel, QMessageBox::Question,
+            QMessageBox::Yes, BoxAnswer::Cancel },
+        { { BoxButtons::Icon::Question, BoxAnswer::Yes, true }, QMessageBox::Escape, QMessageBox::Question,
+            QMessageBox::Yes, BoxAnswer::Cancel },
+        { { BoxButtons::Icon::Question, BoxAnswer::Yes, true }, QMessageBox::No, QMessageBox::Question,
+            QMessageBox::Yes, BoxAnswer::No },
     };
     for (const Case& item : cases) {
         SeenBox seen;

@@ -1,20 +1,43 @@
 #include "console/display/ui/CDspFrame.h"
 
-#include "console/charts/ui/CChartView.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/MessageBoxPresenter.h"
 #include "console/display/DspCaption.h"
+#include "console/display/ui/CDspDocument.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
+#include "console/display/ui/CDspStatusBar.h"
 
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tw::display {
 
-CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts::CChartView> chart)
-    : m_splitter(new CDspSplitterWnd(chart ? Qt::Vertical : Qt::Horizontal, this))
+namespace cdsp_frame {
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace cdsp_frame
+
+CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts::CChartView> chart,
+    MessageBoxPresenter& boxes, const shell::CCommandTexts& texts, std::unique_ptr<CDspDocument> document)
+    : m_document(std::move(document))
+    , m_boxes(boxes)
+    , m_texts(texts)
+    , m_splitter(new CDspSplitterWnd(chart ? Qt::Vertical : Qt::Horizontal, this))
     , m_optionsBar(new QToolBar(QStringLiteral("Display Options"), this))
+    , m_statusBar(new CDspStatusBar(this))
     , m_gridView(grid.release())
+    , m_printerSetup(&cdsp_frame::RunPrintDialog)
 {
     m_optionsBar->setObjectName(QStringLiteral("Display Options"));
     m_optionsBar->hide();
@@ -23,8 +46,10 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     layout->setSpacing(0);
     layout->addWidget(m_optionsBar);
     layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_statusBar);
     if (chart) {
         m_chartView = chart.release();
+        m_chartView->SetDisplayLink(this);
         m_splitter->addWidget(m_chartView);
         m_splitter->addWidget(m_gridView);
         m_splitter->StartWithChartHidden();
@@ -38,9 +63,27 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     }
     m_gridView->SetCaptionWindow(this);
     m_gridView->setFocus();
+    RouteCommands();
+    FillOptionsBar();
+    m_messages.On(shell::RegisteredMessage::OptPosn, &CDspFrame::OnOptPosn);
+    m_messages.On(shell::RegisteredMessage::DspOptions, &CDspFrame::OnDspOptions);
+    m_messages.On(shell::RegisteredMessage::DspStatus, &CDspFrame::OnDspStatus);
+    m_messages.On(shell::RegisteredMessage::ShowWindowIcon, &CDspFrame::OnShowWindowIcon);
+    m_messages.On(shell::RegisteredMessage::ShowWindowShow, &CDspFrame::OnShowWindowShow);
 }
 
-CDspFrame::~CDspFrame() = default;
+CDspFrame::~CDspFrame()
+{
+    // The views read the document's format: they go first.
+    if (m_chartView != nullptr)
+        m_chartView->SetDisplayLink(nullptr);
+    delete m_splitter;
+}
+
+ui::CommandMap& CDspFrame::Commands()
+{
+    return m_gridView->Commands();
+}
 
 int CDspFrame::GetChartHeight() const
 {
@@ -59,14 +102,112 @@ void CDspFrame::RemoveTreePane()
     m_treeView = nullptr;
 }
 
+bool CDspFrame::IsChartShown() const
+{
+    return m_chartView != nullptr && m_splitter->AllRowsShown();
+}
+
+void CDspFrame::SetStatusText(const QString& text)
+{
+    m_statusBar->SetStatusText(text);
+}
+
+void CDspFrame::SetRefreshProgress(int seconds)
+{
+    m_statusBar->SetRefreshProgress(seconds);
+}
+
+void CDspFrame::SetPlaybackDialog(QWidget* dialog)
+{
+    m_playbackDialog = dialog;
+    m_bPlayback = true;
+    m_statusBar->SetPlayback(true);
+}
+
+bool CDspFrame::AskPrintData()
+{
+    if (!IsChartShown())
+        return true;
+    BoxButtons buttons;
+    buttons.cancel = true;
+    const BoxAnswer answer = m_boxes.ask(QStringLiteral("Print data?"),
+        QStringLiteral("Do you want to print the display data instead of the chart?"), buttons);
+    if (answer == BoxAnswer::No)
+        LogLines(QStringLiteral("Print"), { QStringLiteral("Printing a chart is not part of this build.") }, 0, 1);
+    return answer == BoxAnswer::Yes;
+}
+
+void CDspFrame::PrintData()
+{
+    if (!AskPrintData())
+        return;
+    QPrinter printer;
+    if (m_printerSetup(printer, this))
+        m_gridView->PrintGrid(printer);
+}
+
+void CDspFrame::PrintPreviewData()
+{
+    if (!AskPrintData())
+        return;
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+        [this](QPrinter* shown) { m_gridView->PrintGrid(*shown); });
+    preview.exec();
+}
+
 QString CDspFrame::TabTitle() const
 {
     return DisplayTabText(windowTitle());
 }
 
+void CDspFrame::GetChartKeys(QStringList& keys, QList<quint32>& sets) const
+{
+    keys.clear();
+    sets.clear();
+}
+
 bool CDspFrame::OnClosing()
 {
     return m_pendingAlarms.Count() == 0;
+}
+
+qint64 CDspFrame::OnOptPosn(qint64 wParam, qint64 lParam)
+{
+    if (m_placement)
+        m_placement(*this, int(wParam), lParam == 1);
+    return 0;
+}
+
+qint64 CDspFrame::OnDspOptions(qint64, qint64)
+{
+    m_optionsBar->setVisible(m_optionsBar->isHidden());
+    return 0;
+}
+
+qint64 CDspFrame::OnDspStatus(qint64, qint64 lParam)
+{
+    SetRefreshProgress(int(lParam));
+    return 0;
+}
+
+qint64 CDspFrame::OnShowWindowIcon(qint64, qint64)
+{
+    QWidget* placed = qobject_cast<QMdiSubWindow*>(parentWidget());
+    (placed != nullptr ? placed : this)->showMinimized();
+    return 0;
+}
+
+qint64 CDspFrame::OnShowWindowShow(qint64, qint64 lParam)
+{
+    QWidget* placed = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* target = placed != nullptr ? placed : this;
+    if (lParam != 0)
+        target->showMaximized();
+    else
+        target->showNormal();
+    return 0;
 }
 
 } // namespace tw::display

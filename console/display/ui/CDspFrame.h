@@ -2,37 +2,60 @@
 // CDspFrame: the document window of one display. Its splitter holds, in the
 // normal layout, the chart pane above the grid (the chart hidden until
 // shown), or in the explorer layout a 200-pixel tree pane beside the grid.
-// Above the splitter sits the "Display Options" bar, hidden until the user
-// shows it. The tab text is the caption without the repaint mark " *".
+// Above the splitter sits the "Display Options" bar (toolbar 184), hidden
+// until "RegisteredMessage::DspOptions" shows it; below, the display's
+// status bar. The tab text is the caption without the repaint mark " *".
+//
+// The frame registers the grid view's CommandMap and routes the display
+// menu's commands on it: to the grid view, to the chart view while the chart
+// shows, or to itself; a playback frame disables the refresh, alarm,
+// connection, chart, agents, security, snapshot and trending commands.
 //
 // The window refuses to close while alarm work queued for it waits: each
 // queued item carries a token of the window's PendingAlarms.
 // UI thread only.
 
+#include "console/charts/ui/CChartView.h"
 #include "console/display/PendingAlarms.h"
+#include "console/display/ui/CDspDocument.h"
 #include "console/frame/CDocumentFrame.h"
 
+#include <QPointer>
+
+#include <functional>
 #include <memory>
 
+class QPrinter;
 class QToolBar;
 class QTreeView;
 
-namespace tw::charts {
-class CChartView;
+namespace tw {
+class MessageBoxPresenter;
+}
+namespace tw::shell {
+class CCommandTexts;
 }
 
 namespace tw::display {
 
 class CDspGridView;
 class CDspSplitterWnd;
+class CDspStatusBar;
 
-class CDspFrame final : public shell::CDocumentFrame {
+class CDspFrame final : public shell::CDocumentFrame, public charts::ChartDisplayLink {
 public:
     static constexpr int kTreePaneWidth = 200;
+    static constexpr int kOptionsToolbar = 184;
+
+    // Readies a printer for the display's data; false: nothing is printed.
+    using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    // Places the frame for "RegisteredMessage::OptPosn".
+    using Placement = std::function<void(QWidget& frame, int cascade, bool noChange)>;
 
     // `chart`: the created chart pane of the normal layout; null gives the
-    // explorer layout.
-    CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts::CChartView> chart);
+    // explorer layout. `document`, when given, owns the grid's format.
+    CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts::CChartView> chart, MessageBoxPresenter& boxes,
+        const shell::CCommandTexts& texts, std::unique_ptr<CDspDocument> document = {});
     ~CDspFrame() override;
 
     CDspGridView& GetGridView() const { return *m_gridView; }
@@ -42,6 +65,7 @@ public:
     QTreeView* GetTreeView() const { return m_treeView; }
     CDspSplitterWnd& GetSplitter() const { return *m_splitter; }
     QToolBar& GetOptionsBar() const { return *m_optionsBar; }
+    CDspStatusBar& GetStatusBar() const { return *m_statusBar; }
 
     // The chart row's height; -1 without a chart row.
     int GetChartHeight() const;
@@ -49,23 +73,68 @@ public:
     void SetChartHeight(int height);
     // Deletes the tree pane; the grid takes its place.
     void RemoveTreePane();
+    // The frame has a chart view and no splitter row is hidden.
+    bool IsChartShown() const;
+
+    void SetStatusText(const QString& text);
+    void SetRefreshProgress(int seconds);
+    // The playback dialog that drives this frame: the frame stays in
+    // playback mode until it goes.
+    void SetPlaybackDialog(QWidget* dialog);
+    bool IsPlayback() const { return m_bPlayback; }
 
     // For one alarm work item queued for this window.
     PendingAlarmToken AddPendingAlarm() { return m_pendingAlarms.Add(); }
     int GetPendingAlarmCount() const { return m_pendingAlarms.Count(); }
 
+    // "&Print...": with the chart shown asks "Print data?" first (Yes the
+    // data, No the chart, Cancel nothing); the data goes to the printer the
+    // printer setup readies.
+    void PrintData();
+    // "Print Pre&view": the same question, then the data in the preview.
+    void PrintPreviewData();
+    void SetPrinterSetup(PrinterSetup setup) { m_printerSetup = std::move(setup); }
+    void SetPlacement(Placement placement) { m_placement = std::move(placement); }
+
+    ui::CommandMap& Commands() override;
     QString TabTitle() const override;
+
+    // ChartDisplayLink: the display numbers no rows as data sets yet.
+    void GetChartKeys(QStringList& keys, QList<quint32>& sets) const override;
+    int GetChartPaneHeight() const override { return GetChartHeight(); }
 
 protected:
     bool OnClosing() override;
 
 private:
+    // The routing of the display menu's commands (CDspFrameCommands.cpp).
+    void RouteCommands();
+    void RouteChartCommands();
+    void FillOptionsBar();
+    void ToggleChart();
+    // With the chart shown asks whether the data is printed instead; true
+    // when it is. No hands over to the chart's printing.
+    bool AskPrintData();
+    qint64 OnOptPosn(qint64 wParam, qint64 lParam);
+    qint64 OnDspOptions(qint64 wParam, qint64 lParam);
+    qint64 OnDspStatus(qint64 wParam, qint64 lParam);
+    qint64 OnShowWindowIcon(qint64 wParam, qint64 lParam);
+    qint64 OnShowWindowShow(qint64 wParam, qint64 lParam);
+
+    std::unique_ptr<CDspDocument> m_document;
+    MessageBoxPresenter& m_boxes;
+    const shell::CCommandTexts& m_texts;
     CDspSplitterWnd* m_splitter;
     QToolBar* m_optionsBar;
+    CDspStatusBar* m_statusBar;
     charts::CChartView* m_chartView = nullptr;
     CDspGridView* m_gridView;
     QTreeView* m_treeView = nullptr;
+    QPointer<QWidget> m_playbackDialog;
+    bool m_bPlayback = false;
     PendingAlarms m_pendingAlarms;
+    PrinterSetup m_printerSetup;
+    Placement m_placement;
 };
 
 } // namespace tw::display

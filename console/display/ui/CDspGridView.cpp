@@ -6,6 +6,8 @@
 #include "console/display/DspCaption.h"
 #include "console/display/DspCell.h"
 #include "console/display/ui/DspCellDelegate.h"
+#include "console/display/ui/DspGridKitCells.h"
+#include "console/shell/SingleInstance.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -52,6 +54,7 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
+    m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
 }
 
 void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)

@@ -11,10 +11,22 @@
 // one delay after its last reply. While the user was active in the last
 // 250 ms the repaint is put off and the caption window shows " *".
 //
-// The format must outlive the view. UI thread only.
+// Opening (the display template's order): OpenCustomDisplay or
+// RestoreState run OnInitialUpdate, install the definition (LoadDefinition)
+// and apply the saved-display record's fields; a display left without
+// agents asks for them (OnAskInitial, posted as "RegisteredMessage::AskInitial").
+// SaveState gives the same fields back. An attached view holds its window
+// slot (the scripts' $WINDOW_INDEX) and its session-status entry for its
+// life, and cancels the alarms it raised when it goes.
+//
+// The format must outlive the view; the neighbours handed to Attach too.
+// UI thread only.
 
+#include "console/customdisplay/CusDspDef.h"
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
+#include "console/messages/MessageMap.h"
+#include "console/ui/CommandMap.h"
 
 #include <QFont>
 #include <QPointer>
@@ -24,12 +36,47 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QPrinter;
+
+namespace tw {
+class CSingleInstance;
+class Clock;
+} // namespace tw
+namespace tw::connections {
+class CAgentDefinitions;
+}
+namespace tw::grid {
+struct GridServices;
+}
+namespace tw::settings {
+class CSettingsStore;
+}
+namespace tw::shell {
+class CAlarmProcessor;
+class CSessionStatus;
+class CSessionWindowStatus;
+} // namespace tw::shell
 
 namespace tw::display {
 
 class CDspBaseFormat;
+class CSavedDisplay;
 class DisplayService;
+class DspGridKitCells;
+
+// What an open display uses of the console around it.
+struct DspViewNeighbours {
+    shell::CSessionStatus& session;
+    shell::CAlarmProcessor& alarms;
+    settings::CSettingsStore& settings;
+    const Clock& clock;
+    const connections::CAgentDefinitions& agents;
+    // The grid kit's services, for its bar and line-plotter cells.
+    const grid::GridServices& grid;
+};
 
 class CDspGridView final : public QTableView {
 public:
@@ -40,12 +87,66 @@ public:
 
     // The view takes the next display id of `displays` and hands it to the
     // format. `repaintDelay`: 250 ms in the console.
+    // Display types.
+    enum DisplayType { kEvents = 0, kMachines = 1, kCustom = 2, kAgentConnections = 4, kPing = 5 };
+    // Column tracking modes.
+    enum ColumnSizing { kSizingNone = 0, kSizingFitWindow = 1, kSizingFitContents = 2 };
+
     CDspGridView(CDspBaseFormat& format, DisplayService& displays, UserActivity userActivity,
         std::chrono::milliseconds repaintDelay, QWidget* parent = nullptr);
+    ~CDspGridView() override;
+
+    // Makes the view one of the console's open displays: it holds the
+    // window slot and a session-status entry until it goes.
+    void Attach(const DspViewNeighbours& neighbours, std::unique_ptr<CSingleInstance> windowSlot);
+    // The window slot's index (the scripts' $WINDOW_INDEX); -1 unattached.
+    int GetWindowIndex() const;
+    // The grid kit's bar and line-plotter cells; null unattached, when those
+    // columns show their text.
+    const DspGridKitCells* KitCells() const { return m_kitCells.get(); }
+
+    // The view's commands: its own handlers and, once the frame has routed
+    // them, the display menu's.
+    ui::CommandMap& Commands() { return m_commands; }
+
+    // Openers; a view that was attached.
+    void OpenCustomDisplay(
+        const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback);
+    void RestoreState(const CSavedDisplay& saved, const QStringList* parameters);
+    void SaveState(CSavedDisplay& saved) const;
+    void LoadDefinition(const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored);
+    // Asks for agents and parameters: the current agents, else the display's
+    // default agents; a display without agent scripts and parameters takes
+    // them (or "Local", or the first agent) without asking.
+    void OnAskInitial();
+
+    int GetDisplayType() const { return m_nDisplayType; }
+    bool IsPlayback() const { return m_bPlayback; }
+    bool IsDefinitionLoaded() const { return m_bDefinitionLoaded; }
+    const customdisplay::CCusDspDef& GetDefinition() const { return m_definition; }
+    const QString& GetDisplayName() const { return m_strDisplayName; }
+    const QString& GetWindowTitle() const { return m_strWindowTitle; }
+    std::uint32_t GetRefreshInterval() const { return m_nRefreshInterval; }
+    bool IsRefreshing() const { return m_bRefreshes; }
+    std::int64_t GetScheduledStart() const { return m_tScheduledStart; }
+    const QStringList& GetAgents() const { return m_astrAgents; }
+    const QStringList& GetParamNames() const { return m_astrParamNames; }
+    const QStringList& GetParamValues() const { return m_astrParamValues; }
+    int GetColumnSizing() const { return m_nColumnSizing; }
+    int GetRecordInterval() const { return m_nRecordInterval; }
+    bool IsSuppressInitialRefresh() const { return m_bSuppressInitialRefresh; }
+    // The caption from the display's names, definition and suffix.
+    void UpdateTitle();
+    // The shown columns' titles in the header, their widths.
+    void SetupColumns();
+    // The grid's rows printed with the frame's caption above and the date
+    // and "page / count" below.
+    void PrintGrid(QPrinter& printer);
 
     std::uint32_t GetDisplayId() const { return m_nDisplayId; }
 
     DisplayRowsModel& Model() { return m_model; }
+    CDspBaseFormat& GetFormat() const { return m_format; }
 
     // The appearance's alternating bars; the Events display's age colours.
     void SetBarAppearance(const DspBarAppearance& appearance);
@@ -81,13 +182,27 @@ public:
     bool CanZoomNormal() const { return m_nZoom != 100; }
 
 protected:
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Runs once per view, also from RestoreState.
+    void OnInitialUpdate();
+    // A stored start (0: none) moved forward to the present by whole
+    // intervals; without an interval it is dropped with a log line.
+    void SetScheduledStart(std::int64_t start);
+    // The agents to connect to; their connections open with the refresh
+    // cycle.
+    void SetAgents(const QStringList& agents);
+    // Settings keys of one display: "<word> <library tag> <title> <type>".
+    QString DisplayKey(const QString& word) const;
+    qint64 OnAskInitialMessage(qint64 wParam, qint64 lParam);
     void ApplyZoom();
     void OnRepaintTimer();
     QWidget* CaptionWindow() const;
 
+    // First, so that it exists when the view's children send their events.
+    shell::MessageMap m_messages { this };
     CDspBaseFormat& m_format;
     std::uint32_t m_nDisplayId;
     DisplayRowsModel m_model;
@@ -101,6 +216,41 @@ private:
     bool m_bEventsDisplay = false;
     bool m_bColourCoding = false;
     std::vector<DspAgeColour> m_ageRanges;
+
+    ui::CommandMap m_commands { this };
+    // Attached neighbours; null until Attach.
+    shell::CSessionStatus* m_session = nullptr;
+    shell::CSessionWindowStatus* m_pSessionEntry = nullptr;
+    shell::CAlarmProcessor* m_alarms = nullptr;
+    settings::CSettingsStore* m_settings = nullptr;
+    const Clock* m_clock = nullptr;
+    const connections::CAgentDefinitions* m_agentDefinitions = nullptr;
+    std::unique_ptr<CSingleInstance> m_windowSlot;
+    std::unique_ptr<DspGridKitCells> m_kitCells;
+
+    bool m_bAskAgents = true;
+    bool m_bRefreshes = false;
+    bool m_bPlayback = false;
+    bool m_bDefinitionLoaded = false;
+    bool m_bInitialUpdateDone = false;
+    bool m_bIntervalSet = false;
+    bool m_bOpenedWithParams = false;
+    bool m_bSuppressInitialRefresh = false;
+    int m_nDisplayType = kCustom;
+    int m_nColumnSizing = kSizingFitContents;
+    int m_nRecordInterval = 0;
+    int m_nLoopCounter = -1;
+    std::uint32_t m_nRefreshInterval = 60;
+    std::int64_t m_tScheduledStart = 0;
+    QString m_strDisplayName;
+    QString m_strWindowTitle;
+    QString m_strTitleSuffix;
+    customdisplay::CCusDspDef m_definition;
+    customdisplay::CCusDspDef m_storedDefinition;
+    QStringList m_astrAgents;
+    QStringList m_astrParamNames;
+    QStringList m_astrParamValues;
+    QStringList m_astrChartLines;
 };
 
 } // namespace tw::display

@@ -1,6 +1,9 @@
 #include "console/display/ui/DspCellDelegate.h"
 
+#include "console/display/DspBaseFormat.h"
+#include "console/display/DspColumn.h"
 #include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/DspGridKitCells.h"
 
 #include <QPainter>
 
@@ -51,6 +54,16 @@ void DspCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             painter->fillRect(option.rect, dsp_cell_delegate::FromColorRef(colours.back));
         if (colours.text != -1)
             text = dsp_cell_delegate::FromColorRef(colours.text);
+    }
+    const DspGridKitCells* kit = m_view.KitCells();
+    const CDspBaseFormat& format = m_view.GetFormat();
+    if (kit != nullptr && index.column() < format.GetColumnCount()) {
+        const CDspColumn& shown = format.GetColumn(index.column());
+        if (kit->Paint(*painter, option, index.row(), index.column(), index.data().toString(), shown.GetCellControl(),
+                shown.GetMinimum(), shown.GetMaximum())) {
+            painter->restore();
+            return;
+        }
     }
     const QRect area = option.rect.adjusted(dsp_cell_delegate::kTextMargin, 0, -dsp_cell_delegate::kTextMargin, 0);
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();

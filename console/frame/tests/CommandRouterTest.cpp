@@ -132,6 +132,9 @@ TEST(CommandPrivileges, TableGivesThePrivilegeOfACommand)
     EXPECT_EQ(privileges.PrivilegeOf(34334), Privilege::DefineProxyServers);
     // "Select Favorites" on the selection bar's caption.
     EXPECT_EQ(privileges.PrivilegeOf(1004), Privilege::UseFavorites);
+    // A display's "Add Snapshot" and its trending "Enable".
+    EXPECT_EQ(privileges.PrivilegeOf(34293), Privilege::RecordDisplayData);
+    EXPECT_EQ(privileges.PrivilegeOf(34265), Privilege::SetShowTrendingData);
     EXPECT_FALSE(privileges.PrivilegeOf(kCopy).has_value());
     EXPECT_TRUE(privileges.IsPermitted(kCopy, session));
     EXPECT_FALSE(privileges.IsPermitted(kAgents, session));

@@ -286,6 +286,7 @@ public:
     void RemoveListener(QObject* window) override { listeners.removeAll(window); }
     qsizetype GetOutstandingCount() const override { return outstanding; }
     void ExpireAlarms() override { }
+    void CancelDisplayAlarms(quint32, bool) override { }
 
     QList<QObject*> listeners;
     qsizetype outstanding = 0;

@@ -30,6 +30,8 @@ public:
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
     void ExpireAlarms() override { }
+    // No alarm is outstanding, so none is cancelled.
+    void CancelDisplayAlarms(quint32, bool) override { }
 
     void Start() override;
     void QueueExit(Thread) override { }

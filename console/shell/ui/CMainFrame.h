@@ -233,6 +233,13 @@ public:
     {
         return CDocumentFrame::Open<T>(*m_wndMDIClient, m_windows, kind, definition, std::forward<Args>(args)...);
     }
+    // Places a document window's sub-window in the MDI area: nothing with
+    // `noChange` or an empty area. Its size is the percentages of the area
+    // less two edge widths, or its own when either is -1; corner 0 is
+    // top-left, 1 top-right, 2 bottom-left, 3 bottom-right; a cascade step
+    // above 0 moves it right and down by that many times the height of its
+    // caption and top border.
+    void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
     // Puts the registry's window list in place of the Window menu's list
     // placeholder; run each time the menu opens.
     void RefreshWindowMenu();

@@ -16,6 +16,7 @@
 #include "console/ui/CMyXTPTabClientWnd.h"
 
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace tw::shell {
 
@@ -67,6 +68,28 @@ void CMainFrame::ShowLogErrors()
 {
     if (ui::CLogfileFrame* log = OpenLogWindow())
         log->View().SelectTab(ui::CLogfileView::ErrorsTab);
+}
+
+void CMainFrame::PlaceChildFrame(
+    QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange)
+{
+    QWidget* sub = qobject_cast<QMdiSubWindow*>(child.parentWidget());
+    QWidget* target = sub != nullptr ? sub : &child;
+    const QRect area = m_wndMDIClient->viewport()->rect();
+    if (noChange || area.isEmpty())
+        return;
+    const QStyle* style = target->style();
+    const int edge = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, target);
+    QSize size = target->size();
+    if (widthPercent != -1 && heightPercent != -1)
+        size = QSize((area.width() - 2 * edge) * widthPercent / 100, (area.height() - 2 * edge) * heightPercent / 100);
+    QPoint at(corner == 1 || corner == 3 ? area.width() - size.width() : 0,
+        corner == 2 || corner == 3 ? area.height() - size.height() : 0);
+    if (cascade > 0) {
+        const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, target) + edge;
+        at += QPoint(cascade * step, cascade * step);
+    }
+    target->setGeometry(QRect(at, size));
 }
 
 tools::CClockDlg* CMainFrame::ClockWindow() const

@@ -11,6 +11,7 @@
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
+#include "console/frame/CCommandTexts.h"
 #include "console/settings/tests/LocalSettings.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ protected:
         }
         auto frame = std::make_unique<CDspFrame>(std::make_unique<CDspGridView>(m_format, m_displays,
                                                      CDspGridView::UserActivity(), std::chrono::milliseconds(250)),
-            std::move(chart));
+            std::move(chart), m_boxes, m_texts);
         frame->resize(800, 600);
         frame->show();
         QApplication::processEvents();
@@ -56,6 +57,7 @@ protected:
     customdisplay::CCusDspDef m_definition = test::MakeDefinition({ { "NA", "Name" } });
     CDspGenericFormat m_format;
     DisplayService m_displays;
+    shell::CCommandTexts m_texts;
 };
 
 TEST_F(CDspFrameTest, NormalLayoutStartsWithTheGridAlone)

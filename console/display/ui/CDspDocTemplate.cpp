@@ -1,0 +1,93 @@
+#include "console/display/ui/CDspDocTemplate.h"
+
+#include "console/app/ConsoleServices.h"
+#include "console/charts/ui/CChartView.h"
+#include "console/core/MessageBoxPresenter.h"
+#include "console/customdisplay/CusDspDef.h"
+#include "console/display/DspGenericFormat.h"
+#include "console/display/ui/CDspDocument.h"
+#include "console/display/ui/CDspFrame.h"
+#include "console/shell/SingleInstance.h"
+#include "console/shell/ui/CMainFrame.h"
+#include "console/ui/grid/GridServices.h"
+
+#include <QMdiSubWindow>
+
+namespace tw::display {
+
+CDspDocTemplate::CDspDocTemplate(shell::CMainFrame& mainFrame, ConsoleServices& services,
+    shell::CAlarmProcessor& alarms, CDspGridView::UserActivity userActivity, std::chrono::milliseconds repaintDelay,
+    QString slotFolder)
+    : m_mainFrame(mainFrame)
+    , m_services(services)
+    , m_alarms(alarms)
+    , m_userActivity(std::move(userActivity))
+    , m_repaintDelay(repaintDelay)
+    , m_slotFolder(std::move(slotFolder))
+{
+}
+
+CDspFrame* CDspDocTemplate::FindCustomDisplay(const QString& title) const
+{
+    for (const shell::OpenWindow& open : m_mainFrame.Windows().FindByDefinition(shell::WindowKind::Display, title)) {
+        if (auto* frame = dynamic_cast<CDspFrame*>(open.window.data()))
+            return frame;
+    }
+    return nullptr;
+}
+
+CDspFrame* CDspDocTemplate::OpenCustomDisplay(
+    const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback)
+{
+    const QString& title = definition.GetTitle();
+    if (CDspFrame* open = FindCustomDisplay(title)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+            m_mainFrame.MdiClient()->ShowSubWindow(*sub);
+        return open;
+    }
+    auto slot = std::make_unique<CSingleInstance>(m_slotFolder);
+    const int index = slot->AcquireIndex();
+    if (index < 0 || index >= CSingleInstance::kIndexCount) {
+        m_services.messageboxes().showError(QStringLiteral("Open Display"),
+            index < 0 ? QStringLiteral("The display \"%1\" cannot open: its window slot cannot be locked.").arg(title)
+                      : QStringLiteral("The display \"%1\" cannot open: all %2 display window slots are in use.")
+                            .arg(title)
+                            .arg(CSingleInstance::kIndexCount));
+        return nullptr;
+    }
+
+    auto document = std::make_unique<CDspDocument>(std::make_unique<CDspGenericFormat>());
+    auto grid
+        = std::make_unique<CDspGridView>(document->Format(), m_services.displays(), m_userActivity, m_repaintDelay);
+    CDspGridView& view = *grid;
+    const grid::GridServices kit { m_services.receivers(), m_services.gridSerials(), m_services.messageboxes(),
+        &m_services.settingsStore(), &m_services.prefs() };
+    view.Attach({ m_services.sessionStatus(), m_alarms, m_services.settingsStore(), m_services.clock(),
+                    m_services.agentDefinitions(), kit },
+        std::move(slot));
+    std::unique_ptr<charts::CChartView> chart;
+    if (!definition.HasExplorerLayout()) {
+        chart = std::make_unique<charts::CChartView>(charts::ChartViewServices {
+            m_services.settingsStore(), m_services.messageboxes(), m_services.resellerConfig(), m_services.clock() });
+        if (!chart->Create()) {
+            m_services.messageboxes().showError(QStringLiteral("Open Display"),
+                QStringLiteral("The display \"%1\" cannot open: its chart pane cannot be made.").arg(title));
+            return nullptr;
+        }
+    }
+    const Result<CDspFrame*> opened = m_mainFrame.OpenDocument<CDspFrame>(shell::WindowKind::Display, title,
+        std::move(grid), std::move(chart), m_services.messageboxes(), m_services.commandTexts(), std::move(document));
+    if (!opened) {
+        m_services.messageboxes().showError(
+            QStringLiteral("Open Display"), QString::fromStdString(std::string(opened.status().message())));
+        return nullptr;
+    }
+    CDspFrame* frame = *opened;
+    frame->SetPlacement([this](QWidget& placed, int cascade, bool noChange) {
+        m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
+    });
+    view.OpenCustomDisplay(definition, stored, playback);
+    return frame;
+}
+
+} // namespace tw::display

@@ -1,0 +1,62 @@
+#pragma once
+// CDspDocTemplate: the main frame's display template. It opens a custom
+// display once: an open display window of the same definition title is
+// activated instead. Otherwise it takes a display window slot (the scripts'
+// $WINDOW_INDEX, unique among the consoles of the login session), makes the
+// document with the display's format, the grid view, the frame (the
+// explorer layout when the definition asks for it, else the normal layout
+// with its chart pane) and opens it in the main frame's MDI area as a
+// display window; the view then opens the definition and the frame shows.
+//
+// No free slot (all 250 held, or the lock cannot be made): an error box says
+// why and no window opens. The frame places itself through the main frame's
+// PlaceChildFrame for "RegisteredMessage::OptPosn".
+//
+// Everything passed in must outlive the template and its windows. UI thread
+// only.
+
+#include "console/display/ui/CDspGridView.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace tw {
+class ConsoleServices;
+}
+namespace tw::customdisplay {
+class CCusDspDef;
+}
+namespace tw::shell {
+class CAlarmProcessor;
+class CMainFrame;
+} // namespace tw::shell
+
+namespace tw::display {
+
+class CDspFrame;
+
+class CDspDocTemplate final {
+public:
+    // `slotFolder`: where the window slots' locks are; empty for the login
+    // session's runtime folder.
+    CDspDocTemplate(shell::CMainFrame& mainFrame, ConsoleServices& services, shell::CAlarmProcessor& alarms,
+        CDspGridView::UserActivity userActivity, std::chrono::milliseconds repaintDelay, QString slotFolder = {});
+
+    // The display of that definition, opened or activated; null when none
+    // opened.
+    CDspFrame* OpenCustomDisplay(
+        const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback = false);
+    // The open display window of that definition title; null when none.
+    CDspFrame* FindCustomDisplay(const QString& title) const;
+
+private:
+    shell::CMainFrame& m_mainFrame;
+    ConsoleServices& m_services;
+    shell::CAlarmProcessor& m_alarms;
+    CDspGridView::UserActivity m_userActivity;
+    std::chrono::milliseconds m_repaintDelay;
+    QString m_slotFolder;
+};
+
+} // namespace tw::display

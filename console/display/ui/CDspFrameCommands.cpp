@@ -1,0 +1,147 @@
+// The display frame's command routing: which command goes to the grid view,
+// the chart view or the frame, and when the frame disables it; and the
+// "Display Options" bar's buttons.
+
+#include "console/display/ui/CDspFrame.h"
+
+#include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/CDspSplitterWnd.h"
+#include "console/display/ui/DspOptionsToolbar.h"
+#include "console/frame/CCommandTexts.h"
+
+#include <QToolBar>
+
+#include <algorithm>
+#include <array>
+
+namespace tw::display {
+
+namespace cdsp_frame_commands {
+
+// The commands a playback frame disables, whatever their target says.
+constexpr std::array<int, 17> kPlaybackDisabled = { 32819, 32820, 32818, 32835, 32825, 32826, 32827, 33828, 33722,
+    33980, 57643, 33990, 32840, 32824, 33971, 34293, 34265 };
+
+// The chart menu's commands, all for the chart view.
+constexpr std::array<int, 15> kChartCommands
+    = { 34042, 34047, 34039, 34040, 34045, 34062, 34281, 34267, 34057, 34058, 34049, 34060, 34041, 34043, 34071 };
+// The chart command the frame leaves to the chart view while the chart row
+// is hidden.
+constexpr int kChartExport = 34281;
+// The chart's print commands, run with the chart pane made active.
+constexpr int kChartPrint = 34039;
+constexpr int kChartPrintPreview = 34040;
+
+enum Command : int {
+    ID_ZOOM_IN = 32883,
+    ID_ZOOM_OUT = 32884,
+    ID_ZOOM_NORMAL = 32885,
+    ID_CHART = 33990,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+};
+
+bool DisabledInPlayback(int command)
+{
+    return std::find(kPlaybackDisabled.begin(), kPlaybackDisabled.end(), command) != kPlaybackDisabled.end();
+}
+
+} // namespace cdsp_frame_commands
+
+void CDspFrame::RouteCommands()
+{
+    using namespace cdsp_frame_commands;
+    ui::CommandMap& commands = m_gridView->Commands();
+    // A routed command: its handler, and its rule after the frame's
+    // playback gate.
+    const auto route = [this, &commands](int command, auto run, std::function<void(QAction&)> rule) {
+        commands.OnCommand(command, this, run);
+        commands.OnUpdateCommand(command, [this, command, rule = std::move(rule)](QAction& action) {
+            if (m_bPlayback && DisabledInPlayback(command))
+                action.setEnabled(false);
+            else
+                rule(action);
+        });
+    };
+    route(
+        ID_ZOOM_IN, [this] { m_gridView->ZoomIn(); },
+        [this](QAction& action) { action.setEnabled(m_gridView->CanZoomIn()); });
+    route(
+        ID_ZOOM_OUT, [this] { m_gridView->ZoomOut(); },
+        [this](QAction& action) { action.setEnabled(m_gridView->CanZoomOut()); });
+    route(
+        ID_ZOOM_NORMAL, [this] { m_gridView->ZoomNormal(); },
+        [this](QAction& action) { action.setEnabled(m_gridView->CanZoomNormal()); });
+    route(
+        ID_FILE_PRINT, [this] { PrintData(); }, [](QAction& action) { action.setEnabled(true); });
+    route(
+        ID_FILE_PRINT_PREVIEW, [this] { PrintPreviewData(); }, [](QAction& action) { action.setEnabled(true); });
+    if (m_chartView != nullptr) {
+        route(
+            ID_CHART, [this] { ToggleChart(); },
+            [this](QAction& action) {
+                action.setEnabled(true);
+                action.setCheckable(true);
+                action.setChecked(IsChartShown());
+            });
+        RouteChartCommands();
+    }
+}
+
+void CDspFrame::RouteChartCommands()
+{
+    using namespace cdsp_frame_commands;
+    ui::CommandMap& commands = m_gridView->Commands();
+    for (const int command : kChartCommands) {
+        if (commands.HasHandler(command))
+            continue;
+        commands.OnCommand(command, this, [this, command] {
+            ui::CommandMap& chart = m_chartView->Commands();
+            if (!chart.HasHandler(command))
+                return;
+            if (command == kChartPrint || command == kChartPrintPreview)
+                m_chartView->setFocus();
+            chart.Action(command)->trigger();
+        });
+        commands.OnUpdateCommand(command, [this, command](QAction& action) {
+            ui::CommandMap& chart = m_chartView->Commands();
+            if (command != kChartExport && !IsChartShown()) {
+                action.setEnabled(false);
+                return;
+            }
+            QAction* own = chart.Action(command);
+            chart.UpdateCommandUI({ own }, true);
+            action.setEnabled(own->isEnabled());
+            action.setCheckable(own->isCheckable());
+            action.setChecked(own->isChecked());
+        });
+    }
+}
+
+void CDspFrame::ToggleChart()
+{
+    if (m_splitter->IsChartShown())
+        m_splitter->HideChart();
+    else
+        m_splitter->ShowChart();
+}
+
+void CDspFrame::FillOptionsBar()
+{
+    const ui::ToolbarResource toolbar = DisplayOptionsToolbar();
+    ui::CommandMap& commands = m_gridView->Commands();
+    int picture = 0;
+    for (const ui::ToolbarItemResource& item : toolbar.items) {
+        if (item.command == 0) {
+            m_optionsBar->addSeparator();
+            continue;
+        }
+        QAction* action = commands.Action(item.command);
+        action->setIcon(QIcon(QPixmap::fromImage(toolbar.image(picture++))));
+        action->setToolTip(m_texts.GetToolTipText(item.command, item.prompt));
+        action->setStatusTip(item.prompt.section(u'\n', 0, 0));
+        m_optionsBar->addAction(action);
+    }
+}
+
+} // namespace tw::display
