@@ -112,6 +112,18 @@ void CAgentConnection::StampOrigin(CCommsPacket& packet, const QString& title)
     packet.GetMessage().PutString(net::agent::kTitle, title.toStdString());
 }
 
+void CAgentConnection::PutReplyAddress(
+    CCommsPacket& packet, quint32 window, std::uint32_t message, std::uint32_t instance) const
+{
+    namespace field = net::agent;
+    net::CAgentMessage& request = packet.GetMessage();
+    request.PutUInt(field::kWindow, window);
+    request.PutUInt(field::kMessage, message);
+    request.PutUInt(field::kConnection, m_context);
+    request.PutUInt(field::kInstance, instance);
+    packet.SetReplyAddress({ window, message, m_context, instance });
+}
+
 void CAgentConnection::QueueConnectPacket(
     PacketType type, quint32 window, std::uint32_t message, std::uint32_t lparam, const QString& title)
 {
@@ -162,13 +174,9 @@ void CAgentConnection::RequestDisplayData(quint32 window, std::uint32_t message,
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, count1, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kDisplayData);
-    request.PutUInt(field::kWindow, window);
-    request.PutUInt(field::kMessage, message);
     request.PutUInt(field::kCount1, count1);
     request.PutUInt(field::kCount2, count2);
-    request.PutUInt(field::kConnection, m_context);
-    request.PutUInt(field::kInstance, instance);
-    packet->SetReplyAddress({ window, message, m_context, instance });
+    PutReplyAddress(*packet, window, message, instance);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));
 }
@@ -208,15 +216,11 @@ void CAgentConnection::SendTimedRequest(PacketType type, std::uint32_t opcode, q
     std::unique_ptr<CCommsPacket> packet = NewPacket(type, window, message, instance, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(opcode);
-    request.PutUInt(field::kWindow, window);
-    request.PutUInt(field::kMessage, message);
-    request.PutUInt(field::kConnection, m_context);
-    request.PutUInt(field::kInstance, instance);
+    PutReplyAddress(*packet, window, message, instance);
     const auto now = std::chrono::system_clock::now();
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     request.PutUInt(field::kTimeSeconds, std::uint32_t(sinceEpoch / 1000));
     request.PutUInt(field::kMilliseconds, std::uint32_t(sinceEpoch % 1000));
-    packet->SetReplyAddress({ window, message, m_context, instance });
     if (opcode == net::agent::opcode::kMachineInfoEx)
         agent_connection::PutConsoleTimes(request, now);
     StampOrigin(*packet, title);

@@ -103,6 +103,9 @@ private:
     void QueueConnectPacket(
         PacketType type, quint32 window, std::uint32_t message, std::uint32_t lparam, const QString& title);
     static void StampOrigin(CCommsPacket& packet, const QString& title);
+    // Window, Message, Connection and Instance, which the reply echoes and
+    // is awaited by.
+    void PutReplyAddress(CCommsPacket& packet, quint32 window, std::uint32_t message, std::uint32_t instance) const;
 
     std::atomic<bool> m_scriptSent { false };
     std::atomic<bool> m_unicodeAgent { false };

@@ -182,12 +182,8 @@ void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, con
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kResults);
     request.SetUnicode(m_unicodeAgent);
-    request.PutUInt(field::kWindow, window);
-    request.PutUInt(field::kMessage, message);
-    request.PutUInt(field::kConnection, m_context);
-    request.PutUInt(field::kInstance, instance);
+    PutReplyAddress(*packet, window, message, instance);
     request.PutUInt(field::kCount1, count1);
-    packet->SetReplyAddress({ window, message, m_context, instance });
     if (m_typeWord & local::kWindowsNt)
         local::PutCommandNames(request, files, m_context);
     if (const std::optional<local::FileNames> names = local::ScriptNames(files, m_context, m_typeWord))

@@ -262,6 +262,12 @@ void CAgentLink::ReportErrorEx(const QString& location, const QString& action, Q
         m_definition.GetPort(), action, location, QString::number(code), error };
     const QString title = QStringLiteral("%1: %2").arg(m_definition.GetTitle(), error);
     LogColumns(title, labels, values, kLogTrace, kStatusError);
+    PostErrorReport(window, context, message, lparam, title, FormatColumns(labels, values));
+}
+
+void CAgentLink::PostErrorReport(quint32 window, std::uint32_t context, std::uint32_t message, std::uint32_t lparam,
+    const QString& title, const QStringList& lines)
+{
     const std::optional<QEvent::Type> type = RegisteredMessageType(message);
     if (window == 0 || !type)
         return;
@@ -269,7 +275,7 @@ void CAgentLink::ReportErrorEx(const QString& location, const QString& action, Q
     report->context = context;
     report->lparam = lparam;
     report->title = title;
-    report->lines = FormatColumns(labels, values);
+    report->lines = lines;
     m_context.Receivers().post(window, *type, 0, 0, std::move(report));
 }
 

@@ -143,6 +143,10 @@ private:
     void ConnectFailedAccess(quint32 window, std::uint32_t context, std::uint32_t message, std::uint32_t lparam,
         std::uint32_t typeWord, const QString& error);
     void NoteCompatibility();
+    // Posts a CCommsErrorReport to the window with the message (an index in
+    // the registered-message table); nothing without a window or message.
+    void PostErrorReport(quint32 window, std::uint32_t context, std::uint32_t message, std::uint32_t lparam,
+        const QString& title, const QStringList& lines);
     // Pins the socket for a send or a receive; false when there is none.
     bool Pin();
     void Unpin();

@@ -4,12 +4,9 @@
 
 #include "console/agentlinks/AgentLink.h"
 
-#include "console/agentlinks/CommsErrorReport.h"
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ProxyChain.h"
-#include "console/agentlinks/RegisteredMessageType.h"
 #include "console/core/LogFunctions.h"
-#include "console/messages/ReceiverRegistry.h"
 #include "console/ui/core/CurrentTimeTexts.h"
 
 #include "common/net/AgentFields.h"
@@ -204,15 +201,7 @@ void CAgentLink::ConnectFailedAccess(quint32 window, std::uint32_t context, std:
         QStringLiteral("Error description ..: %1 (see profile)").arg(error),
     };
     LogError(error, lines);
-    const std::optional<QEvent::Type> type = RegisteredMessageType(message);
-    if (window == 0 || !type)
-        return;
-    auto report = std::make_unique<CCommsErrorReport>();
-    report->context = context;
-    report->lparam = lparam;
-    report->title = error;
-    report->lines = lines;
-    m_context.Receivers().post(window, *type, 0, 0, std::move(report));
+    PostErrorReport(window, context, message, lparam, error, lines);
 }
 
 } // namespace tw::connections

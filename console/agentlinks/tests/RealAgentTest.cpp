@@ -5,6 +5,8 @@
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
+#include "console/scripts/PrepareScriptFiles.h"
+#include "console/scripts/tests/ScriptTestContext.h"
 
 #include "agent/tests/AgentProcess.h"
 #include "common/net/AgentFields.h"
@@ -13,6 +15,8 @@
 #include "common/net/TransportPolicy.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tw::connections::testing {
 namespace real_agent_test {
@@ -55,6 +59,7 @@ protected:
 
     LinkTestBed bed;
     AgentProcess agent;
+    RecordKeeper keeper { bed.receivers };
 };
 
 TEST_F(RealAgentTest, ALinkReachesTheAgentDirectly)
@@ -96,6 +101,55 @@ TEST_F(RealAgentTest, AProxyThatRefusesTheRelayNamesItself)
     EXPECT_EQ(text,
         QStringLiteral("Error (P1): The target %1 is not on this proxy's relay list.")
             .arg(QString::fromStdString(Target(agent))));
+}
+
+TEST_F(RealAgentTest, AScriptSentWithIncludeSelectionArrivesAndItsResultsReturn)
+{
+    testsupport::TempFolder records;
+    AgentProcess recording { { "record_folder " + records.file("messages") } };
+    ASSERT_TRUE(recording.SetKey(0, "alpha"));
+    ASSERT_TRUE(recording.Start()) << recording.Output();
+
+    scripts::test::ScriptTestContext scriptContext;
+    scripts::CPrepareScriptFiles files(scriptContext.context);
+    files.Prepare({},
+        { QStringLiteral("#!/bin/sh"), QStringLiteral("echo always"), QStringLiteral("# @{{INCLUDE_BEGIN Agent"),
+            QStringLiteral("echo mine"), QStringLiteral("# @{{INCLUDE_END"), QStringLiteral("# @{{INCLUDE_BEGIN other"),
+            QStringLiteral("echo theirs"), QStringLiteral("# @{{INCLUDE_END") },
+        {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+
+    CAgentConnection sender(bed.context);
+    CAgentConnection receiver(bed.context);
+    sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), recording.Port()), QStringLiteral("test"));
+    sender.SetNotify(true);
+    const std::uint32_t reply = std::uint32_t(kReplyMessage);
+    sender.Connect(keeper.id, reply, 1);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }));
+    ASSERT_EQ(keeper.LastState(), kLinkConnected) << keeper.statuses.back()->text.toStdString();
+    sender.SetCapabilities(0x30008004);
+    sender.SetUnicodeAgent(keeper.statuses.back()->unicodeAgent);
+    receiver.QueueReceiveLoop(keeper.id, reply, sender);
+
+    sender.SendScript(QStringLiteral("Test run"), files, 3, true);
+    sender.RequestResults(keeper.id, reply, files, 3, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }));
+    const CScriptOutputReply& output = *keeper.Replies<CScriptOutputReply>().front();
+    EXPECT_EQ(output.instance, 3u);
+    EXPECT_TRUE(output.scriptOutput.contains(QStringLiteral("always"))) << output.scriptOutput.join(u'|').toStdString();
+    EXPECT_TRUE(output.scriptOutput.contains(QStringLiteral("mine")));
+    EXPECT_FALSE(output.scriptOutput.contains(QStringLiteral("theirs")));
+
+    QString scriptName;
+    files.GetUnixScriptFile(scriptName, 0);
+    std::string stored;
+    for (const auto& entry : std::filesystem::directory_iterator(records.file("messages"))) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("-file-" + scriptName.toStdString()))
+            stored = records.read("messages/" + name);
+    }
+    EXPECT_NE(stored.find("echo mine"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("echo theirs"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("INCLUDE_BEGIN"), std::string::npos) << stored;
 }
 
 } // namespace real_agent_test
