@@ -62,10 +62,12 @@ struct Setting {
     RecordKeeper keeper { bed.receivers };
 };
 
+// Every record arrives as an event, so the wait sleeps in the event loop
+// between them, as a window's thread does.
 void WaitForRecords(RecordKeeper& keeper, std::size_t count)
 {
-    if (!WaitUntil([&] { return keeper.replies.size() >= count; }, 120000))
-        std::abort();
+    while (keeper.replies.size() < count)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void BM_Connections(benchmark::State& state)
