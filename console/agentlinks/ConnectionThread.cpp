@@ -12,6 +12,7 @@
 #include "console/agentlinks/RegisteredMessageType.h"
 #include "console/agentlinks/ScriptOutputReply.h"
 #include "console/agentlinks/ServerTypeReply.h"
+#include "console/agentlinks/TextLists.h"
 #include "console/core/LogFunctions.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/ReceiverRegistry.h"
@@ -32,15 +33,6 @@
 namespace tw::connections {
 
 namespace connection_thread {
-
-QStringList ToList(const std::vector<std::string>& lines)
-{
-    QStringList list;
-    list.reserve(qsizetype(lines.size()));
-    for (const std::string& line : lines)
-        list.append(QString::fromStdString(line));
-    return list;
-}
 
 // The reply's record, and whether it goes by a timed send; null for a reply
 // that only the log sees.
@@ -339,7 +331,6 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
 {
     namespace field = net::agent;
     namespace opcode = net::agent::opcode;
-    using connection_thread::ToList;
     ++m_received;
     m_receivedBytes += reply.GetSizes().afterInflating;
     m_receivedWireBytes += reply.GetSizes().beforeInflating;
@@ -355,7 +346,7 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
         const bool error = code == opcode::kAgentError;
         LogLines((error ? QStringLiteral("Agent error : %1") : QStringLiteral("Agent information : %1"))
                      .arg(QString::fromStdString(reply.GetString(field::kServerTitle))),
-            ToList(reply.GetStringArray(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
+            ToTextList(reply.GetStringArray(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
         return;
     }
     connection_thread::ReplyDelivery delivery = connection_thread::BuildRecord(reply);
