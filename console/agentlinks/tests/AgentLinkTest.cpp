@@ -11,6 +11,8 @@
 #include "common/net/AgentMessage.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/net/TransportPolicy.h"
+#include "common/security/DomainList.h"
+#include "common/security/SecurityKeyPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,28 @@ TEST_F(AgentLinkTest, ARepeatedHandshakeReplacesTheSessionStrings)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(text, QStringLiteral("Link secured"));
     EXPECT_TRUE(AnswersOpcode22(*link, bed));
+}
+
+TEST_F(AgentLinkTest, ADomainMemberIsSecuredWithTheDomainKeys)
+{
+    constexpr std::uint32_t kDomain = 42;
+    bed.SetConsoleKeys(
+        { "domain key" }, security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, kDomain));
+    bed.environment.hasDomain = true;
+    bed.environment.domainId = kDomain;
+    FakeAgentOptions options;
+    options.domainId = kDomain;
+    options.domainKeys = { "domain key" };
+    FakeAgent agent(options);
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*link));
+    EXPECT_TRUE(link->IsKeyMatched());
+    EXPECT_EQ(link->GetMatchedKeyIndex(), 0);
+    EXPECT_TRUE(AnswersOpcode22(*link, bed));
+    const std::vector<agent::fake::ReceivedRequest> received = agent.Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[1].opcode, opcode::kDomain) << "membership opens the handshake, after the agent data";
 }
 
 TEST_F(AgentLinkTest, NoCommonKeyIsAMismatchAndClosesTheSocket)

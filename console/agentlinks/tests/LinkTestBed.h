@@ -107,13 +107,15 @@ public:
         environment.authSvrAddress = QStringLiteral("127.0.0.1");
     }
 
-    // The console's keys under "KOR\Management Console", slots 0, 1, ...
-    void SetConsoleKeys(const std::vector<std::string>& keys)
+    // The console's keys under the sub tree ("KOR\Management Console"
+    // unless told), slots 0, 1, ...
+    void SetConsoleKeys(
+        const std::vector<std::string>& keys, const std::string& subTree = std::string(security::kConsoleKeys))
     {
         for (unsigned slot = 0; slot < 10; ++slot)
-            m_keys.Store().DeleteKey(security::kConsoleKeys, slot);
+            m_keys.Store().DeleteKey(subTree, slot);
         for (unsigned slot = 0; slot < keys.size(); ++slot)
-            m_keys.Store().SetKey(security::kConsoleKeys, slot, keys[slot]);
+            m_keys.Store().SetKey(subTree, slot, keys[slot]);
     }
 
     static CAgentDefinition Agent(const QString& title, std::uint16_t port, const QString& proxy = {})
