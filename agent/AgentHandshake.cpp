@@ -2,10 +2,10 @@
 
 #include "agent/AgentKeys.h"
 #include "agent/AgentLog.h"
-#include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
 #include "common/handshake/AgentHalf.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/text/Format.h"
 

@@ -1,8 +1,8 @@
 #include "agent/AgentReply.h"
 
 #include "agent/AgentConfig.h"
-#include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "platform/codec/CharClass.h"
 
 namespace tw::agent {

@@ -2,11 +2,11 @@
 
 #include "agent/AgentKeys.h"
 #include "agent/AgentLog.h"
-#include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
 #include "agent/MessageRecorder.h"
 #include "agent/ProxyRelay.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/text/Format.h"
 

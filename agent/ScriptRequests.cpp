@@ -1,13 +1,13 @@
 #include "agent/ScriptRequests.h"
 
 #include "agent/AgentLog.h"
-#include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
 #include "agent/FileNames.h"
 #include "agent/MessageRecorder.h"
 #include "agent/PerlCommand.h"
 #include "agent/ProcessRunner.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/text/Format.h"
 
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
 
-#include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/bench/LoopbackEcho.h"
 
 #include "testing/BenchRatios.h"

@@ -3,11 +3,11 @@
 #include "agent/AgentHandshake.h"
 #include "agent/AgentListener.h"
 #include "agent/AgentLog.h"
-#include "agent/AgentOpcodes.h"
 #include "agent/AgentReply.h"
 #include "agent/WriteAll.h"
 #include "agent/fake/FixedAgentKeys.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/WireFormat.h"
 #include "common/text/Format.h"
 

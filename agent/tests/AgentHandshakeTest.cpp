@@ -6,8 +6,8 @@
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
 
-#include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
 

@@ -7,8 +7,8 @@
 #include "agent/tests/ScriptRequestsClient.h"
 #include "testing/TempFolder.h"
 
-#include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/WireFormat.h"
 
 #include <gtest/gtest.h>

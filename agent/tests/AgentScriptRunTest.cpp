@@ -5,10 +5,10 @@
 #include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
 
-#include "agent/AgentOpcodes.h"
 #include "agent/RunCgroup.h"
 #include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "testing/PrivateAccounts.h"
 #include "testing/SlapdServer.h"
 

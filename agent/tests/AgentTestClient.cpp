@@ -1,8 +1,8 @@
 #include "agent/tests/AgentTestClient.h"
 
-#include "agent/AgentOpcodes.h"
 #include "common/handshake/ConsoleHalf.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 #include "common/net/CommsHost.h"
 #include "common/security/SecurityKeyStore.h"
 #include "testing/Loopback.h"

@@ -1,7 +1,7 @@
 #include "agent/tests/ScriptRequestsClient.h"
 
-#include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 
 namespace tw::agent::testing {
 

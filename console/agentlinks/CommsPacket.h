@@ -2,21 +2,27 @@
 // CCommsPacket: one request for an agent connection's thread: what to do
 // (the type), whom to tell (the notify window, a ReceiverRegistry id, 0 for
 // none, with the requester's message id and lparam), the connection's
-// context, the packet's serial number and, for sends, the message. A packet
+// context, the packet's serial number and, for sends, the message (for a
+// receive loop, the link it reads). A packet
 // belongs to its builder until it is queued and to the connection's thread
 // from then on.
+
+#include "console/agentlinks/ReplyAddress.h"
 
 #include "common/net/AgentMessage.h"
 
 #include <QtGlobal>
 
 #include <cstdint>
+#include <memory>
 
 namespace tw::net {
 class CommsHost;
 }
 
 namespace tw::connections {
+
+class CAgentLink;
 
 enum class PacketType : std::uint32_t {
     None = 0, // after Clear
@@ -49,6 +55,12 @@ public:
     std::uint32_t GetLParam() const { return m_lparam; }
     net::CAgentMessage& GetMessage() { return m_message; }
     const net::CAgentMessage& GetMessage() const { return m_message; }
+    // A send whose reply is awaited: the address its message carries.
+    void SetReplyAddress(const ReplyAddress& address) { m_replyAddress = address; }
+    const ReplyAddress& GetReplyAddress() const { return m_replyAddress; }
+    // A receive loop's packet: the sending connection's link it reads.
+    void SetReceiveLink(std::shared_ptr<CAgentLink> link) { m_receiveLink = std::move(link); }
+    const std::shared_ptr<CAgentLink>& GetReceiveLink() const { return m_receiveLink; }
 
 private:
     PacketType m_type;
@@ -58,6 +70,8 @@ private:
     std::uint32_t m_messageId;
     std::uint32_t m_lparam;
     net::CAgentMessage m_message;
+    ReplyAddress m_replyAddress;
+    std::shared_ptr<CAgentLink> m_receiveLink;
 };
 
 } // namespace tw::connections

@@ -7,31 +7,18 @@
 #include "console/agentlinks/ServerTypeReply.h"
 
 #include "console/agentlinks/AddressedReply.h"
+#include "console/agentlinks/TextLists.h"
 
 namespace tw::connections {
-namespace reply_records {
-
-QStringList toList(const std::vector<std::string>& entries)
-{
-    QStringList list;
-    list.reserve(qsizetype(entries.size()));
-    for (const std::string& entry : entries)
-        list.append(QString::fromStdString(entry));
-    return list;
-}
-
-} // namespace reply_records
-
-using reply_records::toList;
 
 std::unique_ptr<CScriptOutputReply> CScriptOutputReply::FromReply(const net::CAgentMessage& reply)
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CScriptOutputReply>(reply);
-    record->dosErrors = toList(reply.GetStringArray(field::kDosErrors));
-    record->dosOutput = toList(reply.GetStringArray(field::kDosOutput));
-    record->scriptErrors = toList(reply.GetStringArray(field::kScriptErrors));
-    record->scriptOutput = toList(reply.GetStringArray(field::kScriptOutput));
+    record->dosErrors = ToTextList(reply.GetStringArray(field::kDosErrors));
+    record->dosOutput = ToTextList(reply.GetStringArray(field::kDosOutput));
+    record->scriptErrors = ToTextList(reply.GetStringArray(field::kScriptErrors));
+    record->scriptOutput = ToTextList(reply.GetStringArray(field::kScriptOutput));
     return record;
 }
 
@@ -41,7 +28,7 @@ std::unique_ptr<CAgentTextReply> CAgentTextReply::FromReply(const net::CAgentMes
     auto record = NewAddressedReply<CAgentTextReply>(reply);
     record->moreData = reply.GetUInt(field::kMoreData);
     record->address = QString::fromStdString(reply.GetString(field::kAddress));
-    record->names = toList(reply.GetStringArray(field::kNames));
+    record->names = ToTextList(reply.GetStringArray(field::kNames));
     return record;
 }
 
@@ -49,7 +36,7 @@ std::unique_ptr<CAgentLinesReply> CAgentLinesReply::FromReply(const net::CAgentM
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CAgentLinesReply>(reply);
-    record->lines = toList(reply.GetStringArray(field::kComments));
+    record->lines = ToTextList(reply.GetStringArray(field::kComments));
     return record;
 }
 

@@ -120,6 +120,31 @@ shell::SessionStatusSources ConsoleServices::sessionStatusSources() const
         [this] { return m_sessionAccount.GetUserName(); } };
 }
 
+connections::ConnectionServices ConsoleServices::connectionServices()
+{
+    const hostinfo::CHostInfo host;
+    const QString computer = QStringLiteral("%1 (%2)").arg(
+        QString::fromStdString(host.GetComputerName()), QString::fromStdString(host.GetUserName()));
+    const QString hostAddress = QString::fromStdString(host.FirstAddress());
+    return { m_commsHost, m_securityKeys, m_receivers, m_icmpEcho, m_hostResolver,
+        [this, computer, hostAddress] {
+            connections::LinkEnvironment environment;
+            environment.prefs = m_prefs.GetCommsPreferences();
+            environment.profile = m_sessionAccount.GetAccessProfile();
+            environment.userName = m_sessionAccount.GetUserName();
+            environment.computer = computer;
+            environment.hostAddress = hostAddress;
+            environment.authSvrAddress = m_authSvrClient.GetAddress();
+            environment.hasDomain = m_authSvrClient.HasDomain();
+            environment.domainId = m_authSvrClient.GetDomainId();
+            for (int index = 0; index < m_proxyServers.GetCount(); ++index)
+                environment.proxies.push_back(m_proxyServers.GetAt(index));
+            environment.ping = m_pingSettings;
+            return environment;
+        },
+        m_resellerConfig.GetReseller() };
+}
+
 scripts::ScriptInputs ConsoleServices::scriptInputs()
 {
     scripts::ScriptInputs inputs;
@@ -163,6 +188,11 @@ CAgentDefinitions& GetAgentDefinitions()
 CProxyServers& GetProxyServers()
 {
     return registeredConsole().proxyServers();
+}
+
+CConnectionStorage& GetConnectionStorage()
+{
+    return registeredConsole().connectionsContext().Storage();
 }
 
 } // namespace tw::connections

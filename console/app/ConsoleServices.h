@@ -16,6 +16,7 @@
 // only; build it after the application object and destroy it before.
 
 #include "console/access/SessionAccount.h"
+#include "console/agentlinks/ConnectionsContext.h"
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/ProxyServers.h"
 #include "console/alarms/AlarmDefinitionList.h"
@@ -187,6 +188,9 @@ public:
     tools::CPingSettings& pingSettings() { return m_pingSettings; }
     const tools::IcmpEchoOpener& icmpEcho() const { return m_icmpEcho; }
     const tools::HostResolver& hostResolver() const { return m_hostResolver; }
+    // What every agent connection shares: the connection storage, the
+    // dispatch and ping locks, the counters, the compatibility notice.
+    connections::ConnectionsContext& connectionsContext() { return m_connections; }
     // The guides beside the program, opened by the help files (CHelpFile).
     HelpService& help() { return m_help; }
     // The console's session status record: this computer and its user, the
@@ -256,6 +260,7 @@ private:
     tools::CPingSettings m_pingSettings;
     tools::SystemIcmpEcho m_icmpEcho;
     tools::SystemHostResolver m_hostResolver;
+    connections::ConnectionsContext m_connections { connectionServices() };
     desktop::ProcessOpener m_desktopOpener;
     HelpPageWindow m_helpPage;
     GuideHelpService m_help { m_helpPage, m_desktopOpener };
@@ -276,6 +281,7 @@ private:
 
     shell::SessionStatusSources sessionStatusSources() const;
     scripts::ScriptInputs scriptInputs();
+    connections::ConnectionServices connectionServices();
     archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
     archive::ArchiveSources archiveSources();
     definitions::IntegrationClassContext integrationClassContext();
@@ -291,6 +297,8 @@ CAuthSvrClient& GetAuthSvrClient();
 // The user's agent definitions and the installation's proxy servers.
 CAgentDefinitions& GetAgentDefinitions();
 CProxyServers& GetProxyServers();
+// The links of the console's agent connections.
+CConnectionStorage& GetConnectionStorage();
 } // namespace tw::connections
 
 namespace tw::settings {

@@ -5,8 +5,8 @@
 #include "agent/tests/AgentTestClient.h"
 #include "agent/tests/ScriptRequestsClient.h"
 
-#include "agent/AgentOpcodes.h"
 #include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -64,6 +64,7 @@ TEST(ConsoleServicesBuildTest, TheRootIsBuiltAndTornDownTwiceInOneProcess)
             EXPECT_EQ(definitions::GetMappings().GetCount(), 0);
             EXPECT_EQ(&connections::GetAgentDefinitions(), &services.agentDefinitions());
             EXPECT_EQ(&connections::GetProxyServers(), &services.proxyServers());
+            EXPECT_EQ(&connections::GetConnectionStorage(), &services.connectionsContext().Storage());
             EXPECT_FALSE(connections::GetAgentDefinitions().IsLoaded());
             EXPECT_EQ(&definitions::GetIntegrationClasses(), &services.integrationClasses());
             EXPECT_EQ(&archive::GetODBCLookup(), &services.odbcLookup());
@@ -187,6 +188,22 @@ TEST_F(ConsoleServicesTest, TheSmsServiceFollowsTheEnableSmsSetting)
     EXPECT_TRUE(m_services.sms().IsEnabled());
     m_services.prefs().SetValue(settings::kEnableSms, 0);
     EXPECT_FALSE(m_services.sms().IsEnabled());
+}
+
+TEST_F(ConsoleServicesTest, TheAgentConnectionsReadTheSettingsTheSessionAndTheProxyServersWhenTheyAct)
+{
+    m_services.prefs().SetValue(settings::kCommsEncryption, 1);
+    connections::CProxyServer proxy;
+    proxy.SetTitle(QStringLiteral("P1"));
+    m_services.proxyServers().Add(proxy);
+    m_services.pingSettings().echoCount = 7;
+    const connections::LinkEnvironment environment = m_services.connectionsContext().Environment();
+    EXPECT_EQ(environment.prefs.encryption, 1);
+    ASSERT_EQ(environment.proxies.size(), 1u);
+    EXPECT_EQ(environment.proxies[0].GetTitle(), QStringLiteral("P1"));
+    EXPECT_EQ(environment.ping.echoCount, 7u);
+    EXPECT_FALSE(environment.computer.isEmpty());
+    EXPECT_EQ(environment.userName, m_services.sessionAccount().GetUserName());
 }
 
 TEST_F(ConsoleServicesTest, TheShippedBrandingFileLiesInTheProgramFolder)

@@ -1,0 +1,195 @@
+// The script requests of a connection: sending the prepared scripts (16)
+// and asking for their results (15), with the file names for the agent's
+// platform, and the include selection of the scripts.
+
+#include "console/agentlinks/AgentConnection.h"
+
+#include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/ConnectionsContext.h"
+#include "console/core/LogFunctions.h"
+#include "console/scripts/PrepareScriptFiles.h"
+
+#include "common/net/AgentFields.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AgentOpcodes.h"
+
+namespace tw::connections {
+
+namespace agent_connection_scripts {
+
+constexpr std::uint32_t kWindowsNt = 0x02;
+constexpr std::uint32_t kUnix = 0x04;
+constexpr std::uint32_t kVms = 0x08;
+constexpr std::uint32_t kAs400 = 0x10;
+constexpr std::uint32_t kMvs = 0x20;
+constexpr std::uint32_t kTandem = 0x40;
+
+std::vector<std::string> ToStd(const QStringList& lines)
+{
+    std::vector<std::string> result;
+    result.reserve(std::size_t(lines.size()));
+    for (const QString& line : lines)
+        result.push_back(line.toStdString());
+    return result;
+}
+
+// The platform's three file names: errors, script (or input) and output.
+struct FileNames {
+    QString errors;
+    QString script;
+    QString output;
+};
+
+using Getter = QString& (scripts::CPrepareScriptFiles::*)(QString&, unsigned) const;
+
+FileNames Names(const scripts::CPrepareScriptFiles& files, unsigned index, Getter errors, Getter script, Getter output)
+{
+    FileNames names;
+    (files.*errors)(names.errors, index);
+    (files.*script)(names.script, index);
+    (files.*output)(names.output, index);
+    return names;
+}
+
+// The script names of the first platform bit the type word holds; none for
+// other agents.
+std::optional<FileNames> ScriptNames(const scripts::CPrepareScriptFiles& files, unsigned index, std::uint32_t type)
+{
+    using Files = scripts::CPrepareScriptFiles;
+    if (type & kWindowsNt)
+        return Names(files, index, &Files::GetScriptErrorsFile, &Files::GetScriptFile, &Files::GetScriptOutputFile);
+    if (type & kUnix)
+        return Names(files, index, &Files::GetUnixErrorsFile, &Files::GetUnixScriptFile, &Files::GetUnixOutputFile);
+    if (type & kVms)
+        return Names(files, index, &Files::GetVmsErrorsFile, &Files::GetVmsScriptFile, &Files::GetVmsOutputFile);
+    if (type & kAs400)
+        return Names(files, index, &Files::GetAs400ErrorsFile, &Files::GetAs400ScriptFile, &Files::GetAs400OutputFile);
+    if (type & kMvs)
+        return Names(files, index, &Files::GetMvsErrorsFile, &Files::GetMvsScriptFile, &Files::GetMvsOutputFile);
+    if (type & kTandem)
+        return Names(
+            files, index, &Files::GetTandemErrorsFile, &Files::GetTandemScriptFile, &Files::GetTandemOutputFile);
+    return std::nullopt;
+}
+
+void PutScriptNames(net::CAgentMessage& message, const FileNames& names)
+{
+    namespace field = net::agent;
+    message.PutString(field::kScriptFileErrors, names.errors.toStdString());
+    message.PutString(field::kScriptFileInput, names.script.toStdString());
+    message.PutString(field::kScriptFileOutput, names.output.toStdString());
+}
+
+void PutCommandNames(net::CAgentMessage& message, const scripts::CPrepareScriptFiles& files, unsigned index)
+{
+    namespace field = net::agent;
+    using Files = scripts::CPrepareScriptFiles;
+    const FileNames names
+        = Names(files, index, &Files::GetCommandErrorsFile, &Files::GetCommandFile, &Files::GetCommandOutputFile);
+    message.PutString(field::kDosFileErrors, names.errors.toStdString());
+    message.PutString(field::kDosFileInput, names.script.toStdString());
+    message.PutString(field::kDosFileOutput, names.output.toStdString());
+}
+
+const QString kIncludeBegin = QStringLiteral("@{{INCLUDE_BEGIN");
+const QString kIncludeEnd = QStringLiteral("@{{INCLUDE_END");
+
+} // namespace agent_connection_scripts
+
+void CAgentConnection::ExpandIncludes(const QString& agentTitle, const QStringList& in, QStringList& out)
+{
+    namespace marker = agent_connection_scripts;
+    out.clear();
+    bool inBlock = false;
+    bool matching = false;
+    for (const QString& line : in) {
+        if (!inBlock) {
+            // A marker at the line's very first character is plain text.
+            const qsizetype begin = line.indexOf(marker::kIncludeBegin);
+            if (begin > 0) {
+                inBlock = true;
+                const QString name = line.mid(begin + marker::kIncludeBegin.size()).trimmed();
+                matching = name.compare(agentTitle, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+        } else if (line.indexOf(marker::kIncludeEnd) > 0) {
+            inBlock = false;
+            continue;
+        }
+        if (!inBlock || matching)
+            out.append(line);
+    }
+}
+
+void CAgentConnection::SendScript(
+    const QString& title, scripts::CPrepareScriptFiles& files, std::uint32_t instance, bool trace)
+{
+    namespace field = net::agent;
+    namespace local = agent_connection_scripts;
+    const unsigned index = m_context;
+    files.AddClientInfoBlock(unsigned(std::max(GetLink().GetSocket(), 0)));
+    files.AddServerInfoBlock(m_definition.GetTitle());
+
+    std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, 0, 0, 0, m_context);
+    net::CAgentMessage& request = packet->GetMessage();
+    request.SetOpcode(net::agent::opcode::kScript);
+    request.SetUnicode(m_unicodeAgent);
+    request.PutUInt(field::kInstance, instance);
+
+    // What the trace shows: (file name, lines) per file sent.
+    QList<std::pair<QString, QStringList>> sent;
+    const std::uint32_t type = m_typeWord;
+    const std::optional<local::FileNames> names = local::ScriptNames(files, index, type);
+    QStringList script;
+    if (type & local::kWindowsNt) {
+        local::PutCommandNames(request, files, index);
+        ExpandIncludes(m_definition.GetTitle(), files.GetScriptWindows(), script);
+        const QStringList& commands = files.GetCommandFileLines(index);
+        QString commandFile;
+        files.GetCommandFile(commandFile, index);
+        sent.append({ commandFile, commands });
+        request.PutStringArray(field::kDosInput, local::ToStd(commands));
+    } else if (type & local::kUnix) {
+        ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & 0xe0f800), script);
+    } else if (type & local::kVms) {
+        script = files.GetScriptVMS();
+    } else if (type & local::kAs400) {
+        script = files.GetScriptAS400();
+    }
+    if (names && (type & (local::kWindowsNt | local::kUnix | local::kVms | local::kAs400))) {
+        local::PutScriptNames(request, *names);
+        request.PutStringArray(field::kScriptInput, local::ToStd(script));
+        sent.append({ names->script, script });
+    }
+
+    if (GetLink().GetEnvironment().prefs.traceScripts) {
+        for (const auto& [file, lines] : sent) {
+            LogScriptSent(file, title,
+                trace ? files.GetSecretMask().Apply(lines)
+                      : QStringList { QStringLiteral("This script cannot be displayed.") });
+        }
+    }
+    StampOrigin(*packet, title);
+    QueuePacket(std::move(packet));
+}
+
+void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, const scripts::CPrepareScriptFiles& files,
+    std::uint32_t instance, std::uint32_t count1, const QString& title)
+{
+    namespace field = net::agent;
+    namespace local = agent_connection_scripts;
+    std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, 0, m_context);
+    net::CAgentMessage& request = packet->GetMessage();
+    request.SetOpcode(net::agent::opcode::kResults);
+    request.SetUnicode(m_unicodeAgent);
+    PutReplyAddress(*packet, window, message, instance);
+    request.PutUInt(field::kCount1, count1);
+    if (m_typeWord & local::kWindowsNt)
+        local::PutCommandNames(request, files, m_context);
+    if (const std::optional<local::FileNames> names = local::ScriptNames(files, m_context, m_typeWord))
+        local::PutScriptNames(request, *names);
+    StampOrigin(*packet, title);
+    QueuePacket(std::move(packet));
+}
+
+} // namespace tw::connections

@@ -1,0 +1,222 @@
+// Agent connections against the fake agent: the connect's status records,
+// the receive loop on the sending connection's link, replies sent or posted
+// to typed handlers, forged replies dropped, a receiver that goes before its
+// reply, the console's own ping, the queue rules and deleting connections
+// while their loops wait.
+
+#include "console/agentlinks/AgentConnection.h"
+#include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/tests/LinkTestBed.h"
+
+#include "agent/fake/FakeAgent.h"
+#include "common/net/AgentFields.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AgentOpcodes.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::connections::testing {
+namespace agent_connection_test {
+
+using agent::fake::FakeAgent;
+namespace field = net::agent;
+namespace opcode = net::agent::opcode;
+
+constexpr std::uint32_t kReply = std::uint32_t(kReplyMessage);
+
+class AgentConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bed.SetConsoleKeys({ "fake agent key" });
+        agent.AddReply(opcode::kAgentLines, [](net::CAgentMessage& reply) {
+            reply.PutStringArray(field::kComments, { "one", "two" });
+        });
+    }
+
+    // A sending connection, connected, and its receiving partner reading
+    // its link; false when the connect failed.
+    bool Open()
+    {
+        if (!m_started && !agent.Start())
+            return false;
+        m_started = true;
+        sender = std::make_unique<CAgentConnection>(bed.context);
+        receiver = std::make_unique<CAgentConnection>(bed.context);
+        sender->SetContext(3);
+        sender->SetAgent(LinkTestBed::Agent(QStringLiteral("web1"), agent.Port()), QStringLiteral("test"));
+        sender->SetNotify(true);
+        sender->Connect(keeper.id, kReply, 77);
+        if (!WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }))
+            return false;
+        if (keeper.LastState() != kLinkConnected)
+            return false;
+        receiver->QueueReceiveLoop(keeper.id, kReply, *sender);
+        return true;
+    }
+    LinkTestBed bed;
+    FakeAgent agent;
+    RecordKeeper keeper { bed.receivers };
+    std::unique_ptr<CAgentConnection> sender;
+    std::unique_ptr<CAgentConnection> receiver;
+
+private:
+    bool m_started = false;
+};
+
+TEST_F(AgentConnectionTest, AConnectReportsConnectingThenConnected)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_GE(keeper.statuses.size(), 2u);
+    EXPECT_EQ(keeper.statuses.front()->state, kLinkConnecting);
+    EXPECT_EQ(keeper.statuses.front()->text, QStringLiteral("Connecting..."));
+    const CCommsStatus& last = *keeper.statuses.back();
+    EXPECT_EQ(last.text, QStringLiteral("Connected OK"));
+    EXPECT_EQ(last.context, 3u);
+    EXPECT_EQ(last.lparam, 77u);
+    EXPECT_TRUE(last.unicodeAgent);
+    EXPECT_EQ(last.socket, sender->GetLink().GetSocket());
+    for (std::size_t i = 0; i + 1 < keeper.statuses.size(); ++i)
+        EXPECT_EQ(keeper.statuses[i]->state, kLinkConnecting) << i;
+}
+
+TEST_F(AgentConnectionTest, RepliesReachTheirTypedHandlersSentOrPosted)
+{
+    ASSERT_TRUE(Open());
+    sender->RequestOpcode22(keeper.id, kReply, 5);
+    sender->RequestAgentConnections(keeper.id, kReply, 6);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 2; }));
+    const auto types = keeper.Replies<CServerTypeReply>();
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types[0]->instance, 5u);
+    EXPECT_EQ(types[0]->connection, 3u);
+    EXPECT_EQ(types[0]->type, agent::fake::kWordUnixLinux);
+    const auto lines = keeper.Replies<CAgentLinesReply>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->lines, (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 2u);
+    EXPECT_EQ(receiver->GetReceiveStatistics().dropped, 0u);
+    EXPECT_EQ(sender->GetSendStatistics().packets, 2u);
+}
+
+TEST_F(AgentConnectionTest, ForgedRepliesAreCountedAndDropped)
+{
+    struct Forgery {
+        std::uint32_t slot;
+        std::uint32_t value;
+    };
+    const std::vector<Forgery> forgeries {
+        { field::kWindow, 9999 },
+        { field::kMessage, std::uint32_t(shell::RegisteredMessage::Count) + 5 },
+        { field::kInstance, 99 },
+        { field::kConnection, 12 },
+    };
+    for (const Forgery& forgery : forgeries) {
+        agent::fake::FakeRule rule;
+        rule.opcode = opcode::kAgentType;
+        rule.condition = [forgery](const net::CAgentMessage& request) {
+            return request.GetUInt(field::kInstance) == 1000 + forgery.slot;
+        };
+        rule.replies.push_back([forgery](net::CAgentMessage& reply) {
+            reply.PutUInt(field::kType, 4);
+            reply.PutUInt(forgery.slot, forgery.value);
+        });
+        agent.AddRule(rule);
+    }
+    ASSERT_TRUE(Open());
+    // One at a time: a send behind a send of the same opcode is dropped.
+    for (std::size_t sent = 0; sent < forgeries.size(); ++sent) {
+        sender->RequestOpcode22(keeper.id, kReply, 1000 + forgeries[sent].slot);
+        ASSERT_TRUE(WaitUntil([&] { return receiver->GetReceiveStatistics().packets == sent + 1; }));
+    }
+    sender->RequestOpcode22(keeper.id, kReply, 1); // a true reply after them
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
+    EXPECT_EQ(keeper.Replies<CServerTypeReply>().at(0)->instance, 1u);
+    EXPECT_EQ(receiver->GetReceiveStatistics().dropped, forgeries.size());
+    EXPECT_EQ(bed.context.GetDroppedReplies(), forgeries.size());
+}
+
+TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
+{
+    agent::fake::FakeRule slow;
+    slow.opcode = opcode::kResults;
+    slow.delay = std::chrono::milliseconds(300);
+    slow.replies.push_back([](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, { "late" }); });
+    agent.AddRule(slow);
+    ASSERT_TRUE(Open());
+    auto gone = std::make_unique<RecordKeeper>(bed.receivers);
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, gone->id, kReply, 4);
+    ASSERT_TRUE(agent.WaitForReceived(4)); // 24, 25, 22 of the connect, then 15
+    gone.reset();
+    ASSERT_TRUE(WaitUntil([&] { return receiver->GetReceiveStatistics().packets == 1; }));
+    EXPECT_EQ(receiver->GetReceiveStatistics().dropped, 1u);
+    EXPECT_TRUE(keeper.replies.empty());
+
+    // The loop goes on for the receivers that are still there.
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 8);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
+    EXPECT_EQ(keeper.Replies<CScriptOutputReply>().at(0)->scriptOutput, QStringList { QStringLiteral("late") });
+}
+
+TEST_F(AgentConnectionTest, TheConsoleAnswersAPingRequestItselfConnectedOrNot)
+{
+    CAgentConnection connection(bed.context);
+    connection.SetContext(2);
+    CAgentDefinition local = LinkTestBed::Agent(QStringLiteral("local"), 1);
+    local.SetDescription(QStringLiteral("this computer"));
+    connection.SetAgent(local, QStringLiteral("test"));
+    bed.environment.ping.echoCount = 2;
+    bed.environment.ping.timeoutMs = 500;
+    connection.RequestPing(keeper.id, kReply, 0);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
+    const auto pings = keeper.Replies<CPingReply>();
+    ASSERT_EQ(pings.size(), 1u);
+    EXPECT_EQ(pings[0]->dottedAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(pings[0]->description, QStringLiteral("this computer"));
+    EXPECT_EQ(pings[0]->context, 2u);
+    EXPECT_EQ(pings[0]->requests, 2u);
+    EXPECT_EQ(pings[0]->received + pings[0]->lost, 2u);
+    EXPECT_EQ(agent.Received().size(), 0u) << "nothing went to an agent";
+}
+
+TEST_F(AgentConnectionTest, ASendOnALinkThatNeverConnectedEmptiesTheQueue)
+{
+    CAgentConnection connection(bed.context);
+    connection.SetAgent(LinkTestBed::Agent(QStringLiteral("web1"), 1), QStringLiteral("test"));
+    connection.RequestOpcode22(keeper.id, kReply, 1);
+    connection.RequestAgentConnections(keeper.id, kReply, 2);
+    ASSERT_TRUE(WaitUntil([&] { return !connection.IsBusy(); }));
+    const CConnectionThread::SendStatistics sent = connection.GetSendStatistics();
+    EXPECT_GE(sent.packets, 1u);
+    EXPECT_EQ(sent.bytes, 0u);
+    EXPECT_EQ(sent.wireBytes, 0u);
+    EXPECT_EQ(sent.queueLength, 0u);
+}
+
+TEST_F(AgentConnectionTest, DeletingConnectionsWhileTheirLoopsWaitEnds)
+{
+    agent.AddReply(
+        opcode::kResults, [](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, { "done" }); });
+    ASSERT_TRUE(Open());
+    // The receiver holds the user-interface thread while the reply is sent,
+    // and the connections are deleted from inside that delivery's wake.
+    bool deleted = false;
+    keeper.onReply = [&] {
+        if (deleted)
+            return;
+        deleted = true;
+        receiver.reset();
+        sender.reset();
+    };
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 4);
+    ASSERT_TRUE(WaitUntil([&] { return deleted; }));
+    EXPECT_FALSE(sender);
+    EXPECT_FALSE(receiver);
+    // An idle loop ends at once when its connection goes.
+    ASSERT_TRUE(Open());
+    receiver.reset();
+    sender.reset();
+}
+
+} // namespace agent_connection_test
+} // namespace tw::connections::testing

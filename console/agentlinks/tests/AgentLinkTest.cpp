@@ -1,0 +1,281 @@
+// Connecting a link to the fake agent: the handshake and its session
+// strings, compatibility mode and its notice, key mismatch, the access
+// check against the profile, proxy chains that cannot be resolved, a
+// repeated handshake, and the states a connect shows while it runs.
+
+#include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/tests/LinkTestBed.h"
+
+#include "agent/fake/FakeAgent.h"
+#include "common/net/AgentFields.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AgentOpcodes.h"
+#include "common/net/TransportPolicy.h"
+#include "common/security/DomainList.h"
+#include "common/security/SecurityKeyPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace tw::connections::testing {
+namespace agent_link_test {
+
+using agent::fake::FakeAgent;
+using agent::fake::FakeAgentOptions;
+namespace opcode = net::agent::opcode;
+
+class AgentLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { bed.SetConsoleKeys({ "other key", "fake agent key" }); }
+
+    std::unique_ptr<CAgentLink> NewLink(std::uint16_t port, const QString& proxy = {})
+    {
+        auto link = std::make_unique<CAgentLink>(bed.context, 0, bed.environment);
+        link->SetTarget(LinkTestBed::Agent(QStringLiteral("web1"), port, proxy), QStringLiteral("test"));
+        return link;
+    }
+    bool Connect(CAgentLink& link)
+    {
+        return link.Connect(keeper.id, 7, quint32(kErrorMessage), 42, kLinkConnected, QStringLiteral("Connected OK"));
+    }
+    // Asks the agent for its type word over the secured link.
+    static bool AnswersOpcode22(CAgentLink& link, LinkTestBed& bed)
+    {
+        net::CAgentMessage request(net::TransportPolicy::console(), bed.host);
+        request.SetEncryption(3);
+        request.Reset(opcode::kAgentType);
+        std::string error;
+        return link.Exchange(request, error) && request.GetOpcode() == opcode::kAgentType;
+    }
+
+    LinkTestBed bed;
+    RecordKeeper keeper { bed.receivers };
+};
+
+TEST_F(AgentLinkTest, ALinkIsSecuredWithTheCommonKeyAndItsSessionStrings)
+{
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*link));
+    QString text;
+    EXPECT_EQ(link->GetState(text), kLinkConnected);
+    EXPECT_EQ(text, QStringLiteral("Connected OK"));
+    EXPECT_TRUE(link->IsKeyMatched());
+    EXPECT_EQ(link->GetMatchedKeyIndex(), 1) << "the second console key is the agent's";
+    EXPECT_EQ(link->GetAgentKeyIndex(), 1);
+    EXPECT_TRUE(link->IsUnicodeAgent()) << "the fake UNIX agent's word has bit 28";
+    EXPECT_TRUE(AnswersOpcode22(*link, bed)) << "mode 3 under the session strings";
+    EXPECT_TRUE(bed.context.TakeCompatibilityNotice()) << "no compatibility mode";
+
+    // Every record of the connect carries the requester's values and
+    // state 0; the success text comes before the agent data and the
+    // handshake.
+    const QStringList expected { QStringLiteral("Initializing..."), QStringLiteral("Creating socket..."),
+        QStringLiteral("Connecting..."), QStringLiteral("Connected OK"),
+        QStringLiteral("Connected, getting agent data"), QStringLiteral("Sending challenge"),
+        QStringLiteral("Sending response") };
+    ASSERT_TRUE(WaitUntil([&] { return keeper.statuses.size() == std::size_t(expected.size()); }));
+    QStringList texts;
+    for (const auto& status : keeper.statuses) {
+        texts.append(status->text);
+        EXPECT_EQ(status->state, kLinkConnecting);
+        EXPECT_EQ(status->context, 7u);
+        EXPECT_EQ(status->lparam, 42u);
+    }
+    EXPECT_EQ(texts, expected);
+}
+
+TEST_F(AgentLinkTest, ARepeatedHandshakeReplacesTheSessionStrings)
+{
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*link));
+    int code = -1;
+    QString text;
+    ASSERT_TRUE(link->SecureLink(0, 0, 0, code, text)) << text.toStdString();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(text, QStringLiteral("Link secured"));
+    EXPECT_TRUE(AnswersOpcode22(*link, bed));
+}
+
+TEST_F(AgentLinkTest, ADomainMemberIsSecuredWithTheDomainKeys)
+{
+    constexpr std::uint32_t kDomain = 42;
+    bed.SetConsoleKeys(
+        { "domain key" }, security::CDomainList::FormatSubKey(security::kConsoleDomainKeysPattern, kDomain));
+    bed.environment.hasDomain = true;
+    bed.environment.domainId = kDomain;
+    FakeAgentOptions options;
+    options.domainId = kDomain;
+    options.domainKeys = { "domain key" };
+    FakeAgent agent(options);
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*link));
+    EXPECT_TRUE(link->IsKeyMatched());
+    EXPECT_EQ(link->GetMatchedKeyIndex(), 0);
+    EXPECT_TRUE(AnswersOpcode22(*link, bed));
+    const std::vector<agent::fake::ReceivedRequest> received = agent.Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[1].opcode, opcode::kDomain) << "membership opens the handshake, after the agent data";
+}
+
+TEST_F(AgentLinkTest, NoCommonKeyIsAMismatchAndClosesTheSocket)
+{
+    bed.SetConsoleKeys({ "not the agent's" });
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    EXPECT_FALSE(Connect(*link));
+    QString text;
+    EXPECT_EQ(link->GetState(text), kLinkFailed);
+    EXPECT_EQ(text, QStringLiteral("Console <-> Agent security key mismatch."));
+    EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
+}
+
+TEST_F(AgentLinkTest, CompatibilityModeIsNoticedOncePerRunAndOnlyForUsersWhoDefineServers)
+{
+    FakeAgentOptions options;
+    options.compatibility = true;
+    FakeAgent agent(options);
+    ASSERT_TRUE(agent.Start());
+
+    bed.environment.profile.SetPrivilege(3, false);
+    auto first = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*first));
+    EXPECT_FALSE(first->IsKeyMatched());
+    EXPECT_TRUE(AnswersOpcode22(*first, bed)) << "mode 3 falls back to mode 2";
+
+    bed.environment.profile.SetPrivilege(3, true);
+    auto second = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*second));
+    auto third = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*third));
+    EXPECT_FALSE(bed.context.TakeCompatibilityNotice()) << "the privileged user's first link took the notice";
+}
+
+TEST_F(AgentLinkTest, ProxyChainsThatCannotBeResolvedFailBeforeAnySocket)
+{
+    struct Case {
+        QString proxy;
+        QString error;
+    };
+    bed.AddProxy(QStringLiteral("P1"), 1, QStringLiteral("P2"));
+    bed.AddProxy(QStringLiteral("P2"), 1, QStringLiteral("P1"));
+    bed.AddProxy(QStringLiteral("P3"), 1, QStringLiteral("P9"));
+    const std::vector<Case> cases {
+        { QStringLiteral("P1"), QStringLiteral("Loop found in proxy server configuration at P1.") },
+        { QStringLiteral("P3"), QStringLiteral("Proxy server P9 not defined.") },
+        { QStringLiteral("P9"), QStringLiteral("Proxy server P9 not defined.") },
+    };
+    for (const Case& test : cases) {
+        auto link = NewLink(1, test.proxy);
+        EXPECT_FALSE(Connect(*link));
+        QString text;
+        EXPECT_EQ(link->GetState(text), kLinkFailed);
+        EXPECT_EQ(text, test.error);
+        EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
+    }
+}
+
+TEST_F(AgentLinkTest, TheAccessCheckFollowsTheProfileForTypeSubtypeAndProxyBits)
+{
+    struct Case {
+        std::uint32_t typeWord;
+        bool definitionIsProxy;
+        std::vector<int> privileges; // granted, besides none
+        bool allowed;
+    };
+    // 50 connects to Windows NT, 51 to VMS, 58 to Linux; proxy servers
+    // need the definition's mark and no privilege.
+    const std::vector<Case> cases {
+        { agent::fake::kWordWindowsNt, false, { 50 }, true },
+        { agent::fake::kWordWindowsNt, false, { 58 }, false },
+        { agent::fake::kWordUnixLinux, false, { 58 }, true },
+        { agent::fake::kWordUnixLinux, false, { 50, 51 }, false },
+        { agent::fake::kWordVms, false, { 51 }, true },
+        { agent::fake::kWordProxy, true, {}, true },
+        { agent::fake::kWordProxy, false, { 50, 51, 58 }, false },
+        { agent::fake::kWordWindowsNt, true, { 50 }, false },
+    };
+    for (const Case& test : cases) {
+        FakeAgentOptions options;
+        options.typeWord = test.typeWord;
+        FakeAgent agent(options);
+        ASSERT_TRUE(agent.Start());
+        bed.environment.profile = access::CAccessProfile();
+        bed.environment.profile.SetPrivilegeString(QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        for (const int privilege : test.privileges)
+            bed.environment.profile.SetPrivilege(privilege, true);
+        auto link = NewLink(agent.Port());
+        CAgentDefinition definition = link->GetAgentDefinition();
+        definition.SetProxyServer(test.definitionIsProxy);
+        link->SetTarget(definition, QStringLiteral("test"));
+        const std::size_t errorsBefore = keeper.errors.size();
+        EXPECT_EQ(Connect(*link), test.allowed);
+        if (test.allowed)
+            continue;
+        QString refusal;
+        EXPECT_EQ(link->GetState(refusal), kLinkFailed);
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
+        ASSERT_TRUE(WaitUntil([&] { return keeper.errors.size() == errorsBefore + 1; }));
+        const CCommsErrorReport& report = *keeper.errors.back();
+        EXPECT_EQ(report.title, refusal);
+        EXPECT_EQ(report.context, 7u);
+        EXPECT_EQ(report.lparam, 42u);
+        ASSERT_EQ(report.lines.size(), 9);
+        EXPECT_EQ(report.lines[1], QStringLiteral("Target agent .......: web1"));
+        EXPECT_EQ(report.lines[6], QStringLiteral("Action .............: Connect::connect()"));
+        EXPECT_EQ(report.lines[7], QStringLiteral("Location ...........: Access checks"));
+        EXPECT_EQ(report.lines[8], QStringLiteral("Error description ..: %1 (see profile)").arg(refusal));
+    }
+}
+
+TEST_F(AgentLinkTest, AnAgentStallingInTheHandshakeNeverShowsConnectedOrFailed)
+{
+    FakeAgent agent;
+    agent::fake::FakeRule stall;
+    stall.opcode = opcode::kChallenge;
+    stall.action = agent::fake::FakeAction::Silence;
+    agent.AddRule(stall);
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    std::atomic<bool> finished { false };
+    std::thread connecting([&] {
+        Connect(*link);
+        finished = true;
+    });
+    ASSERT_TRUE(agent.WaitForReceived(2)); // 22 and 24
+    for (int look = 0; look < 20 && !finished; ++look) {
+        const int state = link->GetStateOnly();
+        EXPECT_NE(state, kLinkConnected);
+        EXPECT_NE(state, kLinkFailed);
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    for (const auto& status : keeper.statuses)
+        EXPECT_EQ(status->state, kLinkConnecting);
+    link->CloseSocket(); // ends the exchange's wait at once
+    connecting.join();
+    EXPECT_EQ(link->GetStateOnly(), kLinkFailed);
+}
+
+TEST_F(AgentLinkTest, ClosingALinkTwiceIsHarmless)
+{
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    auto link = NewLink(agent.Port());
+    ASSERT_TRUE(Connect(*link));
+    EXPECT_TRUE(link->CloseSocket());
+    EXPECT_TRUE(link->CloseSocket());
+    EXPECT_EQ(link->GetSocket(), net::kInvalidSocket);
+    EXPECT_EQ(link->GetStateOnly(), kLinkConnected) << "closing does not change the state";
+}
+
+} // namespace agent_link_test
+} // namespace tw::connections::testing

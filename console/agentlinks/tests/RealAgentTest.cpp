@@ -1,0 +1,156 @@
+// Links to the project's own agent, directly and through a chain of two
+// proxy-mode agents, and a script sent with include selection that arrives
+// in the agent's record folder.
+
+#include "console/agentlinks/AgentConnection.h"
+#include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/tests/LinkTestBed.h"
+#include "console/scripts/PrepareScriptFiles.h"
+#include "console/scripts/tests/ScriptTestContext.h"
+
+#include "agent/tests/AgentProcess.h"
+#include "common/net/AgentFields.h"
+#include "common/net/AgentMessage.h"
+#include "common/net/AgentOpcodes.h"
+#include "common/net/TransportPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tw::connections::testing {
+namespace real_agent_test {
+
+using agent::testing::AgentProcess;
+namespace opcode = net::agent::opcode;
+
+std::string Target(const AgentProcess& process)
+{
+    return "127.0.0.1:" + std::to_string(process.Port());
+}
+
+class RealAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bed.SetConsoleKeys({ "alpha" });
+        ASSERT_TRUE(agent.SetKey(0, "alpha"));
+        ASSERT_TRUE(agent.Start()) << agent.Output();
+    }
+
+    // Connects a link to the agent, through the proxy `proxy` when given.
+    std::unique_ptr<CAgentLink> Connect(const QString& proxy = {})
+    {
+        auto link = std::make_unique<CAgentLink>(bed.context, 0, bed.environment);
+        CAgentDefinition definition = LinkTestBed::Agent(QStringLiteral("agent"), agent.Port(), proxy);
+        link->SetTarget(definition, QStringLiteral("test"));
+        EXPECT_TRUE(link->Connect(0, 0, 0, 0, kLinkConnected, QStringLiteral("Connected OK")));
+        return link;
+    }
+    // The agent's type word over the secured link; 0 when the exchange fails.
+    std::uint32_t TypeWord(CAgentLink& link)
+    {
+        net::CAgentMessage request(net::TransportPolicy::console(), bed.host);
+        request.SetEncryption(3);
+        request.Reset(opcode::kAgentType);
+        std::string error;
+        return link.Exchange(request, error) ? request.GetUInt(net::agent::kType) : 0;
+    }
+
+    LinkTestBed bed;
+    AgentProcess agent;
+    RecordKeeper keeper { bed.receivers };
+};
+
+TEST_F(RealAgentTest, ALinkReachesTheAgentDirectly)
+{
+    auto link = Connect();
+    QString text;
+    ASSERT_EQ(link->GetState(text), kLinkConnected) << text.toStdString();
+    EXPECT_TRUE(link->IsKeyMatched());
+    EXPECT_EQ(TypeWord(*link), 0x30008004u);
+}
+
+TEST_F(RealAgentTest, ALinkReachesTheAgentThroughTwoProxies)
+{
+    AgentProcess second { { "mode proxy", "relay " + Target(agent) } };
+    ASSERT_TRUE(second.Start()) << second.Output();
+    AgentProcess first { { "mode proxy", "relay " + Target(second) } };
+    ASSERT_TRUE(first.Start()) << first.Output();
+    bed.AddProxy(QStringLiteral("P1"), second.Port(), QStringLiteral("P12"));
+    bed.AddProxy(QStringLiteral("P12"), first.Port());
+
+    auto link = Connect(QStringLiteral("P1"));
+    QString text;
+    ASSERT_EQ(link->GetState(text), kLinkConnected) << text.toStdString();
+    EXPECT_EQ(TypeWord(*link), 0x30008004u);
+    EXPECT_NE(first.Log().find("relay to " + Target(second)), std::string::npos) << first.Log();
+    EXPECT_NE(second.Log().find("relay to " + Target(agent)), std::string::npos) << second.Log();
+}
+
+TEST_F(RealAgentTest, AProxyThatRefusesTheRelayNamesItself)
+{
+    AgentProcess proxy { { "mode proxy" } };
+    ASSERT_TRUE(proxy.Start()) << proxy.Output();
+    bed.AddProxy(QStringLiteral("P1"), proxy.Port());
+    auto link = std::make_unique<CAgentLink>(bed.context, 0, bed.environment);
+    link->SetTarget(LinkTestBed::Agent(QStringLiteral("agent"), agent.Port(), QStringLiteral("P1")), QString());
+    EXPECT_FALSE(link->Connect(0, 0, 0, 0, kLinkConnected, QStringLiteral("Connected OK")));
+    QString text;
+    EXPECT_EQ(link->GetState(text), kLinkFailed);
+    EXPECT_EQ(text,
+        QStringLiteral("Error (P1): The target %1 is not on this proxy's relay list.")
+            .arg(QString::fromStdString(Target(agent))));
+}
+
+TEST_F(RealAgentTest, AScriptSentWithIncludeSelectionArrivesAndItsResultsReturn)
+{
+    testsupport::TempFolder records;
+    AgentProcess recording { { "record_folder " + records.file("messages") } };
+    ASSERT_TRUE(recording.SetKey(0, "alpha"));
+    ASSERT_TRUE(recording.Start()) << recording.Output();
+
+    scripts::test::ScriptTestContext scriptContext;
+    scripts::CPrepareScriptFiles files(scriptContext.context);
+    files.Prepare({},
+        { QStringLiteral("#!/bin/sh"), QStringLiteral("echo always"), QStringLiteral("# @{{INCLUDE_BEGIN Agent"),
+            QStringLiteral("echo mine"), QStringLiteral("# @{{INCLUDE_END"), QStringLiteral("# @{{INCLUDE_BEGIN other"),
+            QStringLiteral("echo theirs"), QStringLiteral("# @{{INCLUDE_END") },
+        {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+
+    CAgentConnection sender(bed.context);
+    CAgentConnection receiver(bed.context);
+    sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), recording.Port()), QStringLiteral("test"));
+    sender.SetNotify(true);
+    const std::uint32_t reply = std::uint32_t(kReplyMessage);
+    sender.Connect(keeper.id, reply, 1);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }));
+    ASSERT_EQ(keeper.LastState(), kLinkConnected) << keeper.statuses.back()->text.toStdString();
+    sender.SetCapabilities(0x30008004);
+    sender.SetUnicodeAgent(keeper.statuses.back()->unicodeAgent);
+    receiver.QueueReceiveLoop(keeper.id, reply, sender);
+
+    sender.SendScript(QStringLiteral("Test run"), files, 3, true);
+    sender.RequestResults(keeper.id, reply, files, 3, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }));
+    const CScriptOutputReply& output = *keeper.Replies<CScriptOutputReply>().front();
+    EXPECT_EQ(output.instance, 3u);
+    EXPECT_TRUE(output.scriptOutput.contains(QStringLiteral("always"))) << output.scriptOutput.join(u'|').toStdString();
+    EXPECT_TRUE(output.scriptOutput.contains(QStringLiteral("mine")));
+    EXPECT_FALSE(output.scriptOutput.contains(QStringLiteral("theirs")));
+
+    QString scriptName;
+    files.GetUnixScriptFile(scriptName, 0);
+    std::string stored;
+    for (const auto& entry : std::filesystem::directory_iterator(records.file("messages"))) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("-file-" + scriptName.toStdString()))
+            stored = records.read("messages/" + name);
+    }
+    EXPECT_NE(stored.find("echo mine"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("echo theirs"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("INCLUDE_BEGIN"), std::string::npos) << stored;
+}
+
+} // namespace real_agent_test
+} // namespace tw::connections::testing
