@@ -35,6 +35,7 @@
 #include "console/frame/WindowRegistry.h"
 #include "console/messages/MessageMap.h"
 #include "console/shell/ui/DeferredConnections.h"
+#include "console/shell/ui/DocumentationFile.h"
 #include "console/shell/ui/FavouritesMenu.h"
 #include "console/shell/ui/KeepAlive.h"
 #include "console/shell/ui/MainFrameLayout.h"
@@ -53,6 +54,7 @@
 #include <functional>
 #include <utility>
 
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -112,6 +114,30 @@ public:
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
     };
+    // The frame's own commands of the menus (MainFrameCommands.cpp and the
+    // About, window list and documentation files beside it).
+    enum FrameCommand {
+        ID_APP_ABOUT = 57664,
+        ID_RESTART_SAME_USER = 33961,
+        ID_RESTART_NEW_USER = 32793,
+        ID_VIEW_STATUS_BAR = 32830,
+        ID_VIEW_DISPLAY_BAR = 32829,
+        ID_DIGITAL_CLOCK = 32928,
+        ID_LOCK_PROGRAM = 32940,
+        ID_SECURITY_KEYS = 33556,
+        ID_LOG_INCOMING_SCRIPTS = 33619,
+        ID_LOG_OUTGOING_SCRIPTS = 33618,
+        ID_PRODUCT_HOME_PAGE = 32857,
+        ID_MENU_MAIN = 32809,
+        ID_MENU_LOGFILE = 33515,
+        ID_REPORTS_CENTRAL_1 = 32843,
+        ID_REPORTS_CENTRAL_2 = 32844,
+        ID_FULL_SIZE = 33720,
+    };
+    // The menu resource of the frame's context menu.
+    static constexpr int kContextMenu = 170;
+    // The settings sheet's page of the marquee.
+    static constexpr int kMarqueeSettingsPage = 7;
     static constexpr int kTrayIconId = 245;
     static constexpr int kTrayCallbackMessage = 1034;
     // How far the frame may grow beyond the screen (full-screen mode).
@@ -280,6 +306,36 @@ public:
     bool ManagesOwnSettings() const override;
     void ShowSettings(int page) override;
 
+    // "&About..." (ID_APP_ABOUT): the About dialog, modal.
+    void OnAbout();
+    // The window list (command 121), modal.
+    void OnWindowList();
+    // Hands a documentation file to the desktop's opener; a missing one is
+    // offered to be looked for (DocumentationFile.h). True when one opened.
+    bool OpenDocumentationFile(const QString& path);
+    // How a missing documentation file is looked for; the console's file
+    // question unless replaced.
+    void SetDocumentationChooser(ChooseDocumentationFile choose) { m_chooseDocumentation = std::move(choose); }
+    // "&Same User" or "&New User": the restart flag, then a normal close;
+    // ShutDown restarts.
+    void RestartConsole(bool sameUser);
+    // Shows the "Display" toolbar when hidden, hides it when shown.
+    void ToggleDisplayBar();
+    // "Digital C&lock": flips "Startup Clock"; with "Clock Display" 1 or 2
+    // the clock window opens or closes with it.
+    void ToggleClock();
+    // The lock dialog, until the user's password is given again.
+    void LockProgram();
+    // The context menu of menu 170 ("&Runtime" in runtime installation, else
+    // "&Full"), its items brought up to date; the caller owns it. Null when
+    // the menu is missing.
+    QMenu* BuildContextMenu(QWidget* parent);
+    void ShowContextMenu(const QPoint& globalPoint);
+    // Places the document window's frame at the top left of the MDI area,
+    // as large as the area less the style's edge on each side, restored
+    // first when maximised or minimised. Nothing while the area is empty.
+    void FullSizeChild(QMdiSubWindow& window);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -290,6 +346,22 @@ private:
     void createPanes();
     void removeRuntimeCommands();
     void connectCommands();
+    void connectAboutCommand();
+    void connectWindowListCommand();
+    void connectDocumentationCommands();
+    void connectFrameCommands();
+    void connectFrameMessages();
+    void connectContextMenu();
+    qint64 OnRx(qint64 wParam, qint64 lParam);
+    qint64 OnTx(qint64 wParam, qint64 lParam);
+    qint64 OnWeb(qint64 wParam, qint64 lParam);
+    // 1 when wParam is 1, else 0.
+    qint64 OnCanIntegrateRC(qint64 wParam, qint64 lParam);
+    qint64 OnMarqueePrefs(qint64 wParam, qint64 lParam);
+    // Opens the branding's web address, when it names one.
+    qint64 OnBrowseHomepage(qint64 wParam, qint64 lParam);
+    qint64 OnLockout(qint64 wParam, qint64 lParam);
+    qint64 OnDspOptions(qint64 wParam, qint64 lParam);
     ui::CommandMap* activeChildCommands() const;
     MainFrameLayoutSections layoutSections() const;
     void applyLayoutSections(const MainFrameLayoutSections& sections);
@@ -370,6 +442,7 @@ private:
     bool m_htmlEnabled = false;
     bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
+    ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
 };
 
 } // namespace tw::shell

@@ -68,6 +68,11 @@ void CMainFrame::connectCommands()
     });
     m_commands.OnCommand(ID_APP_EXIT, this, [this] { close(); });
     m_commands.OnCommand(ID_LOGFILE, this, &CMainFrame::ToggleLogWindow);
+    connectAboutCommand();
+    connectWindowListCommand();
+    connectDocumentationCommands();
+    connectFrameCommands();
+    connectFrameMessages();
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {
