@@ -12,6 +12,7 @@
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/ui/CAboutDlg.h"
 #include "console/shell/ui/CMainStatusBar.h"
+#include "console/shell/ui/CMarqueeDlg.h"
 #include "console/shell/ui/CWindowListDlg.h"
 #include "console/tools/ui/ClockDlg.h"
 
@@ -355,6 +356,92 @@ TEST_F(MainFrameCommandsTest, FullSizeNeedsAnActiveWindowAndFillsTheArea)
     const int edge = frame->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, frame->MdiClient());
     EXPECT_FALSE(child->isMaximized());
     EXPECT_EQ(child->geometry(), FullSizeRect(frame->MdiClient()->viewport()->size(), edge));
+}
+
+TEST_F(MainFrameCommandsTest, TheAlarmsBannerIsTheStatusWindowShownAndHidden)
+{
+    const auto frame = MakeFrame();
+    frame->show();
+    EXPECT_FALSE(frame->IsStatusWindowVisible());
+    EXPECT_FALSE(Updated(*frame, CMainFrame::ID_ALARMS_BANNER).isChecked());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_ALARMS_BANNER), CommandRouter::Outcome::Ran);
+    CMarqueeDlg* banner = frame->StatusWindow();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(frame->IsStatusWindowVisible());
+    EXPECT_EQ(banner->parentWidget(), frame.get());
+    EXPECT_TRUE(Updated(*frame, CMainFrame::ID_ALARMS_BANNER).isChecked());
+    frame->Router().Execute(CMainFrame::ID_ALARMS_BANNER);
+    EXPECT_FALSE(frame->IsStatusWindowVisible());
+    EXPECT_FALSE(Updated(*frame, CMainFrame::ID_ALARMS_BANNER).isChecked());
+    // Shown again, it is the same window.
+    frame->Router().Execute(CMainFrame::ID_ALARMS_BANNER);
+    EXPECT_EQ(frame->StatusWindow(), banner);
+    EXPECT_TRUE(frame->IsStatusWindowVisible());
+}
+
+TEST_F(MainFrameCommandsTest, ModuleDocumentsAreNamedUpToTheirFirstDot)
+{
+    const QList<CMainFrame::ModuleDocument> documents = CMainFrame::ModuleDocuments(
+        { QStringLiteral("Exchange.Guide.pdf"), QStringLiteral("nodot"), QStringLiteral("LDAP.pdf") });
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(documents[0].command, 33940);
+    EXPECT_EQ(documents[0].caption, QStringLiteral("Exchange"));
+    EXPECT_EQ(documents[0].file, QStringLiteral("Exchange.Guide.pdf"));
+    EXPECT_EQ(documents[1].command, 33941);
+    EXPECT_EQ(documents[1].caption, QStringLiteral("LDAP"));
+
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QStringLiteral("Module%1.pdf").arg(i, 2, 10, QLatin1Char('0'));
+    const QList<CMainFrame::ModuleDocument> ten = CMainFrame::ModuleDocuments(many);
+    ASSERT_EQ(ten.size(), CMainFrame::kModuleDocuments);
+    EXPECT_EQ(ten.last().command, 33949);
+    EXPECT_EQ(ten.last().caption, QStringLiteral("Module09"));
+}
+
+// The Help popup's captions, submenus with their items in brackets.
+QStringList HelpCaptions(const QMenu& menu)
+{
+    QStringList captions;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+        if (action->menu() != nullptr)
+            caption += QStringLiteral(" [") + HelpCaptions(*action->menu()).join(QStringLiteral(", ")) + u']';
+        captions << caption;
+    }
+    return captions;
+}
+
+TEST_F(MainFrameCommandsTest, TheHelpMenuIsAdjustedOnce)
+{
+    {
+        const auto frame = MakeFrame();
+        frame->AdjustHelpMenu();
+        const QStringList captions = HelpCaptions(*frame->FindMenuBarPopup(QStringLiteral("Help")));
+        EXPECT_FALSE(captions.contains(QStringLiteral("&User Guide")));
+        EXPECT_TRUE(captions.contains(QStringLiteral("&Welcome to Tarnwell")));
+        EXPECT_TRUE(captions.contains(QStringLiteral("&Release Notes")));
+        EXPECT_TRUE(captions.contains(QStringLiteral("Product &Home Page...")));
+        EXPECT_TRUE(
+            captions.contains(QStringLiteral("Tarnwell &User Guide [&Contents, &Search..., &Index..., &Print (PDF)]")));
+        // No modules folder: the placeholder goes and nothing takes its place.
+        EXPECT_TRUE(captions.contains(QStringLiteral("Tarnwell &Module Components []")));
+        EXPECT_TRUE(captions.filter(QStringLiteral("KOR")).isEmpty());
+        // A second run changes nothing.
+        frame->AdjustHelpMenu();
+        EXPECT_EQ(HelpCaptions(*frame->FindMenuBarPopup(QStringLiteral("Help"))), captions);
+    }
+    const auto runtime = MakeFrame(true);
+    runtime->AdjustHelpMenu();
+    const QStringList captions = HelpCaptions(*runtime->FindMenuBarPopup(QStringLiteral("Help")));
+    for (const char* dropped : { "&Release Notes", "Product &Home Page...", "&E-mail Support..." })
+        EXPECT_FALSE(captions.contains(QString::fromLatin1(dropped))) << dropped;
+    // The guides go; the plain "&User Guide" stays.
+    EXPECT_EQ(captions.filter(QStringLiteral("Guide")), QStringList { QStringLiteral("&User Guide") })
+        << captions.join(u'|').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("&Welcome to Tarnwell")));
 }
 
 } // namespace main_frame_commands_test

@@ -79,6 +79,7 @@ class TrayShell;
 namespace tw::shell {
 
 class CMainStatusBar;
+class CMarqueeDlg;
 
 struct MainFrameContext {
     ConsoleServices& services;
@@ -133,6 +134,8 @@ public:
         ID_REPORTS_CENTRAL_1 = 32843,
         ID_REPORTS_CENTRAL_2 = 32844,
         ID_FULL_SIZE = 33720,
+        ID_ALARMS_BANNER = 32788,
+        ID_FIRST_MODULE_DOCUMENT = 33940,
     };
     // The menu resource of the frame's context menu.
     static constexpr int kContextMenu = 170;
@@ -335,6 +338,29 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // The alarms banner, the "Status" window (CMarqueeDlg): made on first
+    // use, then shown and hidden. Null until first shown.
+    bool IsStatusWindowVisible() const;
+    void ToggleStatusWindow();
+    CMarqueeDlg* StatusWindow() const;
+
+    // The module documents of the Help menu: at most kModuleDocuments of the
+    // PDF files given, those with a dot in their names, each captioned with
+    // its name up to the first dot, under the commands from
+    // ID_FIRST_MODULE_DOCUMENT.
+    static constexpr int kModuleDocuments = 10;
+    struct ModuleDocument {
+        int command = 0;
+        QString caption;
+        QString file;
+    };
+    static QList<ModuleDocument> ModuleDocuments(const QStringList& fileNames);
+    // Once per process (the start-up's last step): the module submenu lists
+    // the modules folder's documents, which open through
+    // OpenDocumentationFile; runtime installation drops the guides, release
+    // notes, home page and e-mail items, any other "&User Guide"; "KOR" in
+    // the remaining captions becomes "Tarnwell".
+    void AdjustHelpMenu();
 
 protected:
     bool event(QEvent* event) override;
@@ -443,6 +469,8 @@ private:
     bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
     ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
+    QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
+    bool m_helpMenuAdjusted = false;
 };
 
 } // namespace tw::shell

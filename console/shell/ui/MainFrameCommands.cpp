@@ -16,6 +16,7 @@
 #include "console/shell/ChildPlacement.h"
 #include "console/shell/SingleInstanceApp.h"
 #include "console/shell/ui/CMainStatusBar.h"
+#include "console/shell/ui/CMarqueeDlg.h"
 #include "console/tools/ui/ClockDlg.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
@@ -64,6 +65,10 @@ void CMainFrame::connectFrameCommands()
     m_commands.OnUpdateCommand(ID_FULL_SIZE, [this](QAction& action) {
         action.setEnabled(m_wndMDIClient != nullptr && m_wndMDIClient->activeSubWindow() != nullptr);
     });
+
+    m_commands.OnCommand(ID_ALARMS_BANNER, this, &CMainFrame::ToggleStatusWindow);
+    m_commands.OnUpdateCommand(
+        ID_ALARMS_BANNER, [this](QAction& action) { setCheck(action, IsStatusWindowVisible()); });
 
     m_commands.OnCommand(ID_DIGITAL_CLOCK, this, &CMainFrame::ToggleClock);
     m_commands.OnUpdateCommand(
@@ -128,6 +133,30 @@ void CMainFrame::FullSizeChild(QMdiSubWindow& window)
         window.showNormal();
     window.setGeometry(*place);
     window.raise();
+}
+
+CMarqueeDlg* CMainFrame::StatusWindow() const
+{
+    return qobject_cast<CMarqueeDlg*>(m_statusWindow.data());
+}
+
+bool CMainFrame::IsStatusWindowVisible() const
+{
+    return m_statusWindow != nullptr && m_statusWindow->isVisible();
+}
+
+void CMainFrame::ToggleStatusWindow()
+{
+    if (IsStatusWindowVisible()) {
+        m_statusWindow->close();
+        return;
+    }
+    if (m_statusWindow == nullptr)
+        m_statusWindow = new CMarqueeDlg(
+            this, m_neighbours.alarms, m_services.prefs(), m_services.clock(), &m_services.settingsStore());
+    m_statusWindow->showNormal();
+    m_statusWindow->raise();
+    m_statusWindow->activateWindow();
 }
 
 void CMainFrame::ToggleDisplayBar()
