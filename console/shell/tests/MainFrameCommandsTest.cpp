@@ -444,5 +444,19 @@ TEST_F(MainFrameCommandsTest, TheHelpMenuIsAdjustedOnce)
     EXPECT_TRUE(captions.contains(QStringLiteral("&Welcome to Tarnwell")));
 }
 
+TEST_F(MainFrameCommandsTest, CloseAllWindowsClosesTheDocumentWindows)
+{
+    const auto frame = MakeFrame();
+    frame->show();
+    EXPECT_FALSE(Updated(*frame, CMainFrame::ID_CLOSE_ALL_WINDOWS).isEnabled());
+    ui::CLogfileFrame* log = frame->OpenLogWindow();
+    ASSERT_NE(log, nullptr);
+    auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget());
+    EXPECT_TRUE(Updated(*frame, CMainFrame::ID_CLOSE_ALL_WINDOWS).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_CLOSE_ALL_WINDOWS), CommandRouter::Outcome::Ran);
+    // The log window is only put away.
+    EXPECT_FALSE(child->isVisible());
+}
+
 } // namespace main_frame_commands_test
 } // namespace tw::shell

@@ -338,6 +338,10 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // "Clo&se All Windows" (ID_CLOSE_ALL_WINDOWS): asks every document
+    // window but the HTML viewers to close, then sweeps the deferred
+    // connections and gives the unused cell and string memory back.
+    void CloseAllWindows();
     // The alarms banner, the "Status" window (CMarqueeDlg): made on first
     // use, then shown and hidden. Null until first shown.
     bool IsStatusWindowVisible() const;

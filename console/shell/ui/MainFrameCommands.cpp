@@ -6,6 +6,8 @@
 
 #include "console/app/ConsoleServices.h"
 #include "console/connections/ui/SecurityKeysDlg.h"
+#include "console/core/StringBufferPools.h"
+#include "console/display/CellPools.h"
 #include "console/guiservices/CLockProgramDlg.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
@@ -63,6 +65,11 @@ void CMainFrame::connectFrameCommands()
             FullSizeChild(*child);
     });
     m_commands.OnUpdateCommand(ID_FULL_SIZE, [this](QAction& action) {
+        action.setEnabled(m_wndMDIClient != nullptr && m_wndMDIClient->activeSubWindow() != nullptr);
+    });
+
+    m_commands.OnCommand(ID_CLOSE_ALL_WINDOWS, this, &CMainFrame::CloseAllWindows);
+    m_commands.OnUpdateCommand(ID_CLOSE_ALL_WINDOWS, [this](QAction& action) {
         action.setEnabled(m_wndMDIClient != nullptr && m_wndMDIClient->activeSubWindow() != nullptr);
     });
 
@@ -133,6 +140,18 @@ void CMainFrame::FullSizeChild(QMdiSubWindow& window)
         window.showNormal();
     window.setGeometry(*place);
     window.raise();
+}
+
+void CMainFrame::CloseAllWindows()
+{
+    // HTML viewers stay open.
+    for (const OpenWindow& open : m_windows.Windows()) {
+        if (open.kind != WindowKind::HtmlViewer && open.window != nullptr)
+            m_windows.Close(open.window);
+    }
+    m_deferred.Sweep();
+    display::CompactCellPools();
+    RecoverStringBuffers();
 }
 
 CMarqueeDlg* CMainFrame::StatusWindow() const
