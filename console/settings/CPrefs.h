@@ -156,6 +156,16 @@ public:
     bool GetSkinsEnable() const { return GetValue(kSkinsEnable) != 0; }
     std::uint32_t GetThemeMain() const { return GetValue(kThemeMain); }
     void SetThemeMain(std::uint32_t theme) { SetValue(kThemeMain, theme); }
+    // The main window's background picture as the "Background" page shows
+    // it: the picture file, the display mode (0 tile, 1 stretched, 2 fit to
+    // window, 3 centre, 4 disabled), the cycling interval in seconds, and the
+    // cycle, random and superimpose switches (0 or 1).
+    const QString& GetBackgroundBitmap() const { return GetText(kBackgroundBitmap); }
+    std::uint32_t GetBackgroundDisplay() const { return GetValue(kBackgroundDisplay); }
+    std::uint32_t GetBackgroundInterval() const { return GetValue(kBackgroundInterval); }
+    std::uint32_t GetBackgroundCycle() const { return GetValue(kBackgroundCycle); }
+    std::uint32_t GetBackgroundRandom() const { return GetValue(kBackgroundRandom); }
+    std::uint32_t GetBackgroundSuper() const { return GetValue(kBackgroundSuper); }
     // Always 0: the chooser bar is built without smooth scrolling, whatever
     // "Chooser Smooth Scroll" holds.
     bool GetChooserSmoothScroll() const { return false; }

@@ -64,6 +64,8 @@ public:
 
     void SetRestartAsNewUser(bool restart) { m_restartAsNewUser = restart; }
     void SetRestartAsSameUser(bool restart) { m_restartAsSameUser = restart; }
+    bool IsRestartAsNewUser() const { return m_restartAsNewUser; }
+    bool IsRestartAsSameUser() const { return m_restartAsSameUser; }
     void SetLogonDetails(QString serverAddress, QString serverPort, QString userName, QString password);
     // Releases the instance and, when a restart was asked for, starts the
     // console again. True when a console was started.

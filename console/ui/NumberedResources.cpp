@@ -51,6 +51,23 @@ std::optional<MenuResource> LoadMenuResource(int id)
     switch (id) {
     case IDR_TRAY:
         return MenuResource { { QString(), { { 32916, QStringLiteral("&Open KOR"), QString() } } } };
+    case 170: { // the main frame's context menu, "&Full" and "&Runtime"
+        const auto item = [](int command, const char* text) {
+            return MenuItemResource { command, QString::fromLatin1(text), QString() };
+        };
+        const MenuItemResource separator;
+        const QList<MenuItemResource> windows { item(57650, "&Cascade"), item(57651, "&Tile"),
+            item(57649, "&Arrange Icons"), item(33720, "F&ull Size"), item(33541, "Cl&ose All Windows"),
+            item(121, "&Window List"), separator, item(33657, "Alarms") };
+        MenuPopupResource full { QStringLiteral("&Full"), windows };
+        full.items << item(32876, "&Display Cycler") << item(32888, "&Full Screen") << item(32787, "&Logfile")
+                   << separator << item(32869, "&Save Session") << item(32840, "Sa&ve Current Display") << separator
+                   << item(32778, "Settin&gs...");
+        MenuPopupResource runtime { QStringLiteral("&Runtime"), windows };
+        runtime.items << item(32888, "&Full Screen") << item(32787, "&Logfile") << separator
+                      << item(32869, "&Save Session");
+        return MenuResource { full, runtime };
+    }
     default:
         return std::nullopt;
     }

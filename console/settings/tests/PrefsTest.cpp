@@ -230,5 +230,31 @@ TEST(PrefsTest, TheSmtpAccountCarriesCredentialsOnlyWithAuthentication)
     EXPECT_EQ(server.password, "p\"w");
 }
 
+TEST(PrefsTest, TheBackgroundAccessorsAnswerTheSixRows)
+{
+    CPrefs prefs;
+    EXPECT_TRUE(prefs.GetBackgroundBitmap().isEmpty());
+    EXPECT_EQ(prefs.GetBackgroundDisplay(), 4u);
+    EXPECT_EQ(prefs.GetBackgroundInterval(), 300u);
+    EXPECT_EQ(prefs.GetBackgroundCycle(), 0u);
+    EXPECT_EQ(prefs.GetBackgroundRandom(), 0u);
+    EXPECT_EQ(prefs.GetBackgroundSuper(), 0u);
+
+    prefs.SetText(kBackgroundBitmap, QStringLiteral("/pictures/sea.bmp"));
+    prefs.SetValue(kBackgroundDisplay, 2);
+    prefs.SetValue(kBackgroundInterval, 45);
+    prefs.SetValue(kBackgroundCycle, 1);
+    prefs.SetValue(kBackgroundRandom, 1);
+    prefs.SetValue(kBackgroundSuper, 1);
+    EXPECT_EQ(prefs.GetBackgroundBitmap(), QStringLiteral("/pictures/sea.bmp"));
+    // A reference to the stored text, not a copy.
+    EXPECT_EQ(&prefs.GetBackgroundBitmap(), &prefs.GetText(kBackgroundBitmap));
+    EXPECT_EQ(prefs.GetBackgroundDisplay(), 2u);
+    EXPECT_EQ(prefs.GetBackgroundInterval(), 45u);
+    EXPECT_EQ(prefs.GetBackgroundCycle(), 1u);
+    EXPECT_EQ(prefs.GetBackgroundRandom(), 1u);
+    EXPECT_EQ(prefs.GetBackgroundSuper(), 1u);
+}
+
 } // namespace prefs_test
 } // namespace tw::settings

@@ -185,6 +185,7 @@ bool CMainFrame::Create()
     column->setSpacing(0);
     m_wndMDIClient = new ui::CMyXTPTabClientWnd(&m_background, centre);
     m_wndMDIClient->setObjectName(QStringLiteral("MDIClient"));
+    connectContextMenu();
     m_wndAlarmBar = new CMarqueeStatusBar(m_services.prefs(), m_services.clock(), centre);
     column->addWidget(m_wndMDIClient, 1);
     column->addWidget(m_wndAlarmBar);

@@ -35,6 +35,7 @@
 #include "console/frame/WindowRegistry.h"
 #include "console/messages/MessageMap.h"
 #include "console/shell/ui/DeferredConnections.h"
+#include "console/shell/ui/DocumentationFile.h"
 #include "console/shell/ui/FavouritesMenu.h"
 #include "console/shell/ui/KeepAlive.h"
 #include "console/shell/ui/MainFrameLayout.h"
@@ -53,6 +54,7 @@
 #include <functional>
 #include <utility>
 
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -77,6 +79,7 @@ class TrayShell;
 namespace tw::shell {
 
 class CMainStatusBar;
+class CMarqueeDlg;
 
 struct MainFrameContext {
     ConsoleServices& services;
@@ -113,6 +116,32 @@ public:
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
     };
+    // The frame's own commands of the menus (MainFrameCommands.cpp and the
+    // About, window list and documentation files beside it).
+    enum FrameCommand {
+        ID_APP_ABOUT = 57664,
+        ID_RESTART_SAME_USER = 33961,
+        ID_RESTART_NEW_USER = 32793,
+        ID_VIEW_STATUS_BAR = 32830,
+        ID_VIEW_DISPLAY_BAR = 32829,
+        ID_DIGITAL_CLOCK = 32928,
+        ID_LOCK_PROGRAM = 32940,
+        ID_SECURITY_KEYS = 33556,
+        ID_LOG_INCOMING_SCRIPTS = 33619,
+        ID_LOG_OUTGOING_SCRIPTS = 33618,
+        ID_PRODUCT_HOME_PAGE = 32857,
+        ID_MENU_MAIN = 32809,
+        ID_MENU_LOGFILE = 33515,
+        ID_REPORTS_CENTRAL_1 = 32843,
+        ID_REPORTS_CENTRAL_2 = 32844,
+        ID_FULL_SIZE = 33720,
+        ID_ALARMS_BANNER = 32788,
+        ID_FIRST_MODULE_DOCUMENT = 33940,
+    };
+    // The menu resource of the frame's context menu.
+    static constexpr int kContextMenu = 170;
+    // The settings sheet's page of the marquee.
+    static constexpr int kMarqueeSettingsPage = 7;
     static constexpr int kTrayIconId = 245;
     static constexpr int kTrayCallbackMessage = 1034;
     // How far the frame may grow beyond the screen (full-screen mode).
@@ -288,6 +317,63 @@ public:
     bool ManagesOwnSettings() const override;
     void ShowSettings(int page) override;
 
+    // "&About..." (ID_APP_ABOUT): the About dialog, modal.
+    void OnAbout();
+    // The window list (command 121), modal.
+    void OnWindowList();
+    // Hands a documentation file to the desktop's opener; a missing one is
+    // offered to be looked for (DocumentationFile.h). True when one opened.
+    bool OpenDocumentationFile(const QString& path);
+    // How a missing documentation file is looked for; the console's file
+    // question unless replaced.
+    void SetDocumentationChooser(ChooseDocumentationFile choose) { m_chooseDocumentation = std::move(choose); }
+    // "&Same User" or "&New User": the restart flag, then a normal close;
+    // ShutDown restarts.
+    void RestartConsole(bool sameUser);
+    // Shows the "Display" toolbar when hidden, hides it when shown.
+    void ToggleDisplayBar();
+    // "Digital C&lock": flips "Startup Clock"; with "Clock Display" 1 or 2
+    // the clock window opens or closes with it.
+    void ToggleClock();
+    // The lock dialog, until the user's password is given again.
+    void LockProgram();
+    // The context menu of menu 170 ("&Runtime" in runtime installation, else
+    // "&Full"), its items brought up to date; the caller owns it. Null when
+    // the menu is missing.
+    QMenu* BuildContextMenu(QWidget* parent);
+    void ShowContextMenu(const QPoint& globalPoint);
+    // Places the document window's frame at the top left of the MDI area,
+    // as large as the area less the style's edge on each side, restored
+    // first when maximised or minimised. Nothing while the area is empty.
+    void FullSizeChild(QMdiSubWindow& window);
+    // "Clo&se All Windows" (ID_CLOSE_ALL_WINDOWS): asks every document
+    // window but the HTML viewers to close, then sweeps the deferred
+    // connections and gives the unused cell and string memory back.
+    void CloseAllWindows();
+    // The alarms banner, the "Status" window (CMarqueeDlg): made on first
+    // use, then shown and hidden. Null until first shown.
+    bool IsStatusWindowVisible() const;
+    void ToggleStatusWindow();
+    CMarqueeDlg* StatusWindow() const;
+
+    // The module documents of the Help menu: at most kModuleDocuments of the
+    // PDF files given, those with a dot in their names, each captioned with
+    // its name up to the first dot, under the commands from
+    // ID_FIRST_MODULE_DOCUMENT.
+    static constexpr int kModuleDocuments = 10;
+    struct ModuleDocument {
+        int command = 0;
+        QString caption;
+        QString file;
+    };
+    static QList<ModuleDocument> ModuleDocuments(const QStringList& fileNames);
+    // Once per process (the start-up's last step): the module submenu lists
+    // the modules folder's documents, which open through
+    // OpenDocumentationFile; runtime installation drops the guides, release
+    // notes, home page and e-mail items, any other "&User Guide"; "KOR" in
+    // the remaining captions becomes "Tarnwell".
+    void AdjustHelpMenu();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -298,6 +384,22 @@ private:
     void createPanes();
     void removeRuntimeCommands();
     void connectCommands();
+    void connectAboutCommand();
+    void connectWindowListCommand();
+    void connectDocumentationCommands();
+    void connectFrameCommands();
+    void connectFrameMessages();
+    void connectContextMenu();
+    qint64 OnRx(qint64 wParam, qint64 lParam);
+    qint64 OnTx(qint64 wParam, qint64 lParam);
+    qint64 OnWeb(qint64 wParam, qint64 lParam);
+    // 1 when wParam is 1, else 0.
+    qint64 OnCanIntegrateRC(qint64 wParam, qint64 lParam);
+    qint64 OnMarqueePrefs(qint64 wParam, qint64 lParam);
+    // Opens the branding's web address, when it names one.
+    qint64 OnBrowseHomepage(qint64 wParam, qint64 lParam);
+    qint64 OnLockout(qint64 wParam, qint64 lParam);
+    qint64 OnDspOptions(qint64 wParam, qint64 lParam);
     ui::CommandMap* activeChildCommands() const;
     MainFrameLayoutSections layoutSections() const;
     void applyLayoutSections(const MainFrameLayoutSections& sections);
@@ -378,6 +480,9 @@ private:
     bool m_htmlEnabled = false;
     bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
+    ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
+    QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
+    bool m_helpMenuAdjusted = false;
 };
 
 } // namespace tw::shell

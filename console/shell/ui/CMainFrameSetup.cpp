@@ -72,6 +72,11 @@ void CMainFrame::connectCommands()
     m_commands.OnCommand(ID_EMAIL_SUPPORT, this, [this] {
         SendSupportRequest(m_services.mailClient(), m_services.messageboxes(), m_services.resellerConfig());
     });
+    connectAboutCommand();
+    connectWindowListCommand();
+    connectDocumentationCommands();
+    connectFrameCommands();
+    connectFrameMessages();
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {

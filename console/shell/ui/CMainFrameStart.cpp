@@ -37,7 +37,6 @@ namespace tw::shell {
 namespace {
 
 constexpr int kCycleDisplaysCommand = 32876;
-constexpr int kAlarmsBannerCommand = 32788;
 constexpr std::uint32_t kSplashFadeMs = 500;
 constexpr std::uint32_t kOpaque = 255;
 
@@ -154,7 +153,7 @@ void CMainFrame::startStep3()
     }
     if (m_services.prefs().GetValue(settings::kStartupMarquee) != 0) {
         SetSplashStep(10);
-        m_router.Execute(kAlarmsBannerCommand);
+        m_router.Execute(ID_ALARMS_BANNER);
     }
     SetSplashStep(17);
     m_neighbours.webPublisher.Restart();
@@ -230,6 +229,7 @@ void CMainFrame::startStep4()
         HidePane(kFavouritesPane);
     BuildFavouritesMenu();
     ResetOptionsLayoutMenus();
+    AdjustHelpMenu();
 
     SetSplashStep(25);
     m_neighbours.threads.Start();
