@@ -60,7 +60,10 @@ bool DefinitionsManager::ReloadIfChanged(ManagerProgress& progress)
     if (!m_kind.UsesLocks() || !m_context.locks.HasChanged(std::uint32_t(m_kind.GetKindNumber()), LockLocation()))
         return false;
     progress.Step(1, QStringLiteral("Reloading Changed Definitions"));
-    const bool reloaded = ReloadChanged(true);
+    QString error;
+    const bool reloaded = ReloadChanged(true, error);
+    // What could not be read now is read before the next save.
+    m_mustReload = !reloaded;
     progress.Step(2, QStringLiteral("Finished"));
     m_context.pause.Pause(kFinishedWait);
     return reloaded;
@@ -164,7 +167,16 @@ bool DefinitionsManager::Save(ManagerProgress& progress)
         if (!TakeFileLock())
             return false;
         if (m_context.locks.HasChanged(type, LockLocation()))
-            ReloadChanged(false);
+            m_mustReload = true;
+        QString error;
+        if (m_mustReload && !ReloadChanged(false, error)) {
+            // Writing now would lose what the other console stored.
+            ReleaseFileLock();
+            m_context.boxes.showError(QStringLiteral("Save"),
+                QStringLiteral("Error saving %1 -\n \n%2").arg(m_kind.Store().Contents(), error));
+            return false;
+        }
+        m_mustReload = false;
         m_context.locks.MarkChange(type, LockLocation());
         for (const QString& title : std::as_const(m_held))
             m_context.locks.Release(type, LockLocation(), title);
@@ -240,9 +252,8 @@ void DefinitionsManager::NoteRemoved(const QString& title)
         m_removed.append(title);
 }
 
-bool DefinitionsManager::ReloadChanged(bool refreshSelection)
+bool DefinitionsManager::ReloadChanged(bool refreshSelection, QString& error)
 {
-    QString error;
     const std::unique_ptr<CDefinitionList> stored = m_kind.ReadStored(error);
     if (!stored)
         return false;

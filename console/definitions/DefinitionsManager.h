@@ -109,8 +109,9 @@ private:
     void NoteChanges(const QStringList& before, const QString& edited = {});
     void NotePut(const QString& title);
     void NoteRemoved(const QString& title);
-    // Puts this manager's changes over the stored definitions.
-    bool ReloadChanged(bool refreshSelection);
+    // Puts this manager's changes over the stored definitions; false, with
+    // the read's error, when they could not be read.
+    bool ReloadChanged(bool refreshSelection, QString& error);
     // False when the whole-file lock could not be had.
     bool TakeFileLock();
     bool StoreFile(const QStringList& lines, QString& error);
@@ -125,6 +126,10 @@ private:
     bool m_canEdit;
     bool m_canImport;
     bool m_modified = false;
+    // Another console saved and its definitions are not merged yet: a save
+    // that could not read them must not write over them, nor forget that
+    // they are there.
+    bool m_mustReload = false;
     QStringList m_held;
     // The entry locks held now: a save gives them back, the held titles stay.
     QStringList m_locked;

@@ -194,7 +194,11 @@ void CDefinitionsManagerDlg::RefreshList()
     ManagerEntries entries;
     m_manager.Kind().ListEntries(entries);
     m_model->SetEntries(entries, m_manager.CanCreate() && !m_manager.IsSelectMode());
-    m_list->SortByFirstColumn();
+    // The list keeps its rows sorted as they change: sort again only when
+    // the user sorted by another column or the other way.
+    const auto* sorted = qobject_cast<const QSortFilterProxyModel*>(m_list->model());
+    if (sorted == nullptr || sorted->sortColumn() != 0 || sorted->sortOrder() != Qt::AscendingOrder)
+        m_list->SortByFirstColumn();
     if (!selected.isEmpty())
         m_list->SelectByColumnText(selected, 0);
     if (top > 0 && m_model->rowCount() > 0)

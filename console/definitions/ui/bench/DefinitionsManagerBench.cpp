@@ -15,7 +15,7 @@
 #include "console/core/SessionPrivileges.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/ui/CColorListCtrl.h"
-#include "testing/BenchRatios.h"
+#include "testing/GuiBenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -174,5 +174,5 @@ int main(int argc, char** argv)
     static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_ManagerRefreshList", "BM_IncludeFilesModelRefill", 1.5 },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

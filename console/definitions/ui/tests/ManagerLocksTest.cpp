@@ -206,5 +206,37 @@ TEST_F(ManagerLocksTest, AFailedStoreIsReportedAndLeavesNoLock)
     EXPECT_TRUE(m_second->Client().TakeLock(2, QString(), kLocation, user, computer));
 }
 
+TEST_F(ManagerLocksTest, AnUnreadableStoredFileStopsTheSaveUntilItCanBeMerged)
+{
+    DefinitionsManager first = Manager(*m_first, *m_firstKind);
+    DefinitionsManager second = Manager(*m_second, *m_secondKind);
+    m_first->wizard.newTitle = QStringLiteral("Fresh");
+    ASSERT_TRUE(first.NewEntry());
+    RecordedProgress progress;
+    ASSERT_TRUE(first.Save(progress));
+    ASSERT_TRUE(second.EditEntry(QStringLiteral("Disk")));
+
+    const QString file = QString::fromStdString(m_bed.Server().ProgramFolder()) + QStringLiteral("/joe/")
+        + m_first->fixed.Services().Files().GetFileName(kCustomDisplayDefinitions);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    EXPECT_FALSE(second.Save(progress));
+    EXPECT_TRUE(
+        m_second->boxes.boxes().value(0).startsWith(QStringLiteral("error:Save|Error saving Custom Displays -\n \n")))
+        << m_second->boxes.boxes().join(u'|').toStdString();
+    EXPECT_TRUE(second.IsModified());
+    QString user;
+    QString computer;
+    ASSERT_TRUE(m_first->Client().TakeLock(2, QString(), kLocation, user, computer));
+    m_first->Client().ReleaseLock(2, QString(), kLocation);
+
+    // Once the file is back, the next save merges it.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    first.SetModified(true);
+    ASSERT_TRUE(first.Save(progress));
+    ASSERT_TRUE(second.Save(progress));
+    EXPECT_TRUE(StoredTitles(*m_second).contains(QStringLiteral("Fresh")));
+}
+
 } // namespace manager_locks_test
 } // namespace tw::definitions::test
