@@ -6,6 +6,8 @@
 // setting one there changes nothing. The rows of RightsTable name the
 // privileges.
 
+#include "console/core/Privilege.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,26 @@ public:
     void ResetToDefaults() { *this = CAccessProfile(); }
 
     bool HasPrivilege(int number) const;
+    bool HasPrivilege(shell::Privilege privilege) const { return HasPrivilege(static_cast<int>(privilege)); }
+
+    // The rights the definitions managers and the application's commands test.
+    bool CanManageUserAccess() const { return HasPrivilege(shell::Privilege::ManageUserAccessControl); }
+    bool CanEditUserAccess() const { return CanManageUserAccess(); }
+    bool CanSaveDisplays() const { return HasPrivilege(shell::Privilege::SaveDisplays); }
+    bool CanDefineAlarms() const { return HasPrivilege(shell::Privilege::DefineAlarms); }
+    bool CanEditAlarms() const { return CanDefineAlarms(); }
+    bool CanDefineTasks() const { return HasPrivilege(shell::Privilege::DefineTasks); }
+    bool CanDefineSchedules() const { return HasPrivilege(shell::Privilege::DefineSchedules); }
+    bool CanDefineReports() const { return HasPrivilege(shell::Privilege::DefineReports); }
+    bool CanRunTasks() const { return HasPrivilege(shell::Privilege::RunTasks); }
+    bool CanDefineIntegrationClasses() const { return HasPrivilege(shell::Privilege::MessageClasses); }
+    bool CanEditIntegrationClasses() const { return CanDefineIntegrationClasses(); }
+    bool CanDefineTelnetClients() const { return HasPrivilege(shell::Privilege::DefineTelnetClients); }
+    bool CanEditTelnetClients() const { return CanDefineTelnetClients(); }
+    bool CanDefineRemoteDesktops() const { return HasPrivilege(shell::Privilege::DefineRemoteDesktops); }
+    bool CanEditRemoteDesktops() const { return CanDefineRemoteDesktops(); }
+    bool CanDefineDosCommands() const { return HasPrivilege(shell::Privilege::DefineDosCommands); }
+    bool CanEditDosCommands() const { return CanDefineDosCommands(); }
     void SetPrivilege(int number, bool granted);
     // kPrivilegeCount characters "1".
     void GrantAll();

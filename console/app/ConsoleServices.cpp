@@ -1,5 +1,9 @@
 #include "console/app/ConsoleServices.h"
 
+#include "console/access/AccountTokens.h"
+#include "console/access/UserAccounts.h"
+#include "console/access/ui/CAccessControlEditorDlg.h"
+#include "console/access/ui/CAccessControlListDlg.h"
 #include "console/base/Clock.h"
 #include "console/core/VersionInfo.h"
 #include "console/core/VersionRecord.h"
@@ -79,11 +83,40 @@ html::ExportServices ConsoleServices::exportServices()
 
 definitions::IntegrationClassContext ConsoleServices::integrationClassContext()
 {
-    return { m_sessionAccount, m_messageBoxes, m_desktopOpener, {},
+    return { m_sessionAccount, m_messageBoxes, m_desktopOpener, accessListEditor(),
         [this](QWidget* parent, const QString& title, const QStringList& lines) {
             html::CExportFormat dialog(parent, lines, title, exportServices());
             dialog.exec();
         } };
+}
+
+definitions::DefinitionsManager::Context ConsoleServices::definitionsManagerContext()
+{
+    return { m_definitionLocks, m_sessionAccount, m_messageBoxes, m_uiPause, &m_definitionArchive, nullptr,
+        m_sessionAccount.GetUserName() };
+}
+
+definitions::AccessListEditor ConsoleServices::accessListEditor()
+{
+    return [this](QWidget* parent, QStringList& lines) {
+        // The editor offers the accounts and tokens as stored now; a failed
+        // load leaves its names out.
+        access::CAccessControlListDlg dialog(parent, lines, m_messageBoxes, [this] {
+            access::CAccessControlListDlg::Names names;
+            QString error;
+            access::CUserAccounts accounts(m_definitionServices);
+            if (accounts.Load(nullptr, error))
+                accounts.GetTitles(names.users);
+            access::CAccountTokens tokens(m_definitionServices);
+            if (tokens.Load(nullptr, error))
+                names.tokens = access::TokenGranteeNames(tokens);
+            return names;
+        });
+        if (dialog.exec() != QDialog::Accepted || dialog.GetLines() == lines)
+            return false;
+        lines = dialog.GetLines();
+        return true;
+    };
 }
 
 ServiceRoot ConsoleServices::root()

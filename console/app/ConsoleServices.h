@@ -29,6 +29,7 @@
 #include "console/archive/CODBCLookup.h"
 #include "console/archive/CODBCPlayback.h"
 #include "console/archive/CODBCSecurity.h"
+#include "console/archive/DefinitionFileArchive.h"
 #include "console/connections/AuthSvrClient.h"
 #include "console/connections/ConsoleCommsHost.h"
 #include "console/core/DiagnosticLog.h"
@@ -38,12 +39,15 @@
 #include "console/core/ServiceRoot.h"
 #include "console/core/SyslogEventSink.h"
 #include "console/customdisplay/CusDspList.h"
+#include "console/definitions/AuthSvrDefinitionLocks.h"
 #include "console/definitions/AuthSvrFileTransport.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/definitions/DefinitionStores.h"
+#include "console/definitions/DefinitionsManager.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/IntegrationClasses.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
+#include "console/definitions/ui/EventLoopPause.h"
 #include "console/definitions/ui/IncludeFileDlg.h"
 #include "console/definitions/ui/IntegrationClassSheet.h"
 #include "console/display/DisplayIconNames.h"
@@ -164,6 +168,10 @@ public:
     // receiver id the frame hands to archiveNotice().
     archive::ArchiveNotice& archiveNotice() { return m_archiveNotice; }
     archive::CODBCArchive& odbcArchive() { return m_odbcArchive; }
+    // What every definitions manager works with: the server's locks, the
+    // session's privileges and name, the boxes, the waits and the archive.
+    // The selection pane's refresh joins once the pane is built.
+    definitions::DefinitionsManager::Context definitionsManagerContext();
     archive::CODBCPlayback& odbcPlayback() { return m_odbcPlayback; }
     archive::CODBCSecurity& odbcSecurity() { return m_odbcSecurity; }
     // The session's library mappings, empty until the start-up after logon
@@ -253,6 +261,9 @@ private:
         databaseServices([this] { return m_prefs.GetArchiveDSN(); }), archiveSources() };
     archive::CODBCPlayback m_odbcPlayback { m_odbcLookup, m_programFolders,
         databaseServices([this] { return m_prefs.GetPlaybackDSN(); }) };
+    archive::DefinitionFileArchive m_definitionArchive { m_odbcArchive };
+    definitions::AuthSvrDefinitionLocks m_definitionLocks { m_authSvrClient };
+    definitions::EventLoopPause m_uiPause;
     archive::CODBCSecurity m_odbcSecurity { m_odbcLookup, m_programFolders,
         databaseServices([this] { return m_prefs.GetSecurityDSN(); }) };
     settings::PrefsStorage m_prefsStorage;
@@ -275,7 +286,7 @@ private:
     // with definitionEditors() while the services live; their dialogs open
     // without a parent window.
     definitions::IncludeFileDlgEditor m_includeFileEditor { nullptr,
-        { m_sessionAccount, m_messageBoxes, m_desktopOpener, {} } };
+        { m_sessionAccount, m_messageBoxes, m_desktopOpener, accessListEditor() } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
     scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
 
@@ -285,6 +296,8 @@ private:
     archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
     archive::ArchiveSources archiveSources();
     definitions::IntegrationClassContext integrationClassContext();
+    // The "Access Control" list dialog, as every definition editor opens it.
+    definitions::AccessListEditor accessListEditor();
 };
 
 } // namespace tw

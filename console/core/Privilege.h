@@ -19,6 +19,7 @@ enum class Privilege : int {
     SaveSessions = 10,
     DefineAlarms = 11,
     DefineTasks = 12,
+    DefineSchedules = 13,
     DefineReports = 14,
     DefineFiles = 15,
     RunTasks = 16,

@@ -270,5 +270,42 @@ TEST_F(AccessProfilesServerTest, ProfilesRoundTripAndAHandEditedOneIsDropped)
     EXPECT_EQ(m_log->WithTitle(QStringLiteral("Account Profiles")).size(), 1u);
 }
 
+TEST(AccessProfileRightsTest, EachRightTestReadsItsOwnNumber)
+{
+    struct Case {
+        bool (CAccessProfile::*test)() const;
+        int number;
+    };
+    const Case cases[] = {
+        { &CAccessProfile::CanSaveDisplays, 2 },
+        { &CAccessProfile::CanDefineTasks, 12 },
+        { &CAccessProfile::CanDefineSchedules, 13 },
+        { &CAccessProfile::CanDefineReports, 14 },
+        { &CAccessProfile::CanRunTasks, 16 },
+        { &CAccessProfile::CanDefineIntegrationClasses, 23 },
+        { &CAccessProfile::CanDefineTelnetClients, 30 },
+        { &CAccessProfile::CanDefineRemoteDesktops, 64 },
+        { &CAccessProfile::CanDefineDosCommands, 68 },
+        { &CAccessProfile::CanEditUserAccess, 0 },
+        { &CAccessProfile::CanEditAlarms, 11 },
+        { &CAccessProfile::CanEditIntegrationClasses, 23 },
+        { &CAccessProfile::CanEditTelnetClients, 30 },
+        { &CAccessProfile::CanEditRemoteDesktops, 64 },
+        { &CAccessProfile::CanEditDosCommands, 68 },
+    };
+    for (const Case& c : cases) {
+        CAccessProfile profile;
+        EXPECT_FALSE((profile.*c.test)()) << c.number;
+        QString only(128, u'0');
+        only[c.number] = u'1';
+        profile.SetPrivilegeString(only);
+        EXPECT_TRUE((profile.*c.test)()) << c.number;
+        QString allBut(128, u'1');
+        allBut[c.number] = u'0';
+        profile.SetPrivilegeString(allBut);
+        EXPECT_FALSE((profile.*c.test)()) << c.number;
+    }
+}
+
 } // namespace access_profile_test
 } // namespace tw::access

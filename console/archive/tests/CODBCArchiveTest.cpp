@@ -1,4 +1,5 @@
 #include "common/text/NumberText.h"
+#include "console/archive/DefinitionFileArchive.h"
 #include "console/archive/tests/ArchiveDatabaseFixture.h"
 #include "console/archive/tests/ArchiveOdbcFolder.h"
 
@@ -341,6 +342,28 @@ TEST_P(ArchiveTest, AWorkerAddsTrendingSamplesWhileTheUserInterfaceArchives)
     EXPECT_EQ(m_receiver.Count(), actions);
     EXPECT_TRUE(m_receiver.OnlyOwnThread());
     EXPECT_EQ(Logged(u"ODBC Error"_s), 0);
+}
+
+// The progress window of a definitions manager's save.
+class ManagerMessages final : public definitions::ManagerProgress {
+public:
+    void Step(int, const QString& message) override { text = message; }
+    QString GetMessage() const override { return text; }
+    void SetMessage(const QString& message) override { text = message; }
+    QString text;
+};
+
+TEST_P(ArchiveTest, AManagersSaveBecomesAUserFileReportedInItsProgress)
+{
+    ASSERT_TRUE(Archive().Open());
+    DefinitionFileArchive files(Archive());
+    ManagerMessages progress;
+    progress.Step(4, u"Archiving"_s);
+    ASSERT_TRUE(files.ArchiveUserFile(u"joe"_s, u"Library: Sales"_s, u"Custom Displays"_s, { u"line"_s }, progress));
+    EXPECT_EQ(Rows("SELECT ENTRYUSER, ENTRYOWNER, ENTRYTITLE FROM USERFILES_EX"), "joe|Library: Sales|Custom Displays");
+    EXPECT_TRUE(progress.text.startsWith(u"Archiving to "_s)) << progress.text.toStdString();
+    Archive().Close();
+    EXPECT_FALSE(files.ArchiveUserFile(u"joe"_s, u"joe"_s, u"Custom Displays"_s, { u"line"_s }, progress));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ArchiveTest, testing::Values(Backend::Sqlite, Backend::Postgres), test::BackendName);

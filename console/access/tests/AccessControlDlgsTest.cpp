@@ -1,0 +1,118 @@
+#include "console/access/AccessControlEntry.h"
+#include "console/access/ui/AccessComboLines.h"
+#include "console/access/ui/CAccessControlEditorDlg.h"
+#include "console/access/ui/CAccessControlListDlg.h"
+
+#include "console/core/tests/RecordedBoxes.h"
+#include "console/ui/CColorListCtrl.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace tw::access {
+namespace access_control_dlgs_test {
+
+using tw::BoxAnswer;
+
+const QString kAnn
+    = CAccessControlEntry(CAccessControlEntry::kUser, QStringLiteral("ann"), QStringLiteral("Execute")).GetText();
+const QString kFull
+    = CAccessControlEntry(CAccessControlEntry::kUser, QStringLiteral("bob"), QStringLiteral("Full")).GetText();
+const QString kToken
+    = CAccessControlEntry(CAccessControlEntry::kToken, QStringLiteral("Ops"), QStringLiteral("None")).GetText();
+
+QAbstractButton* Button(QWidget& dialog, int id)
+{
+    return dialog.findChild<QAbstractButton*>(QString::number(id));
+}
+
+TEST(AccessComboLinesTest, AnEmptyListShowsFullAndStoresNoLine)
+{
+    QComboBox combo;
+    FillComboFromArray(&combo, {});
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Full"));
+    QStringList lines = { QStringLiteral("old") };
+    GetComboStrings(&combo, lines);
+    EXPECT_TRUE(lines.isEmpty());
+    FillComboFromArray(&combo, { kAnn, kToken });
+    GetComboStrings(&combo, lines);
+    EXPECT_EQ(lines, QStringList({ kAnn, kToken }));
+}
+
+TEST(CAccessControlEditorDlgTest, ANewEntryIsAUserLineWithEditAndExecute)
+{
+    CAccessControlEditorDlg dialog(nullptr, QString(), { QStringLiteral("ann") }, {});
+    dialog.show();
+    const QString user = dialog.findChild<QComboBox*>(QStringLiteral("1445"))->currentText();
+    EXPECT_EQ(dialog.GetEntryText(),
+        CAccessControlEntry(CAccessControlEntry::kUser, user, CAccessControlEntry::kEditExecute).GetText());
+    // Without tokens the token list cannot be used; the Token choice then
+    // names nobody.
+    EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("1446"))->isEnabled());
+    Button(dialog, CAccessControlEditorDlg::IDC_TOKEN_KIND)->click();
+    Button(dialog, CAccessControlEditorDlg::IDC_NONE)->click();
+    EXPECT_EQ(dialog.GetEntryText(),
+        CAccessControlEntry(CAccessControlEntry::kToken, QString(), CAccessControlEntry::kNone).GetText());
+}
+
+TEST(CAccessControlEditorDlgTest, AnExistingLineSetsTheControls)
+{
+    CAccessControlEditorDlg dialog(
+        nullptr, kToken, { QStringLiteral("ann") }, { QStringLiteral("Ops"), QStringLiteral("Ops :: Key") });
+    dialog.show();
+    EXPECT_TRUE(Button(dialog, CAccessControlEditorDlg::IDC_TOKEN_KIND)->isChecked());
+    EXPECT_TRUE(Button(dialog, CAccessControlEditorDlg::IDC_NONE)->isChecked());
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("1446"))->currentText(), QStringLiteral("Ops"));
+    EXPECT_EQ(dialog.GetEntryText(), kToken);
+}
+
+class CAccessControlListDlgTest : public ::testing::Test {
+protected:
+    tw::test::RecordedBoxes m_boxes;
+};
+
+TEST_F(CAccessControlListDlgTest, LevelTextsComeBackAsWrittenAndRowsMove)
+{
+    CAccessControlListDlg dialog(nullptr, { kAnn, kFull, kToken }, m_boxes, {});
+    dialog.show();
+    ui::CColorListCtrl& list = *dialog.List();
+    EXPECT_EQ(list.GetItemsToArray(1),
+        QStringList({ QStringLiteral("Execute"), QStringLiteral("Full"), QStringLiteral("None") }));
+    EXPECT_EQ(list.GetItemImage(2), CAccessControlListDlg::kTokenImage);
+    list.SelectItem(2, true);
+    EXPECT_FALSE(Button(dialog, CAccessControlListDlg::IDC_DOWN)->isEnabled());
+    dialog.OnUp();
+    dialog.accept();
+    EXPECT_EQ(dialog.GetLines(), QStringList({ kAnn, kToken, kFull }));
+}
+
+TEST_F(CAccessControlListDlgTest, NewModAndDelete)
+{
+    QComboBox combo;
+    FillComboFromArray(&combo, {});
+    CAccessControlListDlg dialog(nullptr, &combo, m_boxes, {});
+    dialog.SetLineEditor(
+        [](QWidget*, const QString& line) -> std::optional<QString> { return line.isEmpty() ? kAnn : kToken; });
+    dialog.show();
+    EXPECT_EQ(dialog.List()->model()->rowCount(), 0);
+    EXPECT_FALSE(Button(dialog, CAccessControlListDlg::IDC_MOD)->isEnabled());
+    dialog.OnNew();
+    dialog.OnNew();
+    dialog.List()->SelectItem(0, true);
+    dialog.OnMod();
+    m_boxes.Answer({ BoxAnswer::Yes });
+    dialog.List()->DeselectAll();
+    dialog.List()->SelectItem(1, true);
+    dialog.OnDel();
+    EXPECT_EQ(m_boxes.boxes(), QStringList({ QStringLiteral("question:Delete|Really deleted the selected entry ?") }));
+    dialog.accept();
+    EXPECT_EQ(dialog.GetLines(), QStringList({ kToken }));
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), kToken);
+}
+
+} // namespace access_control_dlgs_test
+} // namespace tw::access

@@ -1,0 +1,139 @@
+#include "console/definitions/ui/CDefinitionsManagerDlg.h"
+#include "console/definitions/ui/tests/ManagerConsoles.h"
+
+#include "console/ui/CColorListCtrl.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace tw::definitions::test {
+namespace cdefinitions_manager_dlg_test {
+
+using namespace std::chrono_literals;
+
+class CDefinitionsManagerDlgTest : public ManagerConsoles {
+protected:
+    std::unique_ptr<CDefinitionsManagerDlg> Open(const QStringList& titles, bool selectMode = false)
+    {
+        m_consolePtr = std::make_unique<Console>(m_bed, QStringLiteral("host1"));
+        StoreDisplays(TheConsole(), titles);
+        m_kind = TheConsole().MakeKind();
+        CDefinitionsManagerDlg::Context context { TheConsole().Context(), nullptr, 20ms };
+        auto dialog = std::make_unique<CDefinitionsManagerDlg>(nullptr, *m_kind, ManagerOwner {}, selectMode, context);
+        dialog->show();
+        return dialog;
+    }
+    static QStringList Rows(const CDefinitionsManagerDlg& dialog) { return dialog.List()->GetItemsToArray(0); }
+    static void Select(CDefinitionsManagerDlg& dialog, const QString& title)
+    {
+        dialog.List()->DeselectAll();
+        ASSERT_TRUE(dialog.List()->SelectItemByText(title, 0)) << title.toStdString();
+    }
+
+    Console& TheConsole() { return *m_consolePtr; }
+
+    std::unique_ptr<Console> m_consolePtr;
+    std::unique_ptr<CustomDisplaysKind> m_kind;
+};
+
+TEST_F(CDefinitionsManagerDlgTest, CaptionCountsTheEntriesAndCopiesGetFreeNames)
+{
+    const auto dialog = Open({ QStringLiteral("Disk") });
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Prad Quiltor"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->windowTitle() == QStringLiteral("Custom Displays (1 entry)"); }))
+        << dialog->windowTitle().toStdString();
+    EXPECT_EQ(Rows(*dialog), QStringList({ QStringLiteral("New Entry"), QStringLiteral("Disk") }));
+    EXPECT_EQ(dialog->List()->model()->index(1, 1).data().toString(), QStringLiteral("Servers"));
+    EXPECT_EQ(dialog->List()->model()->index(1, 2).data().toString(), QStringLiteral("Disk comment"));
+
+    Select(*dialog, QStringLiteral("Disk"));
+    dialog->OnCopy();
+    EXPECT_EQ(dialog->List()->GetSelectedTexts(0), QStringList({ QStringLiteral("Copy of Disk") }));
+    Select(*dialog, QStringLiteral("Disk"));
+    dialog->OnCopy();
+    EXPECT_EQ(Rows(*dialog),
+        QStringList({ QStringLiteral("New Entry"), QStringLiteral("Copy (2) of Disk"), QStringLiteral("Copy of Disk"),
+            QStringLiteral("Disk") }));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Custom Displays (3 entries) *"));
+    Select(*dialog, QStringLiteral("Disk"));
+    dialog->OnCopy();
+    EXPECT_TRUE(Rows(*dialog).contains(QStringLiteral("Copy (3) of Disk")));
+
+    // Sorting by any column, either way, keeps the "New Entry" row first.
+    for (const int column : { 0, 0, 1, 2, 2 }) {
+        dialog->List()->OnColumnClick(column);
+        EXPECT_EQ(Rows(*dialog).value(0), QStringLiteral("New Entry")) << column;
+    }
+
+    // Saving clears the mark and stores every entry.
+    EXPECT_TRUE(dialog->OnSave());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Custom Displays (4 entries)"));
+    EXPECT_EQ(StoredTitles(TheConsole()).size(), 4);
+}
+
+TEST_F(CDefinitionsManagerDlgTest, AnEmptyListShowsOnlyTheNewEntryRow)
+{
+    const auto dialog = Open({});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dialog->windowTitle() == QStringLiteral("Custom Displays (0 entries)"); }));
+    EXPECT_EQ(Rows(*dialog), QStringList({ QStringLiteral("New Entry") }));
+
+    // A double click on it creates an entry.
+    dialog->List()->SelectItem(0, true);
+    const QModelIndex newEntry = dialog->List()->model()->index(0, 0);
+    emit dialog->List()->doubleClicked(newEntry);
+    EXPECT_EQ(TheConsole().wizard.runs, 1);
+    EXPECT_TRUE(Rows(*dialog).contains(QStringLiteral("Brand New")));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Custom Displays (1 entry) *"));
+}
+
+TEST_F(CDefinitionsManagerDlgTest, SelectModeChoosesOneRow)
+{
+    const auto dialog = Open({ QStringLiteral("Disk"), QStringLiteral("Apache") }, true);
+    auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("1"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("Select"));
+    EXPECT_EQ(Rows(*dialog), QStringList({ QStringLiteral("Apache"), QStringLiteral("Disk") }));
+    EXPECT_FALSE(ok->isEnabled());
+    dialog->List()->SelectAll();
+    EXPECT_FALSE(ok->isEnabled());
+    Select(*dialog, QStringLiteral("Disk"));
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_kind->selected, QStringLiteral("Disk"));
+}
+
+TEST_F(CDefinitionsManagerDlgTest, DeleteAsksAndCancelOffersToSave)
+{
+    const auto dialog = Open({ QStringLiteral("Disk"), QStringLiteral("Apache") });
+    Select(*dialog, QStringLiteral("Disk"));
+    TheConsole().boxes.Answer({ BoxAnswer::Yes });
+    dialog->OnDelete();
+    EXPECT_EQ(
+        TheConsole().boxes.boxes().value(0), QStringLiteral("question:Delete|Really delete the highlighted entries ?"));
+    EXPECT_EQ(Rows(*dialog), QStringList({ QStringLiteral("New Entry"), QStringLiteral("Apache") }));
+
+    // Cancel asks; its own Cancel keeps the dialog open, Yes saves and closes.
+    const auto answer = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(
+                box->text(), QStringLiteral("The definitions have changed.\n \nDo you want to save the changes?"));
+            box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::Cancel);
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    answer(QMessageBox::Yes);
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(StoredTitles(TheConsole()), QStringList({ QStringLiteral("Apache") }));
+}
+
+} // namespace cdefinitions_manager_dlg_test
+} // namespace tw::definitions::test
