@@ -215,6 +215,16 @@ std::string utf16ToUtf8(std::u16string_view utf16)
     return out;
 }
 
+bool isWellFormedUtf8(std::string_view utf8)
+{
+    for (size_t pos = asciiRunEnd(utf8, 0); pos < utf8.size(); pos = asciiRunEnd(utf8, pos)) {
+        const size_t start = pos;
+        if (decodeUtf8(utf8, pos) == kReplacement && utf8.substr(start, pos - start) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 std::string utf16ToLeBytes(std::u16string_view utf16)
 {
     std::string out;

@@ -29,6 +29,29 @@ TEST(TextCodec, MalformedInputBecomesReplacementCharacter)
     EXPECT_EQ(utf16ToUtf8(std::u16string { 0xD800, u'x' }), "\xEF\xBF\xBDx");
 }
 
+TEST(TextCodec, WellFormedUtf8IsWhatDecodesWithoutReplacement)
+{
+    struct Case {
+        std::string input;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        { "", true },
+        { "plain ASCII text longer than one word", true },
+        { "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 after", true }, // A é € 😀
+        { "kept \xEF\xBF\xBD as it is", true }, // U+FFFD itself
+        { "\xC0\xAF", false }, // overlong '/'
+        { "\xED\xA0\x80", false }, // encoded surrogate
+        { "text then a\xE2\x82", false }, // truncated sequence
+        { "\xEF\xBF", false }, // truncated U+FFFD
+        { "caf\xE9", false }, // a Latin-1 byte
+        { "\xF4\x90\x80\x80", false }, // above U+10FFFF
+        { "\xFF", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isWellFormedUtf8(c.input), c.wellFormed) << c.input;
+}
+
 TEST(TextCodec, LittleEndianBytes)
 {
     EXPECT_EQ(utf8ToUtf16LeBytes("A\xE2\x82\xAC"), std::string("A\0\xAC\x20", 4));
