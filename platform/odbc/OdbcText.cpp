@@ -32,7 +32,7 @@ std::string fromNarrow(std::string_view utf8, size_t maxUnits)
     if (utf8.size() <= maxUnits && codec::isWellFormedUtf8(utf8)) {
         return std::string(utf8);
     }
-    std::u16string units = codec::utf8ToUtf16(utf8);
+    std::u16string units = codec::utf8OrLatin1ToUtf16(utf8);
     if (units.size() > maxUnits) {
         units.resize(maxUnits);
     }
