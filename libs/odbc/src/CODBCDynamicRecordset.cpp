@@ -88,9 +88,10 @@ Status CODBCDynamicRecordset::Open(OpenType type, unsigned options)
     if (tableSource && (options & ReadOnly) == 0) {
         m_writer = std::make_unique<RecordWriter>(m_connection, m_table);
     }
-    // Asked before the statement runs: some drivers run one statement at a time.
+    // Asked before the statement runs, as some drivers run one statement at a
+    // time, and only where rows are read.
     auto textForm = BoundColumns::TextForm::Utf16;
-    if (m_connection.narrowTextIsUtf8()) {
+    if ((options & AppendOnly) == 0 && m_connection.narrowTextIsUtf8()) {
         textForm = (m_connection.infoInteger(SQL_GETDATA_EXTENSIONS).value_or(0) & SQL_GD_BOUND) != 0
             ? BoundColumns::TextForm::Utf8
             : BoundColumns::TextForm::Utf8WhereItFits;
