@@ -15,7 +15,11 @@ constexpr const char* kDrivers = "[SQLite3]\n"
                                  "\n"
                                  "[PostgreSQL Unicode]\n"
                                  "Description=PostgreSQL ODBC driver (Unicode version)\n"
-                                 "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n";
+                                 "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n"
+                                 "\n"
+                                 "[PostgreSQL ANSI]\n"
+                                 "Description=PostgreSQL ODBC driver (ANSI version)\n"
+                                 "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so\n";
 
 } // namespace
 

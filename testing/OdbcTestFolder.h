@@ -1,6 +1,6 @@
 #pragma once
 // A private ODBC configuration (see OdbcConfiguration.h) with the installed
-// SQLite 3 and PostgreSQL drivers: nothing outside its folder is read or
+// SQLite 3 and PostgreSQL (Unicode and ANSI) drivers: nothing outside its folder is read or
 // written, the folder is removed and the environment restored on
 // destruction.
 

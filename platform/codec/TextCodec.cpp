@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace tw::codec {
@@ -213,6 +214,47 @@ std::string utf16ToUtf8(std::u16string_view utf16)
         appendUtf8(out, cp);
     }
     return out;
+}
+
+namespace text_codec {
+
+// Decodes one code point from UTF-8 at `pos` as decodeUtf8 does, but a
+// malformed sequence gives nullopt with `pos` just after its first byte.
+std::optional<char32_t> decodeWellFormedUtf8(std::string_view s, size_t& pos)
+{
+    const size_t start = pos;
+    const char32_t cp = decodeUtf8(s, pos);
+    if (cp == kReplacement && s.substr(start, pos - start) != "\xEF\xBF\xBD") {
+        pos = start + 1;
+        return std::nullopt;
+    }
+    return cp;
+}
+
+} // namespace text_codec
+
+bool isWellFormedUtf8(std::string_view utf8)
+{
+    for (size_t pos = asciiRunEnd(utf8, 0); pos < utf8.size(); pos = asciiRunEnd(utf8, pos)) {
+        if (!text_codec::decodeWellFormedUtf8(utf8, pos))
+            return false;
+    }
+    return true;
+}
+
+std::u16string utf8OrLatin1ToUtf16(std::string_view bytes)
+{
+    return convertRuns<std::u16string>(bytes, [](std::string_view in, size_t& pos, std::u16string& out) {
+        const size_t start = pos;
+        const char32_t cp = text_codec::decodeWellFormedUtf8(in, pos).value_or(static_cast<unsigned char>(in[start]));
+        if (cp >= 0x10000) {
+            const char32_t v = cp - 0x10000;
+            out += static_cast<char16_t>(0xD800 + (v >> 10));
+            out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    });
 }
 
 std::string utf16ToLeBytes(std::u16string_view utf16)

@@ -15,6 +15,12 @@ namespace tw::codec {
 
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
+// Whether `utf8` decodes without a malformed sequence (a U+FFFD it holds as
+// such is well-formed).
+bool isWellFormedUtf8(std::string_view utf8);
+// UTF-16 of text that is UTF-8 where it is well-formed; each byte of a
+// malformed sequence is read as the Latin-1 character of its value.
+std::u16string utf8OrLatin1ToUtf16(std::string_view bytes);
 
 // UTF-16 code units as little-endian byte pairs, and back (an odd last byte is dropped).
 std::string utf16ToLeBytes(std::u16string_view utf16);

@@ -9,7 +9,34 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstring>
+
 namespace tw::odbc {
+
+namespace odbc_connection {
+
+// é, € and 😀 in UTF-16 and in UTF-8.
+constexpr char16_t kProbeText[] = u"\u00E9\u20AC\U0001F600";
+constexpr char kProbeUtf8[] = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+
+bool readsProbeAsUtf8(OdbcConnection& connection)
+{
+    Statement statement(connection);
+    std::u16string probe = kProbeText;
+    SQLLEN probeBytes = static_cast<SQLLEN>(probe.size() * sizeof(char16_t));
+    char narrow[2 * sizeof(kProbeUtf8)] = {};
+    SQLLEN narrowLength = 0;
+    if (!statement.bindParameter(1, SQL_C_WCHAR, SQL_WVARCHAR, probe.size(), 0, sqlw(probe), probeBytes, &probeBytes)
+        || !statement.execDirect("SELECT ?")
+        || !statement.bindColumn(1, SQL_C_CHAR, narrow, sizeof(narrow), &narrowLength)) {
+        return false;
+    }
+    const auto row = statement.fetch();
+    return row && *row && narrowLength == static_cast<SQLLEN>(sizeof(kProbeUtf8) - 1)
+        && std::memcmp(narrow, kProbeUtf8, sizeof(kProbeUtf8) - 1) == 0;
+}
+
+} // namespace odbc_connection
 
 OdbcConnection::~OdbcConnection()
 {
@@ -64,6 +91,7 @@ void OdbcConnection::close()
     m_connect.clear();
     m_quote.reset();
     m_escape.reset();
+    m_narrowTextIsUtf8.reset();
     m_environment.reset();
 }
 
@@ -92,10 +120,29 @@ std::optional<unsigned short> OdbcConnection::infoShort(SQLUSMALLINT infoType)
     return value;
 }
 
+std::optional<SQLUINTEGER> OdbcConnection::infoInteger(SQLUSMALLINT infoType)
+{
+    SQLUINTEGER value = 0;
+    if (!succeeded(SQLGetInfoW(m_dbc, infoType, &value, sizeof(value), nullptr))) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool OdbcConnection::supportsFunction(SQLUSMALLINT function)
 {
     SQLUSMALLINT supported = SQL_FALSE;
     return succeeded(SQLGetFunctions(m_dbc, function, &supported)) && supported == SQL_TRUE;
+}
+
+bool OdbcConnection::narrowTextIsUtf8()
+{
+    if (!m_narrowTextIsUtf8) {
+        std::string state = m_lastErrorState;
+        m_narrowTextIsUtf8 = isOpen() && odbc_connection::readsProbeAsUtf8(*this);
+        m_lastErrorState = std::move(state);
+    }
+    return *m_narrowTextIsUtf8;
 }
 
 std::string OdbcConnection::quoteIdentifier(std::string_view name)

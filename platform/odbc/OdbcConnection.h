@@ -53,7 +53,14 @@ public:
     // SQLGetInfo answers; nullopt when the driver gives none.
     std::optional<std::string> infoText(SQLUSMALLINT infoType);
     std::optional<unsigned short> infoShort(SQLUSMALLINT infoType);
+    std::optional<SQLUINTEGER> infoInteger(SQLUSMALLINT infoType);
     bool supportsFunction(SQLUSMALLINT function);
+    // Whether the driver gives text read as SQL_C_CHAR in UTF-8, so that it
+    // can be read narrow: characters of two, three and four UTF-8 bytes sent
+    // as a wide parameter of "SELECT ?" must come back narrow as their UTF-8.
+    // Asked once per connection; false where the driver cannot answer the
+    // statement. Leaves lastErrorState as it was.
+    bool narrowTextIsUtf8();
 
     // `name` quoted with the driver's identifier quote character. Dotted
     // names quote each part; a part already in [brackets] or quotes is
@@ -77,6 +84,7 @@ private:
     unsigned m_queryTimeout = 0;
     std::optional<std::string> m_quote;
     std::optional<std::string> m_escape;
+    std::optional<bool> m_narrowTextIsUtf8;
     std::string m_lastErrorState;
     std::string m_connect;
 };

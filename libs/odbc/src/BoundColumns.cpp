@@ -25,7 +25,9 @@ struct BoundColumns::Column {
         SQL_TIMESTAMP_STRUCT timestamp;
     } number {};
     size_t textUnits = 0; // the most a text keeps
-    std::vector<SQLWCHAR> text; // textUnits + 1 units
+    std::vector<SQLWCHAR> text; // UTF-16: textUnits + 1 units
+    std::vector<char> narrowText; // UTF-8: up to 3 bytes for each unit kept, and 1
+    bool readsLongTextAgain = false; // when narrowText can be too small
 };
 
 namespace {
@@ -69,7 +71,7 @@ bool fixedType(FieldKind kind, SQLSMALLINT& cType, SQLLEN& size)
 BoundColumns::BoundColumns() = default;
 BoundColumns::~BoundColumns() = default;
 
-Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDynamicField*>& fields)
+Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDynamicField*>& fields, TextForm textForm)
 {
     m_columns.clear();
     size_t textUnits = 0;
@@ -87,9 +89,19 @@ Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDyn
         } else if (column->kind == FieldKind::Text && textUnits + field->textUnits() <= kMaxBoundTextUnits) {
             column->textUnits = field->textUnits();
             textUnits += column->textUnits;
-            column->text.resize(column->textUnits + 1);
-            status = statement.bindColumn(number, SQL_C_WCHAR, column->text.data(),
-                static_cast<SQLLEN>(column->text.size() * sizeof(SQLWCHAR)), &column->indicator);
+            // A UTF-16 unit is at most 3 UTF-8 bytes.
+            const size_t wholeBytes = 3 * column->textUnits + 1;
+            if (textForm == TextForm::Utf8
+                || (textForm == TextForm::Utf8WhereItFits && wholeBytes <= kNarrowTextBytes)) {
+                column->narrowText.resize(std::min(wholeBytes, kNarrowTextBytes));
+                column->readsLongTextAgain = wholeBytes > kNarrowTextBytes;
+                status = statement.bindColumn(number, SQL_C_CHAR, column->narrowText.data(),
+                    static_cast<SQLLEN>(column->narrowText.size()), &column->indicator);
+            } else {
+                column->text.resize(column->textUnits + 1);
+                status = statement.bindColumn(number, SQL_C_WCHAR, column->text.data(),
+                    static_cast<SQLLEN>(column->text.size() * sizeof(SQLWCHAR)), &column->indicator);
+            }
         } else {
             break;
         }
@@ -101,9 +113,14 @@ Status BoundColumns::bind(Statement& statement, const std::vector<const CODBCDyn
     return Status::ok();
 }
 
-void BoundColumns::take(size_t index, CODBCDynamicField& field) const
+Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& statement) const
 {
     const Column& column = *m_columns[index];
+    const size_t held = column.narrowText.empty() ? 0 : column.narrowText.size() - 1;
+    if (column.readsLongTextAgain && column.indicator != SQL_NULL_DATA
+        && (column.indicator == SQL_NO_TOTAL || static_cast<size_t>(column.indicator) > held)) {
+        return field.fetch(statement, static_cast<SQLUSMALLINT>(index + 1));
+    }
     FieldValue value;
     value.isNull = column.kind != FieldKind::None && column.indicator == SQL_NULL_DATA;
     if (!value.isNull) {
@@ -127,19 +144,25 @@ void BoundColumns::take(size_t index, CODBCDynamicField& field) const
         case FieldKind::Timestamp:
             value.timestamp = column.number.timestamp;
             break;
-        case FieldKind::Text: {
-            const size_t available = column.indicator == SQL_NO_TOTAL
-                ? column.textUnits
-                : static_cast<size_t>(column.indicator) / sizeof(SQLWCHAR);
-            value.bytes = fromWide(column.text.data(), static_cast<SQLLEN>(std::min(available, column.textUnits)));
+        case FieldKind::Text:
+            if (!column.narrowText.empty()) {
+                const size_t available
+                    = column.indicator == SQL_NO_TOTAL ? held : std::min(static_cast<size_t>(column.indicator), held);
+                value.bytes = fromNarrow(std::string_view(column.narrowText.data(), available), column.textUnits);
+            } else {
+                const size_t available = column.indicator == SQL_NO_TOTAL
+                    ? column.textUnits
+                    : static_cast<size_t>(column.indicator) / sizeof(SQLWCHAR);
+                value.bytes = fromWide(column.text.data(), static_cast<SQLLEN>(std::min(available, column.textUnits)));
+            }
             break;
-        }
         default:
             break;
         }
     }
     field.setValue(std::move(value));
     field.setUnchanged();
+    return Status::ok();
 }
 
 } // namespace tw::odbc

@@ -196,6 +196,17 @@ int CODBCDynamicField::getText(std::string& text, bool longBinary) const
     return 0;
 }
 
+int CODBCDynamicField::takeText(std::string& text, bool longBinary)
+{
+    if (m_kind != FieldKind::Text || m_value.isNull) {
+        return getText(text, longBinary);
+    }
+    text = std::move(m_value.bytes);
+    m_value.bytes.clear();
+    m_value.isNull = true;
+    return 1;
+}
+
 int CODBCDynamicField::setText(std::string_view text, std::string& message, bool longBinary)
 {
     FieldValue value;

@@ -85,6 +85,8 @@ public:
     // 1 with the text form (empty for NULL), 0 for kinds without one; long
     // binary values have a text form only with `longBinary`.
     int getText(std::string& text, bool longBinary) const;
+    // The same, but a text hands its value over: the field reads NULL then.
+    int takeText(std::string& text, bool longBinary);
     // 1 when set (and marked changed), 0 with the reason in `message`.
     int setText(std::string_view text, std::string& message, bool longBinary);
 

@@ -5,6 +5,9 @@
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/Statement.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
 namespace tw::odbc {
 
 CODBCDynamicRecordset::CODBCDynamicRecordset(OdbcConnection& connection)
@@ -85,6 +88,14 @@ Status CODBCDynamicRecordset::Open(OpenType type, unsigned options)
     if (tableSource && (options & ReadOnly) == 0) {
         m_writer = std::make_unique<RecordWriter>(m_connection, m_table);
     }
+    // Asked before the statement runs, as some drivers run one statement at a
+    // time, and only where rows are read.
+    auto textForm = BoundColumns::TextForm::Utf16;
+    if ((options & AppendOnly) == 0 && m_connection.narrowTextIsUtf8()) {
+        textForm = (m_connection.infoInteger(SQL_GETDATA_EXTENSIONS).value_or(0) & SQL_GD_BOUND) != 0
+            ? BoundColumns::TextForm::Utf8
+            : BoundColumns::TextForm::Utf8WhereItFits;
+    }
     m_statement = std::make_unique<Statement>(m_connection);
     Status status = m_statement->execDirect(selectStatement());
     if (status) {
@@ -97,7 +108,7 @@ Status CODBCDynamicRecordset::Open(OpenType type, unsigned options)
                 columns.push_back(&field);
             }
         }
-        status = m_bound.bind(*m_statement, columns);
+        status = m_bound.bind(*m_statement, columns, textForm);
     }
     if (status && (options & AppendOnly) == 0) {
         bool found = false;
@@ -166,9 +177,9 @@ Status CODBCDynamicRecordset::fetchRow(bool& found)
     for (auto* list : { &m_fields, &m_hidden }) {
         for (CODBCDynamicField& field : *list) {
             if (found) {
-                if (column <= m_bound.count()) {
-                    m_bound.take(column - 1u, field);
-                } else if (Status status = field.fetch(*m_statement, column); !status) {
+                const Status status = column <= m_bound.count() ? m_bound.take(column - 1u, field, *m_statement)
+                                                                : field.fetch(*m_statement, column);
+                if (!status) {
                     return status;
                 }
             }
@@ -227,6 +238,12 @@ int CODBCDynamicRecordset::GetFieldText(int n, std::string& text, bool longBinar
 {
     text.clear();
     return n >= 0 && n < GetFieldCount() ? m_fields[static_cast<size_t>(n)].getText(text, longBinary) : 0;
+}
+
+int CODBCDynamicRecordset::TakeFieldText(int n, std::string& text, bool longBinary)
+{
+    text.clear();
+    return n >= 0 && n < GetFieldCount() ? m_fields[static_cast<size_t>(n)].takeText(text, longBinary) : 0;
 }
 
 int CODBCDynamicRecordset::SetFieldText(int n, std::string_view text, std::string& message, bool longBinary)

@@ -64,6 +64,8 @@ public:
     int FindField(std::string_view column, bool ignoreCase) const;
 
     int GetFieldText(int n, std::string& text, bool longBinary) const;
+    // The same, but a text field hands its value over and reads NULL until the next move.
+    int TakeFieldText(int n, std::string& text, bool longBinary);
     int SetFieldText(int n, std::string_view text, std::string& message, bool longBinary);
     // Finds the field ignoring case; "Field "%s" not found." when none.
     int SetFieldTextByName(std::string_view column, std::string_view text, std::string& message, bool longBinary);

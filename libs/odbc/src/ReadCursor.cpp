@@ -73,16 +73,16 @@ bool ReadCursor::checkRow(std::string& error) const
 
 size_t ReadCursor::takeRow(std::vector<std::string>& values)
 {
-    size_t units = 0;
+    size_t bytes = 0;
     for (int n = 0; n < m_recordset->GetFieldCount(); ++n) {
-        std::string text;
-        m_recordset->GetFieldText(n, text, true);
-        units += utf16Length(text);
-        values.push_back(std::move(text));
+        // The row is left behind: its texts move into the list.
+        std::string& text = values.emplace_back();
+        m_recordset->TakeFieldText(n, text, true);
+        bytes += text.size();
     }
     // A row that cannot be read ends the rows (the recordset turns EOF).
     (void)m_recordset->MoveNext();
-    return units;
+    return bytes;
 }
 
 int ReadCursor::next(std::vector<std::string>& values, std::string& error)
@@ -103,10 +103,19 @@ int ReadCursor::nextBlock(std::vector<std::string>& values, int& rows, std::stri
     // Most blocks are full: room for a whole block at once.
     values.reserve(
         values.size() + static_cast<size_t>(kMaxBlockRows) * static_cast<size_t>(m_recordset->GetFieldCount()));
+    // A text has at most as many UTF-16 units as bytes: units are counted
+    // only once the block's bytes could make the limit.
+    size_t bytes = 0;
     size_t units = 0;
+    size_t counted = values.size();
     do {
-        units += takeRow(values);
+        bytes += takeRow(values);
         ++rows;
+        if (bytes >= kMaxBlockUnits) {
+            for (; counted < values.size(); ++counted) {
+                units += utf16Length(values[counted]);
+            }
+        }
     } while (!m_recordset->IsEOF() && rows < kMaxBlockRows && units < kMaxBlockUnits);
     return 1;
 }

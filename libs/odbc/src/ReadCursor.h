@@ -36,7 +36,7 @@ private:
 
     // False with the message when there is no row to read.
     bool checkRow(std::string& error) const;
-    // Appends the texts of the current row and moves on; the UTF-16 units appended.
+    // Appends the texts of the current row and moves on; the bytes appended.
     size_t takeRow(std::vector<std::string>& values);
 
     // Declared in this order so the recordset closes before its connection.

@@ -3,6 +3,7 @@
 // machine. Skipped when the server programs are not installed.
 
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
+#include "platform/odbc/OdbcConnection.h"
 #include "testing/PostgresServer.h"
 
 namespace tw::odbc::test {
@@ -78,6 +79,34 @@ protected:
 
 std::unique_ptr<testsupport::PostgresServer> QuenraOdbcPostgresTest::s_server;
 std::string QuenraOdbcPostgresTest::s_skipReason;
+
+TEST_F(QuenraOdbcPostgresTest, ReadsNonAsciiTextsExactly)
+{
+    // The server makes the characters; the statement text stays ASCII.
+    pgExecute("INSERT INTO people (name) VALUES ('caf' || chr(233) || ' ' || chr(8364) || ' ' || chr(128512)), "
+              "(repeat(chr(8364), 100))");
+    std::string euros;
+    for (int n = 0; n < 100; ++n) {
+        euros += "\xE2\x82\xAC";
+    }
+    EXPECT_EQ(pgRead("select name from people order by id", 1),
+        (Rows { { "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80" }, { euros } }));
+}
+
+// The Unicode driver gives narrow text in UTF-8; the ANSI driver takes no
+// wide parameter, so its texts stay bound as UTF-16.
+TEST_F(QuenraOdbcPostgresTest, OnlyTheUnicodeDriverReadsNarrowTextAsUtf8)
+{
+    OdbcConnection unicode;
+    ASSERT_TRUE(unicode.open(m_connect));
+    EXPECT_TRUE(unicode.narrowTextIsUtf8());
+    std::string ansiConnect = m_connect;
+    const std::string unicodeDriver = "PostgreSQL Unicode";
+    ansiConnect.replace(ansiConnect.find(unicodeDriver), unicodeDriver.size(), "PostgreSQL ANSI");
+    OdbcConnection ansi;
+    ASSERT_TRUE(ansi.open(ansiConnect));
+    EXPECT_FALSE(ansi.narrowTextIsUtf8());
+}
 
 TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
 {

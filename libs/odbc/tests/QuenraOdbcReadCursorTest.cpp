@@ -82,6 +82,51 @@ TEST_F(QuenraOdbcReadCursorTest, EndsABlockOnceAMillionUnitsWereRead)
     EXPECT_EQ(readBlock(), "none");
 }
 
+// The limit counts UTF-16 units, not bytes: 300,000 two-byte characters a row.
+TEST_F(QuenraOdbcReadCursorTest, CountsTheMillionUnitsOfABlockInUtf16)
+{
+    execute("CREATE TABLE Wide (Id INTEGER, Data LONGVARBINARY)");
+    for (int n = 0; n < 5; ++n) {
+        execute("INSERT INTO Wide VALUES (" + std::to_string(n)
+            + ", CAST(replace(hex(zeroblob(150000)), '0', char(233)) AS BLOB))");
+    }
+    ASSERT_EQ(prepare("select Id, Data from Wide order by Id"), 1) << m_error;
+    Texts entries;
+    EXPECT_EQ(readBlock(&entries), "4");
+    ASSERT_EQ(entries.size(), 8u);
+    std::string expected;
+    for (int n = 0; n < 300000; ++n) {
+        expected += "\xC3\xA9";
+    }
+    EXPECT_EQ(entries[7], expected);
+    EXPECT_EQ(readBlock(), "1");
+    EXPECT_EQ(readBlock(), "none");
+}
+
+// Texts beyond ASCII, short and longer than a bound buffer, made in SQL so
+// that the statement text stays ASCII, and Latin-1 as the driver stores the
+// characters of a statement's text.
+TEST_F(QuenraOdbcReadCursorTest, ReadsNonAsciiTextsExactly)
+{
+    execute("CREATE TABLE Texts (Id INTEGER PRIMARY KEY, Name TEXT, Code VARCHAR(3))");
+    execute(
+        "INSERT INTO Texts (Name, Code) VALUES ('caf' || char(233, 32, 8364, 32, 128512), 'x' || char(252) || 'y')");
+    execute(
+        "INSERT INTO Texts (Name, Code) VALUES (replace(hex(zeroblob(100)), '00', char(8364)), 'ab' || char(128512))");
+    execute("INSERT INTO Texts (Name, Code) VALUES ('cr\xC3\xA8me', NULL)");
+    std::string euros;
+    for (int n = 0; n < 100; ++n) {
+        euros += "\xE2\x82\xAC";
+    }
+    EXPECT_EQ(readAll("Texts", 3),
+        (std::vector<Texts> {
+            { "1", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "x\xC3\xBCy" },
+            // The code is cut after 3 units, inside the pair of U+1F600.
+            { "2", euros, "ab\xEF\xBF\xBD" },
+            { "3", "cr\xC3\xA8me", "" },
+        }));
+}
+
 TEST_F(QuenraOdbcReadCursorTest, RunsASelectStatementOrATableWithAFilter)
 {
     addPeople(6);

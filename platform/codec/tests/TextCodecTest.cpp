@@ -29,6 +29,46 @@ TEST(TextCodec, MalformedInputBecomesReplacementCharacter)
     EXPECT_EQ(utf16ToUtf8(std::u16string { 0xD800, u'x' }), "\xEF\xBF\xBDx");
 }
 
+TEST(TextCodec, WellFormedUtf8IsWhatDecodesWithoutReplacement)
+{
+    struct Case {
+        std::string input;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        { "", true },
+        { "plain ASCII text longer than one word", true },
+        { "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 after", true }, // A é € 😀
+        { "kept \xEF\xBF\xBD as it is", true }, // U+FFFD itself
+        { "\xC0\xAF", false }, // overlong '/'
+        { "\xED\xA0\x80", false }, // encoded surrogate
+        { "text then a\xE2\x82", false }, // truncated sequence
+        { "\xEF\xBF", false }, // truncated U+FFFD
+        { "caf\xE9", false }, // a Latin-1 byte
+        { "\xF4\x90\x80\x80", false }, // above U+10FFFF
+        { "\xFF", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isWellFormedUtf8(c.input), c.wellFormed) << c.input;
+}
+
+TEST(TextCodec, MalformedBytesReadAsLatin1WhereWellFormedUtf8IsKept)
+{
+    struct Case {
+        std::string input;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        { "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"A\u00E9\u20AC\U0001F600" },
+        { "caf\xE9 au lait", u"caf\u00E9 au lait" }, // Latin-1 text
+        { "\xC0\xAF", u"\u00C0\u00AF" }, // overlong '/'
+        { "a\xE2\x82", u"a\u00E2\u0082" }, // truncated sequence
+        { "\xEF\xBF\xBD", u"\uFFFD" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8OrLatin1ToUtf16(c.input), c.expected) << c.input;
+}
+
 TEST(TextCodec, LittleEndianBytes)
 {
     EXPECT_EQ(utf8ToUtf16LeBytes("A\xE2\x82\xAC"), std::string("A\0\xAC\x20", 4));
