@@ -10,6 +10,7 @@
 #include <sqlucode.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace tw::odbc {
 
@@ -18,6 +19,14 @@ namespace odbc_connection {
 // é, € and 😀 in UTF-16 and in UTF-8.
 constexpr char16_t kProbeText[] = u"\u00E9\u20AC\U0001F600";
 constexpr char kProbeUtf8[] = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+
+// The file names of drivers whose SQL_C_CHAR text is the database's bytes,
+// never converted through the process locale.
+bool givesNarrowTextAsStored(std::string_view driver)
+{
+    const std::string_view file = driver.substr(driver.find_last_of('/') + 1);
+    return file.starts_with("libsqlite3odbc") || file.starts_with("sqlite3odbc") || file == "psqlodbca.so";
+}
 
 bool readsProbeAsUtf8(OdbcConnection& connection)
 {
@@ -139,7 +148,9 @@ bool OdbcConnection::narrowTextIsUtf8()
 {
     if (!m_narrowTextIsUtf8) {
         std::string state = m_lastErrorState;
-        m_narrowTextIsUtf8 = isOpen() && odbc_connection::readsProbeAsUtf8(*this);
+        m_narrowTextIsUtf8 = isOpen()
+            && odbc_connection::givesNarrowTextAsStored(infoText(SQL_DRIVER_NAME).value_or(""))
+            && odbc_connection::readsProbeAsUtf8(*this);
         m_lastErrorState = std::move(state);
     }
     return *m_narrowTextIsUtf8;

@@ -56,10 +56,15 @@ public:
     std::optional<SQLUINTEGER> infoInteger(SQLUSMALLINT infoType);
     bool supportsFunction(SQLUSMALLINT function);
     // Whether the driver gives text read as SQL_C_CHAR in UTF-8, so that it
-    // can be read narrow: characters of two, three and four UTF-8 bytes sent
-    // as a wide parameter of "SELECT ?" must come back narrow as their UTF-8.
-    // Asked once per connection; false where the driver cannot answer the
-    // statement. Leaves lastErrorState as it was.
+    // can be read narrow. Only a driver known to give narrow text as the
+    // database holds it, whatever the process locale (SQLite's, psqlODBC's
+    // ANSI driver), may; psqlODBC's Unicode driver converts narrow text
+    // through the process locale at every call, so its narrow text is UTF-8
+    // only while some locale happens to be set. Then characters of two,
+    // three and four UTF-8 bytes sent as a wide parameter of "SELECT ?" must
+    // come back narrow as their UTF-8. Asked once per connection; false where
+    // the driver cannot answer the statement. Leaves lastErrorState as it
+    // was.
     bool narrowTextIsUtf8();
 
     // `name` quoted with the driver's identifier quote character. Dotted

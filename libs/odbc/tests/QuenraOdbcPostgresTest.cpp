@@ -6,6 +6,9 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "testing/PostgresServer.h"
 
+#include <clocale>
+#include <string>
+
 namespace tw::odbc::test {
 namespace quenra_odbc_postgres_test {
 
@@ -80,7 +83,29 @@ protected:
 std::unique_ptr<testsupport::PostgresServer> QuenraOdbcPostgresTest::s_server;
 std::string QuenraOdbcPostgresTest::s_skipReason;
 
-TEST_F(QuenraOdbcPostgresTest, ReadsNonAsciiTextsExactly)
+// The process locale for as long as the object lives.
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char* name)
+        : m_saved(std::setlocale(LC_ALL, nullptr))
+    {
+        m_set = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+    bool set() const { return m_set; }
+
+private:
+    std::string m_saved;
+    bool m_set = false;
+};
+
+// Whatever the process locale, texts read through the Unicode driver are the
+// server's characters: psqlODBC converts narrow results through that locale,
+// so the library reads them wide.
+TEST_F(QuenraOdbcPostgresTest, ReadsNonAsciiTextsExactlyInEveryLocale)
 {
     // The server makes the characters; the statement text stays ASCII.
     pgExecute("INSERT INTO people (name) VALUES ('caf' || chr(233) || ' ' || chr(8364) || ' ' || chr(128512)), "
@@ -89,23 +114,34 @@ TEST_F(QuenraOdbcPostgresTest, ReadsNonAsciiTextsExactly)
     for (int n = 0; n < 100; ++n) {
         euros += "\xE2\x82\xAC";
     }
-    EXPECT_EQ(pgRead("select name from people order by id", 1),
-        (Rows { { "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80" }, { euros } }));
+    for (const char* name : { "C", "C.UTF-8", "POSIX" }) {
+        const ProcessLocale locale(name);
+        ASSERT_TRUE(locale.set()) << name;
+        EXPECT_EQ(pgRead("select name from people order by id", 1),
+            (Rows { { "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80" }, { euros } }))
+            << name;
+    }
 }
 
-// The Unicode driver gives narrow text in UTF-8; the ANSI driver takes no
-// wide parameter, so its texts stay bound as UTF-16.
-TEST_F(QuenraOdbcPostgresTest, OnlyTheUnicodeDriverReadsNarrowTextAsUtf8)
+// Narrow text is read only from drivers that give it as the server holds it:
+// not from the Unicode driver, which converts it through the process locale;
+// the ANSI driver takes no wide parameter, so its texts stay bound as UTF-16
+// too.
+TEST_F(QuenraOdbcPostgresTest, NoPostgresDriverIsReadNarrowWhereTheLocaleWouldConvert)
 {
-    OdbcConnection unicode;
-    ASSERT_TRUE(unicode.open(m_connect));
-    EXPECT_TRUE(unicode.narrowTextIsUtf8());
-    std::string ansiConnect = m_connect;
-    const std::string unicodeDriver = "PostgreSQL Unicode";
-    ansiConnect.replace(ansiConnect.find(unicodeDriver), unicodeDriver.size(), "PostgreSQL ANSI");
-    OdbcConnection ansi;
-    ASSERT_TRUE(ansi.open(ansiConnect));
-    EXPECT_FALSE(ansi.narrowTextIsUtf8());
+    for (const char* name : { "C", "C.UTF-8" }) {
+        const ProcessLocale locale(name);
+        ASSERT_TRUE(locale.set()) << name;
+        OdbcConnection unicode;
+        ASSERT_TRUE(unicode.open(m_connect));
+        EXPECT_FALSE(unicode.narrowTextIsUtf8()) << name;
+        std::string ansiConnect = m_connect;
+        const std::string unicodeDriver = "PostgreSQL Unicode";
+        ansiConnect.replace(ansiConnect.find(unicodeDriver), unicodeDriver.size(), "PostgreSQL ANSI");
+        OdbcConnection ansi;
+        ASSERT_TRUE(ansi.open(ansiConnect));
+        EXPECT_FALSE(ansi.narrowTextIsUtf8()) << name;
+    }
 }
 
 TEST_F(QuenraOdbcPostgresTest, AddsUpdatesAndReadsRecords)
