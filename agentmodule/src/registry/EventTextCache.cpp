@@ -73,13 +73,20 @@ void replaceParameters(std::string& text, const tw::winerror::MessageTable& modu
 
 const EventTextCache::Source& EventTextCache::source(std::string_view logName, std::string_view sourceName)
 {
+    if (m_last != nullptr && m_lastLog == logName && m_lastSource == sourceName)
+        return *m_last;
     m_path.assign("SYSTEM\\CurrentControlSet\\Services\\EventLog\\");
     m_path += logName;
     m_path += '\\';
     m_path += sourceName;
-    if (const auto found = m_sources.find(m_path); found != m_sources.end())
+    m_lastLog.assign(logName);
+    m_lastSource.assign(sourceName);
+    if (const auto found = m_sources.find(m_path); found != m_sources.end()) {
+        m_last = &found->second;
         return found->second;
+    }
     Source& entry = m_sources[m_path];
+    m_last = &entry;
     const auto key = OpenKey(RootKey::LocalMachine, m_path);
     if (!key)
         return entry;

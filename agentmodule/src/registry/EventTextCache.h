@@ -43,6 +43,11 @@ private:
     // Under the key's path.
     std::unordered_map<std::string, Source> m_sources;
     std::string m_path; // the key path last looked up, kept for its room
+    // The log and source last looked up and their entry (entries of the map
+    // stay in place), since a log's records mostly come from few sources.
+    std::string m_lastLog;
+    std::string m_lastSource;
+    const Source* m_last = nullptr;
     std::unordered_map<std::string, std::optional<tw::winerror::MessageTable>> m_modules;
 };
 
