@@ -50,6 +50,18 @@ char32_t decodeUtf8(std::string_view s, size_t& pos)
     return cp;
 }
 
+// One code point as one UTF-16 unit, or as a surrogate pair above U+FFFF.
+void appendUtf16(std::u16string& out, char32_t cp)
+{
+    if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        out += static_cast<char16_t>(0xD800 + (v >> 10));
+        out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(cp);
+    }
+}
+
 void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -176,13 +188,7 @@ std::u16string utf8ToUtf16(std::string_view utf8)
 {
     return convertRuns<std::u16string>(utf8, [](std::string_view in, size_t& pos, std::u16string& out) {
         const char32_t cp = decodeUtf8(in, pos);
-        if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            out += static_cast<char16_t>(0xD800 + (v >> 10));
-            out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
+        appendUtf16(out, cp);
     });
 }
 
@@ -247,13 +253,7 @@ std::u16string utf8OrLatin1ToUtf16(std::string_view bytes)
     return convertRuns<std::u16string>(bytes, [](std::string_view in, size_t& pos, std::u16string& out) {
         const size_t start = pos;
         const char32_t cp = text_codec::decodeWellFormedUtf8(in, pos).value_or(static_cast<unsigned char>(in[start]));
-        if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            out += static_cast<char16_t>(0xD800 + (v >> 10));
-            out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
+        appendUtf16(out, cp);
     });
 }
 
