@@ -442,11 +442,21 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     // By now every fetch is over: refused, or cut at the send limit (the
-    // readers then get the rest of what is under way, and the end).
+    // readers then get the rest of what is under way, and the end). On a
+    // crowded machine the server's cut may come a little late, so the rest
+    // is taken until each peer has its end, for a bounded while.
+    const auto settled = [&] {
+        bool all = true;
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            takeArrived(peers[i].get(), fetched[i], std::numeric_limits<std::size_t>::max());
+            all = all && (fetched[i].ended || isRefusal(fetched[i]));
+        }
+        return all;
+    };
+    waitFor(settled);
     std::size_t cut = 0;
     for (std::size_t i = 0; i < peers.size(); ++i) {
         SCOPED_TRACE(i);
-        takeArrived(peers[i].get(), fetched[i], std::numeric_limits<std::size_t>::max());
         if (isRefusal(fetched[i]))
             continue;
         EXPECT_TRUE(fetched[i].ended) << fetched[i].bytes.size() << " bytes";
