@@ -192,7 +192,7 @@ std::vector<CAccessProfile> ParseAccessProfiles(
             } else {
                 LogDroppedEntry(listTitle, working.GetTitle(), fileName);
             }
-            working = CAccessProfile();
+            working.Reset();
             checksum.clear();
             continue;
         }

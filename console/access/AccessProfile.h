@@ -32,6 +32,9 @@ public:
     void Assign(const CAccessProfile& other);
     void CopyFrom(const CAccessProfile& other) { Assign(other); }
     void ResetToDefaults() { *this = CAccessProfile(); }
+    // Enabled, title, privileges and tokens as a fresh profile's; the
+    // all-agent-types flag stays.
+    void Reset() { CopyFrom(CAccessProfile()); }
 
     bool HasPrivilege(int number) const;
     bool HasPrivilege(shell::Privilege privilege) const { return HasPrivilege(static_cast<int>(privilege)); }

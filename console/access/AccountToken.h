@@ -38,6 +38,8 @@ public:
     void SetId(const QString& id) { m_id = id; }
     const QString& GetTitle() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
+    // A token's name is its title, the entry's name in its list.
+    void SetName(const QString& name) { SetTitle(name); }
     const QStringList& GetComment() const { return m_comment; }
     void SetComment(const QStringList& lines) { m_comment = lines; }
     void AddCommentLine(const QString& line) { m_comment.append(line); }

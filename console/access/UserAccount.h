@@ -46,6 +46,8 @@ public:
     bool HasOwnAgentDefinitions() const { return m_agentDefinitionsType == 0; }
 
     bool operator==(const CUserAccount&) const = default;
+    // Whether any field differs from the other account's.
+    bool Differs(const CUserAccount& other) const { return !(*this == other); }
 
     // Fields, in the order of the file lines' codes.
     bool GetManageOwnSettings() const { return m_manageOwnSettings; }

@@ -270,6 +270,27 @@ TEST_F(AccessProfilesServerTest, ProfilesRoundTripAndAHandEditedOneIsDropped)
     EXPECT_EQ(m_log->WithTitle(QStringLiteral("Account Profiles")).size(), 1u);
 }
 
+TEST(AccessProfileTest, ResetEmptiesTheProfileButKeepsTheAllAgentTypesFlag)
+{
+    CAccessProfile profile;
+    profile.GrantAll();
+    profile.UpdateAllAgentsFlag();
+    profile.Set(QStringLiteral("Operators"), profile.GetPrivilegeString());
+    profile.SetEnabled(true);
+    profile.AddToken(QStringLiteral("Printers"));
+    profile.Reset();
+    EXPECT_FALSE(profile.IsEnabled());
+    EXPECT_TRUE(profile.GetTitle().isEmpty());
+    EXPECT_TRUE(profile.GetPrivilegeString().isEmpty());
+    EXPECT_TRUE(profile.GetTokens().isEmpty());
+    EXPECT_FALSE(profile.CanSaveDisplays());
+    EXPECT_FALSE(profile.CanEditDosCommands());
+    EXPECT_TRUE(profile.IsAllAgentTypes());
+    // ResetToDefaults clears that flag too.
+    profile.ResetToDefaults();
+    EXPECT_FALSE(profile.IsAllAgentTypes());
+}
+
 TEST(AccessProfileRightsTest, EachRightTestReadsItsOwnNumber)
 {
     struct Case {

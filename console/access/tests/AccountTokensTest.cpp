@@ -104,6 +104,17 @@ protected:
     CAccountTokens m_tokens { m_fixed.Services() };
 };
 
+TEST_F(AccountTokensStoreTest, ATokenIsFoundByTheNameItWasGiven)
+{
+    CAccountToken token = Printers();
+    token.SetName(QStringLiteral("Copy of Printers"));
+    EXPECT_EQ(token.GetTitle(), QStringLiteral("Copy of Printers"));
+    EXPECT_EQ(token.GetId(), Printers().GetId());
+    m_tokens.Add(token);
+    ASSERT_NE(m_tokens.Find(QStringLiteral("Copy of Printers")), nullptr);
+    EXPECT_EQ(m_tokens.Find(QStringLiteral("Printer rights")), nullptr);
+}
+
 // Plays the token editor: sets the prepared identification and answers OK,
 // or answers Cancel.
 class ScriptedTokenEditor final : public AccountTokenEditor {

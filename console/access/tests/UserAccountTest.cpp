@@ -37,6 +37,21 @@ TEST(UserAccountTest, LockoutFollowsTheCountAndTheDuration)
     }
 }
 
+TEST(UserAccountTest, DiffersAnswersWhetherAnyFieldChanged)
+{
+    CUserAccount account;
+    account.InitNew();
+    account.SetProfile(QStringLiteral("Operators"));
+    CUserAccount copy;
+    copy.CopyFrom(account);
+    EXPECT_FALSE(copy.Differs(account));
+    copy.SetUserName(QStringLiteral("ann"));
+    EXPECT_TRUE(copy.Differs(account));
+    copy.CopyFrom(account);
+    copy.SetConnectionLimit(1);
+    EXPECT_TRUE(account.Differs(copy));
+}
+
 TEST(UserAccountTest, AFurtherFailureRenewsTheLockout)
 {
     CUserAccount account;

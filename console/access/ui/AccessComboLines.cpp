@@ -1,30 +1,17 @@
 #include "console/access/ui/AccessComboLines.h"
 
-#include <QComboBox>
+#include "console/definitions/ui/AccessListControls.h"
 
 namespace tw::access {
 
-namespace access_combo_lines {
-
-const QString kFull = QStringLiteral("Full");
-
-} // namespace access_combo_lines
-
 void FillComboFromArray(QComboBox* combo, const QStringList& lines)
 {
-    combo->clear();
-    combo->addItems(lines);
-    if (lines.isEmpty())
-        combo->addItem(access_combo_lines::kFull);
-    combo->setCurrentIndex(0);
+    definitions::FillAccessList(combo, lines);
 }
 
 void GetComboStrings(const QComboBox* combo, QStringList& lines)
 {
-    lines.clear();
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i) != access_combo_lines::kFull)
-            lines.append(combo->itemText(i));
+    lines = definitions::GetAccessListLines(combo);
 }
 
 } // namespace tw::access

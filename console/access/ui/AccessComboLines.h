@@ -1,7 +1,8 @@
 #pragma once
 // The access lines of a definition editor's "&Access:" drop-down list: an
 // empty list shows the single item "Full" (an unrestricted definition),
-// which is never stored. UI thread only.
+// which is never stored. The editors' own FillAccessList and
+// GetAccessListLines (AccessListControls.h) do the work. UI thread only.
 
 #include <QStringList>
 

@@ -113,6 +113,28 @@ TEST_F(IncludeFileDlgTest, OkTakesTheTextLinesAndTheAccessListAsEdited)
             QStringLiteral("User=[ann] Access=[Edit + Execute]"), QStringLiteral("User=[bob] Access=[Execute]") }));
 }
 
+TEST_F(IncludeFileDlgTest, AnUnrestrictedEntryShowsFullAndStoresNoLine)
+{
+    QStringList seen = { QStringLiteral("not called") };
+    const AccessListEditor editor = [&seen](QWidget*, QStringList& lines) {
+        seen = lines;
+        return true;
+    };
+    CIncludeFileDlg dialog(
+        nullptr, QStringLiteral("Lib"), { QStringLiteral("a") }, {}, false, { QStringLiteral("Lib") }, Context(editor));
+    dialog.show();
+    auto* list = dialog.findChild<QComboBox*>(QString::number(CIncludeFileDlg::IDC_ACCESS));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Full"));
+    Button(dialog, CIncludeFileDlg::IDC_ACCESS_BUTTON)->click();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(list->currentText(), QStringLiteral("Full"));
+    Button(dialog, CIncludeFileDlg::IDOK)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.GetAccess().isEmpty());
+}
+
 TEST_F(IncludeFileDlgTest, AUserBelowEditSeesEveryControlButCancelDisabled)
 {
     CIncludeFileDlg dialog(nullptr, QStringLiteral("Lib"), { QStringLiteral("a") },

@@ -4,19 +4,27 @@
 
 namespace tw::definitions {
 
+namespace access_list_controls {
+
+const QString kFull = QStringLiteral("Full");
+
+} // namespace access_list_controls
+
 void FillAccessList(QComboBox* list, const QStringList& lines)
 {
     list->clear();
     list->addItems(lines);
-    if (!lines.isEmpty())
-        list->setCurrentIndex(0);
+    if (lines.isEmpty())
+        list->addItem(access_list_controls::kFull);
+    list->setCurrentIndex(0);
 }
 
 QStringList GetAccessListLines(const QComboBox* list)
 {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
-        lines.append(list->itemText(i));
+        if (list->itemText(i) != access_list_controls::kFull)
+            lines.append(list->itemText(i));
     return lines;
 }
 

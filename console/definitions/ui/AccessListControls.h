@@ -19,9 +19,11 @@ namespace tw::definitions {
 // Edits the lines in place over `parent`; true when they were changed.
 using AccessListEditor = std::function<bool(QWidget* parent, QStringList& lines)>;
 
-// The list shows exactly the lines, in order.
+// The list shows the lines in order, or the single item "Full" (an
+// unrestricted entry) when there is none, with the first item selected.
 void FillAccessList(QComboBox* list, const QStringList& lines);
-// Every line the list holds, in order.
+// Every line the list holds, in order, except an item that reads exactly
+// "Full": that item is never stored.
 QStringList GetAccessListLines(const QComboBox* list);
 // Runs the editor on the list's lines and shows the result; false without
 // an editor or when nothing changed.
