@@ -30,7 +30,7 @@ protected:
     {
         bed.SetConsoleKeys({ "fake agent key" });
         agent.AddReply(opcode::kAgentLines, [](net::CAgentMessage& reply) {
-            reply.PutStringArray(field::kComments, { "one", "two" });
+            reply.Put(field::kComments, { "one", "two" });
         });
     }
 
@@ -102,7 +102,7 @@ TEST_F(AgentConnectionTest, RepliesReachTheirTypedHandlersSentOrPosted)
 TEST_F(AgentConnectionTest, ForgedRepliesAreCountedAndDropped)
 {
     struct Forgery {
-        std::uint32_t slot;
+        net::agent::UIntSlot slot;
         std::uint32_t value;
     };
     const std::vector<Forgery> forgeries {
@@ -115,18 +115,18 @@ TEST_F(AgentConnectionTest, ForgedRepliesAreCountedAndDropped)
         agent::fake::FakeRule rule;
         rule.opcode = opcode::kAgentType;
         rule.condition = [forgery](const net::CAgentMessage& request) {
-            return request.GetUInt(field::kInstance) == 1000 + forgery.slot;
+            return request.GetInstance() == 1000 + forgery.slot.index;
         };
         rule.replies.push_back([forgery](net::CAgentMessage& reply) {
-            reply.PutUInt(field::kType, 4);
-            reply.PutUInt(forgery.slot, forgery.value);
+            reply.Put(field::kType, 4);
+            reply.Put(forgery.slot, forgery.value);
         });
         agent.AddRule(rule);
     }
     ASSERT_TRUE(Open());
     // One at a time: a send behind a send of the same opcode is dropped.
     for (std::size_t sent = 0; sent < forgeries.size(); ++sent) {
-        sender->RequestOpcode22(keeper.id, kReply, 1000 + forgeries[sent].slot);
+        sender->RequestOpcode22(keeper.id, kReply, 1000 + forgeries[sent].slot.index);
         ASSERT_TRUE(WaitUntil([&] { return receiver->GetReceiveStatistics().packets == sent + 1; }));
     }
     sender->RequestOpcode22(keeper.id, kReply, 1); // a true reply after them
@@ -141,7 +141,7 @@ TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
     agent::fake::FakeRule slow;
     slow.opcode = opcode::kResults;
     slow.delay = std::chrono::milliseconds(300);
-    slow.replies.push_back([](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, { "late" }); });
+    slow.replies.push_back([](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "late" }); });
     agent.AddRule(slow);
     ASSERT_TRUE(Open());
     auto gone = std::make_unique<RecordKeeper>(bed.receivers);
@@ -195,8 +195,7 @@ TEST_F(AgentConnectionTest, ASendOnALinkThatNeverConnectedEmptiesTheQueue)
 
 TEST_F(AgentConnectionTest, DeletingConnectionsWhileTheirLoopsWaitEnds)
 {
-    agent.AddReply(
-        opcode::kResults, [](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, { "done" }); });
+    agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "done" }); });
     ASSERT_TRUE(Open());
     // The receiver holds the user-interface thread while the reply is sent,
     // and the connections are deleted from inside that delivery's wake.

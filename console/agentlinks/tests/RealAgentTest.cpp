@@ -54,7 +54,7 @@ protected:
         request.SetEncryption(3);
         request.Reset(opcode::kAgentType);
         std::string error;
-        return link.Exchange(request, error) ? request.GetUInt(net::agent::kType) : 0;
+        return link.Exchange(request, error) ? request.Get(net::agent::kType) : 0;
     }
 
     LinkTestBed bed;
