@@ -1,7 +1,8 @@
 // Agent connections against the fake agent: the connect's status records,
 // the receive loop on the sending connection's link, replies sent or posted
 // to typed handlers, forged replies dropped, a receiver that goes before its
-// reply, the console's own ping, the queue rules and deleting connections
+// reply, receive loops ending on a malformed frame and on an agent that
+// closes, the console's own ping, the queue rules and deleting connections
 // while their loops wait.
 
 #include "console/agentlinks/AgentConnection.h"
@@ -156,6 +157,50 @@ TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
     sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 8);
     ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
     EXPECT_EQ(keeper.Replies<CScriptOutputReply>().at(0)->scriptOutput, QStringList { QStringLiteral("late") });
+}
+
+// A malformed frame cannot be told from what follows it: the receive drains
+// the link until the agent is silent, and the loop ends without a reply.
+TEST_F(AgentConnectionTest, AReceiveLoopEndsOnAMalformedFrame)
+{
+    agent::fake::FakeRule malformed;
+    malformed.opcode = opcode::kResults;
+    malformed.action = agent::fake::FakeAction::MalformedFrame;
+    agent.AddRule(malformed);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(WaitUntil([&] { return receiver->IsBusy(); })) << "the loop reads the sender's link";
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 4);
+    ASSERT_TRUE(WaitUntil([&] { return !receiver->IsBusy(); })) << "the loop ended";
+    EXPECT_TRUE(keeper.replies.empty());
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 0u);
+}
+
+TEST_F(AgentConnectionTest, AReceiveLoopEndsWhenTheAgentClosesAndTheConnectionsServeAgain)
+{
+    agent::fake::FakeRule close;
+    close.opcode = opcode::kResults;
+    close.condition = [](const net::CAgentMessage& request) { return request.GetInstance() == 6; };
+    close.action = agent::fake::FakeAction::Close;
+    agent.AddRule(close);
+    agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "again" }); });
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(WaitUntil([&] { return receiver->IsBusy(); })) << "the loop reads the sender's link";
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 6);
+    ASSERT_TRUE(WaitUntil([&] { return !receiver->IsBusy(); })) << "the loop ended";
+    EXPECT_TRUE(keeper.replies.empty());
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 0u);
+
+    // The same connections connect and receive again.
+    keeper.statuses.clear();
+    sender->Connect(keeper.id, kReply, 78);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected; }));
+    receiver->QueueReceiveLoop(keeper.id, kReply, *sender);
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 5);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
+    const auto outputs = keeper.Replies<CScriptOutputReply>();
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0]->instance, 5u);
+    EXPECT_EQ(outputs[0]->scriptOutput, QStringList { QStringLiteral("again") });
 }
 
 TEST_F(AgentConnectionTest, TheConsoleAnswersAPingRequestItselfConnectedOrNot)
