@@ -38,25 +38,25 @@ std::optional<std::uint32_t> AgentHandshake::domain() const
 
 AgentHandshake::Outcome AgentHandshake::OnDomain(net::CAgentMessage& message)
 {
-    const std::uint32_t requested = message.GetUInt(kDomainId);
+    const std::uint32_t requested = message.Get(kDomainId);
     const ReplyEcho echo = ReplyEcho::From(message);
     const bool member = domain() == requested;
     const bool useDomain = member && !m_settings.keys->Keys(requested).empty();
     m_log.Info(text::FormatText("%s: domain %08X: %s", m_connectionName.c_str(), requested,
         member ? (useDomain ? "member, domain keys" : "member, standard keys") : "not a member"));
     BeginReply(message, opcode::kDomain, echo, m_settings.typeWord);
-    message.PutUInt(kStatus, member ? 1 : 0);
-    message.PutBool(kUseDomain, useDomain);
+    message.Put(kStatus, member ? 1 : 0);
+    message.PutUseDomain(useDomain);
     if (!member)
-        message.PutString(kError, text::FormatText("This agent is not a member of domain %08X.", requested));
+        message.Put(kError, text::FormatText("This agent is not a member of domain %08X.", requested));
     return Outcome::Reply;
 }
 
 AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
 {
-    const handshake::Bytes challenge = message.GetBlob(kChallenge);
-    const bool useDomain = message.GetBool(kUseDomain);
-    const std::uint32_t requested = message.GetUInt(kDomainId);
+    const handshake::Bytes challenge = message.GetChallenge();
+    const bool useDomain = message.GetUseDomain();
+    const std::uint32_t requested = message.Get(kDomainId);
     m_challenge.clear();
     m_challengeKeys.clear();
 
@@ -80,10 +80,10 @@ AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
 
     const handshake::Bytes responses = handshake::AnswerConsoleChallenge(challenge, keys);
     BeginReply(message, opcode::kChallenge, ReplyEcho {}, m_settings.typeWord);
-    message.PutUInt(kStatus, 1);
-    message.PutUInt(kCount1, static_cast<std::uint32_t>(keys.size()));
-    message.PutBlob(kResponse, responses.data(), responses.size());
-    message.PutBlob(kChallenge, fresh.data(), fresh.size());
+    message.Put(kStatus, 1);
+    message.PutCount1(static_cast<std::uint32_t>(keys.size()));
+    message.PutResponse(responses.data(), responses.size());
+    message.PutChallenge(fresh.data(), fresh.size());
     m_challenge = std::move(fresh);
     m_challengeKeys = std::move(keys);
     return Outcome::Reply;
@@ -91,9 +91,9 @@ AgentHandshake::Outcome AgentHandshake::OnChallenge(net::CAgentMessage& message)
 
 AgentHandshake::Outcome AgentHandshake::OnResponse(net::CAgentMessage& message)
 {
-    const handshake::Bytes blocks = message.GetBlob(kResponse);
-    const std::uint32_t count = message.GetUInt(kCount1);
-    const std::uint32_t choice = message.GetUInt(kCount2);
+    const handshake::Bytes blocks = message.GetResponse();
+    const std::uint32_t count = message.GetCount1();
+    const std::uint32_t choice = message.GetCount2();
     // A challenge is answered once, whatever comes of it.
     const handshake::Bytes challenge = std::move(m_challenge);
     const std::vector<std::string> keys = std::move(m_challengeKeys);
@@ -115,8 +115,8 @@ AgentHandshake::Outcome AgentHandshake::OnResponse(net::CAgentMessage& message)
     m_log.Info(text::FormatText("%s: link secured with console key %u%s", m_connectionName.c_str(),
         proof->peerBlockNumber, m_settings.compatibility ? " (compatibility mode)" : ""));
     BeginReply(message, opcode::kResponse, ReplyEcho {}, m_settings.typeWord);
-    message.PutUInt(kStatus, 1);
-    message.PutUInt(kCount2, m_settings.compatibility ? 0 : proof->peerBlockNumber);
+    message.Put(kStatus, 1);
+    message.PutCount2(m_settings.compatibility ? 0 : proof->peerBlockNumber);
     return Outcome::Reply;
 }
 
@@ -134,8 +134,8 @@ AgentHandshake::Outcome AgentHandshake::refuse(net::CAgentMessage& message, cons
 {
     m_log.Info(m_connectionName + ": handshake refused: " + text);
     BeginReply(message, message.GetOpcode(), ReplyEcho {}, m_settings.typeWord);
-    message.PutUInt(kStatus, 0);
-    message.PutString(kError, text);
+    message.Put(kStatus, 0);
+    message.Put(kError, text);
     return Outcome::ReplyAndClose;
 }
 

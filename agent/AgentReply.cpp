@@ -31,8 +31,7 @@ bool cannotLead(const std::string& line, bool utf16)
 ReplyEcho ReplyEcho::From(const net::CAgentMessage& request)
 {
     using namespace net::agent;
-    return { request.GetUInt(kWindow), request.GetUInt(kMessage), request.GetUInt(kConnection),
-        request.GetUInt(kInstance) };
+    return { request.GetWindow(), request.Get(kMessage), request.GetConnection(), request.GetInstance() };
 }
 
 void BeginReply(net::CAgentMessage& message, std::uint32_t opcode, const ReplyEcho& echo, std::uint32_t typeWord)
@@ -41,10 +40,10 @@ void BeginReply(net::CAgentMessage& message, std::uint32_t opcode, const ReplyEc
     message.Reset(opcode);
     message.SetUnicode((typeWord & kTypeUtf16Arrays) != 0);
     message.SetCompression((typeWord & kTypeCompression) != 0);
-    message.PutUInt(kWindow, echo.window);
-    message.PutUInt(kMessage, echo.message);
-    message.PutUInt(kConnection, echo.connection);
-    message.PutUInt(kInstance, echo.instance);
+    message.PutWindow(echo.window);
+    message.Put(kMessage, echo.message);
+    message.PutConnection(echo.connection);
+    message.PutInstance(echo.instance);
 }
 
 std::vector<std::string> CarriableLines(std::vector<std::string> lines, bool utf16)
@@ -56,23 +55,23 @@ std::vector<std::string> CarriableLines(std::vector<std::string> lines, bool utf
     return lines;
 }
 
-void PutLines(net::CAgentMessage& message, std::uint32_t slot, std::vector<std::string> lines)
+void PutLines(net::CAgentMessage& message, net::agent::StringArraySlot slot, std::vector<std::string> lines)
 {
-    message.PutStringArray(slot, CarriableLines(std::move(lines), message.IsUnicode()));
+    message.Put(slot, CarriableLines(std::move(lines), message.IsUnicode()));
 }
 
 void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const std::string& title)
 {
     BeginReply(message, opcode::kAgentType, ReplyEcho::From(message), typeWord);
-    message.PutUInt(net::agent::kType, typeWord);
-    message.PutString(net::agent::kComputer, title);
+    message.Put(net::agent::kType, typeWord);
+    message.PutComputer(title);
 }
 
 void BeginAgentError(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
     const std::string& title, std::vector<std::string> lines)
 {
     BeginReply(message, opcode::kAgentError, echo, typeWord);
-    message.PutString(net::agent::kServerTitle, title);
+    message.PutServerTitle(title);
     PutLines(message, net::agent::kSystemInfo, std::move(lines));
 }
 

@@ -40,7 +40,7 @@ void BeginReply(net::CAgentMessage& message, std::uint32_t opcode, const ReplyEc
 std::vector<std::string> CarriableLines(std::vector<std::string> lines, bool utf16);
 
 // Puts a string array of lines made carriable for the message's Unicode flag.
-void PutLines(net::CAgentMessage& message, std::uint32_t slot, std::vector<std::string> lines);
+void PutLines(net::CAgentMessage& message, net::agent::StringArraySlot slot, std::vector<std::string> lines);
 
 // The reply to 22: UINT "Type" = the type word, String "Computer" = the title.
 void BeginTypeReply(net::CAgentMessage& message, std::uint32_t typeWord, const std::string& title);

@@ -105,7 +105,7 @@ AgentSession::Next AgentSession::dispatch(net::Socket socket, const SyncEvent& s
         {
             const ReplyEcho echo = ReplyEcho::From(m_message);
             BeginReply(m_message, opcode::kAgentInformation, echo, m_typeWord);
-            m_message.PutString(kServerTitle, m_context.title);
+            m_message.PutServerTitle(m_context.title);
             PutLines(m_message, kSystemInfo,
                 { "Tarnwell agent", "Mode ........: " + std::string(ModeName(m_context.config.mode)),
                     text::FormatText("Type word ...: %08X", m_typeWord),
@@ -137,16 +137,16 @@ AgentSession::Next AgentSession::unserved(net::Socket socket, std::uint32_t opco
 
 AgentSession::Next AgentSession::relay(net::Socket socket, const SyncEvent& stop)
 {
-    const std::string target = m_message.GetString(kAddress);
+    const std::string target = m_message.GetAddress();
     m_context.log.Info(text::FormatText("%s: relay to %s asked by %s, user %s, authorization server %s", m_name.c_str(),
-        target.c_str(), m_message.GetString(kComputer).c_str(), m_message.GetString(kUsername).c_str(),
-        m_message.GetString(kAuthSvrAddress).c_str()));
+        target.c_str(), m_message.GetComputer().c_str(), m_message.GetUsername().c_str(),
+        m_message.Get(kAuthSvrAddress).c_str()));
     const Result<UniqueFd> connected = IsListedTarget(m_context.config.relayTargets, target)
         ? ConnectTarget(target, kRelayConnectTimeout, stop)
         : Result<UniqueFd>(Status::error("The target " + target + " is not on this proxy's relay list."));
     BeginReply(m_message, opcode::kRelay, ReplyEcho::From(m_message), m_typeWord);
-    m_message.PutUInt(kStatus, connected ? 1 : 0);
-    m_message.PutString(kError, connected ? std::string() : connected.status().message());
+    m_message.Put(kStatus, connected ? 1 : 0);
+    m_message.Put(kError, connected ? std::string() : connected.status().message());
     if (!connected) {
         m_context.log.Info(m_name + ": relay refused: " + connected.status().message());
         return send(socket) ? Next::Continue : Next::Close;
@@ -176,11 +176,11 @@ bool AgentSession::allowedBeforeHandshake(std::uint32_t opcode) const
 
 void AgentSession::logNotice(std::uint32_t opcode)
 {
-    const auto field = [&](std::uint32_t slot) { return m_message.GetString(slot); };
+    const auto field = [&](StringSlot slot) { return m_message.Get(slot); };
     if (opcode == opcode::kTimer) {
         m_context.log.Info(m_name + ": timer request");
     } else if (opcode == opcode::kTracing) {
-        m_tracing = m_message.GetUInt(kCount1) != 0;
+        m_tracing = m_message.GetCount1() != 0;
         m_context.log.Info(m_name + (m_tracing ? ": tracing on" : ": tracing off"));
     } else {
         m_context.log.Lines(m_name + (opcode == opcode::kIdentity ? ": console identity" : ": console information"),

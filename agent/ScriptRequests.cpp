@@ -28,7 +28,7 @@ struct ScriptRequests::FileNames {
     static Result<FileNames> Read(const net::CAgentMessage& message, bool windows, bool run)
     {
         FileNames names;
-        std::vector<std::pair<std::uint32_t, std::string*>> wanted = { { kScriptFileInput, &names.scriptInput } };
+        std::vector<std::pair<StringSlot, std::string*>> wanted = { { kScriptFileInput, &names.scriptInput } };
         if (run) {
             wanted.push_back({ kScriptFileErrors, &names.scriptErrors });
             wanted.push_back({ kScriptFileOutput, &names.scriptOutput });
@@ -41,7 +41,7 @@ struct ScriptRequests::FileNames {
             }
         }
         for (const auto& [slot, target] : wanted) {
-            auto checked = CheckedFileName(message.GetString(slot));
+            auto checked = CheckedFileName(message.Get(slot));
             if (!checked)
                 return checked.status();
             *target = std::move(checked.value());
@@ -92,9 +92,9 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
         agentError(message, "The script was not stored", names.status().message());
         return true;
     }
-    const bool replyWanted = message.GetUInt(kReplyToSender) != 0;
-    const std::vector<std::string> script = message.GetStringArray(kScriptInput);
-    const std::vector<std::string> commands = message.GetStringArray(kDosInput);
+    const bool replyWanted = message.Get(kReplyToSender) != 0;
+    const std::vector<std::string> script = message.Get(kScriptInput);
+    const std::vector<std::string> commands = message.Get(kDosInput);
     const ReplyEcho echo = ReplyEcho::From(message);
 
     std::string error;
@@ -110,8 +110,8 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
     if (!replyWanted)
         return false;
     BeginReply(message, opcode::kScript, echo, m_context.typeWord);
-    message.PutUInt(kStatus, stored ? 1 : 0);
-    message.PutString(kError, stored ? std::string() : stored.message());
+    message.Put(kStatus, stored ? 1 : 0);
+    message.Put(kError, stored ? std::string() : stored.message());
     return true;
 }
 

@@ -55,7 +55,7 @@ void ScriptRoundTrips(benchmark::State& state, const std::vector<std::string>& s
     std::size_t bytes = 0;
     for (auto _ : state) {
         PutResultsRequest(client, names);
-        if (!client.Transact() || client.Message().GetStringArray(net::agent::kScriptOutput).size() != lines) {
+        if (!client.Transact() || client.Message().Get(net::agent::kScriptOutput).size() != lines) {
             state.SkipWithError("no reply");
             break;
         }

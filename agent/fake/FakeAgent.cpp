@@ -142,7 +142,7 @@ private:
         for (std::size_t i = 0; i < rule.replies.size(); ++i) {
             BeginReply(m_message, opcode, echo, m_shared.options.typeWord);
             if (rule.replies.size() > 1)
-                m_message.PutUInt(kMoreData, i + 1 < rule.replies.size() ? 1 : 0);
+                m_message.Put(kMoreData, i + 1 < rule.replies.size() ? 1 : 0);
             rule.replies[i](m_message);
             if (!send(socket))
                 return false;

@@ -33,7 +33,7 @@ void ExpectTypeRoundTrip(AgentTestClient& client)
     ASSERT_TRUE(client.Receive());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kAgentType);
     EXPECT_EQ(client.Message().GetEncryption(), client.Mode());
-    EXPECT_EQ(client.Message().GetUInt(kType), 0x30008004u);
+    EXPECT_EQ(client.Message().Get(kType), 0x30008004u);
 }
 
 struct HandshakeCase {
@@ -153,7 +153,8 @@ TEST_F(SecuredAgentTest, ARepeatedHandshakeReplacesTheSessionStrings)
 
 TEST_F(SecuredAgentTest, OnlyHandshakeRequestsComeBeforeTheHandshake)
 {
-    for (const std::uint32_t opcode : { opcode::kResults, opcode::kScript, opcode::kIdentity, opcode::kRelay, 2u }) {
+    for (const std::uint32_t opcode : { std::uint32_t(opcode::kResults), std::uint32_t(opcode::kScript),
+             std::uint32_t(opcode::kIdentity), std::uint32_t(opcode::kRelay), 2u }) {
         AgentTestClient client(agent.Port());
         client.Request(opcode::kAgentType);
         ASSERT_TRUE(client.Transact()) << "22 is answered before the handshake";
@@ -198,7 +199,7 @@ TEST_F(SecuredAgentTest, HeadersAnnouncingLargeBodiesBeforeTheHandshakeCostNoMem
 TEST_F(SecuredAgentTest, AResponseWithoutAChallengeIsRefused)
 {
     AgentTestClient client(agent.Port());
-    client.Request(opcode::kResponse).PutUInt(kCount1, 1);
+    client.Request(opcode::kResponse).PutCount1(1);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Status(), 0u);
     EXPECT_EQ(client.Error(), "No challenge has been answered on this connection.");

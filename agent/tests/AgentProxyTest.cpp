@@ -38,13 +38,13 @@ protected:
         ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
         client.Request(opcode::kAgentType);
         ASSERT_TRUE(client.Transact());
-        EXPECT_EQ(client.Message().GetUInt(kType), 0x30008004u);
+        EXPECT_EQ(client.Message().Get(kType), 0x30008004u);
         const ScriptFileNames names = ScriptFileNames::Unix();
         PutScript(client, names, { "seq 1 20000" }, {}, false);
         ASSERT_TRUE(client.SendOnly());
         PutResultsRequest(client, names);
         ASSERT_TRUE(client.Transact());
-        const auto& output = client.Message().GetStringArray(kScriptOutput);
+        const auto& output = client.Message().Get(kScriptOutput);
         ASSERT_EQ(output.size(), 20000u);
         EXPECT_TRUE(client.Message().IsCompressed()) << "the type word accepts compression";
         EXPECT_EQ(output.back(), "20000");
@@ -66,7 +66,7 @@ TEST_F(ProxyChainTest, TheAgentIsReachedThroughTwoProxies)
     AgentTestClient client(first.Port());
     client.Request(opcode::kAgentType);
     ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Message().GetUInt(kType), 0x200u) << "a proxy server";
+    EXPECT_EQ(client.Message().Get(kType), 0x200u) << "a proxy server";
     std::string error;
     ASSERT_TRUE(client.Relay(Target(second), &error)) << error;
     ASSERT_TRUE(client.Relay(Target(agent), &error)) << error;

@@ -33,9 +33,9 @@ public:
     // Sends a 22 and tells whether the next message to arrive is its reply.
     bool NextReplyIsTheType()
     {
-        client->Request(opcode::kAgentType).PutUInt(kInstance, 4242);
+        client->Request(opcode::kAgentType).PutInstance(4242);
         return client->Transact() && client->Message().GetOpcode() == opcode::kAgentType
-            && client->Message().GetUInt(kInstance) == 4242;
+            && client->Message().GetInstance() == 4242;
     }
 
     AgentProcess agent;
@@ -47,7 +47,7 @@ TEST(AgentRequestsTest, NoticesAreLoggedAndNotAnswered)
 {
     SecuredConnection c;
     ASSERT_TRUE(c.ready) << c.agent.Output();
-    c.client->Request(opcode::kIdentity).PutString(kUsername, "operator");
+    c.client->Request(opcode::kIdentity).PutUsername("operator");
     ASSERT_TRUE(c.client->SendOnly());
     c.client->Request(opcode::kTimer);
     ASSERT_TRUE(c.client->SendOnly());
@@ -73,16 +73,15 @@ TEST(AgentRequestsTest, WhatTheAgentDoesNotServeIsAnsweredWith17)
 {
     SecuredConnection c;
     ASSERT_TRUE(c.ready) << c.agent.Output();
-    for (const std::uint32_t opcode : { 2u, 11u, 28u, 29u, opcode::kRelay }) {
-        c.client->Request(opcode).PutUInt(kWindow, 77);
+    for (const std::uint32_t opcode : { 2u, 11u, 28u, 29u, std::uint32_t(opcode::kRelay) }) {
+        c.client->Request(opcode).PutWindow(77);
         ASSERT_TRUE(c.client->Transact());
         const net::CAgentMessage& reply = c.client->Message();
         EXPECT_EQ(reply.GetOpcode(), opcode::kAgentError);
-        EXPECT_EQ(reply.GetUInt(kWindow), 77u);
-        EXPECT_FALSE(reply.GetString(kServerTitle).empty());
-        ASSERT_EQ(reply.GetStringArray(kSystemInfo).size(), 1u);
-        EXPECT_EQ(
-            reply.GetStringArray(kSystemInfo)[0], "This agent does not serve request " + std::to_string(opcode) + ".");
+        EXPECT_EQ(reply.GetWindow(), 77u);
+        EXPECT_FALSE(reply.GetServerTitle().empty());
+        ASSERT_EQ(reply.Get(kSystemInfo).size(), 1u);
+        EXPECT_EQ(reply.Get(kSystemInfo)[0], "This agent does not serve request " + std::to_string(opcode) + ".");
     }
 }
 
@@ -99,20 +98,20 @@ TEST(AgentRequestsTest, AMalformedMessageIsAnsweredAndTheNextRequestStillWorks)
     ASSERT_TRUE(c.client->SendBytes(image));
     ASSERT_TRUE(c.client->Receive());
     EXPECT_EQ(c.client->Message().GetOpcode(), opcode::kAgentError);
-    EXPECT_EQ(c.client->Message().GetStringArray(kSystemInfo)[0], "Malformed message (opcode 22)");
+    EXPECT_EQ(c.client->Message().Get(kSystemInfo)[0], "Malformed message (opcode 22)");
     EXPECT_TRUE(c.NextReplyIsTheType());
-    EXPECT_EQ(c.client->Message().GetUInt(kType), 0x30000002u) << "the Windows NT word";
+    EXPECT_EQ(c.client->Message().Get(kType), 0x30000002u) << "the Windows NT word";
 }
 
 TEST(AgentRequestsTest, TheIdentityIsAnsweredWithAgentInformationWhenConfigured)
 {
     SecuredConnection c({ "information 1", "title TESTBOX" });
     ASSERT_TRUE(c.ready) << c.agent.Output();
-    c.client->Request(opcode::kIdentity).PutUInt(kWindow, 5);
+    c.client->Request(opcode::kIdentity).PutWindow(5);
     ASSERT_TRUE(c.client->Transact());
     EXPECT_EQ(c.client->Message().GetOpcode(), opcode::kAgentInformation);
-    EXPECT_EQ(c.client->Message().GetString(kServerTitle), "TESTBOX");
-    EXPECT_EQ(c.client->Message().GetStringArray(kSystemInfo).at(1), "Mode ........: unix");
+    EXPECT_EQ(c.client->Message().GetServerTitle(), "TESTBOX");
+    EXPECT_EQ(c.client->Message().Get(kSystemInfo).at(1), "Mode ........: unix");
 }
 
 TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
@@ -121,8 +120,8 @@ TEST(AgentRequestsTest, AConfiguredTypeWordIsAnsweredAsItStands)
     ASSERT_TRUE(c.ready) << c.agent.Output();
     c.client->Request(opcode::kAgentType);
     ASSERT_TRUE(c.client->Transact());
-    EXPECT_EQ(c.client->Message().GetUInt(kType), 8u);
-    EXPECT_EQ(c.client->Message().GetString(kComputer), "VMSBOX");
+    EXPECT_EQ(c.client->Message().Get(kType), 8u);
+    EXPECT_EQ(c.client->Message().GetComputer(), "VMSBOX");
 }
 
 TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)

@@ -71,26 +71,26 @@ TEST_P(ScriptRunTest, TheReplyCarriesTheScriptsOutputAndErrors)
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     const net::CAgentMessage& reply = client.Message();
-    ASSERT_EQ(reply.GetOpcode(), opcode::kResults) << Joined(reply.GetStringArray(kSystemInfo));
+    ASSERT_EQ(reply.GetOpcode(), opcode::kResults) << Joined(reply.Get(kSystemInfo));
     EXPECT_TRUE(reply.IsUnicode());
     EXPECT_EQ(reply.GetEncryption(), 3u);
-    EXPECT_EQ(reply.GetUInt(kWindow), 7u);
-    EXPECT_EQ(reply.GetUInt(kMessage), 8u);
-    EXPECT_EQ(reply.GetUInt(kConnection), 9u);
-    EXPECT_EQ(reply.GetUInt(kInstance), 10u);
-    EXPECT_EQ(reply.GetStringArray(kScriptOutput), c.output);
-    const std::string errors = Joined(reply.GetStringArray(kScriptErrors));
+    EXPECT_EQ(reply.GetWindow(), 7u);
+    EXPECT_EQ(reply.Get(kMessage), 8u);
+    EXPECT_EQ(reply.GetConnection(), 9u);
+    EXPECT_EQ(reply.GetInstance(), 10u);
+    EXPECT_EQ(reply.Get(kScriptOutput), c.output);
+    const std::string errors = Joined(reply.Get(kScriptErrors));
     if (c.errors.empty())
         EXPECT_EQ(errors, "");
     else
         EXPECT_NE(errors.find(c.errors), std::string::npos) << errors;
-    const std::string dosErrors = Joined(reply.GetStringArray(kDosErrors));
+    const std::string dosErrors = Joined(reply.GetDosErrors());
     if (c.dosErrors.empty())
         EXPECT_EQ(dosErrors, "");
     else
         EXPECT_NE(dosErrors.find(c.dosErrors), std::string::npos) << dosErrors;
     if (c.windows && c.dosErrors.empty()) {
-        EXPECT_EQ(reply.GetStringArray(kDosOutput).size(), 2u) << "the command run and its exit code";
+        EXPECT_EQ(reply.GetDosOutput().size(), 2u) << "the command run and its exit code";
     }
 }
 
@@ -176,7 +176,7 @@ WindowsRun RunOnWindowsAgent(const Lines& script, std::vector<std::string> envir
     PutResultsRequest(client, names);
     EXPECT_TRUE(client.Transact());
     const net::CAgentMessage& reply = client.Message();
-    return { reply.GetStringArray(kScriptOutput), reply.GetStringArray(kScriptErrors) };
+    return { reply.Get(kScriptOutput), reply.Get(kScriptErrors) };
 }
 
 // A script on the agent in windows mode creates, reads and deletes an
@@ -267,10 +267,10 @@ TEST_P(UnreadableFileTest, AFileThatCannotBeReadIsAnErrorNotAnEmptyFile)
     const net::CAgentMessage& reply = client.Message();
     if (windows) {
         ASSERT_EQ(reply.GetOpcode(), opcode::kResults);
-        EXPECT_EQ(reply.GetStringArray(kDosErrors), Lines { why });
+        EXPECT_EQ(reply.GetDosErrors(), Lines { why });
     } else {
         ASSERT_EQ(reply.GetOpcode(), opcode::kAgentError);
-        const std::string lines = Joined(reply.GetStringArray(kSystemInfo));
+        const std::string lines = Joined(reply.Get(kSystemInfo));
         EXPECT_NE(lines.find(why), std::string::npos) << lines;
     }
 }
@@ -293,7 +293,7 @@ protected:
     void ExpectAgentError(const std::string& part)
     {
         ASSERT_EQ(connection->Message().GetOpcode(), opcode::kAgentError);
-        const std::string lines = Joined(connection->Message().GetStringArray(kSystemInfo));
+        const std::string lines = Joined(connection->Message().Get(kSystemInfo));
         EXPECT_NE(lines.find(part), std::string::npos) << lines;
     }
 
@@ -327,13 +327,13 @@ TEST_F(UnixAgentTest, AStoredScriptIsAnsweredOnlyWhenTheSenderAsks)
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults) << "no reply came for the 16";
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "quiet" });
+    EXPECT_EQ(client.Message().Get(kScriptOutput), Lines { "quiet" });
 
     PutScript(client, names, { "echo loud" }, {}, true);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kScript);
     EXPECT_EQ(client.Status(), 1u);
-    EXPECT_EQ(client.Message().GetUInt(kInstance), 10u);
+    EXPECT_EQ(client.Message().GetInstance(), 10u);
 }
 
 TEST_F(UnixAgentTest, ARunThatCannotStartIsAnsweredWith17)
@@ -362,7 +362,7 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "answered" });
+    EXPECT_EQ(client.Message().Get(kScriptOutput), Lines { "answered" });
     const std::string log = agent.Log();
     EXPECT_NE(log.find(": output file not written: Cannot write " + names.scriptOutput), std::string::npos) << log;
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
@@ -389,8 +389,8 @@ void ExpectNothingLeftBehind(AgentTestClient& client, const LeftBehindCase& c)
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
-    const Lines pids = client.Message().GetStringArray(kScriptOutput);
-    ASSERT_EQ(pids.size(), c.forms.size()) << Joined(client.Message().GetStringArray(kScriptErrors));
+    const Lines pids = client.Message().Get(kScriptOutput);
+    ASSERT_EQ(pids.size(), c.forms.size()) << Joined(client.Message().Get(kScriptErrors));
 
     for (std::size_t i = 0; i < pids.size(); ++i) {
         const pid_t pid = std::stoi(pids[i]);
@@ -440,7 +440,7 @@ TEST(UnprivilegedAgentTest, NoProcessOutlivesAKeeperTheRunKilled)
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
-    ASSERT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "65534" }) << "the runs are not uid 65534's";
+    ASSERT_EQ(client.Message().Get(kScriptOutput), Lines { "65534" }) << "the runs are not uid 65534's";
 
     ExpectNothingLeftBehind(client,
         LeftBehindCase { "AfterKillingTheRunsKeeper",
@@ -548,7 +548,7 @@ TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "no" });
+    EXPECT_EQ(client.Message().Get(kScriptOutput), Lines { "no" });
     EXPECT_NE(agent.Log().find("command file lines not run"), std::string::npos);
 
     ScriptFileNames other = names;
@@ -557,11 +557,11 @@ TEST(WindowsAgentTest, OnlyTheQuenraPerlLineOfTheCommandFileCounts)
     ASSERT_TRUE(client.SendOnly());
     PutResultsRequest(client, other);
     ASSERT_TRUE(client.Transact());
-    const Lines dosErrors = client.Message().GetStringArray(kDosErrors);
+    const Lines dosErrors = client.Message().GetDosErrors();
     ASSERT_EQ(dosErrors.size(), 1u);
     EXPECT_EQ(dosErrors[0],
         "The QuenraPerl line names " + names.scriptInput + " where the request names another_script_0.pl");
-    EXPECT_TRUE(client.Message().GetStringArray(kScriptOutput).empty());
+    EXPECT_TRUE(client.Message().Get(kScriptOutput).empty());
 }
 
 } // namespace agent_script_run_test

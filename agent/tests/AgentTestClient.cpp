@@ -100,12 +100,12 @@ bool AgentTestClient::PeerClosed()
 
 std::uint32_t AgentTestClient::Status() const
 {
-    return m_message->GetUInt(kStatus);
+    return m_message->Get(kStatus);
 }
 
 std::string AgentTestClient::Error() const
 {
-    return m_message->GetString(kError);
+    return m_message->Get(kError);
 }
 
 bool AgentTestClient::Relay(const std::string& target, std::string* error)
@@ -114,10 +114,10 @@ bool AgentTestClient::Relay(const std::string& target, std::string* error)
     if (!Transact())
         return false;
     Request(opcode::kRelay);
-    m_message->PutString(kAddress, target);
-    m_message->PutString(kComputer, "TESTPC (tester)");
-    m_message->PutString(kUsername, "tester");
-    m_message->PutString(kAuthSvrAddress, "127.0.0.1");
+    m_message->PutAddress(target);
+    m_message->PutComputer("TESTPC (tester)");
+    m_message->PutUsername("tester");
+    m_message->PutAuthSvrAddress("127.0.0.1");
     const bool relayed = Transact() && Status() != 0;
     if (error)
         *error = Error();
@@ -129,14 +129,14 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
     SecureResult result;
     m_mode = 2;
     if (options.domainId) {
-        Request(opcode::kDomain).PutUInt(kDomainId, *options.domainId);
+        Request(opcode::kDomain).PutDomainId(*options.domainId);
         result.member = Transact() && Status() != 0;
-        result.useDomain = result.member && m_message->GetBool(kUseDomain);
+        result.useDomain = result.member && m_message->GetUseDomain();
     }
     const auto putDomain = [&] {
         if (result.member) {
-            m_message->PutBool(kUseDomain, result.useDomain);
-            m_message->PutUInt(kDomainId, *options.domainId);
+            m_message->PutUseDomain(result.useDomain);
+            m_message->PutDomainId(*options.domainId);
         }
     };
 
@@ -157,28 +157,27 @@ SecureResult AgentTestClient::SecureLink(const std::vector<std::string>& keys, c
         return result;
     }
     Request(opcode::kChallenge);
-    m_message->PutBlob(kChallenge, challenge.data(), challenge.size());
-    m_message->PutBlob(kKey, keyBlock.data(), keyBlock.size());
+    m_message->PutChallenge(challenge.data(), challenge.size());
+    m_message->Put(kKey, keyBlock.data(), keyBlock.size());
     putDomain();
     if (!exchange("challenge"))
         return result;
-    const auto common
-        = handshake::FindCommonKey(challenge, m_message->GetBlob(kResponse), m_message->GetUInt(kCount1), keys);
+    const auto common = handshake::FindCommonKey(challenge, m_message->GetResponse(), m_message->GetCount1(), keys);
     if (!common) {
         result.error = "Console <-> Agent security key mismatch.";
         return result;
     }
     const handshake::Bytes answer
-        = handshake::AnswerAgentChallenge(m_message->GetBlob(kChallenge), options.answerKeys.value_or(keys));
+        = handshake::AnswerAgentChallenge(m_message->GetChallenge(), options.answerKeys.value_or(keys));
     Request(opcode::kResponse);
-    m_message->PutBlob(kResponse, answer.data(), answer.size());
-    m_message->PutUInt(kCount1, static_cast<std::uint32_t>(keys.size()));
-    m_message->PutUInt(kCount2, common->peerBlockNumber);
+    m_message->PutResponse(answer.data(), answer.size());
+    m_message->PutCount1(static_cast<std::uint32_t>(keys.size()));
+    m_message->PutCount2(common->peerBlockNumber);
     putDomain();
     if (!exchange("response"))
         return result;
     result.secured = true;
-    result.agentChoice = m_message->GetUInt(kCount2);
+    result.agentChoice = m_message->GetCount2();
     const auto texts = options.mode3 ? handshake::ConsoleSessionTexts(keys, *common, result.agentChoice) : std::nullopt;
     if (texts) {
         net::CNetMessage::SetSocketSessionKeys(m_socket, texts->send, texts->receive);

@@ -13,14 +13,14 @@ constexpr const char* kBase = "tester_0012AB34";
 
 void putNames(net::CAgentMessage& message, const ScriptFileNames& names)
 {
-    message.PutString(kScriptFileErrors, names.scriptErrors);
-    message.PutString(kScriptFileInput, names.scriptInput);
-    message.PutString(kScriptFileOutput, names.scriptOutput);
+    message.PutScriptFileErrors(names.scriptErrors);
+    message.PutScriptFileInput(names.scriptInput);
+    message.PutScriptFileOutput(names.scriptOutput);
     if (names.dosInput.empty())
         return;
-    message.PutString(kDosFileErrors, names.dosErrors);
-    message.PutString(kDosFileInput, names.dosInput);
-    message.PutString(kDosFileOutput, names.dosOutput);
+    message.PutDosFileErrors(names.dosErrors);
+    message.PutDosFileInput(names.dosInput);
+    message.PutDosFileOutput(names.dosOutput);
 }
 
 } // namespace
@@ -50,23 +50,23 @@ void PutScript(AgentTestClient& client, const ScriptFileNames& names, const std:
     const std::vector<std::string>& commandFile, bool replyToSender)
 {
     net::CAgentMessage& message = client.Request(opcode::kScript);
-    message.PutUInt(kInstance, 10);
+    message.PutInstance(10);
     if (replyToSender)
-        message.PutUInt(kReplyToSender, 1);
+        message.Put(kReplyToSender, 1);
     putNames(message, names);
-    message.PutStringArray(kScriptInput, script);
+    message.PutScriptInput(script);
     if (!names.dosInput.empty())
-        message.PutStringArray(kDosInput, commandFile);
+        message.PutDosInput(commandFile);
 }
 
 void PutResultsRequest(AgentTestClient& client, const ScriptFileNames& names)
 {
     net::CAgentMessage& message = client.Request(opcode::kResults);
-    message.PutUInt(kWindow, 7);
-    message.PutUInt(kMessage, 8);
-    message.PutUInt(kConnection, 9);
-    message.PutUInt(kInstance, 10);
-    message.PutUInt(kCount1, 1);
+    message.PutWindow(7);
+    message.Put(kMessage, 8);
+    message.PutConnection(9);
+    message.PutInstance(10);
+    message.PutCount1(1);
     putNames(message, names);
 }
 

@@ -1,6 +1,5 @@
 #include "common/net/AgentMessage.h"
 
-#include "common/net/AgentFields.h"
 #include "common/net/FieldNameTable.h"
 
 #include <arpa/inet.h>
@@ -62,25 +61,25 @@ std::string CAgentMessage::GetFieldNameByKey(std::uint32_t key) const
 bool CAgentMessage::SendStatus(Socket socket, std::uint32_t status, std::string_view text)
 {
     Clear();
-    PutUInt(agent::kStatus, status);
-    PutString(agent::kError, text);
+    Put(agent::kStatus, status);
+    Put(agent::kError, text);
     return SendOnly(socket);
 }
 
 void CAgentMessage::PutBinaryData(const void* bytes, std::size_t length)
 {
-    PutBinary(agent::kBinaryData, bytes, length);
-    PutUInt(agent::kBinaryDataSize, static_cast<std::uint32_t>(length));
+    Put(agent::kBinaryData, bytes, length);
+    Put(agent::kBinaryDataSize, static_cast<std::uint32_t>(length));
 }
 
 bool CAgentMessage::SendConsoleInfo(std::string_view windowTitle, Socket socket, std::string_view logonUser)
 {
     const std::string computer = computerName();
     SetOpcode(kConsoleInfoOpcode);
-    PutString(agent::kAddress, firstIpv4Address(computer));
-    PutString(agent::kComputer, computer + " (" + processUserName() + ")");
-    PutString(agent::kUsername, logonUser);
-    PutString(agent::kTitle, windowTitle);
+    PutAddress(firstIpv4Address(computer));
+    PutComputer(computer + " (" + processUserName() + ")");
+    PutUsername(logonUser);
+    PutTitle(windowTitle);
     std::string ignored;
     return Send(socket, ignored);
 }

@@ -13,8 +13,8 @@ namespace tw::connections {
 template <typename Record> std::unique_ptr<Record> NewAddressedReply(const net::CAgentMessage& reply)
 {
     auto record = std::make_unique<Record>();
-    record->connection = reply.GetUInt(net::agent::kConnection);
-    record->instance = reply.GetUInt(net::agent::kInstance);
+    record->connection = reply.GetConnection();
+    record->instance = reply.GetInstance();
     return record;
 }
 

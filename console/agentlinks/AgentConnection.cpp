@@ -39,7 +39,6 @@ std::string FormatStamp(const std::tm& time, unsigned milliseconds)
 // text.
 void PutConsoleTimes(net::CAgentMessage& message, std::chrono::system_clock::time_point now)
 {
-    namespace field = net::agent;
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const unsigned milliseconds
         = unsigned(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
@@ -49,10 +48,10 @@ void PutConsoleTimes(net::CAgentMessage& message, std::chrono::system_clock::tim
     ::localtime_r(&seconds, &local);
     std::tm asLocal = utc;
     asLocal.tm_isdst = 0;
-    message.PutUInt(field::kCount1, std::uint32_t(::mktime(&asLocal)));
-    message.PutUInt(field::kCount2, milliseconds);
-    message.PutString(field::kLocalTime, FormatStamp(local, milliseconds));
-    message.PutString(field::kSystemTime, FormatStamp(utc, milliseconds));
+    message.PutCount1(std::uint32_t(::mktime(&asLocal)));
+    message.PutCount2(milliseconds);
+    message.PutLocalTime(FormatStamp(local, milliseconds));
+    message.PutSystemTime(FormatStamp(utc, milliseconds));
 }
 
 } // namespace agent_connection
@@ -109,7 +108,7 @@ std::unique_ptr<CCommsPacket> CAgentConnection::NewPacket(
 
 void CAgentConnection::StampOrigin(CCommsPacket& packet, const QString& title)
 {
-    packet.GetMessage().PutString(net::agent::kTitle, title.toStdString());
+    packet.GetMessage().PutTitle(title.toStdString());
 }
 
 void CAgentConnection::PutReplyAddress(
@@ -117,10 +116,10 @@ void CAgentConnection::PutReplyAddress(
 {
     namespace field = net::agent;
     net::CAgentMessage& request = packet.GetMessage();
-    request.PutUInt(field::kWindow, window);
-    request.PutUInt(field::kMessage, message);
-    request.PutUInt(field::kConnection, m_context);
-    request.PutUInt(field::kInstance, instance);
+    request.PutWindow(window);
+    request.Put(field::kMessage, message);
+    request.PutConnection(m_context);
+    request.PutInstance(instance);
     packet.SetReplyAddress({ window, message, m_context, instance });
 }
 
@@ -170,12 +169,11 @@ void CAgentConnection::QueueReceiveLoop(quint32 window, std::uint32_t message, c
 void CAgentConnection::RequestDisplayData(quint32 window, std::uint32_t message, std::uint32_t count1,
     std::uint32_t count2, std::uint32_t instance, const QString& title)
 {
-    namespace field = net::agent;
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, count1, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kDisplayData);
-    request.PutUInt(field::kCount1, count1);
-    request.PutUInt(field::kCount2, count2);
+    request.PutCount1(count1);
+    request.PutCount2(count2);
     PutReplyAddress(*packet, window, message, instance);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));
@@ -183,19 +181,18 @@ void CAgentConnection::RequestDisplayData(quint32 window, std::uint32_t message,
 
 void CAgentConnection::SendIdentity(quint32 window, std::uint32_t message, std::uint32_t lparam, const QString& title)
 {
-    namespace field = net::agent;
     const LinkEnvironment environment = Context().Environment();
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, lparam, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kIdentity);
-    request.PutUInt(field::kPort, 0);
-    request.PutString(field::kAddress, environment.hostAddress.toStdString());
-    request.PutString(field::kComputer, environment.computer.toStdString());
-    request.PutString(field::kUsername, environment.userName.toStdString());
-    request.PutString(field::kServerTitle, m_definition.GetTitle().toStdString());
-    request.PutUInt(field::kCount1, 0);
-    request.PutUInt(field::kCount2, 0);
-    request.PutUInt(field::kCount3, 0);
+    request.PutPort(0);
+    request.PutAddress(environment.hostAddress.toStdString());
+    request.PutComputer(environment.computer.toStdString());
+    request.PutUsername(environment.userName.toStdString());
+    request.PutServerTitle(m_definition.GetTitle().toStdString());
+    request.PutCount1(0);
+    request.PutCount2(0);
+    request.PutCount3(0);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));
 }
@@ -204,7 +201,7 @@ void CAgentConnection::SetAgentTracing(bool enable, const QString& title)
 {
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, 0, 0, 0, 0);
     packet->GetMessage().SetOpcode(net::agent::opcode::kTracing);
-    packet->GetMessage().PutUInt(net::agent::kCount1, enable ? 1 : 0);
+    packet->GetMessage().PutCount1(enable ? 1 : 0);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));
 }
@@ -212,15 +209,14 @@ void CAgentConnection::SetAgentTracing(bool enable, const QString& title)
 void CAgentConnection::SendTimedRequest(PacketType type, std::uint32_t opcode, quint32 window, std::uint32_t message,
     std::uint32_t instance, const QString& title)
 {
-    namespace field = net::agent;
     std::unique_ptr<CCommsPacket> packet = NewPacket(type, window, message, instance, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(opcode);
     PutReplyAddress(*packet, window, message, instance);
     const auto now = std::chrono::system_clock::now();
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    request.PutUInt(field::kTimeSeconds, std::uint32_t(sinceEpoch / 1000));
-    request.PutUInt(field::kMilliseconds, std::uint32_t(sinceEpoch % 1000));
+    request.PutTimeSeconds(std::uint32_t(sinceEpoch / 1000));
+    request.PutMilliseconds(std::uint32_t(sinceEpoch % 1000));
     if (opcode == net::agent::opcode::kMachineInfoEx)
         agent_connection::PutConsoleTimes(request, now);
     StampOrigin(*packet, title);

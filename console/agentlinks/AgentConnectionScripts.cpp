@@ -74,21 +74,19 @@ std::optional<FileNames> ScriptNames(const scripts::CPrepareScriptFiles& files, 
 
 void PutScriptNames(net::CAgentMessage& message, const FileNames& names)
 {
-    namespace field = net::agent;
-    message.PutString(field::kScriptFileErrors, names.errors.toStdString());
-    message.PutString(field::kScriptFileInput, names.script.toStdString());
-    message.PutString(field::kScriptFileOutput, names.output.toStdString());
+    message.PutScriptFileErrors(names.errors.toStdString());
+    message.PutScriptFileInput(names.script.toStdString());
+    message.PutScriptFileOutput(names.output.toStdString());
 }
 
 void PutCommandNames(net::CAgentMessage& message, const scripts::CPrepareScriptFiles& files, unsigned index)
 {
-    namespace field = net::agent;
     using Files = scripts::CPrepareScriptFiles;
     const FileNames names
         = Names(files, index, &Files::GetCommandErrorsFile, &Files::GetCommandFile, &Files::GetCommandOutputFile);
-    message.PutString(field::kDosFileErrors, names.errors.toStdString());
-    message.PutString(field::kDosFileInput, names.script.toStdString());
-    message.PutString(field::kDosFileOutput, names.output.toStdString());
+    message.PutDosFileErrors(names.errors.toStdString());
+    message.PutDosFileInput(names.script.toStdString());
+    message.PutDosFileOutput(names.output.toStdString());
 }
 
 const QString kIncludeBegin = QStringLiteral("@{{INCLUDE_BEGIN");
@@ -124,7 +122,6 @@ void CAgentConnection::ExpandIncludes(const QString& agentTitle, const QStringLi
 void CAgentConnection::SendScript(
     const QString& title, scripts::CPrepareScriptFiles& files, std::uint32_t instance, bool trace)
 {
-    namespace field = net::agent;
     namespace local = agent_connection_scripts;
     const unsigned index = m_context;
     files.AddClientInfoBlock(unsigned(std::max(GetLink().GetSocket(), 0)));
@@ -134,7 +131,7 @@ void CAgentConnection::SendScript(
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kScript);
     request.SetUnicode(m_unicodeAgent);
-    request.PutUInt(field::kInstance, instance);
+    request.PutInstance(instance);
 
     // What the trace shows: (file name, lines) per file sent.
     QList<std::pair<QString, QStringList>> sent;
@@ -148,7 +145,7 @@ void CAgentConnection::SendScript(
         QString commandFile;
         files.GetCommandFile(commandFile, index);
         sent.append({ commandFile, commands });
-        request.PutStringArray(field::kDosInput, local::ToStd(commands));
+        request.PutDosInput(local::ToStd(commands));
     } else if (type & local::kUnix) {
         ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & 0xe0f800), script);
     } else if (type & local::kVms) {
@@ -158,7 +155,7 @@ void CAgentConnection::SendScript(
     }
     if (names && (type & (local::kWindowsNt | local::kUnix | local::kVms | local::kAs400))) {
         local::PutScriptNames(request, *names);
-        request.PutStringArray(field::kScriptInput, local::ToStd(script));
+        request.PutScriptInput(local::ToStd(script));
         sent.append({ names->script, script });
     }
 
@@ -176,14 +173,13 @@ void CAgentConnection::SendScript(
 void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, const scripts::CPrepareScriptFiles& files,
     std::uint32_t instance, std::uint32_t count1, const QString& title)
 {
-    namespace field = net::agent;
     namespace local = agent_connection_scripts;
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, 0, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kResults);
     request.SetUnicode(m_unicodeAgent);
     PutReplyAddress(*packet, window, message, instance);
-    request.PutUInt(field::kCount1, count1);
+    request.PutCount1(count1);
     if (m_typeWord & local::kWindowsNt)
         local::PutCommandNames(request, files, m_context);
     if (const std::optional<local::FileNames> names = local::ScriptNames(files, m_context, m_typeWord))

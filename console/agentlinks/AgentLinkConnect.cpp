@@ -127,17 +127,16 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
         const ProxyHop& next = chain.hops[hop + 1];
         PostStatus(window, context, kLinkConnecting, QStringLiteral("Opening link through proxy..."), lparam);
         request.Reset(net::agent::opcode::kRelay);
-        request.PutString(field::kAddress, QStringLiteral("%1:%2").arg(next.address, next.port).toStdString());
-        request.PutString(field::kComputer, environment.computer.toStdString());
-        request.PutString(field::kUsername, environment.userName.toStdString());
-        request.PutString(field::kAuthSvrAddress, environment.authSvrAddress.toStdString());
+        request.PutAddress(QStringLiteral("%1:%2").arg(next.address, next.port).toStdString());
+        request.PutComputer(environment.computer.toStdString());
+        request.PutUsername(environment.userName.toStdString());
+        request.PutAuthSvrAddress(environment.authSvrAddress.toStdString());
         if (!Exchange(request, error))
             return Fail(
                 window, context, lparam, QStringLiteral("Error (%1): %2").arg(current, QString::fromStdString(error)));
-        if (request.GetUInt(field::kStatus) == 0) {
+        if (request.Get(field::kStatus) == 0) {
             return Fail(window, context, lparam,
-                QStringLiteral("Error (%1): %2")
-                    .arg(current, QString::fromStdString(request.GetString(field::kError))));
+                QStringLiteral("Error (%1): %2").arg(current, QString::fromStdString(request.Get(field::kError))));
         }
     }
 
@@ -148,7 +147,7 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
         CloseSocket();
         return Fail(window, context, lparam, QStringLiteral("Getting agent data, ") + QString::fromStdString(error));
     }
-    const std::uint32_t typeWord = request.GetUInt(field::kType);
+    const std::uint32_t typeWord = request.Get(field::kType);
     {
         std::lock_guard lock(m_lock);
         m_unicodeAgent = (typeWord & step::kUnicodeBit) != 0;

@@ -57,10 +57,10 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
     if (environment.hasDomain) {
         progress(QStringLiteral("Checking domain membership"));
         message.Reset(opcode::kDomain);
-        message.PutUInt(field::kDomainId, environment.domainId);
+        message.PutDomainId(environment.domainId);
         if (Exchange(message, error)) {
-            member = message.GetUInt(field::kStatus) != 0;
-            useDomain = member && message.GetBool(field::kUseDomain);
+            member = message.Get(field::kStatus) != 0;
+            useDomain = member && message.GetUseDomain();
         }
     }
 
@@ -72,19 +72,19 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
 
     const auto putDomain = [&] {
         if (member) {
-            message.PutBool(field::kUseDomain, useDomain);
-            message.PutUInt(field::kDomainId, environment.domainId);
+            message.PutUseDomain(useDomain);
+            message.PutDomainId(environment.domainId);
         }
     };
     message.Reset(opcode::kChallenge);
-    message.PutBlob(field::kChallenge, challenge.data(), challenge.size());
-    message.PutBlob(field::kKey, keyBlock.data(), keyBlock.size());
+    message.PutChallenge(challenge.data(), challenge.size());
+    message.Put(field::kKey, keyBlock.data(), keyBlock.size());
     putDomain();
     progress(QStringLiteral("Sending challenge"));
     if (!Exchange(message, error))
         return fail(QString::fromStdString(error) + QStringLiteral(" (sending challenge)"));
-    if (message.GetUInt(field::kStatus) == 0)
-        return fail(QStringLiteral("Sending challenge: ") + QString::fromStdString(message.GetString(field::kError)));
+    if (message.Get(field::kStatus) == 0)
+        return fail(QStringLiteral("Sending challenge: ") + QString::fromStdString(message.Get(field::kError)));
 
     std::vector<std::string> keys;
     const std::string subKey = useDomain
@@ -92,7 +92,7 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
         : std::string(security::kConsoleKeys);
     m_context.Keys().GetValidKeys(subKey, keys);
     const std::optional<handshake::BlockMatch> common
-        = handshake::FindCommonKey(challenge, message.GetBlob(field::kResponse), message.GetUInt(field::kCount1), keys);
+        = handshake::FindCommonKey(challenge, message.GetResponse(), message.GetCount1(), keys);
     if (!common)
         return fail(QStringLiteral("Console <-> Agent security key mismatch."));
     {
@@ -101,19 +101,19 @@ bool CAgentLink::SecureLink(quint32 window, std::uint32_t context, std::uint32_t
         m_keyMatched = true;
     }
 
-    const handshake::Bytes answer = handshake::AnswerAgentChallenge(message.GetBlob(field::kChallenge), keys);
+    const handshake::Bytes answer = handshake::AnswerAgentChallenge(message.GetChallenge(), keys);
     message.Reset(opcode::kResponse);
-    message.PutBlob(field::kResponse, answer.data(), answer.size());
-    message.PutUInt(field::kCount1, std::uint32_t(keys.size()));
-    message.PutUInt(field::kCount2, common->peerBlockNumber);
+    message.PutResponse(answer.data(), answer.size());
+    message.PutCount1(std::uint32_t(keys.size()));
+    message.PutCount2(common->peerBlockNumber);
     putDomain();
     progress(QStringLiteral("Sending response"));
     if (!Exchange(message, error))
         return fail(QString::fromStdString(error) + QStringLiteral(" (sending response)"));
-    if (message.GetUInt(field::kStatus) == 0)
-        return fail(QStringLiteral("Sending response: ") + QString::fromStdString(message.GetString(field::kError)));
+    if (message.Get(field::kStatus) == 0)
+        return fail(QStringLiteral("Sending response: ") + QString::fromStdString(message.Get(field::kError)));
 
-    const std::uint32_t choice = message.GetUInt(field::kCount2);
+    const std::uint32_t choice = message.GetCount2();
     const std::optional<handshake::SessionTexts> texts = environment.prefs.encryption == int(net::kModeSessionKey)
         ? handshake::ConsoleSessionTexts(keys, *common, choice)
         : std::nullopt;

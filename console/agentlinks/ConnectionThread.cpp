@@ -345,8 +345,8 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
     if (code == opcode::kAgentError || code == opcode::kAgentInformation) {
         const bool error = code == opcode::kAgentError;
         LogLines((error ? QStringLiteral("Agent error : %1") : QStringLiteral("Agent information : %1"))
-                     .arg(QString::fromStdString(reply.GetString(field::kServerTitle))),
-            ToTextList(reply.GetStringArray(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
+                     .arg(QString::fromStdString(reply.GetServerTitle())),
+            ToTextList(reply.Get(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
         return;
     }
     connection_thread::ReplyDelivery delivery = connection_thread::BuildRecord(reply);
@@ -355,8 +355,8 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
             kLogTrace, kStatusError);
         return;
     }
-    const ReplyAddress address { reply.GetUInt(field::kWindow), reply.GetUInt(field::kMessage),
-        reply.GetUInt(field::kConnection), reply.GetUInt(field::kInstance) };
+    const ReplyAddress address { reply.GetWindow(), reply.Get(field::kMessage), reply.GetConnection(),
+        reply.GetInstance() };
     const std::optional<QEvent::Type> type = RegisteredMessageType(address.message);
     bool delivered = false;
     if (type && address.window != 0 && sending.IsAwaited(address)) {

@@ -10,12 +10,12 @@ std::unique_ptr<CDisplayDataReply> CDisplayDataReply::FromReply(const net::CAgen
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CDisplayDataReply>(reply);
-    record->timeSeconds = reply.GetUInt(field::kTimeSeconds);
-    record->category = QString::fromStdString(reply.GetString(field::kCategory));
-    record->computer = QString::fromStdString(reply.GetString(field::kComputer));
-    record->eventLog = QString::fromStdString(reply.GetString(field::kEventLog));
-    record->text = QString::fromStdString(reply.GetString(field::kText));
-    record->userName = QString::fromStdString(reply.GetString(field::kUsername));
+    record->timeSeconds = reply.GetTimeSeconds();
+    record->category = QString::fromStdString(reply.Get(field::kCategory));
+    record->computer = QString::fromStdString(reply.GetComputer());
+    record->eventLog = QString::fromStdString(reply.GetEventLog());
+    record->text = QString::fromStdString(reply.GetText());
+    record->userName = QString::fromStdString(reply.GetUsername());
     const std::span<const std::uint8_t> binary = reply.GetBinary();
     std::uint32_t length = 0;
     if (binary.size() >= sizeof length)

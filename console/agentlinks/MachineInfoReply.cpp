@@ -9,22 +9,21 @@ std::unique_ptr<CMachineInfoReply> CMachineInfoReply::FromReply(
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CMachineInfoReply>(reply);
-    const std::vector<std::string>& lines = reply.GetStringArray(field::kSystemInfo);
+    const std::vector<std::string>& lines = reply.Get(field::kSystemInfo);
     for (std::size_t i = 0; i < record->systemInfo.size() && i < lines.size(); ++i)
         record->systemInfo[i] = QString::fromStdString(lines[i]);
-    record->computer = QString::fromStdString(reply.GetString(field::kComputer));
-    record->timeZone = QString::fromStdString(reply.GetString(field::kTimeZone));
-    const std::vector<std::uint32_t>& types = reply.GetUIntArray(field::kTypes);
+    record->computer = QString::fromStdString(reply.GetComputer());
+    record->timeZone = QString::fromStdString(reply.GetTimeZone());
+    const std::vector<std::uint32_t>& types = reply.GetTypes();
     for (std::size_t i = 0; i < record->types.size() && i < types.size(); ++i)
         record->types[i] = std::uint16_t(types[i]);
-    record->count1 = reply.GetUInt(field::kCount1);
-    record->count2 = reply.GetUInt(field::kCount2);
-    record->count3 = reply.GetUInt(field::kCount3);
+    record->count1 = reply.GetCount1();
+    record->count2 = reply.GetCount2();
+    record->count3 = reply.GetCount3();
 
     using namespace std::chrono;
     const std::int64_t nowMs = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    const std::int64_t echoedMs
-        = std::int64_t(reply.GetUInt(field::kTimeSeconds)) * 1000 + std::int64_t(reply.GetUInt(field::kMilliseconds));
+    const std::int64_t echoedMs = std::int64_t(reply.GetTimeSeconds()) * 1000 + std::int64_t(reply.GetMilliseconds());
     if (echoedMs < nowMs) {
         const std::int64_t elapsed = nowMs - echoedMs;
         record->elapsedSeconds = std::uint32_t(elapsed / 1000);

@@ -15,10 +15,10 @@ std::unique_ptr<CScriptOutputReply> CScriptOutputReply::FromReply(const net::CAg
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CScriptOutputReply>(reply);
-    record->dosErrors = ToTextList(reply.GetStringArray(field::kDosErrors));
-    record->dosOutput = ToTextList(reply.GetStringArray(field::kDosOutput));
-    record->scriptErrors = ToTextList(reply.GetStringArray(field::kScriptErrors));
-    record->scriptOutput = ToTextList(reply.GetStringArray(field::kScriptOutput));
+    record->dosErrors = ToTextList(reply.GetDosErrors());
+    record->dosOutput = ToTextList(reply.GetDosOutput());
+    record->scriptErrors = ToTextList(reply.Get(field::kScriptErrors));
+    record->scriptOutput = ToTextList(reply.Get(field::kScriptOutput));
     return record;
 }
 
@@ -26,9 +26,9 @@ std::unique_ptr<CAgentTextReply> CAgentTextReply::FromReply(const net::CAgentMes
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CAgentTextReply>(reply);
-    record->moreData = reply.GetUInt(field::kMoreData);
-    record->address = QString::fromStdString(reply.GetString(field::kAddress));
-    record->names = ToTextList(reply.GetStringArray(field::kNames));
+    record->moreData = reply.GetMoreData();
+    record->address = QString::fromStdString(reply.GetAddress());
+    record->names = ToTextList(reply.Get(field::kNames));
     return record;
 }
 
@@ -36,7 +36,7 @@ std::unique_ptr<CAgentLinesReply> CAgentLinesReply::FromReply(const net::CAgentM
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CAgentLinesReply>(reply);
-    record->lines = ToTextList(reply.GetStringArray(field::kComments));
+    record->lines = ToTextList(reply.GetComments());
     return record;
 }
 
@@ -44,7 +44,7 @@ std::unique_ptr<CServerTypeReply> CServerTypeReply::FromReply(const net::CAgentM
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CServerTypeReply>(reply);
-    record->type = reply.GetUInt(field::kType);
+    record->type = reply.Get(field::kType);
     return record;
 }
 

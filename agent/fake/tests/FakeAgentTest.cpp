@@ -25,10 +25,10 @@ TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
     options.typeWord = kWordVms;
     options.computer = "VAXBOX";
     FakeAgent agent(options);
-    agent.AddReply(opcode::kScript, [](net::CAgentMessage& reply) { reply.PutUInt(kStatus, 1); });
+    agent.AddReply(opcode::kScript, [](net::CAgentMessage& reply) { reply.Put(kStatus, 1); });
     agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) {
-        reply.PutStringArray(kScriptOutput, { "  17-DEC-2024 09:00:00" });
-        reply.PutStringArray(kScriptErrors, {});
+        reply.Put(kScriptOutput, { "  17-DEC-2024 09:00:00" });
+        reply.Put(kScriptErrors, {});
     });
     ASSERT_TRUE(agent.Start());
 
@@ -36,8 +36,8 @@ TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
     ASSERT_TRUE(client.SecureLink({ "fake agent key" }).secured);
     client.Request(opcode::kAgentType);
     ASSERT_TRUE(client.Transact());
-    EXPECT_EQ(client.Message().GetUInt(kType), kWordVms);
-    EXPECT_EQ(client.Message().GetString(kComputer), "VAXBOX");
+    EXPECT_EQ(client.Message().Get(kType), kWordVms);
+    EXPECT_EQ(client.Message().GetComputer(), "VAXBOX");
 
     testing::ScriptFileNames names { "tester_00_script_errors_0.log;1", "tester_00_script_0.com;1",
         "tester_00_script_output_0.log;1", {}, {}, {} };
@@ -45,22 +45,22 @@ TEST(FakeAgentTest, AsVmsItAnswers22And16And15)
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kScript);
     EXPECT_EQ(client.Status(), 1u);
-    EXPECT_EQ(client.Message().GetUInt(kInstance), 10u);
+    EXPECT_EQ(client.Message().GetInstance(), 10u);
 
     testing::PutResultsRequest(client, names);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kResults);
     EXPECT_EQ(client.Message().GetEncryption(), 3u);
-    EXPECT_EQ(client.Message().GetUInt(kWindow), 7u);
-    EXPECT_EQ(client.Message().GetStringArray(kScriptOutput), Lines { "  17-DEC-2024 09:00:00" });
+    EXPECT_EQ(client.Message().GetWindow(), 7u);
+    EXPECT_EQ(client.Message().Get(kScriptOutput), Lines { "  17-DEC-2024 09:00:00" });
 
     const std::vector<ReceivedRequest> received = agent.Received();
     ASSERT_EQ(received.size(), 5u); // 24, 25, 22, 16, 15
     EXPECT_EQ(received[3].opcode, opcode::kScript);
     EXPECT_EQ(received[3].mode, 3u);
-    EXPECT_EQ(received[3].stringArrays[kScriptInput], kVmsScript);
-    EXPECT_EQ(received[3].strings[kScriptFileInput], "tester_00_script_0.com;1");
-    EXPECT_EQ(received[4].uints[kCount1], 1u);
+    EXPECT_EQ(received[3].stringArrays[kScriptInput.index], kVmsScript);
+    EXPECT_EQ(received[3].strings[kScriptFileInput.index], "tester_00_script_0.com;1");
+    EXPECT_EQ(received[4].uints[kCount1.index], 1u);
 }
 
 TEST(FakeAgentTest, RulesGiveMoreDataStepsSilenceAndMalformedFrames)
@@ -69,10 +69,10 @@ TEST(FakeAgentTest, RulesGiveMoreDataStepsSilenceAndMalformedFrames)
     FakeRule steps;
     steps.opcode = 27;
     for (const char* name : { "a.txt", "b.txt", "c.txt" })
-        steps.replies.push_back([name](net::CAgentMessage& reply) { reply.PutStringArray(kNames, { name }); });
+        steps.replies.push_back([name](net::CAgentMessage& reply) { reply.Put(kNames, { name }); });
     agent.AddRule(steps);
     agent.AddRule({ 29, {}, FakeAction::Silence, {}, 0, std::chrono::milliseconds(0) });
-    agent.AddRule({ 11, [](const net::CAgentMessage& request) { return request.GetUInt(kInstance) == 66; },
+    agent.AddRule({ 11, [](const net::CAgentMessage& request) { return request.GetInstance() == 66; },
         FakeAction::MalformedFrame, {}, 0, std::chrono::milliseconds(10) });
     ASSERT_TRUE(agent.Start());
 
@@ -81,24 +81,24 @@ TEST(FakeAgentTest, RulesGiveMoreDataStepsSilenceAndMalformedFrames)
     ASSERT_TRUE(secured.secured);
     EXPECT_TRUE(secured.compatibility);
 
-    client.Request(27).PutUInt(kInstance, 3);
+    client.Request(27).PutInstance(3);
     ASSERT_TRUE(client.SendOnly());
     for (std::uint32_t more : { 1u, 1u, 0u }) {
         ASSERT_TRUE(client.Receive());
-        EXPECT_EQ(client.Message().GetUInt(kMoreData), more);
-        EXPECT_EQ(client.Message().GetUInt(kInstance), 3u);
+        EXPECT_EQ(client.Message().GetMoreData(), more);
+        EXPECT_EQ(client.Message().GetInstance(), 3u);
     }
     client.Request(29);
     ASSERT_TRUE(client.SendOnly());
-    client.Request(11).PutUInt(kInstance, 5);
+    client.Request(11).PutInstance(5);
     ASSERT_TRUE(client.Transact());
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kAgentError) << "no rule for instance 5; 29 stayed silent";
 
-    client.Request(11).PutUInt(kInstance, 66);
+    client.Request(11).PutInstance(66);
     ASSERT_TRUE(client.SendOnly());
     EXPECT_FALSE(client.Receive()) << "the console drops a frame with a reserved flag bit";
     ASSERT_TRUE(agent.WaitForReceived(6));
-    EXPECT_EQ(agent.Received().back().uints[kInstance], 66u);
+    EXPECT_EQ(agent.Received().back().uints[kInstance.index], 66u);
 }
 
 TEST(FakeAgentTest, ACloseRuleEndsTheConnection)

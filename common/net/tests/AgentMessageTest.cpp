@@ -78,16 +78,16 @@ TEST_F(AgentExchange, StatusRepliesKeepTheRequestsOpcodeAndMode)
 {
     console.SetEncryption(kModeSendPlain);
     console.Reset(22);
-    console.PutString(agent::kText, "request");
+    console.Put(agent::kText, "request");
     ASSERT_TRUE(console.Send(pair.client(), holder));
     ASSERT_TRUE(agent.Receive(pair.server(), holder));
     ASSERT_TRUE(agent.SendStatus(pair.server(), 0, "Access is denied."));
 
     ASSERT_TRUE(console.Receive(pair.client(), holder));
     EXPECT_EQ(console.GetOpcode(), 22u);
-    EXPECT_EQ(console.GetUInt(agent::kStatus), 0u);
-    EXPECT_EQ(console.GetString(agent::kError), "Access is denied.");
-    EXPECT_EQ(console.GetString(agent::kText), "");
+    EXPECT_EQ(console.Get(agent::kStatus), 0u);
+    EXPECT_EQ(console.Get(agent::kError), "Access is denied.");
+    EXPECT_EQ(console.GetText(), "");
 }
 
 TEST_F(AgentExchange, BinaryDataTravelsWithItsSize)
@@ -97,7 +97,7 @@ TEST_F(AgentExchange, BinaryDataTravelsWithItsSize)
     console.PutBinaryData(bytes, sizeof bytes);
     ASSERT_TRUE(console.Send(pair.client(), holder));
     ASSERT_TRUE(agent.Receive(pair.server(), holder));
-    EXPECT_EQ(agent.GetUInt(agent::kBinaryDataSize), 6u);
+    EXPECT_EQ(agent.Get(agent::kBinaryDataSize), 6u);
     const auto binary = agent.GetBinary();
     ASSERT_GE(binary.size(), 6u);
     EXPECT_EQ(
@@ -110,10 +110,10 @@ TEST_F(AgentExchange, TheConsoleIdentifiesItself)
     ASSERT_TRUE(console.SendConsoleInfo("Disk space", pair.client(), "operator"));
     ASSERT_TRUE(agent.Receive(pair.server(), holder));
     EXPECT_EQ(agent.GetOpcode(), CAgentMessage::kConsoleInfoOpcode);
-    EXPECT_THAT(agent.GetString(agent::kAddress), ::testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)"));
-    EXPECT_THAT(agent.GetString(agent::kComputer), ::testing::MatchesRegex(R"(.+ \(.+\))"));
-    EXPECT_EQ(agent.GetString(agent::kUsername), "operator");
-    EXPECT_EQ(agent.GetString(agent::kTitle), "Disk space");
+    EXPECT_THAT(agent.GetAddress(), ::testing::MatchesRegex(R"([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)"));
+    EXPECT_THAT(agent.GetComputer(), ::testing::MatchesRegex(R"(.+ \(.+\))"));
+    EXPECT_EQ(agent.GetUsername(), "operator");
+    EXPECT_EQ(agent.Get(agent::kTitle), "Disk space");
 }
 
 } // namespace agent_message_test

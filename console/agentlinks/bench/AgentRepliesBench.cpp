@@ -50,8 +50,8 @@ struct Setting {
     {
         bed.SetConsoleKeys({ "fake agent key" });
         const std::vector<std::string> lines = OutputLines();
-        agent.AddReply(opcode::kResults,
-            [lines](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, lines); });
+        agent.AddReply(
+            opcode::kResults, [lines](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, lines); });
         if (!agent.Start())
             std::abort();
     }
@@ -140,10 +140,10 @@ void BM_BareClient(benchmark::State& state)
             net::CAgentMessage request(net::TransportPolicy::console(), setting.bed.host);
             request.SetEncryption(3);
             request.Reset(opcode::kResults);
-            request.PutUInt(field::kWindow, setting.keeper.id);
-            request.PutUInt(field::kMessage, kReply);
-            request.PutUInt(field::kConnection, std::uint32_t(index));
-            request.PutUInt(field::kInstance, instance);
+            request.PutWindow(setting.keeper.id);
+            request.Put(field::kMessage, kReply);
+            request.PutConnection(std::uint32_t(index));
+            request.PutInstance(instance);
             if (!links[index]->Send(request))
                 std::abort();
         }

@@ -1,7 +1,8 @@
 // Agent connections against the fake agent: the connect's status records,
 // the receive loop on the sending connection's link, replies sent or posted
 // to typed handlers, forged replies dropped, a receiver that goes before its
-// reply, the console's own ping, the queue rules and deleting connections
+// reply, receive loops ending on a malformed frame and on an agent that
+// closes, the console's own ping, the queue rules and deleting connections
 // while their loops wait.
 
 #include "console/agentlinks/AgentConnection.h"
@@ -30,7 +31,7 @@ protected:
     {
         bed.SetConsoleKeys({ "fake agent key" });
         agent.AddReply(opcode::kAgentLines, [](net::CAgentMessage& reply) {
-            reply.PutStringArray(field::kComments, { "one", "two" });
+            reply.Put(field::kComments, { "one", "two" });
         });
     }
 
@@ -102,7 +103,7 @@ TEST_F(AgentConnectionTest, RepliesReachTheirTypedHandlersSentOrPosted)
 TEST_F(AgentConnectionTest, ForgedRepliesAreCountedAndDropped)
 {
     struct Forgery {
-        std::uint32_t slot;
+        net::agent::UIntSlot slot;
         std::uint32_t value;
     };
     const std::vector<Forgery> forgeries {
@@ -115,18 +116,18 @@ TEST_F(AgentConnectionTest, ForgedRepliesAreCountedAndDropped)
         agent::fake::FakeRule rule;
         rule.opcode = opcode::kAgentType;
         rule.condition = [forgery](const net::CAgentMessage& request) {
-            return request.GetUInt(field::kInstance) == 1000 + forgery.slot;
+            return request.GetInstance() == 1000 + forgery.slot.index;
         };
         rule.replies.push_back([forgery](net::CAgentMessage& reply) {
-            reply.PutUInt(field::kType, 4);
-            reply.PutUInt(forgery.slot, forgery.value);
+            reply.Put(field::kType, 4);
+            reply.Put(forgery.slot, forgery.value);
         });
         agent.AddRule(rule);
     }
     ASSERT_TRUE(Open());
     // One at a time: a send behind a send of the same opcode is dropped.
     for (std::size_t sent = 0; sent < forgeries.size(); ++sent) {
-        sender->RequestOpcode22(keeper.id, kReply, 1000 + forgeries[sent].slot);
+        sender->RequestOpcode22(keeper.id, kReply, 1000 + forgeries[sent].slot.index);
         ASSERT_TRUE(WaitUntil([&] { return receiver->GetReceiveStatistics().packets == sent + 1; }));
     }
     sender->RequestOpcode22(keeper.id, kReply, 1); // a true reply after them
@@ -141,7 +142,7 @@ TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
     agent::fake::FakeRule slow;
     slow.opcode = opcode::kResults;
     slow.delay = std::chrono::milliseconds(300);
-    slow.replies.push_back([](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, { "late" }); });
+    slow.replies.push_back([](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "late" }); });
     agent.AddRule(slow);
     ASSERT_TRUE(Open());
     auto gone = std::make_unique<RecordKeeper>(bed.receivers);
@@ -156,6 +157,50 @@ TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
     sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 8);
     ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
     EXPECT_EQ(keeper.Replies<CScriptOutputReply>().at(0)->scriptOutput, QStringList { QStringLiteral("late") });
+}
+
+// A malformed frame cannot be told from what follows it: the receive drains
+// the link until the agent is silent, and the loop ends without a reply.
+TEST_F(AgentConnectionTest, AReceiveLoopEndsOnAMalformedFrame)
+{
+    agent::fake::FakeRule malformed;
+    malformed.opcode = opcode::kResults;
+    malformed.action = agent::fake::FakeAction::MalformedFrame;
+    agent.AddRule(malformed);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(WaitUntil([&] { return receiver->IsBusy(); })) << "the loop reads the sender's link";
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 4);
+    ASSERT_TRUE(WaitUntil([&] { return !receiver->IsBusy(); })) << "the loop ended";
+    EXPECT_TRUE(keeper.replies.empty());
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 0u);
+}
+
+TEST_F(AgentConnectionTest, AReceiveLoopEndsWhenTheAgentClosesAndTheConnectionsServeAgain)
+{
+    agent::fake::FakeRule close;
+    close.opcode = opcode::kResults;
+    close.condition = [](const net::CAgentMessage& request) { return request.GetInstance() == 6; };
+    close.action = agent::fake::FakeAction::Close;
+    agent.AddRule(close);
+    agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "again" }); });
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(WaitUntil([&] { return receiver->IsBusy(); })) << "the loop reads the sender's link";
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 6);
+    ASSERT_TRUE(WaitUntil([&] { return !receiver->IsBusy(); })) << "the loop ended";
+    EXPECT_TRUE(keeper.replies.empty());
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 0u);
+
+    // The same connections connect and receive again.
+    keeper.statuses.clear();
+    sender->Connect(keeper.id, kReply, 78);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected; }));
+    receiver->QueueReceiveLoop(keeper.id, kReply, *sender);
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 5);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
+    const auto outputs = keeper.Replies<CScriptOutputReply>();
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0]->instance, 5u);
+    EXPECT_EQ(outputs[0]->scriptOutput, QStringList { QStringLiteral("again") });
 }
 
 TEST_F(AgentConnectionTest, TheConsoleAnswersAPingRequestItselfConnectedOrNot)
@@ -195,8 +240,7 @@ TEST_F(AgentConnectionTest, ASendOnALinkThatNeverConnectedEmptiesTheQueue)
 
 TEST_F(AgentConnectionTest, DeletingConnectionsWhileTheirLoopsWaitEnds)
 {
-    agent.AddReply(
-        opcode::kResults, [](net::CAgentMessage& reply) { reply.PutStringArray(field::kScriptOutput, { "done" }); });
+    agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "done" }); });
     ASSERT_TRUE(Open());
     // The receiver holds the user-interface thread while the reply is sent,
     // and the connections are deleted from inside that delivery's wake.

@@ -1,10 +1,15 @@
 // Connecting a link to the fake agent: the handshake and its session
 // strings, compatibility mode and its notice, key mismatch, the access
-// check against the profile, proxy chains that cannot be resolved, a
-// repeated handshake, and the states a connect shows while it runs.
+// check against the profile and the lines a refusal logs, proxy chains that
+// cannot be resolved, a repeated handshake, the states a connect shows while
+// it runs, and a link in the domain of the real authorization server.
 
 #include "console/agentlinks/AgentLink.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
+#include "console/connections/AuthSvrClient.h"
+#include "console/connections/DomainKeyInstall.h"
+#include "console/core/LogEntry.h"
+#include "console/core/tests/LogCapture.h"
 
 #include "agent/fake/FakeAgent.h"
 #include "common/net/AgentFields.h"
@@ -124,6 +129,57 @@ TEST_F(AgentLinkTest, ADomainMemberIsSecuredWithTheDomainKeys)
     EXPECT_EQ(received[1].opcode, opcode::kDomain) << "membership opens the handshake, after the agent data";
 }
 
+// The console of a domain on the real authorization server: the domain key
+// the server issued is installed in the console's key store, the console
+// logs on in the domain, the server's domain reaches the link's environment
+// from the logged-on client, and the
+// link is secured with the domain key, not the console's own.
+TEST_F(AgentLinkTest, ALinkInTheRealServersDomainIsSecuredWithTheInstalledDomainKey)
+{
+    constexpr std::uint32_t kDomain = 0x2A;
+    AuthSvrTestBed server;
+    const QString issued = server.IssueInstallationKey(kDomain, "Test Domain", 4, "domain key");
+    ASSERT_FALSE(issued.isEmpty());
+    ASSERT_TRUE(server.StartServer());
+    std::unique_ptr<CAuthSvrClient> client = server.MakeClient();
+    QString message;
+    ASSERT_TRUE(ApplyInstallationKey(
+        *client, server.ConsoleKeys(), QStringLiteral("127.0.0.1:%1:%2").arg(server.Port(), issued), message))
+        << message.toStdString();
+    ASSERT_TRUE(server.LogOn(*client, QStringLiteral("tester")));
+    ASSERT_TRUE(client->HasDomain());
+    ASSERT_EQ(client->GetDomainId(), kDomain);
+
+    LinkEnvironment environment = bed.environment;
+    environment.hasDomain = client->HasDomain();
+    environment.domainId = client->GetDomainId();
+    ConnectionsContext context { { bed.host, server.ConsoleKeys(), bed.receivers, bed.icmpEcho, bed.resolver,
+        [&] { return environment; }, QStringLiteral("Tarnwell") } };
+    FakeAgentOptions options;
+    options.keys = { "not the console's" };
+    options.domainId = kDomain;
+    options.domainKeys = { "domain key" };
+    FakeAgent agent(options);
+    ASSERT_TRUE(agent.Start());
+    CAgentLink link(context, 0, environment);
+    link.SetTarget(LinkTestBed::Agent(QStringLiteral("web1"), agent.Port()), QStringLiteral("test"));
+    ASSERT_TRUE(Connect(link));
+    EXPECT_TRUE(link.IsKeyMatched());
+    EXPECT_TRUE(AnswersOpcode22(link, bed));
+    const std::vector<agent::fake::ReceivedRequest> received = agent.Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[1].opcode, opcode::kDomain);
+
+    // Outside the domain the same agent and keys do not match.
+    environment.hasDomain = false;
+    CAgentLink outside(context, 0, environment);
+    outside.SetTarget(LinkTestBed::Agent(QStringLiteral("web1"), agent.Port()), QStringLiteral("test"));
+    EXPECT_FALSE(Connect(outside));
+    QString text;
+    outside.GetState(text);
+    EXPECT_EQ(text, QStringLiteral("Console <-> Agent security key mismatch."));
+}
+
 TEST_F(AgentLinkTest, NoCommonKeyIsAMismatchAndClosesTheSocket)
 {
     bed.SetConsoleKeys({ "not the agent's" });
@@ -234,6 +290,42 @@ TEST_F(AgentLinkTest, TheAccessCheckFollowsTheProfileForTypeSubtypeAndProxyBits)
         EXPECT_EQ(report.lines[7], QStringLiteral("Location ...........: Access checks"));
         EXPECT_EQ(report.lines[8], QStringLiteral("Error description ..: %1 (see profile)").arg(refusal));
     }
+}
+
+TEST_F(AgentLinkTest, ARefusedLinkLogsItsLinesUnderTheRefusalInTheErrorsList)
+{
+    tw::test::LogCapture log;
+    FakeAgent agent; // a Linux agent
+    ASSERT_TRUE(agent.Start());
+    bed.environment.profile = access::CAccessProfile();
+    bed.environment.profile.SetPrivilegeString(QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+    bed.environment.profile.SetPrivilege(50, true); // Windows NT only
+    auto link = NewLink(agent.Port());
+    ASSERT_FALSE(Connect(*link));
+    QString refusal;
+    ASSERT_EQ(link->GetState(refusal), kLinkFailed);
+
+    const std::vector<const CLogEntry*> entries = log.WithTitle(refusal);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetEntryCode(), kLogErrors);
+    const QStringList lines = entries[0]->GetLines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Timestamp ..........: ")));
+    EXPECT_GT(lines[0].size(), QStringLiteral("Timestamp ..........: ").size());
+    const QStringList rest {
+        QStringLiteral("Target agent .......: web1"),
+        QStringLiteral("Target address .....: 127.0.0.1"),
+        QStringLiteral("Target port ........: %1").arg(agent.Port()),
+        QStringLiteral("Agent type .........: UNIX"),
+        QStringLiteral("Agent subtype ......: LINUX"),
+        QStringLiteral("Action .............: Connect::connect()"),
+        QStringLiteral("Location ...........: Access checks"),
+        QStringLiteral("Error description ..: %1 (see profile)").arg(refusal),
+    };
+    EXPECT_EQ(lines.mid(1), rest);
+    // The error report the window gets carries the same lines.
+    ASSERT_TRUE(WaitUntil([&] { return keeper.errors.size() == 1; }));
+    EXPECT_EQ(keeper.errors[0]->lines, lines);
 }
 
 TEST_F(AgentLinkTest, AnAgentStallingInTheHandshakeNeverShowsConnectedOrFailed)

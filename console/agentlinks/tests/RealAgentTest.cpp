@@ -1,6 +1,7 @@
 // Links to the project's own agent, directly and through a chain of two
-// proxy-mode agents, and a script sent with include selection that arrives
-// in the agent's record folder.
+// proxy-mode agents, a script sent with include selection that arrives in
+// the agent's record folder, and a windows-mode agent running the Perl
+// script it was sent.
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
@@ -54,7 +55,7 @@ protected:
         request.SetEncryption(3);
         request.Reset(opcode::kAgentType);
         std::string error;
-        return link.Exchange(request, error) ? request.GetUInt(net::agent::kType) : 0;
+        return link.Exchange(request, error) ? request.Get(net::agent::kType) : 0;
     }
 
     LinkTestBed bed;
@@ -150,6 +151,45 @@ TEST_F(RealAgentTest, AScriptSentWithIncludeSelectionArrivesAndItsResultsReturn)
     EXPECT_NE(stored.find("echo mine"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("echo theirs"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("INCLUDE_BEGIN"), std::string::npos) << stored;
+}
+
+// A windows-mode agent answers with the Windows NT word; the Perl script and
+// the command file go out with their names, and the script's output returns.
+TEST_F(RealAgentTest, AWindowsModeAgentRunsThePerlScriptItWasSent)
+{
+    AgentProcess windows { { "mode windows", "module_folder " + AgentProcess::ModuleFolder() } };
+    ASSERT_TRUE(windows.SetKey(0, "alpha"));
+    ASSERT_TRUE(windows.Start()) << windows.Output();
+
+    scripts::test::ScriptTestContext scriptContext;
+    scripts::CPrepareScriptFiles files(scriptContext.context);
+    files.PrepareWindows({ QStringLiteral("print \"always\\n\";"), QStringLiteral("# @{{INCLUDE_BEGIN Agent"),
+                             QStringLiteral("print \"mine\\n\";"), QStringLiteral("# @{{INCLUDE_END"),
+                             QStringLiteral("# @{{INCLUDE_BEGIN other"), QStringLiteral("print \"theirs\\n\";"),
+                             QStringLiteral("# @{{INCLUDE_END") },
+        {});
+
+    CAgentConnection sender(bed.context);
+    CAgentConnection receiver(bed.context);
+    sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), windows.Port()), QStringLiteral("test"));
+    sender.SetNotify(true);
+    const std::uint32_t reply = std::uint32_t(kReplyMessage);
+    sender.Connect(keeper.id, reply, 1);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }));
+    ASSERT_EQ(keeper.LastState(), kLinkConnected) << keeper.statuses.back()->text.toStdString();
+    EXPECT_EQ(TypeWord(sender.GetLink()), 0x30000002u);
+    sender.SetCapabilities(0x30000002);
+    sender.SetUnicodeAgent(keeper.statuses.back()->unicodeAgent);
+    receiver.QueueReceiveLoop(keeper.id, reply, sender);
+
+    sender.SendScript(QStringLiteral("Test run"), files, 3, true);
+    sender.RequestResults(keeper.id, reply, files, 3, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }));
+    const CScriptOutputReply& output = *keeper.Replies<CScriptOutputReply>().front();
+    EXPECT_EQ(output.instance, 3u);
+    const std::string shown = (output.scriptOutput + output.scriptErrors + output.dosErrors).join(u'|').toStdString();
+    EXPECT_EQ(output.scriptOutput, (QStringList { QStringLiteral("always"), QStringLiteral("mine") })) << shown;
+    EXPECT_TRUE(output.dosErrors.isEmpty()) << shown;
 }
 
 } // namespace real_agent_test

@@ -31,8 +31,8 @@ protected:
     }
     void PutAddressing()
     {
-        m_reply.PutUInt(field::kConnection, 7);
-        m_reply.PutUInt(field::kInstance, 12);
+        m_reply.PutConnection(7);
+        m_reply.PutInstance(12);
     }
 
     net::StderrCommsHost m_host;
@@ -42,16 +42,16 @@ protected:
 TEST_F(ReplyRecordsTest, MachineInfoTakesWhatTheReplyHasAndLeavesTheRestEmpty)
 {
     PutAddressing();
-    m_reply.PutStringArray(field::kSystemInfo, { "Linux", "x86_64", "6.1" });
+    m_reply.Put(field::kSystemInfo, { "Linux", "x86_64", "6.1" });
     const std::uint32_t types[] = { 0x10002, 0xffff, 3 };
-    m_reply.PutUIntArray(field::kTypes, types);
-    m_reply.PutString(field::kComputer, "web1");
-    m_reply.PutString(field::kTimeZone, "UTC");
-    m_reply.PutUInt(field::kCount1, 4);
-    m_reply.PutUInt(field::kCount2, 5);
-    m_reply.PutUInt(field::kCount3, 6);
-    m_reply.PutUInt(field::kTimeSeconds, 1'000'000);
-    m_reply.PutUInt(field::kMilliseconds, 900);
+    m_reply.Put(field::kTypes, types);
+    m_reply.PutComputer("web1");
+    m_reply.Put(field::kTimeZone, "UTC");
+    m_reply.PutCount1(4);
+    m_reply.PutCount2(5);
+    m_reply.PutCount3(6);
+    m_reply.PutTimeSeconds(1'000'000);
+    m_reply.PutMilliseconds(900);
     const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'000'002'150));
     const auto record = CMachineInfoReply::FromReply(Parsed(11), now);
     EXPECT_FALSE(record->error);
@@ -76,8 +76,8 @@ TEST_F(ReplyRecordsTest, MachineInfoElapsedIsZeroUnlessTheEchoedTimeIsEarlier)
         std::int64_t nowMs;
     };
     const Case cases[] = { { "same time", 5'000'500 }, { "clock behind", 5'000'499 }, { "clock far behind", 0 } };
-    m_reply.PutUInt(field::kTimeSeconds, 5000);
-    m_reply.PutUInt(field::kMilliseconds, 500);
+    m_reply.PutTimeSeconds(5000);
+    m_reply.PutMilliseconds(500);
     net::CAgentMessage& reply = Parsed(28);
     for (const Case& c : cases) {
         const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(c.nowMs));
@@ -103,15 +103,15 @@ TEST_F(ReplyRecordsTest, DisplayDataCopiesABlockOnlyWhenItsLengthWordFits)
     };
     for (const Case& c : cases) {
         net::CAgentMessage reply(net::TransportPolicy::console(), m_host);
-        reply.PutUInt(field::kConnection, 1);
-        reply.PutUInt(field::kTimeSeconds, 77);
-        reply.PutString(field::kCategory, "cat");
-        reply.PutString(field::kComputer, "host");
-        reply.PutString(field::kEventLog, "System");
-        reply.PutString(field::kText, "text");
-        reply.PutString(field::kUsername, "ann");
+        reply.PutConnection(1);
+        reply.PutTimeSeconds(77);
+        reply.Put(field::kCategory, "cat");
+        reply.PutComputer("host");
+        reply.Put(field::kEventLog, "System");
+        reply.Put(field::kText, "text");
+        reply.PutUsername("ann");
         if (!c.binary.empty())
-            reply.PutBinary(field::kBinaryData, c.binary.data(), c.binary.size());
+            reply.PutBinaryData(c.binary.data(), c.binary.size());
         reply.SetOpcode(2);
         ASSERT_TRUE(reply.Analyze()) << c.name;
         const auto record = CDisplayDataReply::FromReply(reply);
@@ -130,10 +130,10 @@ TEST_F(ReplyRecordsTest, DisplayDataCopiesABlockOnlyWhenItsLengthWordFits)
 TEST_F(ReplyRecordsTest, ScriptOutputCarriesTheFourLists)
 {
     PutAddressing();
-    m_reply.PutStringArray(field::kDosErrors, { "de" });
-    m_reply.PutStringArray(field::kDosOutput, { "do1", "do2" });
-    m_reply.PutStringArray(field::kScriptErrors, {});
-    m_reply.PutStringArray(field::kScriptOutput, { "so1", "", "so3" });
+    m_reply.Put(field::kDosErrors, { "de" });
+    m_reply.Put(field::kDosOutput, { "do1", "do2" });
+    m_reply.Put(field::kScriptErrors, {});
+    m_reply.Put(field::kScriptOutput, { "so1", "", "so3" });
     const auto record = CScriptOutputReply::FromReply(Parsed(15));
     EXPECT_EQ(record->connection, 7U);
     EXPECT_EQ(record->instance, 12U);
@@ -146,8 +146,8 @@ TEST_F(ReplyRecordsTest, ScriptOutputCarriesTheFourLists)
 TEST_F(ReplyRecordsTest, TextReplyWithoutAnAddressGivesAnEmptyAddress)
 {
     PutAddressing();
-    m_reply.PutUInt(field::kMoreData, 1);
-    m_reply.PutStringArray(field::kNames, { "a.txt", "b.txt" });
+    m_reply.Put(field::kMoreData, 1);
+    m_reply.Put(field::kNames, { "a.txt", "b.txt" });
     const auto record = CAgentTextReply::FromReply(Parsed(27));
     EXPECT_EQ(record->instance, 12U);
     EXPECT_EQ(record->moreData, 1U);
@@ -159,8 +159,8 @@ TEST_F(ReplyRecordsTest, LinesAndTypeRepliesTakeTheirFields)
 {
     PutAddressing();
     m_reply.SetUnicode(true);
-    m_reply.PutStringArray(field::kComments, { "10.0.0.1:7251", "caf\xc3\xa9" });
-    m_reply.PutUInt(field::kType, 0x1000'0004);
+    m_reply.Put(field::kComments, { "10.0.0.1:7251", "caf\xc3\xa9" });
+    m_reply.Put(field::kType, 0x1000'0004);
     net::CAgentMessage& reply = Parsed(29);
     const auto lines = CAgentLinesReply::FromReply(reply);
     EXPECT_FALSE(lines->error);
