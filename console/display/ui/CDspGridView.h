@@ -290,6 +290,7 @@ private:
     std::uint32_t m_nRefreshInterval = 60;
     std::int64_t m_tScheduledStart = 0;
     std::uint32_t m_nSeconds = 0;
+    bool m_bRefreshDueLogged = false;
     // Replies that arrived for the current refresh (the reply intake counts
     // them).
     std::uint32_t m_nReplies = 0;

@@ -60,7 +60,11 @@ void CDspGridView::OnRefreshDue()
     if (m_alarms != nullptr)
         m_alarms->GetDisplayAlarms(m_nDisplayId, m_auAlarmIds, m_auAlarmStamps);
     // The refresh cycle that sends the requests comes with the agent
-    // connections of a display; until then the countdown only starts over.
+    // connections of a display; until then the countdown only starts over,
+    // which the log says once per display.
+    if (m_bRefreshDueLogged)
+        return;
+    m_bRefreshDueLogged = true;
     LogLines(
         m_strDisplayName, { QStringLiteral("A refresh is due; display refreshes are not part of this build.") }, 0, 1);
 }

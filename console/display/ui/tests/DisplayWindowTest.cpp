@@ -541,7 +541,7 @@ TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesInte
     m_clock.Set(m_clock.now().addSecs(5));
     tick();
     EXPECT_EQ(view.GetScheduledStart(), now + 62);
-    EXPECT_EQ(log.WithTitle(QStringLiteral("Counted")).size(), 2U);
+    EXPECT_EQ(log.WithTitle(QStringLiteral("Counted")).size(), 1U) << "said once per display";
 }
 
 // The alarm processor as a display sees it: it records the cancels.
