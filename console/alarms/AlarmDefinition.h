@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tw {
@@ -113,7 +114,8 @@ public:
     // Binds this copy to a display of the type; `titles` is indexed like the
     // entry's cells. `clock` gives "now" to date criteria and must outlive
     // the binding.
-    void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock = systemClock());
+    void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock = systemClock()) override;
+    std::unique_ptr<display::DisplayAlarm> Clone() const override { return std::make_unique<CAlarmDefinition>(*this); }
     bool IsBound() const override { return m_bApplies; }
     bool Evaluate(const display::CDspEntry& entry) override;
     void EvaluateTests(const display::CDspEntry& entry, std::vector<std::uint32_t>& counters) override;
@@ -199,7 +201,7 @@ public:
     // The frame of the display this copy is applied to; null when none (or
     // when it has gone).
     QObject* GetWindow() const { return m_window.data(); }
-    void SetWindow(QObject* window) { m_window = window; }
+    void SetWindow(QObject* window) override { m_window = window; }
 
     const QString& GetLegacyMailAddress() const { return m_strLegacyMail; }
     void SetLegacyMailAddress(const QString& text) { m_strLegacyMail = text; }

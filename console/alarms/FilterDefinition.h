@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tw {
@@ -52,7 +53,7 @@ public:
     CCriterion& GetCriterion(int index) { return m_criteria[std::size_t(index)]; }
     int GetCriteriaCount() const { return int(m_criteria.size()); }
 
-    const QString& GetTitle() const { return m_strTitle; }
+    const QString& GetTitle() const override { return m_strTitle; }
     void SetTitle(const QString& title) { m_strTitle = title; }
     const QString& GetFolder() const { return m_strFolder; }
     void SetFolder(const QString& folder) { m_strFolder = folder; }
@@ -86,7 +87,11 @@ public:
     // column order: the enabled criteria of the type become active, each
     // with the columns whose titles fit it, its value lowered. `clock` gives
     // "now" to date criteria and must outlive the binding.
-    void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock = systemClock());
+    void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock = systemClock()) override;
+    std::unique_ptr<display::DisplayFilter> Clone() const override
+    {
+        return std::make_unique<CFilterDefinition>(*this);
+    }
     bool IsApplicable() const override { return m_bApplies; }
     bool Apply(const display::CDspEntry& entry, bool& hidden) const override;
     // True when the display list is empty or holds the title (with case).

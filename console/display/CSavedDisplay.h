@@ -3,7 +3,10 @@
 // its type and custom display definition, agents, window rectangle and
 // state, refresh interval and scheduled start, recording interval, column
 // layout, widths and tracking, sort column and direction, zoom, startup
-// values and chart lines, with a title, comment, folder and access list.
+// values and chart lines, with a title, comment, folder and access list,
+// and the display's alarm and filter (copies of the definitions, kept
+// through their display interfaces and shared unchanged between copies of
+// the record).
 //
 // Every field has a code (1 to 28; 6, 13 and 16 unused); the option mask
 // holds one character per code, and a field is applied on opening only
@@ -11,6 +14,7 @@
 // list and file build on it.
 
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/DisplayDefinitions.h"
 
 #include <QList>
 #include <QRect>
@@ -18,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace tw::display {
 
@@ -88,6 +93,17 @@ public:
     const customdisplay::CCusDspDef& GetCustomDisplay() const { return m_customDisplay; }
     void SetCustomDisplay(const customdisplay::CCusDspDef& definition) { m_customDisplay = definition; }
     bool HasCustomDisplay() const { return !m_customDisplay.GetTitle().isEmpty(); }
+    // Field 17, the display alarm: null when none was set; present when its
+    // title is not empty.
+    const DisplayAlarm* GetAlarm() const { return m_alarm.get(); }
+    void SetAlarm(const DisplayAlarm& alarm) { m_alarm = alarm.Clone(); }
+    void ClearAlarm() { m_alarm.reset(); }
+    bool HasAlarm() const { return m_alarm != nullptr && !m_alarm->GetTitle().isEmpty(); }
+    // Field 18, the display filter, likewise.
+    const DisplayFilter* GetFilter() const { return m_filter.get(); }
+    void SetFilter(const DisplayFilter& filter) { m_filter = filter.Clone(); }
+    void ClearFilter() { m_filter.reset(); }
+    bool HasFilter() const { return m_filter != nullptr && !m_filter->GetTitle().isEmpty(); }
     const QStringList& GetAccessList() const { return m_accessList; }
     void SetAccessList(const QStringList& lines) { m_accessList = lines; }
     int GetWindowState() const { return m_windowState; }
@@ -122,6 +138,8 @@ private:
     QString m_optionMask;
     QString m_folder;
     customdisplay::CCusDspDef m_customDisplay;
+    std::shared_ptr<const DisplayAlarm> m_alarm;
+    std::shared_ptr<const DisplayFilter> m_filter;
     QStringList m_accessList;
     int m_windowState = 0;
     int m_columnSizing = 0;

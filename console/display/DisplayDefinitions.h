@@ -3,12 +3,21 @@
 // to raise an alarm. The filter and alarm definitions (console/alarms)
 // implement the first two, bound to the display's columns before they are
 // handed here; the alarm processor implements the third. The display keeps
-// its own bound copies; nothing here owns them. UI thread only.
+// its own bound copies (Clone, then BindColumns); nothing here owns them.
+// UI thread only.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class QObject;
+
+namespace tw {
+class Clock;
+}
 
 namespace tw::display {
 
@@ -18,6 +27,13 @@ class CDspEntry;
 class DisplayFilter {
 public:
     virtual ~DisplayFilter() = default;
+    // A filter is present when its title is not empty.
+    virtual const QString& GetTitle() const = 0;
+    virtual std::unique_ptr<DisplayFilter> Clone() const = 0;
+    // Binds this copy to a display of the type; `titles` is indexed like the
+    // entry's cells. `clock` gives "now" to date criteria and must outlive
+    // the binding.
+    virtual void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock) = 0;
     // Some enabled criterion is of the bound display's type.
     virtual bool IsApplicable() const = 0;
     // Tests the entry: true when it matched; `hidden` is set to whether the
@@ -35,6 +51,11 @@ public:
     virtual ~DisplayAlarm() = default;
     // An alarm is present when its title is not empty.
     virtual const QString& GetTitle() const = 0;
+    virtual std::unique_ptr<DisplayAlarm> Clone() const = 0;
+    // As DisplayFilter::BindColumns.
+    virtual void BindColumns(std::uint32_t displayType, const QStringList& titles, const Clock& clock) = 0;
+    // The frame of the display this copy is applied to.
+    virtual void SetWindow(QObject* window) = 0;
     // Some enabled criterion is of the bound display's type; an alarm that
     // is not bound matches nothing.
     virtual bool IsBound() const = 0;

@@ -222,6 +222,13 @@ void CDspBaseFormat::RebuildRows()
             m_rows.push_back(std::uint32_t(i));
 }
 
+void CDspBaseFormat::ApplyFilter(const DisplayFilter* filter)
+{
+    m_pFilter = filter;
+    for (CDspEntry* entry : m_active)
+        entry->CheckFilter(filter);
+}
+
 CDspEntry* CDspBaseFormat::GetEntry(int index) const
 {
     return index >= 0 && std::size_t(index) < m_entryArray.size() ? m_entryArray[std::size_t(index)] : nullptr;

@@ -108,6 +108,12 @@ public:
     CDspEntry* GetEntry(int index) const;
     int GetFreeCount() const { return int(m_free.size()); }
 
+    // The display's filter, or none: new entries are checked with it, and
+    // ApplyFilter checks every active entry. The caller rebuilds the rows
+    // afterwards. The filter must stay until it is replaced or removed.
+    void ApplyFilter(const DisplayFilter* filter);
+    const DisplayFilter* GetFilter() const { return m_pFilter; }
+
     // Look-ups over the active list (the key map for keys).
     CDspEntry* FindEntryByKey(const QString& key) const { return m_keyMap.value(key, nullptr); }
     CDspEntry* FindEntryByNumber(std::uint32_t number) const;
@@ -186,6 +192,7 @@ private:
 
     bool m_bHistory = false;
     int m_nDisplayId = 0;
+    const DisplayFilter* m_pFilter = nullptr;
     std::uint32_t m_nLastNumber = 0;
     std::vector<CDspColumn> m_columns;
     QHash<QString, CDspEntry*> m_keyMap;

@@ -1,5 +1,7 @@
 #include "console/display/DspEntry.h"
 
+#include "console/display/DisplayDefinitions.h"
+
 #include <algorithm>
 
 namespace tw::display {
@@ -63,6 +65,17 @@ void CDspEntry::ResetCells(int cells)
         cell.Reset();
     if (cells > GetCellCount())
         m_cells.resize(std::size_t(cells));
+}
+
+bool CDspEntry::CheckFilter(const DisplayFilter* filter)
+{
+    m_bHidden = false;
+    if (filter != nullptr && filter->IsApplicable()) {
+        bool hidden = false;
+        filter->Apply(*this, hidden);
+        m_bHidden = hidden;
+    }
+    return IsShown();
 }
 
 } // namespace tw::display

@@ -16,6 +16,8 @@
 
 namespace tw::display {
 
+class DisplayFilter;
+
 class CDspEntry final {
 public:
     // `cells` at least 1 (the agent's cell).
@@ -62,9 +64,9 @@ public:
     // an entry reused after its format gained columns grows to the new count.
     void ResetCells(int cells);
 
-    // The display's filter decides whether the entry shows. No filter is
-    // applied yet: the entry shows.
-    void CheckFilter() { m_bHidden = false; }
+    // The display's filter (or none) decides whether the entry shows: the
+    // entry shows unless a bound filter hides it. Returns IsShown.
+    bool CheckFilter(const DisplayFilter* filter);
 
 private:
     bool m_bHidden = false;

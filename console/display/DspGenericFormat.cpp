@@ -155,7 +155,7 @@ void CDspGenericFormat::closeEntry(const DspReply& reply, const QString& agentNa
     entry->SetKey(m_key);
     NotifyChart(entry);
     AddEntry(entry);
-    entry->CheckFilter();
+    entry->CheckFilter(GetFilter());
     resetParse();
 }
 

@@ -3,6 +3,7 @@
 // the keeper of the outstanding alarms. The alarms subsystem provides it;
 // windows take it in their constructor.
 
+#include <QList>
 #include <QtGlobal>
 
 class QObject;
@@ -25,6 +26,13 @@ public:
     // Cancels the outstanding alarms raised by the display with that id;
     // with `autoCancelOnly` only those whose alarm cancels automatically.
     virtual void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) = 0;
+    // The outstanding alarms raised by the display with that id: their
+    // sequence numbers and, at the same positions, their raise stamps.
+    virtual void GetDisplayAlarms(
+        quint32 displayId, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const = 0;
+    // Cancels the listed outstanding alarms; with `autoCancelOnly` only
+    // those whose alarm cancels automatically. The alarm windows are told.
+    virtual void CancelAlarms(const QList<quint32>& sequenceNumbers, bool autoCancelOnly) = 0;
 };
 
 } // namespace tw::shell

@@ -7,7 +7,9 @@
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -70,6 +72,7 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspFrame::OnDspStatus);
     m_messages.On(shell::RegisteredMessage::ShowWindowIcon, &CDspFrame::OnShowWindowIcon);
     m_messages.On(shell::RegisteredMessage::ShowWindowShow, &CDspFrame::OnShowWindowShow);
+    m_messages.On(shell::RegisteredMessage::OneSecond, &CDspFrame::OnOneSecond);
 }
 
 CDspFrame::~CDspFrame()
@@ -189,6 +192,14 @@ qint64 CDspFrame::OnDspOptions(qint64, qint64)
 qint64 CDspFrame::OnDspStatus(qint64, qint64 lParam)
 {
     SetRefreshProgress(int(lParam));
+    return 0;
+}
+
+qint64 CDspFrame::OnOneSecond(qint64 wParam, qint64 lParam)
+{
+    shell::RegisteredMessageEvent second(
+        shell::MessageRegistry::type(shell::RegisteredMessage::OneSecond), wParam, lParam);
+    QCoreApplication::sendEvent(m_gridView, &second);
     return 0;
 }
 

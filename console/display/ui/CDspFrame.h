@@ -76,6 +76,10 @@ public:
     // The frame has a chart view and no splitter row is hidden.
     bool IsChartShown() const;
 
+    // The names behind the column-layout commands 34155 to 34254, in order
+    // (the main frame's "&Layout" menu).
+    void SetLayoutNames(const QStringList& names) { m_astrLayoutNames = names; }
+
     void SetStatusText(const QString& text);
     void SetRefreshProgress(int seconds);
     // The playback dialog that drives this frame: the frame stays in
@@ -120,6 +124,8 @@ private:
     qint64 OnDspStatus(qint64 wParam, qint64 lParam);
     qint64 OnShowWindowIcon(qint64 wParam, qint64 lParam);
     qint64 OnShowWindowShow(qint64 wParam, qint64 lParam);
+    // The main frame's second reaches the grid view's refresh countdown.
+    qint64 OnOneSecond(qint64 wParam, qint64 lParam);
 
     std::unique_ptr<CDspDocument> m_document;
     MessageBoxPresenter& m_boxes;
@@ -135,6 +141,7 @@ private:
     PendingAlarms m_pendingAlarms;
     PrinterSetup m_printerSetup;
     Placement m_placement;
+    QStringList m_astrLayoutNames;
 };
 
 } // namespace tw::display

@@ -32,7 +32,13 @@ constexpr int kChartExport = 34281;
 constexpr int kChartPrint = 34039;
 constexpr int kChartPrintPreview = 34040;
 
+// The column layouts of the "&Layout" menu; not updated by the frame.
+constexpr int kFirstColumnLayout = 34155;
+constexpr int kLastColumnLayout = 34254;
+
 enum Command : int {
+    ID_ALARM_OFF = 32827,
+    ID_FILTER_OFF = 33501,
     ID_ZOOM_IN = 32883,
     ID_ZOOM_OUT = 32884,
     ID_ZOOM_NORMAL = 32885,
@@ -73,9 +79,18 @@ void CDspFrame::RouteCommands()
         ID_ZOOM_NORMAL, [this] { m_gridView->ZoomNormal(); },
         [this](QAction& action) { action.setEnabled(m_gridView->CanZoomNormal()); });
     route(
+        ID_ALARM_OFF, [this] { m_gridView->ClearAlarm(); },
+        [this](QAction& action) { action.setEnabled(m_gridView->GetAlarm() != nullptr); });
+    route(
+        ID_FILTER_OFF, [this] { m_gridView->SetFilter(nullptr); },
+        [this](QAction& action) { action.setEnabled(m_gridView->GetFilter() != nullptr); });
+    route(
         ID_FILE_PRINT, [this] { PrintData(); }, [](QAction& action) { action.setEnabled(true); });
     route(
         ID_FILE_PRINT_PREVIEW, [this] { PrintPreviewData(); }, [](QAction& action) { action.setEnabled(true); });
+    for (int command = kFirstColumnLayout; command <= kLastColumnLayout; ++command)
+        commands.OnCommand(command, this,
+            [this, command] { m_gridView->ChooseColumnLayout(m_astrLayoutNames.value(command - kFirstColumnLayout)); });
     if (m_chartView != nullptr) {
         route(
             ID_CHART, [this] { ToggleChart(); },

@@ -5,8 +5,10 @@
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspCaption.h"
 #include "console/display/DspCell.h"
+#include "console/display/RefreshAlarms.h"
 #include "console/display/ui/DspCellDelegate.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/shell/AlarmProcessor.h"
 #include "console/shell/SingleInstance.h"
 
 #include <QHeaderView>
@@ -55,6 +57,7 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
+    m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
 }
 
 void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)
@@ -126,8 +129,23 @@ bool CDspGridView::viewportEvent(QEvent* event)
 
 void CDspGridView::RefreshGrid()
 {
+    CancelAlarmsNotRaisedAgain();
     m_model.Refresh();
     viewport()->update();
+}
+
+void CDspGridView::CancelAlarmsNotRaisedAgain()
+{
+    const bool endOfRefresh = m_nReplies != 0 && m_nReplies == std::uint32_t(m_astrAgents.size());
+    if (!endOfRefresh || m_alarms == nullptr
+        || (m_nDisplayType != kMachines && m_nDisplayType != kCustom && m_nDisplayType != kPing))
+        return;
+    QList<quint32> ids;
+    QList<quint32> stamps;
+    m_alarms->GetDisplayAlarms(m_nDisplayId, ids, stamps);
+    const QList<quint32> stale = AlarmsNotRaisedAgain(m_auAlarmIds, m_auAlarmStamps, ids, stamps);
+    if (!stale.isEmpty())
+        m_alarms->CancelAlarms(stale, true);
 }
 
 void CDspGridView::ScheduleRepaint()

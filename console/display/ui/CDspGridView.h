@@ -23,6 +23,7 @@
 // UI thread only.
 
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/DisplayDefinitions.h"
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
 #include "console/messages/MessageMap.h"
@@ -135,10 +136,20 @@ public:
     int GetColumnSizing() const { return m_nColumnSizing; }
     int GetRecordInterval() const { return m_nRecordInterval; }
     bool IsSuppressInitialRefresh() const { return m_bSuppressInitialRefresh; }
+    // Seconds counted since the last refresh was due.
+    std::uint32_t GetCountdownSeconds() const { return m_nSeconds; }
     // The caption from the display's names, definition and suffix.
     void UpdateTitle();
     // The shown columns' titles in the header, their widths.
     void SetupColumns();
+    // Shows and orders the columns by title, keeping the current widths.
+    void ApplyColumnLayout(const QStringList& titles);
+    // One of the "&Layout" menu's names: "Last Saved", "Preset: Default",
+    // "Preset: <definition's layout>" or "Custom: <saved layout>". The
+    // columns follow the layout's titles when it has any; but for "Last
+    // Saved", the shown columns then become the last saved layout. Any other
+    // name changes nothing.
+    void ChooseColumnLayout(const QString& name);
     // The grid's rows printed with the frame's caption above and the date
     // and "page / count" below.
     void PrintGrid(QPrinter& printer);
@@ -159,6 +170,18 @@ public:
     // The tooltip of a line-plotter cell ("<title> = <text>"); empty for
     // every other cell.
     QString CellToolTip(const QModelIndex& index) const;
+
+    // The display alarm: the display's auto-cancel alarms are cancelled, a
+    // copy of the alarm is bound to the columns and shown in the status bar.
+    void SetAlarm(const DisplayAlarm& alarm);
+    // Removes the alarm and cancels the display's auto-cancel alarms.
+    void ClearAlarm();
+    // The display filter, a bound copy, or none to switch it off; the rows
+    // follow at once.
+    void SetFilter(const DisplayFilter* filter);
+    // The installed alarm and filter; null when none.
+    const DisplayAlarm* GetAlarm() const { return m_alarm.get(); }
+    const DisplayFilter* GetFilter() const { return m_filter.get(); }
 
     // Brings the rows and columns up to date with the format.
     void RefreshGrid();
@@ -197,6 +220,30 @@ private:
     // Settings keys of one display: "<word> <library tag> <title> <type>".
     QString DisplayKey(const QString& word) const;
     qint64 OnAskInitialMessage(qint64 wParam, qint64 lParam);
+    // The refresh countdown, once a second ("RegisteredMessage::OneSecond"
+    // of the main frame; CDspGridViewCountdown.cpp).
+    qint64 OnOneSecond(qint64 wParam, qint64 lParam);
+    // A display with agents that refreshes periodically counts down, unless
+    // it shows recorded data.
+    bool IsCountingDown() const;
+    // The frame's interval bar shows the seconds ("RegisteredMessage::DspStatus").
+    void PostRefreshProgress(std::uint32_t seconds);
+    void OnRefreshDue();
+    // Installing and removing the alarm and filter (CDspGridViewAlarms.cpp).
+    bool ApplyAlarm(const DisplayAlarm& alarm);
+    bool ApplyFilter(const DisplayFilter& filter);
+    void ResetFilter();
+    void OnFilterOff();
+    // The alarm's and the filter's names and states in the frame's status
+    // bar; nothing outside a display frame.
+    enum class StatusPair { Alarm, Filter };
+    void ShowInStatusBar(StatusPair pair, const QString& name, int state) const;
+    // The format's column titles at their cell indexes, for binding.
+    QStringList TitlesByCell() const;
+    const Clock& BindingClock() const;
+    // The end of a refresh: once every agent replied, the auto-cancel alarms
+    // of the display that the refresh did not raise again are cancelled.
+    void CancelAlarmsNotRaisedAgain();
     void ApplyZoom();
     void OnRepaintTimer();
     QWidget* CaptionWindow() const;
@@ -242,6 +289,15 @@ private:
     int m_nLoopCounter = -1;
     std::uint32_t m_nRefreshInterval = 60;
     std::int64_t m_tScheduledStart = 0;
+    std::uint32_t m_nSeconds = 0;
+    bool m_bRefreshDueLogged = false;
+    // Replies that arrived for the current refresh (the reply intake counts
+    // them).
+    std::uint32_t m_nReplies = 0;
+    // The display's outstanding alarms and their raise stamps, taken when
+    // the current refresh started.
+    QList<quint32> m_auAlarmIds;
+    QList<quint32> m_auAlarmStamps;
     QString m_strDisplayName;
     QString m_strWindowTitle;
     QString m_strTitleSuffix;
@@ -251,6 +307,8 @@ private:
     QStringList m_astrParamNames;
     QStringList m_astrParamValues;
     QStringList m_astrChartLines;
+    std::unique_ptr<DisplayAlarm> m_alarm;
+    std::unique_ptr<DisplayFilter> m_filter;
 };
 
 } // namespace tw::display

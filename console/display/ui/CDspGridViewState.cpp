@@ -67,6 +67,8 @@ QWidget* PlacedWindow(QWidget* frame)
 
 CDspGridView::~CDspGridView()
 {
+    // The format outlives the view; the view's filter goes with it.
+    m_format.ApplyFilter(nullptr);
     if (m_session != nullptr)
         m_session->RemoveWindow(m_pSessionEntry);
     if (m_alarms != nullptr)
@@ -194,6 +196,14 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
             SetScheduledStart(saved.GetRefreshStart());
     }
 
+    if (saved.IsOptionSet(Field::Alarm) && saved.HasAlarm())
+        ApplyAlarm(*saved.GetAlarm());
+    if (saved.IsOptionSet(Field::Filter) && saved.HasFilter()) {
+        ApplyFilter(*saved.GetFilter());
+        m_format.ApplyFilter(m_filter.get());
+        m_format.RebuildRows();
+    }
+
     m_strWindowTitle = caption;
     UpdateTitle();
     SetupColumns();
@@ -292,7 +302,15 @@ void CDspGridView::SaveState(CSavedDisplay& saved) const
     for (int column = 0; column < m_model.columnCount(); ++column)
         widths.append(columnWidth(column));
     saved.SetColumnWidths(widths);
+    if (m_alarm != nullptr)
+        saved.SetAlarm(*m_alarm);
+    else
+        saved.ClearAlarm();
     saved.SetCustomDisplay(m_storedDefinition);
+    if (m_filter != nullptr)
+        saved.SetFilter(*m_filter);
+    else
+        saved.ClearFilter();
     saved.SetRefreshInterval(m_nRefreshInterval);
     saved.SetRecordInterval(m_nRecordInterval);
     saved.SetRefreshStart(m_tScheduledStart);
@@ -364,6 +382,41 @@ void CDspGridView::UpdateTitle()
     CaptionWindow()->setWindowTitle(caption);
     if (m_pSessionEntry != nullptr)
         m_pSessionEntry->SetTitle(ClearRepaintMark(caption));
+}
+
+void CDspGridView::ApplyColumnLayout(const QStringList& titles)
+{
+    for (int column = 0; column < m_format.GetColumnCount() && column < m_model.columnCount(); ++column)
+        m_format.GetColumn(column).SetWidth(columnWidth(column));
+    m_format.SetColumnOrderByTitle(titles);
+    SetupColumns();
+    viewport()->update();
+}
+
+void CDspGridView::ChooseColumnLayout(const QString& name)
+{
+    if (m_settings == nullptr)
+        return;
+    const QLatin1StringView preset("Preset: ");
+    const QLatin1StringView custom("Custom: ");
+    QStringList titles;
+    bool record = true;
+    if (name == QLatin1StringView("Last Saved")) {
+        m_format.LoadColumnLayout(*m_settings, titles, false);
+        record = false;
+    } else if (name == QLatin1StringView("Preset: Default")) {
+        m_format.GetDefaultColumnTitles(titles);
+    } else if (name.startsWith(preset)) {
+        m_definition.GetLayoutColumnTitles(name.mid(preset.size()), titles);
+    } else if (name.startsWith(custom)) {
+        m_format.LoadNamedColumnLayout(*m_settings, name.mid(custom.size()), titles);
+    } else {
+        return;
+    }
+    if (!titles.isEmpty())
+        ApplyColumnLayout(titles);
+    if (record)
+        m_format.SaveColumnLayout(*m_settings);
 }
 
 void CDspGridView::SetupColumns()

@@ -20,10 +20,24 @@ public:
     int GetRefreshProgress() const { return m_nRefreshProgress; }
     void SetPlayback(bool playback) { m_bPlayback = playback; }
     bool IsPlayback() const { return m_bPlayback; }
+    // The display's alarm and filter: their names (set first), then their
+    // states: alarm 7 set, 8 none; filter 1 set, 2 none.
+    void SetAlarmName(const QString& name) { m_strAlarmName = name; }
+    const QString& GetAlarmName() const { return m_strAlarmName; }
+    void SetAlarmState(int state) { m_nAlarmState = state; }
+    int GetAlarmState() const { return m_nAlarmState; }
+    void SetFilterName(const QString& name) { m_strFilterName = name; }
+    const QString& GetFilterName() const { return m_strFilterName; }
+    void SetFilterState(int state) { m_nFilterState = state; }
+    int GetFilterState() const { return m_nFilterState; }
 
 private:
     int m_nRefreshProgress = 0;
     bool m_bPlayback = false;
+    QString m_strAlarmName;
+    QString m_strFilterName;
+    int m_nAlarmState = 8;
+    int m_nFilterState = 2;
 };
 
 } // namespace tw::display

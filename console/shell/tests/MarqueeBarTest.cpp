@@ -287,6 +287,12 @@ public:
     qsizetype GetOutstandingCount() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32, bool) override { }
+    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
+    {
+        sequenceNumbers.clear();
+        raiseStamps.clear();
+    }
+    void CancelAlarms(const QList<quint32>&, bool) override { }
 
     QList<QObject*> listeners;
     qsizetype outstanding = 0;

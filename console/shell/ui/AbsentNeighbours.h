@@ -32,6 +32,12 @@ public:
     void ExpireAlarms() override { }
     // No alarm is outstanding, so none is cancelled.
     void CancelDisplayAlarms(quint32, bool) override { }
+    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
+    {
+        sequenceNumbers.clear();
+        raiseStamps.clear();
+    }
+    void CancelAlarms(const QList<quint32>&, bool) override { }
 
     void Start() override;
     void QueueExit(Thread) override { }

@@ -3,6 +3,8 @@
 // own window slot; the frame routes the display menu's commands, prints,
 // places itself, and restores and saves its state.
 
+#include "console/alarms/AlarmDefinition.h"
+#include "console/alarms/FilterDefinition.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
@@ -12,26 +14,34 @@
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
+#include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspGridKitCells.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CSettingsStore.h"
+#include "console/shell/AlarmProcessor.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -472,6 +482,274 @@ TEST_F(DisplayWindowTest, TheIntervalAndScheduledStartComeFromTheDisplaysSetting
     EXPECT_EQ(stopped->GetGridView().GetRefreshInterval(), 0U);
     EXPECT_EQ(stopped->GetGridView().GetScheduledStart(), 0);
     EXPECT_EQ(log.WithTitle(QStringLiteral("Stopped")).size(), 1U);
+}
+
+} // namespace display_window_test
+} // namespace tw::display
+
+namespace tw::display {
+namespace display_window_test {
+
+TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesIntervalBar)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Counted"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    CSavedDisplay saved;
+    for (const int field : { CSavedDisplay::Agents, CSavedDisplay::RefreshInterval, CSavedDisplay::Title })
+        saved.SetOption(field, true);
+    saved.SetDisplayType(CDspGridView::kCustom);
+    saved.SetTitle(QStringLiteral("Counted"));
+    saved.SetAgentsText({ QStringLiteral("a1") });
+    saved.SetRefreshInterval(3);
+    view.RestoreState(saved, nullptr);
+
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    const auto tick = [this] {
+        m_frame->OnTimer(shell::CMainFrame::kOneSecondTimer);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    // The bar follows the seconds up to the interval, when the refresh is
+    // due and the count starts over.
+    const int expected[] = { 1, 2, 3 };
+    for (const int seconds : expected) {
+        tick();
+        EXPECT_EQ(frame->GetStatusBar().GetRefreshProgress(), seconds);
+    }
+    EXPECT_EQ(view.GetCountdownSeconds(), 0U);
+    EXPECT_EQ(log.WithTitle(QStringLiteral("Counted")).size(), 1U);
+    tick();
+    EXPECT_EQ(frame->GetStatusBar().GetRefreshProgress(), 1);
+
+    // A scheduled start makes the bar blink until the start comes.
+    const std::int64_t now = m_clock.now().toSecsSinceEpoch();
+    saved.SetOption(CSavedDisplay::RefreshStart, true);
+    saved.SetRefreshStart(now + 2);
+    saved.SetRefreshInterval(60);
+    view.RestoreState(saved, nullptr);
+    ASSERT_EQ(view.GetScheduledStart(), now + 2);
+    tick();
+    const int first = frame->GetStatusBar().GetRefreshProgress();
+    tick();
+    const int second = frame->GetStatusBar().GetRefreshProgress();
+    EXPECT_EQ(first + second, 60);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(view.GetScheduledStart(), now + 2);
+    // Once it has come, the refresh is due and the start moves on by the
+    // interval.
+    m_clock.Set(m_clock.now().addSecs(5));
+    tick();
+    EXPECT_EQ(view.GetScheduledStart(), now + 62);
+    EXPECT_EQ(log.WithTitle(QStringLiteral("Counted")).size(), 1U) << "said once per display";
+}
+
+// The alarm processor as a display sees it: it records the cancels.
+class RecordingAlarms final : public shell::CAlarmProcessor {
+public:
+    void AddListener(QObject*) override { }
+    void RemoveListener(QObject*) override { }
+    qsizetype GetOutstandingCount() const override { return 0; }
+    void ExpireAlarms() override { }
+    void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
+    {
+        displayCancels.append({ displayId, autoCancelOnly });
+    }
+    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
+    {
+        sequenceNumbers.clear();
+        raiseStamps.clear();
+    }
+    void CancelAlarms(const QList<quint32>&, bool) override { }
+
+    QList<QPair<quint32, bool>> displayCancels;
+};
+
+TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
+{
+    RecordingAlarms processor;
+    CDspDocTemplate console(
+        *m_frame, m_services, processor, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    const CCusDspDef definition = Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+    CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    CDspGridView& view = frame->GetGridView();
+    auto& format = static_cast<CDspGenericFormat&>(view.GetFormat());
+    test::Reply(
+        format, 0, QStringLiteral("a1"), test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
+    view.RefreshGrid();
+    ASSERT_EQ(view.Model().rowCount(), 2);
+
+    // A filter that hides "alpha": the rows follow at once, and so do new
+    // entries.
+    alarms::CFilterDefinition filter;
+    filter.CreateHideFilter(QStringLiteral("No alpha"), CDspGridView::kCustom, { QStringLiteral("Name") },
+        { QStringLiteral("alpha") }, QString(), QStringLiteral("ann"), m_clock.now());
+    view.SetFilter(&filter);
+    EXPECT_EQ(view.Model().rowCount(), 1);
+    EXPECT_EQ(frame->GetStatusBar().GetFilterName(), QStringLiteral("No alpha"));
+    EXPECT_EQ(frame->GetStatusBar().GetFilterState(), 1);
+    test::Reply(format, 1, QStringLiteral("a2"), test::Lines({ "NA : alpha", "SZ : 3", "@" }));
+    view.RefreshGrid();
+    EXPECT_EQ(view.Model().rowCount(), 1);
+
+    // An alarm: the display's auto-cancel alarms go first.
+    alarms::CAlarmDefinition alarm;
+    alarm.SetTitle(QStringLiteral("Full disk"));
+    view.SetAlarm(alarm);
+    ASSERT_NE(view.GetAlarm(), nullptr);
+    EXPECT_EQ(view.GetAlarm()->GetTitle(), QStringLiteral("Full disk"));
+    EXPECT_EQ(processor.displayCancels, (QList<QPair<quint32, bool>> { { view.GetDisplayId(), true } }));
+    EXPECT_EQ(frame->GetStatusBar().GetAlarmName(), QStringLiteral("Full disk"));
+    EXPECT_EQ(frame->GetStatusBar().GetAlarmState(), 7);
+
+    CSavedDisplay saved;
+    view.SaveState(saved);
+    ASSERT_TRUE(saved.HasAlarm());
+    ASSERT_TRUE(saved.HasFilter());
+    EXPECT_EQ(saved.GetAlarm()->GetTitle(), QStringLiteral("Full disk"));
+    EXPECT_EQ(saved.GetFilter()->GetTitle(), QStringLiteral("No alpha"));
+
+    // Switched off, by "Filter off" and "Alarm o&ff": every entry shows
+    // again and the alarm is gone.
+    const auto enabled = [frame](int command) {
+        QAction* action = frame->Commands().Action(command);
+        frame->Commands().UpdateCommandUI({ action }, true);
+        return action->isEnabled();
+    };
+    ASSERT_TRUE(enabled(33501));
+    ASSERT_TRUE(enabled(32827));
+    frame->Commands().Action(33501)->trigger();
+    EXPECT_EQ(view.Model().rowCount(), 3);
+    EXPECT_EQ(frame->GetStatusBar().GetFilterState(), 2);
+    EXPECT_EQ(view.GetFilter(), nullptr);
+    frame->Commands().Action(32827)->trigger();
+    EXPECT_EQ(view.GetAlarm(), nullptr);
+    EXPECT_FALSE(enabled(33501));
+    EXPECT_FALSE(enabled(32827));
+    EXPECT_EQ(frame->GetStatusBar().GetAlarmState(), 8);
+    EXPECT_EQ(processor.displayCancels.size(), 2);
+    CSavedDisplay cleared = saved;
+    view.SaveState(cleared);
+    EXPECT_FALSE(cleared.HasAlarm());
+    EXPECT_FALSE(cleared.HasFilter());
+    EXPECT_TRUE(saved.HasAlarm()) << "copies of a record keep their alarm";
+
+    // Fields 17 and 18 restore both; without their bits nothing is set.
+    CSavedDisplay without = saved;
+    without.SetOption(CSavedDisplay::Alarm, false);
+    without.SetOption(CSavedDisplay::Filter, false);
+    view.RestoreState(without, nullptr);
+    EXPECT_EQ(view.GetAlarm(), nullptr);
+    EXPECT_EQ(view.GetFilter(), nullptr);
+    view.RestoreState(saved, nullptr);
+    ASSERT_NE(view.GetAlarm(), nullptr);
+    ASSERT_NE(view.GetFilter(), nullptr);
+    EXPECT_EQ(view.GetFilter()->GetTitle(), QStringLiteral("No alpha"));
+    // The restored definition starts the display empty; new data is filtered.
+    test::Reply(
+        format, 0, QStringLiteral("a1"), test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
+    view.RefreshGrid();
+    EXPECT_EQ(view.Model().rowCount(), 1);
+    EXPECT_EQ(frame->GetStatusBar().GetAlarmName(), QStringLiteral("Full disk"));
+    // The display goes before its alarm processor.
+    m_frame->Windows().CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+constexpr char kSlotsVariable[] = "TW_DISPLAY_TEST_SLOTS";
+constexpr char kReportVariable[] = "TW_DISPLAY_TEST_REPORT";
+
+// The second console: run as a child by the test below, it opens a display
+// in the slot folder it is given, writes the display's $WINDOW_INDEX to the
+// report file and keeps the display open until it is stopped.
+TEST_F(DisplayWindowTest, DISABLED_SecondConsoleHoldsADisplay)
+{
+    const QString slotFolder = qEnvironmentVariable(kSlotsVariable);
+    const QString report = qEnvironmentVariable(kReportVariable);
+    ASSERT_FALSE(slotFolder.isEmpty());
+    ASSERT_FALSE(report.isEmpty());
+    CDspDocTemplate console(
+        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder);
+    const CCusDspDef definition = Definition(QStringLiteral("Child"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+    CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
+    ASSERT_NE(frame, nullptr);
+    QFile file(report + QStringLiteral(".part"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(frame->GetGridView().GetWindowIndex()));
+    file.close();
+    ASSERT_TRUE(file.rename(report));
+    // The parent stops this console; the limit only ends a forgotten one.
+    QDeadlineTimer limit(std::chrono::seconds(60));
+    while (!limit.hasExpired())
+        QThread::msleep(50);
+}
+
+TEST_F(DisplayWindowTest, TwoConsoleProcessesGiveTheirDisplaysDifferentWindowIndexes)
+{
+    const QString report = m_slots.filePath(QStringLiteral("child-index"));
+    const QString childLog = m_slots.filePath(QStringLiteral("child.log"));
+    testsupport::ChildProcess child;
+    ASSERT_TRUE(
+        child.start({ { "/proc/self/exe", "--gtest_filter=DisplayWindowTest.DISABLED_SecondConsoleHoldsADisplay",
+                          "--gtest_also_run_disabled_tests" },
+            testsupport::childEnvironment({ std::string(kSlotsVariable) + "=" + m_slots.path().toStdString(),
+                std::string(kReportVariable) + "=" + report.toStdString() }),
+            {}, {}, childLog.toStdString() }));
+    QDeadlineTimer limit(std::chrono::seconds(30));
+    while (!QFileInfo::exists(report) && child.isRunning() && !limit.hasExpired())
+        QThread::msleep(20);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the second console did not open its display";
+    const int childIndex = file.readAll().toInt();
+    EXPECT_EQ(childIndex, 0);
+
+    // This console's display takes another slot while the child holds its own.
+    CDspFrame* mine = Open(Definition(QStringLiteral("Mine"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->GetGridView().GetWindowIndex(), 1);
+
+    // A console that ends, however it ends, gives its slots back.
+    child.stop(SIGKILL);
+    CDspFrame* next = Open(Definition(QStringLiteral("Next"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetGridView().GetWindowIndex(), 0);
+}
+
+TEST_F(DisplayWindowTest, TheLayoutCommandsShowTheNamedColumnLayouts)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    const auto headers = [&view] {
+        QStringList titles;
+        for (int column = 0; column < view.Model().columnCount(); ++column)
+            titles.append(view.Model().headerData(column, Qt::Horizontal).toString());
+        return titles;
+    };
+    const auto choose = [frame](int index) { frame->Commands().Action(34155 + index)->trigger(); };
+    settings::CSettingsStore& store = m_services.settingsStore();
+    view.GetFormat().SaveNamedColumnLayout(store, QStringLiteral("Small"), { QStringLiteral("Size") });
+    frame->SetLayoutNames({ QStringLiteral("Last Saved"), QStringLiteral("Preset: Default"),
+        QStringLiteral("Custom: Small"), QStringLiteral("Bogus") });
+    const QStringList all = headers();
+    ASSERT_TRUE(all.contains(QStringLiteral("Name")));
+
+    choose(2);
+    EXPECT_EQ(headers(), QStringList { QStringLiteral("Size") });
+    choose(1);
+    EXPECT_EQ(headers(), all);
+    // "Preset: Default" was recorded as the last saved layout.
+    view.ApplyColumnLayout({ QStringLiteral("Size") });
+    choose(0);
+    EXPECT_EQ(headers(), all);
+
+    // Names that are no layout, and commands past the names, change nothing.
+    view.ApplyColumnLayout({ QStringLiteral("Size") });
+    choose(3);
+    choose(99);
+    EXPECT_EQ(headers(), QStringList { QStringLiteral("Size") });
 }
 
 } // namespace display_window_test
