@@ -58,6 +58,34 @@ protected:
         return link.Exchange(request, error) ? request.Get(net::agent::kType) : 0;
     }
 
+    // Sends the prepared script to the agent on `port` as a display does (a
+    // secured link whose type word is `typeWord`, a receive loop beside it)
+    // and asks for its results: the output record, or null when none came.
+    const CScriptOutputReply* RunScript(std::uint16_t port, std::uint32_t typeWord, scripts::CPrepareScriptFiles& files)
+    {
+        CAgentConnection sender(bed.context);
+        CAgentConnection receiver(bed.context);
+        sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), port), QStringLiteral("test"));
+        sender.SetNotify(true);
+        const std::uint32_t reply = std::uint32_t(kReplyMessage);
+        sender.Connect(keeper.id, reply, 1);
+        if (!WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; })
+            || keeper.LastState() != kLinkConnected) {
+            ADD_FAILURE() << "not connected: " << keeper.statuses.back()->text.toStdString();
+            return nullptr;
+        }
+        EXPECT_EQ(TypeWord(sender.GetLink()), typeWord);
+        sender.SetCapabilities(typeWord);
+        sender.SetUnicodeAgent(keeper.statuses.back()->unicodeAgent);
+        receiver.QueueReceiveLoop(keeper.id, reply, sender);
+
+        sender.SendScript(QStringLiteral("Test run"), files, 3, true);
+        sender.RequestResults(keeper.id, reply, files, 3, 0);
+        if (!WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }))
+            return nullptr;
+        return keeper.Replies<CScriptOutputReply>().front();
+    }
+
     LinkTestBed bed;
     AgentProcess agent;
     RecordKeeper keeper { bed.receivers };
@@ -119,22 +147,9 @@ TEST_F(RealAgentTest, AScriptSentWithIncludeSelectionArrivesAndItsResultsReturn)
             QStringLiteral("echo theirs"), QStringLiteral("# @{{INCLUDE_END") },
         {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
 
-    CAgentConnection sender(bed.context);
-    CAgentConnection receiver(bed.context);
-    sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), recording.Port()), QStringLiteral("test"));
-    sender.SetNotify(true);
-    const std::uint32_t reply = std::uint32_t(kReplyMessage);
-    sender.Connect(keeper.id, reply, 1);
-    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }));
-    ASSERT_EQ(keeper.LastState(), kLinkConnected) << keeper.statuses.back()->text.toStdString();
-    sender.SetCapabilities(0x30008004);
-    sender.SetUnicodeAgent(keeper.statuses.back()->unicodeAgent);
-    receiver.QueueReceiveLoop(keeper.id, reply, sender);
-
-    sender.SendScript(QStringLiteral("Test run"), files, 3, true);
-    sender.RequestResults(keeper.id, reply, files, 3, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }));
-    const CScriptOutputReply& output = *keeper.Replies<CScriptOutputReply>().front();
+    const CScriptOutputReply* reply = RunScript(recording.Port(), 0x30008004, files);
+    ASSERT_NE(reply, nullptr);
+    const CScriptOutputReply& output = *reply;
     EXPECT_EQ(output.instance, 3u);
     EXPECT_TRUE(output.scriptOutput.contains(QStringLiteral("always"))) << output.scriptOutput.join(u'|').toStdString();
     EXPECT_TRUE(output.scriptOutput.contains(QStringLiteral("mine")));
@@ -169,23 +184,9 @@ TEST_F(RealAgentTest, AWindowsModeAgentRunsThePerlScriptItWasSent)
                              QStringLiteral("# @{{INCLUDE_END") },
         {});
 
-    CAgentConnection sender(bed.context);
-    CAgentConnection receiver(bed.context);
-    sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), windows.Port()), QStringLiteral("test"));
-    sender.SetNotify(true);
-    const std::uint32_t reply = std::uint32_t(kReplyMessage);
-    sender.Connect(keeper.id, reply, 1);
-    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }));
-    ASSERT_EQ(keeper.LastState(), kLinkConnected) << keeper.statuses.back()->text.toStdString();
-    EXPECT_EQ(TypeWord(sender.GetLink()), 0x30000002u);
-    sender.SetCapabilities(0x30000002);
-    sender.SetUnicodeAgent(keeper.statuses.back()->unicodeAgent);
-    receiver.QueueReceiveLoop(keeper.id, reply, sender);
-
-    sender.SendScript(QStringLiteral("Test run"), files, 3, true);
-    sender.RequestResults(keeper.id, reply, files, 3, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }));
-    const CScriptOutputReply& output = *keeper.Replies<CScriptOutputReply>().front();
+    const CScriptOutputReply* reply = RunScript(windows.Port(), 0x30000002, files);
+    ASSERT_NE(reply, nullptr);
+    const CScriptOutputReply& output = *reply;
     EXPECT_EQ(output.instance, 3u);
     const std::string shown = (output.scriptOutput + output.scriptErrors + output.dosErrors).join(u'|').toStdString();
     EXPECT_EQ(output.scriptOutput, (QStringList { QStringLiteral("always"), QStringLiteral("mine") })) << shown;
