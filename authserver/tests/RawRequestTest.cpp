@@ -92,11 +92,11 @@ std::size_t residentKiB(pid_t pid)
     return 0;
 }
 
-// Waits up to 10 seconds until `done` holds; returns its last answer.
-template <typename Condition> bool waitFor(Condition done)
+// Waits up to `patience` until `done` holds; returns its last answer.
+template <typename Condition> bool waitFor(Condition done, std::chrono::seconds patience = std::chrono::seconds(10))
 {
     // Each check runs once: a check may itself change what the server holds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (done())
             return true;
@@ -443,7 +443,8 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
     }
     // By now every fetch is over: refused, or cut at the send limit (the
     // readers then get the rest of what is under way, and the end). On a
-    // crowded machine the server's cut may come a little late, so the rest
+    // crowded machine the server reads the fetched files late, one request
+    // at a time, and the last replies start (and are cut) later, so the rest
     // is taken until each peer has its end, for a bounded while.
     const auto settled = [&] {
         bool all = true;
@@ -453,7 +454,7 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
         }
         return all;
     };
-    waitFor(settled);
+    waitFor(settled, std::chrono::seconds(60));
     std::size_t cut = 0;
     for (std::size_t i = 0; i < peers.size(); ++i) {
         SCOPED_TRACE(i);

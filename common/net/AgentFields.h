@@ -12,10 +12,6 @@
 
 namespace tw::net::agent {
 
-// A field slot of one type: the index of a field of that type.
-template <FieldType Type> struct Slot {
-    std::uint32_t index;
-};
 using BoolSlot = Slot<DT_BOOL>;
 using BinarySlot = Slot<DT_BINARY>;
 using StringSlot = Slot<DT_STRING>;

@@ -45,10 +45,6 @@ enum Opcode : std::uint32_t {
     kRawRequest = kRawRequestOpcode,
 };
 
-// A field slot of one type: the index of a field of that type.
-template <FieldType Type> struct Slot {
-    std::uint32_t index;
-};
 using BoolSlot = Slot<DT_BOOL>;
 using StringSlot = Slot<DT_STRING>;
 using StringArraySlot = Slot<DT_STRINGARRAY>;

@@ -80,6 +80,13 @@ enum FieldType : std::uint32_t {
 };
 inline constexpr std::uint32_t kFieldTypeCount = 7;
 
+// A field slot of one type: the index of a field of that type. The message
+// kinds name their fields as slots (AgentFields.h, AuthSvrFields.h), so that
+// a name cannot be read as a field of another type.
+template <FieldType Type> struct Slot {
+    std::uint32_t index;
+};
+
 // "DT_BOOL" ... "DT_NONE"; "DT_INVALID" for any other value.
 std::string_view toString(std::uint32_t type);
 
