@@ -59,8 +59,11 @@ void ReplyDeadlines::threadMain()
         }
         const auto nearest = std::min_element(m_armed.begin(), m_armed.end(),
             [](const auto& left, const auto& right) { return left.second < right.second; });
-        if (Clock::now() < nearest->second) {
-            m_changed.wait_until(lock, nearest->second);
+        // A copy: the wait lets go of the lock, and a Disarm meanwhile frees
+        // the entry the wait would otherwise read its deadline from.
+        const Clock::time_point deadline = nearest->second;
+        if (Clock::now() < deadline) {
+            m_changed.wait_until(lock, deadline);
             continue;
         }
         nearest->first->ShutDown();
