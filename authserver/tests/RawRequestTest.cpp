@@ -92,11 +92,11 @@ std::size_t residentKiB(pid_t pid)
     return 0;
 }
 
-// Waits up to `patience` until `done` holds; returns its last answer.
-template <typename Condition> bool waitFor(Condition done, std::chrono::seconds patience = std::chrono::seconds(10))
+// Waits up to 10 seconds until `done` holds; returns its last answer.
+template <typename Condition> bool waitFor(Condition done)
 {
     // Each check runs once: a check may itself change what the server holds.
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         if (done())
             return true;
@@ -442,22 +442,11 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     // By now every fetch is over: refused, or cut at the send limit (the
-    // readers then get the rest of what is under way, and the end). On a
-    // crowded machine the server reads the fetched files late, one request
-    // at a time, and the last replies start (and are cut) later, so the rest
-    // is taken until each peer has its end, for a bounded while.
-    const auto settled = [&] {
-        bool all = true;
-        for (std::size_t i = 0; i < peers.size(); ++i) {
-            takeArrived(peers[i].get(), fetched[i], std::numeric_limits<std::size_t>::max());
-            all = all && (fetched[i].ended || isRefusal(fetched[i]));
-        }
-        return all;
-    };
-    waitFor(settled, std::chrono::seconds(60));
+    // readers then get the rest of what is under way, and the end).
     std::size_t cut = 0;
     for (std::size_t i = 0; i < peers.size(); ++i) {
         SCOPED_TRACE(i);
+        takeArrived(peers[i].get(), fetched[i], std::numeric_limits<std::size_t>::max());
         if (isRefusal(fetched[i]))
             continue;
         EXPECT_TRUE(fetched[i].ended) << fetched[i].bytes.size() << " bytes";
