@@ -17,7 +17,10 @@ bool SendSupportRequest(mail::MailClient& mail, MessageBoxPresenter& boxes, cons
     lines << QString() << QStringLiteral("Executable / DLL's.") << QStringLiteral("===================") << QString();
     for (const QString& module : modules.Modules()) {
         lines << QStringLiteral("  ") + module;
-        for (const QString& field : CVersionInfo(module).GetAllFields())
+        // Named: the fields are the version object's, which a temporary in
+        // the loop's head would take with it before the first turn.
+        CVersionInfo version(module);
+        for (const QString& field : version.GetAllFields())
             lines << QStringLiteral("    ") + field;
         lines << QString();
     }
