@@ -149,8 +149,9 @@ TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
     sender->SendTimedRequest(PacketType::Send, opcode::kResults, gone->id, kReply, 4);
     ASSERT_TRUE(agent.WaitForReceived(4)); // 24, 25, 22 of the connect, then 15
     gone.reset();
-    ASSERT_TRUE(WaitUntil([&] { return receiver->GetReceiveStatistics().packets == 1; }));
-    EXPECT_EQ(receiver->GetReceiveStatistics().dropped, 1u);
+    // The packet is counted as it arrives, the drop once its delivery failed.
+    ASSERT_TRUE(WaitUntil([&] { return receiver->GetReceiveStatistics().dropped == 1; }));
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 1u);
     EXPECT_TRUE(keeper.replies.empty());
 
     // The loop goes on for the receivers that are still there.
