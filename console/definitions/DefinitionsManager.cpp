@@ -94,6 +94,13 @@ QStringList DefinitionsManager::CopyEntries(const QStringList& titles, const QSt
     return copies;
 }
 
+BoxAnswer DefinitionsManager::AskToSaveChanges()
+{
+    return m_context.boxes.ask(CaptionBase(),
+        QStringLiteral("The definitions have changed.\n \nDo you want to save the changes?"),
+        { BoxButtons::Icon::Question, BoxAnswer::Yes, true });
+}
+
 bool DefinitionsManager::DeleteEntries(const QStringList& titles)
 {
     if (titles.isEmpty()

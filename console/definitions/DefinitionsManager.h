@@ -22,15 +22,13 @@
 // Boxes go through the presenter; the archive and the selection pane are
 // optional. UI thread only.
 
+#include "console/core/MessageBoxPresenter.h"
 #include "console/definitions/DefinitionsManagerKind.h"
 #include "console/definitions/ManagerOwner.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace tw {
-class MessageBoxPresenter;
-}
 namespace tw::shell {
 class SessionPrivileges;
 }
@@ -70,6 +68,9 @@ public:
     bool CanEdit() const { return m_canEdit; }
     bool CanImport() const { return m_canImport; }
     bool IsModified() const { return m_modified; }
+    // Asks whether the changes are saved before the dialog closes: Yes, No,
+    // or Cancel to stay open.
+    BoxAnswer AskToSaveChanges();
     void SetModified(bool modified) { m_modified = modified; }
     const QStringList& GetHeldTitles() const { return m_held; }
     QString OwnerName() const { return m_owner.OwnerName(m_context.userName); }

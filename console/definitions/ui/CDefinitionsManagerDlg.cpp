@@ -12,7 +12,6 @@
 #include "console/ui/CMyXTButton.h"
 
 #include <QItemSelectionModel>
-#include <QMessageBox>
 #include <QSortFilterProxyModel>
 
 #include <malloc.h>
@@ -304,13 +303,10 @@ void CDefinitionsManagerDlg::accept()
 void CDefinitionsManagerDlg::reject()
 {
     if (m_manager.IsModified()) {
-        const auto answer = QMessageBox::question(this, m_manager.CaptionBase(),
-            QStringLiteral("The definitions have changed.\n") + QStringLiteral(" \n")
-                + QStringLiteral("Do you want to save the changes?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel)
+        const BoxAnswer answer = m_manager.AskToSaveChanges();
+        if (answer == BoxAnswer::Cancel)
             return;
-        if (answer == QMessageBox::Yes && !SaveDefinitions())
+        if (answer == BoxAnswer::Yes && !SaveDefinitions())
             return;
     }
     m_manager.CloseWithoutSaving();

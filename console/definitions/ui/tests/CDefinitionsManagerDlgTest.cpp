@@ -117,21 +117,17 @@ TEST_F(CDefinitionsManagerDlgTest, DeleteAsksAndCancelOffersToSave)
     EXPECT_EQ(Rows(*dialog), QStringList({ QStringLiteral("New Entry"), QStringLiteral("Apache") }));
 
     // Cancel asks; its own Cancel keeps the dialog open, Yes saves and closes.
-    const auto answer = [](QMessageBox::StandardButton button) {
-        QTimer::singleShot(0, [button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(
-                box->text(), QStringLiteral("The definitions have changed.\n \nDo you want to save the changes?"));
-            box->button(button)->click();
-        });
-    };
-    answer(QMessageBox::Cancel);
+    const QString question = QStringLiteral("question:") + dialog->Manager().CaptionBase()
+        + QStringLiteral("|The definitions have changed.\n \nDo you want to save the changes?");
+    TheConsole().boxes.Answer({ BoxAnswer::Cancel });
     dialog->reject();
     EXPECT_TRUE(dialog->isVisible());
-    answer(QMessageBox::Yes);
+    EXPECT_EQ(TheConsole().boxes.boxes().value(1), question);
+    EXPECT_TRUE(TheConsole().boxes.asked().value(1).cancel);
+    TheConsole().boxes.Answer({ BoxAnswer::Yes });
     dialog->reject();
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(TheConsole().boxes.boxes().value(2), question);
     EXPECT_EQ(StoredTitles(TheConsole()), QStringList({ QStringLiteral("Apache") }));
 }
 
