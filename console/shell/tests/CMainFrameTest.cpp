@@ -435,6 +435,27 @@ TEST_F(CMainFrameTest, AConsoleClosedDuringAPerlRunEndsTheRunAndLeavesNothing)
         << temp.entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
 }
 
+TEST_F(CMainFrameTest, AFrameClosedInFullScreenStoresItsRectangleFromBefore)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    CMainFrame* closing = nullptr;
+    ProbeThreads threads([&] {
+        const settings::SettingsRect stored
+            = m_services.settingsStore().GetRect(QStringLiteral("Main Frame"), settings::SettingsRect {});
+        const QRect frame = closing->geometry();
+        std::fprintf(stderr, "frame %d,%d %dx%d stored %d,%d,%d,%d\n", frame.x(), frame.y(), frame.width(),
+            frame.height(), stored.left, stored.top, stored.right, stored.bottom);
+    });
+    const auto frame = MakeFrame(false, &threads);
+    closing = frame.get();
+    frame->showNormal();
+    frame->setGeometry(60, 40, 640, 480);
+    frame->OnFullScreen();
+    ASSERT_TRUE(frame->IsFullScreen());
+    ASSERT_NE(frame->geometry(), QRect(60, 40, 640, 480));
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "frame 60,40 640x480 stored 60,40,700,520\n");
+}
+
 TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)
 {
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});

@@ -78,6 +78,7 @@ class TrayShell;
 
 namespace tw::shell {
 
+class CFullScreenDlg;
 class CMainStatusBar;
 class CMarqueeDlg;
 
@@ -135,6 +136,7 @@ public:
         ID_REPORTS_CENTRAL_1 = 32843,
         ID_REPORTS_CENTRAL_2 = 32844,
         ID_FULL_SIZE = 33720,
+        ID_FULL_SCREEN = 32888,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
     };
@@ -264,12 +266,10 @@ public:
     {
         return CDocumentFrame::Open<T>(*m_wndMDIClient, m_windows, kind, definition, std::forward<Args>(args)...);
     }
-    // Places a document window's sub-window in the MDI area: nothing with
-    // `noChange` or an empty area. Its size is the percentages of the area
-    // less two edge widths, or its own when either is -1; corner 0 is
-    // top-left, 1 top-right, 2 bottom-left, 3 bottom-right; a cascade step
-    // above 0 moves it right and down by that many times the height of its
-    // caption and top border.
+    // The frame's PositionChild: places a document window's sub-window in
+    // the MDI area by PlaceChildRect, the edge being the style's frame width
+    // (as for FullSizeChild) and a cascade step the height of the window's
+    // caption; raised. Nothing with `noChange` or an empty area.
     void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
     // Puts the registry's window list in place of the Window menu's list
     // placeholder; run each time the menu opens.
@@ -348,6 +348,16 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // "&Full Screen" (ID_FULL_SCREEN): the frame moved and enlarged so that
+    // its MDI client covers the screen (FullScreenRect), its rectangle
+    // before kept, and the "Full Screen" window shown (made on first use).
+    // "RegisteredMessage::FullScreen", which that window's button sends, and
+    // the close move the frame back while the window is visible. The command
+    // is disabled while it is.
+    void OnFullScreen();
+    bool IsFullScreen() const;
+    // Null until full screen was first asked for.
+    CFullScreenDlg* FullScreenWindow() const;
     // "Clo&se All Windows" (ID_CLOSE_ALL_WINDOWS): asks every document
     // window but the HTML viewers to close, then sweeps the deferred
     // connections and gives the unused cell and string memory back.
@@ -392,6 +402,12 @@ private:
     void connectFrameCommands();
     void connectFrameMessages();
     void connectContextMenu();
+    void connectFullScreen();
+    // The edge FullSizeChild and PlaceChildFrame keep free on each side.
+    int childEdge() const;
+    // Back to the rectangle before full screen, while the window is visible.
+    void restoreFromFullScreen();
+    qint64 OnRegFullScreen(qint64 wParam, qint64 lParam);
     qint64 OnRx(qint64 wParam, qint64 lParam);
     qint64 OnTx(qint64 wParam, qint64 lParam);
     qint64 OnWeb(qint64 wParam, qint64 lParam);
@@ -484,6 +500,8 @@ private:
     FavouritesMenu m_favouritesMenu;
     ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
     QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
+    QPointer<QWidget> m_fullScreenWindow; // a CFullScreenDlg
+    QRect m_fullScreenRect;
     bool m_helpMenuAdjusted = false;
 };
 

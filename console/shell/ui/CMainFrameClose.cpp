@@ -143,6 +143,8 @@ void CMainFrame::OnClose()
     if (ui::CLogfileFrame* log = LogWindow())
         log->View().DropLinesRecords();
     m_neighbours.webPublisher.Stop();
+    // The placement stored is the frame's own, not the full-screen one.
+    restoreFromFullScreen();
     // The trace flags are among the preferences.
     m_services.prefsStorage().Save();
     SavePlacement();

@@ -77,6 +77,7 @@ void CMainFrame::connectCommands()
     connectDocumentationCommands();
     connectFrameCommands();
     connectFrameMessages();
+    connectFullScreen();
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {
