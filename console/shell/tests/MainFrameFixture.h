@@ -39,15 +39,21 @@ protected:
     // and makes it the session's, logged on with `password`.
     void LogOnAs(const QString& user, const QString& password, std::initializer_list<int> privileges)
     {
+        access::CAccessProfile profile;
+        profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        for (const int number : privileges)
+            profile.SetPrivilege(number, true);
+        LogOnWithProfile(user, password, profile);
+    }
+
+    // The same with the profile given (its title "Testers").
+    void LogOnWithProfile(const QString& user, const QString& password, const access::CAccessProfile& profile)
+    {
         access::CUserAccount account;
         account.SetUserName(user);
         account.SetProfile(QStringLiteral("Testers"));
         access::CUserAccounts accounts(m_services.definitionServices());
         accounts.Add(account);
-        access::CAccessProfile profile;
-        profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
-        for (const int number : privileges)
-            profile.SetPrivilege(number, true);
         access::CAccessProfiles profiles(m_services.definitionServices());
         profiles.Add(profile);
         QString error;

@@ -192,6 +192,8 @@ public:
     // connections is busy; an empty array sweeps the deferred arrays.
     void DeferConnectionDeletion(std::unique_ptr<AgentConnectionArray> connections);
     const DeferredConnections& Deferred() const { return m_deferred; }
+    // The alarms, Perl and trending threads.
+    BackgroundThreads& Threads() const { return m_neighbours.threads; }
     void OnClose();
     // Ends the process with exit code 0 after writing out the log.
     [[noreturn]] void ShutDown();
