@@ -41,6 +41,7 @@
 #include "console/shell/ui/MainFrameLayout.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 #include "console/shell/ui/MainStatusBarHost.h"
+#include "console/shell/ui/OptionsMenus.h"
 #include "console/tools/ui/ClockTheme.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
@@ -234,8 +235,23 @@ public:
     QMenu* FindMenuBarPopup(const QString& caption) const;
     // Shows that popup as a context menu at the point; nothing without it.
     void TrackMenuBarPopup(const QString& caption, const QPoint& globalPoint);
-    // Empties the "Options" and "Layout" popups down to a disabled "None".
-    void ResetOptionsLayoutMenus();
+    // Fills "&Options" and "&Layout" for a display (OptionsMenus.h): its
+    // custom menu (null: none) and the display (null: none), with the
+    // prompts of the custom entries by command. The display windows call it
+    // when they become active and when "RegisteredMessage::UpdateMenu" asks.
+    // Nothing when the menu bar lacks either popup.
+    void BuildOptionsMenus(const CustomMenu* menu, const OptionsMenuDisplay* display, bool fill,
+        const QList<int>& commands, const QStringList& prompts);
+    // The status text of a command: for the custom entries (33000 to
+    // 33499) the last fill's prompt, `text` unchanged without one; for other
+    // commands the menus' status tip.
+    void GetMessageString(int command, QString& text);
+    // Run as any popup of the menu bar is about to show: the window list
+    // of "&Window" (the registry's, in place of the placeholder), "&Options"
+    // and "&Layout" reset to "None", then "RegisteredMessage::UpdateMenu"
+    // sent to the active document window and each of its descendants, so
+    // that an active display fills them again. Nothing without "&Window".
+    void OnInitMenu();
     // Rebuilds the favourites popup (the last popup captioned "Favourites"
     // or "Favorites"): its first two items stay, the current collection's
     // nodes follow when the profile grants the favourites window.
@@ -271,8 +287,7 @@ public:
     // (as for FullSizeChild) and a cascade step the height of the window's
     // caption; raised. Nothing with `noChange` or an empty area.
     void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
-    // Puts the registry's window list in place of the Window menu's list
-    // placeholder; run each time the menu opens.
+    // OnInitMenu, for those that change what the menu shows.
     void RefreshWindowMenu();
 
     bool IsStarted() const { return m_started; }
@@ -403,6 +418,7 @@ private:
     void connectFrameMessages();
     void connectContextMenu();
     void connectFullScreen();
+    void connectMenus();
     // The edge FullSizeChild and PlaceChildFrame keep free on each side.
     int childEdge() const;
     // Back to the rectangle before full screen, while the window is visible.
@@ -498,6 +514,7 @@ private:
     bool m_htmlEnabled = false;
     bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
+    OptionsMenus m_optionsMenus;
     ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
     QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
     QPointer<QWidget> m_fullScreenWindow; // a CFullScreenDlg
