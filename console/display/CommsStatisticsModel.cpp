@@ -12,6 +12,27 @@ QString number(quint32 value)
     return QString::fromStdString(text::FormatNumber(value));
 }
 
+// The three counts of one direction of a link.
+struct Direction {
+    quint32 packets;
+    quint32 bytes;
+    quint32 wireBytes;
+};
+
+// Packets (0), wire bytes (1) or the saving (2) of one direction.
+QVariant direction(const Direction& counts, int which, bool raw)
+{
+    switch (which) {
+    case 0:
+        return raw ? QVariant(counts.packets) : QVariant(QString::number(counts.packets));
+    case 1:
+        return raw ? QVariant(counts.wireBytes) : QVariant(number(counts.wireBytes));
+    default:
+        return raw ? QVariant(CommsStatisticsModel::Saving(counts.wireBytes, counts.bytes))
+                   : QVariant(CommsStatisticsModel::SavingText(counts.wireBytes, counts.bytes));
+    }
+}
+
 } // namespace comms_statistics_model
 
 using namespace comms_statistics_model;
@@ -66,22 +87,17 @@ QVariant CommsStatisticsModel::data(const QModelIndex& index, int role) const
     switch (column) {
     case AgentColumn:
         return entry.agentTitle;
-    case SentPacketsColumn:
-        return raw ? QVariant(entry.sentPackets) : QVariant(QString::number(entry.sentPackets));
-    case SentBytesColumn:
-        return raw ? QVariant(entry.sentWireBytes) : QVariant(number(entry.sentWireBytes));
-    case SentCompressionColumn:
-        return raw ? QVariant(Saving(entry.sentWireBytes, entry.sentBytes))
-                   : QVariant(SavingText(entry.sentWireBytes, entry.sentBytes));
-    case ReceivedPacketsColumn:
-        return raw ? QVariant(entry.receivedPackets) : QVariant(QString::number(entry.receivedPackets));
-    case ReceivedBytesColumn:
-        return raw ? QVariant(entry.receivedWireBytes) : QVariant(number(entry.receivedWireBytes));
-    case ReceivedCompressionColumn:
-        return raw ? QVariant(Saving(entry.receivedWireBytes, entry.receivedBytes))
-                   : QVariant(SavingText(entry.receivedWireBytes, entry.receivedBytes));
     case StatusColumn:
         return entry.statusText;
+    case SentPacketsColumn:
+    case SentBytesColumn:
+    case SentCompressionColumn:
+        return direction({ entry.sentPackets, entry.sentBytes, entry.sentWireBytes }, column - SentPacketsColumn, raw);
+    case ReceivedPacketsColumn:
+    case ReceivedBytesColumn:
+    case ReceivedCompressionColumn:
+        return direction({ entry.receivedPackets, entry.receivedBytes, entry.receivedWireBytes },
+            column - ReceivedPacketsColumn, raw);
     default:
         return {};
     }
