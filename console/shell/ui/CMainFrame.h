@@ -172,6 +172,8 @@ public:
     static constexpr int kFirstWaitMs = 250;
     static constexpr int kPollMs = 100;
     static constexpr int kThreadLimitMs = 5000;
+    // How long a thread whose running item was ended is given to end.
+    static constexpr int kEndWaitMs = 1000;
 
     // The start-up's splash over the frame, shown at once.
     using SplashFactory = std::function<std::unique_ptr<StartupSplash>(QWidget* owner, int steps)>;

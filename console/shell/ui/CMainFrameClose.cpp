@@ -180,8 +180,16 @@ void CMainFrame::pause(int ms)
 void CMainFrame::waitForThread(BackgroundThreads::Thread thread)
 {
     pause(kFirstWaitMs);
-    for (int waited = 0; waited < kThreadLimitMs && m_neighbours.threads.GetQueueCount(thread) > 0; waited += kPollMs)
-        pause(kPollMs);
+    // In slices, so that the closing dialog paints and what the thread posts
+    // meanwhile is taken.
+    for (int waited = 0; waited < kThreadLimitMs; waited += kPollMs) {
+        if (m_neighbours.threads.WaitForStop(thread, kPollMs))
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The process ends next: a Perl run left running would outlive it.
+    m_neighbours.threads.EndRunningItem(thread);
+    m_neighbours.threads.WaitForStop(thread, kEndWaitMs);
 }
 
 void CMainFrame::ShutDown()
