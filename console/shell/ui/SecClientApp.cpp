@@ -1,6 +1,7 @@
 #include "console/shell/ui/SecClientApp.h"
 
 #include "console/access/ui/LogonDlg.h"
+#include "console/alarms/ui/CFilterPropertySheet.h"
 #include "console/app/ConsoleServices.h"
 #include "console/connections/DomainKeyInstall.h"
 #include "console/connections/ui/DialogReconnectHandler.h"
@@ -96,7 +97,9 @@ void CSecClientApp::ExitInstance()
         // it goes to the start-up log again instead of nowhere.
         m_services->diagnosticLog().SetLogWindowReady(false);
         m_services->diagnosticLog().SetLogEntryReceiver(nullptr);
+        m_services->definitionEditors().remove(definitions::kFilterDefinitions);
     }
+    m_filterEditor.reset();
     m_reconnect.reset();
     m_mainWindow.reset();
     m_trayShell.reset();
@@ -135,8 +138,10 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
         return End(kExitFailed);
     SetUpCrashReporting();
     ParseCommandLine();
-    if (m_commandLine.IsSet(CCommandLine::kSimpleUiFlag))
+    if (IsSimpleUI())
         SetRuntimeInstallation();
+    m_filterEditor = std::make_unique<alarms::FilterSheetEditor>(nullptr, services.filterEditorContext(IsSimpleUI()));
+    services.definitionEditors().add(definitions::kFilterDefinitions, *m_filterEditor);
     if (RunKeyOnlyModes())
         return false;
     if (!CheckSingleInstance(m_commandLine.IsSet(CCommandLine::kMultiAllowedFlag), &services.messageboxes()))

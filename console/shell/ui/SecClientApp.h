@@ -9,6 +9,9 @@
 // main window (CreateMainFrame), over which the authorization server's
 // reconnect dialog then runs.
 //
+// Once the command line is read, the filter definition sheet is the
+// filters' editor in the services' editor registry, until ExitInstance.
+//
 // The runtime installation's reduced interface is on with "-sui", or when
 // the server's system-wide area holds "Runtime Installation.txt" (any
 // answer but "missing" counts).
@@ -37,6 +40,9 @@ class QMainWindow;
 
 namespace tw {
 class ConsoleServices;
+}
+namespace tw::alarms {
+class FilterSheetEditor;
 }
 namespace tw::connections {
 class AuthSvrReconnectHandler;
@@ -80,6 +86,8 @@ public:
     void PrepareSession();
     void EndCentralStorage();
     bool IsRuntimeInstallation() const { return m_runtimeInstallation; }
+    // The simple interface: "-sui" on the command line.
+    bool IsSimpleUI() const { return m_commandLine.IsSet(CCommandLine::kSimpleUiFlag); }
     void SetRuntimeInstallation() { m_runtimeInstallation = true; }
     bool IsCommsUiSuppressed() const { return m_commsUiSuppressed; }
     void SuppressCommsUi() { m_commsUiSuppressed = true; }
@@ -129,6 +137,7 @@ private:
     PageSetupMargins m_pageSetup;
     ActivityStamp m_activity;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
+    std::unique_ptr<alarms::FilterSheetEditor> m_filterEditor;
     std::unique_ptr<StartupSms> m_startupSms;
     std::unique_ptr<StartupDatabases> m_startupDatabases;
     std::unique_ptr<ui::TrayShell> m_trayShell;
