@@ -14,9 +14,9 @@ AbsentNeighbours::AbsentNeighbours()
 
 AbsentNeighbours::~AbsentNeighbours() = default;
 
-MainFrameNeighbours AbsentNeighbours::Neighbours()
+MainFrameNeighbours AbsentNeighbours::Neighbours(BackgroundThreads& threads)
 {
-    return { *this, *this, *this, *this, *m_services, *this, *this, *this };
+    return { *this, threads, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part, Number number)
@@ -38,12 +38,6 @@ QString AbsentNeighbours::notPartOfBuild(const QString& part, Number number)
 void AbsentNeighbours::AddListener(QObject*)
 {
     missing(QStringLiteral("The alarm processor"));
-}
-
-void AbsentNeighbours::Start()
-{
-    missing({ notPartOfBuild(QStringLiteral("The alarms thread")), notPartOfBuild(QStringLiteral("The Perl thread")),
-        notPartOfBuild(QStringLiteral("The trending thread")) });
 }
 
 void AbsentNeighbours::Restart()

@@ -1,10 +1,10 @@
 #pragma once
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
-// with a line for each missing part, and does nothing. The thread queues are always empty,
-// no alarm is outstanding; no database opens, no store loads and there is
-// no TAPI. The favourites hold no node and there is no saved session.
-// The service manager is the system's (systemd). UI thread only.
+// with a line for each missing part, and does nothing. No alarm is
+// outstanding; no database opens, no store loads and there is no TAPI. The
+// favourites hold no node and there is no saved session. The service
+// manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
 
@@ -13,7 +13,6 @@
 namespace tw::shell {
 
 class AbsentNeighbours final : public CAlarmProcessor,
-                               public BackgroundThreads,
                                public WebPublisher,
                                public FrameWindows,
                                public StartupServices,
@@ -23,8 +22,9 @@ public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
 
-    // Every neighbour of the frame, answered by this object.
-    MainFrameNeighbours Neighbours();
+    // Every neighbour of the frame, answered by this object but the
+    // threads given, which must outlive the frame.
+    MainFrameNeighbours Neighbours(BackgroundThreads& threads);
 
     void AddListener(QObject* window) override;
     void RemoveListener(QObject*) override { }
@@ -38,10 +38,6 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
-
-    void Start() override;
-    void QueueExit(Thread) override { }
-    int GetQueueCount(Thread) const override { return 0; }
 
     void Stop() override { }
     void Restart() override;
