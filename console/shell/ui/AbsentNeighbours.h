@@ -29,6 +29,7 @@ public:
     void AddListener(QObject* window) override;
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    QList<COutstandingAlarm> GetOutstandingAlarms() const override { return {}; }
     void ExpireAlarms() override { }
     // No alarm is outstanding, so none is cancelled.
     void CancelDisplayAlarms(quint32, bool) override { }

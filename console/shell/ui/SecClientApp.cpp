@@ -1,6 +1,7 @@
 #include "console/shell/ui/SecClientApp.h"
 
 #include "console/access/ui/LogonDlg.h"
+#include "console/alarms/ui/CAlarmFrame.h"
 #include "console/alarms/ui/CFilterPropertySheet.h"
 #include "console/app/ConsoleServices.h"
 #include "console/connections/DomainKeyInstall.h"
@@ -350,6 +351,22 @@ void CSecClientApp::StartLogWindow()
 {
     if (auto* frame = static_cast<CMainFrame*>(m_mainWindow.get()))
         shell::StartLogWindow(*frame, m_services->diagnosticLog());
+}
+
+void CSecClientApp::ShowAlarmReport()
+{
+    auto* frame = static_cast<CMainFrame*>(m_mainWindow.get());
+    if (frame == nullptr)
+        return;
+    const alarms::CAlarmFrame* report = frame->AlarmReport();
+    if (report == nullptr || !report->isVisible())
+        frame->OpenAlarmReport();
+}
+
+void CSecClientApp::CloseAlarmReport()
+{
+    if (auto* frame = static_cast<CMainFrame*>(m_mainWindow.get()))
+        frame->CloseAlarmReport();
 }
 
 bool CSecClientApp::OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds)

@@ -108,6 +108,13 @@ public:
     // A chart window on a chart file, through the main frame
     // (CMainFrame::OpenChartFile); false without a main frame.
     bool OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds);
+    // The alarm report window: shown (made when needed) and redrawn unless
+    // it is open and visible; ShowAlarmBrowser is the same. Nothing without
+    // a main frame.
+    void ShowAlarmReport();
+    void ShowAlarmBrowser() { ShowAlarmReport(); }
+    // Puts the alarm report window away when there is one.
+    void CloseAlarmReport();
     // Run by the main frame at the end of its start-up: the log window
     // exists from then on, hidden, and receives the diagnostic log's
     // entries, those written since the start first (LogWindowStart.h).

@@ -514,6 +514,7 @@ public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    QList<shell::COutstandingAlarm> GetOutstandingAlarms() const override { return {}; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
     {
