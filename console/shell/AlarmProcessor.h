@@ -3,46 +3,45 @@
 // the keeper of the outstanding alarms. The alarms subsystem provides it;
 // windows take it in their constructor.
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <list>
+
 class QObject;
 
 namespace tw::shell {
 
-// One outstanding alarm as the alarm windows show it: its sequence number
-// (unique among the outstanding alarms), the alarm's title and description,
-// the raising entry's texts, agent (empty for display and agent alarms) and
-// key, the display it came from (its caption and display id), the level (0
-// information, 1 warning, 2 error), the raise time and the minutes after
-// which it expires (0: never).
+// One alarm the console still shows as outstanding, from its return from
+// the alarm actions until it is cancelled or expires. Owned by the alarm
+// processor; UI thread only.
 struct COutstandingAlarm {
-    quint32 sequence = 0;
+    // The display may cancel it (the definition's auto-cancel flag).
+    bool autoCancel = false;
+    // Minutes after the raise time at which it expires; 0 never.
+    std::uint32_t expiration = 0;
+    // 0 Information, 1 Warning, 2 Error, 3 Unknown.
+    std::int32_t level = 0;
+    // From 1, never reused while the processor lives.
+    std::uint32_t sequenceNumber = 0;
+    // The display instance that raised it; 0 without a display.
+    std::uint32_t displayId = 0;
+    std::uint32_t alarmKey = 0;
+    // Seconds since 1970, refreshed whenever the same alarm is raised again.
+    qint64 raiseTime = 0;
+    // The caption of the display's window.
+    QString displayTitle;
+    // The entry's agent column; empty for display and agent alarms.
+    QString agentName;
+    // The entry's key columns joined by ", ".
+    QString entryKey;
     QString title;
     QStringList description;
+    // The raised alarm's entry lines in text form.
     QStringList entryText;
-    QString displayTitle;
-    QString agentName;
-    QString entryKey;
-    qint32 level = 0;
-    QDateTime time;
-    quint32 expiration = 0;
-    quint32 displayId = 0;
-
-    quint32 GetSequence() const { return sequence; }
-    const QString& GetTitle() const { return title; }
-    const QStringList& GetDescription() const { return description; }
-    const QStringList& GetEntryText() const { return entryText; }
-    const QString& GetDisplayTitle() const { return displayTitle; }
-    const QString& GetAgentName() const { return agentName; }
-    const QString& GetEntryKey() const { return entryKey; }
-    qint32 GetLevel() const { return level; }
-    const QDateTime& GetTime() const { return time; }
-    quint32 GetExpiration() const { return expiration; }
-    quint32 GetDisplayId() const { return displayId; }
 };
 
 class CAlarmProcessor {
@@ -56,8 +55,9 @@ public:
     virtual void RemoveListener(QObject* window) = 0;
     // The number of outstanding alarms.
     virtual qsizetype GetOutstandingCount() const = 0;
-    // The outstanding alarms, in the order they were raised.
-    virtual QList<COutstandingAlarm> GetOutstandingAlarms() const = 0;
+    // The outstanding alarms, in the order they were recorded; valid until
+    // the processor next changes them.
+    virtual const std::list<COutstandingAlarm>& GetOutstandingAlarms() const = 0;
     // Cancels the outstanding alarms whose expiration time has passed.
     virtual void ExpireAlarms() = 0;
     // Cancels the outstanding alarms raised by the display with that id;

@@ -5,8 +5,6 @@
 
 #include "console/shell/AlarmProcessor.h"
 
-#include <optional>
-
 namespace tw::alarms {
 
 class CAlarmDocument final {
@@ -18,15 +16,17 @@ public:
     }
 
     shell::CAlarmProcessor& Processor() const { return m_alarms; }
-    QList<shell::COutstandingAlarm> GetOutstandingAlarms() const { return m_alarms.GetOutstandingAlarms(); }
-    // The outstanding alarm of that sequence number; none once it has gone.
-    std::optional<shell::COutstandingAlarm> Find(quint32 sequence) const
+    // Valid until the processor next changes them.
+    const std::list<shell::COutstandingAlarm>& GetOutstandingAlarms() const { return m_alarms.GetOutstandingAlarms(); }
+    // The outstanding alarm of that sequence number; null once it has gone.
+    // Valid until the processor next changes its alarms.
+    const shell::COutstandingAlarm* Find(quint32 sequence) const
     {
         for (const shell::COutstandingAlarm& alarm : m_alarms.GetOutstandingAlarms()) {
-            if (alarm.GetSequence() == sequence)
-                return alarm;
+            if (alarm.sequenceNumber == sequence)
+                return &alarm;
         }
-        return std::nullopt;
+        return nullptr;
     }
 
 private:

@@ -52,9 +52,10 @@ QString ageText(qint64 seconds)
     return days > 0 ? QString::number(days) + u' ' + time : time;
 }
 
-QString timeText(const QDateTime& time)
+// A time of seconds since 1970 in the user's format.
+QString timeText(qint64 seconds)
 {
-    return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds), QLocale::ShortFormat);
 }
 
 // The image of a level: the first picture of information, warning or error.
@@ -220,9 +221,9 @@ void CAlarmReportView::SetLevel(int level)
 CAlarmReportView::ItemTexts CAlarmReportView::BuildItemTexts(const shell::COutstandingAlarm& alarm) const
 {
     ItemTexts texts;
-    texts.main = alarm_report_view::joinedLines(alarm.GetDescription(), QString());
+    texts.main = alarm_report_view::joinedLines(alarm.description, QString());
     if (m_nLevel == kFull)
-        texts.second = alarm_report_view::joinedLines(alarm.GetEntryText(), QStringLiteral("    "));
+        texts.second = alarm_report_view::joinedLines(alarm.entryText, QStringLiteral("    "));
     return texts;
 }
 
@@ -247,29 +248,29 @@ void CAlarmReportView::OnNewData()
     if (!IsCreated())
         return;
     reports::CReportCtrl& control = GetReportCtrl();
-    m_shown = m_document.GetOutstandingAlarms();
+    const std::list<shell::COutstandingAlarm>& outstanding = m_document.GetOutstandingAlarms();
+    m_shown.assign(outstanding.begin(), outstanding.end());
     m_shownIndex.clear();
     control.SetNoItemsText(QLatin1StringView(kNoAlarmsText));
     const int scroll = control.GetScrollPos(1);
-    m_caption
-        = m_shown.isEmpty() ? QStringLiteral("Alarms (None)") : QStringLiteral("Alarms  (%1)").arg(m_shown.size());
+    m_caption = m_shown.empty() ? QStringLiteral("Alarms (None)") : QStringLiteral("Alarms  (%1)").arg(m_shown.size());
     emit CaptionChanged(m_caption);
 
     control.setUpdatesEnabled(false);
     const QList<quint32> selected = selectedSequences();
     control.DeleteAllItems();
-    const QDateTime now = m_context.clock.now();
+    const qint64 now = m_context.clock.now().toSecsSinceEpoch();
     const QRect band = previewRect(QRect(0, 0, control.viewport()->width(), 0));
-    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
         const shell::COutstandingAlarm& alarm = m_shown[i];
-        m_shownIndex.insert(alarm.GetSequence(), i);
+        m_shownIndex.insert(alarm.sequenceNumber, qsizetype(i));
         reports::CReportItem item;
         item.mask = reports::RVIM_IMAGE | reports::RVIM_STATE | reports::RVIM_LPARAM;
         item.item = int(i);
         item.subItem = 0;
-        item.image = levelImage(alarm.GetLevel());
+        item.image = levelImage(alarm.level);
         item.state = reports::RVIS_READONLY;
-        item.data = qint32(alarm.GetSequence());
+        item.data = qint32(alarm.sequenceNumber);
         if (m_nLevel != kBasic) {
             const ItemTexts texts = BuildItemTexts(alarm);
             int height = measure(control.font(), texts.main, true, band);
@@ -279,17 +280,16 @@ void CAlarmReportView::OnNewData()
             item.previewHeight = height + 4;
         }
         const int row = control.InsertItem(&item);
-        const qint64 seconds = alarm.GetTime().secsTo(now);
-        control.SetItemText(row, kAgeColumn, ageText(seconds));
-        control.SetItemText(row, kCreatedColumn, timeText(alarm.GetTime()));
+        control.SetItemText(row, kAgeColumn, ageText(now - alarm.raiseTime));
+        control.SetItemText(row, kCreatedColumn, timeText(alarm.raiseTime));
         control.SetItemText(row, kExpiresColumn,
-            alarm.GetExpiration() == 0 ? QStringLiteral("- never -")
-                                       : timeText(alarm.GetTime().addSecs(qint64(alarm.GetExpiration()) * 60)));
-        control.SetItemText(row, kDisplayColumn, alarm.GetDisplayTitle());
-        control.SetItemText(row, kServerColumn, alarm.GetAgentName());
-        control.SetItemText(row, kEntryColumn, alarm.GetEntryKey());
-        control.SetItemText(row, kAlarmColumn, alarm.GetTitle());
-        if (selected.contains(alarm.GetSequence()))
+            alarm.expiration == 0 ? QStringLiteral("- never -")
+                                  : timeText(alarm.raiseTime + qint64(alarm.expiration) * 60));
+        control.SetItemText(row, kDisplayColumn, alarm.displayTitle);
+        control.SetItemText(row, kServerColumn, alarm.agentName);
+        control.SetItemText(row, kEntryColumn, alarm.entryKey);
+        control.SetItemText(row, kAlarmColumn, alarm.title);
+        if (selected.contains(alarm.sequenceNumber))
             control.SelectItem(row, true);
     }
     if (scroll > 0 && control.GetItemCount() > 0)
@@ -335,7 +335,7 @@ void CAlarmReportView::cancel(const QList<quint32>& sequences, const QString& qu
     const ui::CBusyCursor busy;
     QList<quint32> outstanding;
     for (const quint32 sequence : sequences) {
-        if (m_document.Find(sequence))
+        if (m_document.Find(sequence) != nullptr)
             outstanding.append(sequence);
     }
     m_context.alarms.CancelAlarms(outstanding, false);
@@ -350,7 +350,7 @@ void CAlarmReportView::CancelAll()
 {
     QList<quint32> sequences;
     for (const shell::COutstandingAlarm& alarm : m_document.GetOutstandingAlarms())
-        sequences.append(alarm.GetSequence());
+        sequences.append(alarm.sequenceNumber);
     cancel(sequences, QStringLiteral("Really cancel ALL entries ?"));
 }
 
@@ -359,12 +359,13 @@ bool CAlarmReportView::ActivateDisplay(int item)
     const reports::CReportCtrl& control = GetReportCtrl();
     if (item < 0 || item >= control.GetItemCount())
         return false;
-    const std::optional<shell::COutstandingAlarm> alarm = m_document.Find(quint32(control.GetItemData(item)));
-    if (!alarm)
+    const shell::COutstandingAlarm* alarm = m_document.Find(quint32(control.GetItemData(item)));
+    if (alarm == nullptr)
         return false;
+    const quint32 displayId = alarm->displayId;
     for (const shell::OpenWindow& open : m_context.windows.Windows(shell::WindowKind::Display)) {
         const auto* display = dynamic_cast<const shell::DisplayDocument*>(open.window.data());
-        if (display == nullptr || display->GetDisplayId() != alarm->GetDisplayId())
+        if (display == nullptr || display->GetDisplayId() != displayId)
             continue;
         auto* sub = qobject_cast<QMdiSubWindow*>(open.window->parentWidget());
         if (sub == nullptr || sub->mdiArea() == nullptr) {
@@ -388,7 +389,7 @@ void CAlarmReportView::drawPreview(const reports::CReportPreviewInfo& preview)
 {
     ItemTexts texts;
     if (const auto found = m_shownIndex.find(quint32(preview.data)); found != m_shownIndex.end())
-        texts = BuildItemTexts(m_shown[*found]);
+        texts = BuildItemTexts(m_shown[std::size_t(*found)]);
     QPainter& painter = *preview.painter;
     const reports::CReportCtrl& control = GetReportCtrl();
     const bool selected = (preview.state & reports::RVIS_SELECTED) != 0 && control.HasFocus();

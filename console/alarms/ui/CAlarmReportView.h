@@ -30,6 +30,8 @@
 #include <QHash>
 #include <QTimer>
 
+#include <vector>
+
 namespace tw {
 class Clock;
 class MessageBoxPresenter;
@@ -159,7 +161,7 @@ private:
     QFont m_entryFont;
     QString m_caption;
     // The alarms of the last refresh and each one's place by sequence.
-    QList<shell::COutstandingAlarm> m_shown;
+    std::vector<shell::COutstandingAlarm> m_shown;
     QHash<quint32, qsizetype> m_shownIndex;
     QTimer m_refreshTimer { this };
     QTimer m_resizeTimer { this };

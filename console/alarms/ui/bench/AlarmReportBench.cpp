@@ -39,7 +39,7 @@ public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return outstanding.size(); }
-    QList<COutstandingAlarm> GetOutstandingAlarms() const override { return outstanding; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32, bool) override { }
     void GetDisplayAlarms(quint32, QList<quint32>& sequences, QList<quint32>& stamps) const override
@@ -49,7 +49,7 @@ public:
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
 
-    QList<COutstandingAlarm> outstanding;
+    std::list<COutstandingAlarm> outstanding;
 };
 
 class Host final : public tw::alarms::AlarmReportHost {
@@ -62,12 +62,12 @@ public:
     void PlaceChildFrame(QWidget&, int, int, int, int, bool) override { }
 };
 
-QList<COutstandingAlarm> MakeAlarms(const QDateTime& now)
+std::list<COutstandingAlarm> MakeAlarms(const QDateTime& now)
 {
-    QList<COutstandingAlarm> alarms;
+    std::list<COutstandingAlarm> alarms;
     for (int i = 0; i < kAlarms; ++i) {
         COutstandingAlarm alarm;
-        alarm.sequence = quint32(i + 1);
+        alarm.sequenceNumber = quint32(i + 1);
         alarm.title = QStringLiteral("Alarm %1: the disk is nearly full").arg(i);
         alarm.description
             = { QStringLiteral("The free space of the disk fell below 10 %."), QStringLiteral("Free some space.") };
@@ -76,9 +76,9 @@ QList<COutstandingAlarm> MakeAlarms(const QDateTime& now)
         alarm.agentName = QStringLiteral("server%1").arg(i % 50);
         alarm.entryKey = QStringLiteral("D%1:").arg(i);
         alarm.level = i % 3;
-        alarm.time = now.addSecs(-i * 37);
+        alarm.raiseTime = now.toSecsSinceEpoch() - i * 37;
         alarm.expiration = i % 2 == 0 ? 0 : 60;
-        alarms.append(alarm);
+        alarms.push_back(alarm);
     }
     return alarms;
 }
@@ -122,7 +122,7 @@ BENCHMARK(BM_AlarmReportRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_StandardTreeRefresh(benchmark::State& state)
 {
     const QDateTime now = tw::systemClock().now();
-    const QList<COutstandingAlarm> alarms = MakeAlarms(now);
+    const std::list<COutstandingAlarm> alarms = MakeAlarms(now);
     const QList<QIcon> images = tw::alarms::AlarmReportImages();
     const QLocale locale;
     QStandardItemModel model;
@@ -146,19 +146,20 @@ void BM_StandardTreeRefresh(benchmark::State& state)
                                     .boundingRect(QRect(0, 0, kWidth - 80, 1 << 20), Qt::TextWordWrap, description)
                                     .height()
                 + QFontMetrics(font).boundingRect(QRect(0, 0, kWidth - 80, 1 << 20), 0, entry).height() + 4;
-            const qint64 age = alarm.time.secsTo(now);
+            const qint64 age = now.toSecsSinceEpoch() - alarm.raiseTime;
+            const QDateTime raised = QDateTime::fromSecsSinceEpoch(alarm.raiseTime);
             QList<QStandardItem*> row {
                 new QStandardItem(images.value(alarm.level * 2 + 2), QString()),
                 new QStandardItem(alarm.title),
                 new QStandardItem(alarm.agentName),
-                new QStandardItem(locale.toString(alarm.time, QLocale::ShortFormat)),
+                new QStandardItem(locale.toString(raised, QLocale::ShortFormat)),
                 new QStandardItem(alarm.displayTitle),
                 new QStandardItem(alarm.entryKey),
                 new QStandardItem(
                     QString::asprintf("%02d:%02d:%02d", int(age / 3600 % 24), int(age / 60 % 60), int(age % 60))),
                 new QStandardItem(alarm.expiration == 0
                         ? QStringLiteral("- never -")
-                        : locale.toString(alarm.time.addSecs(alarm.expiration * 60), QLocale::ShortFormat)),
+                        : locale.toString(raised.addSecs(alarm.expiration * 60), QLocale::ShortFormat)),
             };
             row.front()->setSizeHint(QSize(0, rowHeight + preview));
             model.appendRow(row);

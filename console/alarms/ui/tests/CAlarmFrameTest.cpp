@@ -35,7 +35,7 @@ public:
     void AddListener(QObject* window) override { listeners.append(window); }
     void RemoveListener(QObject* window) override { listeners.removeAll(window); }
     qsizetype GetOutstandingCount() const override { return outstanding.size(); }
-    QList<COutstandingAlarm> GetOutstandingAlarms() const override { return outstanding; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32, bool) override { }
     void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
@@ -46,7 +46,8 @@ public:
     void CancelAlarms(const QList<quint32>& sequenceNumbers, bool autoCancelOnly) override
     {
         cancels.append({ sequenceNumbers, autoCancelOnly });
-        outstanding.removeIf([&](const COutstandingAlarm& alarm) { return sequenceNumbers.contains(alarm.sequence); });
+        outstanding.remove_if(
+            [&](const COutstandingAlarm& alarm) { return sequenceNumbers.contains(alarm.sequenceNumber); });
         Tell(1);
     }
     // Posts "RegisteredMessage::NewData" to every listener.
@@ -58,7 +59,7 @@ public:
                     shell::MessageRegistry::type(shell::RegisteredMessage::NewData), 0, code));
     }
 
-    QList<COutstandingAlarm> outstanding;
+    std::list<COutstandingAlarm> outstanding;
     QList<QObject*> listeners;
     QList<QPair<QList<quint32>, bool>> cancels;
 };
@@ -113,7 +114,7 @@ protected:
         quint32 expiration = 0, quint32 displayId = 0) const
     {
         COutstandingAlarm alarm;
-        alarm.sequence = sequence;
+        alarm.sequenceNumber = sequence;
         alarm.title = title;
         alarm.description = { QStringLiteral("Disk is full."), QStringLiteral("Free some space.") };
         alarm.entryText = { QStringLiteral("Name ..: C:"), QStringLiteral("Free ..: 0") };
@@ -121,7 +122,7 @@ protected:
         alarm.agentName = QStringLiteral("srv1");
         alarm.entryKey = QStringLiteral("C:");
         alarm.level = level;
-        alarm.time = m_clock.now().addSecs(-secondsAgo);
+        alarm.raiseTime = m_clock.now().toSecsSinceEpoch() - secondsAgo;
         alarm.expiration = expiration;
         alarm.displayId = displayId;
         return alarm;
@@ -201,7 +202,9 @@ TEST_F(CAlarmFrameTest, RowsShowTheAlarmsTheirAgesAndExpiry)
         (QStringList { QStringLiteral("1 01:01:01"), QStringLiteral("00:59:59"), QStringLiteral("00:00:00") }));
     const QStringList expires = Column(view, View::kExpiresColumn);
     EXPECT_EQ(expires.value(0), QStringLiteral("- never -"));
-    EXPECT_EQ(expires.value(1), QLocale().toString(m_clock.now().addSecs(-3599 + 30 * 60), QLocale::ShortFormat));
+    EXPECT_EQ(expires.value(1),
+        QLocale().toString(
+            QDateTime::fromSecsSinceEpoch(m_clock.now().toSecsSinceEpoch() - 3599 + 30 * 60), QLocale::ShortFormat));
     EXPECT_EQ(Column(view, View::kServerColumn).value(0), QStringLiteral("srv1"));
     EXPECT_EQ(Column(view, View::kEntryColumn).value(0), QStringLiteral("C:"));
     EXPECT_EQ(Column(view, View::kDisplayColumn).value(0), QStringLiteral("Disks"));
@@ -229,11 +232,13 @@ TEST_F(CAlarmFrameTest, TheFormatDecidesThePreviewAndIsStored)
     };
     const int brief = preview();
     EXPECT_GT(brief, 4);
-    EXPECT_EQ(view.BuildItemTexts(m_alarms.outstanding[0]).main, QStringLiteral("Disk is full.\rFree some space.\r"));
-    EXPECT_TRUE(view.BuildItemTexts(m_alarms.outstanding[0]).second.isEmpty());
+    EXPECT_EQ(
+        view.BuildItemTexts(m_alarms.outstanding.front()).main, QStringLiteral("Disk is full.\rFree some space.\r"));
+    EXPECT_TRUE(view.BuildItemTexts(m_alarms.outstanding.front()).second.isEmpty());
     view.Commands().Action(View::ID_FULL)->trigger();
     EXPECT_GT(preview(), brief);
-    EXPECT_EQ(view.BuildItemTexts(m_alarms.outstanding[0]).second, QStringLiteral("    Name ..: C:\r    Free ..: 0\r"));
+    EXPECT_EQ(
+        view.BuildItemTexts(m_alarms.outstanding.front()).second, QStringLiteral("    Name ..: C:\r    Free ..: 0\r"));
     EXPECT_EQ(m_settings.GetInt(QLatin1StringView(View::kLevelKey), -1), View::kFull);
     EXPECT_TRUE(Checked(view, View::ID_FULL));
     view.Commands().Action(View::ID_BASIC)->trigger();
@@ -251,7 +256,7 @@ TEST_F(CAlarmFrameTest, SelectedAlarmsStaySelectedAcrossRefreshes)
     CAlarmFrame& frame = Open();
     reports::CReportCtrl& control = frame.View().GetReportCtrl();
     control.SelectItem(2, false);
-    m_alarms.outstanding.prepend(Alarm(4, QStringLiteral("D"), 1));
+    m_alarms.outstanding.push_front(Alarm(4, QStringLiteral("D"), 1));
     Tell();
     ASSERT_EQ(control.GetItemCount(), 4);
     EXPECT_EQ(control.GetFirstSelectedItem(), 3);
@@ -270,7 +275,7 @@ TEST_F(CAlarmFrameTest, CancelAndCancelAllAskAndCancelWhatIsStillOutstanding)
     View& view = frame.View();
     view.GetReportCtrl().SelectItem(0, false);
     view.GetReportCtrl().SelectItem(1, true);
-    m_alarms.outstanding.removeAt(1); // B went between the refresh and the command
+    m_alarms.outstanding.erase(std::next(m_alarms.outstanding.begin())); // B went between the refresh and the command
     m_boxes.Answer({ BoxAnswer::No, BoxAnswer::Yes });
     ASSERT_TRUE(Enabled(view, View::ID_CANCEL));
     view.Commands().Action(View::ID_CANCEL)->trigger();
@@ -348,7 +353,7 @@ TEST_F(CAlarmFrameTest, ClosingHidesTheWindowAndItComesBackWithItsList)
     ASSERT_FALSE(kept.isNull());
     EXPECT_FALSE(sub->isVisible());
     EXPECT_EQ(m_windows.Windows(shell::WindowKind::Alarms).size(), 1);
-    m_alarms.outstanding.append(Alarm(2, QStringLiteral("B"), 10));
+    m_alarms.outstanding.push_back(Alarm(2, QStringLiteral("B"), 10));
     Tell();
     sub->show();
     EXPECT_EQ(frame.View().GetReportCtrl().GetItemCount(), 2);

@@ -514,7 +514,7 @@ public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
-    QList<shell::COutstandingAlarm> GetOutstandingAlarms() const override { return {}; }
+    const std::list<shell::COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
     {
@@ -528,6 +528,7 @@ public:
     void CancelAlarms(const QList<quint32>&, bool) override { }
 
     QList<QPair<quint32, bool>> displayCancels;
+    std::list<shell::COutstandingAlarm> outstanding;
 };
 
 TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
