@@ -23,6 +23,8 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace tw {
 class ConsoleServices;
@@ -59,6 +61,19 @@ public:
     // the command disabled. It must outlive the windows opened after.
     void SetFilterEditors(const alarms::FilterEditorContext* editors) { m_filterEditors = editors; }
 
+    // What the views opened from now on make their script steps with; by
+    // default AbsentScriptSteps.
+    using ScriptStepsFactory = std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)>;
+    void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
+    // What the views opened from now on ask their start parameters with; by
+    // default the start parameters dialog.
+    using ParametersDialog
+        = std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>;
+    void SetParametersDialog(ParametersDialog dialog) { m_askParameters = std::move(dialog); }
+    // How long the views' connections wait before they connect again after
+    // an error.
+    void SetReconnectDelays(const ReconnectDelays& delays) { m_reconnect = delays; }
+
 private:
     // The filter wizard's command on a display's view.
     void RouteFilterWizard(CDspFrame& frame);
@@ -69,6 +84,9 @@ private:
     CDspGridView::UserActivity m_userActivity;
     std::chrono::milliseconds m_repaintDelay;
     QString m_slotFolder;
+    ScriptStepsFactory m_scriptSteps;
+    ParametersDialog m_askParameters;
+    ReconnectDelays m_reconnect;
     const alarms::FilterEditorContext* m_filterEditors = nullptr;
 };
 
