@@ -6,6 +6,7 @@
 #include "console/alarms/ui/tests/FilterEditorFixture.h"
 #include "console/display/CellPools.h"
 #include "console/display/DspGenericFormat.h"
+#include "console/ui/CMultiSelect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,23 @@ TEST_F(CAlarmFilterWizardTest, ASemicolonWithoutTheListFlagIsAskedAbout)
     EXPECT_TRUE(wizard->GetFilter().GetCriterion(0).IsValueList());
 }
 
+TEST_F(CAlarmFilterWizardTest, TheStringsButtonPicksFromTheKnownValues)
+{
+    auto wizard = Open(Display3());
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    Strings(*wizard)->setText(QStringLiteral("Stopped"));
+    QStringList offered;
+    OnNextModal<ui::CMultiSelect>([&offered](ui::CMultiSelect& picker) {
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Strings"));
+        offered = picker.GetSelected();
+        picker.findChild<QPushButton*>(QString::number(ui::CMultiSelect::IDC_ADD_ALL))->click();
+        picker.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    Get<QPushButton>(*wizard, Wizard::IDC_PICK_STRINGS)->click();
+    EXPECT_EQ(offered, QStringList { QStringLiteral("Stopped") });
+    EXPECT_EQ(Strings(*wizard)->text(), QStringLiteral("Running;Stopped"));
+}
+
 TEST_F(CAlarmFilterWizardTest, TitleAndStringsMustBeGiven)
 {
     auto wizard = Open({ m_format, {}, QStringLiteral("Services"), QStringLiteral("Services"), 2 });
@@ -255,6 +273,24 @@ TEST_F(CAlarmFilterWizardTest, TheCommandReplacesOrAddsTheFilterAndSavesTheList)
     ASSERT_EQ(saved.GetCount(), 2);
     EXPECT_EQ(saved.GetAt(0).GetFlags(), 74U);
     EXPECT_EQ(saved.GetAt(1).GetCriterion(0).GetValue(), QStringLiteral("Running;Stopped"));
+}
+
+TEST_F(CAlarmFilterWizardTest, AFailedSaveIsSaidAndTheFilterStaysInTheList)
+{
+    CFilterDefinitionList filters(m_services);
+    OnNextModal<Wizard>([](Wizard& wizard) {
+        ChooseColumn(wizard, QStringLiteral("Status"));
+        OnNextModal<CFilterPropertySheet>([](CFilterPropertySheet& sheet) {
+            QCoreApplication::sendPostedEvents();
+            Get<QPushButton>(sheet, CFilterPropertySheet::IDOK)->click();
+        });
+        Finish(wizard);
+    });
+    m_bed.Server().Stop();
+    EXPECT_FALSE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    EXPECT_EQ(filters.GetCount(), 1);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes()[0].startsWith(QStringLiteral("error:Filter Wizard|The filters could not be saved: ")));
 }
 
 } // namespace alarm_filter_wizard_test
