@@ -1,5 +1,6 @@
 #include "console/display/ui/CDspGridView.h"
 
+#include "console/display/DisplayAlarmRules.h"
 #include "console/display/DisplayService.h"
 #include "console/display/DisplayZoom.h"
 #include "console/display/DspBaseFormat.h"
@@ -127,11 +128,13 @@ bool CDspGridView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
-void CDspGridView::RefreshGrid()
+void CDspGridView::RefreshGrid(bool alarms)
 {
     CancelAlarmsNotRaisedAgain();
     m_model.Refresh();
     viewport()->update();
+    if (alarms && m_alarm != nullptr && m_alarms != nullptr && m_format.GetRowCount() > 0)
+        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);
 }
 
 void CDspGridView::CancelAlarmsNotRaisedAgain()

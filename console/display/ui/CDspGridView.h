@@ -172,7 +172,8 @@ public:
     QString CellToolTip(const QModelIndex& index) const;
 
     // The display alarm: the display's auto-cancel alarms are cancelled, a
-    // copy of the alarm is bound to the columns and shown in the status bar.
+    // copy of the alarm is bound to the columns and shown in the status bar,
+    // and the entries there are tested by its raise mode at once.
     void SetAlarm(const DisplayAlarm& alarm);
     // Removes the alarm and cancels the display's auto-cancel alarms.
     void ClearAlarm();
@@ -183,8 +184,9 @@ public:
     const DisplayAlarm* GetAlarm() const { return m_alarm.get(); }
     const DisplayFilter* GetFilter() const { return m_filter.get(); }
 
-    // Brings the rows and columns up to date with the format.
-    void RefreshGrid();
+    // Brings the rows and columns up to date with the format; with `alarms`,
+    // an alarm of a display mode is then evaluated over the rows.
+    void RefreshGrid(bool alarms = false);
     // Restarts the repaint timer; the grid refreshes when it runs out.
     void ScheduleRepaint();
     bool IsRepaintPending() const { return m_bRepaintPending; }
@@ -244,6 +246,8 @@ private:
     // The end of a refresh: once every agent replied, the auto-cancel alarms
     // of the display that the refresh did not raise again are cancelled.
     void CancelAlarmsNotRaisedAgain();
+    // The frame's caption, with which display alarms are raised.
+    QString FrameCaption() const;
     void ApplyZoom();
     void OnRepaintTimer();
     QWidget* CaptionWindow() const;
