@@ -204,6 +204,11 @@ scripts::ScriptInputs ConsoleServices::scriptInputs()
     return inputs;
 }
 
+alarms::BackgroundServices ConsoleServices::backgroundServices()
+{
+    return { m_receivers, m_scriptContext, &m_odbcArchive, &m_archiveNotice };
+}
+
 } // namespace tw
 
 namespace tw::connections {

@@ -14,9 +14,9 @@ AbsentNeighbours::AbsentNeighbours()
 
 AbsentNeighbours::~AbsentNeighbours() = default;
 
-MainFrameNeighbours AbsentNeighbours::Neighbours()
+MainFrameNeighbours AbsentNeighbours::Neighbours(BackgroundThreads& threads)
 {
-    return { *this, *this, *this, *this, *m_services, *this, *this, *this };
+    return { *this, threads, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part, Number number)
@@ -64,15 +64,40 @@ void AbsentNeighbours::RaiseForDisplay(display::DisplayAlarm& alarm, int, const 
     notRaised(alarm);
 }
 
-void AbsentNeighbours::Start()
-{
-    missing({ notPartOfBuild(QStringLiteral("The alarms thread")), notPartOfBuild(QStringLiteral("The Perl thread")),
-        notPartOfBuild(QStringLiteral("The trending thread")) });
-}
-
 void AbsentNeighbours::Restart()
 {
     missing(QStringLiteral("Web publishing"));
+}
+
+void AbsentNeighbours::Synchronize()
+{
+    missing(QStringLiteral("Web publishing"));
+}
+
+bool AbsentNeighbours::RunAppearance(QWidget*)
+{
+    missing(QStringLiteral("The appearance sheet"));
+    return false;
+}
+
+void AbsentNeighbours::RunTestEventWizard(QWidget*)
+{
+    missing(QStringLiteral("The test event sheet"));
+}
+
+void AbsentNeighbours::RunDatabaseStatus(QWidget*)
+{
+    missing(QStringLiteral("The ODBC database status"));
+}
+
+void AbsentNeighbours::RunModuleExport(QWidget*)
+{
+    missing(QStringLiteral("The module export wizard"));
+}
+
+void AbsentNeighbours::RunModuleImport(QWidget*, const QString&, int)
+{
+    missing(QStringLiteral("The module import wizard"));
 }
 
 void AbsentNeighbours::RunPreferences(QWidget*)
