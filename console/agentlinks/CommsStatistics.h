@@ -12,10 +12,10 @@
 // connection's. Texts hold at most kStatisticsTextLimit UTF-16 units (a
 // surrogate pair is never split).
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
 namespace tw::connections {
 
@@ -38,12 +38,14 @@ struct CCommsStatisticsEntry {
     std::uint32_t receivedWireBytes = 0;
     std::uint32_t sentWireBytes = 0;
     std::uint32_t state = kStatisticsOther;
+
+    bool operator==(const CCommsStatisticsEntry&) const = default;
 };
 
 struct CCommsStatistics {
     QString windowTitle;
     std::uint32_t elapsedSeconds = 0;
-    std::vector<CCommsStatisticsEntry> entries;
+    QList<CCommsStatisticsEntry> entries;
 };
 
 // The entry's state code of a link state (1 connected, 2 failed, others).

@@ -68,7 +68,7 @@ QVariant CommsStatisticsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const CommsStatisticsEntry& entry = rows().at(index.row());
+    const connections::CCommsStatisticsEntry& entry = rows().at(index.row());
     const int column = index.column();
     if (role == Qt::TextAlignmentRole) {
         const bool text = column == AgentColumn || column == StatusColumn;
@@ -86,7 +86,7 @@ QVariant CommsStatisticsModel::data(const QModelIndex& index, int role) const
     const bool raw = role == ui::RawValueRole;
     switch (column) {
     case AgentColumn:
-        return entry.agentTitle;
+        return entry.title;
     case StatusColumn:
         return entry.statusText;
     case SentPacketsColumn:

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the comms statistics dialog: one row per agent of a
-// statistics block (CommsStatistics.h), with the columns "Agent",
+// statistics block (console/agentlinks/CommsStatistics.h), with the columns "Agent",
 // "Sent: Pkts", "Sent: Bytes " (its trailing blank is the heading's),
 // "Sent: Compression", "Recv: Pkts", "Recv: Bytes", "Recv: Compression"
 // and "Status". The byte columns show the wire counts with thousands
@@ -18,7 +18,7 @@
 // one dataChanged, so a view keeps its selection over the refreshes. UI
 // thread only.
 
-#include "console/display/CommsStatistics.h"
+#include "console/agentlinks/CommsStatistics.h"
 #include "console/ui/core/RowListModel.h"
 
 #include <QIcon>
@@ -26,7 +26,7 @@
 
 namespace tw::display {
 
-class CommsStatisticsModel final : public ui::RowListModel<CommsStatisticsEntry> {
+class CommsStatisticsModel final : public ui::RowListModel<connections::CCommsStatisticsEntry> {
     Q_OBJECT
 
 public:
@@ -44,7 +44,7 @@ public:
 
     explicit CommsStatisticsModel(QObject* parent = nullptr);
 
-    void setEntries(const QList<CommsStatisticsEntry>& entries) { refill(entries); }
+    void setEntries(const QList<connections::CCommsStatisticsEntry>& entries) { refill(entries); }
     // The pictures of the states, in the order of the state codes.
     void setImages(const QList<QIcon>& images);
 

@@ -12,14 +12,14 @@
 namespace tw::display {
 namespace comms_statistics_model_test {
 
-CommsStatisticsEntry Entry(
-    const char* agent, const char* status, CommsStatisticsEntry::State state, std::array<quint32, 6> counts)
+connections::CCommsStatisticsEntry Entry(
+    const char* agent, const char* status, connections::StatisticsLinkState state, std::array<quint32, 6> counts)
 {
-    CommsStatisticsEntry entry;
-    entry.agentTitle = QString::fromLatin1(agent);
+    connections::CCommsStatisticsEntry entry;
+    entry.title = QString::fromLatin1(agent);
     entry.statusText = QString::fromLatin1(status);
-    entry.addressText = QStringLiteral("10.0.0.1");
-    entry.portText = QStringLiteral("7251");
+    entry.address = QStringLiteral("10.0.0.1");
+    entry.port = QStringLiteral("7251");
     entry.sentPackets = counts[0];
     entry.sentBytes = counts[1];
     entry.sentWireBytes = counts[2];
@@ -64,29 +64,29 @@ TEST_F(CommsStatisticsModelTest, ARowPerAgentWithWireBytesAndSavings)
             QStringLiteral("Recv: Compression"), QStringLiteral("Status") }));
 
     struct Case {
-        CommsStatisticsEntry entry;
+        connections::CCommsStatisticsEntry entry;
         QStringList texts;
         int image;
     };
     const QList<Case> cases = {
-        { Entry("Alpha", "Connected", CommsStatisticsEntry::Connected, { 12, 4000, 1000, 11, 250000, 50000 }),
+        { Entry("Alpha", "Connected", connections::kStatisticsConnected, { 12, 4000, 1000, 11, 250000, 50000 }),
             { QStringLiteral("Alpha"), QStringLiteral("12"), QStringLiteral("1,000"), QStringLiteral("75.0% Saved"),
                 QStringLiteral("11"), QStringLiteral("50,000"), QStringLiteral("80.0% Saved"),
                 QStringLiteral("Connected") },
             0 },
         // A link that never moved a byte saves nothing, and says so.
-        { Entry("Beta", "Failed to connect", CommsStatisticsEntry::Failed, { 0, 0, 0, 0, 0, 0 }),
+        { Entry("Beta", "Failed to connect", connections::kStatisticsFailed, { 0, 0, 0, 0, 0, 0 }),
             { QStringLiteral("Beta"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.0% Saved"),
                 QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.0% Saved"),
                 QStringLiteral("Failed to connect") },
             1 },
         // Framing larger than the payload: the saving goes below zero.
-        { Entry("Gamma", "Connecting", CommsStatisticsEntry::OtherState, { 1, 100, 120, 2, 3, 3 }),
+        { Entry("Gamma", "Connecting", connections::kStatisticsOther, { 1, 100, 120, 2, 3, 3 }),
             { QStringLiteral("Gamma"), QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("-20.0% Saved"),
                 QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("0.0% Saved"), QStringLiteral("Connecting") },
             2 },
     };
-    QList<CommsStatisticsEntry> entries;
+    QList<connections::CCommsStatisticsEntry> entries;
     for (const Case& test : cases)
         entries << test.entry;
     m_model.setEntries(entries);
@@ -111,14 +111,14 @@ TEST_F(CommsStatisticsModelTest, ARowPerAgentWithWireBytesAndSavings)
 
 TEST_F(CommsStatisticsModelTest, RefreshesChangeRowsInPlaceAndCutTheSurplusFromTheEnd)
 {
-    const CommsStatisticsEntry alpha
-        = Entry("Alpha", "Connected", CommsStatisticsEntry::Connected, { 1, 10, 10, 1, 10, 10 });
-    const CommsStatisticsEntry beta
-        = Entry("Beta", "Connected", CommsStatisticsEntry::Connected, { 1, 10, 10, 1, 10, 10 });
+    const connections::CCommsStatisticsEntry alpha
+        = Entry("Alpha", "Connected", connections::kStatisticsConnected, { 1, 10, 10, 1, 10, 10 });
+    const connections::CCommsStatisticsEntry beta
+        = Entry("Beta", "Connected", connections::kStatisticsConnected, { 1, 10, 10, 1, 10, 10 });
     m_model.setEntries({ alpha, beta, beta });
     ClearSpies();
 
-    CommsStatisticsEntry busier = beta;
+    connections::CCommsStatisticsEntry busier = beta;
     busier.sentPackets = 5;
     m_model.setEntries({ alpha, busier });
     EXPECT_EQ(m_model.rowCount(), 2);

@@ -10,7 +10,7 @@
 namespace tw::display {
 
 CCommsStatisticsDlg::CCommsStatisticsDlg(
-    QWidget* parent, SettingsStore* store, const Clock& clock, CommsStatistics first, Source source)
+    QWidget* parent, SettingsStore* store, const Clock& clock, connections::CCommsStatistics first, Source source)
     : CBaseDialog(IDD, parent, store)
     , m_clock(clock)
     , m_first(std::move(first))
@@ -45,7 +45,7 @@ void CCommsStatisticsDlg::OnInitDialog()
     m_refresh.start();
 }
 
-void CCommsStatisticsDlg::Refresh(const CommsStatistics& statistics)
+void CCommsStatisticsDlg::Refresh(const connections::CCommsStatistics& statistics)
 {
     m_model.setEntries(statistics.entries);
     m_list->AutoSizeColumns();

@@ -9,7 +9,7 @@
 // while the window is shown. The window follows its parent's life; closing
 // it only hides it. UI thread only.
 
-#include "console/display/CommsStatistics.h"
+#include "console/agentlinks/CommsStatistics.h"
 #include "console/display/CommsStatisticsModel.h"
 #include "console/ui/CBaseDialog.h"
 
@@ -38,16 +38,16 @@ public:
     static constexpr int kRefreshTimer = 1010;
     static constexpr int kRefreshMs = 1000;
 
-    using Source = std::function<CommsStatistics()>;
+    using Source = std::function<connections::CCommsStatistics()>;
 
     // `store` keeps the window's geometry (null: none kept) and `clock`
     // gives the time shown; both must outlive the dialog.
     CCommsStatisticsDlg(
-        QWidget* parent, SettingsStore* store, const Clock& clock, CommsStatistics first, Source source);
+        QWidget* parent, SettingsStore* store, const Clock& clock, connections::CCommsStatistics first, Source source);
 
     // Shows the block: one row per entry, the columns sized to their
     // widest texts, the caption "Comms: <window title>" and the time.
-    void Refresh(const CommsStatistics& statistics);
+    void Refresh(const connections::CCommsStatistics& statistics);
 
     const CommsStatisticsModel& Model() const { return m_model; }
 
@@ -58,7 +58,7 @@ private:
     void refreshFromSource();
 
     const Clock& m_clock;
-    CommsStatistics m_first;
+    connections::CCommsStatistics m_first;
     Source m_source;
     CommsStatisticsModel m_model;
     ui::CColorListCtrl* m_list = nullptr;

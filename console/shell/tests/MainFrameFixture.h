@@ -46,11 +46,12 @@ protected:
         profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
         for (const int number : privileges)
             profile.SetPrivilege(number, true);
-        LogOnWithProfile(user, password, profile);
+        LogOnWithProfile(user, password, profile, adjust);
     }
 
     // The same with the profile given (its title "Testers").
-    void LogOnWithProfile(const QString& user, const QString& password, const access::CAccessProfile& profile)
+    void LogOnWithProfile(const QString& user, const QString& password, const access::CAccessProfile& profile,
+        const std::function<void(access::CUserAccount&)>& adjust = {})
     {
         access::CUserAccount account;
         account.SetUserName(user);

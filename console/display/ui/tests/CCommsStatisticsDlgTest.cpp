@@ -18,11 +18,11 @@
 namespace tw::display {
 namespace ccomms_statistics_dlg_test {
 
-CommsStatisticsEntry Entry(const char* agent, const char* status, CommsStatisticsEntry::State state, quint32 sent,
-    quint32 sentWire, quint32 received, quint32 receivedWire)
+connections::CCommsStatisticsEntry Entry(const char* agent, const char* status, connections::StatisticsLinkState state,
+    quint32 sent, quint32 sentWire, quint32 received, quint32 receivedWire)
 {
-    CommsStatisticsEntry entry;
-    entry.agentTitle = QString::fromLatin1(agent);
+    connections::CCommsStatisticsEntry entry;
+    entry.title = QString::fromLatin1(agent);
     entry.statusText = QString::fromLatin1(status);
     entry.sentPackets = 3;
     entry.receivedPackets = 2;
@@ -34,14 +34,15 @@ CommsStatisticsEntry Entry(const char* agent, const char* status, CommsStatistic
     return entry;
 }
 
-CommsStatistics Block(const char* title, QList<CommsStatisticsEntry> entries)
+connections::CCommsStatistics Block(const char* title, QList<connections::CCommsStatisticsEntry> entries)
 {
-    return { QString::fromLatin1(title), std::move(entries), 7 };
+    return { QString::fromLatin1(title), 7, std::move(entries) };
 }
 
 class CCommsStatisticsDlgTest : public ::testing::Test {
 protected:
-    std::unique_ptr<CCommsStatisticsDlg> Open(CommsStatistics first, CCommsStatisticsDlg::Source source = {})
+    std::unique_ptr<CCommsStatisticsDlg> Open(
+        connections::CCommsStatistics first, CCommsStatisticsDlg::Source source = {})
     {
         auto dialog
             = std::make_unique<CCommsStatisticsDlg>(&m_view, nullptr, m_clock, std::move(first), std::move(source));
@@ -72,9 +73,10 @@ protected:
 TEST_F(CCommsStatisticsDlgTest, TheFirstBlockShowsARowPerAgentWithItsPicture)
 {
     const auto dialog = Open(Block("Services",
-        { Entry("Alpha", "Connected", CommsStatisticsEntry::Connected, 4000, 1000, 250000, 50000),
-            Entry("Beta with a rather long agent title", "Failed to connect", CommsStatisticsEntry::Failed, 0, 0, 0, 0),
-            Entry("Gamma", "Connecting", CommsStatisticsEntry::OtherState, 10, 10, 10, 5) }));
+        { Entry("Alpha", "Connected", connections::kStatisticsConnected, 4000, 1000, 250000, 50000),
+            Entry(
+                "Beta with a rather long agent title", "Failed to connect", connections::kStatisticsFailed, 0, 0, 0, 0),
+            Entry("Gamma", "Connecting", connections::kStatisticsOther, 10, 10, 10, 5) }));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Comms: Services"));
     EXPECT_EQ(Time(*dialog), QStringLiteral("14:03:09"));
     ui::CColorListCtrl* list = List(*dialog);
@@ -106,14 +108,14 @@ TEST_F(CCommsStatisticsDlgTest, TheFirstBlockShowsARowPerAgentWithItsPicture)
 TEST_F(CCommsStatisticsDlgTest, ARefreshCutsTheSurplusRowsAndAnEmptyBlockStillSetsCaptionAndTime)
 {
     const auto dialog = Open(Block("Services",
-        { Entry("Alpha", "Connected", CommsStatisticsEntry::Connected, 10, 10, 10, 10),
-            Entry("Beta", "Connected", CommsStatisticsEntry::Connected, 10, 10, 10, 10) }));
+        { Entry("Alpha", "Connected", connections::kStatisticsConnected, 10, 10, 10, 10),
+            Entry("Beta", "Connected", connections::kStatisticsConnected, 10, 10, 10, 10) }));
     ui::CColorListCtrl* list = List(*dialog);
     list->setCurrentIndex(list->model()->index(0, 0));
 
     m_clock.Set(QDateTime(QDate(2024, 3, 5), QTime(14, 3, 10)));
     dialog->Refresh(
-        Block("Services *", { Entry("Alpha", "Connected", CommsStatisticsEntry::Connected, 20, 10, 10, 10) }));
+        Block("Services *", { Entry("Alpha", "Connected", connections::kStatisticsConnected, 20, 10, 10, 10) }));
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(Row(*dialog, 0).value(CommsStatisticsModel::SentCompressionColumn), QStringLiteral("50.0% Saved"));
     EXPECT_EQ(list->GetFirstSelected(), 0) << "the row kept its selection";
@@ -133,7 +135,7 @@ TEST_F(CCommsStatisticsDlgTest, TimerTenTenTakesAFreshBlockEverySecondWhileShown
     const auto dialog = Open(Block("Services", {}), [&] {
         ++built;
         return Block("Services",
-            { Entry("Alpha", "Connected", CommsStatisticsEntry::Connected, quint32(10 * built), 10, 10, 10) });
+            { Entry("Alpha", "Connected", connections::kStatisticsConnected, quint32(10 * built), 10, 10, 10) });
     });
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Comms: Services"));
     const auto* timer = dialog->findChild<QTimer*>(QStringLiteral("1010"));

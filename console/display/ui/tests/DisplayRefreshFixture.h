@@ -30,6 +30,8 @@ class CountedThreads final : public shell::BackgroundThreads {
 public:
     void Start() override { }
     void QueueExit(Thread) override { }
+    bool WaitForStop(Thread, std::uint32_t) override { return true; }
+    void EndRunningItem(Thread) override { }
     int GetQueueCount(Thread thread) const override { return thread == Perl ? perlQueue : 0; }
 
     int perlQueue = 0;
