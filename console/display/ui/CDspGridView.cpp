@@ -71,10 +71,13 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
     m_serverTimer.setObjectName(QStringLiteral("1016"));
     connect(&m_serverTimer, &QTimer::timeout, this, [this] { OnServerTimer(); });
+    m_eventsTimer.setObjectName(QStringLiteral("1012"));
+    connect(&m_eventsTimer, &QTimer::timeout, this, [this] { ApplyEventsLimits(); });
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
+    m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
     m_messages.On<shell::MessageRecord>(shell::RegisteredMessage::DisplayData, &CDspGridView::OnDisplayData);
     m_messages.On<connections::CServerTypeReply>(shell::RegisteredMessage::ServerType, &CDspGridView::OnServerType);
     m_messages.On<CDspUpdateLists>(shell::RegisteredMessage::DspUpdate, &CDspGridView::OnDspUpdate);
