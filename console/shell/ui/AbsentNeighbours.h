@@ -39,6 +39,13 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    // Nothing is raised: each request says so in the log.
+    void RaiseForEntry(
+        display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&) override;
+    void RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
+    void RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&, const display::CDspBaseFormat&,
+        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
 
     void Stop() override { }
     void Restart() override;
@@ -75,6 +82,7 @@ private:
     // One "Not available" entry: the part's line, or the lines given.
     static void missing(const QString& part, Number number = Singular);
     static void missing(const QStringList& lines);
+    static void notRaised(const display::DisplayAlarm& alarm);
 
     std::unique_ptr<service::ServiceControl> m_services;
     // None is outstanding.
