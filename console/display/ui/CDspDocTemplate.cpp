@@ -1,7 +1,7 @@
 #include "console/display/ui/CDspDocTemplate.h"
 
-#include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/agents/AgentDefinitions.h"
+#include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
 #include "console/core/LogFunctions.h"
