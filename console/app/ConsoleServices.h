@@ -159,6 +159,9 @@ public:
     {
         return m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions);
     }
+    // The include files of the user's lists and of every mapping, as scripts
+    // resolve their include lines (SetSource on a copy picks where first).
+    const scripts::CIncludeResolver& includeResolver() const { return m_includeResolver; }
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.

@@ -63,6 +63,14 @@ void LogErrorAlt(const QString& title, const QStringList& lines)
     LogLines(title, lines, kLogErrors, kStatusWarning);
 }
 
+void LogNotPartOfBuild(const QString& part, PartNumber number)
+{
+    LogLines(QStringLiteral("Not available"),
+        { part + (number == PartNumber::Plural ? QStringLiteral(" are") : QStringLiteral(" is"))
+            + QStringLiteral(" not part of this build.") },
+        0, 1);
+}
+
 void LogReady()
 {
     LogMessage(QStringLiteral("Ready"), kLogGeneral, kStatusReady);

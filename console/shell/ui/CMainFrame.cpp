@@ -117,6 +117,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     , m_optionsMenus(
           this, [this](int command) { m_router.Execute(command); },
           [this](const QList<QAction*>& items) { m_router.UpdateCommands(items); })
+    , m_linkDialogs(*this, context.services.linkDialogs())
 {
     setObjectName(QStringLiteral("CMainFrame"));
     for (int id : { kKeepAliveTimer, kExpireAlarmsTimer, kHousekeepingTimer, kTrayIconTimer, kOneSecondTimer }) {
@@ -149,6 +150,8 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
 
 CMainFrame::~CMainFrame()
 {
+    // The display template's windows go before the frame's parts they use.
+    m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);
 }
