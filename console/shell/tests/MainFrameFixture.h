@@ -46,6 +46,17 @@ protected:
     void LogOnAs(const QString& user, const QString& password, const QList<int>& privileges,
         const std::function<void(access::CUserAccount&)>& adjust = {})
     {
+        access::CAccessProfile profile;
+        profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        for (const int number : privileges)
+            profile.SetPrivilege(number, true);
+        LogOnWithProfile(user, password, profile, adjust);
+    }
+
+    // The same with the profile given (its title "Testers").
+    void LogOnWithProfile(const QString& user, const QString& password, const access::CAccessProfile& profile,
+        const std::function<void(access::CUserAccount&)>& adjust = {})
+    {
         access::CUserAccount account;
         account.SetUserName(user);
         account.SetProfile(QStringLiteral("Testers"));
@@ -53,10 +64,6 @@ protected:
             adjust(account);
         access::CUserAccounts accounts(m_services.definitionServices());
         accounts.Add(account);
-        access::CAccessProfile profile;
-        profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
-        for (const int number : privileges)
-            profile.SetPrivilege(number, true);
         access::CAccessProfiles profiles(m_services.definitionServices());
         profiles.Add(profile);
         QString error;

@@ -2,6 +2,7 @@
 // requests for parts not built, the alarm status, the telnet client, a
 // display's description and the log view's entries.
 
+#include "console/alarms/ui/CAlarmFrame.h"
 #include "console/core/LogEntry.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/customdisplay/CusDspList.h"
@@ -20,6 +21,7 @@
 #include "console/shell/ui/CMarqueeStatusBar.h"
 #include "console/shell/ui/MainFrameLinkDialogs.h"
 #include "console/tools/TelnetDefList.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
 
 #include "testing/RecordingProgram.h"
 
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,17 +37,30 @@
 namespace tw::shell {
 namespace main_frame_handlers_test {
 
-// Answers a set number of outstanding alarms.
+// Answers a set number of outstanding alarms, and raises none.
 class CountedAlarms final : public CAlarmProcessor {
 public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return outstanding; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_none; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32, bool) override { }
     void GetDisplayAlarms(quint32, QList<quint32>&, QList<quint32>&) const override { }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry&) override { }
+    void RaiseForAgent(display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
+    void RaiseForDisplay(display::DisplayAlarm&, int, const QString&, const display::CDspBaseFormat&,
+        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
     qsizetype outstanding = 0;
+
+private:
+    const std::list<COutstandingAlarm> m_none;
 };
 
 // Keeps what it is handed to publish.
@@ -95,7 +111,6 @@ TEST_F(MainFrameHandlersTest, HandlersOfThePartsNotBuiltSaySoAndAnswerZero)
         { RegisteredMessage::CreateChart, 0, 0, "New chart windows are not part of this build." },
         { RegisteredMessage::CreateReport, 0, Own(0), "Reports are not part of this build." },
         { RegisteredMessage::RunScript, 0, Own(2), "Tasks are not part of this build." },
-        { RegisteredMessage::ShowAlarmList, 0, 0, "The alarm report is not part of this build." },
         { RegisteredMessage::ApplyConfig, 0, Own(0), "Saved sessions are not part of this build." },
         { RegisteredMessage::CreateDisplay, 0, 1, "Display windows are not part of this build." },
         { RegisteredMessage::CreateDisplay, 1, Own(0), "Saved displays are not part of this build." },
@@ -283,6 +298,15 @@ TEST_F(MainFrameHandlersTest, AnAppearanceChangeReachesTheBannersWindows)
     auto* counter = new test::MessageCounter(RegisteredMessage::Appearance, frame->StatusWindow());
     Send(*frame, RegisteredMessage::Appearance, 0, 0);
     EXPECT_EQ(counter->count, 1);
+}
+
+TEST_F(MainFrameHandlersTest, TheAlarmBarsDoubleClickTogglesTheAlarmReport)
+{
+    const auto frame = MakeFrame();
+    frame->show();
+    EXPECT_EQ(Send(*frame, RegisteredMessage::ShowAlarmList), 0);
+    ASSERT_NE(frame->AlarmReport(), nullptr);
+    EXPECT_EQ(frame->Windows().Find(frame->MdiClient()->activeSubWindow()->widget())->kind, WindowKind::Alarms);
 }
 
 TEST_F(MainFrameHandlersTest, ALogEntryGoesOnToTheLogView)

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -150,7 +151,16 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
 
 CMainFrame::~CMainFrame()
 {
-    // The display template's windows go before the frame's parts they use.
+    // The document windows go while the frame is whole: a display hands its
+    // agent connections to the frame as it goes. Closed ones that wait for
+    // their deferred deletion are no longer listed by the area.
+    QList<QPointer<QMdiSubWindow>> documents;
+    for (QMdiSubWindow* sub : MdiClient()->findChildren<QMdiSubWindow*>())
+        documents.append(sub);
+    for (const QPointer<QMdiSubWindow>& sub : documents)
+        delete sub.data();
+    // The display template's windows have gone; it goes before the frame's
+    // parts it uses.
     m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);

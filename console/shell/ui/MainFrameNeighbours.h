@@ -43,6 +43,9 @@ public:
     // For a thread that has not ended in time: ends the item it runs where
     // that can be done (a local Perl run's processes are killed).
     virtual void EndRunningItem(Thread thread) = 0;
+    // The items still queued for the thread, the running one left out;
+    // thread-safe.
+    virtual int GetQueueCount(Thread thread) const = 0;
 };
 
 class WebPublisher {

@@ -115,8 +115,7 @@ qint64 CMainFrame::OnWebPublish(qint64, qint64)
 
 qint64 CMainFrame::OnShowAlarmList(qint64, qint64)
 {
-    if (m_router.Execute(ID_ALARMS_WINDOW) == CommandRouter::Outcome::NoHandler)
-        LogNotPartOfBuild(QStringLiteral("The alarm report"));
+    m_router.Execute(ID_ALARMS);
     return 0;
 }
 
