@@ -29,8 +29,11 @@ int main(int argc, char** argv)
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);
     const tw::ServiceRootRegistration root(services.root());
     application.SetDisplayTemplateFactory([&services, &application](tw::shell::CMainFrame& frame) {
-        return std::make_unique<tw::shell::DspTemplateWindows>(frame, services,
+        auto displays = std::make_unique<tw::shell::DspTemplateWindows>(frame, services,
             [&application](std::chrono::milliseconds within) { return application.WasActiveWithin(within); });
+        displays->SetFilterEditors(
+            services.filterEditorContext(application.GetCommandLine().IsSet(tw::CCommandLine::kSimpleUiFlag)));
+        return displays;
     });
     services.diagnosticLog().MirrorTo(qEnvironmentVariable("TARNWELL_CONSOLE_LOG"));
     return application.Run(services);

@@ -32,6 +32,12 @@ DspTemplateWindows::DspTemplateWindows(CMainFrame& frame, ConsoleServices& servi
 {
 }
 
+void DspTemplateWindows::SetFilterEditors(const alarms::FilterEditorContext& editors)
+{
+    m_filterEditors.emplace(editors);
+    m_template.SetFilterEditors(&*m_filterEditors);
+}
+
 QWidget* DspTemplateWindows::OpenDisplay(
     const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored)
 {
@@ -46,8 +52,7 @@ QWidget* DspTemplateWindows::OpenSavedDisplay(const display::CSavedDisplay& save
 
 QWidget* DspTemplateWindows::OpenBuiltInDisplay(int type)
 {
-    LogNotPartOfBuild(QStringLiteral("The built-in display of type %1").arg(type));
-    return nullptr;
+    return m_template.OpenBuiltInDisplay(type);
 }
 
 void DspTemplateWindows::SetAlarm(QWidget& display, const display::DisplayAlarm* alarm)

@@ -1,17 +1,19 @@
 #pragma once
 // DspTemplateWindows: the main frame's display template (DisplayTemplate)
 // over the display windows' own template, CDspDocTemplate. A custom display
-// opens there, once per title. The display windows cannot open a saved
-// display or a built-in display yet: those requests write a "Not
-// available" entry and open nothing.
+// opens there, once per title, and each built-in display in a window of its
+// own. The display windows cannot open a saved display yet: such a request
+// writes a "Not available" entry and opens nothing.
 //
 // Everything passed in must outlive the object and its windows. UI thread
 // only.
 
+#include "console/alarms/ui/FilterEditorContext.h"
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/shell/ui/DisplayTemplate.h"
 
 #include <chrono>
+#include <optional>
 
 namespace tw {
 class ConsoleServices;
@@ -38,10 +40,15 @@ public:
     const display::DisplayFilter* Filter(QWidget& display) const override;
     std::optional<DisplayFacts> Facts(QWidget& display) const override;
 
+    // What the displays' filter wizard works with from now on; without it
+    // the wizard's command stays disabled.
+    void SetFilterEditors(const alarms::FilterEditorContext& editors);
+
     display::CDspDocTemplate& Template() { return m_template; }
 
 private:
     display::CDspDocTemplate m_template;
+    std::optional<alarms::FilterEditorContext> m_filterEditors;
 };
 
 } // namespace tw::shell

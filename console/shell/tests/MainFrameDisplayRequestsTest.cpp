@@ -3,6 +3,8 @@
 // saved displays, sessions, started displays, alarms and filters through a
 // template that notes what it is asked.
 
+#include "agent/tests/AgentProcess.h"
+#include "console/agentlinks/tests/LinkTestBed.h"
 #include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/customdisplay/CusDspList.h"
@@ -59,6 +61,20 @@ protected:
         made.SetFullyLoaded(true);
         return made;
     }
+    // A display of the agent's name and one column, whose Windows NT and
+    // UNIX scripts print "NA : disk" and close the entry.
+    static CCusDspDef AgentDisplay(const QString& title)
+    {
+        CCusDspDef made = display::test::MakeDefinition({ { "NA", "Name" } });
+        made.SetTitle(title);
+        made.SetRefreshInterval(30);
+        made.SetMainScriptNT({ QStringLiteral("print \"NA : disk\\n\";"), QStringLiteral("print \"@\\n\";") });
+        made.SetMainScriptUNIX(
+            { QStringLiteral("#!/bin/sh"), QStringLiteral("echo 'NA : disk'"), QStringLiteral("echo '@'") });
+        made.SetEditableFlag(1);
+        made.SetFullyLoaded(true);
+        return made;
+    }
     static display::CSavedDisplay Saved(const QString& title)
     {
         display::CSavedDisplay saved;
@@ -92,22 +108,42 @@ protected:
     test::RecordingDisplays* m_displays = nullptr;
 };
 
-TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensTheOwnOrTheLibrarysDisplayOnceAndActivatesItAgain)
+TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensTheOwnOrTheLibrarysDisplayShowingTheAgentsRowsAndActivatesItAgain)
 {
-    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
-    m_services.customDisplays().Add(Display(QStringLiteral("Disks")));
+    // A session that may connect to every kind of agent, and the project's
+    // agent defined as "box".
+    access::CAccessProfile everything;
+    everything.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('1')));
+    LogOnWithProfile(QStringLiteral("tester"), QStringLiteral("secret"), everything);
+    agent::testing::AgentProcess agent;
+    ASSERT_TRUE(agent.SetKey(0, connections::testing::kServerKeys[0]));
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    m_services.agentDefinitions().AddAgentFields(
+        QStringLiteral("box"), QStringLiteral("127.0.0.1"), QString::number(agent.Port()), {}, {}, {}, true, true, 5);
+
+    // "Disks" in the user's own list, stored and read back; "Services" in a library.
+    customdisplay::CCusDspList& own = m_services.customDisplays();
+    own.Add(AgentDisplay(QStringLiteral("Disks")));
+    QString error;
+    ASSERT_TRUE(own.Save(error)) << error.toStdString();
+    own.FreeEntries();
+    ASSERT_TRUE(own.Load(nullptr, error)) << error.toStdString();
     definitions::CMappings& mappings = m_services.mappings();
     const int library = mappings.MapLibrary(QStringLiteral("Standard"), definitions::kMappedCustomDisplays);
     ASSERT_GE(library, 0);
-    mappings.GetAt(library).GetCustomDisplays().Add(Display(QStringLiteral("Services")));
+    mappings.GetAt(library).GetCustomDisplays().Add(AgentDisplay(QStringLiteral("Services")));
 
     QTemporaryDir slotFolder;
     ASSERT_TRUE(slotFolder.isValid());
     const auto frame = MakeFrame();
     frame->resize(1000, 800);
     frame->show();
-    frame->SetDisplayTemplate(std::make_unique<DspTemplateWindows>(
-        *frame, m_services, display::CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder.path()));
+    auto windows = std::make_unique<DspTemplateWindows>(
+        *frame, m_services, display::CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder.path());
+    windows->Template().SetParametersDialog([](display::CDspGridView&, const QStringList&, bool) {
+        return std::optional<display::DspParametersChoice>({ { QStringLiteral("box") }, {}, {}, {} });
+    });
+    frame->SetDisplayTemplate(std::move(windows));
 
     Send(*frame, RegisteredMessage::CreateCustom, 0, Own(0));
     const DefinitionLocator mapped { quint16(library + 1), 0 };
@@ -115,28 +151,65 @@ TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensTheOwnOrTheLibrarysDisplay
     QCoreApplication::processEvents();
     const QList<OpenWindow> open = frame->Windows().Windows(WindowKind::Display);
     ASSERT_EQ(open.size(), 2);
-    const auto originOf = [&](const QString& title) {
+    const auto viewOf = [&](const QString& title) -> display::CDspGridView* {
         for (const OpenWindow& window : open) {
             if (auto* display = dynamic_cast<display::CDspFrame*>(window.window.data());
                 display != nullptr && window.definition == title)
-                return display->GetGridView().GetDefinition().GetOrigin();
+                return &display->GetGridView();
         }
-        return QStringLiteral("(none)");
+        return nullptr;
     };
-    EXPECT_EQ(originOf(QStringLiteral("Disks")), QStringLiteral("Own"));
-    EXPECT_EQ(originOf(QStringLiteral("Services")), QStringLiteral("Library: Standard"));
-    QMdiSubWindow* active = frame->MdiClient()->activeSubWindow();
-    ASSERT_NE(active, nullptr);
-    EXPECT_EQ(frame->Windows().Find(active->widget())->definition, QStringLiteral("Services"));
+    display::CDspGridView* disks = viewOf(QStringLiteral("Disks"));
+    display::CDspGridView* services = viewOf(QStringLiteral("Services"));
+    ASSERT_NE(disks, nullptr);
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(disks->GetDefinition().GetOrigin(), QStringLiteral("Own"));
+    EXPECT_EQ(services->GetDefinition().GetOrigin(), QStringLiteral("Library: Standard"));
+    EXPECT_EQ(
+        frame->Windows().Find(frame->MdiClient()->activeSubWindow()->widget())->definition, QStringLiteral("Services"));
+    for (display::CDspGridView* view : { disks, services }) {
+        ASSERT_TRUE(connections::testing::WaitUntil([&] { return view->Model().rowCount() == 1; }, 30000))
+            << view->GetDefinition().GetTitle().toStdString() << ": " << agent.Output();
+        EXPECT_EQ(view->Model().index(0, 0).data().toString(), QStringLiteral("box"));
+        EXPECT_EQ(view->Model().index(0, 1).data().toString(), QStringLiteral("disk"));
+    }
 
     // Asked again, the open window comes forward.
     Send(*frame, RegisteredMessage::CreateCustom, 0, Own(0));
     EXPECT_EQ(frame->Windows().Windows(WindowKind::Display).size(), 2);
     EXPECT_EQ(
         frame->Windows().Find(frame->MdiClient()->activeSubWindow()->widget())->definition, QStringLiteral("Disks"));
+
+    // The user's alarm and filter go on the active display and off again.
+    alarms::CAlarmDefinition alarm;
+    alarm.SetTitle(QStringLiteral("Full disk"));
+    m_services.alarmDefinitions().Add(alarm);
+    alarms::CFilterDefinition filter;
+    filter.SetTitle(QStringLiteral("Big files"));
+    m_services.filterDefinitions().Add(filter);
+    Send(*frame, RegisteredMessage::ApplyAlarm, 0, Own(0));
+    Send(*frame, RegisteredMessage::ApplyFilter, 0, Own(0));
+    ASSERT_NE(disks->GetAlarm(), nullptr);
+    EXPECT_EQ(disks->GetAlarm()->GetTitle(), QStringLiteral("Full disk"));
+    ASSERT_NE(disks->GetFilter(), nullptr);
+    EXPECT_EQ(disks->GetFilter()->GetTitle(), QStringLiteral("Big files"));
+    EXPECT_EQ(services->GetAlarm(), nullptr);
+    Send(*frame, RegisteredMessage::ApplyAlarm, 1, 0);
+    Send(*frame, RegisteredMessage::ApplyFilter, 1, 0);
+    EXPECT_EQ(disks->GetAlarm(), nullptr);
+    EXPECT_EQ(disks->GetFilter(), nullptr);
     // An index past the list opens nothing.
     Send(*frame, RegisteredMessage::CreateCustom, 0, Own(4));
     EXPECT_EQ(frame->Windows().Windows(WindowKind::Display).size(), 2);
+
+    // A built-in display opens in a window of its own, on the agent.
+    Send(*frame, RegisteredMessage::CreateDisplay, CMainFrame::kCreateBuiltIn, DisplayTemplate::kMachines);
+    ASSERT_EQ(frame->Windows().Windows(WindowKind::Display).size(), 3);
+    auto* machines = dynamic_cast<display::CDspFrame*>(frame->MdiClient()->activeSubWindow()->widget());
+    ASSERT_NE(machines, nullptr);
+    EXPECT_EQ(machines->GetGridView().GetDisplayType(), display::CDspGridView::kMachines);
+    EXPECT_TRUE(
+        connections::testing::WaitUntil([&] { return machines->GetGridView().Model().rowCount() == 1; }, 30000));
     frame->Windows().CloseAll();
 }
 
