@@ -38,12 +38,17 @@ if(NOT TARNWELL_SANITIZE)
 elseif(NOT TW_SANITIZER STREQUAL "thread")
   set(TW_SANITIZER address)
 endif()
+# A target whose property TW_UNINSTRUMENTED is set (a program that links no
+# C library, which no sanitizer runtime could serve) is built without them.
+set(tw_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:TW_UNINSTRUMENTED>>>")
 if(TW_SANITIZER STREQUAL "thread")
-  target_compile_options(tw_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
-  target_link_options(tw_build_flags INTERFACE -fsanitize=thread)
+  target_compile_options(tw_build_flags INTERFACE
+    $<${tw_instrumented}:-fsanitize=thread> $<${tw_instrumented}:-fno-omit-frame-pointer>)
+  target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=thread>)
 elseif(TW_SANITIZER STREQUAL "address")
-  target_compile_options(tw_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(tw_build_flags INTERFACE -fsanitize=address,undefined)
+  target_compile_options(tw_build_flags INTERFACE
+    $<${tw_instrumented}:-fsanitize=address,undefined> $<${tw_instrumented}:-fno-omit-frame-pointer>)
+  target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=address,undefined>)
 endif()
 
 # Qt targets link this too: no implicit ASCII casts, no context-free connects.

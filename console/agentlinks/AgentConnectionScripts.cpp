@@ -5,6 +5,7 @@
 #include "console/agentlinks/AgentConnection.h"
 
 #include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/core/LogFunctions.h"
 #include "console/scripts/PrepareScriptFiles.h"
@@ -16,13 +17,6 @@
 namespace tw::connections {
 
 namespace agent_connection_scripts {
-
-constexpr std::uint32_t kWindowsNt = 0x02;
-constexpr std::uint32_t kUnix = 0x04;
-constexpr std::uint32_t kVms = 0x08;
-constexpr std::uint32_t kAs400 = 0x10;
-constexpr std::uint32_t kMvs = 0x20;
-constexpr std::uint32_t kTandem = 0x40;
 
 std::vector<std::string> ToStd(const QStringList& lines)
 {
@@ -56,17 +50,17 @@ FileNames Names(const scripts::CPrepareScriptFiles& files, unsigned index, Gette
 std::optional<FileNames> ScriptNames(const scripts::CPrepareScriptFiles& files, unsigned index, std::uint32_t type)
 {
     using Files = scripts::CPrepareScriptFiles;
-    if (type & kWindowsNt)
+    if (type & kAgentWindowsNt)
         return Names(files, index, &Files::GetScriptErrorsFile, &Files::GetScriptFile, &Files::GetScriptOutputFile);
-    if (type & kUnix)
+    if (type & kAgentUnix)
         return Names(files, index, &Files::GetUnixErrorsFile, &Files::GetUnixScriptFile, &Files::GetUnixOutputFile);
-    if (type & kVms)
+    if (type & kAgentVms)
         return Names(files, index, &Files::GetVmsErrorsFile, &Files::GetVmsScriptFile, &Files::GetVmsOutputFile);
-    if (type & kAs400)
+    if (type & kAgentAs400)
         return Names(files, index, &Files::GetAs400ErrorsFile, &Files::GetAs400ScriptFile, &Files::GetAs400OutputFile);
-    if (type & kMvs)
+    if (type & kAgentMvs)
         return Names(files, index, &Files::GetMvsErrorsFile, &Files::GetMvsScriptFile, &Files::GetMvsOutputFile);
-    if (type & kTandem)
+    if (type & kAgentTandem)
         return Names(
             files, index, &Files::GetTandemErrorsFile, &Files::GetTandemScriptFile, &Files::GetTandemOutputFile);
     return std::nullopt;
@@ -138,7 +132,7 @@ void CAgentConnection::SendScript(
     const std::uint32_t type = m_typeWord;
     const std::optional<local::FileNames> names = local::ScriptNames(files, index, type);
     QStringList script;
-    if (type & local::kWindowsNt) {
+    if (type & kAgentWindowsNt) {
         local::PutCommandNames(request, files, index);
         ExpandIncludes(m_definition.GetTitle(), files.GetScriptWindows(), script);
         const QStringList& commands = files.GetCommandFileLines(index);
@@ -146,14 +140,14 @@ void CAgentConnection::SendScript(
         files.GetCommandFile(commandFile, index);
         sent.append({ commandFile, commands });
         request.PutDosInput(local::ToStd(commands));
-    } else if (type & local::kUnix) {
-        ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & 0xe0f800), script);
-    } else if (type & local::kVms) {
+    } else if (type & kAgentUnix) {
+        ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & kAgentSubtypeMask), script);
+    } else if (type & kAgentVms) {
         script = files.GetScriptVMS();
-    } else if (type & local::kAs400) {
+    } else if (type & kAgentAs400) {
         script = files.GetScriptAS400();
     }
-    if (names && (type & (local::kWindowsNt | local::kUnix | local::kVms | local::kAs400))) {
+    if (names && (type & (kAgentWindowsNt | kAgentUnix | kAgentVms | kAgentAs400))) {
         local::PutScriptNames(request, *names);
         request.PutScriptInput(local::ToStd(script));
         sent.append({ names->script, script });
@@ -174,15 +168,16 @@ void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, con
     std::uint32_t instance, std::uint32_t count1, const QString& title)
 {
     namespace local = agent_connection_scripts;
+    const std::uint32_t type = m_typeWord;
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, 0, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kResults);
     request.SetUnicode(m_unicodeAgent);
     PutReplyAddress(*packet, window, message, instance);
     request.PutCount1(count1);
-    if (m_typeWord & local::kWindowsNt)
+    if (type & kAgentWindowsNt)
         local::PutCommandNames(request, files, m_context);
-    if (const std::optional<local::FileNames> names = local::ScriptNames(files, m_context, m_typeWord))
+    if (const std::optional<local::FileNames> names = local::ScriptNames(files, m_context, type))
         local::PutScriptNames(request, *names);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));

@@ -20,8 +20,10 @@
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/ProxyServers.h"
 #include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/CBackgroundProcessingThread.h"
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/alarms/sms/SmsService.h"
+#include "console/alarms/ui/FilterEditorContext.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
 #include "console/archive/ArchiveNotice.h"
@@ -158,6 +160,10 @@ public:
     {
         return m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions);
     }
+    // What the filter editors work with: the boxes, the session's
+    // privileges, the user's custom displays and mappings, the access list
+    // dialog and the settings store; `simpleUi` is the console's "-sui".
+    alarms::FilterEditorContext filterEditorContext(bool simpleUi);
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
@@ -226,6 +232,11 @@ public:
     // What script preparation (CPrepareScriptFiles) and local Perl runs
     // (CPerlRun) read of the console, with their run counter and message index.
     scripts::CScriptContext& scriptContext() { return m_scriptContext; }
+    // The background processing threads: alarm actions, local Perl runs and
+    // scheduled reports, trending samples. The main frame starts and ends them.
+    alarms::CBackgroundProcessingThread& alarmsThread() { return m_alarmsThread; }
+    alarms::CBackgroundProcessingThread& perlThread() { return m_perlThread; }
+    alarms::CBackgroundProcessingThread& trendingThread() { return m_trendingThread; }
 
 private:
     const Clock& m_clock;
@@ -289,9 +300,14 @@ private:
         { m_sessionAccount, m_messageBoxes, m_desktopOpener, accessListEditor() } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
     scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
+    // After everything their items use, so they end first.
+    alarms::CBackgroundProcessingThread m_alarmsThread { backgroundServices() };
+    alarms::CBackgroundProcessingThread m_perlThread { backgroundServices() };
+    alarms::CBackgroundProcessingThread m_trendingThread { backgroundServices() };
 
     shell::SessionStatusSources sessionStatusSources() const;
     scripts::ScriptInputs scriptInputs();
+    alarms::BackgroundServices backgroundServices();
     connections::ConnectionServices connectionServices();
     archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
     archive::ArchiveSources archiveSources();

@@ -19,6 +19,7 @@
 #include "console/display/PendingAlarms.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/frame/CDocumentFrame.h"
+#include "console/frame/DisplayDocument.h"
 
 #include <QPointer>
 
@@ -42,7 +43,7 @@ class CDspGridView;
 class CDspSplitterWnd;
 class CDspStatusBar;
 
-class CDspFrame final : public shell::CDocumentFrame, public charts::ChartDisplayLink {
+class CDspFrame final : public shell::CDocumentFrame, public shell::DisplayDocument, public charts::ChartDisplayLink {
 public:
     static constexpr int kTreePaneWidth = 200;
     static constexpr int kOptionsToolbar = 184;
@@ -59,6 +60,8 @@ public:
     ~CDspFrame() override;
 
     CDspGridView& GetGridView() const { return *m_gridView; }
+    // The grid view's display id.
+    quint32 GetDisplayId() const override;
     // Null in the explorer layout.
     charts::CChartView* GetChartView() const { return m_chartView; }
     // Null in the normal layout and after RemoveTreePane.
@@ -82,6 +85,11 @@ public:
 
     void SetStatusText(const QString& text);
     void SetRefreshProgress(int seconds);
+    // The resource number of the refresh state's icon (619 running, 875
+    // running in playback, 617 paused, 618 stopped); the pictures come with
+    // the frame's icons.
+    void SetStateIcon(int icon) { m_nStateIcon = icon; }
+    int GetStateIcon() const { return m_nStateIcon; }
     // The playback dialog that drives this frame: the frame stays in
     // playback mode until it goes.
     void SetPlaybackDialog(QWidget* dialog);
@@ -138,6 +146,7 @@ private:
     QTreeView* m_treeView = nullptr;
     QPointer<QWidget> m_playbackDialog;
     bool m_bPlayback = false;
+    int m_nStateIcon = 618;
     PendingAlarms m_pendingAlarms;
     PrinterSetup m_printerSetup;
     Placement m_placement;

@@ -1,8 +1,8 @@
 #pragma once
 // The main frame over the console's own services, logged on to a real
 // authorization server on loopback, with the recorded message boxes and a
-// fixed clock. Neighbours the build does not hold are the absent ones,
-// except the background threads, which a test may replace.
+// fixed clock. Neighbours the build does not hold are the absent ones; the
+// background threads are the console's own unless a test replaces them.
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
@@ -15,9 +15,11 @@
 #include "console/shell/tests/NoTrayShell.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
+#include "console/shell/ui/ConsoleBackgroundThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tw::shell::test {
@@ -35,18 +37,29 @@ protected:
     }
 
     // Stores an account of that name with a profile granting `privileges`
-    // and makes it the session's, logged on with `password`.
-    void LogOnAs(const QString& user, const QString& password, std::initializer_list<int> privileges)
+    // and makes it the session's, logged on with `password`; `adjust`
+    // changes the account before it is stored.
+    void LogOnAs(const QString& user, const QString& password, const QList<int>& privileges,
+        const std::function<void(access::CUserAccount&)>& adjust = {})
     {
-        access::CUserAccount account;
-        account.SetUserName(user);
-        account.SetProfile(QStringLiteral("Testers"));
-        access::CUserAccounts accounts(m_services.definitionServices());
-        accounts.Add(account);
         access::CAccessProfile profile;
         profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
         for (const int number : privileges)
             profile.SetPrivilege(number, true);
+        LogOnWithProfile(user, password, profile, adjust);
+    }
+
+    // The same with the profile given (its title "Testers").
+    void LogOnWithProfile(const QString& user, const QString& password, const access::CAccessProfile& profile,
+        const std::function<void(access::CUserAccount&)>& adjust = {})
+    {
+        access::CUserAccount account;
+        account.SetUserName(user);
+        account.SetProfile(QStringLiteral("Testers"));
+        if (adjust)
+            adjust(account);
+        access::CUserAccounts accounts(m_services.definitionServices());
+        accounts.Add(account);
         access::CAccessProfiles profiles(m_services.definitionServices());
         profiles.Add(profile);
         QString error;
@@ -65,9 +78,9 @@ protected:
     MainFrameNeighbours Neighbours(
         BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SessionTitles* sessions = nullptr)
     {
-        const MainFrameNeighbours absent = m_absent.Neighbours();
-        return { absent.alarms, threads != nullptr ? *threads : absent.threads, absent.webPublisher, absent.windows,
-            absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
+        const MainFrameNeighbours absent = m_absent.Neighbours(threads != nullptr ? *threads : m_threads);
+        return { absent.alarms, absent.threads, absent.webPublisher, absent.windows, absent.services, absent.startup,
+            favourites != nullptr ? *favourites : absent.favourites,
             sessions != nullptr ? *sessions : absent.sessions };
     }
 
@@ -88,6 +101,8 @@ protected:
     CSingleInstanceApp m_instance;
     NoTrayShell m_tray;
     AbsentNeighbours m_absent;
+    ConsoleBackgroundThreads m_threads { m_services.alarmsThread(), m_services.perlThread(),
+        m_services.trendingThread() };
 };
 
 } // namespace tw::shell::test

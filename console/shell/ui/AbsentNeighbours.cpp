@@ -14,9 +14,9 @@ AbsentNeighbours::AbsentNeighbours()
 
 AbsentNeighbours::~AbsentNeighbours() = default;
 
-MainFrameNeighbours AbsentNeighbours::Neighbours()
+MainFrameNeighbours AbsentNeighbours::Neighbours(BackgroundThreads& threads)
 {
-    return { *this, *this, *this, *this, *m_services, *this, *this, *this };
+    return { *this, threads, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part, Number number)
@@ -40,15 +40,64 @@ void AbsentNeighbours::AddListener(QObject*)
     missing(QStringLiteral("The alarm processor"));
 }
 
-void AbsentNeighbours::Start()
+void AbsentNeighbours::notRaised(const display::DisplayAlarm& alarm)
 {
-    missing({ notPartOfBuild(QStringLiteral("The alarms thread")), notPartOfBuild(QStringLiteral("The Perl thread")),
-        notPartOfBuild(QStringLiteral("The trending thread")) });
+    missing({ QStringLiteral("The alarm \"%1\" was met and not raised.").arg(alarm.GetTitle()),
+        notPartOfBuild(QStringLiteral("The alarm processor")) });
+}
+
+void AbsentNeighbours::RaiseForEntry(
+    display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&)
+{
+    notRaised(alarm);
+}
+
+void AbsentNeighbours::RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
+    const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&)
+{
+    notRaised(alarm);
+}
+
+void AbsentNeighbours::RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&,
+    const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&)
+{
+    notRaised(alarm);
 }
 
 void AbsentNeighbours::Restart()
 {
     missing(QStringLiteral("Web publishing"));
+}
+
+void AbsentNeighbours::Synchronize()
+{
+    missing(QStringLiteral("Web publishing"));
+}
+
+bool AbsentNeighbours::RunAppearance(QWidget*)
+{
+    missing(QStringLiteral("The appearance sheet"));
+    return false;
+}
+
+void AbsentNeighbours::RunTestEventWizard(QWidget*)
+{
+    missing(QStringLiteral("The test event sheet"));
+}
+
+void AbsentNeighbours::RunDatabaseStatus(QWidget*)
+{
+    missing(QStringLiteral("The ODBC database status"));
+}
+
+void AbsentNeighbours::RunModuleExport(QWidget*)
+{
+    missing(QStringLiteral("The module export wizard"));
+}
+
+void AbsentNeighbours::RunModuleImport(QWidget*, const QString&, int)
+{
+    missing(QStringLiteral("The module import wizard"));
 }
 
 void AbsentNeighbours::RunPreferences(QWidget*)

@@ -1,10 +1,10 @@
 #pragma once
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
-// with a line for each missing part, and does nothing. The thread queues are always empty,
-// no alarm is outstanding; no database opens, no store loads and there is
-// no TAPI. The favourites hold no node and there is no saved session.
-// The service manager is the system's (systemd). UI thread only.
+// with a line for each missing part, and does nothing. No alarm is
+// outstanding; no database opens, no store loads and there is no TAPI. The
+// favourites hold no node and there is no saved session. The service
+// manager is the system's (systemd). UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
 
@@ -13,7 +13,6 @@
 namespace tw::shell {
 
 class AbsentNeighbours final : public CAlarmProcessor,
-                               public BackgroundThreads,
                                public WebPublisher,
                                public FrameWindows,
                                public StartupServices,
@@ -23,12 +22,14 @@ public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
 
-    // Every neighbour of the frame, answered by this object.
-    MainFrameNeighbours Neighbours();
+    // Every neighbour of the frame, answered by this object but the
+    // threads given, which must outlive the frame.
+    MainFrameNeighbours Neighbours(BackgroundThreads& threads);
 
     void AddListener(QObject* window) override;
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_noAlarms; }
     void ExpireAlarms() override { }
     // No alarm is outstanding, so none is cancelled.
     void CancelDisplayAlarms(quint32, bool) override { }
@@ -38,17 +39,28 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
-
-    void Start() override;
-    void QueueExit(Thread) override { }
-    int GetQueueCount(Thread) const override { return 0; }
+    // Nothing is raised: each request says so in the log.
+    void RaiseForEntry(
+        display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&) override;
+    void RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
+    void RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&, const display::CDspBaseFormat&,
+        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
 
     void Stop() override { }
     void Restart() override;
+    bool IsPublishing() const override { return false; }
+    void Synchronize() override;
+    QString GetIndexPage() const override { return {}; }
 
     void RunPreferences(QWidget* mainWindow) override;
     void RunFavouritesManager(QWidget* parent) override;
     void ShowSettings(QWidget* mainWindow, int page) override;
+    bool RunAppearance(QWidget* mainWindow) override;
+    void RunTestEventWizard(QWidget* mainWindow) override;
+    void RunDatabaseStatus(QWidget* mainWindow) override;
+    void RunModuleExport(QWidget* mainWindow) override;
+    void RunModuleImport(QWidget* mainWindow, const QString& file, int mode) override;
 
     bool OpenDatabase(Database database) override;
     bool AddSecurityLogin(const QString&) override { return false; }
@@ -70,8 +82,11 @@ private:
     // One "Not available" entry: the part's line, or the lines given.
     static void missing(const QString& part, Number number = Singular);
     static void missing(const QStringList& lines);
+    static void notRaised(const display::DisplayAlarm& alarm);
 
     std::unique_ptr<service::ServiceControl> m_services;
+    // None is outstanding.
+    const std::list<COutstandingAlarm> m_noAlarms;
 };
 
 } // namespace tw::shell

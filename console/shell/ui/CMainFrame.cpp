@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -114,6 +115,9 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
               return access.CanEdit() || access.CanExecute();
           },
           [this] { return isDisplayActive(); })
+    , m_optionsMenus(
+          this, [this](int command) { m_router.Execute(command); },
+          [this](const QList<QAction*>& items) { m_router.UpdateCommands(items); })
 {
     setObjectName(QStringLiteral("CMainFrame"));
     for (int id : { kKeepAliveTimer, kExpireAlarmsTimer, kHousekeepingTimer, kTrayIconTimer, kOneSecondTimer }) {
@@ -146,6 +150,14 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
 
 CMainFrame::~CMainFrame()
 {
+    // The document windows go while the frame is whole: a display hands its
+    // agent connections to the frame as it goes. Closed ones that wait for
+    // their deferred deletion are no longer listed by the area.
+    QList<QPointer<QMdiSubWindow>> documents;
+    for (QMdiSubWindow* sub : MdiClient()->findChildren<QMdiSubWindow*>())
+        documents.append(sub);
+    for (const QPointer<QMdiSubWindow>& sub : documents)
+        delete sub.data();
     m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);
 }
@@ -162,8 +174,7 @@ bool CMainFrame::Create()
     setMenuBar(BuildMainMenuBar(m_router.Bars(), this));
     auto* shortcuts = new CommandShortcuts(*this, [this](int command) { m_router.Execute(command); });
     shortcuts->Install(m_services.commandTexts().BuildFromMenu(*menuBar()));
-    if (QMenu* window = FindMenuBarPopup(QStringLiteral("Window")))
-        connect(window, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
+    connectMenus();
     if (!createBars())
         return false;
     SetCommandIcons();

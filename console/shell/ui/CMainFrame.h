@@ -22,6 +22,7 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
+#include "console/alarms/ui/AlarmReportHost.h"
 #include "console/frame/CCommandTexts.h"
 #include "console/frame/CDocumentFrame.h"
 #include "console/frame/CSystemTray.h"
@@ -41,6 +42,7 @@
 #include "console/shell/ui/MainFrameLayout.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 #include "console/shell/ui/MainStatusBarHost.h"
+#include "console/shell/ui/OptionsMenus.h"
 #include "console/tools/ui/ClockTheme.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
@@ -64,6 +66,9 @@ class CMarqueeStatusBar;
 class CSingleInstanceApp;
 class ConsoleServices;
 } // namespace tw
+namespace tw::alarms {
+class CAlarmFrame;
+}
 namespace tw::tools {
 class CClockDlg;
 class CClockWnd;
@@ -78,6 +83,7 @@ class TrayShell;
 
 namespace tw::shell {
 
+class CFullScreenDlg;
 class CMainStatusBar;
 class CMarqueeDlg;
 
@@ -93,7 +99,7 @@ struct MainFrameContext {
     tools::EventLogSink* eventLog = nullptr;
 };
 
-class CMainFrame final : public QMainWindow, public MainStatusBarHost {
+class CMainFrame final : public QMainWindow, public MainStatusBarHost, public alarms::AlarmReportHost {
     Q_OBJECT
 
 public:
@@ -112,6 +118,7 @@ public:
         ID_TOGGLE_TASKBAR_BUTTON = 33985,
         ID_LAYOUT_DEFAULT = 34327,
         ID_LOGFILE = 32787,
+        ID_ALARMS = 33657,
         ID_EMAIL_SUPPORT = 32859,
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
@@ -135,13 +142,32 @@ public:
         ID_REPORTS_CENTRAL_1 = 32843,
         ID_REPORTS_CENTRAL_2 = 32844,
         ID_FULL_SIZE = 33720,
+        ID_FULL_SCREEN = 32888,
+        ID_AGENTS = 32771,
+        ID_SETTINGS = 32778,
+        ID_WEB_SETTINGS = 33787,
+        ID_CUSTOMIZE = 34326,
+        ID_VIEW_ALARM_BAR = 33662,
+        ID_TEST_EVENT = 32941,
+        ID_DATABASE_STATUS = 32795,
+        ID_DATABASE_STATUS_AGAIN = 32853,
+        ID_DATA_SOURCES = 32942,
+        ID_RELOAD_MAPPINGS = 33546,
+        ID_LIBRARY_MAPPINGS = 33613,
+        ID_WEB_DISPLAY = 33784,
+        ID_WEB_REFRESH = 33785,
+        ID_EXPORT_MODULE = 33823,
+        ID_IMPORT_MODULE = 33824,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
     };
     // The menu resource of the frame's context menu.
     static constexpr int kContextMenu = 170;
-    // The settings sheet's page of the marquee.
+    // The settings sheet's pages of the marquee and of web publishing.
     static constexpr int kMarqueeSettingsPage = 7;
+    static constexpr int kWebPublishingSettingsPage = 12;
+    // The ODBC data-source tool in the program folder.
+    static constexpr const char* kDataSourceTool = "DsnConfig";
     static constexpr int kTrayIconId = 245;
     static constexpr int kTrayCallbackMessage = 1034;
     // How far the frame may grow beyond the screen (full-screen mode).
@@ -151,6 +177,8 @@ public:
     static constexpr int kFirstWaitMs = 250;
     static constexpr int kPollMs = 100;
     static constexpr int kThreadLimitMs = 5000;
+    // How long a thread whose running item was ended is given to end.
+    static constexpr int kEndWaitMs = 1000;
 
     // The start-up's splash over the frame, shown at once.
     using SplashFactory = std::function<std::unique_ptr<StartupSplash>(QWidget* owner, int steps)>;
@@ -187,6 +215,8 @@ public:
     // connections is busy; an empty array sweeps the deferred arrays.
     void DeferConnectionDeletion(std::unique_ptr<AgentConnectionArray> connections);
     const DeferredConnections& Deferred() const { return m_deferred; }
+    // The alarms, Perl and trending threads.
+    BackgroundThreads& Threads() const { return m_neighbours.threads; }
     void OnClose();
     // Ends the process with exit code 0 after writing out the log.
     [[noreturn]] void ShutDown();
@@ -213,8 +243,8 @@ public:
     // The pictures of the commands 32960 to 32963.
     void SetCommandIcons();
     void RedrawAll();
-    void ShowAlarmBar(bool show);
-    bool IsAlarmBarVisible() const;
+    void ShowAlarmBar(bool show) override;
+    bool IsAlarmBarVisible() const override;
     // Closes the pane when it is visible, else shows it with the focus.
     void TogglePane(int paneId);
     // A pane command's check mark: on while the pane is open.
@@ -230,8 +260,23 @@ public:
     QMenu* FindMenuBarPopup(const QString& caption) const;
     // Shows that popup as a context menu at the point; nothing without it.
     void TrackMenuBarPopup(const QString& caption, const QPoint& globalPoint);
-    // Empties the "Options" and "Layout" popups down to a disabled "None".
-    void ResetOptionsLayoutMenus();
+    // Fills "&Options" and "&Layout" for a display (OptionsMenus.h): its
+    // custom menu (null: none) and the display (null: none), with the
+    // prompts of the custom entries by command. The display windows call it
+    // when they become active and when "RegisteredMessage::UpdateMenu" asks.
+    // Nothing when the menu bar lacks either popup.
+    void BuildOptionsMenus(const CustomMenu* menu, const OptionsMenuDisplay* display, bool fill,
+        const QList<int>& commands, const QStringList& prompts);
+    // The status text of a command: for the custom entries (33000 to
+    // 33499) the last fill's prompt, `text` unchanged without one; for other
+    // commands the menus' status tip.
+    void GetMessageString(int command, QString& text);
+    // Run as any popup of the menu bar is about to show: the window list
+    // of "&Window" (the registry's, in place of the placeholder), "&Options"
+    // and "&Layout" reset to "None", then "RegisteredMessage::UpdateMenu"
+    // sent to the active document window and each of its descendants, so
+    // that an active display fills them again. Nothing without "&Window".
+    void OnInitMenu();
     // Rebuilds the favourites popup (the last popup captioned "Favourites"
     // or "Favorites"): its first two items stay, the current collection's
     // nodes follow when the profile grants the favourites window.
@@ -262,15 +307,13 @@ public:
     {
         return CDocumentFrame::Open<T>(*m_wndMDIClient, m_windows, kind, definition, std::forward<Args>(args)...);
     }
-    // Places a document window's sub-window in the MDI area: nothing with
-    // `noChange` or an empty area. Its size is the percentages of the area
-    // less two edge widths, or its own when either is -1; corner 0 is
-    // top-left, 1 top-right, 2 bottom-left, 3 bottom-right; a cascade step
-    // above 0 moves it right and down by that many times the height of its
-    // caption and top border.
-    void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
-    // Puts the registry's window list in place of the Window menu's list
-    // placeholder; run each time the menu opens.
+    // The frame's PositionChild: places a document window's sub-window in
+    // the MDI area by PlaceChildRect, the edge being the style's frame width
+    // (as for FullSizeChild) and a cascade step the height of the window's
+    // caption; raised. Nothing with `noChange` or an empty area.
+    void PlaceChildFrame(
+        QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange) override;
+    // OnInitMenu, for those that change what the menu shows.
     void RefreshWindowMenu();
 
     bool IsStarted() const { return m_started; }
@@ -292,6 +335,18 @@ public:
     // application object's StartLogWindow). Without it the diagnostic log
     // keeps the receiver it has.
     void SetLogWindowStart(std::function<void()> start) { m_logWindowStart = std::move(start); }
+    // The alarm report window (CAlarmFrame): made on first use in the MDI
+    // area over the alarm processor; shown, redrawn and activated. Null
+    // when the window registry refuses it.
+    alarms::CAlarmFrame* OpenAlarmReport();
+    // The alarm report window; null before the first OpenAlarmReport.
+    alarms::CAlarmFrame* AlarmReport() const;
+    // "Alarms" (ID_ALARMS): puts the alarm report window away when it is
+    // the active, visible and not minimised document window; otherwise
+    // opens it as OpenAlarmReport does.
+    void ToggleAlarmReport();
+    // Asks the alarm report window to close (it is only put away).
+    void CloseAlarmReport();
     // The digital clock window; null until it is opened.
     tools::CClockDlg* ClockWindow() const;
     // Opens the clock window when "Startup Clock" is on and "Clock Display"
@@ -346,14 +401,38 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // The FrameCondition bits (FrameCommandRules.h) that hold now; the
+    // enable rules of the frame's commands read them.
+    unsigned CommandConditions() const;
+    // "&Data Source Administrator": the program folder's kDataSourceTool,
+    // started as StartOutsideProgram does under "Starting ODBC
+    // Configuration Tool".
+    void StartDataSourceTool();
+    // Starts an outside program from its argument vector in `folder` (empty:
+    // the console's working folder) and does not wait for it. When it cannot
+    // start, an error entry `title` holds `commandLine` and the system's
+    // error text, and an error box `title` says "Error starting "<program>"
+    // -" and the text. True when it started.
+    bool StartOutsideProgram(
+        const QString& title, const QStringList& command, const QString& folder, const QString& commandLine);
+    // "&Full Screen" (ID_FULL_SCREEN): the frame moved and enlarged so that
+    // its MDI client covers the screen (FullScreenRect), its rectangle
+    // before kept, and the "Full Screen" window shown (made on first use).
+    // "RegisteredMessage::FullScreen", which that window's button sends, and
+    // the close move the frame back while the window is visible. The command
+    // is disabled while it is.
+    void OnFullScreen();
+    bool IsFullScreen() const;
+    // Null until full screen was first asked for.
+    CFullScreenDlg* FullScreenWindow() const;
     // "Clo&se All Windows" (ID_CLOSE_ALL_WINDOWS): asks every document
     // window but the HTML viewers to close, then sweeps the deferred
     // connections and gives the unused cell and string memory back.
     void CloseAllWindows();
     // The alarms banner, the "Status" window (CMarqueeDlg): made on first
     // use, then shown and hidden. Null until first shown.
-    bool IsStatusWindowVisible() const;
-    void ToggleStatusWindow();
+    bool IsStatusWindowVisible() const override;
+    void ToggleStatusWindow() override;
     CMarqueeDlg* StatusWindow() const;
 
     // The module documents of the Help menu: at most kModuleDocuments of the
@@ -385,11 +464,20 @@ private:
     void removeRuntimeCommands();
     void connectCommands();
     void connectAboutCommand();
+    void connectAlarmReportCommand();
     void connectWindowListCommand();
     void connectDocumentationCommands();
     void connectFrameCommands();
     void connectFrameMessages();
     void connectContextMenu();
+    void connectFullScreen();
+    void connectMenus();
+    void connectToolCommands();
+    // The edge FullSizeChild and PlaceChildFrame keep free on each side.
+    int childEdge() const;
+    // Back to the rectangle before full screen, while the window is visible.
+    void restoreFromFullScreen();
+    qint64 OnRegFullScreen(qint64 wParam, qint64 lParam);
     qint64 OnRx(qint64 wParam, qint64 lParam);
     qint64 OnTx(qint64 wParam, qint64 lParam);
     qint64 OnWeb(qint64 wParam, qint64 lParam);
@@ -480,8 +568,11 @@ private:
     bool m_htmlEnabled = false;
     bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
+    OptionsMenus m_optionsMenus;
     ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
     QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
+    QPointer<QWidget> m_fullScreenWindow; // a CFullScreenDlg
+    QRect m_fullScreenRect;
     bool m_helpMenuAdjusted = false;
 };
 

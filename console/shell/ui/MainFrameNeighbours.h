@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 namespace tw::service {
@@ -30,9 +31,17 @@ public:
     virtual ~BackgroundThreads() = default;
     // Starts the three threads, in the order of Thread.
     virtual void Start() = 0;
-    // Puts an exit item at the head of the thread's queue.
+    // Puts an exit item at the head of the thread's queue; the items
+    // waiting are freed.
     virtual void QueueExit(Thread thread) = 0;
-    // The items still queued for the thread; thread-safe.
+    // Waits up to timeoutMs for the thread to end after its exit item; true
+    // once it has, and the items still queued are freed.
+    virtual bool WaitForStop(Thread thread, std::uint32_t timeoutMs) = 0;
+    // For a thread that has not ended in time: ends the item it runs where
+    // that can be done (a local Perl run's processes are killed).
+    virtual void EndRunningItem(Thread thread) = 0;
+    // The items still queued for the thread, the running one left out;
+    // thread-safe.
     virtual int GetQueueCount(Thread thread) const = 0;
 };
 
@@ -41,13 +50,29 @@ public:
     virtual ~WebPublisher() = default;
     virtual void Stop() = 0;
     virtual void Restart() = 0;
+    // Publishing runs (the publisher's running flag).
+    virtual bool IsPublishing() const = 0;
+    // Publishes everything again.
+    virtual void Synchronize() = 0;
+    // The published index page; empty while nothing is published.
+    virtual QString GetIndexPage() const = 0;
 };
 
-// The windows the frame's bars and panes open: the caption buttons' two
-// dialogs and the settings the status bar's double-click asks for.
+// The windows the frame's bars, panes and commands open that other parts
+// own: the caption buttons' two dialogs, the settings sheet, the appearance
+// sheet, the test-event sheet, the ODBC database status and the module
+// wizards. Each runs modally over `mainWindow`.
 class FrameWindows : public ui::CaptionBarDialogs {
 public:
+    // The "Settings" sheet at `page`, -1 for its default page.
     virtual void ShowSettings(QWidget* mainWindow, int page) = 0;
+    // The "Customize" sheet; true when it changed the appearance.
+    virtual bool RunAppearance(QWidget* mainWindow) = 0;
+    virtual void RunTestEventWizard(QWidget* mainWindow) = 0;
+    virtual void RunDatabaseStatus(QWidget* mainWindow) = 0;
+    virtual void RunModuleExport(QWidget* mainWindow) = 0;
+    // The import of a module file (empty: the user picks one) in `mode`.
+    virtual void RunModuleImport(QWidget* mainWindow, const QString& file, int mode) = 0;
 };
 
 // The start-up's window of progress: a bar of `steps` steps and a text.
