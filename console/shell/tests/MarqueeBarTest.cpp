@@ -285,6 +285,7 @@ public:
     void AddListener(QObject* window) override { listeners.append(window); }
     void RemoveListener(QObject* window) override { listeners.removeAll(window); }
     qsizetype GetOutstandingCount() const override { return outstanding; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return alarms; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32, bool) override { }
     void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
@@ -293,9 +294,23 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    void RaiseForEntry(
+        tw::display::DisplayAlarm&, const tw::display::CDspBaseFormat&, const tw::display::CDspEntry&) override
+    {
+    }
+    void RaiseForAgent(tw::display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
+        const tw::display::CDspBaseFormat&, const tw::display::RaisedEntries&,
+        const std::vector<std::uint32_t>&) override
+    {
+    }
+    void RaiseForDisplay(tw::display::DisplayAlarm&, int, const QString&, const tw::display::CDspBaseFormat&,
+        const tw::display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
 
     QList<QObject*> listeners;
     qsizetype outstanding = 0;
+    std::list<COutstandingAlarm> alarms;
 };
 
 class MainWindow final : public QWidget {

@@ -40,6 +40,30 @@ void AbsentNeighbours::AddListener(QObject*)
     missing(QStringLiteral("The alarm processor"));
 }
 
+void AbsentNeighbours::notRaised(const display::DisplayAlarm& alarm)
+{
+    missing({ QStringLiteral("The alarm \"%1\" was met and not raised.").arg(alarm.GetTitle()),
+        notPartOfBuild(QStringLiteral("The alarm processor")) });
+}
+
+void AbsentNeighbours::RaiseForEntry(
+    display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&)
+{
+    notRaised(alarm);
+}
+
+void AbsentNeighbours::RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
+    const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&)
+{
+    notRaised(alarm);
+}
+
+void AbsentNeighbours::RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&,
+    const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&)
+{
+    notRaised(alarm);
+}
+
 void AbsentNeighbours::Restart()
 {
     missing(QStringLiteral("Web publishing"));

@@ -29,6 +29,7 @@ public:
     void AddListener(QObject* window) override;
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_noAlarms; }
     void ExpireAlarms() override { }
     // No alarm is outstanding, so none is cancelled.
     void CancelDisplayAlarms(quint32, bool) override { }
@@ -38,6 +39,13 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    // Nothing is raised: each request says so in the log.
+    void RaiseForEntry(
+        display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&) override;
+    void RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
+    void RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&, const display::CDspBaseFormat&,
+        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
 
     void Stop() override { }
     void Restart() override;
@@ -74,8 +82,11 @@ private:
     // One "Not available" entry: the part's line, or the lines given.
     static void missing(const QString& part, Number number = Singular);
     static void missing(const QStringList& lines);
+    static void notRaised(const display::DisplayAlarm& alarm);
 
     std::unique_ptr<service::ServiceControl> m_services;
+    // None is outstanding.
+    const std::list<COutstandingAlarm> m_noAlarms;
 };
 
 } // namespace tw::shell
