@@ -1,6 +1,7 @@
 #include "console/customdisplay/ParametersScripts.h"
 
 #include "console/scripts/AuthSvrPerlPreamble.h"
+#include "console/scripts/PerlHeaderLines.h"
 #include "console/scripts/ScriptContext.h"
 #include "console/scripts/ScriptValue.h"
 
@@ -86,17 +87,9 @@ bool AsksForLocalAgent(const QStringList& startupScript)
 
 QStringList ParametersScriptHeader(const scripts::CScriptContext& context, const QString& displayTitle)
 {
-    const scripts::ScriptHostFacts host = context.GetHostFacts();
-    const unsigned build = context.GetBuildNumber();
-    return { QStringLiteral("#"), QStringLiteral("#"), QStringLiteral("#   KOR User."), QStringLiteral("#"),
-        QStringLiteral("my $AUTH_SVR_ADDRESS     = \"%1\";").arg(perl(context.GetAuthSvrAddress())),
-        QStringLiteral("my $AUTH_SVR_PORT        = \"%1\";").arg(perl(context.GetAuthSvrPort())),
-        QStringLiteral("my $DISPLAY_TITLE        = \"%1\";").arg(perl(displayTitle)),
-        QStringLiteral("my $KOR_RELEASE          = \"2.%1\";").arg(build),
-        QStringLiteral("my $KOR_CLIENT_BUILD     = \"2.3 %1\";").arg(build),
-        QStringLiteral("my $USER_NT_USERNAME     = \"%1\";").arg(perl(host.userName)),
-        QStringLiteral("my $USER_NT_COMPUTER     = \"%1\";").arg(perl(host.computerName)),
-        QStringLiteral("my $USER_QUENRA_USERNAME = \"%1\";").arg(perl(context.GetUserName())) };
+    return QStringList { QStringLiteral("#"), QStringLiteral("#"), QStringLiteral("#   KOR User."),
+        QStringLiteral("#") }
+    + scripts::KorUserVariables(context, displayTitle, true);
 }
 
 QStringList BuildStartupScript(const scripts::CScriptContext& context, const StartupScriptInput& input)
