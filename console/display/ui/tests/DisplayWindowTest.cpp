@@ -16,12 +16,12 @@
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/display/ui/tests/DisplayWindowFixture.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/AlarmProcessor.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
-#include "console/shell/tests/MainFrameFixture.h"
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 
@@ -33,7 +33,6 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -51,29 +50,18 @@ namespace display_window_test {
 
 using customdisplay::CCusDspDef;
 
-class DisplayWindowTest : public shell::test::MainFrameFixture {
+class DisplayWindowTest : public test::DisplayWindowFixture {
 protected:
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        ASSERT_TRUE(m_slots.isValid());
-        m_frame = MakeFrame();
-        m_frame->resize(1200, 900);
-        m_frame->show();
-        m_template = std::make_unique<CDspDocTemplate>(
-            *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+        DisplayWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // The agents the saved displays name; the displays run no agent
         // scripts, so none is connected.
         for (const char* title : { "a1", "a2" })
             m_services.agentDefinitions().AddAgentFields(QString::fromLatin1(title), QStringLiteral("127.0.0.1"),
                 QStringLiteral("7251"), {}, {}, {}, true, true, 5);
-    }
-
-    void TearDown() override
-    {
-        m_frame->Windows().CloseAll();
-        m_template.reset();
-        m_frame.reset();
     }
 
     // A definition of two columns, refreshed every 30 seconds.
@@ -116,10 +104,6 @@ protected:
         m_frame->Router().UpdateCommands({ action });
         return action->isEnabled();
     }
-
-    QTemporaryDir m_slots;
-    std::unique_ptr<shell::CMainFrame> m_frame;
-    std::unique_ptr<CDspDocTemplate> m_template;
 };
 
 TEST_F(DisplayWindowTest, ACustomDisplayOpensOnceWithItsSplitterAndHiddenOptionsBar)
