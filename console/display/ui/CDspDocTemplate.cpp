@@ -1,6 +1,7 @@
 #include "console/display/ui/CDspDocTemplate.h"
 
 #include "console/agents/AgentDefinitions.h"
+#include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
 #include "console/core/LogFunctions.h"
@@ -155,7 +156,32 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()))
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, &view,
             [&view](Qt::WindowStates, Qt::WindowStates now) { view.OnActivateView(now.testFlag(Qt::WindowActive)); });
+    RouteFilterWizard(*frame);
     return frame;
+}
+
+void CDspDocTemplate::RouteFilterWizard(CDspFrame& frame)
+{
+    constexpr int kFilterWizard = 34309;
+    CDspGridView& view = frame.GetGridView();
+    ui::CommandMap& commands = view.Commands();
+    const auto selectedRows = [&view] {
+        QList<int> rows;
+        for (const QModelIndex& row : view.selectionModel()->selectedRows())
+            rows.append(row.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    commands.OnCommand(kFilterWizard, &frame, [this, &frame, &view, selectedRows] {
+        if (m_filterEditors == nullptr)
+            return;
+        const alarms::WizardDisplay display { view.GetFormat(), selectedRows(), frame.TabTitle(), view.GetDisplayName(),
+            std::uint32_t(view.GetDisplayType()) };
+        alarms::RunFilterWizard(&frame, display, m_services.filterDefinitions(), *m_filterEditors);
+    });
+    commands.OnUpdateCommand(kFilterWizard, [this, &view](QAction& action) {
+        action.setEnabled(m_filterEditors != nullptr && view.selectionModel()->hasSelection());
+    });
 }
 
 } // namespace tw::display

@@ -17,7 +17,9 @@
 // messages. Each new set of pairs takes a new instance number, and every
 // request carries the serial of refresh number and instance, so records of
 // replaced connections are dropped. Replaced and closed pairs go to the main
-// frame, which deletes them once their threads are idle. StartRefresh and
+// frame, which deletes them once their threads are idle. A reply is taken
+// from its connection thread at once and shown once the view is back in its
+// event loop, so the thread reads the next reply meanwhile. StartRefresh and
 // the reply handling that changes the format never run inside themselves:
 // a refresh that falls due while a script step pumps events is skipped
 // (logged), a reply that arrives meanwhile waits and is taken afterwards.
@@ -55,6 +57,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -439,8 +442,8 @@ private:
     void ShowAndLogReply(const connections::CScriptOutputReply& reply, const QString& runName);
     void OnServerType(std::unique_ptr<connections::CServerTypeReply> record);
     void OnDspUpdate(std::unique_ptr<CDspUpdateLists> lists);
-    // Replies that arrived while a script step pumped events, taken in
-    // order once it is done.
+    // The replies that arrived, taken in order unless the view is busy (a
+    // script step pumps events).
     void TakeWaitingReplies();
 
     // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
@@ -605,8 +608,10 @@ private:
     std::vector<std::unique_ptr<connections::CAgentConnection>> m_sendConnections;
     std::vector<std::unique_ptr<connections::CAgentConnection>> m_recvConnections;
     QHash<QString, std::uint32_t> m_mapAgentServerType;
-    // Replies (record, lParam) that arrived while the view was busy.
-    std::vector<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
+    // Replies (record, lParam) not taken yet: they are taken in order once
+    // the view is back in the event loop and not busy.
+    std::deque<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
+    bool m_bRepliesPosted = false;
     QTimer m_serverTimer { this };
     settings::CEventsPrefs m_eventsPrefs;
     QTimer m_eventsTimer { this };

@@ -67,11 +67,20 @@ qint64 CDspGridView::OnDisplayData(std::unique_ptr<shell::MessageRecord> record,
         // taken once the step is done, in the order replies came.
         LogLine(m_strDisplayName, QStringLiteral("A reply waits: the display is busy with the last one."), kLogTrace,
             kStatusTraceNote);
-        m_waitingReplies.emplace_back(std::move(record), lParam);
-        return 0;
     }
-    HandleDisplayData(std::move(record), lParam);
-    TakeWaitingReplies();
+    m_waitingReplies.emplace_back(std::move(record), lParam);
+    // The connection thread that sent the reply waits only until it is
+    // taken: while this thread shows it, that one reads the next reply.
+    if (!m_bBusy && !m_bRepliesPosted) {
+        m_bRepliesPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bRepliesPosted = false;
+                TakeWaitingReplies();
+            },
+            Qt::QueuedConnection);
+    }
     return 0;
 }
 
@@ -79,7 +88,7 @@ void CDspGridView::TakeWaitingReplies()
 {
     while (!m_bBusy && !m_waitingReplies.empty()) {
         auto [record, lParam] = std::move(m_waitingReplies.front());
-        m_waitingReplies.erase(m_waitingReplies.begin());
+        m_waitingReplies.pop_front();
         HandleDisplayData(std::move(record), lParam);
     }
 }

@@ -37,12 +37,6 @@ protected:
         made.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
         return made;
     }
-    CDspFrame* Open(const CCusDspDef& definition)
-    {
-        CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
-        QApplication::processEvents();
-        return frame;
-    }
     static void Feed(CDspGridView& view, const QStringList& lines)
     {
         test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a"), lines);

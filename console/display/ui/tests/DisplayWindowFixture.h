@@ -1,15 +1,18 @@
 #pragma once
-// What the offscreen display window tests share: the real main frame,
-// shown at a fixed size, and the display template over the console's
-// services with its own folder of window slots.
+// Display windows in the real main frame (shown, 1200 x 900) over the
+// console's own services: the display template with its window slots in a
+// private folder, and the enabled state the frame's menus would show.
 
+#include "console/customdisplay/CusDspDef.h"
 #include "console/display/ui/CDspDocTemplate.h"
-#include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/CDspFrame.h"
 #include "console/shell/tests/MainFrameFixture.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace tw::display::test {
@@ -32,6 +35,21 @@ protected:
         m_frame->Windows().CloseAll();
         m_template.reset();
         m_frame.reset();
+    }
+
+    CDspFrame* Open(const customdisplay::CCusDspDef& definition)
+    {
+        CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
+        QApplication::processEvents();
+        return frame;
+    }
+
+    // The enabled state the frame's menus would show for the command.
+    bool Enabled(int command)
+    {
+        QAction* action = m_frame->Router().Bars().Action(command);
+        m_frame->Router().UpdateCommands({ action });
+        return action->isEnabled();
     }
 
     QTemporaryDir m_slots;

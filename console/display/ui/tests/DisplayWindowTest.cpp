@@ -22,6 +22,7 @@
 #include "console/shell/AlarmProcessor.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
+#include "console/shell/tests/MainFrameFixture.h"
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -55,8 +57,6 @@ protected:
     void SetUp() override
     {
         DisplayWindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
         // The agents the saved displays name; the displays run no agent
         // scripts, so none is connected.
         for (const char* title : { "a1", "a2" })
@@ -74,13 +74,6 @@ protected:
         return made;
     }
 
-    CDspFrame* Open(const CCusDspDef& definition)
-    {
-        CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
-        QApplication::processEvents();
-        return frame;
-    }
-
     // "Disks" without agent scripts, opened by `console`, showing alpha (2)
     // and beta (9) of agent a1; null when it did not open.
     static CDspFrame* OpenDisks(CDspDocTemplate& console)
@@ -95,14 +88,6 @@ protected:
             test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
         view.RefreshGrid();
         return frame;
-    }
-
-    // The enabled state the frame's menus would show for the command.
-    bool Enabled(int command)
-    {
-        QAction* action = m_frame->Router().Bars().Action(command);
-        m_frame->Router().UpdateCommands({ action });
-        return action->isEnabled();
     }
 };
 
@@ -559,6 +544,7 @@ public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    const std::list<shell::COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
     {
@@ -586,6 +572,7 @@ public:
     }
 
     QList<QPair<quint32, bool>> displayCancels;
+    std::list<shell::COutstandingAlarm> outstanding;
     QStringList raised;
 };
 
