@@ -18,14 +18,9 @@ namespace dsp_script_builder {
 // not grow the list.
 constexpr qsizetype kHeaderRoom = 100;
 
-QString perl(const QString& text)
-{
-    return scripts::CScriptValue(text).GetPerlEscaped();
-}
-
 QString quoted(const QString& text)
 {
-    return QStringLiteral("\"%1\"").arg(perl(text));
+    return QStringLiteral("\"%1\"").arg(scripts::PerlEscaped(text));
 }
 
 void addInputFields(QStringList& lines, const QStringList& inputFields)

@@ -11,11 +11,6 @@ namespace dsp_tag_hashes {
 
 constexpr QLatin1StringView kInputPrefix("$INPUT_");
 
-QString perl(const QString& text)
-{
-    return scripts::CScriptValue(text).GetPerlEscaped();
-}
-
 // A value that names an input-field variable stands unquoted.
 bool isInputVariable(const QString& value)
 {
@@ -39,7 +34,7 @@ void WritePerlTagHash(QStringList& lines, const QString& comment, const QString&
     QStringList escaped;
     qsizetype width = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        escaped << perl(keys[i]);
+        escaped << scripts::PerlEscaped(keys[i]);
         width = std::max(width, escaped.back().size());
     }
     // A comment is one line whatever it holds.
@@ -48,7 +43,8 @@ void WritePerlTagHash(QStringList& lines, const QString& comment, const QString&
     lines << QStringLiteral("#") << QStringLiteral("#   ") + oneLine << QStringLiteral("#")
           << QStringLiteral("my %%1 = ();").arg(hashName);
     for (qsizetype i = 0; i < count; ++i) {
-        const QString value = isInputVariable(values[i]) ? values[i] : QStringLiteral("\"%1\"").arg(perl(values[i]));
+        const QString value
+            = isInputVariable(values[i]) ? values[i] : QStringLiteral("\"%1\"").arg(scripts::PerlEscaped(values[i]));
         lines << QStringLiteral("$%1{\"%2\"}%3 = %4;")
                      .arg(hashName, escaped[i], QString(width - escaped[i].size(), u' '), value);
     }

@@ -8,7 +8,7 @@ namespace tw::scripts {
 QString PerlHeaderVariable(const QString& name, const QString& value)
 {
     constexpr int kNameWidth = 20;
-    return QStringLiteral("my $%1 = \"%2\";").arg(name, -kNameWidth).arg(CScriptValue(value).GetPerlEscaped());
+    return QStringLiteral("my $%1 = \"%2\";").arg(name, -kNameWidth).arg(PerlEscaped(value));
 }
 
 QStringList KorUserVariables(const CScriptContext& context, const QString& displayTitle, bool release)
