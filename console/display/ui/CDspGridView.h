@@ -266,8 +266,6 @@ public:
     // Seconds to the next refresh a script asked for; 0 none.
     void SetRefreshNext(std::uint32_t seconds) { m_nRefreshNext = seconds; }
     std::uint32_t GetRefreshNext() const { return m_nRefreshNext; }
-    // The column sizing mode (ColumnSizing); the grid's sizing applies it.
-    void SetColumnSizing(int mode) { m_nColumnSizing = mode; }
     // Shows exactly the columns of those field codes in that order, keeping
     // the current widths; codes no column has are left out, and a list that
     // names no column leaves the columns as they are.

@@ -37,6 +37,7 @@ void CDspGridView::ApplyColumnCodes(const QStringList& codes)
     m_format.SetColumnOrderByCode(codes);
     SetupColumns();
     viewport()->update();
+    ApplyColumnSizing();
 }
 
 void CDspGridView::SetInputParam(const QString& name, const QString& value)
