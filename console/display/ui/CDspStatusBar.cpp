@@ -1,5 +1,7 @@
 #include "console/display/ui/CDspStatusBar.h"
 
+#include "console/display/ui/DspStatusStrip.h"
+
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/CGradientProgressCtrl.h"
@@ -21,10 +23,6 @@
 namespace tw::display {
 
 namespace cdsp_status_bar {
-
-using shell::RegisteredMessage;
-
-enum class Rule { Always, MenuOptions, EditFlag, EventsOrCustomize, WholeRows };
 
 // The agents and interval bars' pictures, and the space they keep from the
 // bar's left edge.
@@ -60,69 +58,22 @@ QSize pictureSize(int id)
     return QImage::fromData(ui::LoadBitmapResource(id)).size();
 }
 
-} // namespace cdsp_status_bar
-
-struct CDspStatusBar::StripSlot {
-    int id;
-    int picture;
-    const char* tip;
-    shell::RegisteredMessage message;
-    bool shown; // at first
-    bool kept; // in playback
-    cdsp_status_bar::Rule rule; // while the frame is active
-};
-
-namespace cdsp_status_bar {
-
-using Slot = CDspStatusBar;
-constexpr std::array<CDspStatusBar::StripSlot, CDspStatusBar::kButtonCount> kStrip { {
-    { Slot::kMenu, ui::IDB_STRIP_MENU, "Display popup menu", RegisteredMessage::DspMenu, true, false,
-        Rule::MenuOptions },
-    { Slot::kOptions, ui::IDB_STRIP_OPTIONS, "Display options toolbar", RegisteredMessage::DspOptions, true, false,
-        Rule::Always },
-    { Slot::kEdit, ui::IDB_STRIP_EDIT, "Edit current definition", RegisteredMessage::DspEdit, false, false,
-        Rule::EditFlag },
-    { Slot::kConnections, ui::IDB_STRIP_CONNECTIONS, "Display currently active connections",
-        RegisteredMessage::DspConnex, true, false, Rule::Always },
-    { Slot::kCustomize, ui::IDB_CUSTOMIZE, "Customize the display", RegisteredMessage::DspProperties, false, false,
-        Rule::EventsOrCustomize },
-    { Slot::kTracing, ui::IDB_STRIP_TRACING, "Enable / disable tracing on the agents", RegisteredMessage::DspTrace,
-        true, false, Rule::WholeRows },
-    { Slot::kSetTime, ui::IDB_STRIP_SET_TIME, "Set the system time on the agents", RegisteredMessage::DspSetTime, true,
-        false, Rule::WholeRows },
-    { Slot::kSelectAlarm, ui::IDB_STRIP_ALARM, "Select an alarm", RegisteredMessage::DspSelAlarm, true, false,
-        Rule::Always },
-    { Slot::kSelectFilter, ui::IDB_STRIP_FILTER, "Select a filter", RegisteredMessage::DspSelFilter, true, true,
-        Rule::Always },
-    { Slot::kRefresh, ui::IDB_STRIP_REFRESH, "Refresh the display", RegisteredMessage::DspRefresh, true, false,
-        Rule::Always },
-    { Slot::kColumns, ui::IDB_STRIP_COLUMNS, "Column Layout", RegisteredMessage::DspColumns, true, true, Rule::Always },
-    { Slot::kLinkStatus, kConnecting, "Connection status", RegisteredMessage::DspMonitor, true, false, Rule::Always },
-    { Slot::kAddEvent, ui::IDB_STRIP_ADD_EVENT, "Add a sample event", RegisteredMessage::DspAddEvent, false, false,
-        Rule::Always },
-    { Slot::kErase, ui::IDB_STRIP_ERASE, "Erase all / selected entries from display", RegisteredMessage::DspErase,
-        false, false, Rule::Always },
-    { Slot::kMore, ui::IDB_STRIP_MORE, "Display more information for the selected entry", RegisteredMessage::DspMore,
-        true, true, Rule::WholeRows },
-    { Slot::kHelp, ui::IDB_STRIP_HELP, "Online help", RegisteredMessage::DspHelp, false, false, Rule::Always },
-} };
-
 std::size_t indexOf(int id)
 {
-    for (std::size_t i = 0; i < kStrip.size(); ++i)
-        if (kStrip[i].id == id)
+    for (std::size_t i = 0; i < kDspStrip.size(); ++i)
+        if (kDspStrip[i].id == id)
             return i;
-    return kStrip.size();
+    return kDspStrip.size();
 }
 
 } // namespace cdsp_status_bar
 
 using namespace cdsp_status_bar;
 
-const CDspStatusBar::StripSlot* CDspStatusBar::slotOf(int id)
+const DspStripButton* CDspStatusBar::slotOf(int id)
 {
     const std::size_t at = indexOf(id);
-    return at < kStrip.size() ? &kStrip[at] : nullptr;
+    return at < kDspStrip.size() ? &kDspStrip[at] : nullptr;
 }
 
 CDspStatusBar::CDspStatusBar(QWidget* frame, std::chrono::milliseconds blinkPeriod)
@@ -172,7 +123,7 @@ void CDspStatusBar::createButtons()
 {
     int width = 0;
     int height = 0;
-    for (const StripSlot& slot : kStrip) {
+    for (const DspStripButton& slot : kDspStrip) {
         const QSize size = pictureSize(slot.picture);
         width = std::max(width, size.width());
         height = std::max(height, size.height());
@@ -180,19 +131,19 @@ void CDspStatusBar::createButtons()
     m_nButtonWidth = width + 8;
     m_nButtonHeight = height + 8;
     setMinimumHeight(m_nButtonHeight + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
-    for (std::size_t i = 0; i < kStrip.size(); ++i) {
+    for (std::size_t i = 0; i < kDspStrip.size(); ++i) {
         auto* button = new ui::CMyXTButton(m_panes[ButtonsPane]);
-        button->setObjectName(QString::number(kStrip[i].id));
+        button->setObjectName(QString::number(kDspStrip[i].id));
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->resize(m_nButtonWidth, m_nButtonHeight);
         button->hide();
-        connect(button, &QPushButton::clicked, this, [this, id = kStrip[i].id] { onButton(id); });
+        connect(button, &QPushButton::clicked, this, [this, id = kDspStrip[i].id] { onButton(id); });
         m_buttons[i] = button;
-        m_shown[i] = kStrip[i].shown;
-        m_tips[i] = QString::fromLatin1(kStrip[i].tip);
+        m_shown[i] = kDspStrip[i].shown;
+        m_tips[i] = QString::fromLatin1(kDspStrip[i].tip);
         button->setToolTip(plainTip(m_tips[i]));
-        setPicture(kStrip[i].id, kStrip[i].picture);
+        setPicture(kDspStrip[i].id, kDspStrip[i].picture);
     }
     layOutStrip();
 }
@@ -200,8 +151,8 @@ void CDspStatusBar::createButtons()
 void CDspStatusBar::layOutStrip()
 {
     QList<ui::CMyXTButton*> shown;
-    for (std::size_t i = 0; i < kStrip.size(); ++i) {
-        if (m_shown[i] && (!m_bPlayback || kStrip[i].kept))
+    for (std::size_t i = 0; i < kDspStrip.size(); ++i) {
+        if (m_shown[i] && (!m_bPlayback || kDspStrip[i].kept))
             shown << m_buttons[i];
         else
             m_buttons[i]->hide();
@@ -218,7 +169,7 @@ void CDspStatusBar::layOutStrip()
 void CDspStatusBar::showButton(int id, bool show)
 {
     const std::size_t at = indexOf(id);
-    if (at >= kStrip.size())
+    if (at >= kDspStrip.size())
         return;
     m_shown[at] = show;
     layOutStrip();
@@ -247,34 +198,34 @@ void CDspStatusBar::SetEventsDisplay(bool on)
 QList<int> CDspStatusBar::StripButtons() const
 {
     QList<int> ids;
-    for (std::size_t i = 0; i < kStrip.size(); ++i)
+    for (std::size_t i = 0; i < kDspStrip.size(); ++i)
         if (!m_buttons[i]->isHidden())
-            ids << kStrip[i].id;
+            ids << kDspStrip[i].id;
     return ids;
 }
 
 ui::CMyXTButton* CDspStatusBar::GetButton(int id) const
 {
     const std::size_t at = indexOf(id);
-    return at < kStrip.size() ? m_buttons[at] : nullptr;
+    return at < kDspStrip.size() ? m_buttons[at] : nullptr;
 }
 
 int CDspStatusBar::GetButtonPicture(int id) const
 {
     const std::size_t at = indexOf(id);
-    return at < kStrip.size() ? m_pictures[at] : 0;
+    return at < kDspStrip.size() ? m_pictures[at] : 0;
 }
 
 QString CDspStatusBar::GetButtonTip(int id) const
 {
     const std::size_t at = indexOf(id);
-    return at < kStrip.size() ? m_tips[at] : QString();
+    return at < kDspStrip.size() ? m_tips[at] : QString();
 }
 
 void CDspStatusBar::setPicture(int id, int picture)
 {
     const std::size_t at = indexOf(id);
-    if (at >= kStrip.size())
+    if (at >= kDspStrip.size())
         return;
     m_pictures[at] = picture;
     m_buttons[at]->SetButtonIcon(picture, QColor(255, 0, 255));
@@ -283,7 +234,7 @@ void CDspStatusBar::setPicture(int id, int picture)
 
 void CDspStatusBar::onButton(int id)
 {
-    const StripSlot* slot = slotOf(id);
+    const DspStripButton* slot = slotOf(id);
     if (slot == nullptr)
         return;
     if (slot->id == kOptions) {
@@ -595,22 +546,22 @@ void CDspStatusBar::UpdateEnabling()
     for (int pane = 0; pane < kPaneCount; ++pane)
         if (pane != ButtonsPane)
             m_panes[std::size_t(pane)]->setEnabled(m_bActive || pane == LinesPane);
-    for (std::size_t i = 0; i < kStrip.size(); ++i) {
+    for (std::size_t i = 0; i < kDspStrip.size(); ++i) {
         bool enabled = m_bActive;
         if (enabled) {
-            switch (kStrip[i].rule) {
-            case Rule::Always:
+            switch (kDspStrip[i].rule) {
+            case DspStripRule::Always:
                 break;
-            case Rule::MenuOptions:
+            case DspStripRule::MenuOptions:
                 enabled = m_view.hasMenuOptions && m_view.hasMenuOptions();
                 break;
-            case Rule::EditFlag:
+            case DspStripRule::EditFlag:
                 enabled = m_bEdit;
                 break;
-            case Rule::EventsOrCustomize:
+            case DspStripRule::EventsOrCustomize:
                 enabled = m_bEventsDisplay || m_bCustomize;
                 break;
-            case Rule::WholeRows:
+            case DspStripRule::WholeRows:
                 enabled = m_view.wholeRowsSelected && m_view.wholeRowsSelected();
                 break;
             }

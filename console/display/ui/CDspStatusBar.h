@@ -45,6 +45,8 @@ class CMyXTButton;
 
 namespace tw::display {
 
+struct DspStripButton;
+
 class CDspStatusBar final : public QStatusBar {
 public:
     static constexpr int kPaneCount = 5;
@@ -78,9 +80,6 @@ public:
         kHelp = 130,
     };
     static constexpr int kButtonCount = 16;
-    // A button of the strip: its picture, tip, message, whether it shows at
-    // first and in playback, and its rule (CDspStatusBar.cpp).
-    struct StripSlot;
 
     // What the frame answers for the buttons' rules: the display has menu
     // options; at least one whole grid row is selected.
@@ -176,7 +175,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static const StripSlot* slotOf(int id);
+    static const DspStripButton* slotOf(int id);
 
     void createButtons();
     void layOutStrip();
