@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,28 @@ TEST_F(CDspSelServersTest, PastingReplacesTheSelectionAndCopyingGivesLines)
     dialog->RemoveSelected();
     EXPECT_EQ(dialog->SelectedNames(), (QStringList { QStringLiteral("mail"), QStringLiteral("myweb") }))
         << "by name, no longer by picture";
+}
+
+TEST_F(CDspSelServersTest, TipsShowTheDetailsAsTextAndDraggingOffersTheNames)
+{
+    m_services.agentDefinitions().AddAgentFields(QStringLiteral("<b>bold</b>"), QStringLiteral("10.0.0.9"),
+        QStringLiteral("7000"), {}, QStringLiteral("a & b"), {}, true, false, 5);
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("WEB2"), QStringLiteral("Web farm") }, true);
+    QAbstractItemModel& left = *dialog->AvailableList().SourceModel();
+    const int row = dialog->AvailableNames().indexOf(QStringLiteral("<b>bold</b>"));
+    ASSERT_GE(row, 0);
+    QTextDocument tip;
+    tip.setHtml(left.index(row, 1).data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("Agent = <b>bold</b>\nAddress = 10.0.0.9:7000\nDescription = a & b"));
+    QAbstractItemModel& right = *dialog->SelectedList().SourceModel();
+    const int group = dialog->SelectedNames().indexOf(QStringLiteral("Web farm"));
+    tip.setHtml(right.index(group, 0).data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("Group = Web farm\nAgents = web1, WEB2"));
+
+    const std::unique_ptr<QMimeData> dragged(
+        right.mimeData({ right.index(0, 0), right.index(0, 1), right.index(1, 0) }));
+    EXPECT_EQ(dragged->text(), dialog->SelectedNames().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(right.supportedDragActions(), Qt::CopyAction);
 }
 
 TEST_F(CDspSelServersTest, DroppedLinesReplaceTheSelectionOrWithCtrlAddToIt)
