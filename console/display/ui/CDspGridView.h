@@ -36,6 +36,7 @@
 // UI thread only.
 
 #include "console/agentlinks/AgentTypeBits.h"
+#include "console/agentlinks/CommsStatistics.h"
 #include "console/agents/AgentDefinition.h"
 #include "console/customdisplay/CusDspDef.h"
 #include "console/display/CommsErrorRule.h"
@@ -74,7 +75,6 @@ class CCommsStatus;
 class CScriptOutputReply;
 class CServerTypeReply;
 class ConnectionsContext;
-struct CCommsStatistics;
 } // namespace tw::connections
 namespace tw::grid {
 struct GridServices;
@@ -98,6 +98,7 @@ class MessageRecord;
 
 namespace tw::display {
 
+class CCommsStatisticsDlg;
 class CDspBaseFormat;
 class CDspGridView;
 class CSavedDisplay;
@@ -253,7 +254,12 @@ public:
     void OpenAgentConnection(connections::CAgentConnection& send, connections::CAgentConnection& receive,
         const connections::CAgentDefinition& agent, int index, std::chrono::milliseconds delay);
     // The snapshot of the pairs the statistics window shows.
-    std::unique_ptr<connections::CCommsStatistics> BuildCommsStatistics() const;
+    connections::CCommsStatistics BuildCommsStatistics() const;
+    // "RegisteredMessage::DspMonitor": shows the statistics window, made
+    // the first time; it refreshes itself every second while shown.
+    qint64 OnMonitor(qint64 wParam, qint64 lParam);
+    // Null until first shown.
+    CCommsStatisticsDlg* GetStatisticsWindow() const;
     // The caption from the display's names, definition and suffix.
     void UpdateTitle();
     // The shown columns' titles in the header, their widths.
@@ -454,6 +460,7 @@ private:
     ReconnectDelays m_reconnect;
     std::unique_ptr<DspScriptSteps> m_scriptSteps;
     std::unique_ptr<scripts::CPrepareScriptFiles> m_scripts;
+    QPointer<CCommsStatisticsDlg> m_statisticsWnd;
 
     bool m_bAskAgents = true;
     bool m_bRefreshes = false;

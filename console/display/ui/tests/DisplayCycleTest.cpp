@@ -1,9 +1,12 @@
 // A display's refresh cycle: Start, Pause and Stop with their commands and
 // state icons, the countdown on the main frame's second that refreshes at
-// the interval and waits while the Perl thread holds 250 items, and a
+// the interval and waits while 250 items wait on the console's Perl thread
+// behind one that runs, and a
 // refresh that never runs inside itself while a script step pumps events.
 
 #include "console/agentlinks/ScriptOutputReply.h"
+#include "console/alarms/CBackgroundProcessingThread.h"
+#include "console/alarms/tests/BackgroundTestBed.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/RefreshSerial.h"
 #include "console/display/ui/AbsentScriptSteps.h"
@@ -106,8 +109,9 @@ TEST_F(DisplayCycleTest, StartPauseAndStopChangeTheStateTheIconAndTheCountdown)
         EXPECT_FALSE(State(command).first) << command;
 }
 
-TEST_F(DisplayCycleTest, TheCountdownRefreshesAtTheIntervalAndWaitsWhile250PerlItemsAreQueued)
+TEST_F(DisplayCycleTest, TheCountdownRefreshesAtTheIntervalAndWaitsWhile250ItemsWaitBehindABlockedPerlItem)
 {
+    alarms::test::PerlBed perl;
     CDspFrame* frame = OpenCounted(2);
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
@@ -118,16 +122,30 @@ TEST_F(DisplayCycleTest, TheCountdownRefreshesAtTheIntervalAndWaitsWhile250PerlI
     EXPECT_EQ(view.GetRefreshNumber(), std::uint16_t(opened + 1));
     EXPECT_EQ(view.GetReplyCount(), 1U);
 
-    m_threads.perlQueue = 250;
+    // The console's Perl thread runs an item that waits; 250 wait behind it.
+    alarms::CBackgroundProcessingThread& thread = m_services.perlThread();
+    ASSERT_TRUE(thread.StartThread().isOk());
+    const auto queue = [&](const QStringList& script) {
+        thread.QueuePerl(
+            0, shell::RegisteredMessage::DisplayData, 0, { QStringLiteral("Busy"), {}, script, {}, 0, {} });
+    };
+    queue(perl.BlockingScript(QStringLiteral("started"), QStringLiteral("go")));
+    ASSERT_TRUE(WaitUntil([&] { return perl.Exists(QStringLiteral("started")); }));
+    for (int i = 0; i < kPerlQueueLimit; ++i)
+        queue({ QStringLiteral("1;") });
     Tick();
     Tick();
     Tick();
     EXPECT_EQ(view.GetRefreshNumber(), std::uint16_t(opened + 1)) << "held back";
     EXPECT_EQ(frame->GetStatusBar().GetRefreshProgress(), 2) << "the bar stays full";
-    m_threads.perlQueue = 249;
+
+    // The exit item frees what waits; the refresh comes the next second.
+    thread.QueueExit();
     Tick();
     EXPECT_EQ(view.GetRefreshNumber(), std::uint16_t(opened + 2));
     EXPECT_EQ(view.GetCountdownSeconds(), 0U);
+    perl.Touch(QStringLiteral("go"));
+    EXPECT_TRUE(thread.WaitForEnd(alarms::test::kPatience));
 }
 
 // Script steps whose pre-processing pumps events, as a local Perl run or a
