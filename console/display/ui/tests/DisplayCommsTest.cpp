@@ -146,6 +146,25 @@ TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)
     EXPECT_EQ(statistics.entries.front().statusText, mismatch);
 }
 
+TEST_F(DisplayCommsTest, AnAgentTheProfileRefusesIsTriedAgainAfterTheOtherDelay)
+{
+    std::unique_ptr<FakeAgent> agent = StartAgent(Key());
+    ASSERT_NE(agent, nullptr);
+    AddAgent(QStringLiteral("unix1"), agent->Port());
+    // A session whose profile grants no kind of agent.
+    LogOnAs(QStringLiteral("refused"), QStringLiteral("secret"), {});
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("unix1") });
+    ASSERT_NE(frame, nullptr);
+    const QString refusal = QStringLiteral("No access to: UNIX (LINUX)");
+    ASSERT_TRUE(WaitUntil([&] { return Connections(*agent) >= 2; }, 10000)) << "tried again";
+    // The link logs the refusal with its lines; the display adds nothing.
+    EXPECT_FALSE(log.WithTitle(refusal).empty());
+    EXPECT_TRUE(Errors(log, refusal).empty());
+    EXPECT_TRUE(frame->GetGridView().GetSendConnection(0)->IsAutoReconnect());
+    EXPECT_EQ(frame->GetGridView().BuildCommsStatistics().entries.front().statusText, refusal);
+}
+
 TEST_F(DisplayCommsTest, ADroppedLinkTakesTheAgentsRowsAndIsOpenedAgainSilently)
 {
     std::unique_ptr<FakeAgent> agent = StartAgent(Key());
