@@ -4,11 +4,45 @@
 // windows take it in their constructor.
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <cstdint>
+#include <list>
 
 class QObject;
 
 namespace tw::shell {
+
+// One alarm the console still shows as outstanding, from its return from
+// the alarm actions until it is cancelled or expires. Owned by the alarm
+// processor; UI thread only.
+struct COutstandingAlarm {
+    // The display may cancel it (the definition's auto-cancel flag).
+    bool autoCancel = false;
+    // Minutes after the raise time at which it expires; 0 never.
+    std::uint32_t expiration = 0;
+    // 0 Information, 1 Warning, 2 Error, 3 Unknown.
+    std::int32_t level = 0;
+    // From 1, never reused while the processor lives.
+    std::uint32_t sequenceNumber = 0;
+    // The display instance that raised it; 0 without a display.
+    std::uint32_t displayId = 0;
+    std::uint32_t alarmKey = 0;
+    // Seconds since 1970, refreshed whenever the same alarm is raised again.
+    qint64 raiseTime = 0;
+    // The caption of the display's window.
+    QString displayTitle;
+    // The entry's agent column; empty for display and agent alarms.
+    QString agentName;
+    // The entry's key columns joined by ", ".
+    QString entryKey;
+    QString title;
+    QStringList description;
+    // The raised alarm's entry lines in text form.
+    QStringList entryText;
+};
 
 class CAlarmProcessor {
 public:
@@ -21,6 +55,9 @@ public:
     virtual void RemoveListener(QObject* window) = 0;
     // The number of outstanding alarms.
     virtual qsizetype GetOutstandingCount() const = 0;
+    // The outstanding alarms, in the order they were recorded; valid until
+    // the processor next changes them.
+    virtual const std::list<COutstandingAlarm>& GetOutstandingAlarms() const = 0;
     // Cancels the outstanding alarms whose expiration time has passed.
     virtual void ExpireAlarms() = 0;
     // Cancels the outstanding alarms raised by the display with that id;

@@ -1,5 +1,6 @@
 #include "console/display/ui/CDspDocTemplate.h"
 
+#include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
 #include "console/core/LogFunctions.h"
@@ -102,8 +103,33 @@ CDspFrame* CDspDocTemplate::OpenCustomDisplay(
     frame->SetPlacement([this](QWidget& placed, int cascade, bool noChange) {
         m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
     });
+    RouteFilterWizard(*frame);
     view.OpenCustomDisplay(definition, stored, playback);
     return frame;
+}
+
+void CDspDocTemplate::RouteFilterWizard(CDspFrame& frame)
+{
+    constexpr int kFilterWizard = 34309;
+    CDspGridView& view = frame.GetGridView();
+    ui::CommandMap& commands = view.Commands();
+    const auto selectedRows = [&view] {
+        QList<int> rows;
+        for (const QModelIndex& row : view.selectionModel()->selectedRows())
+            rows.append(row.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    commands.OnCommand(kFilterWizard, &frame, [this, &frame, &view, selectedRows] {
+        if (m_filterEditors == nullptr)
+            return;
+        const alarms::WizardDisplay display { view.GetFormat(), selectedRows(), frame.TabTitle(), view.GetDisplayName(),
+            std::uint32_t(view.GetDisplayType()) };
+        alarms::RunFilterWizard(&frame, display, m_services.filterDefinitions(), *m_filterEditors);
+    });
+    commands.OnUpdateCommand(kFilterWizard, [this, &view](QAction& action) {
+        action.setEnabled(m_filterEditors != nullptr && view.selectionModel()->hasSelection());
+    });
 }
 
 } // namespace tw::display

@@ -10,7 +10,10 @@
 //
 // No free slot (all 250 held, or the lock cannot be made): an error box says
 // why and no window opens. The frame places itself through the main frame's
-// PlaceChildFrame for "RegisteredMessage::OptPosn".
+// PlaceChildFrame for "RegisteredMessage::OptPosn". With the filter editors
+// given, each display's "Filter Wi&zard" (34309, enabled while entries are
+// selected) runs the filter wizard on the selected entries and stores the
+// filter it makes.
 //
 // Everything passed in must outlive the template and its windows. UI thread
 // only.
@@ -25,6 +28,9 @@
 
 namespace tw {
 class ConsoleServices;
+}
+namespace tw::alarms {
+struct FilterEditorContext;
 }
 namespace tw::customdisplay {
 class CCusDspDef;
@@ -51,6 +57,9 @@ public:
         const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback = false);
     // The open display window of that definition title; null when none.
     CDspFrame* FindCustomDisplay(const QString& title) const;
+    // What the displays' filter wizard works with; null (the start) leaves
+    // the command disabled. It must outlive the windows opened after.
+    void SetFilterEditors(const alarms::FilterEditorContext* editors) { m_filterEditors = editors; }
 
     // What the views opened from now on make their script steps with; by
     // default AbsentScriptSteps.
@@ -66,6 +75,9 @@ public:
     void SetReconnectDelays(const ReconnectDelays& delays) { m_reconnect = delays; }
 
 private:
+    // The filter wizard's command on a display's view.
+    void RouteFilterWizard(CDspFrame& frame);
+
     shell::CMainFrame& m_mainFrame;
     ConsoleServices& m_services;
     shell::CAlarmProcessor& m_alarms;
@@ -75,6 +87,7 @@ private:
     ScriptStepsFactory m_scriptSteps;
     ParametersDialog m_askParameters;
     ReconnectDelays m_reconnect;
+    const alarms::FilterEditorContext* m_filterEditors = nullptr;
 };
 
 } // namespace tw::display

@@ -29,6 +29,7 @@ public:
     void AddListener(QObject* window) override;
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_noAlarms; }
     void ExpireAlarms() override { }
     // No alarm is outstanding, so none is cancelled.
     void CancelDisplayAlarms(quint32, bool) override { }
@@ -76,6 +77,8 @@ private:
     static void missing(const QStringList& lines);
 
     std::unique_ptr<service::ServiceControl> m_services;
+    // None is outstanding.
+    const std::list<COutstandingAlarm> m_noAlarms;
 };
 
 } // namespace tw::shell

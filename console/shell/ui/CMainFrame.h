@@ -22,6 +22,7 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
+#include "console/alarms/ui/AlarmReportHost.h"
 #include "console/frame/CCommandTexts.h"
 #include "console/frame/CDocumentFrame.h"
 #include "console/frame/CSystemTray.h"
@@ -65,6 +66,9 @@ class CMarqueeStatusBar;
 class CSingleInstanceApp;
 class ConsoleServices;
 } // namespace tw
+namespace tw::alarms {
+class CAlarmFrame;
+}
 namespace tw::tools {
 class CClockDlg;
 class CClockWnd;
@@ -95,7 +99,7 @@ struct MainFrameContext {
     tools::EventLogSink* eventLog = nullptr;
 };
 
-class CMainFrame final : public QMainWindow, public MainStatusBarHost {
+class CMainFrame final : public QMainWindow, public MainStatusBarHost, public alarms::AlarmReportHost {
     Q_OBJECT
 
 public:
@@ -114,6 +118,7 @@ public:
         ID_TOGGLE_TASKBAR_BUTTON = 33985,
         ID_LAYOUT_DEFAULT = 34327,
         ID_LOGFILE = 32787,
+        ID_ALARMS = 33657,
         ID_EMAIL_SUPPORT = 32859,
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
@@ -238,8 +243,8 @@ public:
     // The pictures of the commands 32960 to 32963.
     void SetCommandIcons();
     void RedrawAll();
-    void ShowAlarmBar(bool show);
-    bool IsAlarmBarVisible() const;
+    void ShowAlarmBar(bool show) override;
+    bool IsAlarmBarVisible() const override;
     // Closes the pane when it is visible, else shows it with the focus.
     void TogglePane(int paneId);
     // A pane command's check mark: on while the pane is open.
@@ -306,7 +311,8 @@ public:
     // the MDI area by PlaceChildRect, the edge being the style's frame width
     // (as for FullSizeChild) and a cascade step the height of the window's
     // caption; raised. Nothing with `noChange` or an empty area.
-    void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
+    void PlaceChildFrame(
+        QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange) override;
     // OnInitMenu, for those that change what the menu shows.
     void RefreshWindowMenu();
 
@@ -329,6 +335,18 @@ public:
     // application object's StartLogWindow). Without it the diagnostic log
     // keeps the receiver it has.
     void SetLogWindowStart(std::function<void()> start) { m_logWindowStart = std::move(start); }
+    // The alarm report window (CAlarmFrame): made on first use in the MDI
+    // area over the alarm processor; shown, redrawn and activated. Null
+    // when the window registry refuses it.
+    alarms::CAlarmFrame* OpenAlarmReport();
+    // The alarm report window; null before the first OpenAlarmReport.
+    alarms::CAlarmFrame* AlarmReport() const;
+    // "Alarms" (ID_ALARMS): puts the alarm report window away when it is
+    // the active, visible and not minimised document window; otherwise
+    // opens it as OpenAlarmReport does.
+    void ToggleAlarmReport();
+    // Asks the alarm report window to close (it is only put away).
+    void CloseAlarmReport();
     // The digital clock window; null until it is opened.
     tools::CClockDlg* ClockWindow() const;
     // Opens the clock window when "Startup Clock" is on and "Clock Display"
@@ -413,8 +431,8 @@ public:
     void CloseAllWindows();
     // The alarms banner, the "Status" window (CMarqueeDlg): made on first
     // use, then shown and hidden. Null until first shown.
-    bool IsStatusWindowVisible() const;
-    void ToggleStatusWindow();
+    bool IsStatusWindowVisible() const override;
+    void ToggleStatusWindow() override;
     CMarqueeDlg* StatusWindow() const;
 
     // The module documents of the Help menu: at most kModuleDocuments of the
@@ -446,6 +464,7 @@ private:
     void removeRuntimeCommands();
     void connectCommands();
     void connectAboutCommand();
+    void connectAlarmReportCommand();
     void connectWindowListCommand();
     void connectDocumentationCommands();
     void connectFrameCommands();

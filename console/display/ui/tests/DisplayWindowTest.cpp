@@ -16,6 +16,7 @@
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/display/ui/tests/DisplayWindowFixture.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/AlarmProcessor.h"
@@ -51,29 +52,16 @@ namespace display_window_test {
 
 using customdisplay::CCusDspDef;
 
-class DisplayWindowTest : public shell::test::MainFrameFixture {
+class DisplayWindowTest : public test::DisplayWindowFixture {
 protected:
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        ASSERT_TRUE(m_slots.isValid());
-        m_frame = MakeFrame();
-        m_frame->resize(1200, 900);
-        m_frame->show();
-        m_template = std::make_unique<CDspDocTemplate>(
-            *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+        DisplayWindowFixture::SetUp();
         // The agents the saved displays name; the displays run no agent
         // scripts, so none is connected.
         for (const char* title : { "a1", "a2" })
             m_services.agentDefinitions().AddAgentFields(QString::fromLatin1(title), QStringLiteral("127.0.0.1"),
                 QStringLiteral("7251"), {}, {}, {}, true, true, 5);
-    }
-
-    void TearDown() override
-    {
-        m_frame->Windows().CloseAll();
-        m_template.reset();
-        m_frame.reset();
     }
 
     // A definition of two columns, refreshed every 30 seconds.
@@ -85,25 +73,6 @@ protected:
         made.SetPreScript(preScript);
         return made;
     }
-
-    CDspFrame* Open(const CCusDspDef& definition)
-    {
-        CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
-        QApplication::processEvents();
-        return frame;
-    }
-
-    // The enabled state the frame's menus would show for the command.
-    bool Enabled(int command)
-    {
-        QAction* action = m_frame->Router().Bars().Action(command);
-        m_frame->Router().UpdateCommands({ action });
-        return action->isEnabled();
-    }
-
-    QTemporaryDir m_slots;
-    std::unique_ptr<shell::CMainFrame> m_frame;
-    std::unique_ptr<CDspDocTemplate> m_template;
 };
 
 TEST_F(DisplayWindowTest, ACustomDisplayOpensOnceWithItsSplitterAndHiddenOptionsBar)
@@ -558,6 +527,7 @@ public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    const std::list<shell::COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
     {
@@ -571,6 +541,7 @@ public:
     void CancelAlarms(const QList<quint32>&, bool) override { }
 
     QList<QPair<quint32, bool>> displayCancels;
+    std::list<shell::COutstandingAlarm> outstanding;
 };
 
 TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
