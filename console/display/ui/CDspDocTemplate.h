@@ -19,6 +19,7 @@
 // only.
 
 #include "console/display/ui/CDspGridView.h"
+#include "console/ui/grid/PlainInputFieldGrid.h"
 
 #include <QString>
 
@@ -67,8 +68,7 @@ public:
     void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
     // What the views opened from now on ask their start parameters with; by
     // default the start parameters dialog.
-    using ParametersDialog
-        = std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>;
+    using ParametersDialog = std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)>;
     void SetParametersDialog(ParametersDialog dialog) { m_askParameters = std::move(dialog); }
     // How long the views' connections wait before they connect again after
     // an error.
@@ -77,6 +77,10 @@ public:
 private:
     // The filter wizard's command on a display's view.
     void RouteFilterWizard(CDspFrame& frame);
+    // The "Parameters" dialog over the view, the display's frame showing
+    // "Initializing Parameters..." while the startup script runs; the values
+    // the display was opened with are those it starts from.
+    std::optional<StartParameters> AskParameters(CDspGridView& view, const QStringList& agents);
 
     shell::CMainFrame& m_mainFrame;
     ConsoleServices& m_services;
@@ -88,6 +92,8 @@ private:
     ParametersDialog m_askParameters;
     ReconnectDelays m_reconnect;
     const alarms::FilterEditorContext* m_filterEditors = nullptr;
+    // The Parameters dialog's entry grids.
+    grid::PlainInputFieldGrid m_inputFields;
 };
 
 } // namespace tw::display

@@ -44,6 +44,7 @@
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
 #include "console/display/RefreshCountdown.h"
+#include "console/display/StartParameters.h"
 #include "console/messages/MessageMap.h"
 #include "console/ui/CommandMap.h"
 
@@ -107,15 +108,6 @@ class DspGridKitCells;
 class DspScriptSteps;
 struct CDspUpdateLists;
 
-// What the start parameters dialog hands back on OK: the agents, and the
-// parameters' names, labels and values.
-struct DspParametersChoice {
-    QStringList agents;
-    QStringList names;
-    QStringList labels;
-    QStringList values;
-};
-
 // What an open display uses of the console around it.
 struct DspViewNeighbours {
     shell::CSessionStatus& session;
@@ -137,10 +129,8 @@ struct DspViewNeighbours {
     // Makes the view's script steps.
     std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)> scriptSteps;
     // Runs the start parameters dialog over the view with the agents it
-    // proposes (`hadAgents`: the display had agents); none on Cancel, which
-    // closes the display.
-    std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>
-        askParameters;
+    // proposes; none on Cancel, which closes the display.
+    std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)> askParameters;
     ReconnectDelays reconnect {};
 };
 
@@ -198,6 +188,9 @@ public:
     std::int64_t GetScheduledStart() const { return m_tScheduledStart; }
     const QStringList& GetAgents() const { return m_astrAgents; }
     const QStringList& GetParamNames() const { return m_astrParamNames; }
+    const QStringList& GetParamTitles() const { return m_astrParamTitles; }
+    // The display was opened with parameter values of its caller's.
+    bool IsOpenedWithParams() const { return m_bOpenedWithParams; }
     const QStringList& GetParamValues() const { return m_astrParamValues; }
     int GetColumnSizing() const { return m_nColumnSizing; }
     int GetRecordInterval() const { return m_nRecordInterval; }
@@ -313,6 +306,7 @@ public:
     // The window whose caption carries the " *"; by default the view's
     // top-level window.
     void SetCaptionWindow(QWidget* window) { m_captionWindow = window; }
+    QWidget* CaptionWindow() const;
     // Sorts by the shown column at that position.
     void OnDspSort(int column);
 
@@ -420,7 +414,6 @@ private:
     void CancelAlarmsNotRaisedAgain();
     void ApplyZoom();
     void OnRepaintTimer();
-    QWidget* CaptionWindow() const;
 
     // First, so that it exists when the view's children send their events.
     shell::MessageMap m_messages { this };
@@ -456,7 +449,7 @@ private:
     const settings::CPrefs* m_prefs = nullptr;
     const shell::BackgroundThreads* m_threads = nullptr;
     std::function<void(std::unique_ptr<shell::AgentConnectionArray>)> m_deferConnections;
-    std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList&, bool)> m_askParameters;
+    std::function<std::optional<StartParameters>(CDspGridView&, const QStringList&)> m_askParameters;
     ReconnectDelays m_reconnect;
     std::unique_ptr<DspScriptSteps> m_scriptSteps;
     std::unique_ptr<scripts::CPrepareScriptFiles> m_scripts;

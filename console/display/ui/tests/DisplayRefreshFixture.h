@@ -50,11 +50,14 @@ protected:
         m_frame.reset();
     }
 
-    void MakeTemplate(std::chrono::milliseconds repaintDelay)
+    // With `choose` the start parameters are the test's, else the
+    // "Parameters" dialog's.
+    void MakeTemplate(std::chrono::milliseconds repaintDelay, bool choose = true)
     {
         m_template = std::make_unique<CDspDocTemplate>(
             *m_frame, m_services, m_absent, CDspGridView::UserActivity(), repaintDelay, m_slots.path());
-        m_template->SetParametersDialog([this](CDspGridView&, const QStringList&, bool) { return m_choice; });
+        if (choose)
+            m_template->SetParametersDialog([this](CDspGridView&, const QStringList&) { return m_choice; });
         m_template->SetReconnectDelays({ kRefusedDelay, kOtherDelay });
     }
 
@@ -85,7 +88,7 @@ protected:
     // Opens the display with the agents the start parameters give it.
     CDspFrame* OpenOn(const customdisplay::CCusDspDef& definition, const QStringList& agents)
     {
-        m_choice = DspParametersChoice { agents, {}, {}, {} };
+        m_choice = StartParameters { agents, {}, {}, {} };
         CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
         QApplication::processEvents();
         return frame;
@@ -111,7 +114,7 @@ protected:
     }
 
     QTemporaryDir m_slots;
-    std::optional<DspParametersChoice> m_choice;
+    std::optional<StartParameters> m_choice;
     std::unique_ptr<shell::CMainFrame> m_frame;
     std::unique_ptr<CDspDocTemplate> m_template;
 };
