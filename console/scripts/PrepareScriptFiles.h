@@ -100,7 +100,12 @@ public:
     const SecretMask& GetSecretMask() const { return m_secrets; }
 
     // --- field blocks (PrepareFieldBlocks.cpp) --------------------------------
+    // The "Input Fields" block (INPUT_<code>). This and the other two
+    // input-field calls keep a copy of the Perl lines they wrote into the
+    // Windows script: GetPerlInputFields, empty before the first call and
+    // after Prepare. The display's console-side scripts start with it.
     void AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values);
+    const QStringList& GetPerlInputFields() const { return m_perlInputFields; }
     // Code, title and value of each field; the values of password fields
     // (types 13 and 16) also go into the secret mask.
     void AddInputFields(const std::vector<CInputField>& fields);
@@ -142,7 +147,8 @@ public:
 
 private:
     QString& fileName(QString& out, int kind, unsigned index) const;
-    void writeFieldBlock(const QString& prefix, const QStringList& codes, const QStringList& labels,
+    // Writes the block into the six scripts; its Windows lines.
+    QStringList writeFieldBlock(const QString& prefix, const QStringList& codes, const QStringList& labels,
         const QStringList& values, const std::vector<bool>& listFlags, const QString& title, bool fromAgents);
     void insertBlocks(Blocks& blocks);
     void insertBlocksNtUnixVms(QStringList windows, QStringList unixScript, QStringList vms);
@@ -160,6 +166,7 @@ private:
     std::array<QStringList, ScriptCount> m_scripts;
     QStringList m_commandFile;
     SecretMask m_secrets;
+    QStringList m_perlInputFields;
     bool m_hasPreamble = false;
 };
 

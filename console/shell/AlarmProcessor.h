@@ -1,7 +1,12 @@
 #pragma once
 // CAlarmProcessor: what the console's windows use of the alarm processor,
 // the keeper of the outstanding alarms. The alarms subsystem provides it;
-// windows take it in their constructor.
+// windows take it in their constructor. Displays ask it to raise their
+// alarm (RaiseForEntry, RaiseForAgent, RaiseForDisplay of
+// display::DisplayAlarmRaiser): whether an alarm raised before is raised
+// again, repeated or cancelled is the processor's decision.
+
+#include "console/display/DisplayDefinitions.h"
 
 #include <QList>
 #include <QString>
@@ -44,9 +49,9 @@ struct COutstandingAlarm {
     QStringList entryText;
 };
 
-class CAlarmProcessor {
+class CAlarmProcessor : public display::DisplayAlarmRaiser {
 public:
-    virtual ~CAlarmProcessor() = default;
+    ~CAlarmProcessor() override = default;
 
     // After this the window receives "RegisteredMessage::NewData" (lParam 0
     // when alarms were added, 1 when cancelled, 2 when repeated) whenever the

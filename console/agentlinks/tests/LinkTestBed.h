@@ -12,6 +12,7 @@
 #include "console/agentlinks/PingReply.h"
 #include "console/agentlinks/ScriptOutputReply.h"
 #include "console/agentlinks/ServerTypeReply.h"
+#include "console/agents/AgentDefinition.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/messages/MessageMap.h"
 #include "console/messages/ReceiverRegistry.h"

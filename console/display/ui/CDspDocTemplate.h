@@ -1,12 +1,12 @@
 #pragma once
-// CDspDocTemplate: the main frame's display template. It opens a custom
-// display once: an open display window of the same definition title is
-// activated instead. Otherwise it takes a display window slot (the scripts'
-// $WINDOW_INDEX, unique among the consoles of the login session), makes the
-// document with the display's format, the grid view, the frame (the
-// explorer layout when the definition asks for it, else the normal layout
-// with its chart pane) and opens it in the main frame's MDI area as a
-// display window; the view then opens the definition and the frame shows.
+// CDspDocTemplate: the main frame's display template. It opens a built-in
+// display (Events, Machines, Agent Connections, Ping) in a new window each
+// time, with the format of its type, and a custom display once: an open
+// display window of the same definition title is activated instead. Otherwise it takes a display window slot (the
+// scripts' $WINDOW_INDEX, unique among the consoles of the login session), makes the document with the display's
+// format, the grid view, the frame (the explorer layout when the definition asks for it, else the normal layout with
+// its chart pane) and opens it in the main frame's MDI area as a display window; the view then opens the definition and
+// the frame shows.
 //
 // No free slot (all 250 held, or the lock cannot be made): an error box says
 // why and no window opens. The frame places itself through the main frame's
@@ -61,6 +61,12 @@ public:
     // What the displays' filter wizard works with; null (the start) leaves
     // the command disabled. It must outlive the windows opened after.
     void SetFilterEditors(const alarms::FilterEditorContext* editors) { m_filterEditors = editors; }
+    // A new display of a built-in type (CDspGridView::DisplayType but
+    // kCustom); null when none opened.
+    CDspFrame* OpenBuiltInDisplay(int type);
+    // The format of a built-in display type over the console's services; null
+    // for another type.
+    static std::unique_ptr<CDspBaseFormat> MakeBuiltInFormat(int type, ConsoleServices& services);
 
     // What the views opened from now on make their script steps with; by
     // default AbsentScriptSteps.
@@ -81,6 +87,9 @@ private:
     // "Initializing Parameters..." while the startup script runs; the values
     // the display was opened with are those it starts from.
     std::optional<StartParameters> AskParameters(CDspGridView& view, const QStringList& agents);
+    // Takes a window slot and opens the frame over the format; `explorer`
+    // without a chart pane. Null, with the reason in a box, when it failed.
+    CDspFrame* openFrame(const QString& title, std::unique_ptr<CDspBaseFormat> format, bool explorer);
 
     shell::CMainFrame& m_mainFrame;
     ConsoleServices& m_services;

@@ -4,6 +4,7 @@
 #include "console/agentlinks/CommsErrorReport.h"
 #include "console/agentlinks/CommsStatus.h"
 #include "console/agentlinks/ServerTypeReply.h"
+#include "console/display/DisplayAlarmRules.h"
 #include "console/display/DisplayService.h"
 #include "console/display/DisplayZoom.h"
 #include "console/display/DspBaseFormat.h"
@@ -66,21 +67,48 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    // Rows as low as a user drags them; a drag below 10 pixels is raised to 10.
+    verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
     m_serverTimer.setObjectName(QStringLiteral("1016"));
     connect(&m_serverTimer, &QTimer::timeout, this, [this] { OnServerTimer(); });
+    m_eventsTimer.setObjectName(QStringLiteral("1012"));
+    connect(&m_eventsTimer, &QTimer::timeout, this, [this] { ApplyEventsLimits(); });
+    m_sizingTimer.setObjectName(QStringLiteral("1006"));
+    m_sizingTimer.setSingleShot(true);
+    m_sizingTimer.setInterval(500);
+    connect(&m_sizingTimer, &QTimer::timeout, this, [this] { ApplyColumnSizing(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { OnColumnResized(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+        [this](int, int, int height) { OnRowHeightDragEnd(height); });
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
     m_messages.On(shell::RegisteredMessage::DspMonitor, &CDspGridView::OnMonitor);
+    m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
+    m_messages.On(shell::RegisteredMessage::Appearance, &CDspGridView::OnAppearance);
+    m_messages.On(shell::RegisteredMessage::SaveGeometry, &CDspGridView::OnSaveGeometry);
     m_messages.On<shell::MessageRecord>(shell::RegisteredMessage::DisplayData, &CDspGridView::OnDisplayData);
     m_messages.On<connections::CServerTypeReply>(shell::RegisteredMessage::ServerType, &CDspGridView::OnServerType);
     m_messages.On<CDspUpdateLists>(shell::RegisteredMessage::DspUpdate, &CDspGridView::OnDspUpdate);
     m_messages.On<connections::CCommsStatus>(shell::RegisteredMessage::CommsStatus, &CDspGridView::OnCommsStatus);
     m_messages.On<connections::CCommsErrorReport>(shell::RegisteredMessage::CommsError, &CDspGridView::OnCommsError);
+}
+
+void CDspGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_nColumnSizing == kSizingFitWindow)
+        m_sizingTimer.start();
+}
+
+void CDspGridView::SetColumnSizing(int mode)
+{
+    m_nColumnSizing = mode;
+    m_sizingTimer.start();
 }
 
 void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)
@@ -150,7 +178,7 @@ bool CDspGridView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
-void CDspGridView::RefreshGrid()
+void CDspGridView::RefreshGrid(bool alarms)
 {
     CancelAlarmsNotRaisedAgain();
     const auto replies = std::int32_t(std::min<qsizetype>(m_nReplies, m_astrAgents.size()));
@@ -161,6 +189,8 @@ void CDspGridView::RefreshGrid()
     m_format.RebuildRows();
     m_model.Refresh();
     viewport()->update();
+    if (alarms && m_alarm != nullptr && m_alarms != nullptr && m_format.GetRowCount() > 0)
+        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);
 }
 
 void CDspGridView::CancelAlarmsNotRaisedAgain()

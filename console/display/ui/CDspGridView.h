@@ -43,9 +43,12 @@
 #include "console/display/DisplayDefinitions.h"
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
+#include "console/display/DspGridSizing.h"
+#include "console/display/DspReplyContext.h"
 #include "console/display/RefreshCountdown.h"
 #include "console/display/StartParameters.h"
 #include "console/messages/MessageMap.h"
+#include "console/settings/CEventsPrefs.h"
 #include "console/ui/CommandMap.h"
 
 #include <QFont>
@@ -62,6 +65,7 @@
 #include <optional>
 #include <vector>
 
+class QPrintDialog;
 class QPrinter;
 
 namespace tw {
@@ -166,6 +170,9 @@ public:
     ui::CommandMap& Commands() { return m_commands; }
 
     // Openers; a view that was attached.
+    // An Events, Machines, Agent Connections or Ping display; the interval
+    // of the last three from the settings (60 s by default).
+    void OpenBuiltInDisplay(int type);
     void OpenCustomDisplay(
         const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback);
     void RestoreState(const CSavedDisplay& saved, const QStringList* parameters);
@@ -274,6 +281,48 @@ public:
     DisplayRowsModel& Model() { return m_model; }
     CDspBaseFormat& GetFormat() const { return m_format; }
 
+    // --- built-in displays (CDspGridViewBuiltIn.cpp) --------------------------
+    // The Events display's store options, read again before every request.
+    const settings::CEventsPrefs& GetEventsPrefs() const { return m_eventsPrefs; }
+    // "Events, Archive=On" or "...=Off".
+    QString GetEventsStoreText() const;
+    // Timer 1012 of an Events display: every entry's age again, then the
+    // entries older than the age limit removed (with that option), then the
+    // oldest beyond the maximum count (with that option); the grid follows.
+    void ApplyEventsLimits();
+
+    // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
+    // Applies the appearance of the definition (its own), the preferences or
+    // the defaults ("RegisteredMessage::Appearance"; also after the columns
+    // are set up): grid lines, colours, font, bars; every cell is measured
+    // again and the rows refitted.
+    qint64 OnAppearance(qint64 wParam = 0, qint64 lParam = 0);
+    const DspAppearance& GetAppearance() const { return m_appearance; }
+    // Columns `first` to `last` (-1: all) as wide as their headers and the
+    // cells of the first 500 rows (pictures not counted).
+    void FitColumnWidths(int first, int last);
+    // Rows `first` to `last` (-1: all) as high as their tallest text or
+    // picture, plus the extra row height; from row 0 the header row too.
+    void FitRowHeights(int first, int last);
+    // New row heights, the column widths kept.
+    void ResetRowHeights();
+    // The column tracking mode: 1 fits the columns to the window, 2 to their
+    // contents, 0 leaves them. Runs 500 ms after the mode or the width
+    // changes (timer 1006).
+    void ApplyColumnSizing();
+    void SetColumnSizing(int mode);
+    // A row border dragged to `height`: every row gets it, at least 10
+    // pixels.
+    void OnRowHeightDragEnd(int height);
+    // The remembered rectangle (and tree width) of this display kind into
+    // the saved display it opens with; only with "List Display
+    // CustomGeometry" on.
+    void RestoreGeometry(CSavedDisplay& saved, int type, const QString& title);
+    // Offers printing the selection, chosen, while rows are selected.
+    void PreparePrintDialog(QPrintDialog& dialog) const;
+    // The display became the active window, or stopped being it.
+    void OnActivateView(bool active);
+
     // The appearance's alternating bars; the Events display's age colours.
     void SetBarAppearance(const DspBarAppearance& appearance);
     void SetEventsDisplay(bool events, bool colourCoding, std::vector<DspAgeColour> ageRanges);
@@ -287,7 +336,8 @@ public:
     QString CellToolTip(const QModelIndex& index) const;
 
     // The display alarm: the display's auto-cancel alarms are cancelled, a
-    // copy of the alarm is bound to the columns and shown in the status bar.
+    // copy of the alarm is bound to the columns and shown in the status bar,
+    // and the entries there are tested by its raise mode at once.
     void SetAlarm(const DisplayAlarm& alarm);
     // Removes the alarm and cancels the display's auto-cancel alarms.
     void ClearAlarm();
@@ -298,8 +348,9 @@ public:
     const DisplayAlarm* GetAlarm() const { return m_alarm.get(); }
     const DisplayFilter* GetFilter() const { return m_filter.get(); }
 
-    // Brings the rows and columns up to date with the format.
-    void RefreshGrid();
+    // Brings the rows and columns up to date with the format; with `alarms`,
+    // an alarm of a display mode is then evaluated over the rows.
+    void RefreshGrid(bool alarms = false);
     // Restarts the repaint timer; the grid refreshes when it runs out.
     void ScheduleRepaint();
     bool IsRepaintPending() const { return m_bRepaintPending; }
@@ -323,6 +374,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The agent types a display sends its script to: Windows NT, UNIX, VMS
@@ -394,6 +446,57 @@ private:
     // script step pumps events).
     void TakeWaitingReplies();
 
+    // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
+    // Sizes set by the view itself, with the grid's updates off while it
+    // lives: no header change meanwhile is the user's drag.
+    class SizingScope {
+    public:
+        explicit SizingScope(CDspGridView& view)
+            : m_view(view)
+            , m_before(view.m_bSizing)
+            , m_updates(view.updatesEnabled())
+        {
+            m_view.m_bSizing = true;
+            m_view.setUpdatesEnabled(false);
+        }
+        ~SizingScope()
+        {
+            m_view.setUpdatesEnabled(m_updates);
+            m_view.m_bSizing = m_before;
+        }
+        SizingScope(const SizingScope&) = delete;
+        SizingScope& operator=(const SizingScope&) = delete;
+
+    private:
+        CDspGridView& m_view;
+        bool m_before;
+        bool m_updates;
+    };
+    // "RegisteredMessage::SaveGeometry": the frame's normal rectangle (and
+    // tree width) under this display kind's keys.
+    qint64 OnSaveGeometry(qint64 wParam, qint64 lParam);
+    // A column width changed: by the user, the tracking mode ends.
+    void OnColumnResized();
+
+    // --- built-in displays (CDspGridViewBuiltIn.cpp) --------------------------
+    // The context of a reply of the agent at that index: the display, the
+    // agent's name and the alarm with its raiser.
+    DspReplyContext ReplyContext(std::uint32_t agent) const;
+    // The agents were set: the Ping format counts their last replies anew.
+    void OnAgentsSet();
+    void RequestBuiltInData(connections::CAgentConnection& send, bool secondForm, std::uint32_t serial);
+    // A reply of the current connections counts, the rest is freed unseen.
+    void TakeBuiltInReply(std::unique_ptr<shell::MessageRecord> record);
+    // Under the cell-pool lock, when the record is of the format's kind.
+    void FeedBuiltInFormat(std::uint32_t agent, const shell::MessageRecord& record);
+    // A link's status in a Machines display's rows.
+    void ShowBuiltInStatus(const connections::CCommsStatus& status);
+    // A link's error as the agent's rows show it (none in Events displays).
+    void ShowBuiltInError(std::uint32_t agent, const QString& text);
+    // Reads the Events store options and hands their age colours to the rows.
+    void LoadEventsPrefs();
+    qint64 OnNewEventPrefs(qint64 wParam, qint64 lParam);
+
     // --- comms status and errors (CDspGridViewComms.cpp) --------------------
     void OnCommsStatus(std::unique_ptr<connections::CCommsStatus> status);
     void OnCommsError(std::unique_ptr<connections::CCommsErrorReport> report);
@@ -412,6 +515,8 @@ private:
     // The end of a refresh: once every agent replied, the auto-cancel alarms
     // of the display that the refresh did not raise again are cancelled.
     void CancelAlarmsNotRaisedAgain();
+    // The frame's caption, with which display alarms are raised.
+    QString FrameCaption() const;
     void ApplyZoom();
     void OnRepaintTimer();
 
@@ -508,6 +613,12 @@ private:
     std::deque<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
     bool m_bRepliesPosted = false;
     QTimer m_serverTimer { this };
+    settings::CEventsPrefs m_eventsPrefs;
+    QTimer m_eventsTimer { this };
+    DspAppearance m_appearance;
+    QTimer m_sizingTimer { this };
+    // The view sets sizes itself: no header change is the user's.
+    bool m_bSizing = false;
     QStringList m_astrParamNames;
     QStringList m_astrParamTitles;
     QStringList m_astrParamValues;

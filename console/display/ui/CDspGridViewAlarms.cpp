@@ -4,7 +4,7 @@
 #include "console/display/ui/CDspGridView.h"
 
 #include "console/base/Clock.h"
-#include "console/core/LogFunctions.h"
+#include "console/display/DisplayAlarmRules.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspStatusBar.h"
@@ -59,15 +59,23 @@ bool CDspGridView::ApplyAlarm(const DisplayAlarm& alarm)
     return true;
 }
 
+QString CDspGridView::FrameCaption() const
+{
+    return CaptionWindow()->windowTitle();
+}
+
 void CDspGridView::SetAlarm(const DisplayAlarm& alarm)
 {
     ApplyAlarm(alarm);
     UpdateTitle();
-    // The entries are tested once the alarm processor raises display alarms.
-    LogLines(m_strDisplayName,
-        { QStringLiteral("The alarm \"%1\" is set; raising display alarms is not part of this build.")
-                .arg(alarm.GetTitle()) },
-        0, 1);
+    // Each test raises only for the modes it evaluates: 0, the display's, the agents'.
+    if (m_alarms != nullptr) {
+        CheckEntryAlarms(m_format, *m_alarm, *m_alarms);
+        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);
+        for (qsizetype agent = 0; agent < m_astrAgents.size(); ++agent)
+            EvaluateAgentAlarm(m_format, int(m_nDisplayId), m_strWindowTitle, std::uint32_t(agent), m_astrAgents[agent],
+                *m_alarm, *m_alarms);
+    }
     RefreshGrid();
 }
 
@@ -103,7 +111,7 @@ void CDspGridView::SetFilter(const DisplayFilter* filter)
     UpdateTitle();
     m_format.ApplyFilter(m_filter.get());
     m_format.RebuildRows();
-    RefreshGrid();
+    RefreshGrid(true);
 }
 
 void CDspGridView::OnFilterOff()
@@ -112,7 +120,7 @@ void CDspGridView::OnFilterOff()
     UpdateTitle();
     m_format.ApplyFilter(nullptr);
     m_format.RebuildRows();
-    RefreshGrid();
+    RefreshGrid(true);
 }
 
 } // namespace tw::display

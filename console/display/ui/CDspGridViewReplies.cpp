@@ -95,9 +95,10 @@ void CDspGridView::TakeWaitingReplies()
 
 void CDspGridView::HandleDisplayData(std::unique_ptr<shell::MessageRecord> record, qint64 lParam)
 {
-    // The built-in display types take their replies with their formats.
-    if (m_nDisplayType != kCustom)
+    if (m_nDisplayType != kCustom) {
+        TakeBuiltInReply(std::move(record));
         return;
+    }
     if (lParam == 0) {
         if (dynamic_cast<connections::CScriptOutputReply*>(record.get()) != nullptr)
             OnAgentReply(std::unique_ptr<connections::CScriptOutputReply>(
@@ -181,12 +182,7 @@ void CDspGridView::FeedFormat(std::uint32_t agent, const QStringList& lines)
     auto* generic = dynamic_cast<CDspGenericFormat*>(&m_format);
     if (generic == nullptr || agent >= m_pAgents.size())
         return;
-    DspReplyContext context;
-    context.displayId = int(m_nDisplayId);
-    context.definition = &m_definition;
-    context.windowTitle = m_strWindowTitle;
-    context.agentName = m_pAgents[agent].GetTitle();
-    context.agentCount = int(m_pAgents.size());
+    const DspReplyContext context = ReplyContext(agent);
     const DspReply reply { agent, lines };
     const CellPoolLock lock;
     generic->NewData(context, &reply);

@@ -135,6 +135,7 @@ void CDspGridView::OpenCustomDisplay(
 {
     m_bPlayback = playback;
     CSavedDisplay saved;
+    RestoreGeometry(saved, kCustom, definition.GetTitle());
     saved.SetDisplayType(kCustom);
     saved.SetTitle(definition.GetTitle());
     saved.SetOption(CSavedDisplay::Title, true);
@@ -163,10 +164,12 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     m_format.SetDisplayName(m_definition.GetTitle());
     if (m_nDisplayType != kCustom && m_settings != nullptr)
         m_format.ApplySavedColumnLayout(*m_settings);
-    QString caption = TypeCaption(m_nDisplayType);
+    if (m_nDisplayType == kEvents)
+        OnNewEventPrefs(0, 0);
+    QString caption = m_nDisplayType == kEvents ? GetEventsStoreText() : TypeCaption(m_nDisplayType);
     if (saved.IsOptionSet(Field::Title) && !saved.GetTitle().isEmpty() && m_nDisplayType != kEvents)
         caption = saved.GetTitle();
-    m_strDisplayName = caption;
+    m_strDisplayName = m_nDisplayType == kEvents ? TypeCaption(kEvents) : caption;
 
     if (saved.IsOptionSet(Field::CustomDisplay) && saved.HasCustomDisplay()) {
         LoadDefinition(saved.GetCustomDisplay(), saved.GetCustomDisplay());
@@ -206,6 +209,8 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     }
     if (saved.IsOptionSet(Field::SortColumn) && saved.IsOptionSet(Field::SortDirection))
         m_format.SetSortColumnByTitle(saved.GetSortColumn(), saved.GetSortDescending());
+    else if (m_nDisplayType == kEvents)
+        m_format.SetSortColumnByTitle(QStringLiteral("Age"), false);
 
     if (m_nDisplayType != kEvents && saved.IsOptionSet(Field::RefreshInterval)) {
         m_nRefreshInterval = CapRefreshInterval(saved.GetRefreshInterval());
@@ -247,6 +252,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     }
     if (saved.IsOptionSet(Field::Chart))
         m_astrChartLines = saved.GetChartLines();
+    m_sizingTimer.start();
     RefreshGrid();
     StartRefreshCycle();
     if (m_bAskAgents && !m_bPlayback) {
@@ -453,10 +459,14 @@ void CDspGridView::ChooseColumnLayout(const QString& name)
 void CDspGridView::SetupColumns()
 {
     m_model.Refresh();
-    for (int column = 0; column < m_format.GetColumnCount() && column < m_model.columnCount(); ++column) {
-        const int width = m_format.GetColumn(column).GetWidth();
-        setColumnWidth(column, width > 0 ? width : horizontalHeader()->defaultSectionSize());
+    {
+        const SizingScope sizing(*this);
+        for (int column = 0; column < m_format.GetColumnCount() && column < m_model.columnCount(); ++column) {
+            const int width = m_format.GetColumn(column).GetWidth();
+            setColumnWidth(column, width > 0 ? width : horizontalHeader()->defaultSectionSize());
+        }
     }
+    OnAppearance();
 }
 
 } // namespace tw::display

@@ -6,6 +6,7 @@
 // favourites hold no node and there is no saved session. The service
 // manager is the system's (systemd). UI thread only.
 
+#include "console/core/LogFunctions.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ class AbsentNeighbours final : public CAlarmProcessor,
                                public FrameWindows,
                                public StartupServices,
                                public Favourites,
-                               public SessionTitles {
+                               public SavedSessions {
 public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
@@ -39,12 +40,21 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    // Nothing is raised: each request says so in the log.
+    void RaiseForEntry(
+        display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&) override;
+    void RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
+    void RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&, const display::CDspBaseFormat&,
+        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
 
     void Stop() override { }
     void Restart() override;
     bool IsPublishing() const override { return false; }
     void Synchronize() override;
     QString GetIndexPage() const override { return {}; }
+    // Said once: it is handed over at every change of the alarms.
+    void SetAlarmHistory(const QStringList& lines) override;
 
     void RunPreferences(QWidget* mainWindow) override;
     void RunFavouritesManager(QWidget* parent) override;
@@ -67,16 +77,15 @@ public:
 
     QStringList GetTitles() const override { return {}; }
     QList<QStringList> GetMappedTitles() const override { return {}; }
+    std::optional<SessionDefinition> GetSession(int source, int index) const override;
 
 private:
-    enum Number { Singular, Plural };
-    // "<part> is not part of this build.", with "are" for a plural part.
-    static QString notPartOfBuild(const QString& part, Number number = Singular);
-    // One "Not available" entry: the part's line, or the lines given.
-    static void missing(const QString& part, Number number = Singular);
-    static void missing(const QStringList& lines);
+    // One "Not available" entry for the part.
+    static void missing(const QString& part, PartNumber number = PartNumber::Singular);
+    static void notRaised(const display::DisplayAlarm& alarm);
 
     std::unique_ptr<service::ServiceControl> m_services;
+    bool m_historySaid = false;
     // None is outstanding.
     const std::list<COutstandingAlarm> m_noAlarms;
 };

@@ -50,6 +50,16 @@ public:
             [&](const COutstandingAlarm& alarm) { return sequenceNumbers.contains(alarm.sequenceNumber); });
         Tell(1);
     }
+    // Displays raise nothing here.
+    void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry&) override { }
+    void RaiseForAgent(display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
+    void RaiseForDisplay(display::DisplayAlarm&, int, const QString&, const display::CDspBaseFormat&,
+        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
     // Posts "RegisteredMessage::NewData" to every listener.
     void Tell(qint64 code)
     {

@@ -11,6 +11,7 @@
 #include "console/customdisplay/CusDspList.h"
 #include "console/display/ui/CParametersDlg.h"
 #include "console/display/ui/tests/DisplayRefreshFixture.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include "agent/tests/AgentProcess.h"
 #include "testing/TempFolder.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -139,22 +139,16 @@ TEST_P(DisplayAgentsTest, StartedThroughParametersOnThreeAgentsItShowsTheirRowsA
     SetDefaultAgents(definition.GetTitle(), agents);
 
     // The dialog offers the display's default agents and its field; OK.
-    QTimer confirm;
     QStringList offered;
-    QObject::connect(&confirm, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CParametersDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !offered.isEmpty())
-            return;
-        auto* list = dialog->findChild<QListWidget*>(QString::number(CParametersDlg::IDC_AGENTS));
+    ui::test::OnNextModal<CParametersDlg>([&](CParametersDlg& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QString::number(CParametersDlg::IDC_AGENTS));
         for (int row = 0; list != nullptr && row < list->count(); ++row)
             offered.append(list->item(row)->text());
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    confirm.start(10);
     CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !offered.isEmpty(); }));
-    confirm.stop();
     EXPECT_EQ(offered, agents);
     CDspGridView& view = frame->GetGridView();
     ASSERT_EQ(view.GetConnectionCount(), kAgents);

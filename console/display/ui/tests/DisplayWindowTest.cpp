@@ -24,6 +24,7 @@
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/ui/tests/DialogTestSupport.h"
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 
@@ -73,6 +74,22 @@ protected:
         made.SetRefreshInterval(30);
         made.SetPreScript(preScript);
         return made;
+    }
+
+    // "Disks" without agent scripts, opened by `console`, showing alpha (2)
+    // and beta (9) of agent a1; null when it did not open.
+    static CDspFrame* OpenDisks(CDspDocTemplate& console)
+    {
+        const CCusDspDef definition = Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+        CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
+        if (frame == nullptr)
+            return nullptr;
+        QApplication::processEvents();
+        CDspGridView& view = frame->GetGridView();
+        test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"),
+            test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
+        view.RefreshGrid();
+        return frame;
     }
 };
 
@@ -280,21 +297,16 @@ TEST_F(DisplayWindowTest, ADisplayWhoseParametersAreCancelledCloses)
 {
     // The "Parameters" dialog comes up for the display's agents and is
     // cancelled.
-    QTimer cancel;
     bool asked = false;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<CParametersDlg*>(QApplication::activeModalWidget())) {
-            asked = true;
-            dialog->reject();
-        }
+    ui::test::OnNextModal<CParametersDlg>([&](CParametersDlg& dialog) {
+        asked = true;
+        dialog.reject();
     });
-    cancel.start(10);
     CDspFrame* frame
         = m_template->OpenCustomDisplay(Definition(QStringLiteral("Asks")), Definition(QStringLiteral("Asks")));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(m_frame->Windows().Windows(shell::WindowKind::Display).size(), 1);
     QApplication::processEvents();
-    cancel.stop();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -533,7 +545,8 @@ TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesInte
     EXPECT_TRUE(log.WithTitle(QStringLiteral("Counted")).empty()) << "nothing to say";
 }
 
-// The alarm processor as a display sees it: it records the cancels.
+// The alarm processor as a display sees it: it records the cancels and
+// what it was asked to raise.
 class RecordingAlarms final : public shell::CAlarmProcessor {
 public:
     void AddListener(QObject*) override { }
@@ -551,9 +564,24 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry& entry) override
+    {
+        raised.append(QStringLiteral("entry ") + entry.GetCellText(1).toString());
+    }
+    void RaiseForAgent(display::DisplayAlarm&, int, const QString&, std::uint32_t agent, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+        raised.append(QStringLiteral("agent %1").arg(agent));
+    }
+    void RaiseForDisplay(display::DisplayAlarm&, int displayId, const QString& title, const display::CDspBaseFormat&,
+        const display::RaisedEntries& entries, const std::vector<std::uint32_t>&) override
+    {
+        raised.append(QStringLiteral("display %1 %2 %3").arg(displayId).arg(title).arg(entries.size()));
+    }
 
     QList<QPair<quint32, bool>> displayCancels;
     std::list<shell::COutstandingAlarm> outstanding;
+    QStringList raised;
 };
 
 TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
@@ -561,15 +589,10 @@ TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
     RecordingAlarms processor;
     CDspDocTemplate console(
         *m_frame, m_services, processor, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
-    const CCusDspDef definition = Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
-    CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
+    CDspFrame* frame = OpenDisks(console);
     ASSERT_NE(frame, nullptr);
-    QApplication::processEvents();
     CDspGridView& view = frame->GetGridView();
     auto& format = static_cast<CDspGenericFormat&>(view.GetFormat());
-    test::Reply(
-        format, 0, QStringLiteral("a1"), test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
-    view.RefreshGrid();
     ASSERT_EQ(view.Model().rowCount(), 2);
 
     // A filter that hides "alpha": the rows follow at once, and so do new
@@ -594,6 +617,8 @@ TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
     EXPECT_EQ(processor.displayCancels, (QList<QPair<quint32, bool>> { { view.GetDisplayId(), true } }));
     EXPECT_EQ(frame->GetStatusBar().GetAlarmName(), QStringLiteral("Full disk"));
     EXPECT_EQ(frame->GetStatusBar().GetAlarmState(), 7);
+
+    EXPECT_TRUE(processor.raised.isEmpty()) << "an alarm without tests meets nothing";
 
     CSavedDisplay saved;
     view.SaveState(saved);
@@ -645,6 +670,38 @@ TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
     EXPECT_EQ(view.Model().rowCount(), 1);
     EXPECT_EQ(frame->GetStatusBar().GetAlarmName(), QStringLiteral("Full disk"));
     // The display goes before its alarm processor.
+    m_frame->Windows().CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DisplayWindowTest, AnAlarmSetOnADisplayWithEntriesTestsThemByItsMode)
+{
+    RecordingAlarms processor;
+    CDspDocTemplate console(
+        *m_frame, m_services, processor, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    CDspFrame* frame = OpenDisks(console);
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+
+    alarms::CAlarmDefinition alarm;
+    alarm.SetTitle(QStringLiteral("Beta"));
+    alarms::CCriterion beta;
+    beta.SetEnabled(true).SetDisplayType(CDspGridView::kCustom).SetColumnTitle(QStringLiteral("Name"));
+    alarm.AddCriterion(0, beta.SetValue(QStringLiteral("beta")));
+    alarm.SetTestFlags(0, 10);
+    view.SetAlarm(alarm);
+    EXPECT_EQ(processor.raised, QStringList { QStringLiteral("entry beta") }) << "mode 0: each entry";
+    alarm.SetRaiseMode(5);
+    view.SetAlarm(alarm);
+    ASSERT_EQ(processor.raised.size(), 2);
+    EXPECT_EQ(processor.raised[1], QStringLiteral("display %1 %2 1").arg(view.GetDisplayId()).arg(frame->windowTitle()))
+        << "mode 5: the display, with the caption";
+    // A filter's change evaluates a display mode again over the rows.
+    alarms::CFilterDefinition filter;
+    filter.CreateHideFilter(QStringLiteral("No alpha"), CDspGridView::kCustom, { QStringLiteral("Name") },
+        { QStringLiteral("alpha") }, QString(), QStringLiteral("ann"), m_clock.now());
+    view.SetFilter(&filter);
+    EXPECT_EQ(processor.raised.size(), 3);
     m_frame->Windows().CloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
