@@ -188,6 +188,8 @@ void CDspGridView::RefreshGrid(bool alarms)
         m_pSessionEntry->SetAgentsResponded(replies);
     m_format.RebuildRows();
     m_model.Refresh();
+    if (auto* frame = dynamic_cast<CDspFrame*>(CaptionWindow()))
+        frame->GetStatusBar().SetLineCount(m_format.GetRowCount());
     viewport()->update();
     if (alarms && m_alarm != nullptr && m_alarms != nullptr && m_format.GetRowCount() > 0)
         EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);

@@ -273,6 +273,15 @@ public:
     // selection is the one shown.
     bool GetSelectedRowFields(QStringList& codes, QStringList& titles, QStringList& values);
 
+    // --- the frame's status bar (CDspGridViewStatus.cpp) ----------------------
+    // The buttons and bars of the display's type and interval; again after
+    // the interval changes.
+    void SetUpStatusBar();
+    // Timer 1015: 10 when a link failed, 9 when every link is connected, else
+    // 11, handed to the status bar when it changed.
+    void UpdateLinkStateIcon();
+    int GetLinkState() const { return m_nLinkState; }
+
     // --- comms status, errors and statistics (CDspGridViewComms.cpp) --------
     // Prepares one pair for the agent at `index` and, unless the display
     // runs no agent scripts, connects the sending connection after `delay`
@@ -639,6 +648,8 @@ private:
     std::deque<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
     bool m_bRepliesPosted = false;
     QTimer m_serverTimer { this };
+    QTimer m_linkStateTimer { this };
+    int m_nLinkState = 0;
     settings::CEventsPrefs m_eventsPrefs;
     QTimer m_eventsTimer { this };
     DspAppearance m_appearance;

@@ -254,6 +254,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
         m_astrChartLines = saved.GetChartLines();
     m_sizingTimer.start();
     RefreshGrid();
+    SetUpStatusBar();
     StartRefreshCycle();
     if (m_bAskAgents && !m_bPlayback) {
         m_bAskAgents = false;
@@ -299,6 +300,7 @@ void CDspGridView::LoadDefinition(const customdisplay::CCusDspDef& definition, c
             m_nRefreshInterval = 0;
         }
     }
+    SetUpStatusBar();
     UpdateTitle();
     m_format.Clear();
     m_format.SetColumns(m_definition);
