@@ -48,6 +48,8 @@
 #include "console/definitions/DefinitionsManager.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/IntegrationClasses.h"
+#include "console/definitions/classes/CCustomClassRegistry.h"
+#include "console/definitions/classes/CCustomClassRequest.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/definitions/ui/EventLoopPause.h"
 #include "console/definitions/ui/IncludeFileDlg.h"
@@ -240,6 +242,12 @@ public:
     alarms::CBackgroundProcessingThread& alarmsThread() { return m_alarmsThread; }
     alarms::CBackgroundProcessingThread& perlThread() { return m_perlThread; }
     alarms::CBackgroundProcessingThread& trendingThread() { return m_trendingThread; }
+    // Which display shows each integration class's current entry (also
+    // GetCustomClassRegistrations), and what the class directives work with:
+    // the user's own classes, then the mappings', run when the user may
+    // execute them.
+    definitions::CCustomClassRegistry& customClassRegistry() { return m_customClasses; }
+    definitions::CustomClassServices customClassServices();
 
 private:
     const Clock& m_clock;
@@ -303,6 +311,7 @@ private:
         { m_sessionAccount, m_messageBoxes, m_desktopOpener, accessListEditor() } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
     scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
+    definitions::CCustomClassRegistry m_customClasses;
     // After everything their items use, so they end first.
     alarms::CBackgroundProcessingThread m_alarmsThread { backgroundServices() };
     alarms::CBackgroundProcessingThread m_perlThread { backgroundServices() };
@@ -373,6 +382,8 @@ CIncludeFiles* GetLibraryList();
 CMappings& GetMappings();
 // The console's store of the user's own integration classes.
 CIntegrationClasses& GetIntegrationClasses();
+// The displays registered as the integration classes' current entries.
+CCustomClassRegistry& GetCustomClassRegistrations();
 } // namespace tw::definitions
 
 namespace tw::shell {

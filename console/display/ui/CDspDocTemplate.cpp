@@ -13,9 +13,9 @@
 #include "console/display/CDspPingFormat.h"
 #include "console/display/DisplayTypeNames.h"
 #include "console/display/DspGenericFormat.h"
-#include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/DisplayScriptSteps.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/ui/CMainFrame.h"
 #include "console/ui/grid/GridServices.h"
@@ -33,7 +33,7 @@ CDspDocTemplate::CDspDocTemplate(shell::CMainFrame& mainFrame, ConsoleServices& 
     , m_userActivity(std::move(userActivity))
     , m_repaintDelay(repaintDelay)
     , m_slotFolder(std::move(slotFolder))
-    , m_scriptSteps([](CDspGridView& view) { return std::make_unique<AbsentScriptSteps>(view); })
+    , m_scriptSteps(DisplayScriptSteps::Factory(services))
     , m_askParameters([](CDspGridView& view, const QStringList&, bool) -> std::optional<DspParametersChoice> {
         LogLines(view.GetDisplayName(),
             { QStringLiteral("The display needs its agents from the Parameters dialog, which is not part of this "

@@ -68,7 +68,7 @@ public:
     static std::unique_ptr<CDspBaseFormat> MakeBuiltInFormat(int type, ConsoleServices& services);
 
     // What the views opened from now on make their script steps with; by
-    // default AbsentScriptSteps.
+    // default DisplayScriptSteps over the console's services.
     using ScriptStepsFactory = std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)>;
     void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
     // What the views opened from now on ask their start parameters with; by

@@ -103,6 +103,7 @@ class MessageRecord;
 namespace tw::display {
 
 class CDspBaseFormat;
+class CDspFrame;
 class CDspGridView;
 class CSavedDisplay;
 class DisplayService;
@@ -252,6 +253,32 @@ public:
     // The state icon the frame shows: 619 running (875 in playback), 617
     // paused, 618 stopped.
     int GetStateIcon() const;
+
+    // --- what the display's scripts change (CDspGridViewScripts.cpp) --------
+    // The prepared agent scripts; null unattached.
+    scripts::CPrepareScriptFiles* GetScripts() const { return m_scripts.get(); }
+    // The display frame around the view; null outside one.
+    CDspFrame* GetFrame() const;
+    // The caption's addition: " (<text>)" after the base caption; empty
+    // for none.
+    void SetTitleAddition(const QString& text);
+    const QString& GetTitleAddition() const { return m_strTitleSuffix; }
+    // Seconds to the next refresh a script asked for; 0 none.
+    void SetRefreshNext(std::uint32_t seconds) { m_nRefreshNext = seconds; }
+    std::uint32_t GetRefreshNext() const { return m_nRefreshNext; }
+    // Shows exactly the columns of those field codes in that order, keeping
+    // the current widths; codes no column has are left out, and a list that
+    // names no column leaves the columns as they are.
+    void ApplyColumnCodes(const QStringList& codes);
+    // The value of the input parameter of exactly that name; a new name is
+    // appended, without a label.
+    void SetInputParam(const QString& name, const QString& value);
+    const QStringList& GetParamTitles() const { return m_astrParamTitles; }
+    // The field codes, titles and texts of the first selected row's entry,
+    // for every titled column in column order; false, the lists empty, when
+    // no row is selected. A repaint that waits is done first, so that the
+    // selection is the one shown.
+    bool GetSelectedRowFields(QStringList& codes, QStringList& titles, QStringList& values);
 
     // --- comms status, errors and statistics (CDspGridViewComms.cpp) --------
     // Prepares one pair for the agent at `index` and, unless the display

@@ -15,8 +15,8 @@
 #include "console/display/DisplayService.h"
 #include "console/display/DspGenericFormat.h"
 #include "console/display/tests/DisplayTestData.h"
-#include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/DisplayScriptSteps.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/DeferredConnections.h"
@@ -132,7 +132,7 @@ void BM_DisplayRefresh(benchmark::State& state)
             kit, setting.bed.context, services.scriptContext(), services.prefs(), absent,
             [&deferred](
                 std::unique_ptr<shell::AgentConnectionArray> connections) { deferred.Defer(std::move(connections)); },
-            [](display::CDspGridView& owner) { return std::make_unique<display::AbsentScriptSteps>(owner); }, {}, {} },
+            display::DisplayScriptSteps::Factory(services), {}, {} },
         std::move(slot));
     const customdisplay::CCusDspDef definition = Definition();
     view.LoadDefinition(definition, definition);

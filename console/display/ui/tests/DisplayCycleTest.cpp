@@ -6,7 +6,7 @@
 #include "console/agentlinks/ScriptOutputReply.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/RefreshSerial.h"
-#include "console/display/ui/AbsentScriptSteps.h"
+#include "console/display/ui/DisplayScriptSteps.h"
 #include "console/display/ui/tests/DisplayRefreshFixture.h"
 #include "console/messages/ReceiverRegistry.h"
 
@@ -132,12 +132,12 @@ TEST_F(DisplayCycleTest, TheCountdownRefreshesAtTheIntervalAndWaitsWhile250PerlI
 
 // Script steps whose pre-processing pumps events, as a local Perl run or a
 // message box does, while the countdown and a reply arrive.
-class PumpingSteps final : public AbsentScriptSteps {
+class PumpingSteps final : public DisplayScriptSteps {
 public:
-    PumpingSteps(CDspGridView& view, shell::ReceiverRegistry& receivers)
-        : AbsentScriptSteps(view)
+    PumpingSteps(CDspGridView& view, ConsoleServices& services)
+        : DisplayScriptSteps(view, ServicesOf(services))
         , m_view(view)
-        , m_receivers(receivers)
+        , m_receivers(services.receivers())
     {
     }
 
@@ -167,7 +167,7 @@ TEST_F(DisplayCycleTest, ARefreshNeverRunsInsideItselfWhileAScriptStepPumpsEvent
 {
     PumpingSteps* steps = nullptr;
     m_template->SetScriptSteps([&](CDspGridView& view) {
-        auto made = std::make_unique<PumpingSteps>(view, m_services.receivers());
+        auto made = std::make_unique<PumpingSteps>(view, m_services);
         steps = made.get();
         return made;
     });
