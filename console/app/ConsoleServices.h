@@ -20,7 +20,10 @@
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/ProxyServers.h"
 #include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/AlarmProcessor.h"
+#include "console/alarms/AlarmThreadActions.h"
 #include "console/alarms/FilterDefinitionList.h"
+#include "console/alarms/InlineAlarmQueue.h"
 #include "console/alarms/sms/SmsService.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
@@ -77,6 +80,7 @@
 #include "common/security/SecurityKeyStore.h"
 #include "platform/desktop/ProcessOpener.h"
 #include "platform/mail/XdgEmailClient.h"
+#include "platform/sound/AplaySoundPlayer.h"
 
 namespace tw {
 
@@ -226,6 +230,13 @@ public:
     // What script preparation (CPrepareScriptFiles) and local Perl runs
     // (CPerlRun) read of the console, with their run counter and message index.
     scripts::CScriptContext& scriptContext() { return m_scriptContext; }
+    // Plays the alarms' sound files.
+    sound::SoundPlayer& soundPlayer() { return m_soundPlayer; }
+    // The alarm engine: raises, the outstanding alarms, their completion;
+    // the main frame hands it its windows. The alarms' slow actions, which
+    // run at once on the raising thread until the alarms thread runs them.
+    alarms::CAlarmProcessor& alarmProcessor() { return m_alarmProcessor; }
+    const alarms::AlarmThreadActions& alarmActions() const { return m_alarmActions; }
 
 private:
     const Clock& m_clock;
@@ -289,12 +300,17 @@ private:
         { m_sessionAccount, m_messageBoxes, m_desktopOpener, accessListEditor() } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
     scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
+    sound::AplaySoundPlayer m_soundPlayer { m_desktopOpener };
+    alarms::CAlarmProcessor m_alarmProcessor { alarmProcessorServices() };
+    alarms::AlarmThreadActions m_alarmActions { { m_scriptContext, m_connections, m_sms, m_receivers } };
+    alarms::InlineAlarmQueue m_alarmQueue { m_alarmActions };
 
     shell::SessionStatusSources sessionStatusSources() const;
     scripts::ScriptInputs scriptInputs();
     connections::ConnectionServices connectionServices();
     archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
     archive::ArchiveSources archiveSources();
+    alarms::AlarmProcessorServices alarmProcessorServices();
     definitions::IntegrationClassContext integrationClassContext();
     // The "Access Control" list dialog, as every definition editor opens it.
     definitions::AccessListEditor accessListEditor();

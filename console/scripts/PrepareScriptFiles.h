@@ -26,6 +26,7 @@
 //
 // One object per thread; the context must outlive it.
 
+#include "console/scripts/ScriptValue.h"
 #include "console/scripts/SecretMask.h"
 
 #include <QString>
@@ -100,7 +101,10 @@ public:
     const SecretMask& GetSecretMask() const { return m_secrets; }
 
     // --- field blocks (PrepareFieldBlocks.cpp) --------------------------------
-    void AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values);
+    // `origin`: values that came from agents (the cells of an alarm's
+    // entry) are quoted as replies.
+    void AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values,
+        ValueOrigin origin = ValueOrigin::Operator);
     // Code, title and value of each field; the values of password fields
     // (types 13 and 16) also go into the secret mask.
     void AddInputFields(const std::vector<CInputField>& fields);

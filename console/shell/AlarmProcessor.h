@@ -1,7 +1,10 @@
 #pragma once
 // CAlarmProcessor: what the console's windows use of the alarm processor,
-// the keeper of the outstanding alarms. The alarms subsystem provides it;
-// windows take it in their constructor.
+// the keeper of the outstanding alarms, and what displays raise their
+// alarms through (display::DisplayAlarmRaiser). The alarms subsystem
+// provides it; windows take it in their constructor.
+
+#include "console/display/DisplayDefinitions.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -10,10 +13,8 @@ class QObject;
 
 namespace tw::shell {
 
-class CAlarmProcessor {
+class CAlarmProcessor : public display::DisplayAlarmRaiser {
 public:
-    virtual ~CAlarmProcessor() = default;
-
     // After this the window receives "RegisteredMessage::NewData" (lParam 0
     // when alarms were added, 1 when cancelled, 2 when repeated) whenever the
     // outstanding alarms change, until RemoveListener.

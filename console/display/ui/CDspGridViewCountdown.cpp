@@ -1,6 +1,7 @@
 // The display grid view's refresh countdown: once a second the frame's
 // interval bar follows the seconds counted towards the next refresh, or
-// blinks while a scheduled start is awaited.
+// blinks while a scheduled start is awaited; an alarm may ask for a refresh
+// at once.
 
 #include "console/display/ui/CDspGridView.h"
 
@@ -50,6 +51,14 @@ void CDspGridView::PostRefreshProgress(std::uint32_t seconds)
     QCoreApplication::postEvent(CaptionWindow(),
         new shell::RegisteredMessageEvent(
             shell::MessageRegistry::type(shell::RegisteredMessage::DspStatus), 0, qint64(seconds)));
+}
+
+void CDspGridView::RefreshByAlarm(const QString& alarmTitle)
+{
+    if (m_alarm == nullptr || m_alarm->GetTitle() != alarmTitle)
+        return;
+    m_nSeconds = 0;
+    OnRefreshDue();
 }
 
 void CDspGridView::OnRefreshDue()

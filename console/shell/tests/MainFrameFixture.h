@@ -2,7 +2,8 @@
 // The main frame over the console's own services, logged on to a real
 // authorization server on loopback, with the recorded message boxes and a
 // fixed clock. Neighbours the build does not hold are the absent ones,
-// except the background threads, which a test may replace.
+// except the background threads, which a test may replace; the alarm
+// processor is the services' own.
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
@@ -65,7 +66,7 @@ protected:
     MainFrameNeighbours Neighbours(
         BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SessionTitles* sessions = nullptr)
     {
-        const MainFrameNeighbours absent = m_absent.Neighbours();
+        const MainFrameNeighbours absent = m_absent.Neighbours(m_services.alarmProcessor());
         return { absent.alarms, threads != nullptr ? *threads : absent.threads, absent.webPublisher, absent.windows,
             absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
             sessions != nullptr ? *sessions : absent.sessions };

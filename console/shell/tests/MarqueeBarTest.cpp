@@ -293,6 +293,19 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    void RaiseForEntry(
+        tw::display::DisplayAlarm&, const tw::display::CDspBaseFormat&, const tw::display::CDspEntry&) override
+    {
+    }
+    void RaiseForAgent(tw::display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
+        const tw::display::CDspBaseFormat&, const tw::display::RaisedEntries&,
+        const std::vector<std::uint32_t>&) override
+    {
+    }
+    void RaiseForDisplay(tw::display::DisplayAlarm&, int, const QString&, const tw::display::CDspBaseFormat&,
+        const tw::display::RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
 
     QList<QObject*> listeners;
     qsizetype outstanding = 0;

@@ -14,9 +14,9 @@ AbsentNeighbours::AbsentNeighbours()
 
 AbsentNeighbours::~AbsentNeighbours() = default;
 
-MainFrameNeighbours AbsentNeighbours::Neighbours()
+MainFrameNeighbours AbsentNeighbours::Neighbours(CAlarmProcessor& alarms)
 {
-    return { *this, *this, *this, *this, *m_services, *this, *this, *this };
+    return { alarms, *this, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part, Number number)
@@ -33,11 +33,6 @@ QString AbsentNeighbours::notPartOfBuild(const QString& part, Number number)
 {
     return part + (number == Plural ? QStringLiteral(" are") : QStringLiteral(" is"))
         + QStringLiteral(" not part of this build.");
-}
-
-void AbsentNeighbours::AddListener(QObject*)
-{
-    missing(QStringLiteral("The alarm processor"));
 }
 
 void AbsentNeighbours::Start()

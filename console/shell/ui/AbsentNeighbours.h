@@ -1,10 +1,11 @@
 #pragma once
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
-// with a line for each missing part, and does nothing. The thread queues are always empty,
-// no alarm is outstanding; no database opens, no store loads and there is
-// no TAPI. The favourites hold no node and there is no saved session.
-// The service manager is the system's (systemd). UI thread only.
+// with a line for each missing part, and does nothing. The thread queues
+// are always empty; no database opens, no store loads and there is no TAPI.
+// The favourites hold no node and there is no saved session. The service
+// manager is the system's (systemd); the alarm processor is the console's.
+// UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
 
@@ -12,8 +13,7 @@
 
 namespace tw::shell {
 
-class AbsentNeighbours final : public CAlarmProcessor,
-                               public BackgroundThreads,
+class AbsentNeighbours final : public BackgroundThreads,
                                public WebPublisher,
                                public FrameWindows,
                                public StartupServices,
@@ -23,21 +23,9 @@ public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
 
-    // Every neighbour of the frame, answered by this object.
-    MainFrameNeighbours Neighbours();
-
-    void AddListener(QObject* window) override;
-    void RemoveListener(QObject*) override { }
-    qsizetype GetOutstandingCount() const override { return 0; }
-    void ExpireAlarms() override { }
-    // No alarm is outstanding, so none is cancelled.
-    void CancelDisplayAlarms(quint32, bool) override { }
-    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
-    {
-        sequenceNumbers.clear();
-        raiseStamps.clear();
-    }
-    void CancelAlarms(const QList<quint32>&, bool) override { }
+    // Every neighbour of the frame but the alarm processor, answered by
+    // this object.
+    MainFrameNeighbours Neighbours(CAlarmProcessor& alarms);
 
     void Start() override;
     void QueueExit(Thread) override { }

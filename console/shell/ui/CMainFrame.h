@@ -22,6 +22,7 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
+#include "console/alarms/AlarmProcessorWindows.h"
 #include "console/frame/CCommandTexts.h"
 #include "console/frame/CDocumentFrame.h"
 #include "console/frame/CSystemTray.h"
@@ -69,6 +70,9 @@ class CClockDlg;
 class CClockWnd;
 class EventLogSink;
 } // namespace tw::tools
+namespace tw::alarms {
+class CRaisedAlarm;
+}
 namespace tw::ui {
 class CCaptionControlBar;
 class CLogfileFrame;
@@ -93,7 +97,7 @@ struct MainFrameContext {
     tools::EventLogSink* eventLog = nullptr;
 };
 
-class CMainFrame final : public QMainWindow, public MainStatusBarHost {
+class CMainFrame final : public QMainWindow, public MainStatusBarHost, public alarms::AlarmProcessorWindows {
     Q_OBJECT
 
 public:
@@ -356,6 +360,18 @@ public:
     void ToggleStatusWindow();
     CMarqueeDlg* StatusWindow() const;
 
+    // AlarmProcessorWindows (MainFrameAlarms.cpp): the frame is the console's
+    // alarm processor's main window while it lives. The marquee dialog is
+    // the Status window; the alarm report window is not part of this build.
+    quint32 GetReplyWindow() override;
+    void ShowMarqueeDialog() override;
+    void CloseMarqueeDialog() override;
+    void ShowAlarmBar() override { ShowAlarmBar(true); }
+    void HideAlarmBar() override { ShowAlarmBar(false); }
+    void ShowAlarmBrowser() override;
+    void RestoreUserInterface() override;
+    void RefreshDisplays(const QString& alarmTitle) override;
+
     // The module documents of the Help menu: at most kModuleDocuments of the
     // PDF files given, those with a dot in their names, each captioned with
     // its name up to the first dot, under the commands from
@@ -435,6 +451,13 @@ private:
     // A local Perl run starts (lParam 1) or ends (0): the "Script" pane.
     qint64 OnScript(qint64 wParam, qint64 lParam);
     qint64 OnArchive(qint64 wParam, qint64 lParam);
+    // The alarm glue (MainFrameAlarms.cpp): "RegisteredMessage::Return"
+    // completes a returned alarm; "RegisteredMessage::NewData" 0 and 1
+    // rewrite the alarm bar; command 32916 shows the frame.
+    void connectAlarms();
+    qint64 OnAlarmReturn(std::unique_ptr<alarms::CRaisedAlarm> raised);
+    qint64 OnNewData(qint64 wParam, qint64 lParam);
+    void OnOpenConsole();
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;

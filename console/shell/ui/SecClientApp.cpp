@@ -279,7 +279,7 @@ bool CSecClientApp::CreateMainFrame()
 {
     ConsoleServices& services = *m_services;
     m_absentNeighbours = std::make_unique<AbsentNeighbours>();
-    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours();
+    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours(services.alarmProcessor());
     m_startupSms = std::make_unique<StartupSms>(services.sms(), absent.startup);
     m_startupDatabases = std::make_unique<StartupDatabases>(
         services.odbcArchive(), services.odbcPlayback(), services.odbcSecurity(), *m_startupSms);

@@ -60,8 +60,8 @@ protected:
         m_frame = MakeFrame();
         m_frame->resize(1200, 900);
         m_frame->show();
-        m_template = std::make_unique<CDspDocTemplate>(
-            *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+        m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
+            CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
     }
 
     void TearDown() override
@@ -268,8 +268,8 @@ TEST_F(DisplayWindowTest, EachDisplayHoldsItsOwnWindowSlotAndNoFreeSlotOpensNoth
 {
     CDspFrame* first = Open(Definition(QStringLiteral("One"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
     // A second console of the user takes its slots from the same folder.
-    CDspDocTemplate otherConsole(
-        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    CDspDocTemplate otherConsole(*m_frame, m_services, m_services.alarmProcessor(), CDspGridView::UserActivity(),
+        std::chrono::milliseconds(0), m_slots.path());
     CDspFrame* second
         = otherConsole.OpenCustomDisplay(Definition(QStringLiteral("Two"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }),
             Definition(QStringLiteral("Two"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
@@ -561,6 +561,15 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
+    void RaiseForEntry(DisplayAlarm&, const CDspBaseFormat&, const CDspEntry&) override { }
+    void RaiseForAgent(DisplayAlarm&, int, const QString&, std::uint32_t, const QString&, const CDspBaseFormat&,
+        const RaisedEntries&, const std::vector<std::uint32_t>&) override
+    {
+    }
+    void RaiseForDisplay(DisplayAlarm&, int, const QString&, const CDspBaseFormat&, const RaisedEntries&,
+        const std::vector<std::uint32_t>&) override
+    {
+    }
 
     QList<QPair<quint32, bool>> displayCancels;
 };
@@ -670,8 +679,8 @@ TEST_F(DisplayWindowTest, DISABLED_SecondConsoleHoldsADisplay)
     const QString report = qEnvironmentVariable(kReportVariable);
     ASSERT_FALSE(slotFolder.isEmpty());
     ASSERT_FALSE(report.isEmpty());
-    CDspDocTemplate console(
-        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder);
+    CDspDocTemplate console(*m_frame, m_services, m_services.alarmProcessor(), CDspGridView::UserActivity(),
+        std::chrono::milliseconds(0), slotFolder);
     const CCusDspDef definition = Definition(QStringLiteral("Child"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
     CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
     ASSERT_NE(frame, nullptr);
