@@ -3,6 +3,7 @@
 #include "common/text/Format.h"
 #include "common/text/SplitText.h"
 #include "platform/codec/CharClass.h"
+#include "platform/eventlog/EventLogFile.h"
 
 #include <unistd.h>
 
@@ -91,6 +92,16 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
             config.runLimit = std::chrono::seconds(seconds);
         return set;
     }
+    if (is("event_logs")) {
+        config.eventLogs.clear();
+        for (const std::string& name : text::SplitString(value, U',')) {
+            const std::string_view trimmed = text::TrimWhiteSpace(name);
+            if (!eventlog::CheckLogName(trimmed))
+                return false;
+            config.eventLogs.emplace_back(trimmed);
+        }
+        return !config.eventLogs.empty();
+    }
     if (is("relay")) {
         config.relayTargets.push_back(value);
         return !value.empty();
@@ -107,10 +118,12 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
         return setFlag(config.information);
     if (is("compatibility"))
         return setFlag(config.compatibility);
-    const std::pair<std::string_view, std::string*> texts[]
-        = { { "bind", &config.bindAddress }, { "title", &config.title }, { "work_folder", &config.workFolder },
-              { "perl", &config.perl }, { "module_folder", &config.moduleFolder },
-              { "record_folder", &config.recordFolder }, { "log_file", &config.logFile } };
+    if (is("set_time"))
+        return setFlag(config.setTime);
+    const std::pair<std::string_view, std::string*> texts[] = { { "bind", &config.bindAddress },
+        { "title", &config.title }, { "work_folder", &config.workFolder }, { "perl", &config.perl },
+        { "module_folder", &config.moduleFolder }, { "record_folder", &config.recordFolder },
+        { "log_file", &config.logFile }, { "eventlog_folder", &config.eventLogFolder } };
     for (const auto& [name, target] : texts) {
         if (is(name))
             return setText(*target);

@@ -26,6 +26,11 @@
 //   information    1: answer the console's identity (opcode 9) with opcode 18
 //   compatibility  1: answer the handshake's response with "Count 2" 0 (tests)
 //   log_file       a file the log is appended to, besides standard error
+//   eventlog_folder  the folder of the event logs forwarded to Events
+//                  displays (opcode 2)            TARNWELL_EVENTLOG_FOLDER's
+//   event_logs     the logs forwarded, names separated by ","
+//                                                 Application, Security, System
+//   set_time       1: opcode 28 may set the clock (needs CAP_SYS_TIME)
 // Flags take "1"/"true"/"yes" or "0"/"false"/"no".
 //
 // Loaded once at start-up, then only read.
@@ -75,6 +80,9 @@ struct AgentConfig {
     bool information = false;
     bool compatibility = false;
     std::string logFile;
+    std::string eventLogFolder; // empty: eventlog::EventLogFolder()
+    std::vector<std::string> eventLogs { "Application", "Security", "System" };
+    bool setTime = false;
 
     std::uint32_t TypeWord() const { return typeWord.value_or(DefaultTypeWord(mode)); }
 

@@ -3,6 +3,7 @@
 #include "common/text/Format.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -14,7 +15,10 @@ AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
 {
     // The log names connections, users and scripts: not for other users.
     if (!filePath.empty()) {
-        const int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+        const int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        struct stat facts { };
+        if (fd >= 0 && ::fstat(fd, &facts) == 0 && facts.st_uid == ::geteuid() && (facts.st_mode & 077) != 0)
+            ::fchmod(fd, 0600);
         m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
         if (fd >= 0 && !m_file)
             ::close(fd);

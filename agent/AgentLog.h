@@ -21,7 +21,9 @@ class AgentLog final : public net::CommsHost {
 public:
     // `filePath` empty: no file. `toStandardError` false: the file only (and
     // nothing at all without a file); a file that cannot be opened turns
-    // standard error on. A new log file is made with mode 0640.
+    // standard error on. The log file is the owner's only (mode 0600, also
+    // an older one of this user's): with tracing on it holds every message,
+    // scripts included.
     AgentLog(const std::string& filePath, bool toStandardError);
     ~AgentLog() override;
     AgentLog(const AgentLog&) = delete;

@@ -13,14 +13,14 @@ std::string HostTitle()
     return name;
 }
 
-AgentServer::AgentServer(AgentConfig config, const AgentKeySource* keys)
+AgentServer::AgentServer(AgentConfig config, const AgentKeySource* keys, ClockSetter* clock)
     : m_config(std::move(config))
     , m_log(m_config.logFile, true)
     , m_store(keys ? nullptr : std::make_unique<security::CSecurityKeyStore>())
     , m_storedKeys(keys ? nullptr : std::make_unique<StoredAgentKeys>(*m_store))
     , m_recorder(m_config.recordFolder)
-    , m_context { m_config, m_log, keys ? *keys : *m_storedKeys, m_recorder, m_keepers,
-        m_config.title.empty() ? HostTitle() : m_config.title,
+    , m_context { m_config, m_log, keys ? *keys : *m_storedKeys, m_recorder, m_keepers, m_sessions, m_tracing,
+        clock ? *clock : m_systemClock, m_config.title.empty() ? HostTitle() : m_config.title,
         m_config.workFolder.empty() ? DefaultWorkFolder() : m_config.workFolder }
     , m_listener(m_log, [this](std::uint32_t number) { return std::make_unique<AgentSession>(m_context, number); })
 {

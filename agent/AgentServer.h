@@ -9,19 +9,22 @@
 #include "agent/AgentListener.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentSession.h"
+#include "agent/AgentSessionTable.h"
+#include "agent/ClockSetting.h"
 #include "agent/MessageRecorder.h"
 #include "agent/RunKeepers.h"
 #include "base/Result.h"
 
+#include <atomic>
 #include <memory>
 
 namespace tw::agent {
 
 class AgentServer {
 public:
-    // `keys` null: the standard and domain keys of this machine's key store.
-    // A given key source must outlive the server.
-    explicit AgentServer(AgentConfig config, const AgentKeySource* keys = nullptr);
+    // `keys` null: the standard and domain keys of this machine's key store;
+    // `clock` null: the computer's clock. Given ones must outlive the server.
+    explicit AgentServer(AgentConfig config, const AgentKeySource* keys = nullptr, ClockSetter* clock = nullptr);
     ~AgentServer();
     AgentServer(const AgentServer&) = delete;
     AgentServer& operator=(const AgentServer&) = delete;
@@ -49,6 +52,9 @@ private:
     std::unique_ptr<AgentKeySource> m_storedKeys;
     MessageRecorder m_recorder;
     RunKeepers m_keepers;
+    AgentSessionTable m_sessions;
+    std::atomic<bool> m_tracing { false };
+    SystemClockSetter m_systemClock;
     AgentContext m_context;
     AgentListener m_listener;
 };

@@ -3,6 +3,7 @@
 #include "agent/AgentKeys.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentReply.h"
+#include "agent/AgentSessionTable.h"
 #include "agent/MessageRecorder.h"
 #include "agent/ProxyRelay.h"
 #include "common/net/AgentFields.h"
@@ -42,12 +43,17 @@ AgentSession::~AgentSession() = default;
 void AgentSession::Run(net::Socket socket, const SyncEvent& stop)
 {
     m_context.log.Info(m_name + ": opened");
+    m_context.sessions.Open(m_number, socket, std::chrono::system_clock::now());
     if (m_context.config.mode != AgentMode::Proxy) {
         m_scriptContext = std::make_unique<ScriptContext>(ScriptContext { m_context.config, m_context.workFolder,
             m_context.title, m_typeWord, m_context.log, m_context.recorder, stop, m_context.keepers });
         m_scripts = std::make_unique<ScriptRequests>(*m_scriptContext, m_number);
+        m_displayContext = std::make_unique<DisplayContext>(DisplayContext { m_context.config, m_context.log,
+            m_context.sessions, m_context.tracing, m_context.clock, m_context.title, m_typeWord });
+        m_displays = std::make_unique<DisplayRequests>(*m_displayContext, m_number, socket);
     }
     while (!stop.isSet() && handle(socket, stop) == Next::Continue) { }
+    m_context.sessions.Close(m_number);
     m_context.log.Info(m_name + ": closed");
 }
 
@@ -62,8 +68,8 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
     const bool parsed = m_message.Analyze(socket);
     if (parsed)
         m_context.recorder.RecordMessage(m_number, true, m_message);
-    if (m_tracing && parsed)
-        m_context.log.Lines(text::FormatText("%s: received message %u", m_name.c_str(), opcode), m_message.Dump());
+    if (parsed)
+        trace("received", opcode);
 
     if (!m_handshake.IsAuthenticated() && (!parsed || !allowedBeforeHandshake(opcode))) {
         m_context.log.Info(text::FormatText("%s: %s %u before the handshake: closed", m_name.c_str(),
@@ -75,14 +81,24 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
             { text::FormatText("Malformed message (opcode %u)", opcode) });
         return send(socket) ? Next::Continue : Next::Close;
     }
-    return dispatch(socket, stop, opcode);
+    if (m_handshake.IsAuthenticated())
+        m_context.sessions.NoteRequest(m_number, m_message.Get(kTitle), std::chrono::system_clock::now());
+    const Next next = dispatch(socket, stop, opcode);
+    if (!m_handshakeNoted && m_handshake.IsAuthenticated()) {
+        m_handshakeNoted = true;
+        m_context.sessions.SetHandshaken(m_number);
+    }
+    return next;
 }
 
 AgentSession::Next AgentSession::dispatch(net::Socket socket, const SyncEvent& stop, std::uint32_t opcode)
 {
     const bool scriptRequest = opcode == opcode::kScript || opcode == opcode::kResults;
+    const bool displayRequest = opcode == opcode::kDisplayData || opcode == opcode::kMachineInfo
+        || opcode == opcode::kMachineInfoEx || opcode == opcode::kAgentLines;
     const bool relayRequest = opcode == opcode::kRelay;
-    if ((scriptRequest && !m_scripts) || (relayRequest && m_context.config.mode != AgentMode::Proxy))
+    if ((scriptRequest && !m_scripts) || (displayRequest && !m_displays)
+        || (relayRequest && m_context.config.mode != AgentMode::Proxy))
         return unserved(socket, opcode);
     switch (opcode) {
     case opcode::kAgentType:
@@ -119,6 +135,15 @@ AgentSession::Next AgentSession::dispatch(net::Socket socket, const SyncEvent& s
     case opcode::kResults:
         m_scripts->OnResults(m_message);
         break;
+    case opcode::kMachineInfo:
+    case opcode::kMachineInfoEx:
+        m_displays->OnMachineInfo(m_message);
+        break;
+    case opcode::kAgentLines:
+        m_displays->OnConnections(m_message);
+        break;
+    case opcode::kDisplayData:
+        return m_displays->OnEventData(m_message, [&] { return send(socket); }) ? Next::Continue : Next::Close;
     case opcode::kRelay:
         return relay(socket, stop);
     default:
@@ -180,9 +205,12 @@ void AgentSession::logNotice(std::uint32_t opcode)
     if (opcode == opcode::kTimer) {
         m_context.log.Info(m_name + ": timer request");
     } else if (opcode == opcode::kTracing) {
-        m_tracing = m_message.GetCount1() != 0;
-        m_context.log.Info(m_name + (m_tracing ? ": tracing on" : ": tracing off"));
+        const bool on = m_message.GetCount1() != 0;
+        m_context.tracing.store(on);
+        m_context.log.Info(m_name + (on ? ": the agent's tracing on" : ": the agent's tracing off"));
     } else {
+        if (opcode == opcode::kIdentity)
+            m_context.sessions.SetIdentity(m_number, field(kComputer), field(kUsername));
         m_context.log.Lines(m_name + (opcode == opcode::kIdentity ? ": console identity" : ": console information"),
             { "Address ....: " + field(kAddress), "Computer ...: " + field(kComputer),
                 "Username ...: " + field(kUsername),
@@ -190,9 +218,18 @@ void AgentSession::logNotice(std::uint32_t opcode)
     }
 }
 
+void AgentSession::trace(const char* what, std::uint32_t opcode)
+{
+    // The handshake's messages stay out of the log: they are derived from the keys.
+    const bool handshake = opcode == opcode::kDomain || opcode == opcode::kChallenge || opcode == opcode::kResponse;
+    if (m_context.tracing.load() && m_handshake.IsAuthenticated() && !handshake)
+        m_context.log.Lines(text::FormatText("%s: %s message %u", m_name.c_str(), what, opcode), m_message.Dump());
+}
+
 bool AgentSession::send(net::Socket socket)
 {
     m_context.recorder.RecordMessage(m_number, false, m_message);
+    trace("sent", m_message.GetOpcode());
     std::string error;
     const bool sent = m_message.Send(socket, error);
     if (!sent)

@@ -11,17 +11,25 @@
 // anything else, or a message that does not parse, closes it. After it:
 //   22 "Type" and "Computer";  36/24/25 the handshake again (AgentHandshake);
 //   23 closes;  9, 30, 31 are logged and not answered (9 is answered with 18
-//   "Agent information" when configured);  32 switches the tracing of this
-//   connection's messages on or off ("Count 1");  16 and 15 the script
-//   requests (ScriptRequests) in unix and windows mode;  37 the relay in
-//   proxy mode (ProxyRelay.h);  anything else, or a malformed message, 17.
+//   "Agent information" when configured);  32 switches the agent's tracing
+//   on or off ("Count 1"): while it is on, every connection's messages go to
+//   the log;  16 and 15 the script requests (ScriptRequests) and 2, 11, 28
+//   and 29 the built-in displays' requests (DisplayRequests) in unix and
+//   windows mode;  37 the relay in proxy mode (ProxyRelay.h);  anything
+//   else, or a malformed message, 17.
+//
+// Every connection has a row in the agent's session table from its start to
+// its end (AgentSessionTable.h): the handshake, the identity of 9 and every
+// request's time and "Title" are noted there.
 
 #include "agent/AgentConfig.h"
 #include "agent/AgentHandshake.h"
 #include "agent/AgentListener.h"
+#include "agent/DisplayRequests.h"
 #include "agent/ScriptRequests.h"
 #include "common/net/AgentMessage.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +38,8 @@ namespace tw::agent {
 
 class AgentKeySource;
 class AgentLog;
+class AgentSessionTable;
+class ClockSetter;
 class MessageRecorder;
 
 // What every session of one agent shares; everything must outlive the sessions.
@@ -39,6 +49,10 @@ struct AgentContext {
     const AgentKeySource& keys;
     MessageRecorder& recorder;
     RunKeepers& keepers;
+    AgentSessionTable& sessions;
+    // The agent-wide tracing of messages (opcode 32).
+    std::atomic<bool>& tracing;
+    ClockSetter& clock;
     std::string title; // "Computer" and "Server title"
     std::string workFolder; // prepared
 };
@@ -60,6 +74,8 @@ private:
     Next unserved(net::Socket socket, std::uint32_t opcode);
     bool allowedBeforeHandshake(std::uint32_t opcode) const;
     void logNotice(std::uint32_t opcode);
+    // The message in the log while the agent traces (the handshake's never).
+    void trace(const char* what, std::uint32_t opcode);
     // Records and sends the reply built on the message.
     bool send(net::Socket socket);
 
@@ -71,7 +87,9 @@ private:
     AgentHandshake m_handshake;
     std::unique_ptr<ScriptContext> m_scriptContext;
     std::unique_ptr<ScriptRequests> m_scripts;
-    bool m_tracing = false;
+    std::unique_ptr<DisplayContext> m_displayContext;
+    std::unique_ptr<DisplayRequests> m_displays;
+    bool m_handshakeNoted = false;
 };
 
 } // namespace tw::agent

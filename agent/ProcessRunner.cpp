@@ -110,7 +110,7 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKee
     }
     const UniqueFd report(reportFds[0]);
     UniqueFd reportWrite(reportFds[1]);
-    std::optional<RunCgroup> group = RunCgroup::Create();
+    std::optional<RunCgroup> group = keepers.Groups().Take();
     // Without a group, what outlives the keeper comes to the agent.
     if (!group)
         RunKeepers::AdoptOrphans();
@@ -163,7 +163,7 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKee
     // A keeper that reported left nothing; something is left only when the
     // keeper itself was killed.
     if (group)
-        group.reset();
+        keepers.Groups().Give(std::move(*group));
     else if (!reported)
         keepers.EndLeftovers(keeper);
     // A keeper killed before its report reads as a program ended by the

@@ -1,5 +1,5 @@
 #pragma once
-// Runs one program as a script run: started with posix_spawn from an
+// Runs one program as a script run: started by the run's keeper from an
 // argument vector (never through a shell), in a working folder, with the
 // environment given and nothing else, standard input from /dev/null, in a
 // process group of its own, and no descriptor of the agent inherited.

@@ -58,13 +58,25 @@ bool populated(const std::string& path)
 
 } // namespace
 
-std::optional<RunCgroup> RunCgroup::Create()
+std::string RunCgroup::ParentFolder()
 {
     const std::string mount = mountPoint();
     const std::string own = ownGroup();
     if (mount.empty() || own.empty())
+        return {};
+    return mount + (own == "/" ? "" : own);
+}
+
+std::optional<RunCgroup> RunCgroup::Create()
+{
+    return CreateIn(ParentFolder());
+}
+
+std::optional<RunCgroup> RunCgroup::CreateIn(const std::string& parent)
+{
+    if (parent.empty())
         return std::nullopt;
-    std::string path = mount + (own == "/" ? "" : own) + "/tarnwell-run-XXXXXX";
+    std::string path = parent + "/tarnwell-run-XXXXXX";
     if (!::mkdtemp(path.data()))
         return std::nullopt;
     UniqueFd procs(::open((path + "/cgroup.procs").c_str(), O_RDWR | O_CLOEXEC));
@@ -116,6 +128,40 @@ void RunCgroup::Kill() const
         }
         std::this_thread::sleep_for(kEmptyPoll);
     }
+}
+
+bool RunCgroup::Empty() const
+{
+    char first = 0;
+    return ::pread(m_procs.get(), &first, 1, 0) == 0;
+}
+
+RunCgroups::RunCgroups()
+    : m_parent(RunCgroup::ParentFolder())
+{
+}
+
+std::optional<RunCgroup> RunCgroups::Take()
+{
+    {
+        const std::lock_guard<std::mutex> held(m_lock);
+        if (!m_kept.empty()) {
+            RunCgroup group = std::move(m_kept.back());
+            m_kept.pop_back();
+            return group;
+        }
+    }
+    return RunCgroup::CreateIn(m_parent);
+}
+
+void RunCgroups::Give(RunCgroup&& group)
+{
+    RunCgroup given = std::move(group);
+    if (!given.Empty())
+        return; // the destructor kills what is left and removes the group
+    const std::lock_guard<std::mutex> held(m_lock);
+    if (m_kept.size() < kKept)
+        m_kept.push_back(std::move(given));
 }
 
 } // namespace tw::agent

@@ -1,23 +1,13 @@
 // The run keeper program (agent/RunKeeper.h): started by the agent for one
 // script run, with its arguments, environment, descriptors and signal mask
-// laid out as RunKeeper.h says.
+// laid out as RunKeeper.h says. It links no C library (RunKeeperSystem.h):
+// the program's entry is its own `_start`, and what the compiler may call
+// on its own (memcpy, memmove, memset, memcmp) is defined here.
 
 #include "agent/RunKeeper.h"
-#include "platform/posix/SpawnSettings.h"
+#include "agent/RunKeeperSystem.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-extern char** environ;
+namespace sys = tw::agent::keeper_system;
 
 namespace tw::agent {
 namespace run_keeper_main {
@@ -44,74 +34,79 @@ long numberAt(const char* text)
 // The parent of the process /proc/<name>; 0 when it cannot be read.
 long parentOf(int proc, const char* name)
 {
-    char path[64] = {};
-    const std::size_t length = std::min(std::strlen(name), sizeof path - 8);
-    std::memcpy(path, name, length);
-    std::memcpy(path + length, "/stat", 6);
-    const int fd = ::openat(proc, path, O_RDONLY | O_CLOEXEC);
+    char path[64];
+    unsigned long length = 0;
+    for (; name[length] != '\0' && length < sizeof path - 8; ++length)
+        path[length] = name[length];
+    for (const char* tail = "/stat"; *tail != '\0'; ++tail)
+        path[length++] = *tail;
+    path[length] = '\0';
+    const long fd = sys::OpenAt(proc, path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     char text[512];
-    const ssize_t got = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    const long got = sys::Read(int(fd), text, sizeof text - 1);
+    sys::Close(int(fd));
     if (got <= 0)
         return 0;
     text[got] = '\0';
     // "pid (name) state ppid ...": the name may hold anything, even ')'.
-    const char* end = static_cast<const char*>(::memrchr(text, ')', static_cast<std::size_t>(got)));
-    if (!end || end + 5 > text + got)
+    long end = got - 1;
+    while (end >= 0 && text[end] != ')')
+        --end;
+    if (end < 0 || end + 5 > got)
         return 0;
-    return numberAt(end + 4);
+    return numberAt(text + end + 4);
 }
 
 // Kills every pid of a list of decimal numbers separated by white space
 // (cgroup.procs, /proc/<pid>/task/<tid>/children) but `self`; false when the
 // list cannot be read.
-bool killListed(int list, pid_t self)
+bool killListed(int list, long self)
 {
     char text[4096];
     long pid = -1;
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(list, text, sizeof text, at);
-        if (got < 0 && errno == EINTR)
+    for (long at = 0;;) {
+        const long got = sys::ReadAt(list, text, sizeof text, at);
+        if (got == -EINTR)
             continue;
         if (got < 0)
             return false;
         if (got == 0)
             break;
         at += got;
-        for (ssize_t i = 0; i < got; ++i) {
+        for (long i = 0; i < got; ++i) {
             if (text[i] >= '0' && text[i] <= '9') {
                 pid = (pid < 0 ? 0 : pid * 10) + (text[i] - '0');
             } else if (pid >= 0) {
                 if (pid != self)
-                    ::kill(static_cast<pid_t>(pid), SIGKILL);
+                    sys::Kill(pid, sys::kSigKill);
                 pid = -1;
             }
         }
     }
     if (pid >= 0 && pid != self)
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        sys::Kill(pid, sys::kSigKill);
     return true;
 }
 
 // The last resort where the kernel lists no children: every process of the
 // host whose parent is the keeper.
-void killChildrenFromProc(pid_t self)
+void killChildrenFromProc(long self)
 {
-    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const long proc = sys::Open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0)
         return;
-    alignas(dirent64) char entries[8192];
-    for (ssize_t got; (got = ::getdents64(proc, entries, sizeof entries)) > 0;) {
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
-            at += entry->d_reclen;
-            if (isNumber(entry->d_name) && parentOf(proc, entry->d_name) == self)
-                ::kill(static_cast<pid_t>(numberAt(entry->d_name)), SIGKILL);
+    alignas(sys::DirectoryEntry) char entries[8192];
+    for (long got; (got = sys::ReadDirectory(int(proc), entries, sizeof entries)) > 0;) {
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const sys::DirectoryEntry*>(entries + at);
+            at += entry->length;
+            if (isNumber(entry->name) && parentOf(int(proc), entry->name) == self)
+                sys::Kill(numberAt(entry->name), sys::kSigKill);
         }
     }
-    ::close(proc);
+    sys::Close(int(proc));
 }
 
 // Kills what is left of the run: every other process of the run's control
@@ -119,7 +114,7 @@ void killChildrenFromProc(pid_t self)
 // keeper's children (its only thread's children file, or /proc where the
 // kernel has none). Children alone suffice: the keeper is the subreaper of
 // everything below them, so what they leave comes to it next.
-void killSurvivors(pid_t self, int group, int children)
+void killSurvivors(long self, int group, int children)
 {
     if (group >= 0 && killListed(group, self))
         return;
@@ -128,39 +123,74 @@ void killSurvivors(pid_t self, int group, int children)
     killChildrenFromProc(self);
 }
 
-int keep(int argc, char** argv)
+// Starts the run's program as the agent's spawn settings start a program: in
+// a process group of its own, in the run's folder (where a relative program
+// path is found), with no signal blocked (every one is at its default in the
+// keeper) and with the keeper's standard streams as its only descriptors.
+// Returns its pid, or -errno when it did not start: a copy of the keeper
+// that cannot run the program sends the reason through a pipe that closes
+// once the program runs.
+long startProgram(const char* folder, char* const* argv, char* const* envp)
+{
+    int failure[2];
+    if (const long made = sys::Pipe(failure); made < 0)
+        return made;
+    const long child = sys::Fork();
+    if (child == 0) {
+        sys::Close(failure[0]);
+        const sys::SignalSet none = 0;
+        long error = sys::OwnProcessGroup();
+        if (error >= 0)
+            error = sys::ChangeFolder(folder);
+        if (error >= 0)
+            error = sys::SetSignalMask(none);
+        if (error >= 0)
+            error = sys::Execute(argv[0], argv, envp);
+        const int reason = int(-error);
+        sys::Write(failure[1], &reason, sizeof reason);
+        sys::Exit(127);
+    }
+    sys::Close(failure[1]);
+    int reason = 0;
+    long got = child;
+    while (child > 0 && (got = sys::Read(failure[0], &reason, sizeof reason)) == -EINTR) { }
+    sys::Close(failure[0]);
+    if (child < 0)
+        return child;
+    return got == long(sizeof reason) ? -long(reason) : child;
+}
+
+int keep(int argc, char** argv, char** envp)
 {
     KeeperReport report;
-    pid_t program = -1;
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    long program = -1;
+    sys::BecomeSubreaper();
+    // The program inherits the standard streams, and nothing else.
+    sys::KeepFromPrograms(kKeeperReport);
+    sys::KeepFromPrograms(kKeeperGroup);
     // Without the group the keeper still ends what stays below it.
-    const bool joined = ::write(kKeeperGroup, "0", 1) == 1;
+    const bool joined = sys::Write(kKeeperGroup, "0", 1) == 1;
     const int group = joined ? kKeeperGroup : -1;
     if (argc <= kKeeperVectorArgument) {
         report.spawnError = EINVAL;
     } else {
-        // The program inherits the keeper's standard streams, and nothing else.
-        const SpawnSettings settings(argv[kKeeperFolderArgument], STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO);
-        char* const* vector = argv + kKeeperVectorArgument;
-        report.spawnError
-            = ::posix_spawn(&program, vector[0], settings.Actions(), settings.Attributes(), vector, environ);
+        program = startProgram(argv[kKeeperFolderArgument], argv + kKeeperVectorArgument, envp);
+        if (program < 0)
+            report.spawnError = int(-program);
     }
-    ::close(STDOUT_FILENO);
-    ::close(STDERR_FILENO);
+    sys::Close(1);
+    sys::Close(2);
 
     bool ended = report.spawnError != 0;
-    sigset_t wanted;
-    sigemptyset(&wanted);
-    sigaddset(&wanted, SIGCHLD);
-    sigaddset(&wanted, SIGTERM);
+    const sys::SignalSet wanted = sys::SignalBit(sys::kSigChld) | sys::SignalBit(sys::kSigTerm);
     while (!ended) {
-        siginfo_t info;
-        if (::sigwaitinfo(&wanted, &info) < 0)
+        const long signal = sys::WaitForSignal(wanted);
+        if (signal < 0)
             continue;
-        if (info.si_signo == SIGTERM)
+        if (signal == sys::kSigTerm)
             break;
         int status = 0;
-        for (pid_t done; (done = ::waitpid(-1, &status, WNOHANG)) > 0;) {
+        for (long done; (done = sys::WaitForChild(-1, &status, WNOHANG)) > 0;) {
             if (done == program) {
                 report.status = status;
                 ended = true;
@@ -172,32 +202,109 @@ int keep(int argc, char** argv)
     // what a dying process started in the meantime, until the keeper has no
     // child, and so nothing below it, left. A run that left nothing costs
     // one look.
-    const pid_t self = ::getpid();
-    int children = -1;
+    const long self = sys::OwnPid();
+    long children = -1;
     for (;;) {
         int status = 0;
-        pid_t done = ::waitpid(-1, &status, WNOHANG);
+        long done = sys::WaitForChild(-1, &status, WNOHANG);
         if (done == 0) {
             if (group < 0 && children < 0)
-                children = ::open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
-            killSurvivors(self, group, children);
-            done = ::waitpid(-1, &status, 0);
+                children = sys::Open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+            killSurvivors(self, group, int(children));
+            done = sys::WaitForChild(-1, &status, 0);
         }
         if (done == program && !ended) {
             report.status = status;
             ended = true;
         }
-        if (done < 0 && errno != EINTR)
+        if (done < 0 && done != -EINTR)
             break;
     }
-    [[maybe_unused]] const ssize_t written = ::write(kKeeperReport, &report, sizeof report);
+    sys::Write(kKeeperReport, &report, sizeof report);
     return 0;
 }
 
 } // namespace run_keeper_main
 } // namespace tw::agent
 
-int main(int argc, char** argv)
+extern "C" {
+
+void* memcpy(void* target, const void* source, unsigned long size)
 {
-    return tw::agent::run_keeper_main::keep(argc, argv);
+    auto* to = static_cast<unsigned char*>(target);
+    const auto* from = static_cast<const unsigned char*>(source);
+    for (unsigned long i = 0; i < size; ++i)
+        to[i] = from[i];
+    return target;
 }
+
+void* memmove(void* target, const void* source, unsigned long size)
+{
+    auto* to = static_cast<unsigned char*>(target);
+    const auto* from = static_cast<const unsigned char*>(source);
+    if (to < from) {
+        for (unsigned long i = 0; i < size; ++i)
+            to[i] = from[i];
+    } else {
+        for (unsigned long i = size; i > 0; --i)
+            to[i - 1] = from[i - 1];
+    }
+    return target;
+}
+
+void* memset(void* target, int value, unsigned long size)
+{
+    auto* to = static_cast<unsigned char*>(target);
+    for (unsigned long i = 0; i < size; ++i)
+        to[i] = static_cast<unsigned char>(value);
+    return target;
+}
+
+int memcmp(const void* left, const void* right, unsigned long size)
+{
+    const auto* a = static_cast<const unsigned char*>(left);
+    const auto* b = static_cast<const unsigned char*>(right);
+    for (unsigned long i = 0; i < size; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// The kernel starts the program with argc, the argument pointers, a null,
+// the environment pointers and a null on the stack.
+[[noreturn]] void keeperStart(long* stack)
+{
+    const int argc = int(stack[0]);
+    char** argv = reinterpret_cast<char**>(stack + 1);
+    char** envp = argv + argc + 1;
+    sys::Exit(tw::agent::run_keeper_main::keep(argc, argv, envp));
+}
+
+} // extern "C"
+
+#if defined(__x86_64__)
+asm(R"(
+    .text
+    .global _start
+    .type _start, @function
+_start:
+    xor %ebp, %ebp
+    mov %rsp, %rdi
+    and $-16, %rsp
+    call keeperStart
+    hlt
+)");
+#elif defined(__aarch64__)
+asm(R"(
+    .text
+    .global _start
+    .type _start, %function
+_start:
+    mov x29, #0
+    mov x30, #0
+    mov x0, sp
+    bl keeperStart
+    brk #0
+)");
+#endif

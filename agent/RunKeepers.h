@@ -1,7 +1,7 @@
 #pragma once
 // RunKeepers: the keepers (RunKeeper.h) of one agent's script runs while
-// they live, and the end of what a run leaves behind when its keeper is
-// gone.
+// they live, the runs' control groups (RunCgroup.h), and the end of what a
+// run leaves behind when its keeper is gone.
 //
 // Where no control group can be made for a run (RunCgroup.h), the agent
 // makes itself the child subreaper of its runs (AdoptOrphans): a process
@@ -28,6 +28,7 @@
 // any thread: keepers are started under its lock, so a search never takes a
 // keeper being born for a leftover.
 
+#include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
 
 #include <mutex>
@@ -45,6 +46,8 @@ public:
 
     // The keeper program's path.
     const std::string& Keeper() const { return m_keeper; }
+    // The runs' control groups.
+    RunCgroups& Groups() { return m_groups; }
     // StartKeeper, recorded as live; -1 with errno set when it failed.
     pid_t Start(const KeeperLaunch& launch);
     // The keeper has been waited for.
@@ -61,6 +64,7 @@ private:
     std::vector<pid_t> killLeftovers(pid_t keeper, bool& found);
 
     const std::string m_keeper;
+    RunCgroups m_groups;
     std::mutex m_lock;
     std::multiset<pid_t> m_live; // a pid may be given again before its old keeper is marked ended
 };

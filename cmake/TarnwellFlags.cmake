@@ -31,13 +31,18 @@ find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
   target_link_options(tw_build_flags INTERFACE -fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
+# A target whose property TW_UNINSTRUMENTED is set (a program that links no
+# C library, which no sanitizer runtime could serve) is built without them.
 string(TOLOWER "${TARNWELL_SANITIZE}" tw_sanitize)
+set(tw_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:TW_UNINSTRUMENTED>>>")
 if(tw_sanitize STREQUAL "thread")
-  target_compile_options(tw_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
-  target_link_options(tw_build_flags INTERFACE -fsanitize=thread)
+  target_compile_options(tw_build_flags INTERFACE
+    $<${tw_instrumented}:-fsanitize=thread> $<${tw_instrumented}:-fno-omit-frame-pointer>)
+  target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=thread>)
 elseif(tw_sanitize STREQUAL "address" OR TARNWELL_SANITIZE)
-  target_compile_options(tw_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(tw_build_flags INTERFACE -fsanitize=address,undefined)
+  target_compile_options(tw_build_flags INTERFACE
+    $<${tw_instrumented}:-fsanitize=address,undefined> $<${tw_instrumented}:-fno-omit-frame-pointer>)
+  target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=address,undefined>)
 endif()
 
 # Qt targets link this too: no implicit ASCII casts, no context-free connects.

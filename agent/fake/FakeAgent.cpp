@@ -4,8 +4,11 @@
 #include "agent/AgentListener.h"
 #include "agent/AgentLog.h"
 #include "agent/AgentReply.h"
+#include "agent/DisplayReplies.h"
 #include "agent/WriteAll.h"
+#include "agent/fake/FakePlatforms.h"
 #include "agent/fake/FixedAgentKeys.h"
+#include "agentmodule/src/registry/EventTextCache.h"
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/net/WireFormat.h"
@@ -16,6 +19,13 @@
 namespace tw::agent::fake {
 
 using namespace net::agent;
+
+namespace fake_agent {
+
+// Where a record keeps its data length (EventRecordLayout.h).
+constexpr std::size_t kDataLengthOffset = 48;
+
+} // namespace fake_agent
 
 struct FakeAgent::Shared {
     explicit Shared(FakeAgentOptions given)
@@ -111,6 +121,13 @@ private:
             return true; // the console's identification has no reply
         case opcode::kGoodbye:
             return false;
+        case opcode::kDisplayData:
+        case opcode::kMachineInfo:
+        case opcode::kMachineInfoEx:
+        case opcode::kAgentLines:
+            if (m_shared.options.displayAnswers)
+                return displayAnswer(socket, FakeAction::Reply);
+            [[fallthrough]];
         default:
             BeginAgentError(m_message, ReplyEcho::From(m_message), word, m_shared.options.computer,
                 { text::FormatText("No rule answers request %u.", opcode) });
@@ -137,6 +154,9 @@ private:
             net::storeLe32(header + net::kOpcodeOffset, opcode);
             return WriteAll(socket, reinterpret_cast<const char*>(header), sizeof header);
         }
+        case FakeAction::LyingLength:
+        case FakeAction::ForgedIndex:
+            return displayAnswer(socket, rule.action);
         case FakeAction::Reply:
             break;
         }
@@ -152,6 +172,50 @@ private:
         return true;
     }
 
+    // The built-in answer, spoilt as `action` says.
+    bool displayAnswer(net::Socket socket, FakeAction action)
+    {
+        const std::uint32_t opcode = m_message.GetOpcode();
+        const std::uint32_t word = m_shared.options.typeWord;
+        const std::string& computer = m_shared.options.computer;
+        const ReplyEcho echo = ReplyEcho::From(m_message);
+        const SystemTime now = std::chrono::system_clock::now();
+        const auto spoil = [&] {
+            if (action == FakeAction::ForgedIndex)
+                m_message.PutConnection(echo.connection + 1000);
+        };
+        if (opcode == opcode::kAgentLines) {
+            BeginConnectionsReply(m_message, echo, word, { FakeConnection(m_number, m_message.Get(kTitle), now) }, now);
+        } else if (opcode != opcode::kDisplayData) {
+            const RequestTime time = RequestTime::From(m_message);
+            BeginMachineInfoReply(m_message, opcode, echo, time, word, FakeMachineInfo(word, computer, m_number, now));
+        } else {
+            if (m_eventsSent && action == FakeAction::Reply)
+                return true;
+            m_eventsSent = true;
+            quenra::registry::EventTextCache texts;
+            std::uint32_t number = 0;
+            for (const FakeEvent& event : FakeEvents(word, computer, now)) {
+                const Result<std::string> record
+                    = eventlog::EncodeRecord(event.event, ++number, event.event.timeGenerated);
+                Result<EventReply> reply = record ? EventReplyOf(event.log, *record, computer, now, texts)
+                                                  : Result<EventReply>(record.status());
+                if (!reply)
+                    return false;
+                if (action == FakeAction::LyingLength)
+                    eventlog::StoreU32(
+                        reply->record, fake_agent::kDataLengthOffset, std::uint32_t(reply->record.size()) + 1000);
+                BeginEventReply(m_message, echo, word, *reply);
+                spoil();
+                if (!send(socket))
+                    return false;
+            }
+            return true;
+        }
+        spoil();
+        return send(socket);
+    }
+
     bool send(net::Socket socket)
     {
         std::string error;
@@ -160,6 +224,7 @@ private:
 
     Shared& m_shared;
     std::uint32_t m_number;
+    bool m_eventsSent = false;
     net::CAgentMessage m_message;
     AgentHandshake m_handshake;
 };

@@ -15,6 +15,9 @@ TEST(AgentConfigTest, DefaultsListenOnLoopbackWithTheTruthfulUnixWord)
     EXPECT_EQ(config->TypeWord(), 0x30008004u);
     EXPECT_TRUE(config->relayTargets.empty());
     EXPECT_FALSE(config->domainId);
+    EXPECT_TRUE(config->eventLogFolder.empty());
+    EXPECT_EQ(config->eventLogs, (std::vector<std::string> { "Application", "Security", "System" }));
+    EXPECT_FALSE(config->setTime);
 }
 
 TEST(AgentConfigTest, EveryKeyIsRead)
@@ -36,7 +39,10 @@ TEST(AgentConfigTest, EveryKeyIsRead)
                                            "record_folder /tmp/rec\n"
                                            "information yes\n"
                                            "compatibility true\n"
-                                           "log_file /var/log/agent.log\n");
+                                           "log_file /var/log/agent.log\n"
+                                           "eventlog_folder /srv/logs\n"
+                                           "event_logs Application , Tarnwell\n"
+                                           "set_time 1\n");
     ASSERT_TRUE(config) << config.status().message();
     EXPECT_EQ(config->bindAddress, "0.0.0.0");
     EXPECT_EQ(config->port, 0);
@@ -54,6 +60,9 @@ TEST(AgentConfigTest, EveryKeyIsRead)
     EXPECT_TRUE(config->information);
     EXPECT_TRUE(config->compatibility);
     EXPECT_EQ(config->logFile, "/var/log/agent.log");
+    EXPECT_EQ(config->eventLogFolder, "/srv/logs");
+    EXPECT_EQ(config->eventLogs, (std::vector<std::string> { "Application", "Tarnwell" }));
+    EXPECT_TRUE(config->setTime);
 }
 
 TEST(AgentConfigTest, TheProxyWordAndAnyGivenWord)
@@ -65,7 +74,7 @@ TEST(AgentConfigTest, TheProxyWordAndAnyGivenWord)
 TEST(AgentConfigTest, BadLinesAreRefusedWithTheirNumber)
 {
     for (const char* text : { "port 70000", "port seven", "mode vms", "run_limit 0", "information maybe", "colour blue",
-             "title", "type 0x1FFFFFFFF" }) {
+             "title", "type 0x1FFFFFFFF", "event_logs ,,", "event_logs System, ../secret", "set_time sometimes" }) {
         const auto config = AgentConfig::Parse(std::string("# first\n") + text + "\n");
         ASSERT_FALSE(config) << text;
         EXPECT_EQ(config.status().message(), std::string("Invalid configuration line 2: ") + text);

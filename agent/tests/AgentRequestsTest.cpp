@@ -73,7 +73,7 @@ TEST(AgentRequestsTest, WhatTheAgentDoesNotServeIsAnsweredWith17)
 {
     SecuredConnection c;
     ASSERT_TRUE(c.ready) << c.agent.Output();
-    for (const std::uint32_t opcode : { 2u, 11u, 28u, 29u, std::uint32_t(opcode::kRelay) }) {
+    for (const std::uint32_t opcode : { 3u, 99u, std::uint32_t(opcode::kPing), std::uint32_t(opcode::kRelay) }) {
         c.client->Request(opcode).PutWindow(77);
         ASSERT_TRUE(c.client->Transact());
         const net::CAgentMessage& reply = c.client->Message();

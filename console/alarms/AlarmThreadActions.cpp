@@ -1,37 +1,38 @@
 // The alarm item of the alarms thread: the order of the slow actions, the
-// mail and the SMS, and the alarm's way back to the main window.
+// mail and the SMS.
 
 #include "console/alarms/AlarmThreadActions.h"
 
 #include "console/alarms/AlarmProcessor.h"
 #include "console/alarms/SmsSender.h"
 #include "console/core/SendAlarmMail.h"
-#include "console/messages/MessageRegistry.h"
-#include "console/messages/ReceiverRegistry.h"
 
 namespace tw::alarms {
 
-void AlarmThreadActions::RunAlarm(quint32 replyWindow, std::unique_ptr<CRaisedAlarm> raised) const
+void AlarmThreadActions::RunAlarm(shell::MessageRecord& raisedAlarm)
 {
-    raised->ignore = false;
-    raised->refresh = false;
+    if (auto* raised = dynamic_cast<CRaisedAlarm*>(&raisedAlarm))
+        RunActions(*raised);
+}
+
+void AlarmThreadActions::RunActions(CRaisedAlarm& raised) const
+{
+    raised.ignore = false;
+    raised.refresh = false;
     // Once per entry, or once without one; an ignore ends the loop.
     const auto perEntry = [&](auto step) {
-        const std::size_t runs = std::max<std::size_t>(raised->entries.size(), 1);
-        for (std::size_t i = 0; i < runs && !raised->ignore; ++i)
-            (this->*step)(*raised, i < raised->entries.size() ? &raised->entries[i] : nullptr);
+        const std::size_t runs = std::max<std::size_t>(raised.entries.size(), 1);
+        for (std::size_t i = 0; i < runs && !raised.ignore; ++i)
+            (this->*step)(raised, i < raised.entries.size() ? &raised.entries[i] : nullptr);
     };
-    if (raised->definition.GetRunClientScript())
+    if (raised.definition.GetRunClientScript())
         perEntry(&AlarmThreadActions::RunClientScript);
-    if (!raised->ignore && raised->definition.GetRunAgentScript())
+    if (!raised.ignore && raised.definition.GetRunAgentScript())
         perEntry(&AlarmThreadActions::RunAgentScript);
-    if (!raised->ignore)
-        SendMapiMail(*raised);
-    if (!raised->ignore)
-        SendSms(*raised);
-    // An undelivered alarm is freed by the registry.
-    m_services.receivers.post(
-        replyWindow, shell::MessageRegistry::type(shell::RegisteredMessage::Return), 0, 0, std::move(raised));
+    if (!raised.ignore)
+        SendMapiMail(raised);
+    if (!raised.ignore)
+        SendSms(raised);
 }
 
 void AlarmThreadActions::SendMapiMail(const CRaisedAlarm& raised) const

@@ -1,7 +1,7 @@
 #pragma once
 // AlarmThreadActions: the slow actions of a raised alarm, run by the alarms
-// thread for each alarm item (RunAlarm), in this order, each unless a
-// script asked to ignore the alarm:
+// thread for each alarm item (the thread's AlarmItemRunner), in this order,
+// each unless a script asked to ignore the alarm:
 //  1. the client script, once per entry (once without one for display and
 //     agent alarms): a Perl block of the alarm's texts and mail settings
 //     (BuildAlarmScript) before the definition's own lines, the entry's
@@ -11,7 +11,7 @@
 //     the agent alarm's agent) through CAgentScriptRun;
 //  3. the mail ("E-mail (MAPI Client)"): SendAlarmMail over SMTP;
 //  4. the SMS: "KOR: <title>, Display: <display>, Entry: <entry key>".
-// Then the alarm is posted back to the reply window with
+// The thread then posts the alarm back to the main window with
 // "RegisteredMessage::Return"; when that window is gone the alarm is freed,
 // which releases its display window.
 //
@@ -23,6 +23,7 @@
 // Everything here reads only the raised alarm's copies and the services;
 // thread-safe as they are. The services must outlive the object.
 
+#include "console/alarms/BackgroundItemRunners.h"
 #include "console/alarms/CRaisedAlarm.h"
 
 #include <QString>
@@ -39,10 +40,6 @@ class CPrepareScriptFiles;
 class CScriptContext;
 class SecretMask;
 } // namespace tw::scripts
-namespace tw::shell {
-class ReceiverRegistry;
-}
-
 namespace tw::alarms {
 
 class SmsSender;
@@ -51,10 +48,9 @@ struct AlarmThreadServices {
     scripts::CScriptContext& scripts;
     connections::ConnectionsContext& connections;
     SmsSender& sms;
-    const shell::ReceiverRegistry& receivers;
 };
 
-class AlarmThreadActions {
+class AlarmThreadActions final : public AlarmItemRunner {
 public:
     static constexpr const char* kIgnoreMarker = "{{IGNORE_ALARM}}";
     static constexpr const char* kRefreshMarker = "{{REFRESH_DISPLAY}}";
@@ -66,8 +62,10 @@ public:
     {
     }
 
-    // The alarm item: the actions, then the alarm back to `replyWindow`.
-    void RunAlarm(quint32 replyWindow, std::unique_ptr<CRaisedAlarm> raised) const;
+    // The alarm item: the actions of the raised alarm (a CRaisedAlarm; any
+    // other record is left alone).
+    void RunAlarm(shell::MessageRecord& raisedAlarm) override;
+    void RunActions(CRaisedAlarm& raised) const;
 
     // The steps, for one entry (null: none) of the raised alarm.
     void RunClientScript(CRaisedAlarm& raised, const RaisedEntry* entry) const;

@@ -67,6 +67,7 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     const auto followSms = [this] { m_sms.SetEnabled(m_prefs.GetValue(settings::kEnableSms) != 0); };
     followSms();
     QObject::connect(&m_prefs, &settings::CPrefs::changed, &m_prefs, followSms);
+    m_alarmsThread.SetAlarmRunner(&m_alarmActions);
     m_alarmProcessor.SetQueue(&m_alarmQueue);
 }
 
@@ -214,6 +215,11 @@ scripts::ScriptInputs ConsoleServices::scriptInputs()
     };
     inputs.tempFolder = [this] { return m_programFolders.GetProgramTempFolder(); };
     return inputs;
+}
+
+alarms::BackgroundServices ConsoleServices::backgroundServices()
+{
+    return { m_receivers, m_scriptContext, &m_odbcArchive, &m_archiveNotice };
 }
 
 } // namespace tw

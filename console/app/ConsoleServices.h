@@ -21,9 +21,10 @@
 #include "console/agents/ProxyServers.h"
 #include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/AlarmProcessor.h"
+#include "console/alarms/AlarmQueue.h"
 #include "console/alarms/AlarmThreadActions.h"
+#include "console/alarms/CBackgroundProcessingThread.h"
 #include "console/alarms/FilterDefinitionList.h"
-#include "console/alarms/InlineAlarmQueue.h"
 #include "console/alarms/sms/SmsService.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
@@ -230,13 +231,18 @@ public:
     // What script preparation (CPrepareScriptFiles) and local Perl runs
     // (CPerlRun) read of the console, with their run counter and message index.
     scripts::CScriptContext& scriptContext() { return m_scriptContext; }
+    // The background processing threads: alarm actions, local Perl runs and
+    // scheduled reports, trending samples. The main frame starts and ends them.
+    alarms::CBackgroundProcessingThread& alarmsThread() { return m_alarmsThread; }
+    alarms::CBackgroundProcessingThread& perlThread() { return m_perlThread; }
+    alarms::CBackgroundProcessingThread& trendingThread() { return m_trendingThread; }
     // Plays the alarms' sound files.
     sound::SoundPlayer& soundPlayer() { return m_soundPlayer; }
     // The alarm engine: raises, the outstanding alarms, their completion;
-    // the main frame hands it its windows. The alarms' slow actions, which
-    // run at once on the raising thread until the alarms thread runs them.
+    // the main frame hands it its windows. Raised alarms go to the alarms
+    // thread, whose alarm items run the alarm actions.
     alarms::CAlarmProcessor& alarmProcessor() { return m_alarmProcessor; }
-    const alarms::AlarmThreadActions& alarmActions() const { return m_alarmActions; }
+    alarms::AlarmThreadActions& alarmActions() { return m_alarmActions; }
 
 private:
     const Clock& m_clock;
@@ -301,12 +307,18 @@ private:
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
     scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
     sound::AplaySoundPlayer m_soundPlayer { m_desktopOpener };
+    // The alarms thread's alarm items, which run as long as the threads.
+    alarms::AlarmThreadActions m_alarmActions { { m_scriptContext, m_connections, m_sms } };
+    // After everything their items use, so they end first.
+    alarms::CBackgroundProcessingThread m_alarmsThread { backgroundServices() };
+    alarms::CBackgroundProcessingThread m_perlThread { backgroundServices() };
+    alarms::CBackgroundProcessingThread m_trendingThread { backgroundServices() };
+    alarms::ThreadAlarmQueue m_alarmQueue { m_alarmsThread };
     alarms::CAlarmProcessor m_alarmProcessor { alarmProcessorServices() };
-    alarms::AlarmThreadActions m_alarmActions { { m_scriptContext, m_connections, m_sms, m_receivers } };
-    alarms::InlineAlarmQueue m_alarmQueue { m_alarmActions };
 
     shell::SessionStatusSources sessionStatusSources() const;
     scripts::ScriptInputs scriptInputs();
+    alarms::BackgroundServices backgroundServices();
     connections::ConnectionServices connectionServices();
     archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
     archive::ArchiveSources archiveSources();

@@ -76,7 +76,10 @@ void CWorkerThread::Stop()
 bool CWorkerThread::WaitForStop(std::uint32_t timeoutMs)
 {
     const bool stopped = !m_pStoppedEvent || m_pStoppedEvent->wait(timeoutMs);
-    JoinThread(kExitWaitMs);
+    // A loop that still runs holds the thread: waiting for its exit would
+    // only add to the caller's time-out.
+    if (stopped)
+        JoinThread(kExitWaitMs);
     return stopped;
 }
 

@@ -50,8 +50,9 @@ public:
     // Asks the loop to end and wakes it; does not wait.
     void Stop();
 
-    // Waits up to timeoutMs for the loop to end, then up to 2000 ms for the
-    // thread to exit. True when the loop's end was seen in time.
+    // Waits up to timeoutMs for the loop to end and, once it has, up to
+    // 2000 ms for the thread to exit. True when the loop's end was seen in
+    // time.
     bool WaitForStop(std::uint32_t timeoutMs);
 
     // Stop, wait without end, release the thread and free both events.
@@ -59,6 +60,10 @@ public:
 
     // True from Start until the loop has ended.
     bool IsRunning() const { return m_bRunning.load(); }
+
+    // True from Stop (or Close) until the next Start; DoWork looks at it
+    // between pieces of work to end early.
+    bool IsStopRequested() const { return m_bStopRequested.load(); }
 
 protected:
     virtual void OnStart() = 0;

@@ -1,5 +1,6 @@
 #include "console/scripts/PerlRun.h"
 
+#include "console/scripts/PerlRunStop.h"
 #include "console/scripts/ScriptContext.h"
 
 #include "console/core/LogFunctions.h"
@@ -197,7 +198,7 @@ bool CPerlRun::Execute()
         int attempts = 0;
         for (;;) {
             ran = attempt(interpreter, flags);
-            if (!ran || m_errorLines.size() != 1 || m_errorLines.first() != locked)
+            if (!ran || m_errorLines.size() != 1 || m_errorLines.first() != locked || (m_stop && m_stop->IsStopped()))
                 break;
             if (++attempts == kAttempts) {
                 ran = false;
@@ -268,6 +269,8 @@ bool CPerlRun::attempt(const QString& interpreter, const QStringList& flags)
         m_outputLines.clear();
         return false;
     }
+    if (m_stop)
+        m_stop->Started(pid);
     WaitForHandle(pid);
 
     CTextFile(m_errorsFile).Read(m_errorLines, false, false);
@@ -275,7 +278,7 @@ bool CPerlRun::attempt(const QString& interpreter, const QStringList& flags)
     return true;
 }
 
-void CPerlRun::WaitForHandle(int pid) const
+void CPerlRun::WaitForHandle(pid_t pid) const
 {
     if (onApplicationThread()) {
         // A pidfd turns readable when the child ends; the loop keeps painting,
@@ -288,6 +291,12 @@ void CPerlRun::WaitForHandle(int pid) const
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
     }
+    // Seen ended but not reaped yet, the process keeps its id (and its
+    // group) until the stop has let go of it.
+    siginfo_t ended {};
+    while (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) { }
+    if (m_stop)
+        m_stop->Ended();
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
 }

@@ -20,11 +20,14 @@
 //
 // The main window hears "RegisteredMessage::Script" (1 at the start, 0 at
 // the end; posted in mode 1, the background Perl thread, sent otherwise).
-// Traces of the script mask the secrets given with SetSecretMask.
+// Traces of the script mask the secrets given with SetSecretMask. A run
+// given a PerlRunStop ends, its interpreter killed, when that is stopped.
 //
 // One object per run, used by one thread; the context must outlive it.
 
 #include "console/scripts/SecretMask.h"
+
+#include <sys/types.h>
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +35,7 @@
 namespace tw::scripts {
 
 class CScriptContext;
+class PerlRunStop;
 
 class CPerlRun {
 public:
@@ -46,6 +50,8 @@ public:
         const QStringList& data, bool showScript, bool showOutput);
 
     void SetSecretMask(const SecretMask& secrets) { m_secrets = secrets; }
+    // `stop` must outlive the run; null: the run cannot be ended from outside.
+    void SetStop(PerlRunStop* stop) { m_stop = stop; }
 
     // Runs the script; false when no interpreter ran (the files could not
     // be made, the launcher could not be started, or the script stayed
@@ -73,7 +79,7 @@ private:
     bool Execute();
     // One attempt: false when nothing ran (logged).
     bool attempt(const QString& interpreter, const QStringList& flags);
-    void WaitForHandle(int pid) const;
+    void WaitForHandle(pid_t pid) const;
 
     CScriptContext& m_context;
     bool m_showScript = false;
@@ -90,6 +96,7 @@ private:
     QStringList m_outputLines;
     QStringList m_scriptLines;
     SecretMask m_secrets;
+    PerlRunStop* m_stop = nullptr;
 };
 
 } // namespace tw::scripts

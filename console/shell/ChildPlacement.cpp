@@ -28,4 +28,10 @@ std::optional<QRect> PlaceChildRect(const QSize& client, int edge, const QSize& 
     return QRect(at, size);
 }
 
+QRect FullScreenRect(const QRect& frame, const QRect& client, const QSize& screen)
+{
+    return QRect(frame.left() - client.left(), frame.top() - client.top(),
+        screen.width() + frame.width() - client.width(), screen.height() + frame.height() - client.height());
+}
+
 } // namespace tw::shell

@@ -4,7 +4,7 @@
 // cascade step that display requests ask for. `client` is the client area's
 // size, `edge` the style's edge width; the space a window may take is the
 // area less two edge widths each way. Pure; rectangles are in the client
-// area's coordinates.
+// area's coordinates, but for the full-screen frame's.
 
 #include <QRect>
 #include <QSize>
@@ -26,5 +26,11 @@ std::optional<QRect> FullSizeRect(const QSize& client, int edge);
 // the client area is empty.
 std::optional<QRect> PlaceChildRect(const QSize& client, int edge, const QSize& current, int corner, int widthPercent,
     int heightPercent, int cascade, int captionHeight);
+
+// The main frame's rectangle in full-screen mode, in screen coordinates:
+// moved and enlarged so that its MDI client, at `client` while the frame is
+// at `frame`, covers a screen of size `screen`; the bars around the client
+// fall outside the screen.
+QRect FullScreenRect(const QRect& frame, const QRect& client, const QSize& screen);
 
 } // namespace tw::shell

@@ -7,6 +7,7 @@
 
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
+#include "platform/eventlog/EventRecordLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,93 @@ TEST(FakeAgentTest, ACloseRuleEndsTheConnection)
     client.Request(opcode::kAgentType);
     ASSERT_TRUE(client.SendOnly());
     EXPECT_TRUE(client.PeerClosed());
+}
+
+TEST(FakeAgentTest, EachPlatformAnswersTheBuiltInDisplays)
+{
+    struct Case {
+        std::uint32_t word;
+        const char* system;
+        const char* log;
+    };
+    const Case cases[] = {
+        { kWordVms, "OpenVMS V7.3-2", "OPERATOR" },
+        { kWordAs400, "OS/400 V5R2M0", "QHST" },
+        { kWordMvs, "z/OS 1.4", "SYSLOG" },
+        { kWordTandem, "NonStop Kernel G06.24", "EMS" },
+        { kWordWindowsNt, "Windows NT 4.0 (Build 1381: Service Pack 6)", "Application" },
+    };
+    for (const Case& c : cases) {
+        FakeAgentOptions options;
+        options.typeWord = c.word;
+        options.computer = "HOST";
+        options.displayAnswers = true;
+        FakeAgent agent(options);
+        ASSERT_TRUE(agent.Start());
+        AgentTestClient client(agent.Port());
+        ASSERT_TRUE(client.SecureLink({ "fake agent key" }).secured);
+
+        for (const std::uint32_t opcode : { 11u, 28u }) {
+            client.Request(opcode).PutConnection(4);
+            client.Message().PutTimeSeconds(1700000000);
+            ASSERT_TRUE(client.Transact());
+            EXPECT_EQ(client.Message().GetOpcode(), opcode);
+            EXPECT_EQ(client.Message().GetConnection(), 4u);
+            EXPECT_EQ(client.Message().GetTimeSeconds(), 1700000000u);
+            ASSERT_EQ(client.Message().Get(kSystemInfo).size(), 5u);
+            EXPECT_EQ(client.Message().Get(kSystemInfo)[0], c.system);
+            EXPECT_EQ(client.Message().GetTypes().size(), 7u);
+        }
+        client.Request(opcode::kAgentLines).PutTitle("Agent Connections");
+        ASSERT_TRUE(client.Transact());
+        ASSERT_EQ(client.Message().GetComments().size(), 1u);
+        EXPECT_EQ(client.Message().GetComments()[0].rfind("127.0.0.1^CONSOLE1^operator^1^0^", 0), 0u);
+
+        client.Request(opcode::kDisplayData).PutCount1(25);
+        ASSERT_TRUE(client.SendOnly());
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(client.Receive());
+            EXPECT_EQ(client.Message().GetOpcode(), opcode::kDisplayData);
+            EXPECT_EQ(client.Message().GetEventLog(), c.log);
+            EXPECT_EQ(client.Message().GetText(), "fake event " + std::to_string(i + 1));
+            const std::span<const std::uint8_t> binary = client.Message().GetBinary();
+            EXPECT_TRUE(eventlog::ParseRecord(std::string(binary.begin(), binary.end())));
+        }
+        client.Request(opcode::kDisplayData);
+        ASSERT_TRUE(client.SendOnly());
+        client.Request(opcode::kAgentType);
+        ASSERT_TRUE(client.Transact());
+        EXPECT_EQ(client.Message().GetOpcode(), opcode::kAgentType) << "a later 2 has no events";
+    }
+}
+
+TEST(FakeAgentTest, LyingLengthsAndForgedIndexesSpoilTheBuiltInAnswers)
+{
+    FakeAgentOptions options;
+    options.typeWord = kWordWindowsNt;
+    options.displayAnswers = true;
+    FakeAgent agent(options);
+    agent.AddRule({ opcode::kDisplayData, [](const net::CAgentMessage& r) { return r.GetInstance() == 1; },
+        FakeAction::LyingLength, {}, 0, std::chrono::milliseconds(0) });
+    agent.AddRule({ opcode::kMachineInfo, {}, FakeAction::ForgedIndex, {}, 0, std::chrono::milliseconds(0) });
+    ASSERT_TRUE(agent.Start());
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "fake agent key" }).secured);
+
+    for (int round = 0; round < 2; ++round) {
+        client.Request(opcode::kDisplayData).PutInstance(1);
+        ASSERT_TRUE(client.SendOnly());
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(client.Receive());
+            const std::span<const std::uint8_t> binary = client.Message().GetBinary();
+            EXPECT_FALSE(eventlog::ParseRecord(std::string(binary.begin(), binary.end())))
+                << "the data length lies, on every request";
+        }
+    }
+    client.Request(opcode::kMachineInfo).PutConnection(2);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Message().GetOpcode(), opcode::kMachineInfo);
+    EXPECT_EQ(client.Message().GetConnection(), 1002u);
 }
 
 } // namespace fake_agent_test

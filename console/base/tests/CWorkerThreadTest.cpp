@@ -59,8 +59,10 @@ TEST(CWorkerThread, WakeRunsWorkOnceAndStopEndsTheLoop)
     thread.GetWorkEvent()->set();
     ASSERT_TRUE(thread.worked.wait(kPatience));
     EXPECT_EQ(thread.works, 1);
+    EXPECT_FALSE(thread.IsStopRequested());
 
     thread.Stop();
+    EXPECT_TRUE(thread.IsStopRequested());
     thread.GetWorkEvent()->set(); // a wake after Stop runs no more work
     EXPECT_TRUE(thread.WaitForStop(kPatience));
     EXPECT_FALSE(thread.IsRunning());

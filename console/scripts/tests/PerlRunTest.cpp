@@ -1,5 +1,7 @@
 #include "console/scripts/PerlRun.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/scripts/PerlRunStop.h"
+#include "console/scripts/tests/ProcessProbe.h"
 #include "console/scripts/tests/ScriptTestContext.h"
 
 #include "console/messages/MessageRegistry.h"
@@ -11,9 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <unistd.h>
 
 namespace tw::scripts {
@@ -226,6 +230,43 @@ TEST_F(PerlRunTest, PlantedLinkIsNeverFollowed)
     EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("fine") });
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PerlRunTest, AStoppedRunEndsWithWhatItsScriptStarted)
+{
+    installLauncher("exec perl \"$@\"\n");
+    QTemporaryDir marks;
+    const QString child = QDir(marks.path()).filePath(QStringLiteral("child"));
+    const QString started = QDir(marks.path()).filePath(QStringLiteral("started"));
+    const QStringList script { QStringLiteral("my $child = fork(); exec('sleep', '300') if $child == 0;"),
+        QStringLiteral("open(my $c, '>', '%1') or die; print $c $child; close $c;").arg(child),
+        QStringLiteral("open(my $s, '>', '%1') or die; print $s $$; close $s;").arg(started),
+        QStringLiteral("sleep 300; print 'late';") };
+    PerlRunStop stop;
+    CPerlRun run(t.context, QStringLiteral("Stopped"), QString(), script, false, false);
+    run.SetStop(&stop);
+    bool ran = false;
+    std::thread worker([&] { ran = run.Run(1); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started) && QFile::exists(child); }, 20000));
+    const qint64 interpreter = test::PidInFile(started);
+    const qint64 sleeper = test::PidInFile(child);
+    EXPECT_TRUE(test::ProcessAlive(interpreter));
+    stop.Stop();
+    worker.join();
+    EXPECT_TRUE(ran) << "the interpreter ran";
+    EXPECT_TRUE(run.GetOutput().isEmpty());
+    EXPECT_FALSE(test::ProcessAlive(interpreter));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::ProcessAlive(sleeper); }, 20000))
+        << "the script's own children end too";
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    // A run that starts after the stop is ended at once.
+    CPerlRun later(
+        t.context, QStringLiteral("Later"), QString(), { QStringLiteral("sleep 300; print 'late';") }, false, false);
+    later.SetStop(&stop);
+    EXPECT_TRUE(later.Run(0));
+    EXPECT_TRUE(later.GetOutput().isEmpty());
     EXPECT_TRUE(leftovers().isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include "console/shell/tests/NoTrayShell.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
+#include "console/shell/ui/ConsoleBackgroundThreads.h"
 #include "testing/GuiBenchRatios.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempHome.h"
@@ -134,8 +135,8 @@ public:
         QString error;
         if (!m_services.agentDefinitions().Load(nullptr, error))
             return false;
-        shell::CMainFrame frame(shell::MainFrameContext {
-            m_services, m_absent.Neighbours(m_services.alarmProcessor()), m_commandLine, m_instance, m_tray, false });
+        shell::CMainFrame frame(shell::MainFrameContext { m_services,
+            m_absent.Neighbours(m_services.alarmProcessor(), m_threads), m_commandLine, m_instance, m_tray, false });
         if (!frame.Create())
             return false;
         frame.show();
@@ -165,6 +166,8 @@ private:
     CSingleInstanceApp m_instance;
     shell::test::NoTrayShell m_tray;
     shell::AbsentNeighbours m_absent;
+    shell::ConsoleBackgroundThreads m_threads { m_services.alarmsThread(), m_services.perlThread(),
+        m_services.trendingThread() };
     bool m_ready = false;
 };
 

@@ -1,11 +1,13 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/alarms/tests/BackgroundTestBed.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/definitions/DefinitionFiles.h"
 #include "console/frame/CCaptionControlBar.h"
 #include "console/frame/CommandShortcuts.h"
 #include "console/frame/tests/SampleDocuments.h"
 #include "console/guiservices/CLogfileFrame.h"
+#include "console/scripts/tests/ProcessProbe.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/tests/MainFrameFixture.h"
@@ -19,11 +21,14 @@
 #include "platform/service/FakeServiceControl.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -48,7 +53,7 @@ QStringList MenuTitles(const QMenuBar* bar)
     return titles;
 }
 
-// Threads whose queues empty as soon as their exit item is queued; each
+// Threads that end as soon as their exit item is queued; each
 // exit item is reported on the error stream, where a death test reads it.
 class ReportingThreads final : public BackgroundThreads {
 public:
@@ -59,7 +64,8 @@ public:
         std::fprintf(stderr, "exit %s\n", kNames[thread]);
         std::fflush(stderr);
     }
-    int GetQueueCount(Thread) const override { return 0; }
+    bool WaitForStop(Thread, std::uint32_t) override { return true; }
+    void EndRunningItem(Thread) override { }
 };
 
 TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
@@ -368,7 +374,8 @@ public:
         m_probe();
         std::fflush(stderr);
     }
-    int GetQueueCount(Thread) const override { return 0; }
+    bool WaitForStop(Thread, std::uint32_t) override { return true; }
+    void EndRunningItem(Thread) override { }
 
 private:
     std::function<void()> m_probe;
@@ -395,6 +402,58 @@ TEST_F(CMainFrameTest, ClosingDropsTheLogViewsLinesAndStoresTheTraceFlags)
     view->ShowPendingEntries();
     m_services.prefs().SetValue(settings::kLogfileShow, 3);
     EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "stored 3\ntree [^\n]*entry\\|   Dummy\n");
+}
+
+TEST_F(CMainFrameTest, AConsoleClosedDuringAPerlRunEndsTheRunAndLeavesNothing)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    alarms::test::PerlBed perl;
+    const auto frame = MakeFrame();
+    frame->show();
+    QStringList script = perl.SleepingChildScript(QStringLiteral("child"));
+    script += perl.BlockingScript(QStringLiteral("started"), QStringLiteral("never"));
+    EXPECT_EXIT(
+        {
+            m_threads.Start();
+            m_services.perlThread().QueuePerl(
+                0, RegisteredMessage::DisplayData, 0, { QStringLiteral("Endless"), QString(), script, {}, 0, {} });
+            for (int waited = 0; waited < 20000 && !perl.Exists(QStringLiteral("started")); waited += 10)
+                QThread::msleep(10);
+            m_services.perlThread().QueuePerl(0, RegisteredMessage::DisplayData, 0,
+                { QStringLiteral("Waiting"), QString(), { QStringLiteral("1;") }, {}, 0, {} });
+            std::fprintf(stderr, "waiting %d\n", m_services.perlThread().GetQueueCount());
+            frame->close();
+        },
+        ::testing::ExitedWithCode(0), "waiting 1\n");
+    const qint64 interpreter = scripts::test::PidInFile(perl.Mark(QStringLiteral("started")));
+    const qint64 child = scripts::test::PidInFile(perl.Mark(QStringLiteral("child")));
+    ASSERT_NE(interpreter, 0) << "the run had started";
+    EXPECT_FALSE(scripts::test::ProcessAlive(interpreter));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scripts::test::ProcessAlive(child); }, 20000));
+    const QDir temp(m_services.programFolders().GetProgramTempFolder());
+    EXPECT_TRUE(temp.entryList({ QStringLiteral("KOR-*") }, QDir::Files).isEmpty())
+        << temp.entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(CMainFrameTest, AFrameClosedInFullScreenStoresItsRectangleFromBefore)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    CMainFrame* closing = nullptr;
+    ProbeThreads threads([&] {
+        const settings::SettingsRect stored
+            = m_services.settingsStore().GetRect(QStringLiteral("Main Frame"), settings::SettingsRect {});
+        const QRect frame = closing->geometry();
+        std::fprintf(stderr, "frame %d,%d %dx%d stored %d,%d,%d,%d\n", frame.x(), frame.y(), frame.width(),
+            frame.height(), stored.left, stored.top, stored.right, stored.bottom);
+    });
+    const auto frame = MakeFrame(false, &threads);
+    closing = frame.get();
+    frame->showNormal();
+    frame->setGeometry(60, 40, 640, 480);
+    frame->OnFullScreen();
+    ASSERT_TRUE(frame->IsFullScreen());
+    ASSERT_NE(frame->geometry(), QRect(60, 40, 640, 480));
+    EXPECT_EXIT(frame->close(), ::testing::ExitedWithCode(0), "frame 60,40 640x480 stored 60,40,700,520\n");
 }
 
 TEST_F(CMainFrameTest, RuntimeInstallationWritesNoLayoutAtClose)

@@ -49,5 +49,29 @@ TEST(ChildPlacementTest, PlacesByCornerPercentAndCascade)
     EXPECT_FALSE(PlaceChildRect(QSize(), 2, QSize(120, 90), 0, 50, 50, 0, 20));
 }
 
+TEST(ChildPlacementTest, FullScreenPutsTheClientOverTheWholeScreen)
+{
+    struct Row {
+        QRect frame;
+        QRect client;
+        QRect expected;
+    };
+    const Row rows[] = {
+        // Bars of 60 above and 40 below, frames of 4: the frame grows by
+        // them and moves up and left by the client's offset.
+        { QRect(100, 50, 800, 600), QRect(104, 110, 792, 500), QRect(-4, -60, 1032, 868) },
+        // A frame already at the origin.
+        { QRect(0, 0, 1024, 768), QRect(0, 30, 1024, 700), QRect(0, -30, 1024, 836) },
+        // A client that already covers the screen keeps the frame as it is.
+        { QRect(-4, -60, 1032, 868), QRect(0, 0, 1024, 768), QRect(-4, -60, 1032, 868) },
+    };
+    for (const Row& row : rows) {
+        const QRect full = FullScreenRect(row.frame, row.client, QSize(1024, 768));
+        EXPECT_EQ(full, row.expected) << row.frame.x() << "," << row.frame.y();
+        // Where the client lands once the frame is there.
+        EXPECT_EQ(row.client.translated(full.topLeft() - row.frame.topLeft()).topLeft(), QPoint(0, 0));
+    }
+}
+
 } // namespace child_placement_test
 } // namespace tw::shell

@@ -11,6 +11,7 @@
 #include "console/shell/ChildPlacement.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/ui/CAboutDlg.h"
+#include "console/shell/ui/CFullScreenDlg.h"
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CMarqueeDlg.h"
 #include "console/shell/ui/CWindowListDlg.h"
@@ -21,7 +22,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -356,6 +359,77 @@ TEST_F(MainFrameCommandsTest, FullSizeNeedsAnActiveWindowAndFillsTheArea)
     const int edge = frame->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, frame->MdiClient());
     EXPECT_FALSE(child->isMaximized());
     EXPECT_EQ(child->geometry(), FullSizeRect(frame->MdiClient()->viewport()->size(), edge));
+}
+
+TEST_F(MainFrameCommandsTest, FullScreenPutsTheClientOverTheScreenUntilItsButtonMovesTheFrameBack)
+{
+    const auto frame = MakeFrame();
+    frame->showNormal();
+    const QRect before(60, 40, 640, 480);
+    frame->setGeometry(before);
+    const QRect client(frame->MdiClient()->mapToGlobal(QPoint(0, 0)), frame->MdiClient()->size());
+    const QSize screen = frame->screen()->size();
+    EXPECT_TRUE(Updated(*frame, CMainFrame::ID_FULL_SCREEN).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_FULL_SCREEN), CommandRouter::Outcome::Ran);
+
+    ASSERT_TRUE(frame->IsFullScreen());
+    EXPECT_EQ(frame->geometry(), FullScreenRect(before, client, screen));
+    EXPECT_EQ(frame->MdiClient()->mapToGlobal(QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(frame->MdiClient()->size(), screen);
+    CFullScreenDlg* window = frame->FullScreenWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Full Screen"));
+    EXPECT_FALSE(Updated(*frame, CMainFrame::ID_FULL_SCREEN).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_FULL_SCREEN), CommandRouter::Outcome::Disabled);
+
+    // Escape leaves it as it is.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(frame->IsFullScreen());
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("&Close Full Screen"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_EQ(frame->geometry(), before);
+    EXPECT_TRUE(Updated(*frame, CMainFrame::ID_FULL_SCREEN).isEnabled());
+
+    // The message alone moves the frame only while the window shows.
+    frame->setGeometry(QRect(10, 10, 500, 400));
+    EXPECT_EQ(Send(*frame, RegisteredMessage::FullScreen, 0), 0);
+    EXPECT_EQ(frame->geometry(), QRect(10, 10, 500, 400));
+    // A second full screen reuses the window.
+    frame->OnFullScreen();
+    EXPECT_EQ(frame->FullScreenWindow(), window);
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_EQ(Send(*frame, RegisteredMessage::FullScreen, 0), 0);
+    EXPECT_EQ(frame->geometry(), QRect(10, 10, 500, 400));
+}
+
+TEST_F(MainFrameCommandsTest, PositionChildPutsAWindowInTheLowerRightQuarterCascadedByTwoCaptions)
+{
+    const auto frame = MakeFrame();
+    frame->show();
+    ui::CLogfileFrame* log = frame->OpenLogWindow();
+    ASSERT_NE(log, nullptr);
+    auto* child = qobject_cast<QMdiSubWindow*>(log->parentWidget());
+    frame->MdiClient()->setViewMode(QMdiArea::SubWindowView);
+    child->showNormal();
+    const int edge = frame->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, frame->MdiClient());
+    const QSize available = frame->MdiClient()->viewport()->size() - QSize(2 * edge, 2 * edge);
+    // The caption's height: where the window's contents begin.
+    const int caption = log->geometry().top();
+    ASSERT_GT(caption, 0);
+
+    frame->PlaceChildFrame(*log, 3, 50, 50, 2, false);
+    const QSize half(available.width() / 2, available.height() / 2);
+    EXPECT_EQ(child->geometry(),
+        QRect(QPoint(available.width() - half.width() + 2 * caption, available.height() - half.height() + 2 * caption),
+            half));
+    // -1 keeps the size; "no change" leaves the window where it is.
+    frame->PlaceChildFrame(*log, 0, -1, 50, 0, false);
+    EXPECT_EQ(child->geometry(), QRect(QPoint(0, 0), half));
+    frame->PlaceChildFrame(*log, 3, 10, 10, 0, true);
+    EXPECT_EQ(child->geometry(), QRect(QPoint(0, 0), half));
 }
 
 TEST_F(MainFrameCommandsTest, TheAlarmsBannerIsTheStatusWindowShownAndHidden)

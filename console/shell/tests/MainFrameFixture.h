@@ -1,9 +1,9 @@
 #pragma once
 // The main frame over the console's own services, logged on to a real
 // authorization server on loopback, with the recorded message boxes and a
-// fixed clock. Neighbours the build does not hold are the absent ones,
-// except the background threads, which a test may replace; the alarm
-// processor is the services' own.
+// fixed clock. Neighbours the build does not hold are the absent ones; the
+// alarm processor is the services' own, and so are the background threads
+// unless a test replaces them.
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
@@ -16,6 +16,7 @@
 #include "console/shell/tests/NoTrayShell.h"
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
+#include "console/shell/ui/ConsoleBackgroundThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,10 @@ protected:
     MainFrameNeighbours Neighbours(
         BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SessionTitles* sessions = nullptr)
     {
-        const MainFrameNeighbours absent = m_absent.Neighbours(m_services.alarmProcessor());
-        return { absent.alarms, threads != nullptr ? *threads : absent.threads, absent.webPublisher, absent.windows,
-            absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
+        const MainFrameNeighbours absent
+            = m_absent.Neighbours(m_services.alarmProcessor(), threads != nullptr ? *threads : m_threads);
+        return { absent.alarms, absent.threads, absent.webPublisher, absent.windows, absent.services, absent.startup,
+            favourites != nullptr ? *favourites : absent.favourites,
             sessions != nullptr ? *sessions : absent.sessions };
     }
 
@@ -89,6 +91,8 @@ protected:
     CSingleInstanceApp m_instance;
     NoTrayShell m_tray;
     AbsentNeighbours m_absent;
+    ConsoleBackgroundThreads m_threads { m_services.alarmsThread(), m_services.perlThread(),
+        m_services.trendingThread() };
 };
 
 } // namespace tw::shell::test

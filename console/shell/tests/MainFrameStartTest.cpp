@@ -571,10 +571,14 @@ TEST_F(MainFrameStartTest, EachMissingPartHasALineOfItsOwnWithTheRightVerb)
     QStringList lines;
     for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
         lines += entry->GetLines();
-    for (const char* line : { "The alarms thread is not part of this build.",
-             "The Perl thread is not part of this build.", "The trending thread is not part of this build.",
-             "The GSM address book is not part of this build.", "The archive database is not part of this build." })
+    for (const char* line :
+        { "The GSM address book is not part of this build.", "The archive database is not part of this build." })
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
+    // The background threads are the console's own, started with the frame.
+    EXPECT_TRUE(lines.filter(QStringLiteral("thread")).isEmpty());
+    for (const alarms::CBackgroundProcessingThread* thread :
+        { &m_services.alarmsThread(), &m_services.perlThread(), &m_services.trendingThread() })
+        EXPECT_TRUE(thread->IsRunning());
     // The kinds of definition not built yet say so under their own titles.
     QStringList reports;
     for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Reports")))

@@ -14,9 +14,9 @@ AbsentNeighbours::AbsentNeighbours()
 
 AbsentNeighbours::~AbsentNeighbours() = default;
 
-MainFrameNeighbours AbsentNeighbours::Neighbours(CAlarmProcessor& alarms)
+MainFrameNeighbours AbsentNeighbours::Neighbours(CAlarmProcessor& alarms, BackgroundThreads& threads)
 {
-    return { alarms, *this, *this, *this, *m_services, *this, *this, *this };
+    return { alarms, threads, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part, Number number)
@@ -33,12 +33,6 @@ QString AbsentNeighbours::notPartOfBuild(const QString& part, Number number)
 {
     return part + (number == Plural ? QStringLiteral(" are") : QStringLiteral(" is"))
         + QStringLiteral(" not part of this build.");
-}
-
-void AbsentNeighbours::Start()
-{
-    missing({ notPartOfBuild(QStringLiteral("The alarms thread")), notPartOfBuild(QStringLiteral("The Perl thread")),
-        notPartOfBuild(QStringLiteral("The trending thread")) });
 }
 
 void AbsentNeighbours::Restart()

@@ -1,11 +1,11 @@
 #pragma once
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
-// with a line for each missing part, and does nothing. The thread queues
-// are always empty; no database opens, no store loads and there is no TAPI.
-// The favourites hold no node and there is no saved session. The service
-// manager is the system's (systemd); the alarm processor is the console's.
-// UI thread only.
+// with a line for each missing part, and does nothing. No database opens,
+// no store loads and there is no TAPI. The favourites hold no node and
+// there is no saved session. The service manager is the system's
+// (systemd); the alarm processor and the background threads are the
+// console's. UI thread only.
 
 #include "console/shell/ui/MainFrameNeighbours.h"
 
@@ -13,8 +13,7 @@
 
 namespace tw::shell {
 
-class AbsentNeighbours final : public BackgroundThreads,
-                               public WebPublisher,
+class AbsentNeighbours final : public WebPublisher,
                                public FrameWindows,
                                public StartupServices,
                                public Favourites,
@@ -23,13 +22,9 @@ public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
 
-    // Every neighbour of the frame but the alarm processor, answered by
-    // this object.
-    MainFrameNeighbours Neighbours(CAlarmProcessor& alarms);
-
-    void Start() override;
-    void QueueExit(Thread) override { }
-    int GetQueueCount(Thread) const override { return 0; }
+    // Every neighbour of the frame, answered by this object but the alarm
+    // processor and the threads given, which must outlive the frame.
+    MainFrameNeighbours Neighbours(CAlarmProcessor& alarms, BackgroundThreads& threads);
 
     void Stop() override { }
     void Restart() override;

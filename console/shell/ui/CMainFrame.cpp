@@ -114,6 +114,9 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
               return access.CanEdit() || access.CanExecute();
           },
           [this] { return isDisplayActive(); })
+    , m_optionsMenus(
+          this, [this](int command) { m_router.Execute(command); },
+          [this](const QList<QAction*>& items) { m_router.UpdateCommands(items); })
 {
     setObjectName(QStringLiteral("CMainFrame"));
     for (int id : { kKeepAliveTimer, kExpireAlarmsTimer, kHousekeepingTimer, kTrayIconTimer, kOneSecondTimer }) {
@@ -165,8 +168,7 @@ bool CMainFrame::Create()
     setMenuBar(BuildMainMenuBar(m_router.Bars(), this));
     auto* shortcuts = new CommandShortcuts(*this, [this](int command) { m_router.Execute(command); });
     shortcuts->Install(m_services.commandTexts().BuildFromMenu(*menuBar()));
-    if (QMenu* window = FindMenuBarPopup(QStringLiteral("Window")))
-        connect(window, &QMenu::aboutToShow, this, &CMainFrame::RefreshWindowMenu);
+    connectMenus();
     if (!createBars())
         return false;
     SetCommandIcons();

@@ -42,6 +42,7 @@
 #include "console/shell/ui/MainFrameLayout.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 #include "console/shell/ui/MainStatusBarHost.h"
+#include "console/shell/ui/OptionsMenus.h"
 #include "console/tools/ui/ClockTheme.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
@@ -82,6 +83,7 @@ class TrayShell;
 
 namespace tw::shell {
 
+class CFullScreenDlg;
 class CMainStatusBar;
 class CMarqueeDlg;
 
@@ -139,6 +141,7 @@ public:
         ID_REPORTS_CENTRAL_1 = 32843,
         ID_REPORTS_CENTRAL_2 = 32844,
         ID_FULL_SIZE = 33720,
+        ID_FULL_SCREEN = 32888,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
     };
@@ -155,6 +158,8 @@ public:
     static constexpr int kFirstWaitMs = 250;
     static constexpr int kPollMs = 100;
     static constexpr int kThreadLimitMs = 5000;
+    // How long a thread whose running item was ended is given to end.
+    static constexpr int kEndWaitMs = 1000;
 
     // The start-up's splash over the frame, shown at once.
     using SplashFactory = std::function<std::unique_ptr<StartupSplash>(QWidget* owner, int steps)>;
@@ -234,8 +239,23 @@ public:
     QMenu* FindMenuBarPopup(const QString& caption) const;
     // Shows that popup as a context menu at the point; nothing without it.
     void TrackMenuBarPopup(const QString& caption, const QPoint& globalPoint);
-    // Empties the "Options" and "Layout" popups down to a disabled "None".
-    void ResetOptionsLayoutMenus();
+    // Fills "&Options" and "&Layout" for a display (OptionsMenus.h): its
+    // custom menu (null: none) and the display (null: none), with the
+    // prompts of the custom entries by command. The display windows call it
+    // when they become active and when "RegisteredMessage::UpdateMenu" asks.
+    // Nothing when the menu bar lacks either popup.
+    void BuildOptionsMenus(const CustomMenu* menu, const OptionsMenuDisplay* display, bool fill,
+        const QList<int>& commands, const QStringList& prompts);
+    // The status text of a command: for the custom entries (33000 to
+    // 33499) the last fill's prompt, `text` unchanged without one; for other
+    // commands the menus' status tip.
+    void GetMessageString(int command, QString& text);
+    // Run as any popup of the menu bar is about to show: the window list
+    // of "&Window" (the registry's, in place of the placeholder), "&Options"
+    // and "&Layout" reset to "None", then "RegisteredMessage::UpdateMenu"
+    // sent to the active document window and each of its descendants, so
+    // that an active display fills them again. Nothing without "&Window".
+    void OnInitMenu();
     // Rebuilds the favourites popup (the last popup captioned "Favourites"
     // or "Favorites"): its first two items stay, the current collection's
     // nodes follow when the profile grants the favourites window.
@@ -266,15 +286,12 @@ public:
     {
         return CDocumentFrame::Open<T>(*m_wndMDIClient, m_windows, kind, definition, std::forward<Args>(args)...);
     }
-    // Places a document window's sub-window in the MDI area: nothing with
-    // `noChange` or an empty area. Its size is the percentages of the area
-    // less two edge widths, or its own when either is -1; corner 0 is
-    // top-left, 1 top-right, 2 bottom-left, 3 bottom-right; a cascade step
-    // above 0 moves it right and down by that many times the height of its
-    // caption and top border.
+    // The frame's PositionChild: places a document window's sub-window in
+    // the MDI area by PlaceChildRect, the edge being the style's frame width
+    // (as for FullSizeChild) and a cascade step the height of the window's
+    // caption; raised. Nothing with `noChange` or an empty area.
     void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
-    // Puts the registry's window list in place of the Window menu's list
-    // placeholder; run each time the menu opens.
+    // OnInitMenu, for those that change what the menu shows.
     void RefreshWindowMenu();
 
     bool IsStarted() const { return m_started; }
@@ -350,6 +367,16 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // "&Full Screen" (ID_FULL_SCREEN): the frame moved and enlarged so that
+    // its MDI client covers the screen (FullScreenRect), its rectangle
+    // before kept, and the "Full Screen" window shown (made on first use).
+    // "RegisteredMessage::FullScreen", which that window's button sends, and
+    // the close move the frame back while the window is visible. The command
+    // is disabled while it is.
+    void OnFullScreen();
+    bool IsFullScreen() const;
+    // Null until full screen was first asked for.
+    CFullScreenDlg* FullScreenWindow() const;
     // "Clo&se All Windows" (ID_CLOSE_ALL_WINDOWS): asks every document
     // window but the HTML viewers to close, then sweeps the deferred
     // connections and gives the unused cell and string memory back.
@@ -406,6 +433,13 @@ private:
     void connectFrameCommands();
     void connectFrameMessages();
     void connectContextMenu();
+    void connectFullScreen();
+    void connectMenus();
+    // The edge FullSizeChild and PlaceChildFrame keep free on each side.
+    int childEdge() const;
+    // Back to the rectangle before full screen, while the window is visible.
+    void restoreFromFullScreen();
+    qint64 OnRegFullScreen(qint64 wParam, qint64 lParam);
     qint64 OnRx(qint64 wParam, qint64 lParam);
     qint64 OnTx(qint64 wParam, qint64 lParam);
     qint64 OnWeb(qint64 wParam, qint64 lParam);
@@ -503,8 +537,11 @@ private:
     bool m_htmlEnabled = false;
     bool m_becomeFull = false;
     FavouritesMenu m_favouritesMenu;
+    OptionsMenus m_optionsMenus;
     ChooseDocumentationFile m_chooseDocumentation = ChooseFileToOpen;
     QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
+    QPointer<QWidget> m_fullScreenWindow; // a CFullScreenDlg
+    QRect m_fullScreenRect;
     bool m_helpMenuAdjusted = false;
 };
 

@@ -143,6 +143,8 @@ void CMainFrame::OnClose()
     if (ui::CLogfileFrame* log = LogWindow())
         log->View().DropLinesRecords();
     m_neighbours.webPublisher.Stop();
+    // The placement stored is the frame's own, not the full-screen one.
+    restoreFromFullScreen();
     // The trace flags are among the preferences.
     m_services.prefsStorage().Save();
     SavePlacement();
@@ -178,8 +180,16 @@ void CMainFrame::pause(int ms)
 void CMainFrame::waitForThread(BackgroundThreads::Thread thread)
 {
     pause(kFirstWaitMs);
-    for (int waited = 0; waited < kThreadLimitMs && m_neighbours.threads.GetQueueCount(thread) > 0; waited += kPollMs)
-        pause(kPollMs);
+    // In slices, so that the closing dialog paints and what the thread posts
+    // meanwhile is taken.
+    for (int waited = 0; waited < kThreadLimitMs; waited += kPollMs) {
+        if (m_neighbours.threads.WaitForStop(thread, kPollMs))
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The process ends next: a Perl run left running would outlive it.
+    m_neighbours.threads.EndRunningItem(thread);
+    m_neighbours.threads.WaitForStop(thread, kEndWaitMs);
 }
 
 void CMainFrame::ShutDown()

@@ -77,6 +77,7 @@ void CMainFrame::connectCommands()
     connectDocumentationCommands();
     connectFrameCommands();
     connectFrameMessages();
+    connectFullScreen();
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {
@@ -85,33 +86,6 @@ void CMainFrame::connectCommands()
                     m_wndMDIClient->ShowSubWindow(*child);
             }
         });
-    }
-}
-
-void CMainFrame::RefreshWindowMenu()
-{
-    QMenu* popup = FindMenuBarPopup(QStringLiteral("Window"));
-    if (popup == nullptr)
-        return;
-    for (QAction* action : std::as_const(m_windowListActions)) {
-        popup->removeAction(action);
-        delete action;
-    }
-    m_windowListActions.clear();
-    QAction* place = m_router.Bars().Action(ID_WINDOW_LIST_PLACE);
-    place->setVisible(false);
-    const QWidget* active
-        = m_wndMDIClient->activeSubWindow() != nullptr ? m_wndMDIClient->activeSubWindow()->widget() : nullptr;
-    for (const WindowMenuItem& item : m_windows.BuildWindowMenu()) {
-        // Each listed window is an item of its own; the routed action of the
-        // command triggers it.
-        auto* action = new QAction(item.text, popup);
-        QAction* routed = m_router.Bars().Action(item.command);
-        connect(action, &QAction::triggered, routed, &QAction::trigger);
-        action->setCheckable(item.window != nullptr);
-        action->setChecked(item.window != nullptr && item.window == active);
-        popup->insertAction(place, action);
-        m_windowListActions.append(action);
     }
 }
 
@@ -216,17 +190,6 @@ void CMainFrame::TrackMenuBarPopup(const QString& caption, const QPoint& globalP
     if (QMenu* popup = FindMenuBarPopup(caption)) {
         m_router.UpdateCommands(popup->actions());
         popup->exec(globalPoint);
-    }
-}
-
-void CMainFrame::ResetOptionsLayoutMenus()
-{
-    for (const QString& caption : { QStringLiteral("Options"), QStringLiteral("Layout") }) {
-        QMenu* popup = FindMenuBarPopup(caption);
-        if (popup == nullptr)
-            continue;
-        popup->clear();
-        popup->addAction(QStringLiteral("None"))->setEnabled(false);
     }
 }
 

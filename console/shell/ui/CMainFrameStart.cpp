@@ -228,7 +228,7 @@ void CMainFrame::startStep4()
     if (!session.HasPrivilege(Privilege::UseFavorites))
         HidePane(kFavouritesPane);
     BuildFavouritesMenu();
-    ResetOptionsLayoutMenus();
+    BuildOptionsMenus(nullptr, nullptr, false, {}, {});
     AdjustHelpMenu();
 
     SetSplashStep(25);

@@ -11,6 +11,7 @@
 #include "console/html/ui/CExportFormat.h"
 #include "console/html/ui/CHTMLViewerFrame.h"
 #include "console/settings/PrefsTable.h"
+#include "console/shell/ChildPlacement.h"
 #include "console/shell/CommandLine.h"
 #include "console/tools/ui/ClockDlg.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
@@ -73,23 +74,29 @@ void CMainFrame::ShowLogErrors()
 void CMainFrame::PlaceChildFrame(
     QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange)
 {
-    QWidget* sub = qobject_cast<QMdiSubWindow*>(child.parentWidget());
-    QWidget* target = sub != nullptr ? sub : &child;
-    const QRect area = m_wndMDIClient->viewport()->rect();
-    if (noChange || area.isEmpty())
+    if (noChange)
         return;
-    const QStyle* style = target->style();
-    const int edge = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, target);
-    QSize size = target->size();
-    if (widthPercent != -1 && heightPercent != -1)
-        size = QSize((area.width() - 2 * edge) * widthPercent / 100, (area.height() - 2 * edge) * heightPercent / 100);
-    QPoint at(corner == 1 || corner == 3 ? area.width() - size.width() : 0,
-        corner == 2 || corner == 3 ? area.height() - size.height() : 0);
-    if (cascade > 0) {
-        const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, target) + edge;
-        at += QPoint(cascade * step, cascade * step);
-    }
-    target->setGeometry(QRect(at, size));
+    auto* sub = qobject_cast<QMdiSubWindow*>(child.parentWidget());
+    QWidget& target = sub != nullptr ? *static_cast<QWidget*>(sub) : child;
+    // The caption's height: how far a sub-window's contents begin below its
+    // top. The tabbed area shows no caption, so there the style's title bar
+    // and frame stand for the one the window has outside it.
+    const QStyle* style = target.style();
+    const int shown = child.geometry().top();
+    const int caption = sub != nullptr && shown > 0 ? shown
+                                                    : style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &target)
+            + style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &target);
+    const std::optional<QRect> place = PlaceChildRect(m_wndMDIClient->viewport()->size(), childEdge(), target.size(),
+        corner, widthPercent, heightPercent, cascade, caption);
+    if (!place)
+        return;
+    target.setGeometry(*place);
+    target.raise();
+}
+
+int CMainFrame::childEdge() const
+{
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_wndMDIClient);
 }
 
 tools::CClockDlg* CMainFrame::ClockWindow() const

@@ -26,7 +26,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
-#include <QStyle>
 #include <QToolBar>
 
 namespace tw::shell {
@@ -132,8 +131,7 @@ void CMainFrame::RestartConsole(bool sameUser)
 
 void CMainFrame::FullSizeChild(QMdiSubWindow& window)
 {
-    const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_wndMDIClient);
-    const std::optional<QRect> place = FullSizeRect(m_wndMDIClient->viewport()->size(), edge);
+    const std::optional<QRect> place = FullSizeRect(m_wndMDIClient->viewport()->size(), childEdge());
     if (!place)
         return;
     if (window.isMaximized() || window.isMinimized())

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 namespace tw::service {
@@ -30,10 +31,15 @@ public:
     virtual ~BackgroundThreads() = default;
     // Starts the three threads, in the order of Thread.
     virtual void Start() = 0;
-    // Puts an exit item at the head of the thread's queue.
+    // Puts an exit item at the head of the thread's queue; the items
+    // waiting are freed.
     virtual void QueueExit(Thread thread) = 0;
-    // The items still queued for the thread; thread-safe.
-    virtual int GetQueueCount(Thread thread) const = 0;
+    // Waits up to timeoutMs for the thread to end after its exit item; true
+    // once it has, and the items still queued are freed.
+    virtual bool WaitForStop(Thread thread, std::uint32_t timeoutMs) = 0;
+    // For a thread that has not ended in time: ends the item it runs where
+    // that can be done (a local Perl run's processes are killed).
+    virtual void EndRunningItem(Thread thread) = 0;
 };
 
 class WebPublisher {

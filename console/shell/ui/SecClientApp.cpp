@@ -17,6 +17,7 @@
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
 #include "console/shell/ui/CMonitorSessionsDlg.h"
+#include "console/shell/ui/ConsoleBackgroundThreads.h"
 #include "console/shell/ui/LogWindowStart.h"
 #include "console/shell/ui/StartupDatabases.h"
 #include "console/shell/ui/StartupSms.h"
@@ -279,7 +280,9 @@ bool CSecClientApp::CreateMainFrame()
 {
     ConsoleServices& services = *m_services;
     m_absentNeighbours = std::make_unique<AbsentNeighbours>();
-    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours(services.alarmProcessor());
+    m_backgroundThreads = std::make_unique<ConsoleBackgroundThreads>(
+        services.alarmsThread(), services.perlThread(), services.trendingThread());
+    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours(services.alarmProcessor(), *m_backgroundThreads);
     m_startupSms = std::make_unique<StartupSms>(services.sms(), absent.startup);
     m_startupDatabases = std::make_unique<StartupDatabases>(
         services.odbcArchive(), services.odbcPlayback(), services.odbcSecurity(), *m_startupSms);

@@ -48,6 +48,7 @@ class TrayShell;
 namespace tw::shell {
 
 class AbsentNeighbours;
+class ConsoleBackgroundThreads;
 class StartupDatabases;
 class StartupSms;
 
@@ -129,6 +130,7 @@ private:
     PageSetupMargins m_pageSetup;
     ActivityStamp m_activity;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
+    std::unique_ptr<ConsoleBackgroundThreads> m_backgroundThreads;
     std::unique_ptr<StartupSms> m_startupSms;
     std::unique_ptr<StartupDatabases> m_startupDatabases;
     std::unique_ptr<ui::TrayShell> m_trayShell;

@@ -1,0 +1,115 @@
+// The records one connection forwards from a private event-log folder: the
+// first request's newest records within the age, the later ones' new
+// records, a cleared log, a missing one and one that cannot be read.
+
+#include "agent/EventFeed.h"
+
+#include "platform/eventlog/EventLogFile.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::agent {
+namespace event_feed_test {
+
+constexpr std::uint32_t kNow = 1700000000;
+
+class EventFeedTest : public ::testing::Test {
+protected:
+    // Appends an event of that age whose only string names it.
+    void append(const std::string& log, const std::string& name, std::uint32_t age)
+    {
+        auto file = eventlog::EventLogFile::OpenLog(m_folder.path(), log, true);
+        ASSERT_TRUE(file) << file.status().message();
+        eventlog::NewEvent event;
+        event.timeGenerated = kNow - age;
+        event.sourceName = "Test";
+        event.computerName = "BOX";
+        event.strings = { name };
+        ASSERT_TRUE(file->Append(event, kNow - age));
+    }
+
+    // The names of the records, in the order collected.
+    static std::vector<std::string> names(const EventFeed::Batch& batch)
+    {
+        std::vector<std::string> names;
+        for (const EventFeed::Record& record : batch.records) {
+            const auto view = eventlog::ParseRecord(record.bytes);
+            EXPECT_TRUE(view);
+            std::string_view strings = view ? view->strings : std::string_view();
+            names.push_back(record.log + ":" + std::string(strings.substr(0, strings.find('\0'))));
+        }
+        return names;
+    }
+
+    EventFeed::Batch collect(EventFeed& feed, std::uint32_t initial = 25, std::uint32_t maxAge = 0)
+    {
+        return feed.Collect(initial, maxAge, std::chrono::system_clock::from_time_t(kNow));
+    }
+
+    testsupport::TempFolder m_folder { "tw-event-feed" };
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(EventFeedTest, TheFirstRequestTakesTheNewestRecordsWithinTheAge)
+{
+    for (std::uint32_t age : { 500u, 400u, 300u, 200u, 100u })
+        append("Application", "a" + std::to_string(age), age);
+    append("System", "s250", 250);
+    EventFeed feed(m_folder.path(), { "Application", "System" });
+    EXPECT_EQ(names(collect(feed, 3, 250)), (Names { "System:s250", "Application:a200", "Application:a100" }))
+        << "of the three newest of each log those not older than 250 s, all oldest first";
+    EXPECT_TRUE(names(collect(feed)).empty()) << "nothing was written since";
+    append("System", "s50", 50);
+    append("Application", "a10", 10);
+    EXPECT_EQ(names(collect(feed, 3, 350)), (Names { "System:s50", "Application:a10" }))
+        << "later requests take what was written since, whatever its age";
+}
+
+TEST_F(EventFeedTest, CountAndAgeZero)
+{
+    append("Application", "old", 100000);
+    EventFeed none(m_folder.path(), { "Application" });
+    EXPECT_TRUE(names(collect(none, 0)).empty());
+    append("Application", "new", 5);
+    EXPECT_EQ(names(collect(none)), Names { "Application:new" });
+    EventFeed anyAge(m_folder.path(), { "Application" });
+    EXPECT_EQ(names(collect(anyAge, 10, 0)), (Names { "Application:old", "Application:new" }));
+}
+
+TEST_F(EventFeedTest, AClearedLogStartsAgainAtItsOldestRecord)
+{
+    append("Application", "one", 30);
+    append("Application", "two", 20);
+    EventFeed feed(m_folder.path(), { "Application" });
+    EXPECT_EQ(names(collect(feed)).size(), 2u);
+    auto file = eventlog::EventLogFile::OpenLog(m_folder.path(), "Application", false);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Clear({}));
+    EXPECT_TRUE(names(collect(feed)).empty());
+    append("Application", "three", 10);
+    append("Application", "four", 5);
+    append("Application", "five", 1);
+    EXPECT_EQ(names(collect(feed)), (Names { "Application:three", "Application:four", "Application:five" }))
+        << "record numbers 1 to 3 again: the last one seen (2) is another record now";
+}
+
+TEST_F(EventFeedTest, AMissingLogHoldsNothingAndADamagedOneIsReportedOnce)
+{
+    append("System", "s", 10);
+    m_folder.write("application.evt", "not an event log");
+    EventFeed feed(m_folder.path(), { "Application", "Missing", "System" });
+    EventFeed::Batch batch = collect(feed);
+    EXPECT_EQ(names(batch), Names { "System:s" });
+    ASSERT_EQ(batch.failures.size(), 1u);
+    EXPECT_EQ(batch.failures[0].log, "Application");
+    EXPECT_FALSE(batch.failures[0].reason.empty());
+    append("System", "t", 5);
+    append("Missing", "m", 1);
+    batch = collect(feed);
+    EXPECT_TRUE(batch.failures.empty()) << "reported once per connection";
+    EXPECT_EQ(names(batch), (Names { "System:t", "Missing:m" })) << "a log that appears is read from its oldest";
+}
+
+} // namespace event_feed_test
+} // namespace tw::agent
