@@ -190,9 +190,17 @@ public:
     RecordingQueue queue;
     RecordingWindows windows;
     display::CDspBaseFormat format;
+    // The agents an agent script finds by title, and what its link reads.
+    std::vector<connections::CAgentDefinition> agents;
+    connections::LinkEnvironment link;
     CAlarmProcessor processor { { clock, prefs, folders, archive, events, sounds,
-        [](const QString&) { return std::optional<connections::CAgentDefinition>(); },
-        [] { return connections::LinkEnvironment(); } } };
+        [this](const QString& title) -> std::optional<connections::CAgentDefinition> {
+            for (const connections::CAgentDefinition& agent : agents)
+                if (agent.GetTitle() == title)
+                    return agent;
+            return std::nullopt;
+        },
+        [this] { return link; } } };
 };
 
 } // namespace tw::alarms::test
