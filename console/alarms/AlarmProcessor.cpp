@@ -40,11 +40,13 @@ void CAlarmProcessor::RemoveListener(QObject* window)
 
 int CAlarmProcessor::NotifyListeners(int code) const
 {
-    const QEvent::Type type = shell::MessageRegistry::type(shell::RegisteredMessage::NewData);
     int notified = 0;
+    QEvent::Type type = QEvent::None;
     for (const QPointer<QObject>& listener : m_listeners) {
         if (!listener)
             continue;
+        if (type == QEvent::None)
+            type = shell::MessageRegistry::type(shell::RegisteredMessage::NewData);
         QCoreApplication::postEvent(listener.data(), new shell::RegisteredMessageEvent(type, 0, code));
         ++notified;
     }

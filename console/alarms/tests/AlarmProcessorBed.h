@@ -59,10 +59,10 @@ private:
     std::vector<std::unique_ptr<CRaisedAlarm>> raised_;
 };
 
-// Counts each request; reply window 7.
+// Counts each request; the reply window is 7 unless a test sets another.
 class RecordingWindows final : public AlarmProcessorWindows {
 public:
-    quint32 GetReplyWindow() override { return 7; }
+    quint32 GetReplyWindow() override { return replyWindow; }
     void ShowMarqueeDialog() override { ++marqueeShown; }
     void CloseMarqueeDialog() override { ++marqueeClosed; }
     void ShowAlarmBar() override { ++barShown; }
@@ -71,6 +71,7 @@ public:
     void RestoreUserInterface() override { ++restored; }
     void RefreshDisplays(const QString& alarmTitle) override { refreshed.append(alarmTitle); }
 
+    quint32 replyWindow = 7;
     int marqueeShown = 0;
     int marqueeClosed = 0;
     int barShown = 0;

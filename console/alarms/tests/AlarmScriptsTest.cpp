@@ -403,33 +403,14 @@ TEST_F(AlarmScriptsTest, TheAlarmsThreadRunsTheActionsAndHandsTheAlarmBack)
     CAlarmDefinition disk = ClientScript({ QStringLiteral("print \"{{REFRESH_DISPLAY}}\\n\";") });
     disk.SetWindow(&m_window);
     // The test's window is the main window.
-    class ReplyTo final : public AlarmProcessorWindows {
-    public:
-        explicit ReplyTo(quint32 id)
-            : m_id(id)
-        {
-        }
-        quint32 GetReplyWindow() override { return m_id; }
-        void ShowMarqueeDialog() override { }
-        void CloseMarqueeDialog() override { }
-        void ShowAlarmBar() override { }
-        void HideAlarmBar() override { }
-        void ShowAlarmBrowser() override { }
-        void RestoreUserInterface() override { }
-        void RefreshDisplays(const QString& title) override { refreshed.append(title); }
-        QStringList refreshed;
-
-    private:
-        quint32 m_id;
-    } replyTo(id);
-    bed.processor.SetWindows(&replyTo);
+    bed.windows.replyWindow = id;
     bed.processor.RaiseForEntry(disk, bed.format, *bed.Entry(QStringLiteral("srv1")));
     EXPECT_EQ(m_window.pending.Count(), 1);
     QDeadlineTimer deadline(test::kPatience);
     while (window->returned == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(window->returned, 1);
-    EXPECT_EQ(replyTo.refreshed, QStringList { QStringLiteral("Disk") });
+    EXPECT_EQ(bed.windows.refreshed, QStringList { QStringLiteral("Disk") });
     EXPECT_EQ(bed.processor.GetOutstandingCount(), 1);
     EXPECT_EQ(m_window.pending.Count(), 0);
 
@@ -445,7 +426,6 @@ TEST_F(AlarmScriptsTest, TheAlarmsThreadRunsTheActionsAndHandsTheAlarmBack)
     thread.QueueExit();
     EXPECT_TRUE(thread.WaitForEnd(test::kPatience));
     bed.processor.SetQueue(nullptr);
-    bed.processor.SetWindows(nullptr);
 }
 
 } // namespace alarm_scripts_test
