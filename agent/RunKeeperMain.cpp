@@ -165,6 +165,12 @@ int keep(int argc, char** argv, char** envp)
     KeeperReport report;
     long program = -1;
     sys::BecomeSubreaper();
+    // The program starts with every signal at its default, as the agent
+    // started the keeper, but for the C library's internal signals: its
+    // posix_spawn leaves them ignored, and an ignored signal stays so across
+    // exec.
+    for (int signal = sys::kSigLibraryFirst; signal <= sys::kSigLibraryLast; ++signal)
+        sys::SetDefaultAction(signal);
     // The program inherits the standard streams, and nothing else.
     sys::KeepFromPrograms(kKeeperReport);
     sys::KeepFromPrograms(kKeeperGroup);

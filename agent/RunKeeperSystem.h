@@ -24,6 +24,10 @@ namespace tw::agent::keeper_system {
 inline constexpr int kSigKill = 9;
 inline constexpr int kSigTerm = 15;
 inline constexpr int kSigChld = 17;
+// The C library's two internal signals, below the real-time signals it
+// gives programs.
+inline constexpr int kSigLibraryFirst = 32;
+inline constexpr int kSigLibraryLast = 33;
 inline constexpr int kSigSetMask = 2; // SIG_SETMASK
 inline constexpr unsigned long kSignalSetBytes = 8; // the kernel's sigset_t
 
@@ -61,6 +65,14 @@ inline long Call(long number, long a = 0, long b = 0, long c = 0, long d = 0, lo
 #else
 #error "The run keeper makes its system calls itself on x86-64 and AArch64 only"
 #endif
+
+// The kernel's struct sigaction; all zero is SIG_DFL.
+struct SignalAction {
+    void* handler = nullptr;
+    unsigned long flags = 0;
+    void* restorer = nullptr;
+    SignalSet mask = 0;
+};
 
 // One entry of getdents64.
 struct DirectoryEntry {
@@ -146,6 +158,11 @@ inline long WaitForSignal(const SignalSet& wanted)
 {
     int info[32]; // siginfo_t: 128 bytes, the number first
     return Call(__NR_rt_sigtimedwait, long(&wanted), long(info), 0, long(kSignalSetBytes));
+}
+inline long SetDefaultAction(int signal)
+{
+    const SignalAction action;
+    return Call(__NR_rt_sigaction, signal, long(&action), 0, long(kSignalSetBytes));
 }
 inline long BecomeSubreaper()
 {

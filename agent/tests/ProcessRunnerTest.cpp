@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <thread>
@@ -75,14 +77,49 @@ TEST(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
 
 TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
 {
-    ProcessSpec spec;
-    spec.arguments = { "/no/such/program" };
-    spec.folder = "/";
+    struct Case {
+        std::string program;
+        std::string folder;
+        std::string why;
+    };
+    const Case cases[] = {
+        { "/no/such/program", "/", "No such file or directory" },
+        { "/bin/sh", "/no/such/folder", "No such file or directory" },
+        { "/dev/null", "/", "Permission denied" },
+        { "/", "/", "Permission denied" },
+    };
+    for (const Case& startCase : cases) {
+        ProcessSpec spec;
+        spec.arguments = { startCase.program };
+        spec.folder = startCase.folder;
+        SyncEvent stop { SyncEvent::Reset::Manual };
+        RunKeepers keepers;
+        const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
+        EXPECT_FALSE(outcome.started) << startCase.program << " in " << startCase.folder;
+        EXPECT_EQ(outcome.startError, startCase.why) << startCase.program << " in " << startCase.folder;
+    }
+}
+
+// Whatever the agent blocks or ignores, a run's program starts with no
+// signal blocked and none ignored.
+TEST(ProcessRunnerTest, ARunStartsWithNoSignalBlockedOrIgnored)
+{
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before { };
+    ASSERT_EQ(::sigaction(SIGUSR2, &ignore, &before), 0);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigset_t mask;
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &mask), 0);
+
     SyncEvent stop { SyncEvent::Reset::Manual };
     RunKeepers keepers;
-    const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
-    EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.startError, "No such file or directory");
+    const ProcessOutcome outcome = RunProcess(Shell("grep -E '^Sig(Blk|Ign)' /proc/self/status"), stop, keepers);
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(SIGUSR2, &before, nullptr);
+    EXPECT_EQ(outcome.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 // A keeper program that is missing, or that ends without its report, is a

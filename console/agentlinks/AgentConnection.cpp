@@ -85,12 +85,12 @@ void CAgentConnection::SetAgent(const CAgentDefinition& definition, const QStrin
 
 QString CAgentConnection::GetAgentTypeName() const
 {
-    return agent_connection::Latin1Text(net::AgentTypeName(m_typeWord));
+    return agent_connection::Latin1Text(net::AgentTypeName(m_typeWord.load()));
 }
 
 QString CAgentConnection::GetAgentSubtypeName() const
 {
-    return agent_connection::Latin1Text(net::AgentSubtypeName(m_typeWord));
+    return agent_connection::Latin1Text(net::AgentSubtypeName(m_typeWord.load()));
 }
 
 void CAgentConnection::QueuePacket(std::unique_ptr<CCommsPacket> packet)

@@ -16,10 +16,15 @@
 // receive loop on the first one's link once it reported itself connected
 // (QueueReceiveLoop).
 //
+// What the requester learned (the type word, the UTF-16 and script-sent
+// flags) is atomic: the connection's thread reads it while the requester
+// may set it.
+//
 // The connection is busy while a packet is queued or running; displays hand
 // busy connections to the main frame for deferred deletion. Deleting one
 // closes what its thread waits on first, so it never waits without a limit.
 
+#include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionThread.h"
 #include "console/agents/AgentDefinition.h"
 
@@ -49,8 +54,8 @@ public:
     void SetContext(std::uint32_t context) { m_context = context; }
     std::uint32_t GetContext() const { return m_context; }
     void SetCapabilities(std::uint32_t typeWord) { m_typeWord = typeWord; }
-    std::uint32_t GetAgentType() const { return m_typeWord; }
-    std::uint32_t GetPlatformBits() const { return m_typeWord & 0xe0f800; }
+    std::uint32_t GetAgentType() const { return m_typeWord.load(); }
+    std::uint32_t GetPlatformBits() const { return m_typeWord.load() & kAgentSubtypeMask; }
     QString GetAgentTypeName() const;
     QString GetAgentSubtypeName() const;
     void SetUnicodeAgent(bool on) { m_unicodeAgent = on; }
@@ -110,7 +115,7 @@ private:
     std::atomic<bool> m_scriptSent { false };
     std::atomic<bool> m_unicodeAgent { false };
     std::uint32_t m_context = 0;
-    std::uint32_t m_typeWord = 0;
+    std::atomic<std::uint32_t> m_typeWord { 0 };
     CAgentDefinition m_definition;
 };
 

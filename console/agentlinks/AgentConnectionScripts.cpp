@@ -5,6 +5,7 @@
 #include "console/agentlinks/AgentConnection.h"
 
 #include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ScriptFileFields.h"
 #include "console/core/LogFunctions.h"
@@ -66,7 +67,7 @@ void CAgentConnection::SendScript(
     const std::uint32_t type = m_typeWord;
     const std::optional<ScriptFileNames> names = ScriptNames(files, index, type);
     QStringList script;
-    if (type & kPlatformWindowsNt) {
+    if (type & kAgentWindowsNt) {
         PutCommandNames(request, files, index);
         ExpandIncludes(m_definition.GetTitle(), files.GetScriptWindows(), script);
         const QStringList& commands = files.GetCommandFileLines(index);
@@ -74,14 +75,14 @@ void CAgentConnection::SendScript(
         files.GetCommandFile(commandFile, index);
         sent.append({ commandFile, commands });
         request.PutDosInput(ToStdLines(commands));
-    } else if (type & kPlatformUnix) {
-        ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & 0xe0f800), script);
-    } else if (type & kPlatformVms) {
+    } else if (type & kAgentUnix) {
+        ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & kAgentSubtypeMask), script);
+    } else if (type & kAgentVms) {
         script = files.GetScriptVMS();
-    } else if (type & kPlatformAs400) {
+    } else if (type & kAgentAs400) {
         script = files.GetScriptAS400();
     }
-    if (names && (type & (kPlatformWindowsNt | kPlatformUnix | kPlatformVms | kPlatformAs400))) {
+    if (names && (type & (kAgentWindowsNt | kAgentUnix | kAgentVms | kAgentAs400))) {
         PutScriptNames(request, *names);
         request.PutScriptInput(ToStdLines(script));
         sent.append({ names->script, script });
@@ -101,15 +102,16 @@ void CAgentConnection::SendScript(
 void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, const scripts::CPrepareScriptFiles& files,
     std::uint32_t instance, std::uint32_t count1, const QString& title)
 {
+    const std::uint32_t type = m_typeWord;
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, 0, m_context);
     net::CAgentMessage& request = packet->GetMessage();
     request.SetOpcode(net::agent::opcode::kResults);
     request.SetUnicode(m_unicodeAgent);
     PutReplyAddress(*packet, window, message, instance);
     request.PutCount1(count1);
-    if (m_typeWord & kPlatformWindowsNt)
+    if (type & kAgentWindowsNt)
         PutCommandNames(request, files, m_context);
-    if (const std::optional<ScriptFileNames> names = ScriptNames(files, m_context, m_typeWord))
+    if (const std::optional<ScriptFileNames> names = ScriptNames(files, m_context, type))
         PutScriptNames(request, *names);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));

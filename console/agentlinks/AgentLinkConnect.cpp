@@ -4,6 +4,8 @@
 
 #include "console/agentlinks/AgentLink.h"
 
+#include "console/agentlinks/AgentTypeBits.h"
+
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ProxyChain.h"
 #include "console/core/LogFunctions.h"
@@ -26,8 +28,6 @@ namespace tw::connections {
 
 namespace agent_link_connect {
 
-constexpr std::uint32_t kTypeMask = 0x27e;
-constexpr std::uint32_t kSubtypeMask = 0xe0f800;
 constexpr std::uint32_t kUnicodeBit = 1u << 28;
 constexpr std::uint32_t kCompressionBit = 1u << 29;
 // The time-outs of the connect and the handshake.
@@ -157,7 +157,7 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
     QString refusal;
     if (m_checkAccess && !environment.profile.IsAllAgentTypes()
         && !environment.profile.CanConnectTo(
-            typeWord & step::kTypeMask, typeWord & step::kSubtypeMask, m_definition.IsProxyServer(), refusal)) {
+            typeWord & kAgentTypeMask, typeWord & kAgentSubtypeMask, m_definition.IsProxyServer(), refusal)) {
         CloseSocket();
         ConnectFailedAccess(window, context, message, lparam, typeWord, refusal);
         return Fail(window, context, lparam, refusal);
@@ -199,10 +199,9 @@ QStringList CAgentLink::AccessRefusalLines(
         QStringLiteral("Target agent .......: %1").arg(definition.GetTitle()),
         QStringLiteral("Target address .....: %1").arg(definition.GetAddress()),
         QStringLiteral("Target port ........: %1").arg(definition.GetPort()),
-        QStringLiteral("Agent type .........: %1")
-            .arg(step::Latin1Text(net::AgentTypeName(typeWord & step::kTypeMask))),
+        QStringLiteral("Agent type .........: %1").arg(step::Latin1Text(net::AgentTypeName(typeWord & kAgentTypeMask))),
         QStringLiteral("Agent subtype ......: %1")
-            .arg(step::Latin1Text(net::AgentSubtypeName(typeWord & step::kSubtypeMask))),
+            .arg(step::Latin1Text(net::AgentSubtypeName(typeWord & kAgentSubtypeMask))),
         QStringLiteral("Action .............: Connect::connect()"),
         QStringLiteral("Location ...........: Access checks"),
         QStringLiteral("Error description ..: %1 (see profile)").arg(error),

@@ -1,5 +1,6 @@
 #include "console/agentlinks/CAgentScriptRun.h"
 
+#include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ScriptFileFields.h"
 #include "console/agentlinks/TextLists.h"
@@ -93,8 +94,8 @@ bool CAgentScriptRun::Connect(const QString& caption, const QString& agentTitle,
         return false;
     }
     const std::uint32_t typeWord = m_message.Get(field::kType);
-    m_agentType = typeWord & kTypeMask;
-    m_agentSubtype = typeWord & kSubtypeMask;
+    m_agentType = typeWord & kAgentTypeMask;
+    m_agentSubtype = typeWord & kAgentSubtypeMask;
     m_computer = QString::fromStdString(m_message.Get(field::kComputer));
 
     QString refusal;
@@ -118,12 +119,12 @@ bool CAgentScriptRun::SendScript(QString& error)
         const QStringList* script;
     };
     const Platform platforms[] = {
-        { kPlatformWindowsNt, Files::Windows, &m_windowsScript },
-        { kPlatformUnix, Files::Unix, &m_unixScript },
-        { kPlatformVms, Files::Vms, &m_vmsScript },
-        { kPlatformAs400, Files::As400, &m_as400Script },
-        { kPlatformMvs, Files::Mvs, &m_mvsScript },
-        { kPlatformTandem, Files::Tandem, &m_tandemScript },
+        { kAgentWindowsNt, Files::Windows, &m_windowsScript },
+        { kAgentUnix, Files::Unix, &m_unixScript },
+        { kAgentVms, Files::Vms, &m_vmsScript },
+        { kAgentAs400, Files::As400, &m_as400Script },
+        { kAgentMvs, Files::Mvs, &m_mvsScript },
+        { kAgentTandem, Files::Tandem, &m_tandemScript },
     };
     Files::Blocks scripts;
     m_scriptLines.clear();
@@ -142,23 +143,23 @@ bool CAgentScriptRun::SendScript(QString& error)
     m_message.Put(net::agent::kReplyToSender, 1u);
     putFileNames();
     switch (m_agentType) {
-    case kPlatformWindowsNt:
+    case kAgentWindowsNt:
         m_preparedScript = m_files.GetScriptWindows();
         m_message.PutDosInput(ToStdLines(m_files.GetCommandFileLines(0)));
         break;
-    case kPlatformUnix:
+    case kAgentUnix:
         m_preparedScript = m_files.GetUnixScript(m_agentSubtype);
         break;
-    case kPlatformVms:
+    case kAgentVms:
         m_preparedScript = m_files.GetScriptVMS();
         break;
-    case kPlatformAs400:
+    case kAgentAs400:
         m_preparedScript = m_files.GetScriptAS400();
         break;
-    case kPlatformMvs:
+    case kAgentMvs:
         m_preparedScript = m_files.GetScriptMVS();
         break;
-    case kPlatformTandem:
+    case kAgentTandem:
         m_preparedScript = m_files.GetScriptTandem();
         break;
     default:
@@ -196,7 +197,7 @@ bool CAgentScriptRun::Execute(const QString& caption, const QString& agentTitle,
 
 void CAgentScriptRun::putFileNames()
 {
-    if (m_agentType == kPlatformWindowsNt)
+    if (m_agentType == kAgentWindowsNt)
         PutCommandNames(m_message, m_files, 0);
     if (const std::optional<ScriptFileNames> names = ScriptNames(m_files, 0, m_agentType))
         PutScriptNames(m_message, *names);

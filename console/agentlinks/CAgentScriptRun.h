@@ -45,9 +45,6 @@ class ConnectionsContext;
 
 class CAgentScriptRun {
 public:
-    static constexpr std::uint32_t kTypeMask = 0x27E;
-    static constexpr std::uint32_t kSubtypeMask = 0xE0F800;
-
     // The agent definition with that title; null when there is none.
     using AgentFinder = std::function<const CAgentDefinition*(const QString& title)>;
 

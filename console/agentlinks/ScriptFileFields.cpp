@@ -1,5 +1,6 @@
 #include "console/agentlinks/ScriptFileFields.h"
 
+#include "console/agentlinks/AgentTypeBits.h"
 #include "console/scripts/PrepareScriptFiles.h"
 
 #include "common/net/AgentMessage.h"
@@ -26,17 +27,17 @@ std::optional<ScriptFileNames> ScriptNames(
 {
     using Files = scripts::CPrepareScriptFiles;
     using script_file_fields::Names;
-    if (type & kPlatformWindowsNt)
+    if (type & kAgentWindowsNt)
         return Names(files, index, &Files::GetScriptErrorsFile, &Files::GetScriptFile, &Files::GetScriptOutputFile);
-    if (type & kPlatformUnix)
+    if (type & kAgentUnix)
         return Names(files, index, &Files::GetUnixErrorsFile, &Files::GetUnixScriptFile, &Files::GetUnixOutputFile);
-    if (type & kPlatformVms)
+    if (type & kAgentVms)
         return Names(files, index, &Files::GetVmsErrorsFile, &Files::GetVmsScriptFile, &Files::GetVmsOutputFile);
-    if (type & kPlatformAs400)
+    if (type & kAgentAs400)
         return Names(files, index, &Files::GetAs400ErrorsFile, &Files::GetAs400ScriptFile, &Files::GetAs400OutputFile);
-    if (type & kPlatformMvs)
+    if (type & kAgentMvs)
         return Names(files, index, &Files::GetMvsErrorsFile, &Files::GetMvsScriptFile, &Files::GetMvsOutputFile);
-    if (type & kPlatformTandem)
+    if (type & kAgentTandem)
         return Names(
             files, index, &Files::GetTandemErrorsFile, &Files::GetTandemScriptFile, &Files::GetTandemOutputFile);
     return std::nullopt;

@@ -21,14 +21,6 @@ class CPrepareScriptFiles;
 
 namespace tw::connections {
 
-// The platform bits of an agent's type word.
-inline constexpr std::uint32_t kPlatformWindowsNt = 0x02;
-inline constexpr std::uint32_t kPlatformUnix = 0x04;
-inline constexpr std::uint32_t kPlatformVms = 0x08;
-inline constexpr std::uint32_t kPlatformAs400 = 0x10;
-inline constexpr std::uint32_t kPlatformMvs = 0x20;
-inline constexpr std::uint32_t kPlatformTandem = 0x40;
-
 // One platform's three agent files: errors, script (or input) and output.
 struct ScriptFileNames {
     QString errors;

@@ -68,9 +68,6 @@ struct BackgroundServices {
 
 class CBackgroundProcessingThread final : public CWorkerThread {
 public:
-    // Display views hold back their next refresh while this many items or
-    // more wait on the Perl thread.
-    static constexpr int kRefreshBacklog = 250;
     // The thread runs this much nicer than the user interface.
     static constexpr int kBelowNormalNice = 5;
 
@@ -93,10 +90,10 @@ public:
     // The common step, with the exit and trend rules; then wakes the worker.
     void QueueItem(std::unique_ptr<CBackgroundWorkItem> item, bool atHead);
 
-    // The items waiting; the one running is not counted.
+    // The items waiting; the one running is not counted. Display views hold
+    // back their next refresh while the Perl thread's count reaches their
+    // limit (RefreshCountdown.h).
     int GetQueueCount() const;
-    // kRefreshBacklog items or more wait.
-    bool IsBacklogged() const { return GetQueueCount() >= kRefreshBacklog; }
 
     // `runner` must outlive the thread, or be unset before it goes.
     void SetAlarmRunner(AlarmItemRunner* runner) { m_alarmRunner.store(runner); }

@@ -14,15 +14,22 @@
 
 #include "console/definitions/IncludeFile.h"
 #include "console/ui/core/ItemRoles.h"
+#include "console/ui/core/RowListModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 
 #include <vector>
 
 namespace tw::definitions {
 
-class IncludeFilesModel final : public QAbstractTableModel {
+// One row: an include file's title and its number of lines.
+struct IncludeFileRow {
+    QString title;
+    qsizetype lines = 0;
+    bool operator==(const IncludeFileRow&) const = default;
+};
+
+class IncludeFilesModel final : public ui::RowListModel<IncludeFileRow> {
     Q_OBJECT
 
 public:
@@ -33,19 +40,9 @@ public:
 
     void setEntries(const std::vector<CIncludeFile>& entries);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    struct Row {
-        QString title;
-        qsizetype lines = 0;
-        bool operator==(const Row&) const = default;
-    };
-
-    QList<Row> m_rows;
 };
 
 } // namespace tw::definitions

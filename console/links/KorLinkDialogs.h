@@ -32,9 +32,10 @@ public:
     virtual void ShowHelpPage(const QString& title, const QString& path) = 0;
 };
 
-// The console's dialogs until the managers are built: every dialog is left
-// at once with Cancel, and no documentation file is opened. A help page
-// goes to the user's browser (BrowseHtmlFile).
+// The console's dialogs until the managers are built: every dialog writes
+// a "Not available" entry saying that it is not part of this build and is
+// left at once with Cancel; no documentation file is opened (the main frame
+// opens those). A help page goes to the user's browser (BrowseHtmlFile).
 class PendingKorLinkDialogs final : public KorLinkDialogs {
 public:
     // `opener` must outlive the dialogs.
@@ -43,12 +44,12 @@ public:
     {
     }
 
-    Answer RunAgentDefinitions() override { return Answer::Cancel; }
-    Answer RunAccountProfiles() override { return Answer::Cancel; }
-    Answer RunAccountTokens() override { return Answer::Cancel; }
-    Answer RunUserAccounts() override { return Answer::Cancel; }
-    Answer RunMappings() override { return Answer::Cancel; }
-    Answer RunFavouritesManager() override { return Answer::Cancel; }
+    Answer RunAgentDefinitions() override;
+    Answer RunAccountProfiles() override;
+    Answer RunAccountTokens() override;
+    Answer RunUserAccounts() override;
+    Answer RunMappings() override;
+    Answer RunFavouritesManager() override;
     void OpenDocumentationFile(const QString&) override { }
     void ShowHelpPage(const QString& title, const QString& path) override;
 

@@ -47,6 +47,10 @@ enum NumberedResource : int {
     IDB_MAPPED_LIBRARY = 421,
     IDB_MAPPED_USER = 419,
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
+    // The comms statistics' agent states, 16 x 16, magenta (255, 0, 255) transparent.
+    IDB_COMMS_CONNECTED = 569, // green disc
+    IDB_COMMS_FAILED = 568, // red disc with a white cross
+    IDB_COMMS_OTHER = 570, // grey disc
     IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32
     IDI_ALARM = 620, // 32 x 32: a display window's icon while an alarm is raised for it

@@ -1,10 +1,19 @@
 #include "platform/desktop/ProcessOpener.h"
 
+#include "platform/posix/SpawnSettings.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace tw::desktop {
 namespace process_opener {
@@ -26,23 +35,33 @@ Status notFound(const QStringList& command)
 
 } // namespace process_opener
 
+ProcessOpener::~ProcessOpener()
+{
+    reapStarted();
+}
+
+void ProcessOpener::reapStarted()
+{
+    std::erase_if(m_started, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
 Status ProcessOpener::Start(const QStringList& command, const QString& folder)
 {
+    reapStarted();
     const QString program = process_opener::programOf(command);
     if (program.isEmpty())
         return process_opener::notFound(command);
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(command.mid(1));
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // QProcess reports a failed start only as text; the errno of the failed
-    // exec is what is left.
-    errno = 0;
-    if (process.startDetached())
-        return Status::ok();
-    const int error = errno != 0 ? errno : ENOENT;
-    return Status::error(command.first().toStdString() + ": " + std::strerror(error), error);
+    std::vector<std::string> arguments { QFile::encodeName(program).toStdString() };
+    for (const QString& argument : command.mid(1))
+        arguments.push_back(argument.toStdString());
+    const SpawnSettings settings(QFile::encodeName(folder.isEmpty() ? QDir::currentPath() : folder).toStdString());
+    const std::vector<char*> argv = SpawnPointers(arguments);
+    pid_t child = 0;
+    const int error = ::posix_spawn(&child, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
+    if (error != 0)
+        return Status::error(command.first().toStdString() + ": " + std::strerror(error), error);
+    m_started.push_back(child);
+    return Status::ok();
 }
 
 Result<std::unique_ptr<QProcess>> ProcessOpener::Launch(const QStringList& command)

@@ -4,6 +4,7 @@
 // connected run says when it goes.
 
 #include "console/agentlinks/CAgentScriptRun.h"
+#include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
 #include "console/core/LogEntry.h"
 #include "console/core/tests/LogCapture.h"
@@ -143,7 +144,7 @@ TEST_F(CAgentScriptRunTest, AUnixAgentGetsTheScriptOfItsFlavour)
     auto run = NewRun(agent.Port());
     QString error;
     ASSERT_TRUE(run->Execute(QString(), QStringLiteral("web1"), error)) << error.toStdString();
-    EXPECT_EQ(run->GetAgentSubtype(), agent::fake::kWordUnixLinux & CAgentScriptRun::kSubtypeMask);
+    EXPECT_EQ(run->GetAgentSubtype(), agent::fake::kWordUnixLinux & kAgentSubtypeMask);
     scripts::CPrepareScriptFiles files(m_scripts.context);
     files.Prepare(
         {}, { QStringLiteral("#!/bin/sh"), QStringLiteral("echo unix") }, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});

@@ -2,6 +2,7 @@
 #include "console/alarms/tests/BackgroundTestBed.h"
 #include "console/archive/tests/ArchiveDatabaseFixture.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/display/RefreshCountdown.h"
 #include "console/scripts/tests/ProcessProbe.h"
 
 #include <QCoreApplication>
@@ -167,15 +168,18 @@ TEST_F(BackgroundThreadTest, TwoHundredAndFiftyItemsBehindABlockedPerlItemHoldBa
     thread.QueuePerl(windowId, RegisteredMessage::DisplayData, 1,
         Script(perl.BlockingScript(QStringLiteral("started"), QStringLiteral("go")), 7));
     ASSERT_TRUE(QTest::qWaitFor([&] { return perl.Exists(QStringLiteral("started")); }, kPatience));
-    for (int i = 0; i < CBackgroundProcessingThread::kRefreshBacklog - 1; ++i)
+    for (int i = 0; i < display::kPerlQueueLimit - 1; ++i)
         thread.QueuePerl(windowId, RegisteredMessage::DisplayData, 1, Script({ QStringLiteral("print 1;") }, 100));
     EXPECT_EQ(thread.GetQueueCount(), 249);
-    EXPECT_FALSE(thread.IsBacklogged()) << "the running item is not counted";
+    // The interval falls due now.
+    const display::CountdownState due { 2, 3, 0, 0 };
+    EXPECT_FALSE(display::CountdownSecond(due, 1, thread.GetQueueCount()).skipped) << "the running item is not counted";
     thread.QueuePerl(windowId, RegisteredMessage::DisplayData, 1, Script({ QStringLiteral("print 1;") }, 100));
-    EXPECT_TRUE(thread.IsBacklogged());
+    EXPECT_TRUE(display::CountdownSecond(due, 1, thread.GetQueueCount()).skipped);
 
     thread.QueueExit();
-    EXPECT_FALSE(thread.IsBacklogged());
+    EXPECT_FALSE(display::CountdownSecond(due, 1, thread.GetQueueCount()).skipped)
+        << "the exit freed the waiting items";
     perl.Touch(QStringLiteral("go"));
     ASSERT_TRUE(thread.WaitForEnd(kPatience));
     Deliver();

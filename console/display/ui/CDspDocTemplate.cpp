@@ -2,9 +2,11 @@
 
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
+#include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/customdisplay/CusDspDef.h"
 #include "console/display/DspGenericFormat.h"
+#include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/shell/SingleInstance.h"
@@ -24,6 +26,14 @@ CDspDocTemplate::CDspDocTemplate(shell::CMainFrame& mainFrame, ConsoleServices& 
     , m_userActivity(std::move(userActivity))
     , m_repaintDelay(repaintDelay)
     , m_slotFolder(std::move(slotFolder))
+    , m_scriptSteps([](CDspGridView& view) { return std::make_unique<AbsentScriptSteps>(view); })
+    , m_askParameters([](CDspGridView& view, const QStringList&, bool) -> std::optional<DspParametersChoice> {
+        LogLines(view.GetDisplayName(),
+            { QStringLiteral("The display needs its agents from the Parameters dialog, which is not part of this "
+                             "build; it closes.") },
+            0, 1);
+        return std::nullopt;
+    })
 {
 }
 
@@ -62,8 +72,14 @@ CDspFrame* CDspDocTemplate::OpenCustomDisplay(
     CDspGridView& view = *grid;
     const grid::GridServices kit { m_services.receivers(), m_services.gridSerials(), m_services.messageboxes(),
         &m_services.settingsStore(), &m_services.prefs() };
+    shell::CMainFrame& mainFrame = m_mainFrame;
     view.Attach({ m_services.sessionStatus(), m_alarms, m_services.settingsStore(), m_services.clock(),
-                    m_services.agentDefinitions(), kit },
+                    m_services.agentDefinitions(), kit, m_services.connectionsContext(), m_services.scriptContext(),
+                    m_services.prefs(), m_mainFrame.Threads(),
+                    [&mainFrame](std::unique_ptr<shell::AgentConnectionArray> connections) {
+                        mainFrame.DeferConnectionDeletion(std::move(connections));
+                    },
+                    m_scriptSteps, m_askParameters, m_reconnect },
         std::move(slot));
     std::unique_ptr<charts::CChartView> chart;
     if (!definition.HasExplorerLayout()) {

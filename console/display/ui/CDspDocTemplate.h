@@ -20,6 +20,8 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 namespace tw {
 class ConsoleServices;
@@ -50,6 +52,19 @@ public:
     // The open display window of that definition title; null when none.
     CDspFrame* FindCustomDisplay(const QString& title) const;
 
+    // What the views opened from now on make their script steps with; by
+    // default AbsentScriptSteps.
+    using ScriptStepsFactory = std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)>;
+    void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
+    // What the views opened from now on ask their start parameters with; by
+    // default the start parameters dialog.
+    using ParametersDialog
+        = std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>;
+    void SetParametersDialog(ParametersDialog dialog) { m_askParameters = std::move(dialog); }
+    // How long the views' connections wait before they connect again after
+    // an error.
+    void SetReconnectDelays(const ReconnectDelays& delays) { m_reconnect = delays; }
+
 private:
     shell::CMainFrame& m_mainFrame;
     ConsoleServices& m_services;
@@ -57,6 +72,9 @@ private:
     CDspGridView::UserActivity m_userActivity;
     std::chrono::milliseconds m_repaintDelay;
     QString m_slotFolder;
+    ScriptStepsFactory m_scriptSteps;
+    ParametersDialog m_askParameters;
+    ReconnectDelays m_reconnect;
 };
 
 } // namespace tw::display

@@ -83,6 +83,11 @@ public:
 
     void SetStatusText(const QString& text);
     void SetRefreshProgress(int seconds);
+    // The resource number of the refresh state's icon (619 running, 875
+    // running in playback, 617 paused, 618 stopped); the pictures come with
+    // the frame's icons.
+    void SetStateIcon(int icon) { m_nStateIcon = icon; }
+    int GetStateIcon() const { return m_nStateIcon; }
     // The playback dialog that drives this frame: the frame stays in
     // playback mode until it goes.
     void SetPlaybackDialog(QWidget* dialog);
@@ -147,6 +152,7 @@ private:
     QTreeView* m_treeView = nullptr;
     QPointer<QWidget> m_playbackDialog;
     bool m_bPlayback = false;
+    int m_nStateIcon = 618;
     PendingAlarms m_pendingAlarms;
     PrinterSetup m_printerSetup;
     Placement m_placement;

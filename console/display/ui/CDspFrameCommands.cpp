@@ -4,6 +4,7 @@
 
 #include "console/display/ui/CDspFrame.h"
 
+#include "console/display/RefreshCountdown.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/DspOptionsToolbar.h"
@@ -37,6 +38,10 @@ constexpr int kFirstColumnLayout = 34155;
 constexpr int kLastColumnLayout = 34254;
 
 enum Command : int {
+    ID_REFRESH_START = 32819,
+    ID_REFRESH_PAUSE = 32820,
+    ID_REFRESH_STOP = 32818,
+    ID_REFRESH_NOW = 32835,
     ID_ALARM_OFF = 32827,
     ID_FILTER_OFF = 33501,
     ID_ZOOM_IN = 32883,
@@ -69,6 +74,23 @@ void CDspFrame::RouteCommands()
                 rule(action);
         });
     };
+    // The three refresh states: enabled with an interval, checked while
+    // their state holds.
+    const auto stateRule = [this](int state) {
+        return [this, state](QAction& action) {
+            action.setEnabled(m_gridView->GetRefreshInterval() != 0);
+            action.setCheckable(true);
+            action.setChecked(m_gridView->GetRefreshState() == state);
+        };
+    };
+    route(
+        ID_REFRESH_START, [this] { m_gridView->StartRefreshCycle(); }, stateRule(kRefreshRunning));
+    route(
+        ID_REFRESH_PAUSE, [this] { m_gridView->PauseRefreshCycle(); }, stateRule(kRefreshPaused));
+    route(
+        ID_REFRESH_STOP, [this] { m_gridView->StopRefreshCycle(); }, stateRule(kRefreshStopped));
+    route(
+        ID_REFRESH_NOW, [this] { m_gridView->OnRefreshNow(); }, [](QAction& action) { action.setEnabled(true); });
     route(
         ID_ZOOM_IN, [this] { m_gridView->ZoomIn(); },
         [this](QAction& action) { action.setEnabled(m_gridView->CanZoomIn()); });

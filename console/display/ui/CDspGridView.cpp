@@ -1,14 +1,24 @@
 #include "console/display/ui/CDspGridView.h"
 
+#include "console/agentlinks/AgentConnection.h"
+#include "console/agentlinks/CommsErrorReport.h"
+#include "console/agentlinks/CommsStatus.h"
+#include "console/agentlinks/ServerTypeReply.h"
 #include "console/display/DisplayService.h"
 #include "console/display/DisplayZoom.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspCaption.h"
 #include "console/display/DspCell.h"
+#include "console/display/DspUpdateLists.h"
 #include "console/display/RefreshAlarms.h"
+#include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspCellDelegate.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/display/ui/DspScriptSteps.h"
+#include "console/scripts/PrepareScriptFiles.h"
 #include "console/shell/AlarmProcessor.h"
+#include "console/shell/SessionWindowStatus.h"
 #include "console/shell/SingleInstance.h"
 
 #include <QHeaderView>
@@ -16,6 +26,7 @@
 #include <QPalette>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 namespace tw::display {
@@ -40,6 +51,7 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     , m_model(format)
     , m_userActivity(std::move(userActivity))
     , m_baseFont(font())
+    , m_displays(displays)
 {
     m_format.SetDisplayId(int(m_nDisplayId));
     m_repaintTimer.setObjectName(QStringLiteral("1002"));
@@ -56,8 +68,17 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
+    m_serverTimer.setObjectName(QStringLiteral("1016"));
+    connect(&m_serverTimer, &QTimer::timeout, this, [this] { OnServerTimer(); });
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
+    m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
+    m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
+    m_messages.On<shell::MessageRecord>(shell::RegisteredMessage::DisplayData, &CDspGridView::OnDisplayData);
+    m_messages.On<connections::CServerTypeReply>(shell::RegisteredMessage::ServerType, &CDspGridView::OnServerType);
+    m_messages.On<CDspUpdateLists>(shell::RegisteredMessage::DspUpdate, &CDspGridView::OnDspUpdate);
+    m_messages.On<connections::CCommsStatus>(shell::RegisteredMessage::CommsStatus, &CDspGridView::OnCommsStatus);
+    m_messages.On<connections::CCommsErrorReport>(shell::RegisteredMessage::CommsError, &CDspGridView::OnCommsError);
 }
 
 void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)
@@ -130,6 +151,12 @@ bool CDspGridView::viewportEvent(QEvent* event)
 void CDspGridView::RefreshGrid()
 {
     CancelAlarmsNotRaisedAgain();
+    const auto replies = std::int32_t(std::min<qsizetype>(m_nReplies, m_astrAgents.size()));
+    if (auto* frame = dynamic_cast<CDspFrame*>(CaptionWindow()))
+        frame->GetStatusBar().SetRepliesReceived(replies);
+    if (m_pSessionEntry != nullptr)
+        m_pSessionEntry->SetAgentsResponded(replies);
+    m_format.RebuildRows();
     m_model.Refresh();
     viewport()->update();
 }

@@ -11,6 +11,17 @@
 // one delay after its last reply. While the user was active in the last
 // 250 ms the repaint is put off and the caption window shows " *".
 //
+// Refresh: the view holds a pair of agent connections per agent (the
+// sending one carries every request, the receiving one reads the replies on
+// the sender's link) and refreshes on its countdown, its commands and its
+// messages. Each new set of pairs takes a new instance number, and every
+// request carries the serial of refresh number and instance, so records of
+// replaced connections are dropped. Replaced and closed pairs go to the main
+// frame, which deletes them once their threads are idle. StartRefresh and
+// the reply handling that changes the format never run inside themselves:
+// a refresh that falls due while a script step pumps events is skipped
+// (logged), a reply that arrives meanwhile waits and is taken afterwards.
+//
 // Opening (the display template's order): OpenCustomDisplay or
 // RestoreState run OnInitialUpdate, install the definition (LoadDefinition)
 // and apply the saved-display record's fields; a display left without
@@ -22,14 +33,19 @@
 // The format must outlive the view; the neighbours handed to Attach too.
 // UI thread only.
 
+#include "console/agentlinks/AgentTypeBits.h"
+#include "console/agents/AgentDefinition.h"
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/CommsErrorRule.h"
 #include "console/display/DisplayDefinitions.h"
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
+#include "console/display/RefreshCountdown.h"
 #include "console/messages/MessageMap.h"
 #include "console/ui/CommandMap.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -38,6 +54,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -47,26 +64,53 @@ class CSingleInstance;
 class Clock;
 } // namespace tw
 namespace tw::connections {
+class CAgentConnection;
 class CAgentDefinitions;
-}
+class CCommsErrorReport;
+class CCommsStatus;
+class CScriptOutputReply;
+class CServerTypeReply;
+class ConnectionsContext;
+struct CCommsStatistics;
+} // namespace tw::connections
 namespace tw::grid {
 struct GridServices;
 }
+namespace tw::scripts {
+class CPrepareScriptFiles;
+class CScriptContext;
+} // namespace tw::scripts
 namespace tw::settings {
+class CPrefs;
 class CSettingsStore;
-}
+} // namespace tw::settings
 namespace tw::shell {
+class AgentConnectionArray;
+class BackgroundThreads;
 class CAlarmProcessor;
 class CSessionStatus;
 class CSessionWindowStatus;
+class MessageRecord;
 } // namespace tw::shell
 
 namespace tw::display {
 
 class CDspBaseFormat;
+class CDspGridView;
 class CSavedDisplay;
 class DisplayService;
 class DspGridKitCells;
+class DspScriptSteps;
+struct CDspUpdateLists;
+
+// What the start parameters dialog hands back on OK: the agents, and the
+// parameters' names, labels and values.
+struct DspParametersChoice {
+    QStringList agents;
+    QStringList names;
+    QStringList labels;
+    QStringList values;
+};
 
 // What an open display uses of the console around it.
 struct DspViewNeighbours {
@@ -77,6 +121,23 @@ struct DspViewNeighbours {
     const connections::CAgentDefinitions& agents;
     // The grid kit's services, for its bar and line-plotter cells.
     const grid::GridServices& grid;
+    // The agent connections' context, and the scripts' for the prepared
+    // agent scripts.
+    connections::ConnectionsContext& connections;
+    scripts::CScriptContext& scripts;
+    const settings::CPrefs& prefs;
+    // The Perl thread's queue holds interval refreshes back.
+    const shell::BackgroundThreads& threads;
+    // Takes the connections the view closes; they are deleted once idle.
+    std::function<void(std::unique_ptr<shell::AgentConnectionArray>)> deferConnections;
+    // Makes the view's script steps.
+    std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)> scriptSteps;
+    // Runs the start parameters dialog over the view with the agents it
+    // proposes (`hadAgents`: the display had agents); none on Cancel, which
+    // closes the display.
+    std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>
+        askParameters;
+    ReconnectDelays reconnect {};
 };
 
 class CDspGridView final : public QTableView {
@@ -118,7 +179,8 @@ public:
     void LoadDefinition(const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored);
     // Asks for agents and parameters: the current agents, else the display's
     // default agents; a display without agent scripts and parameters takes
-    // them (or "Local", or the first agent) without asking.
+    // them (or "Local", or the first agent) without asking. Otherwise the
+    // start parameters dialog decides; Cancel closes the display.
     void OnAskInitial();
 
     int GetDisplayType() const { return m_nDisplayType; }
@@ -138,6 +200,57 @@ public:
     bool IsSuppressInitialRefresh() const { return m_bSuppressInitialRefresh; }
     // Seconds counted since the last refresh was due.
     std::uint32_t GetCountdownSeconds() const { return m_nSeconds; }
+
+    // --- refresh cycle and agent connections (CDspGridViewRefresh.cpp) ------
+    // Replaces the agents (group names stand for their agents, unknown names
+    // drop out) and their connection pairs; refreshes at once with
+    // `refresh`.
+    void SetAgents(const QStringList& names, bool refresh);
+    // Closes every pair and hands both arrays to the main frame.
+    void CloseConnections();
+    // One refresh; `selectedOnly` asks only the agents of the selected rows.
+    // `secondForm`: the set-time refresh of a Machines display.
+    void StartRefresh(bool secondForm, bool selectedOnly);
+    // This refresh's data request for the agent at that index.
+    void RequestAgentData(int index, bool secondForm);
+    // Restarts the countdown and refreshes at once.
+    void RefreshNow();
+    // "&Refresh Now": clears the rows first.
+    void OnRefreshNow();
+    // "&Start", "&Pause", "S&top".
+    void StartRefreshCycle();
+    void PauseRefreshCycle();
+    void StopRefreshCycle();
+    void UpdateCountdownFlag();
+    int GetRefreshState() const { return m_nRefreshState; }
+    bool IsCountdownRunning() const { return m_bCountdown; }
+    bool IsRefreshPostponed() const { return m_bRefreshPostponed; }
+    int GetLoopCounter() const { return m_nLoopCounter; }
+    std::uint16_t GetInstance() const { return m_nInstance; }
+    std::uint16_t GetRefreshNumber() const { return m_wRefreshNumber; }
+    // Replies that arrived for the current refresh.
+    std::uint32_t GetReplyCount() const { return m_nReplies; }
+    int GetConnectionCount() const { return int(m_sendConnections.size()); }
+    // The view's id in the receiver registry, which its requests name.
+    quint32 GetReceiverId() const { return m_nReceiverId; }
+    // Null out of range.
+    connections::CAgentConnection* GetSendConnection(int index) const;
+    connections::CAgentConnection* GetReceiveConnection(int index) const;
+    // The agents' type bits (mask 0x27E) by agent title, from their type
+    // replies.
+    const QHash<QString, std::uint32_t>& GetAgentServerTypes() const { return m_mapAgentServerType; }
+    // The state icon the frame shows: 619 running (875 in playback), 617
+    // paused, 618 stopped.
+    int GetStateIcon() const;
+
+    // --- comms status, errors and statistics (CDspGridViewComms.cpp) --------
+    // Prepares one pair for the agent at `index` and, unless the display
+    // runs no agent scripts, connects the sending connection after `delay`
+    // (waited out on its thread) and sends the console's identity.
+    void OpenAgentConnection(connections::CAgentConnection& send, connections::CAgentConnection& receive,
+        const connections::CAgentDefinition& agent, int index, std::chrono::milliseconds delay);
+    // The snapshot of the pairs the statistics window shows.
+    std::unique_ptr<connections::CCommsStatistics> BuildCommsStatistics() const;
     // The caption from the display's names, definition and suffix.
     void UpdateTitle();
     // The shown columns' titles in the header, their widths.
@@ -212,26 +325,78 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The agent types a display sends its script to: Windows NT, UNIX, VMS
+    // and AS/400.
+    static constexpr std::uint32_t kScriptAgentTypes
+        = connections::kAgentWindowsNt | connections::kAgentUnix | connections::kAgentVms | connections::kAgentAs400;
+
+    // Marks the view busy while it lives; busy before, busy after.
+    class BusyScope {
+    public:
+        explicit BusyScope(bool& busy)
+            : m_busy(busy)
+            , m_before(busy)
+        {
+            m_busy = true;
+        }
+        ~BusyScope() { m_busy = m_before; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        bool& m_busy;
+        bool m_before;
+    };
+
     // Runs once per view, also from RestoreState.
     void OnInitialUpdate();
     // A stored start (0: none) moved forward to the present by whole
     // intervals; without an interval it is dropped with a log line.
     void SetScheduledStart(std::int64_t start);
-    // The agents to connect to; their connections open with the refresh
-    // cycle.
-    void SetAgents(const QStringList& agents);
     // Settings keys of one display: "<word> <library tag> <title> <type>".
     QString DisplayKey(const QString& word) const;
     qint64 OnAskInitialMessage(qint64 wParam, qint64 lParam);
     // The refresh countdown, once a second ("RegisteredMessage::OneSecond"
     // of the main frame; CDspGridViewCountdown.cpp).
     qint64 OnOneSecond(qint64 wParam, qint64 lParam);
-    // A display with agents that refreshes periodically counts down, unless
-    // it shows recorded data.
-    bool IsCountingDown() const;
     // The frame's interval bar shows the seconds ("RegisteredMessage::DspStatus").
     void PostRefreshProgress(std::uint32_t seconds);
-    void OnRefreshDue();
+    // Messages of the refresh: refresh now, by an alarm, the state's step.
+    qint64 OnDspRefresh(qint64 wParam, qint64 lParam);
+    qint64 OnDspStatus(qint64 wParam, qint64 lParam);
+    void ShowStateIcon();
+    // Timer 1016: the agents hear from the display every 600 s.
+    void OnServerTimer();
+    // The six agent scripts from the definition, with the input fields
+    // "SV" (the agents) and the parameters.
+    void PrepareScripts();
+    // The title the display's requests carry: the frame's caption.
+    QString RequestTitle() const;
+    // Whether every sending link is connected or has failed.
+    bool AllLinksSettled() const;
+
+    // --- reply intake (CDspGridViewReplies.cpp) -----------------------------
+    qint64 OnDisplayData(std::unique_ptr<shell::MessageRecord> record, qint64 wParam, qint64 lParam);
+    void HandleDisplayData(std::unique_ptr<shell::MessageRecord> record, qint64 lParam);
+    void OnAgentReply(std::unique_ptr<connections::CScriptOutputReply> reply);
+    void OnPostProcessed(std::unique_ptr<shell::MessageRecord> record);
+    // The common tail: count, show and free the reply, carry out the menu
+    // options, schedule the repaint.
+    void TakeReply(std::unique_ptr<connections::CScriptOutputReply> reply, const QStringList& menuOptions);
+    // Hands the agent's lines to the format under the cell-pool lock.
+    void FeedFormat(std::uint32_t agent, const QStringList& lines);
+    void TraceReply(const connections::CScriptOutputReply& reply, const QString& runName) const;
+    // The message boxes of the agent's output, then its lists in the log.
+    void ShowAndLogReply(const connections::CScriptOutputReply& reply, const QString& runName);
+    void OnServerType(std::unique_ptr<connections::CServerTypeReply> record);
+    void OnDspUpdate(std::unique_ptr<CDspUpdateLists> lists);
+    // Replies that arrived while a script step pumped events, taken in
+    // order once it is done.
+    void TakeWaitingReplies();
+
+    // --- comms status and errors (CDspGridViewComms.cpp) --------------------
+    void OnCommsStatus(std::unique_ptr<connections::CCommsStatus> status);
+    void OnCommsError(std::unique_ptr<connections::CCommsErrorReport> report);
     // Installing and removing the alarm and filter (CDspGridViewAlarms.cpp).
     bool ApplyAlarm(const DisplayAlarm& alarm);
     bool ApplyFilter(const DisplayFilter& filter);
@@ -277,6 +442,18 @@ private:
     const connections::CAgentDefinitions* m_agentDefinitions = nullptr;
     std::unique_ptr<CSingleInstance> m_windowSlot;
     std::unique_ptr<DspGridKitCells> m_kitCells;
+    DisplayService& m_displays;
+    connections::ConnectionsContext* m_connections = nullptr;
+    // The view's id in the receiver registry, which the agents' replies
+    // name; 0 unattached.
+    quint32 m_nReceiverId = 0;
+    const settings::CPrefs* m_prefs = nullptr;
+    const shell::BackgroundThreads* m_threads = nullptr;
+    std::function<void(std::unique_ptr<shell::AgentConnectionArray>)> m_deferConnections;
+    std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList&, bool)> m_askParameters;
+    ReconnectDelays m_reconnect;
+    std::unique_ptr<DspScriptSteps> m_scriptSteps;
+    std::unique_ptr<scripts::CPrepareScriptFiles> m_scripts;
 
     bool m_bAskAgents = true;
     bool m_bRefreshes = false;
@@ -286,6 +463,22 @@ private:
     bool m_bIntervalSet = false;
     bool m_bOpenedWithParams = false;
     bool m_bSuppressInitialRefresh = false;
+    // The definition's script flags.
+    bool m_bNoAgentScripts = false;
+    bool m_bPreProcessing = false;
+    bool m_bPreProcessFirstOnly = false;
+    bool m_bConnectedAgentList = false;
+    bool m_bPostProcessing = false;
+    bool m_bCountdown = false;
+    bool m_bRefreshPostponed = false;
+    // A refresh or a reply is being handled: nothing of either starts inside.
+    bool m_bBusy = false;
+    int m_nRefreshState = kRefreshStopped;
+    std::uint16_t m_nInstance = 0;
+    std::uint16_t m_wRefreshNumber = 0;
+    std::uint32_t m_nRefreshNext = 0;
+    // When the current connections were opened, seconds since the epoch.
+    std::int64_t m_tConnected = 0;
     int m_nDisplayType = kCustom;
     int m_nColumnSizing = kSizingFitContents;
     int m_nRecordInterval = 0;
@@ -293,7 +486,6 @@ private:
     std::uint32_t m_nRefreshInterval = 60;
     std::int64_t m_tScheduledStart = 0;
     std::uint32_t m_nSeconds = 0;
-    bool m_bRefreshDueLogged = false;
     // Replies that arrived for the current refresh (the reply intake counts
     // them).
     std::uint32_t m_nReplies = 0;
@@ -307,7 +499,15 @@ private:
     customdisplay::CCusDspDef m_definition;
     customdisplay::CCusDspDef m_storedDefinition;
     QStringList m_astrAgents;
+    std::vector<connections::CAgentDefinition> m_pAgents;
+    std::vector<std::unique_ptr<connections::CAgentConnection>> m_sendConnections;
+    std::vector<std::unique_ptr<connections::CAgentConnection>> m_recvConnections;
+    QHash<QString, std::uint32_t> m_mapAgentServerType;
+    // Replies (record, lParam) that arrived while the view was busy.
+    std::vector<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
+    QTimer m_serverTimer { this };
     QStringList m_astrParamNames;
+    QStringList m_astrParamTitles;
     QStringList m_astrParamValues;
     QStringList m_astrChartLines;
     std::unique_ptr<DisplayAlarm> m_alarm;

@@ -3,6 +3,8 @@
 
 #include "console/display/ui/CDspGridView.h"
 
+#include "console/agentlinks/AgentConnection.h"
+#include "console/agentlinks/ConnectionsContext.h"
 #include "console/agents/AgentDefinitions.h"
 #include "console/base/Clock.h"
 #include "console/core/LogFunctions.h"
@@ -14,7 +16,9 @@
 #include "console/display/RefreshInterval.h"
 #include "console/display/ScheduledStart.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/display/ui/DspScriptSteps.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/scripts/PrepareScriptFiles.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/AlarmProcessor.h"
 #include "console/shell/SessionStatus.h"
@@ -67,6 +71,10 @@ QWidget* PlacedWindow(QWidget* frame)
 
 CDspGridView::~CDspGridView()
 {
+    // Replies and records still on their way find no receiver.
+    if (m_connections != nullptr)
+        m_connections->Receivers().remove(m_nReceiverId);
+    CloseConnections();
     // The format outlives the view; the view's filter goes with it.
     m_format.ApplyFilter(nullptr);
     if (m_session != nullptr)
@@ -85,6 +93,16 @@ void CDspGridView::Attach(const DspViewNeighbours& neighbours, std::unique_ptr<C
     m_agentDefinitions = &neighbours.agents;
     m_windowSlot = std::move(windowSlot);
     m_kitCells = std::make_unique<DspGridKitCells>(*this, m_format, neighbours.grid);
+    m_connections = &neighbours.connections;
+    m_nReceiverId = m_connections->Receivers().add(this);
+    m_scripts = std::make_unique<scripts::CPrepareScriptFiles>(neighbours.scripts);
+    m_prefs = &neighbours.prefs;
+    m_threads = &neighbours.threads;
+    m_deferConnections = neighbours.deferConnections;
+    m_askParameters = neighbours.askParameters;
+    m_reconnect = neighbours.reconnect;
+    if (neighbours.scriptSteps)
+        m_scriptSteps = neighbours.scriptSteps(*this);
 }
 
 int CDspGridView::GetWindowIndex() const
@@ -173,6 +191,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
                 m_astrParamValues[at] = value;
             } else {
                 m_astrParamNames.append(name);
+                m_astrParamTitles.append(QString());
                 m_astrParamValues.append(value);
             }
         }
@@ -182,7 +201,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     if (saved.IsOptionSet(Field::SuppressInitialRefresh))
         m_bSuppressInitialRefresh = saved.GetSuppressInitialRefresh();
     if (saved.IsOptionSet(Field::Agents) && !saved.GetAgentsText().isEmpty()) {
-        SetAgents(saved.GetAgentsText());
+        SetAgents(saved.GetAgentsText(), !m_bSuppressInitialRefresh);
         m_bAskAgents = false;
     }
     if (saved.IsOptionSet(Field::SortColumn) && saved.IsOptionSet(Field::SortDirection))
@@ -229,6 +248,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     if (saved.IsOptionSet(Field::Chart))
         m_astrChartLines = saved.GetChartLines();
     RefreshGrid();
+    StartRefreshCycle();
     if (m_bAskAgents && !m_bPlayback) {
         m_bAskAgents = false;
         QCoreApplication::postEvent(this,
@@ -239,10 +259,18 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
 
 void CDspGridView::LoadDefinition(const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored)
 {
+    const bool wasRunning = m_nRefreshState == kRefreshRunning;
+    if (wasRunning)
+        StopRefreshCycle();
     m_definition = definition;
     m_storedDefinition = stored;
     m_bDefinitionLoaded = true;
     m_nLoopCounter = -1;
+    m_bNoAgentScripts = m_definition.HasNoAgentScripts();
+    m_bPreProcessing = m_definition.HasPreScriptCode();
+    m_bPreProcessFirstOnly = m_definition.IsOneShot();
+    m_bConnectedAgentList = m_definition.UsesConnectedAgentList();
+    m_bPostProcessing = m_definition.HasPostScriptCode();
     if (m_nDisplayType == kCustom) {
         m_strDisplayName = m_definition.GetTitle();
         if (m_settings != nullptr)
@@ -274,13 +302,19 @@ void CDspGridView::LoadDefinition(const customdisplay::CCusDspDef& definition, c
     if (m_settings != nullptr)
         m_format.ApplySavedColumnLayout(*m_settings);
     SetupColumns();
+    for (const auto& send : m_sendConnections)
+        send->SetScriptSent(false);
     m_astrParamNames.clear();
+    m_astrParamTitles.clear();
     m_astrParamValues.clear();
     for (int i = 0; i < m_definition.GetFieldCount(); ++i) {
         const scripts::CInputField& field = m_definition.GetField(i);
         m_astrParamNames.append(field.GetCode());
+        m_astrParamTitles.append(field.GetTitle());
         m_astrParamValues.append(field.GetValue());
     }
+    if (wasRunning)
+        StartRefreshCycle();
 }
 
 void CDspGridView::SaveState(CSavedDisplay& saved) const
@@ -332,14 +366,6 @@ void CDspGridView::SetScheduledStart(std::int64_t start)
         LogLines(m_strDisplayName, { QStringLiteral("The scheduled start is dropped: no refresh interval.") }, 0, 0);
 }
 
-void CDspGridView::SetAgents(const QStringList& agents)
-{
-    m_astrAgents = agents;
-    m_nLoopCounter = -1;
-    if (m_pSessionEntry != nullptr)
-        m_pSessionEntry->SetAgentsAsked(std::int32_t(agents.size()));
-}
-
 qint64 CDspGridView::OnAskInitialMessage(qint64, qint64)
 {
     OnAskInitial();
@@ -356,15 +382,21 @@ void CDspGridView::OnAskInitial()
             agents.append(QStringLiteral("Local"));
         else if (agents.isEmpty() && m_agentDefinitions->GetAgentCount() > 0)
             agents.append(m_agentDefinitions->GetAgentAt(0).GetTitle());
-        SetAgents(agents);
+        m_nLoopCounter = -1;
+        SetAgents(agents, !m_bSuppressInitialRefresh);
         return;
     }
-    // The agents come from the Parameters dialog, which this build lacks.
-    LogLines(m_strDisplayName,
-        { QStringLiteral("The display needs its agents from the Parameters dialog, which is not part of this build; it "
-                         "closes.") },
-        0, 1);
-    cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
+    const std::optional<DspParametersChoice> choice
+        = m_askParameters ? m_askParameters(*this, agents, !m_astrAgents.isEmpty()) : std::nullopt;
+    if (!choice) {
+        cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
+        return;
+    }
+    m_astrParamNames = choice->names;
+    m_astrParamTitles = choice->labels;
+    m_astrParamValues = choice->values;
+    m_nLoopCounter = -1;
+    SetAgents(choice->agents, !m_bSuppressInitialRefresh);
 }
 
 void CDspGridView::UpdateTitle()

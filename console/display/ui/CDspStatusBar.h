@@ -18,6 +18,11 @@ public:
     // Seconds of the refresh countdown.
     void SetRefreshProgress(int seconds) { m_nRefreshProgress = seconds; }
     int GetRefreshProgress() const { return m_nRefreshProgress; }
+    // The display's agents, and the replies of its current refresh.
+    void SetAgentsSelected(int count) { m_nAgentsSelected = count; }
+    int GetAgentsSelected() const { return m_nAgentsSelected; }
+    void SetRepliesReceived(int count) { m_nRepliesReceived = count; }
+    int GetRepliesReceived() const { return m_nRepliesReceived; }
     void SetPlayback(bool playback) { m_bPlayback = playback; }
     bool IsPlayback() const { return m_bPlayback; }
     // The display's alarm and filter: their names (set first), then their
@@ -33,6 +38,8 @@ public:
 
 private:
     int m_nRefreshProgress = 0;
+    int m_nAgentsSelected = 0;
+    int m_nRepliesReceived = 0;
     bool m_bPlayback = false;
     QString m_strAlarmName;
     QString m_strFilterName;

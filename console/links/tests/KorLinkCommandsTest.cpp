@@ -1,4 +1,5 @@
 #include "console/links/KorLinkCommands.h"
+#include "console/core/tests/LogCapture.h"
 #include "console/links/tests/KorLinkTestBed.h"
 
 #include "console/messages/MessageRegistry.h"
@@ -103,16 +104,26 @@ TEST_F(KorLinkCommandsTest, TheMappingsAreReloadedHoweverTheDialogWasLeft)
     EXPECT_EQ(m_libraries.reloads, 2);
 }
 
-TEST_F(KorLinkCommandsTest, TheDialogsUntilTheManagersAreBuiltAnswerCancel)
+TEST_F(KorLinkCommandsTest, TheDialogsUntilTheManagersAreBuiltAnswerCancelAndSaySo)
 {
     ASSERT_TRUE(LogOnAs(QStringLiteral("admin")));
     ChangeStoredProfile();
     desktop::test::RecordedOpener opener;
     PendingKorLinkDialogs pending(opener);
     KorLinkCommands commands({ m_session, m_boxes, pending, m_libraries, &m_mainWindow, m_html.context });
+    tw::test::LogCapture log;
     for (const char* link : { "agents", "profiles", "tokens", "users", "favorites", "releasenotes" })
         commands.Run(QString::fromLatin1(link));
     EXPECT_TRUE(m_session.HasPrivilege(Privilege::DefineServers)) << "no reload after Cancel";
+    QStringList missing;
+    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
+        missing += entry->GetLines();
+    EXPECT_EQ(missing,
+        (QStringList { QStringLiteral("The agent definitions dialog is not part of this build."),
+            QStringLiteral("The access profiles manager is not part of this build."),
+            QStringLiteral("The tokens manager is not part of this build."),
+            QStringLiteral("The user accounts manager is not part of this build."),
+            QStringLiteral("The favourites manager is not part of this build.") }));
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
     EXPECT_TRUE(opener.calls().isEmpty());
 

@@ -66,6 +66,7 @@ public:
     }
     bool WaitForStop(Thread, std::uint32_t) override { return true; }
     void EndRunningItem(Thread) override { }
+    int GetQueueCount(Thread) const override { return 0; }
 };
 
 TEST_F(CMainFrameTest, TheFrameHasItsNamedBarsPanesAndWindowTabs)
@@ -376,6 +377,7 @@ public:
     }
     bool WaitForStop(Thread, std::uint32_t) override { return true; }
     void EndRunningItem(Thread) override { }
+    int GetQueueCount(Thread) const override { return 0; }
 
 private:
     std::function<void()> m_probe;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tw::shell::test {
@@ -37,18 +38,29 @@ protected:
     }
 
     // Stores an account of that name with a profile granting `privileges`
-    // and makes it the session's, logged on with `password`.
-    void LogOnAs(const QString& user, const QString& password, std::initializer_list<int> privileges)
+    // and makes it the session's, logged on with `password`; `adjust`
+    // changes the account before it is stored.
+    void LogOnAs(const QString& user, const QString& password, const QList<int>& privileges,
+        const std::function<void(access::CUserAccount&)>& adjust = {})
     {
-        access::CUserAccount account;
-        account.SetUserName(user);
-        account.SetProfile(QStringLiteral("Testers"));
-        access::CUserAccounts accounts(m_services.definitionServices());
-        accounts.Add(account);
         access::CAccessProfile profile;
         profile.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
         for (const int number : privileges)
             profile.SetPrivilege(number, true);
+        LogOnWithProfile(user, password, profile, adjust);
+    }
+
+    // The same with the profile given (its title "Testers").
+    void LogOnWithProfile(const QString& user, const QString& password, const access::CAccessProfile& profile,
+        const std::function<void(access::CUserAccount&)>& adjust = {})
+    {
+        access::CUserAccount account;
+        account.SetUserName(user);
+        account.SetProfile(QStringLiteral("Testers"));
+        if (adjust)
+            adjust(account);
+        access::CUserAccounts accounts(m_services.definitionServices());
+        accounts.Add(account);
         access::CAccessProfiles profiles(m_services.definitionServices());
         profiles.Add(profile);
         QString error;

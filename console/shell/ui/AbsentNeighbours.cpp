@@ -40,6 +40,37 @@ void AbsentNeighbours::Restart()
     missing(QStringLiteral("Web publishing"));
 }
 
+void AbsentNeighbours::Synchronize()
+{
+    missing(QStringLiteral("Web publishing"));
+}
+
+bool AbsentNeighbours::RunAppearance(QWidget*)
+{
+    missing(QStringLiteral("The appearance sheet"));
+    return false;
+}
+
+void AbsentNeighbours::RunTestEventWizard(QWidget*)
+{
+    missing(QStringLiteral("The test event sheet"));
+}
+
+void AbsentNeighbours::RunDatabaseStatus(QWidget*)
+{
+    missing(QStringLiteral("The ODBC database status"));
+}
+
+void AbsentNeighbours::RunModuleExport(QWidget*)
+{
+    missing(QStringLiteral("The module export wizard"));
+}
+
+void AbsentNeighbours::RunModuleImport(QWidget*, const QString&, int)
+{
+    missing(QStringLiteral("The module import wizard"));
+}
+
 void AbsentNeighbours::RunPreferences(QWidget*)
 {
     missing(QStringLiteral("The settings sheet"));

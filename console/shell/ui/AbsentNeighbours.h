@@ -28,10 +28,18 @@ public:
 
     void Stop() override { }
     void Restart() override;
+    bool IsPublishing() const override { return false; }
+    void Synchronize() override;
+    QString GetIndexPage() const override { return {}; }
 
     void RunPreferences(QWidget* mainWindow) override;
     void RunFavouritesManager(QWidget* parent) override;
     void ShowSettings(QWidget* mainWindow, int page) override;
+    bool RunAppearance(QWidget* mainWindow) override;
+    void RunTestEventWizard(QWidget* mainWindow) override;
+    void RunDatabaseStatus(QWidget* mainWindow) override;
+    void RunModuleExport(QWidget* mainWindow) override;
+    void RunModuleImport(QWidget* mainWindow, const QString& file, int mode) override;
 
     bool OpenDatabase(Database database) override;
     bool AddSecurityLogin(const QString&) override { return false; }

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -150,6 +151,14 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
 
 CMainFrame::~CMainFrame()
 {
+    // The document windows go while the frame is whole: a display hands its
+    // agent connections to the frame as it goes. Closed ones that wait for
+    // their deferred deletion are no longer listed by the area.
+    QList<QPointer<QMdiSubWindow>> documents;
+    for (QMdiSubWindow* sub : MdiClient()->findChildren<QMdiSubWindow*>())
+        documents.append(sub);
+    for (const QPointer<QMdiSubWindow>& sub : documents)
+        delete sub.data();
     m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);
     m_services.alarmProcessor().SetWindows(nullptr);

@@ -142,13 +142,31 @@ public:
         ID_REPORTS_CENTRAL_2 = 32844,
         ID_FULL_SIZE = 33720,
         ID_FULL_SCREEN = 32888,
+        ID_AGENTS = 32771,
+        ID_SETTINGS = 32778,
+        ID_WEB_SETTINGS = 33787,
+        ID_CUSTOMIZE = 34326,
+        ID_VIEW_ALARM_BAR = 33662,
+        ID_TEST_EVENT = 32941,
+        ID_DATABASE_STATUS = 32795,
+        ID_DATABASE_STATUS_AGAIN = 32853,
+        ID_DATA_SOURCES = 32942,
+        ID_RELOAD_MAPPINGS = 33546,
+        ID_LIBRARY_MAPPINGS = 33613,
+        ID_WEB_DISPLAY = 33784,
+        ID_WEB_REFRESH = 33785,
+        ID_EXPORT_MODULE = 33823,
+        ID_IMPORT_MODULE = 33824,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
     };
     // The menu resource of the frame's context menu.
     static constexpr int kContextMenu = 170;
-    // The settings sheet's page of the marquee.
+    // The settings sheet's pages of the marquee and of web publishing.
     static constexpr int kMarqueeSettingsPage = 7;
+    static constexpr int kWebPublishingSettingsPage = 12;
+    // The ODBC data-source tool in the program folder.
+    static constexpr const char* kDataSourceTool = "DsnConfig";
     static constexpr int kTrayIconId = 245;
     static constexpr int kTrayCallbackMessage = 1034;
     // How far the frame may grow beyond the screen (full-screen mode).
@@ -196,6 +214,8 @@ public:
     // connections is busy; an empty array sweeps the deferred arrays.
     void DeferConnectionDeletion(std::unique_ptr<AgentConnectionArray> connections);
     const DeferredConnections& Deferred() const { return m_deferred; }
+    // The alarms, Perl and trending threads.
+    BackgroundThreads& Threads() const { return m_neighbours.threads; }
     void OnClose();
     // Ends the process with exit code 0 after writing out the log.
     [[noreturn]] void ShutDown();
@@ -367,6 +387,20 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // The FrameCondition bits (FrameCommandRules.h) that hold now; the
+    // enable rules of the frame's commands read them.
+    unsigned CommandConditions() const;
+    // "&Data Source Administrator": the program folder's kDataSourceTool,
+    // started as StartOutsideProgram does under "Starting ODBC
+    // Configuration Tool".
+    void StartDataSourceTool();
+    // Starts an outside program from its argument vector in `folder` (empty:
+    // the console's working folder) and does not wait for it. When it cannot
+    // start, an error entry `title` holds `commandLine` and the system's
+    // error text, and an error box `title` says "Error starting "<program>"
+    // -" and the text. True when it started.
+    bool StartOutsideProgram(
+        const QString& title, const QStringList& command, const QString& folder, const QString& commandLine);
     // "&Full Screen" (ID_FULL_SCREEN): the frame moved and enlarged so that
     // its MDI client covers the screen (FullScreenRect), its rectangle
     // before kept, and the "Full Screen" window shown (made on first use).
@@ -435,6 +469,7 @@ private:
     void connectContextMenu();
     void connectFullScreen();
     void connectMenus();
+    void connectToolCommands();
     // The edge FullSizeChild and PlaceChildFrame keep free on each side.
     int childEdge() const;
     // Back to the rectangle before full screen, while the window is visible.

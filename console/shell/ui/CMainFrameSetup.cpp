@@ -78,6 +78,7 @@ void CMainFrame::connectCommands()
     connectFrameCommands();
     connectFrameMessages();
     connectFullScreen();
+    connectToolCommands();
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {

@@ -39,4 +39,9 @@ void ConsoleBackgroundThreads::EndRunningItem(Thread thread)
     m_threads[std::size_t(thread)].get().EndRunningItem();
 }
 
+int ConsoleBackgroundThreads::GetQueueCount(Thread thread) const
+{
+    return m_threads[std::size_t(thread)].get().GetQueueCount();
+}
+
 } // namespace tw::shell

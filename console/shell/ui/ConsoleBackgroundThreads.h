@@ -25,6 +25,7 @@ public:
     void QueueExit(Thread thread) override;
     bool WaitForStop(Thread thread, std::uint32_t timeoutMs) override;
     void EndRunningItem(Thread thread) override;
+    int GetQueueCount(Thread thread) const override;
 
 private:
     std::array<std::reference_wrapper<alarms::CBackgroundProcessingThread>, ThreadCount> m_threads;

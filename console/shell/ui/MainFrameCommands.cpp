@@ -11,7 +11,6 @@
 #include "console/guiservices/CLockProgramDlg.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
-#include "console/settings/ApplicationState.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/PrefsStorage.h"
 #include "console/settings/PrefsTable.h"
@@ -63,14 +62,8 @@ void CMainFrame::connectFrameCommands()
         if (QMdiSubWindow* child = m_wndMDIClient->activeSubWindow())
             FullSizeChild(*child);
     });
-    m_commands.OnUpdateCommand(ID_FULL_SIZE, [this](QAction& action) {
-        action.setEnabled(m_wndMDIClient != nullptr && m_wndMDIClient->activeSubWindow() != nullptr);
-    });
 
     m_commands.OnCommand(ID_CLOSE_ALL_WINDOWS, this, &CMainFrame::CloseAllWindows);
-    m_commands.OnUpdateCommand(ID_CLOSE_ALL_WINDOWS, [this](QAction& action) {
-        action.setEnabled(m_wndMDIClient != nullptr && m_wndMDIClient->activeSubWindow() != nullptr);
-    });
 
     m_commands.OnCommand(ID_ALARMS_BANNER, this, &CMainFrame::ToggleStatusWindow);
     m_commands.OnUpdateCommand(
@@ -108,15 +101,12 @@ void CMainFrame::connectFrameCommands()
     });
 
     // Items the menus carry without an action: the headings "&Main" and
-    // "&Logfile" stay enabled, the two report items follow the central
-    // settings (and their privilege). "Pin&g Agent" has no handler and so
-    // stays disabled.
+    // "&Logfile" stay enabled, the two report items follow their enable
+    // rules. "Pin&g Agent" has no handler and so stays disabled, as do the
+    // system-information tools of Windows ("&Windows NT Diagnostics...",
+    // "&System Information..."), which this system has not.
     for (int command : { ID_MENU_MAIN, ID_MENU_LOGFILE, ID_REPORTS_CENTRAL_1, ID_REPORTS_CENTRAL_2 })
         m_commands.OnCommand(command, this, [] {});
-    for (int command : { ID_REPORTS_CENTRAL_1, ID_REPORTS_CENTRAL_2 }) {
-        m_commands.OnUpdateCommand(
-            command, [this](QAction& action) { action.setEnabled(m_services.applicationState().IsCentralStorage()); });
-    }
 }
 
 void CMainFrame::RestartConsole(bool sameUser)

@@ -8,7 +8,6 @@
 #include "console/shell/ui/CFullScreenDlg.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,7 +16,6 @@ namespace tw::shell {
 void CMainFrame::connectFullScreen()
 {
     m_commands.OnCommand(ID_FULL_SCREEN, this, &CMainFrame::OnFullScreen);
-    m_commands.OnUpdateCommand(ID_FULL_SCREEN, [this](QAction& action) { action.setEnabled(!IsFullScreen()); });
     m_messages.On(RegisteredMessage::FullScreen, &CMainFrame::OnRegFullScreen);
 }
 

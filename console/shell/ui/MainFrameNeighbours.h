@@ -40,6 +40,9 @@ public:
     // For a thread that has not ended in time: ends the item it runs where
     // that can be done (a local Perl run's processes are killed).
     virtual void EndRunningItem(Thread thread) = 0;
+    // The items still queued for the thread, the running one left out;
+    // thread-safe.
+    virtual int GetQueueCount(Thread thread) const = 0;
 };
 
 class WebPublisher {
@@ -47,13 +50,29 @@ public:
     virtual ~WebPublisher() = default;
     virtual void Stop() = 0;
     virtual void Restart() = 0;
+    // Publishing runs (the publisher's running flag).
+    virtual bool IsPublishing() const = 0;
+    // Publishes everything again.
+    virtual void Synchronize() = 0;
+    // The published index page; empty while nothing is published.
+    virtual QString GetIndexPage() const = 0;
 };
 
-// The windows the frame's bars and panes open: the caption buttons' two
-// dialogs and the settings the status bar's double-click asks for.
+// The windows the frame's bars, panes and commands open that other parts
+// own: the caption buttons' two dialogs, the settings sheet, the appearance
+// sheet, the test-event sheet, the ODBC database status and the module
+// wizards. Each runs modally over `mainWindow`.
 class FrameWindows : public ui::CaptionBarDialogs {
 public:
+    // The "Settings" sheet at `page`, -1 for its default page.
     virtual void ShowSettings(QWidget* mainWindow, int page) = 0;
+    // The "Customize" sheet; true when it changed the appearance.
+    virtual bool RunAppearance(QWidget* mainWindow) = 0;
+    virtual void RunTestEventWizard(QWidget* mainWindow) = 0;
+    virtual void RunDatabaseStatus(QWidget* mainWindow) = 0;
+    virtual void RunModuleExport(QWidget* mainWindow) = 0;
+    // The import of a module file (empty: the user picks one) in `mode`.
+    virtual void RunModuleImport(QWidget* mainWindow, const QString& file, int mode) = 0;
 };
 
 // The start-up's window of progress: a bar of `steps` steps and a text.

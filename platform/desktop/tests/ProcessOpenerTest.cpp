@@ -18,6 +18,9 @@
 #include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tw::desktop {
 namespace process_opener_test {
 
@@ -58,6 +61,29 @@ TEST_F(ProcessOpenerTest, StartRunsTheProgramInTheFolder)
     ASSERT_TRUE(m_opener.Start(command, folder).isOk());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
     EXPECT_EQ(m_folder.read("pwd"), folder.toStdString() + "\n");
+}
+
+TEST_F(ProcessOpenerTest, AStartedProgramInheritsNoDescriptorOfTheConsole)
+{
+    // A descriptor the console holds without close-on-exec, above those a
+    // shell uses for itself.
+    const int open = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(open, 0);
+    const int held = ::fcntl(open, F_DUPFD, 200);
+    ::close(open);
+    ASSERT_GE(held, 200);
+    const QString probe = QStringLiteral("/proc/self/fd/%1").arg(held);
+    ASSERT_TRUE(QFileInfo::exists(probe));
+    const QString record = QString::fromStdString(m_folder.file("held"));
+    const QStringList command { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+        QStringLiteral("if [ -e /proc/$$/fd/%1 ]; then echo held; else echo closed; fi > \"$0.tmp\"; "
+                       "mv \"$0.tmp\" \"$0\"")
+            .arg(held),
+        record };
+    ASSERT_TRUE(m_opener.Start(command, {}).isOk());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    ::close(held);
+    EXPECT_EQ(m_folder.read("held"), "closed\n");
 }
 
 TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)

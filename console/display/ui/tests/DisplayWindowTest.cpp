@@ -62,6 +62,11 @@ protected:
         m_frame->show();
         m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
             CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+        // The agents the saved displays name; the displays run no agent
+        // scripts, so none is connected.
+        for (const char* title : { "a1", "a2" })
+            m_services.agentDefinitions().AddAgentFields(QString::fromLatin1(title), QStringLiteral("127.0.0.1"),
+                QStringLiteral("7251"), {}, {}, {}, true, true, 5);
     }
 
     void TearDown() override
@@ -518,7 +523,8 @@ TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesInte
         EXPECT_EQ(frame->GetStatusBar().GetRefreshProgress(), seconds);
     }
     EXPECT_EQ(view.GetCountdownSeconds(), 0U);
-    EXPECT_EQ(log.WithTitle(QStringLiteral("Counted")).size(), 1U);
+    // The refresh ran: a1's empty reply was counted.
+    EXPECT_EQ(view.GetReplyCount(), 1U);
     tick();
     EXPECT_EQ(frame->GetStatusBar().GetRefreshProgress(), 1);
 
@@ -539,9 +545,11 @@ TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesInte
     // Once it has come, the refresh is due and the start moves on by the
     // interval.
     m_clock.Set(m_clock.now().addSecs(5));
+    const std::uint16_t before = view.GetRefreshNumber();
     tick();
     EXPECT_EQ(view.GetScheduledStart(), now + 62);
-    EXPECT_EQ(log.WithTitle(QStringLiteral("Counted")).size(), 1U) << "said once per display";
+    EXPECT_EQ(view.GetRefreshNumber(), std::uint16_t(before + 1));
+    EXPECT_TRUE(log.WithTitle(QStringLiteral("Counted")).empty()) << "nothing to say";
 }
 
 // The alarm processor as a display sees it: it records the cancels.

@@ -1,0 +1,167 @@
+// A display's agent links that fail: a closed port, an agent whose keys do
+// not match and a link the agent drops give their Errors-tab entries, the
+// agent's rows go, and the pair is opened again after its delay (never after
+// a key mismatch); the statistics snapshot shows each pair.
+
+#include "console/agentlinks/AgentConnection.h"
+#include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/CommsStatistics.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/display/ui/tests/DisplayRefreshFixture.h"
+
+#include "agent/fake/FakeAgent.h"
+#include "common/net/AgentFields.h"
+#include "common/net/AgentOpcodes.h"
+#include "testing/Loopback.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tw::display {
+namespace display_comms_test {
+
+using agent::fake::FakeAgent;
+using agent::fake::FakeAgentOptions;
+namespace field = net::agent;
+namespace opcode = net::agent::opcode;
+
+class DisplayCommsTest : public test::DisplayRefreshFixture {
+protected:
+    // Errors-tab entries titled "Links: <text>".
+    std::vector<const CLogEntry*> Errors(tw::test::LogCapture& log, const QString& text)
+    {
+        std::vector<const CLogEntry*> found;
+        for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Links: ") + text))
+            if (entry->GetEntryCode() == kLogErrors)
+                found.push_back(entry);
+        return found;
+    }
+
+    static std::unique_ptr<FakeAgent> StartAgent(const std::string& key)
+    {
+        FakeAgentOptions options;
+        options.keys = { key };
+        auto agent = std::make_unique<FakeAgent>(options);
+        if (!agent->Start())
+            return nullptr;
+        agent->AddReply(opcode::kResults, [](net::CAgentMessage& reply) {
+            reply.Put(field::kScriptOutput, { "NA : disk", "@" });
+        });
+        return agent;
+    }
+
+    static std::size_t Connections(const FakeAgent& agent)
+    {
+        std::uint32_t highest = 0;
+        for (const agent::fake::ReceivedRequest& request : agent.Received())
+            highest = std::max(highest, request.connection);
+        return highest;
+    }
+};
+
+TEST_F(DisplayCommsTest, AClosedPortIsLoggedAndTriedAgainAfterTheRefusedDelay)
+{
+    const std::uint16_t closed = testsupport::freeLoopbackPort();
+    AddAgent(QStringLiteral("gone"), closed, QStringLiteral("Nobody listens"));
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    QElapsedTimer clock;
+    clock.start();
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("gone") });
+    ASSERT_NE(frame, nullptr);
+    const QString refused = QStringLiteral("Connection refused.");
+    ASSERT_TRUE(WaitUntil([&] { return Errors(log, refused).size() == 1; }, 5000));
+    const qint64 first = clock.elapsed();
+    ASSERT_TRUE(WaitUntil([&] { return Errors(log, refused).size() == 2; }, 5000));
+    EXPECT_GE(clock.elapsed() - first, kRefusedDelay.count() - 50) << "one attempt a delay apart";
+    const CLogEntry& entry = *Errors(log, refused).front();
+    EXPECT_EQ(entry.GetStatusCode(), 3);
+    EXPECT_EQ(entry.GetLines(),
+        (QStringList { QStringLiteral("Agent .......: gone"), QStringLiteral("Address .....: 127.0.0.1"),
+            QStringLiteral("Port ........: %1").arg(closed), QStringLiteral("Description .: Nobody listens"),
+            QStringLiteral("Check the agent is started on port %1").arg(closed) }));
+
+    const std::unique_ptr<connections::CCommsStatistics> statistics = frame->GetGridView().BuildCommsStatistics();
+    ASSERT_EQ(statistics->entries.size(), 1U);
+    const connections::CCommsStatisticsEntry& row = statistics->entries.front();
+    EXPECT_EQ(row.title, QStringLiteral("gone"));
+    EXPECT_EQ(row.port, QString::number(closed));
+    EXPECT_EQ(row.address, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(row.sentBytes, 0U);
+    EXPECT_EQ(row.sentWireBytes, 0U);
+    EXPECT_EQ(row.receivedPackets, 0U);
+    EXPECT_EQ(statistics->windowTitle, QStringLiteral("Links"));
+}
+
+TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)
+{
+    std::unique_ptr<FakeAgent> agent = StartAgent("another key");
+    ASSERT_NE(agent, nullptr);
+    AddAgent(QStringLiteral("locked"), agent->Port(), QStringLiteral("Wrong keys"));
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("locked") });
+    ASSERT_NE(frame, nullptr);
+    const QString mismatch = QStringLiteral("Console <-> Agent security key mismatch.");
+    ASSERT_TRUE(WaitUntil([&] { return Errors(log, mismatch).size() == 1; }, 5000));
+    const CLogEntry& entry = *Errors(log, mismatch).front();
+    EXPECT_EQ(entry.GetStatusCode(), 1);
+    EXPECT_EQ(entry.GetLines().last(), QStringLiteral("Check the security keys"));
+    EXPECT_EQ(entry.GetLines().first(), QStringLiteral("Agent .......: locked"));
+    // Well past both delays: nothing more was tried.
+    Pump(int(3 * kRefusedDelay.count()));
+    EXPECT_EQ(Errors(log, mismatch).size(), 1U);
+    EXPECT_EQ(Connections(*agent), 1U);
+    CDspGridView& view = frame->GetGridView();
+    EXPECT_FALSE(view.GetSendConnection(0)->IsAutoReconnect());
+    const std::unique_ptr<connections::CCommsStatistics> statistics = view.BuildCommsStatistics();
+    EXPECT_EQ(statistics->entries.front().state, connections::kStatisticsFailed);
+    EXPECT_EQ(statistics->entries.front().statusText, mismatch);
+}
+
+TEST_F(DisplayCommsTest, ADroppedLinkTakesTheAgentsRowsAndIsOpenedAgainSilently)
+{
+    std::unique_ptr<FakeAgent> agent = StartAgent(Key());
+    ASSERT_NE(agent, nullptr);
+    std::unique_ptr<FakeAgent> steady = StartAgent(Key());
+    ASSERT_NE(steady, nullptr);
+    AddAgent(QStringLiteral("flaky"), agent->Port());
+    AddAgent(QStringLiteral("steady"), steady->Port());
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    CDspFrame* frame
+        = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("flaky"), QStringLiteral("steady") });
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_TRUE(WaitUntil([&] { return view.Model().rowCount() == 2; }));
+
+    const std::unique_ptr<connections::CCommsStatistics> before = view.BuildCommsStatistics();
+    for (const connections::CCommsStatisticsEntry& row : before->entries) {
+        EXPECT_EQ(row.state, connections::kStatisticsConnected) << row.title.toStdString();
+        EXPECT_EQ(row.statusText, QStringLiteral("Connected OK"));
+        EXPECT_GE(row.sentPackets, 3U) << "identity, type, script, results";
+        EXPECT_GT(row.sentBytes, 0U);
+        EXPECT_GT(row.sentWireBytes, 0U);
+        EXPECT_GE(row.receivedPackets, 2U) << "type and results";
+        EXPECT_GT(row.receivedBytes, 0U);
+        EXPECT_GT(row.receivedWireBytes, 0U);
+    }
+
+    // The agent goes away; the requests of the next refreshes fail on its
+    // link and the pair is opened again, first silently, then as refused.
+    agent->Stop();
+    agent.reset();
+    ASSERT_TRUE(WaitUntil([&] {
+        view.RefreshNow();
+        return Column(view, 0) == QStringList { QStringLiteral("steady") };
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return !Errors(log, QStringLiteral("Connection refused.")).empty(); }, 5000));
+    for (const auto& entry : log.Entries())
+        EXPECT_FALSE(entry->GetEntryCode() == kLogErrors && entry->GetTitle().startsWith(QStringLiteral("Links: "))
+            && entry->GetTitle() != QStringLiteral("Links: Connection refused."))
+            << entry->GetTitle().toStdString();
+    EXPECT_TRUE(view.GetSendConnection(0)->IsAutoReconnect());
+}
+
+} // namespace display_comms_test
+} // namespace tw::display

@@ -1,0 +1,216 @@
+// The main frame's commands that open other parts' windows or start
+// outside programs, and the one table of their enable rules.
+
+#include "console/app/ConsoleServices.h"
+#include "console/core/tests/LogCapture.h"
+#include "console/guiservices/CLogfileFrame.h"
+#include "console/settings/ApplicationState.h"
+#include "console/settings/PrefsTable.h"
+#include "console/shell/FrameCommandRules.h"
+#include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/tests/ProgramFolderStandIn.h"
+#include "console/shell/ui/CMarqueeStatusBar.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace tw::shell {
+namespace main_frame_tools_test {
+
+class MainFrameToolsTest : public test::MainFrameFixture {
+protected:
+    static QAction& Updated(CMainFrame& frame, int command)
+    {
+        QAction& action = *frame.Router().Bars().Action(command);
+        frame.Router().UpdateCommands({ &action });
+        return action;
+    }
+    // The lines of the "Not available" entries so far.
+    static QStringList Missing(tw::test::LogCapture& log)
+    {
+        QStringList lines;
+        for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
+            lines += entry->GetLines();
+        return lines;
+    }
+    // The privileges the frame's tool commands need.
+    static QList<int> ToolPrivileges() { return { 1, 3, 4, 5, 20, 32, 33 }; }
+
+    static void OwnEverything(access::CUserAccount& account)
+    {
+        account.SetManageOwnSettings(true);
+        account.SetAgentDefinitionsType(0);
+    }
+    // Its agent definitions those of another account (here its own name).
+    static void OwnNothing(access::CUserAccount& account)
+    {
+        account.SetManageOwnSettings(false);
+        account.SetAgentDefinitionsType(1);
+        account.SetAgentDefinitionsAccount(account.GetUserName());
+    }
+};
+
+TEST(FrameCommandRulesTest, ACommandNeedsEveryConditionOfItsRowAndNoneWithoutOne)
+{
+    for (const FrameCommandRule& rule : FrameCommandRules()) {
+        EXPECT_TRUE(IsFrameCommandEnabled(rule.command, rule.conditions)) << rule.command;
+        for (unsigned bit = 1; bit != 0 && bit <= rule.conditions; bit <<= 1) {
+            if ((rule.conditions & bit) != 0) {
+                EXPECT_FALSE(IsFrameCommandEnabled(rule.command, rule.conditions & ~bit)) << rule.command << " " << bit;
+            }
+        }
+    }
+    EXPECT_TRUE(IsFrameCommandEnabled(33613, 0)) << "its privilege alone";
+    EXPECT_TRUE(IsFrameCommandEnabled(57664, 0));
+}
+
+TEST_F(MainFrameToolsTest, TheEnableRulesOfTheFrameCommandsAsOneTable)
+{
+    struct Row {
+        int command;
+        bool bare; // no central storage, nothing of its own, no window
+        bool full; // central, own settings and agents, a window, publishing offered
+        bool withoutPrivileges; // as full, without any privilege
+    };
+    const Row rows[] = {
+        { CMainFrame::ID_AGENTS, false, true, false },
+        { CMainFrame::ID_SETTINGS, false, true, true },
+        { CMainFrame::ID_WEB_SETTINGS, false, true, true },
+        { CMainFrame::ID_CUSTOMIZE, false, true, true },
+        { CMainFrame::ID_VIEW_ALARM_BAR, true, true, true },
+        { CMainFrame::ID_FULL_SCREEN, true, true, true },
+        { CMainFrame::ID_FULL_SIZE, false, true, true },
+        { CMainFrame::ID_CLOSE_ALL_WINDOWS, false, true, true },
+        { CMainFrame::ID_TEST_EVENT, true, true, false },
+        { CMainFrame::ID_DATABASE_STATUS, false, true, false },
+        { CMainFrame::ID_DATABASE_STATUS_AGAIN, false, true, false },
+        { CMainFrame::ID_DATA_SOURCES, false, true, false },
+        // No library mapping, no web publishing.
+        { CMainFrame::ID_RELOAD_MAPPINGS, false, false, false },
+        { CMainFrame::ID_LIBRARY_MAPPINGS, true, true, false },
+        { CMainFrame::ID_WEB_DISPLAY, false, false, false },
+        { CMainFrame::ID_WEB_REFRESH, false, false, false },
+        // The frame never started, so the web browser may not be used.
+        { CMainFrame::ID_EXPORT_MODULE, false, false, false },
+        { CMainFrame::ID_IMPORT_MODULE, true, true, false },
+        { CMainFrame::ID_REPORTS_CENTRAL_1, false, true, false },
+        { CMainFrame::ID_REPORTS_CENTRAL_2, false, true, false },
+        // The system-information tools of Windows are not here.
+        { 32855, false, false, false },
+        { 32854, false, false, false },
+    };
+    const auto frame = MakeFrame();
+    frame->show();
+    const auto check = [&](bool Row::*column, const char* state) {
+        for (const Row& row : rows) {
+            const bool enabled = row.*column;
+            EXPECT_EQ(Updated(*frame, row.command).isEnabled(), enabled) << state << " " << row.command;
+            if (!enabled) {
+                const CommandRouter::Outcome outcome = frame->Router().Execute(row.command);
+                EXPECT_NE(outcome, CommandRouter::Outcome::Ran) << state << " " << row.command;
+            }
+        }
+    };
+
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), ToolPrivileges(), OwnNothing);
+    m_services.applicationState().SetCentralStorage(false);
+    check(&Row::bare, "bare");
+
+    LogOnAs(QStringLiteral("bea"), QStringLiteral("secret"), ToolPrivileges(), OwnEverything);
+    m_services.applicationState().SetCentralStorage(true);
+    m_services.prefs().SetValue(settings::kWebEnablePublishing, 1);
+    ASSERT_NE(frame->OpenLogWindow(), nullptr);
+    check(&Row::full, "full");
+
+    // A stale item is refused when it runs.
+    LogOnAs(QStringLiteral("cyd"), QStringLiteral("secret"), {}, OwnEverything);
+    check(&Row::withoutPrivileges, "without privileges");
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_AGENTS), CommandRouter::Outcome::Refused);
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_DATA_SOURCES), CommandRouter::Outcome::Refused);
+    m_services.applicationState().SetCentralStorage(false);
+}
+
+TEST_F(MainFrameToolsTest, RuntimeInstallationHasNoAlarmBarCommand)
+{
+    const auto frame = MakeFrame(true);
+    EXPECT_FALSE(Updated(*frame, CMainFrame::ID_VIEW_ALARM_BAR).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_VIEW_ALARM_BAR), CommandRouter::Outcome::Disabled);
+}
+
+TEST_F(MainFrameToolsTest, TheAlarmBarTogglesWithItsCheckMark)
+{
+    const auto frame = MakeFrame();
+    frame->show();
+    EXPECT_FALSE(frame->IsAlarmBarVisible());
+    EXPECT_FALSE(Updated(*frame, CMainFrame::ID_VIEW_ALARM_BAR).isChecked());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_VIEW_ALARM_BAR), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(frame->IsAlarmBarVisible());
+    EXPECT_TRUE(Updated(*frame, CMainFrame::ID_VIEW_ALARM_BAR).isChecked());
+    frame->Router().Execute(CMainFrame::ID_VIEW_ALARM_BAR);
+    EXPECT_FALSE(frame->IsAlarmBarVisible());
+}
+
+TEST_F(MainFrameToolsTest, TheWindowsOfPartsNotBuiltSaySo)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), ToolPrivileges(), OwnEverything);
+    m_services.applicationState().SetCentralStorage(true);
+    m_services.prefs().SetValue(settings::kWebEnablePublishing, 1);
+    const auto frame = MakeFrame();
+    const struct {
+        int command;
+        const char* line;
+    } rows[] = {
+        { CMainFrame::ID_AGENTS, "The agent definitions dialog is not part of this build." },
+        { CMainFrame::ID_SETTINGS, "The settings sheet is not part of this build." },
+        { CMainFrame::ID_WEB_SETTINGS, "The settings sheet is not part of this build." },
+        { CMainFrame::ID_CUSTOMIZE, "The appearance sheet is not part of this build." },
+        { CMainFrame::ID_TEST_EVENT, "The test event sheet is not part of this build." },
+        { CMainFrame::ID_DATABASE_STATUS, "The ODBC database status is not part of this build." },
+        { CMainFrame::ID_DATABASE_STATUS_AGAIN, "The ODBC database status is not part of this build." },
+        { CMainFrame::ID_LIBRARY_MAPPINGS, "The library mappings dialog is not part of this build." },
+        { CMainFrame::ID_IMPORT_MODULE, "The module import wizard is not part of this build." },
+    };
+    for (const auto& row : rows) {
+        tw::test::LogCapture log(m_services.diagnosticLog());
+        EXPECT_EQ(frame->Router().Execute(row.command), CommandRouter::Outcome::Ran) << row.command;
+        EXPECT_TRUE(Missing(log).contains(QString::fromLatin1(row.line))) << row.command;
+    }
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    m_services.applicationState().SetCentralStorage(false);
+}
+
+TEST_F(MainFrameToolsTest, TheDataSourceToolStartsFromTheProgramFolderWithoutAShell)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), ToolPrivileges());
+    m_services.applicationState().SetCentralStorage(true);
+    const auto frame = MakeFrame();
+    const QString program
+        = m_services.programFolders().GetProgramFolder() + QLatin1StringView(CMainFrame::kDataSourceTool);
+    {
+        const test::ProgramFolderStandIn tool(
+            m_services.programFolders().GetProgramFolder(), CMainFrame::kDataSourceTool);
+        EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_DATA_SOURCES), CommandRouter::Outcome::Ran);
+        EXPECT_EQ(tool.Recorded(), QStringList()) << "started alone, without arguments";
+        EXPECT_TRUE(tool.HasRun());
+        EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    }
+
+    // Without it: an error entry and the box.
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_DATA_SOURCES), CommandRouter::Outcome::Ran);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    const QString prefix = QStringLiteral("error:Starting ODBC Configuration Tool|Error starting \"") + program
+        + QStringLiteral("\" -\n \n");
+    EXPECT_TRUE(m_boxes.boxes().first().startsWith(prefix)) << m_boxes.boxes().first().toStdString();
+    EXPECT_TRUE(m_boxes.boxes().first().contains(QStringLiteral("cannot find the file")))
+        << m_boxes.boxes().first().toStdString();
+    const std::vector<const CLogEntry*> entries = log.WithTitle(QStringLiteral("Starting ODBC Configuration Tool"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front()->GetLines().value(0), program);
+    EXPECT_TRUE(entries.front()->GetLines().value(1).contains(QStringLiteral("cannot find the file")));
+    m_services.applicationState().SetCentralStorage(false);
+}
+
+} // namespace main_frame_tools_test
+} // namespace tw::shell

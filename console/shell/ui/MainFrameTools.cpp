@@ -1,0 +1,113 @@
+// The main frame's commands that open the windows of other parts or start
+// outside programs: the agent definitions, settings and appearance, the
+// test event, the ODBC tools, the library mappings, web publishing and the
+// modules; and the one table of their enable rules.
+
+#include "console/shell/ui/CMainFrame.h"
+
+#include "common/net/LastError.h"
+#include "console/app/ConsoleServices.h"
+#include "console/core/LogFunctions.h"
+#include "console/core/MessageBoxPresenter.h"
+#include "console/guiservices/TemporaryPages.h"
+#include "console/shell/FrameCommandRules.h"
+#include "console/ui/BusyState.h"
+#include "console/ui/CMyXTPTabClientWnd.h"
+#include "platform/winerror/LastErrorCode.h"
+
+#include <QAction>
+
+namespace tw::shell {
+
+void CMainFrame::connectToolCommands()
+{
+    m_commands.OnCommand(ID_AGENTS, this, [this] { m_services.linkDialogs().RunAgentDefinitions(); });
+    m_commands.OnCommand(ID_SETTINGS, this, [this] { ShowSettings(-1); });
+    m_commands.OnCommand(ID_WEB_SETTINGS, this, [this] {
+        if (ManagesOwnSettings())
+            ShowSettings(kWebPublishingSettingsPage);
+    });
+    m_commands.OnCommand(ID_CUSTOMIZE, this, [this] {
+        if (m_neighbours.windows.RunAppearance(this))
+            ApplyAppearance();
+    });
+    m_commands.OnCommand(ID_VIEW_ALARM_BAR, this, [this] { ShowAlarmBar(!IsAlarmBarVisible()); });
+    m_commands.OnCommand(ID_TEST_EVENT, this, [this] { m_neighbours.windows.RunTestEventWizard(this); });
+    for (int command : { ID_DATABASE_STATUS, ID_DATABASE_STATUS_AGAIN })
+        m_commands.OnCommand(command, this, [this] { m_neighbours.windows.RunDatabaseStatus(this); });
+    m_commands.OnCommand(ID_DATA_SOURCES, this, &CMainFrame::StartDataSourceTool);
+    m_commands.OnCommand(ID_RELOAD_MAPPINGS, this, [this] {
+        m_services.mappings().Load();
+        m_services.mappings().ReloadAll();
+    });
+    m_commands.OnCommand(ID_LIBRARY_MAPPINGS, this, [this] {
+        m_services.linkDialogs().RunMappings();
+        m_services.mappings().Load();
+        m_services.mappings().ReloadAll();
+    });
+    m_commands.OnCommand(
+        ID_WEB_DISPLAY, this, [this] { ui::ShellOpenFile(this, m_neighbours.webPublisher.GetIndexPage()); });
+    m_commands.OnCommand(ID_WEB_REFRESH, this, [this] {
+        m_neighbours.webPublisher.Stop();
+        m_neighbours.webPublisher.Synchronize();
+    });
+    m_commands.OnCommand(ID_EXPORT_MODULE, this, [this] { m_neighbours.windows.RunModuleExport(this); });
+    m_commands.OnCommand(ID_IMPORT_MODULE, this, [this] { m_neighbours.windows.RunModuleImport(this, QString(), 1); });
+
+    m_commands.OnUpdateCommand(ID_VIEW_ALARM_BAR, [this](QAction& action) {
+        action.setEnabled(IsFrameCommandEnabled(ID_VIEW_ALARM_BAR, CommandConditions()));
+        action.setCheckable(true);
+        action.setChecked(IsAlarmBarVisible());
+    });
+    for (const FrameCommandRule& rule : FrameCommandRules()) {
+        if (rule.command == ID_VIEW_ALARM_BAR)
+            continue;
+        const int command = rule.command;
+        m_commands.OnUpdateCommand(command, [this, command](QAction& action) {
+            action.setEnabled(IsFrameCommandEnabled(command, CommandConditions()));
+        });
+    }
+}
+
+unsigned CMainFrame::CommandConditions() const
+{
+    const access::CUserAccount& account = m_services.sessionAccount().GetAccount();
+    unsigned holding = 0;
+    const auto hold = [&holding](bool condition, FrameCondition bit) {
+        if (condition)
+            holding |= bit;
+    };
+    hold(m_services.applicationState().IsCentralStorage(), kCentralStorage);
+    hold(account.GetManageOwnSettings(), kOwnSettings);
+    hold(account.HasOwnAgentDefinitions(), kOwnAgentDefinitions);
+    hold(m_wndMDIClient != nullptr && m_wndMDIClient->activeSubWindow() != nullptr, kActiveChild);
+    hold(!IsFullScreen(), kNotFullScreen);
+    hold(m_htmlEnabled, kHtmlEnabled);
+    hold(m_services.mappings().GetCount() > 0, kHasMappings);
+    hold(m_neighbours.webPublisher.IsPublishing(), kPublishing);
+    hold(m_services.prefs().GetWebPublishing(), kPublishingOffered);
+    hold(!m_runtimeInstallation, kNotRuntime);
+    return holding;
+}
+
+void CMainFrame::StartDataSourceTool()
+{
+    const QString program = m_services.programFolders().GetProgramFolder() + QLatin1StringView(kDataSourceTool);
+    StartOutsideProgram(QStringLiteral("Starting ODBC Configuration Tool"), { program }, QString(), program);
+}
+
+bool CMainFrame::StartOutsideProgram(
+    const QString& title, const QStringList& command, const QString& folder, const QString& commandLine)
+{
+    const ui::CBusyCursor busy;
+    const Status started = m_services.desktopOpener().Start(command, folder);
+    if (started)
+        return true;
+    const QString error = QString::fromStdString(text::CLastError(winerror::ErrorFromErrno(started.code())).GetText());
+    LogError(title, QStringList { commandLine, error });
+    m_services.messageboxes().showError(
+        title, QStringLiteral("Error starting \"%1\" -\n \n%2").arg(command.value(0), error));
+    return false;
+}
+
+} // namespace tw::shell
