@@ -5,13 +5,12 @@
 
 #include "console/alarms/tests/AlarmProcessorBed.h"
 
+#include "console/archive/tests/ArchiveOdbcFolder.h"
 #include "console/core/LogEntry.h"
 #include "console/core/SyslogEventSink.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/SyslogPeer.h"
 #include "console/settings/PrefsTable.h"
-
-#include "testing/OdbcTestFolder.h"
 
 #include <QProcess>
 
@@ -21,13 +20,6 @@ namespace tw::alarms {
 namespace alarm_actions_test {
 
 using test::AlarmProcessorBed;
-
-// unixODBC reads its configuration once per process.
-testsupport::OdbcTestFolder& PrivateOdbc()
-{
-    static testsupport::OdbcTestFolder folder;
-    return folder;
-}
 
 class AlarmActionsTest : public ::testing::Test {
 protected:
@@ -169,7 +161,7 @@ TEST_F(AlarmActionsTest, TheEventReachesTheSyslogSocketAsOneDatagram)
 
 TEST_F(AlarmActionsTest, TheArchiveRowHoldsTheTitleAndTheLevel)
 {
-    PrivateOdbc();
+    archive::test::sharedOdbcFolder();
     ASSERT_TRUE(bed.archive.Open());
     CAlarmDefinition disk = AllQuickActions();
     ASSERT_TRUE(bed.RaiseAndReturn(disk, *bed.Entry(QStringLiteral("srv1"))));

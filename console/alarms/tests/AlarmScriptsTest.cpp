@@ -428,5 +428,23 @@ TEST_F(AlarmScriptsTest, TheAlarmsThreadRunsTheActionsAndHandsTheAlarmBack)
     bed.processor.SetQueue(nullptr);
 }
 
+TEST_F(AlarmScriptsTest, AnExitItemThatDiscardsTheWaitingAlarmsLetsTheirWindowsGo)
+{
+    CBackgroundProcessingThread thread({ bed.receivers, perl.t.context });
+    thread.SetAlarmRunner(&actions);
+    ThreadAlarmQueue queue(thread);
+    bed.processor.SetQueue(&queue);
+    CAlarmDefinition disk = AlarmProcessorBed::Disk(0);
+    disk.SetWindow(&m_window);
+    // Not started: the alarms wait in the queue.
+    bed.processor.RaiseForEntry(disk, bed.format, *bed.Entry(QStringLiteral("srv1")));
+    bed.processor.RaiseForEntry(disk, bed.format, *bed.Entry(QStringLiteral("srv2")));
+    EXPECT_EQ(thread.GetQueueCount(), 2);
+    EXPECT_EQ(m_window.pending.Count(), 2);
+    thread.QueueExit();
+    EXPECT_EQ(m_window.pending.Count(), 0);
+    bed.processor.SetQueue(nullptr);
+}
+
 } // namespace alarm_scripts_test
 } // namespace tw::alarms

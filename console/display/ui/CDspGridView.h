@@ -285,7 +285,8 @@ public:
     QString CellToolTip(const QModelIndex& index) const;
 
     // The display alarm: the display's auto-cancel alarms are cancelled, a
-    // copy of the alarm is bound to the columns and shown in the status bar.
+    // copy of the alarm is bound to the columns and shown in the status bar,
+    // and the entries of later replies are tested against it.
     void SetAlarm(const DisplayAlarm& alarm);
     // Removes the alarm and cancels the display's auto-cancel alarms.
     void ClearAlarm();
@@ -412,6 +413,12 @@ private:
     // The end of a refresh: once every agent replied, the auto-cancel alarms
     // of the display that the refresh did not raise again are cancelled.
     void CancelAlarmsNotRaisedAgain();
+    // The display's alarm tested as replies come in (CDspGridViewAlarms.cpp):
+    // after an agent's reply each of its shown entries (raise mode 0) and
+    // the agent's entries together (the per-agent modes); once every agent
+    // of the refresh replied, the display's (the per-display modes).
+    void RaiseAgentAlarms(std::uint32_t agent, const QString& agentName);
+    void RaiseDisplayAlarm();
     void ApplyZoom();
     void OnRepaintTimer();
     QWidget* CaptionWindow() const;

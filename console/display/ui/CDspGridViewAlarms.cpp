@@ -1,10 +1,12 @@
 // The display grid view's alarm and filter: installing a bound copy of
-// each, removing them, and what the rows and the status bar show.
+// each, removing them, what the rows and the status bar show, and the
+// alarm tested against the entries that replies bring.
 
 #include "console/display/ui/CDspGridView.h"
 
 #include "console/base/Clock.h"
 #include "console/core/LogFunctions.h"
+#include "console/display/DisplayAlarmRules.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspStatusBar.h"
@@ -63,12 +65,25 @@ void CDspGridView::SetAlarm(const DisplayAlarm& alarm)
 {
     ApplyAlarm(alarm);
     UpdateTitle();
-    // The entries are tested once the alarm processor raises display alarms.
-    LogLines(m_strDisplayName,
-        { QStringLiteral("The alarm \"%1\" is set; raising display alarms is not part of this build.")
-                .arg(alarm.GetTitle()) },
-        0, 1);
     RefreshGrid();
+}
+
+void CDspGridView::RaiseAgentAlarms(std::uint32_t agent, const QString& agentName)
+{
+    if (m_alarm == nullptr || m_alarms == nullptr)
+        return;
+    for (int i = 0; i < m_format.GetEntryCount(); ++i) {
+        const CDspEntry* entry = m_format.GetEntry(i);
+        if (entry != nullptr && entry->GetAgent() == agent)
+            CheckEntryAlarm(m_format, *entry, *m_alarm, *m_alarms);
+    }
+    EvaluateAgentAlarm(m_format, int(m_nDisplayId), m_strDisplayName, agent, agentName, *m_alarm, *m_alarms);
+}
+
+void CDspGridView::RaiseDisplayAlarm()
+{
+    if (m_alarm != nullptr && m_alarms != nullptr)
+        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), m_strDisplayName, *m_alarm, *m_alarms);
 }
 
 void CDspGridView::ClearAlarm()

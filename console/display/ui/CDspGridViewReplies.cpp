@@ -161,6 +161,8 @@ void CDspGridView::TakeReply(std::unique_ptr<connections::CScriptOutputReply> re
         ++m_nReplies;
     if (standing != ReplyStanding::Stale)
         FeedFormat(reply->connection, reply->scriptOutput);
+    if (standing == ReplyStanding::Current && m_nReplies == std::uint32_t(m_astrAgents.size()))
+        RaiseDisplayAlarm();
     reply.reset();
     if (!menuOptions.isEmpty())
         m_scriptSteps->HandleMenuOptionReply(menuOptions);
@@ -181,6 +183,7 @@ void CDspGridView::FeedFormat(std::uint32_t agent, const QStringList& lines)
     const DspReply reply { agent, lines };
     const CellPoolLock lock;
     generic->NewData(context, &reply);
+    RaiseAgentAlarms(agent, context.agentName);
 }
 
 void CDspGridView::TraceReply(const connections::CScriptOutputReply& reply, const QString& runName) const
