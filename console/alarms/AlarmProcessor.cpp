@@ -4,6 +4,7 @@
 #include "console/alarms/AlarmProcessor.h"
 
 #include "console/alarms/AlarmProcessorWindows.h"
+#include "console/display/DisplayAlarmWindow.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CPrefs.h"
@@ -73,8 +74,8 @@ void CAlarmProcessor::AddOutstanding(const CRaisedAlarm& raised)
     const std::uint32_t expiration = definition.GetExpiration();
     // The display's caption as it is now, else as it was at the raise.
     QString displayTitle = raised.displayTitle;
-    if (const auto* window = raised.window.data())
-        displayTitle = window->property("windowTitle").toString();
+    if (const auto* window = dynamic_cast<const display::DisplayAlarmWindow*>(raised.window.data()))
+        displayTitle = window->GetCaption();
     const std::size_t records = std::max<std::size_t>(raised.entries.size(), 1);
     for (std::size_t i = 0; i < records; ++i) {
         const RaisedEntry* entry = i < raised.entries.size() ? &raised.entries[i] : nullptr;

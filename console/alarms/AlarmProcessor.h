@@ -109,8 +109,8 @@ public:
     CAlarmProcessor(const CAlarmProcessor&) = delete;
     CAlarmProcessor& operator=(const CAlarmProcessor&) = delete;
 
-    // The main frame's part; null until it is there. Without it raised
-    // alarms have nowhere to come back to and are not raised.
+    // The main frame's part; null until it is there. Without it, or without
+    // a queue, raised alarms have nowhere to go and nothing is raised.
     void SetWindows(AlarmProcessorWindows* windows) { m_windows = windows; }
     // The alarms thread's queue; null: raised alarms are not queued.
     void SetQueue(AlarmQueue* queue) { m_queue = queue; }

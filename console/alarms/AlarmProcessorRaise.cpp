@@ -168,6 +168,9 @@ void CAlarmProcessor::Raise(QStringList alarmText, QStringList entryText, QStrin
     std::uint32_t key, const CAlarmDefinition& definition, const display::CDspBaseFormat& format,
     std::vector<RaisedEntry> entries, const QString& agentName)
 {
+    // Without the alarms queue and the main window there is nowhere to go.
+    if (m_queue == nullptr || m_windows == nullptr)
+        return;
     const qint64 time = now();
     const bool known = m_keyTimes.contains(key);
     // The window shows the alarm icon while the raise decides.
@@ -193,8 +196,6 @@ void CAlarmProcessor::Raise(QStringList alarmText, QStringList entryText, QStrin
             NotifyListeners(2);
         return;
     }
-    if (m_queue == nullptr || m_windows == nullptr)
-        return;
 
     auto raised = std::make_unique<CRaisedAlarm>();
     raised->settings = actionSettings(definition, entries, agentName);

@@ -10,6 +10,7 @@
 #include "console/alarms/tests/AlarmProcessorBed.h"
 #include "console/alarms/tests/BackgroundTestBed.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/scripts/PrepareScriptFiles.h"
 #include "console/scripts/SecretMask.h"
 #include "console/settings/PrefsTable.h"
 
@@ -321,6 +322,21 @@ TEST_F(AlarmScriptsTest, TheAgentScriptRunsOnTheEntrysAgentWithItsFieldsAndMayAs
     ASSERT_NE(agentless, nullptr);
     actions.RunActions(*agentless);
     EXPECT_EQ(agent.Received().size(), before);
+}
+
+TEST_F(AlarmScriptsTest, TheAgentScriptsQuoteTheEntrysCellsAsAgentReplies)
+{
+    CAlarmDefinition disk = AlarmProcessorBed::Disk(0);
+    disk.SetAgentScript(kAS400, { QStringLiteral("PGM"), QStringLiteral("ENDPGM") });
+    std::unique_ptr<CRaisedAlarm> raised = Raise(disk, QStringLiteral("srv1"), QStringLiteral("@{{NOSUB x'y"));
+    const AlarmThreadActions::AgentScripts scripts = actions.PrepareAlarmScript(*raised, &raised->entries[0], 0);
+    const QStringList& as400 = scripts[scripts::CPrepareScriptFiles::As400];
+    // An operator's "@{{NOSUB " would hand the rest over unchanged; a cell
+    // from an agent keeps its quotes doubled.
+    EXPECT_FALSE(as400.filter(QStringLiteral("'@{{NOSUB x''y'")).isEmpty()) << as400.join(u'\n').toStdString();
+    EXPECT_FALSE(scripts[scripts::CPrepareScriptFiles::Windows]
+                     .filter(QStringLiteral("my $INPUT_ST = \"\\@{{NOSUB x\\'y\";"))
+                     .isEmpty());
 }
 
 TEST_F(AlarmScriptsTest, TheMailGoesToTheRulesRecipientsWithTheDescriptionTraceAndEntry)
