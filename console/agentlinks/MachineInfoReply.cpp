@@ -12,6 +12,8 @@ std::unique_ptr<CMachineInfoReply> CMachineInfoReply::FromReply(
     const std::vector<std::string>& lines = reply.Get(field::kSystemInfo);
     for (std::size_t i = 0; i < record->systemInfo.size() && i < lines.size(); ++i)
         record->systemInfo[i] = QString::fromStdString(lines[i]);
+    if (lines.size() > record->systemInfo.size())
+        record->buildDate = QString::fromStdString(lines[record->systemInfo.size()]);
     record->computer = QString::fromStdString(reply.GetComputer());
     record->timeZone = QString::fromStdString(reply.GetTimeZone());
     const std::vector<std::uint32_t>& types = reply.GetTypes();

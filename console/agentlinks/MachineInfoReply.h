@@ -1,7 +1,8 @@
 #pragma once
 // CMachineInfoReply: an agent's machine information (opcodes 11 and 28) as
 // a window receives it: the first four system-information lines (empty
-// where the reply has fewer), the first seven entries of the type array cut
+// where the reply has fewer) and the fifth, the agent's build date (empty
+// where missing), the first seven entries of the type array cut
 // to 16 bits (0 where missing), and the time since the request was made,
 // from the request time the reply echoes: split into whole seconds and the
 // milliseconds left over, both 0 when the echoed time is not earlier than
@@ -31,6 +32,7 @@ public:
     std::uint32_t connection = 0;
     std::uint32_t instance = 0;
     std::array<QString, 4> systemInfo; // lines 1 to 4
+    QString buildDate; // line 5
     QString computer;
     QString timeZone;
     std::array<std::uint16_t, 7> types {};

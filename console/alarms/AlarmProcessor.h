@@ -41,7 +41,6 @@
 // they go.
 
 #include "console/alarms/AlarmDefinition.h"
-#include "console/alarms/COutstandingAlarm.h"
 #include "console/alarms/CRaisedAlarm.h"
 #include "console/shell/AlarmProcessor.h"
 
@@ -80,6 +79,9 @@ class EventLogSink;
 }
 
 namespace tw::alarms {
+
+// The outstanding alarm is the shell's record.
+using shell::COutstandingAlarm;
 
 class AlarmProcessorWindows;
 class AlarmQueue;
@@ -159,7 +161,7 @@ public:
 
     // --- the outstanding alarms (shell::CAlarmProcessor) -----------------------
     // Oldest first.
-    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const { return m_outstanding; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_outstanding; }
     qsizetype GetOutstandingCount() const override { return qsizetype(m_outstanding.size()); }
     void AddListener(QObject* window) override;
     void RemoveListener(QObject* window) override;

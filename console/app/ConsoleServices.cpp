@@ -103,6 +103,12 @@ definitions::IntegrationClassContext ConsoleServices::integrationClassContext()
         } };
 }
 
+alarms::FilterEditorContext ConsoleServices::filterEditorContext(bool simpleUi)
+{
+    return { m_messageBoxes, m_sessionAccount, m_definitionServices, customDisplays(), m_mappings, accessListEditor(),
+        simpleUi, &m_settingsStore, &m_settingsStore };
+}
+
 definitions::DefinitionsManager::Context ConsoleServices::definitionsManagerContext()
 {
     return { m_definitionLocks, m_sessionAccount, m_messageBoxes, m_uiPause, &m_definitionArchive, nullptr,

@@ -26,6 +26,7 @@
 #include "console/alarms/CBackgroundProcessingThread.h"
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/alarms/sms/SmsService.h"
+#include "console/alarms/ui/FilterEditorContext.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
 #include "console/archive/ArchiveNotice.h"
@@ -163,6 +164,10 @@ public:
     {
         return m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions);
     }
+    // What the filter editors work with: the boxes, the session's
+    // privileges, the user's custom displays and mappings, the access list
+    // dialog and the settings store; `simpleUi` is the console's "-sui".
+    alarms::FilterEditorContext filterEditorContext(bool simpleUi);
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.

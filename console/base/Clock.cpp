@@ -6,6 +6,7 @@ namespace {
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 nowSeconds() const override { return QDateTime::currentSecsSinceEpoch(); }
 };
 
 } // namespace

@@ -11,6 +11,9 @@ public:
     virtual ~Clock() = default;
     // The current local date and time. Implementations are thread-safe.
     virtual QDateTime now() const = 0;
+    // The current time in seconds since 1970 (UTC); the system clock answers
+    // it without looking up the time zone, as displays do once per reply.
+    virtual qint64 nowSeconds() const { return now().toSecsSinceEpoch(); }
 };
 
 // The system clock in local time; one process-wide object, thread-safe.

@@ -96,6 +96,13 @@ void CheckEntryAlarm(
         raiser.RaiseForEntry(alarm, format, entry);
 }
 
+void CheckEntryAlarms(const CDspBaseFormat& format, DisplayAlarm& alarm, DisplayAlarmRaiser& raiser)
+{
+    for (int i = 0; i < format.GetEntryCount(); ++i)
+        if (const CDspEntry* entry = format.GetEntry(i))
+            CheckEntryAlarm(format, *entry, alarm, raiser);
+}
+
 void EvaluateDisplayAlarm(
     const CDspBaseFormat& format, int displayId, const QString& title, DisplayAlarm& alarm, DisplayAlarmRaiser& raiser)
 {

@@ -26,6 +26,9 @@ namespace tw::display {
 // shown and the alarm met.
 void CheckEntryAlarm(
     const CDspBaseFormat& format, const CDspEntry& entry, DisplayAlarm& alarm, DisplayAlarmRaiser& raiser);
+// Raise mode 0 over every entry of the format's entry array: an alarm set on
+// a display that has entries already.
+void CheckEntryAlarms(const CDspBaseFormat& format, DisplayAlarm& alarm, DisplayAlarmRaiser& raiser);
 // The once-per-display modes over the entries of the format's entry array.
 void EvaluateDisplayAlarm(
     const CDspBaseFormat& format, int displayId, const QString& title, DisplayAlarm& alarm, DisplayAlarmRaiser& raiser);

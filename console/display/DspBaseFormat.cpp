@@ -1,6 +1,9 @@
 #include "console/display/DspBaseFormat.h"
 
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/DisplayAlarmRules.h"
+#include "console/display/DisplayDefinitions.h"
+#include "console/display/DspReplyContext.h"
 
 #include <algorithm>
 
@@ -148,7 +151,40 @@ CDspEntry* CDspBaseFormat::NewEntry(std::uint32_t agent)
 
 void CDspBaseFormat::AddEntryFirst(CDspEntry* entry)
 {
-    m_active.insert(m_active.begin(), entry);
+    m_active.push_front(entry);
+    if (m_indexCurrent)
+        ++m_headAdded;
+}
+
+void CDspBaseFormat::ReleaseEntry(CDspEntry* entry)
+{
+    m_free.push_back(entry);
+    std::erase(m_chartQueue, entry);
+}
+
+bool CDspBaseFormat::KeepIfShown(CDspEntry* entry, const DspReplyContext& context, bool first)
+{
+    NotifyChart(entry, false);
+    if (!entry->CheckFilter(GetFilter())) {
+        ReleaseEntry(entry);
+        return false;
+    }
+    if (first)
+        AddEntryFirst(entry);
+    else
+        AddEntry(entry);
+    if (context.alarm != nullptr && context.raiser != nullptr)
+        CheckEntryAlarm(*this, *entry, *context.alarm, *context.raiser);
+    return true;
+}
+
+void CDspBaseFormat::EndReply(const DspReplyContext& context, std::uint32_t agent, bool agentModes)
+{
+    NotifyChart(nullptr, true);
+    RebuildIndex();
+    if (agentModes && context.alarm != nullptr && context.raiser != nullptr)
+        EvaluateAgentAlarm(
+            *this, context.displayId, context.windowTitle, agent, context.agentName, *context.alarm, *context.raiser);
 }
 
 void CDspBaseFormat::RemoveAgentEntries(std::uint32_t agent)
@@ -162,6 +198,7 @@ void CDspBaseFormat::RemoveAgentEntries(std::uint32_t agent)
             *kept++ = entry;
     }
     m_active.erase(kept, m_active.end());
+    m_indexCurrent = false;
     toHeadInOrder(freed);
 }
 
@@ -181,19 +218,23 @@ void CDspBaseFormat::RemoveEntryByNumber(std::uint32_t number)
         return;
     m_free.push_back(*found);
     m_active.erase(found);
+    m_indexCurrent = false;
 }
 
 void CDspBaseFormat::RemoveEntries(const std::vector<CDspEntry*>& entries)
 {
+    std::vector<CDspEntry*> removed(entries);
+    std::sort(removed.begin(), removed.end());
     const std::size_t freed = m_free.size();
     auto kept = m_active.begin();
     for (CDspEntry* entry : m_active) {
-        if (std::find(entries.begin(), entries.end(), entry) != entries.end())
+        if (std::binary_search(removed.begin(), removed.end(), entry))
             m_free.push_back(entry);
         else
             *kept++ = entry;
     }
     m_active.erase(kept, m_active.end());
+    m_indexCurrent = false;
     toHeadInOrder(freed);
 }
 
@@ -202,16 +243,29 @@ void CDspBaseFormat::RemoveAllEntries()
     const std::size_t freed = m_free.size();
     m_free.insert(m_free.end(), m_active.begin(), m_active.end());
     m_active.clear();
+    m_indexCurrent = false;
     toHeadInOrder(freed);
 }
 
 void CDspBaseFormat::RebuildIndex()
 {
-    m_entryArray.assign(m_active.begin(), m_active.end());
-    m_keyMap.clear();
-    for (CDspEntry* entry : m_active)
-        if (!entry->GetKey().isEmpty())
-            m_keyMap.insert(entry->GetKey(), entry);
+    if (m_indexCurrent && m_headAdded <= m_active.size() && m_entryArray.size() + m_headAdded == m_active.size()) {
+        // A later entry with the same key keeps its place in the map.
+        for (std::size_t i = m_headAdded; i-- > 0;) {
+            CDspEntry* entry = m_active[i];
+            m_entryArray.push_front(entry);
+            if (!entry->GetKey().isEmpty() && !m_keyMap.contains(entry->GetKey()))
+                m_keyMap.insert(entry->GetKey(), entry);
+        }
+    } else {
+        m_entryArray.assign(m_active.begin(), m_active.end());
+        m_keyMap.clear();
+        for (CDspEntry* entry : m_active)
+            if (!entry->GetKey().isEmpty())
+                m_keyMap.insert(entry->GetKey(), entry);
+    }
+    m_indexCurrent = true;
+    m_headAdded = 0;
 }
 
 void CDspBaseFormat::RebuildRows()
@@ -222,11 +276,24 @@ void CDspBaseFormat::RebuildRows()
             m_rows.push_back(std::uint32_t(i));
 }
 
-void CDspBaseFormat::ApplyFilter(const DisplayFilter* filter)
+void CDspBaseFormat::ApplyFilter(const DisplayFilter* filter, const QStringList* keys)
 {
     m_pFilter = filter;
-    for (CDspEntry* entry : m_active)
-        entry->CheckFilter(filter);
+    if (keys == nullptr) {
+        for (CDspEntry* entry : m_active)
+            entry->CheckFilter(filter);
+        return;
+    }
+    for (CDspEntry* entry : m_entryArray)
+        entry->SetHidden(true);
+    for (const QString& key : *keys) {
+        CDspEntry* entry = FindEntryByKey(key);
+        if (entry == nullptr)
+            continue;
+        entry->SetHidden(false);
+        if (filter != nullptr)
+            entry->CheckFilter(filter);
+    }
 }
 
 CDspEntry* CDspBaseFormat::GetEntry(int index) const

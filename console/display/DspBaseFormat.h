@@ -13,19 +13,36 @@
 // Column layouts are kept in the settings store under keys of the display's
 // type and name (section "Displayes Columns"; see the layout functions).
 //
+// Value history (DspBaseFormatHistory.cpp): a format with line-plotter
+// columns keeps, per entry key and such column, a ring of the column's last
+// 250 values (CHistoryRing, 254 words: [0] the newest value's place 0 to 249,
+// 0xFFFFFFFF while empty; [1] the values recorded, counting on past 250;
+// [2] the entry's agent; [3] 1 when the agent's last reply recorded a value;
+// [4..253] the values). The entry's cell of that column points at its ring.
+//
+// The chart feed (DspBaseFormatChart.cpp): while a chart window is set, the
+// entries of each reply whose key is among the chart's rows go to it as one
+// CDspChartUpdate per reply, posted with "RegisteredMessage::GraphicsData".
+//
 // UI thread only; the view holds the cell-pool lock while a reply is parsed.
 
+#include "console/display/CChartDataSet.h"
+#include "console/display/DspCellExtra.h"
 #include "console/display/DspColumn.h"
 #include "console/display/DspColumnTable.h"
 #include "console/display/DspEntry.h"
+#include "console/display/DspEntryList.h"
 
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tw::settings {
@@ -36,6 +53,8 @@ class CCusDspDef;
 }
 
 namespace tw::display {
+
+struct DspReplyContext;
 
 inline constexpr int kDisplayTypeUnset = 0xFFFFFF;
 
@@ -91,9 +110,14 @@ public:
     // the current column count + 1 cells at least, the next entry number and
     // no row colours. It is in neither list until handed back.
     CDspEntry* NewEntry(std::uint32_t agent);
-    void AddEntry(CDspEntry* entry) { m_active.push_back(entry); }
+    void AddEntry(CDspEntry* entry)
+    {
+        m_active.push_back(entry);
+        m_indexCurrent = false;
+    }
     void AddEntryFirst(CDspEntry* entry);
-    void ReleaseEntry(CDspEntry* entry) { m_free.push_back(entry); }
+    // A released entry is taken out of the chart queue too.
+    void ReleaseEntry(CDspEntry* entry);
     // The entries removed by these go to the head of the free list as one
     // block in their list order, the first of them taken first.
     void RemoveAgentEntries(std::uint32_t agent);
@@ -101,6 +125,11 @@ public:
     void RemoveEntries(const std::vector<CDspEntry*>& entries);
     // The entry array, key map and rows stay as they were.
     void RemoveAllEntries();
+    // The entry array and key map of the active list. After entries were
+    // only added at the head since the last rebuild, just they are indexed
+    // (the keys of the entries indexed before are taken as they were), so a
+    // stream of entries at the head costs the same per entry however many
+    // there are.
     void RebuildIndex();
     void RebuildRows();
     int GetEntryCount() const { return int(m_active.size()); }
@@ -109,9 +138,12 @@ public:
     int GetFreeCount() const { return int(m_free.size()); }
 
     // The display's filter, or none: new entries are checked with it, and
-    // ApplyFilter checks every active entry. The caller rebuilds the rows
-    // afterwards. The filter must stay until it is replaced or removed.
-    void ApplyFilter(const DisplayFilter* filter);
+    // ApplyFilter checks every active entry. With the keys of a tree node,
+    // every entry of the entry array is hidden first, then those the keys
+    // find shown again, each checked with the filter when there is one. The
+    // caller rebuilds the rows afterwards. The filter must stay until it is
+    // replaced or removed.
+    void ApplyFilter(const DisplayFilter* filter, const QStringList* keys = nullptr);
     const DisplayFilter* GetFilter() const { return m_pFilter; }
 
     // Look-ups over the active list (the key map for keys).
@@ -173,31 +205,79 @@ public:
     // when absent.
     void StoreDefaultLayoutFlag(settings::CSettingsStore& store, bool& flag, bool save) const;
 
+    // Value history.
+    int GetHistoryCount() const { return int(m_history.size()); }
+
+    // The chart feed. The chart window is the chart's view; it may close at
+    // any time, and gets nothing from then on.
+    void SetChartWindow(QObject* window) { m_chartWindow = window; }
+    QObject* GetChartWindow() const { return m_chartWindow.data(); }
+    // The chart's rows: every grid row (1 to `gridRowCount`) when the set
+    // asks for all rows, else `selectedGridRows` (1-based); the first 25 of
+    // them, the n-th with series number n - 1. The set gets the titled
+    // columns' titles and texts of those rows; the format keeps a copy.
+    void CollectSelectedRows(const QList<int>& selectedGridRows, int gridRowCount, CChartDataSet& set);
+    const CChartDataSet& GetChartDataSet() const { return m_chartDataSet; }
+    // Queues an entry (null: none) and, with `flush`, sends the queued ones
+    // whose keys the chart's rows have; nothing without a chart window.
+    void NotifyChart(CDspEntry* entry, bool flush);
+    // Every active entry, then the flush.
+    void NotifyChartAll();
+    // The chart keys and their series numbers, as the chart stores them.
+    void GetChartKeys(QStringList& keys, QList<std::uint32_t>& series) const;
+    void SetChartKeys(const QStringList& keys, const QList<std::uint32_t>& series);
+    // The entry's key columns' texts at their ids, joined by ";".
+    QString GetChartKey(const CDspEntry& entry) const;
+
 protected:
-    // Value history and the chart feed. The format keeps no history and
-    // feeds no chart yet: these do nothing.
-    void MarkAgentHistory(std::uint32_t) { }
-    void PurgeAgentHistory(std::uint32_t) { }
-    void RecordHistory(CDspEntry&) { }
-    void NotifyChart(CDspEntry*) { }
+    static constexpr int kHistoryWords = 254;
+    static constexpr int kHistoryValues = 250;
+
+    void SetHistory(bool history) { m_bHistory = history; }
+    // Sets word 3 of the agent's rings to `flag`.
+    void MarkAgentHistory(std::uint32_t agent, std::uint32_t flag);
+    // Deletes the agent's rings whose word 3 is `flag`.
+    void PurgeAgentHistory(std::uint32_t agent, std::uint32_t flag);
+    // Records the values (by cell index) of every line-plotter column of the
+    // entry in its ring, read as decimal integers; nothing unless the format
+    // keeps history.
+    void RecordHistory(const QStringList& values, CDspEntry& entry, std::uint32_t agent);
+
+    // The common ends of a built-in format's entry and reply: the new entry
+    // goes to the chart queue, is filtered, and when shown is added (at the
+    // head with `first`) and checked by an alarm of mode 0; a hidden one is
+    // released (false). Then the chart is flushed and the index rebuilt, and
+    // an alarm of an agent mode is evaluated when `agentModes` asks for it.
+    bool KeepIfShown(CDspEntry* entry, const DspReplyContext& context, bool first);
+    void EndReply(const DspReplyContext& context, std::uint32_t agent, bool agentModes);
 
     QStringList m_treeData;
 
 private:
     QString LayoutKey(const QString& word) const;
+    QString HistoryKey(const QStringList& values) const;
     // Turns the free list's entries from `from` on into a head block in the
     // order they were appended.
     void toHeadInOrder(std::size_t from);
     void FillColumn(CDspColumn& column, const DspColumnTableRow& row, int id) const;
 
     bool m_bHistory = false;
+    std::unordered_map<QString, std::unique_ptr<CHistoryRing>> m_history;
+    QPointer<QObject> m_chartWindow;
+    CChartDataSet m_chartDataSet;
+    QHash<QString, std::uint32_t> m_chartKeys;
+    std::vector<CDspEntry*> m_chartQueue;
     int m_nDisplayId = 0;
     const DisplayFilter* m_pFilter = nullptr;
     std::uint32_t m_nLastNumber = 0;
     std::vector<CDspColumn> m_columns;
     QHash<QString, CDspEntry*> m_keyMap;
-    std::vector<CDspEntry*> m_entryArray;
-    std::vector<CDspEntry*> m_active;
+    DspEntryList m_entryArray;
+    DspEntryList m_active;
+    // Whether the entry array was the active list, but for the m_headAdded
+    // entries added at the head since.
+    bool m_indexCurrent = false;
+    std::size_t m_headAdded = 0;
     std::vector<CDspEntry*> m_free; // the head is the back
     std::vector<std::unique_ptr<CDspEntry>> m_owned;
     std::vector<std::uint32_t> m_rows;

@@ -73,7 +73,8 @@ void CDspBaseFormat::SortByColumn(int column, bool descending, bool keepDirectio
     }
     if (descending)
         std::reverse(sorted.begin(), sorted.end());
-    m_active = std::move(sorted);
+    m_active.assign(sorted.begin(), sorted.end());
+    m_indexCurrent = false;
     RebuildIndex();
     RebuildRows();
     SetSortMarker(column, descending);

@@ -1,6 +1,7 @@
 #include "console/display/DspGenericFormat.h"
 
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/DisplayAlarmRules.h"
 #include "console/display/DspReplyText.h"
 #include "console/display/IconNameTable.h"
 
@@ -53,21 +54,22 @@ void CDspGenericFormat::NewData(const DspReplyContext& context, const DspReply* 
     if (reply != nullptr && (context.agentCount <= 0 || reply->agent >= std::uint32_t(context.agentCount)))
         return;
     m_treeData.clear();
-    if (reply != nullptr) {
-        RemoveAgentEntries(reply->agent);
-        MarkAgentHistory(reply->agent);
-        resetParse();
-        m_treeMode = false;
-        for (const QString& line : reply->lines)
-            readLine(line, *reply, context.agentName);
-        resetParse();
-        PurgeAgentHistory(reply->agent);
+    if (reply == nullptr) {
+        EndReply(context, 0, false);
+        return;
     }
-    NotifyChart(nullptr);
-    RebuildIndex();
+    RemoveAgentEntries(reply->agent);
+    MarkAgentHistory(reply->agent, 0);
+    resetParse();
+    m_treeMode = false;
+    for (const QString& line : reply->lines)
+        readLine(line, *reply, context);
+    resetParse();
+    PurgeAgentHistory(reply->agent, 0);
+    EndReply(context, reply->agent, true);
 }
 
-void CDspGenericFormat::readLine(QStringView line, const DspReply& reply, const QString& agentName)
+void CDspGenericFormat::readLine(QStringView line, const DspReply& reply, const DspReplyContext& context)
 {
     using dsp_generic_format::startsWith;
     if (line.isEmpty())
@@ -80,7 +82,7 @@ void CDspGenericFormat::readLine(QStringView line, const DspReply& reply, const 
         m_treeData.append(line.toString());
     } else if (line[0] == u'@') {
         if (m_highest > 0)
-            closeEntry(reply, agentName);
+            closeEntry(reply, context);
     } else if (startsWith(line, u"&B :")) {
         m_rowBack = std::int32_t(ParseColourValue(line.sliced(4)));
     } else if (startsWith(line, u"&T :")) {
@@ -134,11 +136,11 @@ QStringView CDspGenericFormat::applyIconRule(QStringView value, QString& storage
     return storage;
 }
 
-void CDspGenericFormat::closeEntry(const DspReply& reply, const QString& agentName)
+void CDspGenericFormat::closeEntry(const DspReply& reply, const DspReplyContext& context)
 {
     using dsp_generic_format::kColourSet;
     CDspEntry* entry = NewEntry(reply.agent);
-    entry->SetCellText(0, agentName);
+    entry->SetCellText(0, context.agentName);
     const std::size_t filled = std::min(std::size_t(GetMappedColumnCount()), m_highest);
     const int first = GetFirstMappedCell();
     for (std::size_t c = 0; c < filled; ++c) {
@@ -149,13 +151,20 @@ void CDspGenericFormat::closeEntry(const DspReply& reply, const QString& agentNa
         if ((m_cellText[c] & kColourSet) != 0)
             entry->SetCellTextColour(cell, std::int32_t(m_cellText[c] & ~kColourSet));
     }
-    RecordHistory(*entry);
+    if (HasHistory()) {
+        // The values by cell index: a definition column's id is its cell.
+        QStringList values;
+        for (int cell = 0; cell < entry->GetCellCount(); ++cell)
+            values.append(entry->GetCellText(cell).toString());
+        RecordHistory(values, *entry, reply.agent);
+    }
     entry->SetBackColour(m_rowBack);
     entry->SetTextColour(m_rowText);
     entry->SetKey(m_key);
-    NotifyChart(entry);
+    NotifyChart(entry, false);
     AddEntry(entry);
-    entry->CheckFilter(GetFilter());
+    if (entry->CheckFilter(GetFilter()) && context.alarm != nullptr && context.raiser != nullptr)
+        CheckEntryAlarm(*this, *entry, *context.alarm, *context.raiser);
     resetParse();
 }
 

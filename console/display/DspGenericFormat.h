@@ -25,6 +25,7 @@
 // cell-pool lock while a reply is parsed.
 
 #include "console/display/DspBaseFormat.h"
+#include "console/display/DspReplyContext.h"
 #include "console/display/DspUpdateLists.h"
 
 #include <memory>
@@ -34,15 +35,6 @@ class CCusDspDef;
 }
 
 namespace tw::display {
-
-// What the view knows of a reply's display and agent.
-struct DspReplyContext {
-    int displayId = 0; // the view's display number
-    const customdisplay::CCusDspDef* definition = nullptr;
-    QString windowTitle;
-    QString agentName; // the replying agent's name in the view's list
-    int agentCount = 0; // agents of the view
-};
 
 // One agent's reply: its index in the view's agent list and its
 // script-output lines.
@@ -69,6 +61,8 @@ public:
 
     // Parses one agent's reply; without a reply only the index is rebuilt.
     // A reply whose agent is not below the view's agent count is refused.
+    // Each new entry is checked by an alarm of mode 0, the agent's entries
+    // by one of an agent mode at the end (DisplayAlarmRules.h).
     void NewData(const DspReplyContext& context, const DspReply* reply);
     // Applies the update lists: deletes, changes by number, changes by
     // match, new entries. Entries that an update changes or adds are not
@@ -91,9 +85,9 @@ private:
         QStringView value;
     };
 
-    void readLine(QStringView line, const DspReply& reply, const QString& agentName);
+    void readLine(QStringView line, const DspReply& reply, const DspReplyContext& context);
     void readField(QStringView line);
-    void closeEntry(const DspReply& reply, const QString& agentName);
+    void closeEntry(const DspReply& reply, const DspReplyContext& context);
     void resetParse();
     QStringView applyIconRule(QStringView value, QString& storage) const;
     void setFields(CDspEntry& entry, const std::vector<Field>& fields);

@@ -16,12 +16,20 @@ public:
     static constexpr int kTypeCount = 29;
     // Codes named where the code reads them.
     static constexpr std::uint32_t kText = 0;
+    static constexpr std::uint32_t kCheckbox = 1;
+    static constexpr std::uint32_t kList = 2;
+    static constexpr std::uint32_t kListFixed = 3;
     static constexpr std::uint32_t kNone = 4;
+    static constexpr std::uint32_t kPasswordCreate = 13;
+    static constexpr std::uint32_t kPasswordInput = 16;
     static constexpr std::uint32_t kScriptButton = 21;
     static constexpr std::uint32_t kEditableList = 23;
     static constexpr std::uint32_t kEditableListNoWrap = 28;
 
     CInputFieldTypes();
+
+    // The two password types, whose values are secrets.
+    static constexpr bool IsPassword(std::uint32_t code) { return code == kPasswordCreate || code == kPasswordInput; }
 
     // The code of the first name equal to `name` (with case); 0 ("Text")
     // when none is.

@@ -3,6 +3,7 @@
 // prepared script (below the UNIX interpreter line, after the AS/400 PGM line).
 #include "console/scripts/BlockText.h"
 #include "console/scripts/InputField.h"
+#include "console/scripts/InputFieldTypes.h"
 #include "console/scripts/PrepareScriptFiles.h"
 #include "console/scripts/ScriptContext.h"
 #include "console/scripts/ScriptCuts.h"
@@ -22,8 +23,6 @@ constexpr qsizetype kDclPiece = 220;
 constexpr qsizetype kDclEntryPiece = 240;
 constexpr qsizetype kClValueLimit = 900;
 constexpr qsizetype kLabelLimit = 100;
-constexpr std::uint32_t kPasswordCreate = 13;
-constexpr std::uint32_t kPasswordInput = 16;
 
 void addTemplateLines(Blocks& blocks, const QString& title)
 {
@@ -119,7 +118,7 @@ void CPrepareScriptFiles::AddInputFields(const std::vector<CInputField>& fields)
         codes.append(field.GetCode());
         labels.append(field.GetTitle());
         values.append(field.GetValue());
-        if (field.GetType() == kPasswordCreate || field.GetType() == kPasswordInput)
+        if (CInputFieldTypes::IsPassword(field.GetType()))
             m_secrets.Add(field.GetValue());
     }
     AddInputFields(codes, labels, values);

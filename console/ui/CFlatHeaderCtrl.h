@@ -79,6 +79,10 @@ public:
     // section's centre: the next one; over no section: -1).
     int SetHotDividerAt(const QPoint& globalPos);
 
+    // The width the section's image and text need, and its sort arrow
+    // with `withArrow`.
+    int AutoWidth(int section, bool withArrow) const;
+
     // Drawing shared with the drag image.
     void DrawItem(QPainter& painter, const QRect& rect, int section, bool sorted, bool ascending) const;
     void DrawFrame(QPainter& painter, const QRect& rect) const;
@@ -103,7 +107,6 @@ private:
     int DrawImage(QPainter& painter, const QRect& rect, int section, bool rightAligned) const;
     int DrawText(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment) const;
     int DrawArrow(QPainter& painter, const QRect& rect, bool ascending, bool rightAligned) const;
-    int AutoWidth(int section, bool withArrow) const;
     void ClampSection(int section, int oldSize, int newSize);
     void DragTo(const QPoint& pos);
     void EndDrag();

@@ -47,6 +47,8 @@ enum NumberedResource : int {
     IDB_MAPPED_LIBRARY = 421,
     IDB_MAPPED_USER = 419,
     IDB_STATUS_DISPLAY = 572, // 16 x 16, transparent colour yellow
+    // The agent lists' 32 pictures (134, 980, ... 1899, in the order of
+    // console/agents/AgentPictures.h): 16 x 16 screens, magenta transparent.
     // The comms statistics' agent states, 16 x 16, magenta (255, 0, 255) transparent.
     IDB_COMMS_CONNECTED = 569, // green disc
     IDB_COMMS_FAILED = 568, // red disc with a white cross

@@ -12,6 +12,7 @@
 #include "console/agentlinks/PingReply.h"
 #include "console/agentlinks/ScriptOutputReply.h"
 #include "console/agentlinks/ServerTypeReply.h"
+#include "console/agents/AgentDefinition.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/core/LogEntry.h"
 #include "console/core/tests/LogCapture.h"

@@ -59,6 +59,7 @@ TEST_F(ReplyRecordsTest, MachineInfoTakesWhatTheReplyHasAndLeavesTheRestEmpty)
     EXPECT_EQ(record->instance, 12U);
     EXPECT_EQ(record->systemInfo,
         (std::array<QString, 4> { QStringLiteral("Linux"), QStringLiteral("x86_64"), QStringLiteral("6.1"), {} }));
+    EXPECT_TRUE(record->buildDate.isEmpty());
     EXPECT_EQ(record->types, (std::array<std::uint16_t, 7> { 2, 0xffff, 3, 0, 0, 0, 0 }));
     EXPECT_EQ(record->computer, QStringLiteral("web1"));
     EXPECT_EQ(record->timeZone, QStringLiteral("UTC"));
@@ -67,6 +68,15 @@ TEST_F(ReplyRecordsTest, MachineInfoTakesWhatTheReplyHasAndLeavesTheRestEmpty)
     EXPECT_EQ(record->count1, 4U);
     EXPECT_EQ(record->count2, 5U);
     EXPECT_EQ(record->count3, 6U);
+}
+
+TEST_F(ReplyRecordsTest, MachineInfoTakesTheBuildDateFromTheFifthLine)
+{
+    PutAddressing();
+    m_reply.Put(field::kSystemInfo, { "os", "hw", "version", "configuration", "Dec 19 2024", "more" });
+    const auto record = CMachineInfoReply::FromReply(Parsed(11), std::chrono::system_clock::now());
+    EXPECT_EQ(record->systemInfo[3], QStringLiteral("configuration"));
+    EXPECT_EQ(record->buildDate, QStringLiteral("Dec 19 2024"));
 }
 
 TEST_F(ReplyRecordsTest, MachineInfoElapsedIsZeroUnlessTheEchoedTimeIsEarlier)

@@ -1,8 +1,12 @@
 #include "console/alarms/AlarmDefinition.h"
 
+#include "console/alarms/FilterDefinition.h"
+#include "console/customdisplay/CusDspDef.h"
+#include "console/display/CellPools.h"
 #include "console/display/DisplayAlarmRules.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspColumnTable.h"
+#include "console/display/DspGenericFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,7 @@ public:
 
     void RaiseForEntry(DisplayAlarm&, const CDspBaseFormat&, const CDspEntry& entry) override
     {
-        m_raised.push_back({ QStringLiteral("entry"), { entry.GetCellText(0).toString() }, {} });
+        m_raised.push_back({ QStringLiteral("entry"), { entry.GetCellText(m_nameCell).toString() }, {} });
     }
     void RaiseForAgent(DisplayAlarm&, int, const QString&, std::uint32_t agent, const QString&, const CDspBaseFormat&,
         const RaisedEntries& entries, const std::vector<std::uint32_t>& counters) override
@@ -39,13 +43,14 @@ public:
     }
 
     std::vector<Raised> m_raised;
+    int m_nameCell = 0; // the cell that names an entry
 
 private:
     void record(const QString& scope, const RaisedEntries& entries, const std::vector<std::uint32_t>& counters)
     {
         Raised raised { scope, {}, counters };
         for (const CDspEntry* entry : entries)
-            raised.entries.push_back(entry->GetCellText(0).toString());
+            raised.entries.push_back(entry->GetCellText(m_nameCell).toString());
         m_raised.push_back(raised);
     }
 };
@@ -226,6 +231,137 @@ TEST_F(RaiseModesTest, AnUnboundAlarmMatchesNothing)
     EXPECT_EQ(display(unbound).size(), 1u);
     unbound.SetRaiseMode(5);
     EXPECT_TRUE(display(unbound).empty());
+}
+
+// Every raise mode through a display's replies as the view feeds them: the
+// format raises modes 0 and the agent modes itself, the view the display
+// modes at the end of a refresh.
+class RaiseModesThroughRepliesTest : public ::testing::Test {
+protected:
+    enum class Scene { HiddenEntry, Unbound, NoEntries };
+
+    void SetUp() override
+    {
+        for (const auto& [code, title] : { std::pair { "NA", "Name" }, std::pair { "ST", "Status" } }) {
+            customdisplay::CColumnDefn column;
+            column.SetFieldCode(QString::fromLatin1(code));
+            column.SetTitle(QString::fromLatin1(title));
+            column.SetDefault(1);
+            m_definition.AddColumn(column);
+        }
+    }
+
+    // What the processor was asked, as "scope:entries" texts.
+    std::vector<QString> Raise(std::uint32_t mode, Scene scene)
+    {
+        const display::CellPoolLock lock;
+        display::CDspGenericFormat format;
+        format.SetDisplayType(2);
+        format.SetColumns(m_definition);
+        format.BuildFieldCodeMap(m_definition);
+        QStringList titles;
+        format.GetTitlesByCell(titles);
+
+        CFilterDefinition filter;
+        filter.SetFlags(CFilterDefinition::kHideFlags);
+        CCriterion hidden;
+        hidden.SetEnabled(true).SetDisplayType(2).SetColumnTitle(QStringLiteral("Name")).SetValue(QStringLiteral("h"));
+        filter.AddCriterion(hidden);
+        filter.BindColumns(2, titles);
+        format.ApplyFilter(&filter);
+
+        CAlarmDefinition alarm;
+        alarm.SetRaiseMode(mode);
+        alarm.SetTestFlags(0, 10);
+        alarm.SetTestFlags(1, 10);
+        CCriterion test;
+        test.SetEnabled(true).SetDisplayType(2).SetColumnTitle(QStringLiteral("Status")).SetValue(QStringLiteral("ok"));
+        alarm.AddCriterion(0, test);
+        if (mode >= 9)
+            alarm.AddCriterion(1, test.SetValue(QStringLiteral("bad")));
+        alarm.BindColumns(scene == Scene::Unbound ? 1 : 2, titles);
+
+        RecordingProcessor processor;
+        processor.m_nameCell = 1;
+        display::DspReplyContext context;
+        context.agentCount = 1;
+        context.agentName = QStringLiteral("srv");
+        context.alarm = &alarm;
+        context.raiser = &processor;
+        QStringList lines;
+        if (scene != Scene::NoEntries)
+            lines = { QStringLiteral("NA : a"), QStringLiteral("ST : ok"), QStringLiteral("@"),
+                QStringLiteral("NA : b"), QStringLiteral("ST : bad"), QStringLiteral("@"), QStringLiteral("NA : h"),
+                QStringLiteral("ST : ok"), QStringLiteral("@") };
+        const display::DspReply reply { 0, lines };
+        format.NewData(context, &reply);
+        display::EvaluateDisplayAlarm(format, 7, QStringLiteral("Title"), alarm, processor);
+
+        std::vector<QString> raised;
+        for (const RecordingProcessor::Raised& r : processor.m_raised) {
+            QStringList names(r.entries.begin(), r.entries.end());
+            raised.push_back(r.scope + u':' + names.join(u','));
+        }
+        return raised;
+    }
+
+    customdisplay::CCusDspDef m_definition;
+};
+
+TEST_F(RaiseModesThroughRepliesTest, EveryModeAsOneTable)
+{
+    // Shown entries: a (ok), b (bad); h (ok) is hidden by the filter. The
+    // entry modes test "ok"; the test modes have a second test, "bad", so a
+    // meets test 1 and b test 2. An unbound alarm matches nothing.
+    using S = Scene;
+    struct Row {
+        std::uint32_t mode;
+        Scene scene;
+        std::vector<QString> raised;
+    };
+    const Row rows[] = {
+        { 0, S::HiddenEntry, { u"entry:a"_s } },
+        { 0, S::Unbound, {} },
+        { 0, S::NoEntries, {} },
+        { 1, S::HiddenEntry, {} },
+        { 1, S::Unbound, { u"agent 0:"_s } },
+        { 1, S::NoEntries, { u"agent 0:"_s } },
+        { 2, S::HiddenEntry, { u"agent 0:a"_s } },
+        { 2, S::Unbound, {} },
+        { 3, S::HiddenEntry, {} },
+        { 3, S::Unbound, {} },
+        { 3, S::NoEntries, { u"agent 0:"_s } },
+        { 7, S::HiddenEntry, { u"agent 0:b"_s } },
+        { 7, S::Unbound, { u"agent 0:"_s } },
+        { 7, S::NoEntries, {} },
+        { 13, S::HiddenEntry, {} },
+        { 13, S::Unbound, { u"agent 0:"_s } },
+        { 14, S::HiddenEntry, {} },
+        { 14, S::NoEntries, { u"agent 0:"_s } },
+        { 15, S::HiddenEntry, { u"agent 0:"_s } },
+        { 15, S::Unbound, {} },
+        { 16, S::HiddenEntry, { u"agent 0:"_s } },
+        { 16, S::NoEntries, {} },
+        { 4, S::HiddenEntry, {} },
+        { 4, S::Unbound, { u"display:"_s } },
+        { 4, S::NoEntries, { u"display:"_s } },
+        { 5, S::HiddenEntry, { u"display:a"_s } },
+        { 5, S::NoEntries, {} },
+        { 6, S::HiddenEntry, {} },
+        { 6, S::NoEntries, { u"display:"_s } },
+        { 8, S::HiddenEntry, { u"display:b"_s } },
+        { 8, S::NoEntries, {} },
+        { 9, S::HiddenEntry, {} },
+        { 9, S::NoEntries, { u"display:"_s } },
+        { 10, S::HiddenEntry, {} },
+        { 10, S::Unbound, { u"display:"_s } },
+        { 11, S::HiddenEntry, { u"display:"_s } },
+        { 11, S::Unbound, {} },
+        { 12, S::HiddenEntry, { u"display:"_s } },
+        { 12, S::NoEntries, {} },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Raise(row.mode, row.scene), row.raised) << "mode " << row.mode << " scene " << int(row.scene);
 }
 
 } // namespace raise_modes_test

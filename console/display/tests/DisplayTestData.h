@@ -27,6 +27,7 @@ struct TestColumn {
     int sortKind = 0;
     int displayAs = 0;
     int shown = 1;
+    int unique = 0;
 };
 
 inline customdisplay::CCusDspDef MakeDefinition(std::initializer_list<TestColumn> columns)
@@ -40,6 +41,7 @@ inline customdisplay::CCusDspDef MakeDefinition(std::initializer_list<TestColumn
         column.SetSort(wanted.sortKind);
         column.SetDisplayAs(wanted.displayAs);
         column.SetDefault(wanted.shown);
+        column.SetUnique(wanted.unique);
         definition.AddColumn(column);
     }
     return definition;

@@ -176,6 +176,55 @@ TEST_F(DspBaseFormatTest, KeysRowsAndLookUps)
     EXPECT_EQ(format.GetRowEntry(0), nullptr);
 }
 
+TEST_F(DspBaseFormatTest, EntriesAtTheHeadAreIndexedAsAFullRebuildWouldIndexThem)
+{
+    TableFormat format(GenericColumnTable());
+    const auto first = [&format](const char* key) {
+        CDspEntry* entry = format.NewEntry(0);
+        entry->SetKey(QString::fromLatin1(key));
+        format.AddEntryFirst(entry);
+        return entry;
+    };
+    CDspEntry* later = first("k");
+    format.RebuildIndex();
+    first("x");
+    CDspEntry* earlier = first("k");
+    format.RebuildIndex();
+    ASSERT_EQ(format.GetEntryCount(), 3);
+    EXPECT_EQ(format.GetEntry(0), earlier);
+    EXPECT_EQ(format.GetEntry(2), later);
+    EXPECT_EQ(format.FindEntryByKey(QStringLiteral("k")), later) << "the later entry of a key wins";
+    format.RemoveEntries({ later });
+    first("y");
+    format.RebuildIndex();
+    EXPECT_EQ(format.GetEntryCount(), 3);
+    EXPECT_EQ(format.FindEntryByKey(QStringLiteral("k")), earlier) << "rebuilt whole after a removal";
+    EXPECT_EQ(format.GetEntry(2)->GetKey(), QStringLiteral("x"));
+}
+
+TEST_F(DspBaseFormatTest, ATreeNodesKeysShowOnlyTheirEntries)
+{
+    TableFormat format(GenericColumnTable());
+    for (const char* key : { "a", "b", "c" }) {
+        CDspEntry* entry = format.NewEntry(0);
+        entry->SetKey(QString::fromLatin1(key));
+        format.AddEntry(entry);
+    }
+    format.RebuildIndex();
+    const struct {
+        QStringList keys;
+        int rows;
+    } cases[] = { { S({ "c", "a" }), 2 }, { S({ "zz" }), 0 }, { {}, 0 }, { S({ "b", "b" }), 1 } };
+    for (const auto& c : cases) {
+        format.ApplyFilter(nullptr, &c.keys);
+        format.RebuildRows();
+        EXPECT_EQ(format.GetRowCount(), c.rows) << c.keys.join(u',').toStdString();
+    }
+    format.ApplyFilter(nullptr);
+    format.RebuildRows();
+    EXPECT_EQ(format.GetRowCount(), 3) << "without keys every entry shows again";
+}
+
 TEST_F(DspBaseFormatTest, OutOfRangeReadsNothing)
 {
     CDspGenericFormat format;

@@ -1,10 +1,17 @@
 #include "console/display/ui/CDspDocTemplate.h"
 
+#include "console/agents/AgentDefinitions.h"
+#include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/CDspConnectionsFormat.h"
+#include "console/display/CDspEventsFormat.h"
+#include "console/display/CDspMachinesFormat.h"
+#include "console/display/CDspPingFormat.h"
+#include "console/display/DisplayTypeNames.h"
 #include "console/display/DspGenericFormat.h"
 #include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspDocument.h"
@@ -55,6 +62,49 @@ CDspFrame* CDspDocTemplate::OpenCustomDisplay(
             m_mainFrame.MdiClient()->ShowSubWindow(*sub);
         return open;
     }
+    CDspFrame* frame = openFrame(title, std::make_unique<CDspGenericFormat>(), definition.HasExplorerLayout());
+    if (frame != nullptr)
+        frame->GetGridView().OpenCustomDisplay(definition, stored, playback);
+    return frame;
+}
+
+std::unique_ptr<CDspBaseFormat> CDspDocTemplate::MakeBuiltInFormat(int type, ConsoleServices& services)
+{
+    switch (type) {
+    case CDspGridView::kEvents:
+        return std::make_unique<CDspEventsFormat>(
+            services.clock(), DspEventsArchive { &services.odbcSecurity(), services.sessionAccount().GetUserName() });
+    case CDspGridView::kMachines: {
+        const connections::CAgentDefinitions& agents = services.agentDefinitions();
+        return std::make_unique<CDspMachinesFormat>([&agents](const QString& name) {
+            const connections::CAgentDefinition* agent = agents.Find(name);
+            return agent != nullptr ? agent->GetDescription() : QString();
+        });
+    }
+    case CDspGridView::kAgentConnections:
+        return std::make_unique<CDspConnectionsFormat>();
+    case CDspGridView::kPing:
+        return std::make_unique<CDspPingFormat>(services.clock(), services.pingSettings());
+    default:
+        return nullptr;
+    }
+}
+
+CDspFrame* CDspDocTemplate::OpenBuiltInDisplay(int type)
+{
+    std::unique_ptr<CDspBaseFormat> format = MakeBuiltInFormat(type, m_services);
+    if (format == nullptr)
+        return nullptr;
+    QString name;
+    CDisplayTypeNames().Lookup(std::uint32_t(type), name);
+    CDspFrame* frame = openFrame(name, std::move(format), false);
+    if (frame != nullptr)
+        frame->GetGridView().OpenBuiltInDisplay(type);
+    return frame;
+}
+
+CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDspBaseFormat> format, bool explorer)
+{
     auto slot = std::make_unique<CSingleInstance>(m_slotFolder);
     const int index = slot->AcquireIndex();
     if (index < 0 || index >= CSingleInstance::kIndexCount) {
@@ -66,7 +116,7 @@ CDspFrame* CDspDocTemplate::OpenCustomDisplay(
         return nullptr;
     }
 
-    auto document = std::make_unique<CDspDocument>(std::make_unique<CDspGenericFormat>());
+    auto document = std::make_unique<CDspDocument>(std::move(format));
     auto grid
         = std::make_unique<CDspGridView>(document->Format(), m_services.displays(), m_userActivity, m_repaintDelay);
     CDspGridView& view = *grid;
@@ -82,7 +132,7 @@ CDspFrame* CDspDocTemplate::OpenCustomDisplay(
                     m_scriptSteps, m_askParameters, m_reconnect },
         std::move(slot));
     std::unique_ptr<charts::CChartView> chart;
-    if (!definition.HasExplorerLayout()) {
+    if (!explorer) {
         chart = std::make_unique<charts::CChartView>(charts::ChartViewServices {
             m_services.settingsStore(), m_services.messageboxes(), m_services.resellerConfig(), m_services.clock() });
         if (!chart->Create()) {
@@ -102,8 +152,32 @@ CDspFrame* CDspDocTemplate::OpenCustomDisplay(
     frame->SetPlacement([this](QWidget& placed, int cascade, bool noChange) {
         m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
     });
-    view.OpenCustomDisplay(definition, stored, playback);
+    RouteFilterWizard(*frame);
     return frame;
+}
+
+void CDspDocTemplate::RouteFilterWizard(CDspFrame& frame)
+{
+    constexpr int kFilterWizard = 34309;
+    CDspGridView& view = frame.GetGridView();
+    ui::CommandMap& commands = view.Commands();
+    const auto selectedRows = [&view] {
+        QList<int> rows;
+        for (const QModelIndex& row : view.selectionModel()->selectedRows())
+            rows.append(row.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    commands.OnCommand(kFilterWizard, &frame, [this, &frame, &view, selectedRows] {
+        if (m_filterEditors == nullptr)
+            return;
+        const alarms::WizardDisplay display { view.GetFormat(), selectedRows(), frame.TabTitle(), view.GetDisplayName(),
+            std::uint32_t(view.GetDisplayType()) };
+        alarms::RunFilterWizard(&frame, display, m_services.filterDefinitions(), *m_filterEditors);
+    });
+    commands.OnUpdateCommand(kFilterWizard, [this, &view](QAction& action) {
+        action.setEnabled(m_filterEditors != nullptr && view.selectionModel()->hasSelection());
+    });
 }
 
 } // namespace tw::display

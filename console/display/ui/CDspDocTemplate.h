@@ -1,16 +1,19 @@
 #pragma once
-// CDspDocTemplate: the main frame's display template. It opens a custom
-// display once: an open display window of the same definition title is
-// activated instead. Otherwise it takes a display window slot (the scripts'
-// $WINDOW_INDEX, unique among the consoles of the login session), makes the
-// document with the display's format, the grid view, the frame (the
-// explorer layout when the definition asks for it, else the normal layout
-// with its chart pane) and opens it in the main frame's MDI area as a
-// display window; the view then opens the definition and the frame shows.
+// CDspDocTemplate: the main frame's display template. It opens a built-in
+// display (Events, Machines, Agent Connections, Ping) in a new window each
+// time, with the format of its type, and a custom display once: an open
+// display window of the same definition title is activated instead. Otherwise it takes a display window slot (the
+// scripts' $WINDOW_INDEX, unique among the consoles of the login session), makes the document with the display's
+// format, the grid view, the frame (the explorer layout when the definition asks for it, else the normal layout with
+// its chart pane) and opens it in the main frame's MDI area as a display window; the view then opens the definition and
+// the frame shows.
 //
 // No free slot (all 250 held, or the lock cannot be made): an error box says
 // why and no window opens. The frame places itself through the main frame's
-// PlaceChildFrame for "RegisteredMessage::OptPosn".
+// PlaceChildFrame for "RegisteredMessage::OptPosn". With the filter editors
+// given, each display's "Filter Wi&zard" (34309, enabled while entries are
+// selected) runs the filter wizard on the selected entries and stores the
+// filter it makes.
 //
 // Everything passed in must outlive the template and its windows. UI thread
 // only.
@@ -25,6 +28,9 @@
 
 namespace tw {
 class ConsoleServices;
+}
+namespace tw::alarms {
+struct FilterEditorContext;
 }
 namespace tw::customdisplay {
 class CCusDspDef;
@@ -51,6 +57,15 @@ public:
         const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback = false);
     // The open display window of that definition title; null when none.
     CDspFrame* FindCustomDisplay(const QString& title) const;
+    // What the displays' filter wizard works with; null (the start) leaves
+    // the command disabled. It must outlive the windows opened after.
+    void SetFilterEditors(const alarms::FilterEditorContext* editors) { m_filterEditors = editors; }
+    // A new display of a built-in type (CDspGridView::DisplayType but
+    // kCustom); null when none opened.
+    CDspFrame* OpenBuiltInDisplay(int type);
+    // The format of a built-in display type over the console's services; null
+    // for another type.
+    static std::unique_ptr<CDspBaseFormat> MakeBuiltInFormat(int type, ConsoleServices& services);
 
     // What the views opened from now on make their script steps with; by
     // default AbsentScriptSteps.
@@ -66,6 +81,12 @@ public:
     void SetReconnectDelays(const ReconnectDelays& delays) { m_reconnect = delays; }
 
 private:
+    // The filter wizard's command on a display's view.
+    void RouteFilterWizard(CDspFrame& frame);
+    // Takes a window slot and opens the frame over the format; `explorer`
+    // without a chart pane. Null, with the reason in a box, when it failed.
+    CDspFrame* openFrame(const QString& title, std::unique_ptr<CDspBaseFormat> format, bool explorer);
+
     shell::CMainFrame& m_mainFrame;
     ConsoleServices& m_services;
     shell::CAlarmProcessor& m_alarms;
@@ -75,6 +96,7 @@ private:
     ScriptStepsFactory m_scriptSteps;
     ParametersDialog m_askParameters;
     ReconnectDelays m_reconnect;
+    const alarms::FilterEditorContext* m_filterEditors = nullptr;
 };
 
 } // namespace tw::display

@@ -85,6 +85,11 @@ CDspFrame::~CDspFrame()
     delete m_splitter;
 }
 
+quint32 CDspFrame::GetDisplayId() const
+{
+    return m_gridView->GetDisplayId();
+}
+
 ui::CommandMap& CDspFrame::Commands()
 {
     return m_gridView->Commands();

@@ -20,6 +20,7 @@
 #include "console/display/PendingAlarms.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/frame/CDocumentFrame.h"
+#include "console/frame/DisplayDocument.h"
 
 #include <QPointer>
 
@@ -43,7 +44,10 @@ class CDspGridView;
 class CDspSplitterWnd;
 class CDspStatusBar;
 
-class CDspFrame final : public shell::CDocumentFrame, public charts::ChartDisplayLink, public DisplayAlarmWindow {
+class CDspFrame final : public shell::CDocumentFrame,
+                        public shell::DisplayDocument,
+                        public charts::ChartDisplayLink,
+                        public DisplayAlarmWindow {
 public:
     static constexpr int kTreePaneWidth = 200;
     static constexpr int kOptionsToolbar = 184;
@@ -60,6 +64,8 @@ public:
     ~CDspFrame() override;
 
     CDspGridView& GetGridView() const { return *m_gridView; }
+    // The grid view's display id.
+    quint32 GetDisplayId() const override;
     // Null in the explorer layout.
     charts::CChartView* GetChartView() const { return m_chartView; }
     // Null in the normal layout and after RemoveTreePane.

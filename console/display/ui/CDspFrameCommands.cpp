@@ -8,7 +8,7 @@
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/DspOptionsToolbar.h"
-#include "console/frame/CCommandTexts.h"
+#include "console/frame/CommandToolBar.h"
 
 #include <QToolBar>
 
@@ -165,20 +165,7 @@ void CDspFrame::ToggleChart()
 
 void CDspFrame::FillOptionsBar()
 {
-    const ui::ToolbarResource toolbar = DisplayOptionsToolbar();
-    ui::CommandMap& commands = m_gridView->Commands();
-    int picture = 0;
-    for (const ui::ToolbarItemResource& item : toolbar.items) {
-        if (item.command == 0) {
-            m_optionsBar->addSeparator();
-            continue;
-        }
-        QAction* action = commands.Action(item.command);
-        action->setIcon(QIcon(QPixmap::fromImage(toolbar.image(picture++))));
-        action->setToolTip(m_texts.GetToolTipText(item.command, item.prompt));
-        action->setStatusTip(item.prompt.section(u'\n', 0, 0));
-        m_optionsBar->addAction(action);
-    }
+    shell::FillCommandToolBar(*m_optionsBar, m_gridView->Commands(), DisplayOptionsToolbar(), m_texts);
 }
 
 } // namespace tw::display

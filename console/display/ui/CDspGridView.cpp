@@ -4,6 +4,7 @@
 #include "console/agentlinks/CommsErrorReport.h"
 #include "console/agentlinks/CommsStatus.h"
 #include "console/agentlinks/ServerTypeReply.h"
+#include "console/display/DisplayAlarmRules.h"
 #include "console/display/DisplayService.h"
 #include "console/display/DisplayZoom.h"
 #include "console/display/DspBaseFormat.h"
@@ -70,10 +71,13 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
     m_serverTimer.setObjectName(QStringLiteral("1016"));
     connect(&m_serverTimer, &QTimer::timeout, this, [this] { OnServerTimer(); });
+    m_eventsTimer.setObjectName(QStringLiteral("1012"));
+    connect(&m_eventsTimer, &QTimer::timeout, this, [this] { ApplyEventsLimits(); });
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
+    m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
     m_messages.On<shell::MessageRecord>(shell::RegisteredMessage::DisplayData, &CDspGridView::OnDisplayData);
     m_messages.On<connections::CServerTypeReply>(shell::RegisteredMessage::ServerType, &CDspGridView::OnServerType);
     m_messages.On<CDspUpdateLists>(shell::RegisteredMessage::DspUpdate, &CDspGridView::OnDspUpdate);
@@ -148,7 +152,7 @@ bool CDspGridView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
-void CDspGridView::RefreshGrid()
+void CDspGridView::RefreshGrid(bool alarms)
 {
     CancelAlarmsNotRaisedAgain();
     const auto replies = std::int32_t(std::min<qsizetype>(m_nReplies, m_astrAgents.size()));
@@ -159,6 +163,8 @@ void CDspGridView::RefreshGrid()
     m_format.RebuildRows();
     m_model.Refresh();
     viewport()->update();
+    if (alarms && m_alarm != nullptr && m_alarms != nullptr && m_format.GetRowCount() > 0)
+        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);
 }
 
 void CDspGridView::CancelAlarmsNotRaisedAgain()

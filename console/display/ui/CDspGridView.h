@@ -17,7 +17,9 @@
 // messages. Each new set of pairs takes a new instance number, and every
 // request carries the serial of refresh number and instance, so records of
 // replaced connections are dropped. Replaced and closed pairs go to the main
-// frame, which deletes them once their threads are idle. StartRefresh and
+// frame, which deletes them once their threads are idle. A reply is taken
+// from its connection thread at once and shown once the view is back in its
+// event loop, so the thread reads the next reply meanwhile. StartRefresh and
 // the reply handling that changes the format never run inside themselves:
 // a refresh that falls due while a script step pumps events is skipped
 // (logged), a reply that arrives meanwhile waits and is taken afterwards.
@@ -40,8 +42,10 @@
 #include "console/display/DisplayDefinitions.h"
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
+#include "console/display/DspReplyContext.h"
 #include "console/display/RefreshCountdown.h"
 #include "console/messages/MessageMap.h"
+#include "console/settings/CEventsPrefs.h"
 #include "console/ui/CommandMap.h"
 
 #include <QFont>
@@ -52,6 +56,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,6 +177,9 @@ public:
     ui::CommandMap& Commands() { return m_commands; }
 
     // Openers; a view that was attached.
+    // An Events, Machines, Agent Connections or Ping display; the interval
+    // of the last three from the settings (60 s by default).
+    void OpenBuiltInDisplay(int type);
     void OpenCustomDisplay(
         const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored, bool playback);
     void RestoreState(const CSavedDisplay& saved, const QStringList* parameters);
@@ -272,6 +280,16 @@ public:
     DisplayRowsModel& Model() { return m_model; }
     CDspBaseFormat& GetFormat() const { return m_format; }
 
+    // --- built-in displays (CDspGridViewBuiltIn.cpp) --------------------------
+    // The Events display's store options, read again before every request.
+    const settings::CEventsPrefs& GetEventsPrefs() const { return m_eventsPrefs; }
+    // "Events, Archive=On" or "...=Off".
+    QString GetEventsStoreText() const;
+    // Timer 1012 of an Events display: every entry's age again, then the
+    // entries older than the age limit removed (with that option), then the
+    // oldest beyond the maximum count (with that option); the grid follows.
+    void ApplyEventsLimits();
+
     // The appearance's alternating bars; the Events display's age colours.
     void SetBarAppearance(const DspBarAppearance& appearance);
     void SetEventsDisplay(bool events, bool colourCoding, std::vector<DspAgeColour> ageRanges);
@@ -286,7 +304,7 @@ public:
 
     // The display alarm: the display's auto-cancel alarms are cancelled, a
     // copy of the alarm is bound to the columns and shown in the status bar,
-    // and the entries of later replies are tested against it.
+    // and the entries there are tested by its raise mode at once.
     void SetAlarm(const DisplayAlarm& alarm);
     // Removes the alarm and cancels the display's auto-cancel alarms.
     void ClearAlarm();
@@ -300,8 +318,9 @@ public:
     const DisplayAlarm* GetAlarm() const { return m_alarm.get(); }
     const DisplayFilter* GetFilter() const { return m_filter.get(); }
 
-    // Brings the rows and columns up to date with the format.
-    void RefreshGrid();
+    // Brings the rows and columns up to date with the format; with `alarms`,
+    // an alarm of a display mode is then evaluated over the rows.
+    void RefreshGrid(bool alarms = false);
     // Restarts the repaint timer; the grid refreshes when it runs out.
     void ScheduleRepaint();
     bool IsRepaintPending() const { return m_bRepaintPending; }
@@ -391,9 +410,28 @@ private:
     void ShowAndLogReply(const connections::CScriptOutputReply& reply, const QString& runName);
     void OnServerType(std::unique_ptr<connections::CServerTypeReply> record);
     void OnDspUpdate(std::unique_ptr<CDspUpdateLists> lists);
-    // Replies that arrived while a script step pumped events, taken in
-    // order once it is done.
+    // The replies that arrived, taken in order unless the view is busy (a
+    // script step pumps events).
     void TakeWaitingReplies();
+
+    // --- built-in displays (CDspGridViewBuiltIn.cpp) --------------------------
+    // The context of a reply of the agent at that index: the display, the
+    // agent's name and the alarm with its raiser.
+    DspReplyContext ReplyContext(std::uint32_t agent) const;
+    // The agents were set: the Ping format counts their last replies anew.
+    void OnAgentsSet();
+    void RequestBuiltInData(connections::CAgentConnection& send, bool secondForm, std::uint32_t serial);
+    // A reply of the current connections counts, the rest is freed unseen.
+    void TakeBuiltInReply(std::unique_ptr<shell::MessageRecord> record);
+    // Under the cell-pool lock, when the record is of the format's kind.
+    void FeedBuiltInFormat(std::uint32_t agent, const shell::MessageRecord& record);
+    // A link's status in a Machines display's rows.
+    void ShowBuiltInStatus(const connections::CCommsStatus& status);
+    // A link's error as the agent's rows show it (none in Events displays).
+    void ShowBuiltInError(std::uint32_t agent, const QString& text);
+    // Reads the Events store options and hands their age colours to the rows.
+    void LoadEventsPrefs();
+    qint64 OnNewEventPrefs(qint64 wParam, qint64 lParam);
 
     // --- comms status and errors (CDspGridViewComms.cpp) --------------------
     void OnCommsStatus(std::unique_ptr<connections::CCommsStatus> status);
@@ -413,12 +451,8 @@ private:
     // The end of a refresh: once every agent replied, the auto-cancel alarms
     // of the display that the refresh did not raise again are cancelled.
     void CancelAlarmsNotRaisedAgain();
-    // The display's alarm tested as replies come in (CDspGridViewAlarms.cpp):
-    // after an agent's reply each of its shown entries (raise mode 0) and
-    // the agent's entries together (the per-agent modes); once every agent
-    // of the refresh replied, the display's (the per-display modes).
-    void RaiseAgentAlarms(std::uint32_t agent, const QString& agentName);
-    void RaiseDisplayAlarm();
+    // The frame's caption, with which display alarms are raised.
+    QString FrameCaption() const;
     void ApplyZoom();
     void OnRepaintTimer();
     QWidget* CaptionWindow() const;
@@ -510,9 +544,13 @@ private:
     std::vector<std::unique_ptr<connections::CAgentConnection>> m_sendConnections;
     std::vector<std::unique_ptr<connections::CAgentConnection>> m_recvConnections;
     QHash<QString, std::uint32_t> m_mapAgentServerType;
-    // Replies (record, lParam) that arrived while the view was busy.
-    std::vector<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
+    // Replies (record, lParam) not taken yet: they are taken in order once
+    // the view is back in the event loop and not busy.
+    std::deque<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
+    bool m_bRepliesPosted = false;
     QTimer m_serverTimer { this };
+    settings::CEventsPrefs m_eventsPrefs;
+    QTimer m_eventsTimer { this };
     QStringList m_astrParamNames;
     QStringList m_astrParamTitles;
     QStringList m_astrParamValues;

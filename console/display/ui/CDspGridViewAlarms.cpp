@@ -1,11 +1,9 @@
 // The display grid view's alarm and filter: installing a bound copy of
-// each, removing them, what the rows and the status bar show, and the
-// alarm tested against the entries that replies bring.
+// each, removing them, and what the rows and the status bar show.
 
 #include "console/display/ui/CDspGridView.h"
 
 #include "console/base/Clock.h"
-#include "console/core/LogFunctions.h"
 #include "console/display/DisplayAlarmRules.h"
 #include "console/display/DspBaseFormat.h"
 #include "console/display/ui/CDspFrame.h"
@@ -61,29 +59,24 @@ bool CDspGridView::ApplyAlarm(const DisplayAlarm& alarm)
     return true;
 }
 
+QString CDspGridView::FrameCaption() const
+{
+    return CaptionWindow()->windowTitle();
+}
+
 void CDspGridView::SetAlarm(const DisplayAlarm& alarm)
 {
     ApplyAlarm(alarm);
     UpdateTitle();
-    RefreshGrid();
-}
-
-void CDspGridView::RaiseAgentAlarms(std::uint32_t agent, const QString& agentName)
-{
-    if (m_alarm == nullptr || m_alarms == nullptr)
-        return;
-    for (int i = 0; i < m_format.GetEntryCount(); ++i) {
-        const CDspEntry* entry = m_format.GetEntry(i);
-        if (entry != nullptr && entry->GetAgent() == agent)
-            CheckEntryAlarm(m_format, *entry, *m_alarm, *m_alarms);
+    // Each test raises only for the modes it evaluates: 0, the display's, the agents'.
+    if (m_alarms != nullptr) {
+        CheckEntryAlarms(m_format, *m_alarm, *m_alarms);
+        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);
+        for (qsizetype agent = 0; agent < m_astrAgents.size(); ++agent)
+            EvaluateAgentAlarm(m_format, int(m_nDisplayId), m_strWindowTitle, std::uint32_t(agent), m_astrAgents[agent],
+                *m_alarm, *m_alarms);
     }
-    EvaluateAgentAlarm(m_format, int(m_nDisplayId), m_strDisplayName, agent, agentName, *m_alarm, *m_alarms);
-}
-
-void CDspGridView::RaiseDisplayAlarm()
-{
-    if (m_alarm != nullptr && m_alarms != nullptr)
-        EvaluateDisplayAlarm(m_format, int(m_nDisplayId), m_strDisplayName, *m_alarm, *m_alarms);
+    RefreshGrid();
 }
 
 void CDspGridView::ClearAlarm()
@@ -118,7 +111,7 @@ void CDspGridView::SetFilter(const DisplayFilter* filter)
     UpdateTitle();
     m_format.ApplyFilter(m_filter.get());
     m_format.RebuildRows();
-    RefreshGrid();
+    RefreshGrid(true);
 }
 
 void CDspGridView::OnFilterOff()
@@ -127,7 +120,7 @@ void CDspGridView::OnFilterOff()
     UpdateTitle();
     m_format.ApplyFilter(nullptr);
     m_format.RebuildRows();
-    RefreshGrid();
+    RefreshGrid(true);
 }
 
 } // namespace tw::display

@@ -49,6 +49,7 @@ void CDspGridView::OnCommsStatus(std::unique_ptr<connections::CCommsStatus> stat
         receive.SetUnicodeAgent(status->unicodeAgent);
         receive.QueueReceiveLoop(m_nReceiverId, 0, *send);
     }
+    ShowBuiltInStatus(*status);
     ScheduleRepaint();
 }
 
@@ -61,6 +62,8 @@ void CDspGridView::OnCommsError(std::unique_ptr<connections::CCommsErrorReport> 
     // The agent's rows show the failure: a custom display's agent has none.
     if (m_nDisplayType == kCustom)
         FeedFormat(std::uint32_t(index), {});
+    else
+        ShowBuiltInError(std::uint32_t(index), report->statusText);
 
     const connections::CAgentDefinition& agent = m_pAgents[std::size_t(index)];
     const CommsErrorRule rule = RuleForCommsError(report->statusText, m_reconnect);

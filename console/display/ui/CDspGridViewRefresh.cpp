@@ -90,6 +90,7 @@ void CDspGridView::SetAgents(const QStringList& names, bool refresh)
     }
     if (m_nDisplayType == kCustom)
         PrepareScripts();
+    OnAgentsSet();
     m_nSeconds = 0;
     UpdateCountdownFlag();
     if (refresh)
@@ -209,13 +210,17 @@ void CDspGridView::StartRefresh(bool secondForm, bool selectedOnly)
     TakeWaitingReplies();
 }
 
-void CDspGridView::RequestAgentData(int index, bool)
+void CDspGridView::RequestAgentData(int index, bool secondForm)
 {
     using namespace cdsp_grid_view_refresh;
     connections::CAgentConnection* send = GetSendConnection(index);
-    if (send == nullptr || m_nDisplayType != kCustom)
+    if (send == nullptr)
         return;
     const std::uint32_t serial = MakeRequestSerial(m_wRefreshNumber, m_nInstance);
+    if (m_nDisplayType != kCustom) {
+        RequestBuiltInData(*send, secondForm, serial);
+        return;
+    }
     if (m_bNoAgentScripts) {
         // As if the agent had answered with nothing.
         auto reply = std::make_unique<connections::CScriptOutputReply>();

@@ -67,11 +67,20 @@ qint64 CDspGridView::OnDisplayData(std::unique_ptr<shell::MessageRecord> record,
         // taken once the step is done, in the order replies came.
         LogLine(m_strDisplayName, QStringLiteral("A reply waits: the display is busy with the last one."), kLogTrace,
             kStatusTraceNote);
-        m_waitingReplies.emplace_back(std::move(record), lParam);
-        return 0;
     }
-    HandleDisplayData(std::move(record), lParam);
-    TakeWaitingReplies();
+    m_waitingReplies.emplace_back(std::move(record), lParam);
+    // The connection thread that sent the reply waits only until it is
+    // taken: while this thread shows it, that one reads the next reply.
+    if (!m_bBusy && !m_bRepliesPosted) {
+        m_bRepliesPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bRepliesPosted = false;
+                TakeWaitingReplies();
+            },
+            Qt::QueuedConnection);
+    }
     return 0;
 }
 
@@ -79,16 +88,17 @@ void CDspGridView::TakeWaitingReplies()
 {
     while (!m_bBusy && !m_waitingReplies.empty()) {
         auto [record, lParam] = std::move(m_waitingReplies.front());
-        m_waitingReplies.erase(m_waitingReplies.begin());
+        m_waitingReplies.pop_front();
         HandleDisplayData(std::move(record), lParam);
     }
 }
 
 void CDspGridView::HandleDisplayData(std::unique_ptr<shell::MessageRecord> record, qint64 lParam)
 {
-    // The built-in display types take their replies with their formats.
-    if (m_nDisplayType != kCustom)
+    if (m_nDisplayType != kCustom) {
+        TakeBuiltInReply(std::move(record));
         return;
+    }
     if (lParam == 0) {
         if (dynamic_cast<connections::CScriptOutputReply*>(record.get()) != nullptr)
             OnAgentReply(std::unique_ptr<connections::CScriptOutputReply>(
@@ -161,8 +171,6 @@ void CDspGridView::TakeReply(std::unique_ptr<connections::CScriptOutputReply> re
         ++m_nReplies;
     if (standing != ReplyStanding::Stale)
         FeedFormat(reply->connection, reply->scriptOutput);
-    if (standing == ReplyStanding::Current && m_nReplies == std::uint32_t(m_astrAgents.size()))
-        RaiseDisplayAlarm();
     reply.reset();
     if (!menuOptions.isEmpty())
         m_scriptSteps->HandleMenuOptionReply(menuOptions);
@@ -174,16 +182,10 @@ void CDspGridView::FeedFormat(std::uint32_t agent, const QStringList& lines)
     auto* generic = dynamic_cast<CDspGenericFormat*>(&m_format);
     if (generic == nullptr || agent >= m_pAgents.size())
         return;
-    DspReplyContext context;
-    context.displayId = int(m_nDisplayId);
-    context.definition = &m_definition;
-    context.windowTitle = m_strWindowTitle;
-    context.agentName = m_pAgents[agent].GetTitle();
-    context.agentCount = int(m_pAgents.size());
+    const DspReplyContext context = ReplyContext(agent);
     const DspReply reply { agent, lines };
     const CellPoolLock lock;
     generic->NewData(context, &reply);
-    RaiseAgentAlarms(agent, context.agentName);
 }
 
 void CDspGridView::TraceReply(const connections::CScriptOutputReply& reply, const QString& runName) const

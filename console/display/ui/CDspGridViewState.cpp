@@ -163,10 +163,12 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     m_format.SetDisplayName(m_definition.GetTitle());
     if (m_nDisplayType != kCustom && m_settings != nullptr)
         m_format.ApplySavedColumnLayout(*m_settings);
-    QString caption = TypeCaption(m_nDisplayType);
+    if (m_nDisplayType == kEvents)
+        OnNewEventPrefs(0, 0);
+    QString caption = m_nDisplayType == kEvents ? GetEventsStoreText() : TypeCaption(m_nDisplayType);
     if (saved.IsOptionSet(Field::Title) && !saved.GetTitle().isEmpty() && m_nDisplayType != kEvents)
         caption = saved.GetTitle();
-    m_strDisplayName = caption;
+    m_strDisplayName = m_nDisplayType == kEvents ? TypeCaption(kEvents) : caption;
 
     if (saved.IsOptionSet(Field::CustomDisplay) && saved.HasCustomDisplay()) {
         LoadDefinition(saved.GetCustomDisplay(), saved.GetCustomDisplay());
@@ -206,6 +208,8 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     }
     if (saved.IsOptionSet(Field::SortColumn) && saved.IsOptionSet(Field::SortDirection))
         m_format.SetSortColumnByTitle(saved.GetSortColumn(), saved.GetSortDescending());
+    else if (m_nDisplayType == kEvents)
+        m_format.SetSortColumnByTitle(QStringLiteral("Age"), false);
 
     if (m_nDisplayType != kEvents && saved.IsOptionSet(Field::RefreshInterval)) {
         m_nRefreshInterval = CapRefreshInterval(saved.GetRefreshInterval());

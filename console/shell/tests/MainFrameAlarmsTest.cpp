@@ -4,6 +4,7 @@
 // restore follow the alarm and its preferences.
 
 #include "console/alarms/tests/AlarmProcessorBed.h"
+#include "console/alarms/ui/CAlarmFrame.h"
 #include "console/core/LogEntry.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/settings/PrefsTable.h"
@@ -86,7 +87,6 @@ TEST_F(MainFrameAlarmsTest, AReturnedAlarmIsCompletedAndTheBarCountsItUntilTimer
 
 TEST_F(MainFrameAlarmsTest, TheIndicatorsThePreferencesAskForShowAndARestoreBringsTheFrameBack)
 {
-    tw::test::LogCapture log(m_services.diagnosticLog());
     m_services.prefs().SetValue(settings::kAlarmsShow, 7);
     const auto frame = MakeFrame();
     frame->show();
@@ -98,10 +98,8 @@ TEST_F(MainFrameAlarmsTest, TheIndicatorsThePreferencesAskForShowAndARestoreBrin
     ASSERT_NE(frame->StatusWindow(), nullptr);
     EXPECT_TRUE(frame->StatusWindow()->isVisible()) << "the marquee dialog";
     EXPECT_TRUE(frame->IsAlarmBarVisible());
-    QStringList missing;
-    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
-        missing += entry->GetLines();
-    EXPECT_TRUE(missing.contains(QStringLiteral("The alarm report window is not part of this build.")));
+    ASSERT_NE(frame->AlarmReport(), nullptr) << "the alarm browser";
+    EXPECT_TRUE(frame->AlarmReport()->isVisible());
 
     // The last cancel hides them again.
     QList<quint32> numbers;

@@ -1,6 +1,7 @@
 // Commands of the main frame that need no display: the About dialog, the
 // window list, the documentation files and the log window's toggle.
 
+#include "console/alarms/ui/CAlarmFrame.h"
 #include "console/app/ConsoleServices.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/messages/MessageRegistry.h"
@@ -293,6 +294,38 @@ TEST_F(MainFrameCommandsTest, LogfileOpensPutsAwayAndReopensTheLogWindow)
     child->showMinimized();
     frame->Router().Execute(CMainFrame::ID_LOGFILE);
     EXPECT_FALSE(child->isMinimized());
+    EXPECT_TRUE(child->isVisible());
+}
+
+TEST_F(MainFrameCommandsTest, AlarmsOpensPutsAwayAndReopensTheAlarmReport)
+{
+    const auto frame = MakeFrame();
+    frame->show();
+    EXPECT_EQ(frame->AlarmReport(), nullptr);
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_ALARMS), CommandRouter::Outcome::Ran);
+    alarms::CAlarmFrame* report = frame->AlarmReport();
+    ASSERT_NE(report, nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Alarms (None)"));
+    auto* child = qobject_cast<QMdiSubWindow*>(report->parentWidget());
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(frame->MdiClient()->activeSubWindow(), child);
+    EXPECT_EQ(frame->Windows().Windows(WindowKind::Alarms).size(), 1);
+
+    // The active, visible window is put away, not destroyed; it comes back
+    // the same.
+    frame->Router().Execute(CMainFrame::ID_ALARMS);
+    EXPECT_EQ(frame->AlarmReport(), report);
+    EXPECT_FALSE(child->isVisible());
+    frame->Router().Execute(CMainFrame::ID_ALARMS);
+    EXPECT_EQ(frame->AlarmReport(), report);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(frame->Windows().Windows(WindowKind::Alarms).size(), 1);
+
+    frame->CloseAlarmReport();
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_EQ(frame->OpenAlarmReport(), report);
     EXPECT_TRUE(child->isVisible());
 }
 

@@ -285,6 +285,7 @@ public:
     void AddListener(QObject* window) override { listeners.append(window); }
     void RemoveListener(QObject* window) override { listeners.removeAll(window); }
     qsizetype GetOutstandingCount() const override { return outstanding; }
+    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return alarms; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32, bool) override { }
     void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
@@ -309,6 +310,7 @@ public:
 
     QList<QObject*> listeners;
     qsizetype outstanding = 0;
+    std::list<COutstandingAlarm> alarms;
 };
 
 class MainWindow final : public QWidget {

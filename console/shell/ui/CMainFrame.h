@@ -23,6 +23,7 @@
 // Everything in the context must outlive the frame. UI thread only.
 
 #include "console/alarms/AlarmProcessorWindows.h"
+#include "console/alarms/ui/AlarmReportHost.h"
 #include "console/frame/CCommandTexts.h"
 #include "console/frame/CDocumentFrame.h"
 #include "console/frame/CSystemTray.h"
@@ -66,6 +67,9 @@ class CMarqueeStatusBar;
 class CSingleInstanceApp;
 class ConsoleServices;
 } // namespace tw
+namespace tw::alarms {
+class CAlarmFrame;
+}
 namespace tw::tools {
 class CClockDlg;
 class CClockWnd;
@@ -99,7 +103,10 @@ struct MainFrameContext {
     tools::EventLogSink* eventLog = nullptr;
 };
 
-class CMainFrame final : public QMainWindow, public MainStatusBarHost, public alarms::AlarmProcessorWindows {
+class CMainFrame final : public QMainWindow,
+                         public MainStatusBarHost,
+                         public alarms::AlarmReportHost,
+                         public alarms::AlarmProcessorWindows {
     Q_OBJECT
 
 public:
@@ -118,6 +125,7 @@ public:
         ID_TOGGLE_TASKBAR_BUTTON = 33985,
         ID_LAYOUT_DEFAULT = 34327,
         ID_LOGFILE = 32787,
+        ID_ALARMS = 33657,
         ID_EMAIL_SUPPORT = 32859,
         ID_APP_EXIT = 57665,
         ID_WINDOW_LIST_PLACE = 35000,
@@ -242,8 +250,8 @@ public:
     // The pictures of the commands 32960 to 32963.
     void SetCommandIcons();
     void RedrawAll();
-    void ShowAlarmBar(bool show);
-    bool IsAlarmBarVisible() const;
+    void ShowAlarmBar(bool show) override;
+    bool IsAlarmBarVisible() const override;
     // Closes the pane when it is visible, else shows it with the focus.
     void TogglePane(int paneId);
     // A pane command's check mark: on while the pane is open.
@@ -310,7 +318,8 @@ public:
     // the MDI area by PlaceChildRect, the edge being the style's frame width
     // (as for FullSizeChild) and a cascade step the height of the window's
     // caption; raised. Nothing with `noChange` or an empty area.
-    void PlaceChildFrame(QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange);
+    void PlaceChildFrame(
+        QWidget& child, int corner, int widthPercent, int heightPercent, int cascade, bool noChange) override;
     // OnInitMenu, for those that change what the menu shows.
     void RefreshWindowMenu();
 
@@ -333,6 +342,18 @@ public:
     // application object's StartLogWindow). Without it the diagnostic log
     // keeps the receiver it has.
     void SetLogWindowStart(std::function<void()> start) { m_logWindowStart = std::move(start); }
+    // The alarm report window (CAlarmFrame): made on first use in the MDI
+    // area over the alarm processor; shown, redrawn and activated. Null
+    // when the window registry refuses it.
+    alarms::CAlarmFrame* OpenAlarmReport();
+    // The alarm report window; null before the first OpenAlarmReport.
+    alarms::CAlarmFrame* AlarmReport() const;
+    // "Alarms" (ID_ALARMS): puts the alarm report window away when it is
+    // the active, visible and not minimised document window; otherwise
+    // opens it as OpenAlarmReport does.
+    void ToggleAlarmReport();
+    // Asks the alarm report window to close (it is only put away).
+    void CloseAlarmReport();
     // The digital clock window; null until it is opened.
     tools::CClockDlg* ClockWindow() const;
     // Opens the clock window when "Startup Clock" is on and "Clock Display"
@@ -417,13 +438,14 @@ public:
     void CloseAllWindows();
     // The alarms banner, the "Status" window (CMarqueeDlg): made on first
     // use, then shown and hidden. Null until first shown.
-    bool IsStatusWindowVisible() const;
-    void ToggleStatusWindow();
+    bool IsStatusWindowVisible() const override;
+    void ToggleStatusWindow() override;
     CMarqueeDlg* StatusWindow() const;
 
     // AlarmProcessorWindows (MainFrameAlarms.cpp): the frame is the console's
     // alarm processor's main window while it lives. The marquee dialog is
-    // the Status window; the alarm report window is not part of this build.
+    // the Status window; the alarm browser is the alarm report window,
+    // opened as OpenAlarmReport does.
     quint32 GetReplyWindow() override;
     void ShowMarqueeDialog() override;
     void CloseMarqueeDialog() override;
@@ -462,6 +484,7 @@ private:
     void removeRuntimeCommands();
     void connectCommands();
     void connectAboutCommand();
+    void connectAlarmReportCommand();
     void connectWindowListCommand();
     void connectDocumentationCommands();
     void connectFrameCommands();

@@ -73,6 +73,7 @@ void CMainFrame::connectCommands()
         SendSupportRequest(m_services.mailClient(), m_services.messageboxes(), m_services.resellerConfig());
     });
     connectAboutCommand();
+    connectAlarmReportCommand();
     connectWindowListCommand();
     connectDocumentationCommands();
     connectFrameCommands();

@@ -8,7 +8,6 @@
 #include "console/alarms/AlarmProcessor.h"
 #include "console/alarms/CRaisedAlarm.h"
 #include "console/app/ConsoleServices.h"
-#include "console/core/LogFunctions.h"
 #include "console/display/DisplayAlarmWindow.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/ui/CMarqueeBar.h"
@@ -73,8 +72,7 @@ void CMainFrame::CloseMarqueeDialog()
 
 void CMainFrame::ShowAlarmBrowser()
 {
-    LogLines(QStringLiteral("Not available"), { QStringLiteral("The alarm report window is not part of this build.") },
-        0, 1);
+    OpenAlarmReport();
 }
 
 void CMainFrame::RestoreUserInterface()

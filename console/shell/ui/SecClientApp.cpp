@@ -1,6 +1,8 @@
 #include "console/shell/ui/SecClientApp.h"
 
 #include "console/access/ui/LogonDlg.h"
+#include "console/alarms/ui/CAlarmFrame.h"
+#include "console/alarms/ui/CFilterPropertySheet.h"
 #include "console/app/ConsoleServices.h"
 #include "console/connections/DomainKeyInstall.h"
 #include "console/connections/ui/DialogReconnectHandler.h"
@@ -97,7 +99,9 @@ void CSecClientApp::ExitInstance()
         // it goes to the start-up log again instead of nowhere.
         m_services->diagnosticLog().SetLogWindowReady(false);
         m_services->diagnosticLog().SetLogEntryReceiver(nullptr);
+        m_services->definitionEditors().remove(definitions::kFilterDefinitions);
     }
+    m_filterEditor.reset();
     m_reconnect.reset();
     m_mainWindow.reset();
     m_trayShell.reset();
@@ -136,8 +140,10 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
         return End(kExitFailed);
     SetUpCrashReporting();
     ParseCommandLine();
-    if (m_commandLine.IsSet(CCommandLine::kSimpleUiFlag))
+    if (IsSimpleUI())
         SetRuntimeInstallation();
+    m_filterEditor = std::make_unique<alarms::FilterSheetEditor>(nullptr, services.filterEditorContext(IsSimpleUI()));
+    services.definitionEditors().add(definitions::kFilterDefinitions, *m_filterEditor);
     if (RunKeyOnlyModes())
         return false;
     if (!CheckSingleInstance(m_commandLine.IsSet(CCommandLine::kMultiAllowedFlag), &services.messageboxes()))
@@ -345,6 +351,22 @@ void CSecClientApp::StartLogWindow()
 {
     if (auto* frame = static_cast<CMainFrame*>(m_mainWindow.get()))
         shell::StartLogWindow(*frame, m_services->diagnosticLog());
+}
+
+void CSecClientApp::ShowAlarmReport()
+{
+    auto* frame = static_cast<CMainFrame*>(m_mainWindow.get());
+    if (frame == nullptr)
+        return;
+    const alarms::CAlarmFrame* report = frame->AlarmReport();
+    if (report == nullptr || !report->isVisible())
+        frame->OpenAlarmReport();
+}
+
+void CSecClientApp::CloseAlarmReport()
+{
+    if (auto* frame = static_cast<CMainFrame*>(m_mainWindow.get()))
+        frame->CloseAlarmReport();
 }
 
 bool CSecClientApp::OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds)

@@ -9,6 +9,9 @@
 // main window (CreateMainFrame), over which the authorization server's
 // reconnect dialog then runs.
 //
+// Once the command line is read, the filter definition sheet is the
+// filters' editor in the services' editor registry, until ExitInstance.
+//
 // The runtime installation's reduced interface is on with "-sui", or when
 // the server's system-wide area holds "Runtime Installation.txt" (any
 // answer but "missing" counts).
@@ -37,6 +40,9 @@ class QMainWindow;
 
 namespace tw {
 class ConsoleServices;
+}
+namespace tw::alarms {
+class FilterSheetEditor;
 }
 namespace tw::connections {
 class AuthSvrReconnectHandler;
@@ -81,6 +87,8 @@ public:
     void PrepareSession();
     void EndCentralStorage();
     bool IsRuntimeInstallation() const { return m_runtimeInstallation; }
+    // The simple interface: "-sui" on the command line.
+    bool IsSimpleUI() const { return m_commandLine.IsSet(CCommandLine::kSimpleUiFlag); }
     void SetRuntimeInstallation() { m_runtimeInstallation = true; }
     bool IsCommsUiSuppressed() const { return m_commsUiSuppressed; }
     void SuppressCommsUi() { m_commsUiSuppressed = true; }
@@ -100,6 +108,13 @@ public:
     // A chart window on a chart file, through the main frame
     // (CMainFrame::OpenChartFile); false without a main frame.
     bool OpenChartFile(const QString& path, const QString& title, bool zoom, quint32 averageSeconds);
+    // The alarm report window: shown (made when needed) and redrawn unless
+    // it is open and visible; ShowAlarmBrowser is the same. Nothing without
+    // a main frame.
+    void ShowAlarmReport();
+    void ShowAlarmBrowser() { ShowAlarmReport(); }
+    // Puts the alarm report window away when there is one.
+    void CloseAlarmReport();
     // Run by the main frame at the end of its start-up: the log window
     // exists from then on, hidden, and receives the diagnostic log's
     // entries, those written since the start first (LogWindowStart.h).
@@ -131,6 +146,7 @@ private:
     ActivityStamp m_activity;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
     std::unique_ptr<ConsoleBackgroundThreads> m_backgroundThreads;
+    std::unique_ptr<alarms::FilterSheetEditor> m_filterEditor;
     std::unique_ptr<StartupSms> m_startupSms;
     std::unique_ptr<StartupDatabases> m_startupDatabases;
     std::unique_ptr<ui::TrayShell> m_trayShell;

@@ -300,6 +300,16 @@ void CDerivedGridWnd::MoveToNextCell()
         setCurrentIndex(next);
 }
 
+void CDerivedGridWnd::CommitCurrentEdit()
+{
+    const QModelIndex current = currentIndex();
+    if (state() != EditingState || !current.isValid())
+        return;
+    // Leaving the cell commits its editor; the cell is current again after.
+    setCurrentIndex(QModelIndex());
+    setCurrentIndex(current);
+}
+
 void CDerivedGridWnd::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (current.isValid())

@@ -108,6 +108,8 @@ public:
     int AvailableWidth() const;
     void ReplaceLegacyFont(const FontInstalled& installed = &ui::CFontHelper::IsFontInstalled);
     void MoveToNextCell();
+    // Stores the text of the cell being edited, when one is, and ends the edit.
+    void CommitCurrentEdit();
 
     // Row commands.
     void AddRows();

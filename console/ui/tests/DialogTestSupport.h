@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the dialog tests: controls placed as a template places
 // them, toolbar resources, a seam that answers the next popup menu, and a
-// fixture with a main window and an in-memory settings store.
+// fixture with a main window and an in-memory settings store, and a seam
+// that acts on the next modal dialog.
 
 #include "console/ui/CBaseDialog.h"
 #include "console/ui/tests/MemorySettingsStore.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tw::ui::test {
 
@@ -66,6 +69,21 @@ inline void ChooseMenuItem(QMenu& popup, const QString& text)
         }
     }
     popup.close();
+}
+
+// Runs `act` on the next modal dialog of type T as soon as it is shown.
+template <typename T> void OnNextModal(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start();
 }
 
 // Runs the event loop until the condition holds (bounded, never timed).

@@ -11,8 +11,8 @@
 
 #include "console/base/Clock.h"
 #include "console/connections/tests/CommsPreferencesHolder.h"
-#include "console/core/MessageBoxPresenter.h"
 #include "console/core/SessionPrivileges.h"
+#include "console/core/tests/SilentBoxes.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/ui/CColorListCtrl.h"
 #include "testing/GuiBenchRatios.h"
@@ -88,14 +88,6 @@ public:
     bool HasPrivilege(shell::Privilege) const override { return true; }
 };
 
-class NoBoxes final : public MessageBoxPresenter {
-public:
-    void showWarning(const QString&, const QString&) override { }
-    void showError(const QString&, const QString&) override { }
-    void showInformation(const QString&, const QString&) override { }
-    BoxAnswer ask(const QString&, const QString&, BoxButtons) override { return BoxAnswer::No; }
-};
-
 class NoPause final : public UiPause {
 public:
     void Pause(std::chrono::milliseconds) override { }
@@ -124,7 +116,7 @@ struct Fixture {
     CIncludeFiles files { services };
     NoLocks locks;
     AllPrivileges privileges;
-    NoBoxes boxes;
+    tw::test::SilentBoxes boxes;
     NoPause pause;
 };
 

@@ -134,11 +134,10 @@ TEST_F(DisplayAlarmTest, AnAlarmFiresAtARefreshAndNotifies)
     CDspFrame* frame = OpenOn(Definition(QStringLiteral("Disks")), { QStringLiteral("web1") });
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
-    ASSERT_TRUE(WaitUntil([&] { return view.GetReplyCount() == 1; }, 30000));
+    // Set before the first reply, which raises it; its client script waits.
+    ASSERT_EQ(view.GetReplyCount(), 0u);
     view.SetAlarm(Disk());
-
-    // The refresh raises it; its client script waits.
-    view.RefreshNow();
+    ASSERT_TRUE(WaitUntil([&] { return view.GetReplyCount() == 1; }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return frame->GetPendingAlarmCount() == 1; }, 30000));
     EXPECT_FALSE(m_frame->Windows().Close(frame)) << "the display waits for its alarm";
     m_perl.Touch(QStringLiteral("go"));
@@ -193,17 +192,16 @@ TEST_F(DisplayAlarmTest, AnAlarmFiresAtARefreshAndNotifies)
 
 TEST_F(DisplayAlarmTest, AScriptsRefreshMarkRefreshesTheDisplayOfItsAlarmAtOnce)
 {
+    const int before = ResultsRequests();
     CDspFrame* frame = OpenOn(Definition(QStringLiteral("Disks")), { QStringLiteral("web1") });
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
-    ASSERT_TRUE(WaitUntil([&] { return view.GetReplyCount() == 1; }, 30000));
+    ASSERT_EQ(view.GetReplyCount(), 0u);
     CAlarmDefinition disk = Disk();
     disk.SetRunAgentScript(false);
     disk.SetMapiMail(false);
     disk.SetClientScript({ QStringLiteral("print \"{{REFRESH_DISPLAY}}\\n\";") });
     view.SetAlarm(disk);
-    const int before = ResultsRequests();
-    view.RefreshNow();
     ASSERT_TRUE(WaitUntil([&] { return m_services.alarmProcessor().GetOutstandingCount() == 1; }, 30000));
     // The alarm's own refresh follows the one that raised it.
     EXPECT_TRUE(WaitUntil([&] { return ResultsRequests() >= before + 2; }, 30000)) << ResultsRequests();

@@ -16,6 +16,7 @@
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/display/ui/tests/DisplayWindowFixture.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/AlarmProcessor.h"
@@ -51,29 +52,16 @@ namespace display_window_test {
 
 using customdisplay::CCusDspDef;
 
-class DisplayWindowTest : public shell::test::MainFrameFixture {
+class DisplayWindowTest : public test::DisplayWindowFixture {
 protected:
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        ASSERT_TRUE(m_slots.isValid());
-        m_frame = MakeFrame();
-        m_frame->resize(1200, 900);
-        m_frame->show();
-        m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
-            CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+        DisplayWindowFixture::SetUp();
         // The agents the saved displays name; the displays run no agent
         // scripts, so none is connected.
         for (const char* title : { "a1", "a2" })
             m_services.agentDefinitions().AddAgentFields(QString::fromLatin1(title), QStringLiteral("127.0.0.1"),
                 QStringLiteral("7251"), {}, {}, {}, true, true, 5);
-    }
-
-    void TearDown() override
-    {
-        m_frame->Windows().CloseAll();
-        m_template.reset();
-        m_frame.reset();
     }
 
     // A definition of two columns, refreshed every 30 seconds.
@@ -86,24 +74,21 @@ protected:
         return made;
     }
 
-    CDspFrame* Open(const CCusDspDef& definition)
+    // "Disks" without agent scripts, opened by `console`, showing alpha (2)
+    // and beta (9) of agent a1; null when it did not open.
+    static CDspFrame* OpenDisks(CDspDocTemplate& console)
     {
-        CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
+        const CCusDspDef definition = Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+        CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
+        if (frame == nullptr)
+            return nullptr;
         QApplication::processEvents();
+        CDspGridView& view = frame->GetGridView();
+        test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"),
+            test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
+        view.RefreshGrid();
         return frame;
     }
-
-    // The enabled state the frame's menus would show for the command.
-    bool Enabled(int command)
-    {
-        QAction* action = m_frame->Router().Bars().Action(command);
-        m_frame->Router().UpdateCommands({ action });
-        return action->isEnabled();
-    }
-
-    QTemporaryDir m_slots;
-    std::unique_ptr<shell::CMainFrame> m_frame;
-    std::unique_ptr<CDspDocTemplate> m_template;
 };
 
 TEST_F(DisplayWindowTest, ACustomDisplayOpensOnceWithItsSplitterAndHiddenOptionsBar)
@@ -552,12 +537,14 @@ TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesInte
     EXPECT_TRUE(log.WithTitle(QStringLiteral("Counted")).empty()) << "nothing to say";
 }
 
-// The alarm processor as a display sees it: it records the cancels.
+// The alarm processor as a display sees it: it records the cancels and
+// what it was asked to raise.
 class RecordingAlarms final : public shell::CAlarmProcessor {
 public:
     void AddListener(QObject*) override { }
     void RemoveListener(QObject*) override { }
     qsizetype GetOutstandingCount() const override { return 0; }
+    const std::list<shell::COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
     void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
     {
@@ -569,17 +556,24 @@ public:
         raiseStamps.clear();
     }
     void CancelAlarms(const QList<quint32>&, bool) override { }
-    void RaiseForEntry(DisplayAlarm&, const CDspBaseFormat&, const CDspEntry&) override { }
-    void RaiseForAgent(DisplayAlarm&, int, const QString&, std::uint32_t, const QString&, const CDspBaseFormat&,
-        const RaisedEntries&, const std::vector<std::uint32_t>&) override
+    void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry& entry) override
     {
+        raised.append(QStringLiteral("entry ") + entry.GetCellText(1).toString());
     }
-    void RaiseForDisplay(DisplayAlarm&, int, const QString&, const CDspBaseFormat&, const RaisedEntries&,
-        const std::vector<std::uint32_t>&) override
+    void RaiseForAgent(display::DisplayAlarm&, int, const QString&, std::uint32_t agent, const QString&,
+        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
     {
+        raised.append(QStringLiteral("agent %1").arg(agent));
+    }
+    void RaiseForDisplay(display::DisplayAlarm&, int displayId, const QString& title, const display::CDspBaseFormat&,
+        const display::RaisedEntries& entries, const std::vector<std::uint32_t>&) override
+    {
+        raised.append(QStringLiteral("display %1 %2 %3").arg(displayId).arg(title).arg(entries.size()));
     }
 
     QList<QPair<quint32, bool>> displayCancels;
+    std::list<shell::COutstandingAlarm> outstanding;
+    QStringList raised;
 };
 
 TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
@@ -587,15 +581,10 @@ TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
     RecordingAlarms processor;
     CDspDocTemplate console(
         *m_frame, m_services, processor, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
-    const CCusDspDef definition = Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
-    CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
+    CDspFrame* frame = OpenDisks(console);
     ASSERT_NE(frame, nullptr);
-    QApplication::processEvents();
     CDspGridView& view = frame->GetGridView();
     auto& format = static_cast<CDspGenericFormat&>(view.GetFormat());
-    test::Reply(
-        format, 0, QStringLiteral("a1"), test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
-    view.RefreshGrid();
     ASSERT_EQ(view.Model().rowCount(), 2);
 
     // A filter that hides "alpha": the rows follow at once, and so do new
@@ -620,6 +609,8 @@ TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
     EXPECT_EQ(processor.displayCancels, (QList<QPair<quint32, bool>> { { view.GetDisplayId(), true } }));
     EXPECT_EQ(frame->GetStatusBar().GetAlarmName(), QStringLiteral("Full disk"));
     EXPECT_EQ(frame->GetStatusBar().GetAlarmState(), 7);
+
+    EXPECT_TRUE(processor.raised.isEmpty()) << "an alarm without tests meets nothing";
 
     CSavedDisplay saved;
     view.SaveState(saved);
@@ -671,6 +662,38 @@ TEST_F(DisplayWindowTest, TheAlarmAndFilterAreSetClearedSavedAndRestored)
     EXPECT_EQ(view.Model().rowCount(), 1);
     EXPECT_EQ(frame->GetStatusBar().GetAlarmName(), QStringLiteral("Full disk"));
     // The display goes before its alarm processor.
+    m_frame->Windows().CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DisplayWindowTest, AnAlarmSetOnADisplayWithEntriesTestsThemByItsMode)
+{
+    RecordingAlarms processor;
+    CDspDocTemplate console(
+        *m_frame, m_services, processor, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    CDspFrame* frame = OpenDisks(console);
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+
+    alarms::CAlarmDefinition alarm;
+    alarm.SetTitle(QStringLiteral("Beta"));
+    alarms::CCriterion beta;
+    beta.SetEnabled(true).SetDisplayType(CDspGridView::kCustom).SetColumnTitle(QStringLiteral("Name"));
+    alarm.AddCriterion(0, beta.SetValue(QStringLiteral("beta")));
+    alarm.SetTestFlags(0, 10);
+    view.SetAlarm(alarm);
+    EXPECT_EQ(processor.raised, QStringList { QStringLiteral("entry beta") }) << "mode 0: each entry";
+    alarm.SetRaiseMode(5);
+    view.SetAlarm(alarm);
+    ASSERT_EQ(processor.raised.size(), 2);
+    EXPECT_EQ(processor.raised[1], QStringLiteral("display %1 %2 1").arg(view.GetDisplayId()).arg(frame->windowTitle()))
+        << "mode 5: the display, with the caption";
+    // A filter's change evaluates a display mode again over the rows.
+    alarms::CFilterDefinition filter;
+    filter.CreateHideFilter(QStringLiteral("No alpha"), CDspGridView::kCustom, { QStringLiteral("Name") },
+        { QStringLiteral("alpha") }, QString(), QStringLiteral("ann"), m_clock.now());
+    view.SetFilter(&filter);
+    EXPECT_EQ(processor.raised.size(), 3);
     m_frame->Windows().CloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

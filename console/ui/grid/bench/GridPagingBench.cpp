@@ -7,7 +7,7 @@
 #include "console/ui/grid/core/GridArithmetic.h"
 #include "console/ui/grid/core/GridSerials.h"
 
-#include "console/core/MessageBoxPresenter.h"
+#include "console/core/tests/SilentBoxes.h"
 #include "console/messages/ReceiverRegistry.h"
 
 #include "testing/GuiBenchRatios.h"
@@ -44,14 +44,6 @@ QColor Colour(std::uint32_t ref)
 {
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
 }
-
-class NoBoxes final : public tw::MessageBoxPresenter {
-public:
-    void showWarning(const QString&, const QString&) override { }
-    void showError(const QString&, const QString&) override { }
-    void showInformation(const QString&, const QString&) override { }
-    tw::BoxAnswer ask(const QString&, const QString&, tw::BoxButtons) override { return tw::BoxAnswer::No; }
-};
 
 // The same texts, band colours and font from flat storage.
 class FlatModel final : public QAbstractTableModel {
@@ -106,7 +98,7 @@ void BM_GridPaging(benchmark::State& state)
 {
     tw::shell::ReceiverRegistry receivers;
     tw::grid::GridSerials serials;
-    NoBoxes boxes;
+    tw::test::SilentBoxes boxes;
     tw::grid::CDerivedGridWnd grid(tw::grid::GridServices { receivers, serials, boxes });
     grid.SetColCount(kColumns);
     grid.SetRowCount(kRows);

@@ -37,6 +37,7 @@ enum GridAttribute : int {
     kAttrTitle = 2, // the field's title, the title of list dialogs
     kAttrType = 3, // the input-field type as decimal text
     kAttrValue = 4, // the value a browse cell hands to scripts
+    kAttrCode = 5, // the code of the input field whose value cell it is
     kAttrLowerBound = 51025, // "Progress: Lower Bound"
     kAttrUpperBound = 51026, // "Progress: Upper Bound"
     kAttrRadioAlignment = 51057, // "RadioButton: Alignment": "1" lays the choices out in one row

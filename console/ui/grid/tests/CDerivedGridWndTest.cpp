@@ -52,6 +52,24 @@ TEST_F(DerivedGridTest, TabAndShiftTabWrapAtTheEnds)
     EXPECT_EQ(grid->CurrentCell(), QPoint(1, 1));
 }
 
+TEST_F(DerivedGridTest, ACommittedEditKeepsItsTextAndItsCell)
+{
+    auto grid = MakeGrid(2, 2);
+    grid->setFocus();
+    grid->SetCurrentCell(2, 1);
+    grid->CommitCurrentEdit();
+    EXPECT_EQ(grid->CurrentCell(), QPoint(1, 2)) << "nothing is being edited";
+    grid->edit(grid->Model().CellIndex(2, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->Model().CellIndex(2, 1)));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    grid->CommitCurrentEdit();
+    Settle();
+    EXPECT_EQ(grid->GetValue(2, 1), QStringLiteral("typed"));
+    EXPECT_EQ(grid->CurrentCell(), QPoint(1, 2));
+    EXPECT_EQ(grid->indexWidget(grid->Model().CellIndex(2, 1)), nullptr) << "the edit has ended";
+}
+
 TEST_F(DerivedGridTest, EnterStoresTheEditAndPostsCommand173)
 {
     auto grid = MakeGrid(2, 2);

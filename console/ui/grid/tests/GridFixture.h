@@ -11,6 +11,7 @@
 #include "console/messages/ReceiverRegistry.h"
 #include "console/settings/tests/LocalSettings.h"
 #include "console/ui/CommandMap.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -114,20 +115,7 @@ struct GridFixture {
     }
 };
 
-// Runs `act` on the next modal dialog of type T as soon as it is shown.
-template <typename T> void OnNextModal(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
+using ui::test::OnNextModal;
 
 inline void Settle()
 {

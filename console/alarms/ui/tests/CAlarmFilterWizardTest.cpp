@@ -1,0 +1,297 @@
+#include "console/alarms/ui/CAlarmFilterWizard.h"
+
+#include "console/alarms/FilterDefinitionList.h"
+#include "console/alarms/ui/CFilterPropertySheet.h"
+#include "console/alarms/ui/FilterWizardCommand.h"
+#include "console/alarms/ui/tests/FilterEditorFixture.h"
+#include "console/display/CellPools.h"
+#include "console/display/DspGenericFormat.h"
+#include "console/ui/CMultiSelect.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tw::alarms {
+namespace alarm_filter_wizard_test {
+
+using ui::test::OnNextModal;
+
+using Wizard = CAlarmFilterWizard;
+
+class CAlarmFilterWizardTest : public test::FilterEditorFixture {
+protected:
+    void SetUp() override
+    {
+        FilterEditorFixture::SetUp();
+        display::test::SetUpGeneric(m_format, Display(QStringLiteral("Services")));
+        display::test::Reply(m_format, 0, QStringLiteral("srv1"),
+            display::test::Lines({ "NA : sshd", "ST : Running", "@", "NA : cron", "ST : Stopped", "@", "NA : ntpd",
+                "ST : Running", "@" }));
+    }
+    WizardDisplay Display3() const
+    {
+        return { m_format, { 0, 1, 2 }, QStringLiteral("Services"), QStringLiteral("Services"), 2 };
+    }
+    std::unique_ptr<Wizard> Open(const WizardDisplay& display, bool alarm = false)
+    {
+        auto wizard = std::make_unique<Wizard>(nullptr, display, display.caption, alarm, m_services, m_boxes, nullptr);
+        wizard->show();
+        QCoreApplication::sendPostedEvents();
+        return wizard;
+    }
+    static void ChooseColumn(Wizard& wizard, const QString& title)
+    {
+        auto* column = Get<QComboBox>(wizard, Wizard::IDC_COLUMN);
+        column->setCurrentIndex(column->findText(title));
+        wizard.OnColumnChosen();
+    }
+    static void ChooseComparison(Wizard& wizard, const char* text)
+    {
+        auto* comparison = Get<QComboBox>(wizard, Wizard::IDC_COMPARISON);
+        comparison->setCurrentIndex(comparison->findText(QLatin1StringView(text)));
+        wizard.OnComparisonChosen();
+    }
+    static QLineEdit* Strings(const Wizard& wizard) { return Get<QLineEdit>(wizard, Wizard::IDC_STRINGS); }
+    static bool Finish(Wizard& wizard)
+    {
+        Get<QPushButton>(wizard, Wizard::IDOK)->click();
+        return wizard.result() == QDialog::Accepted;
+    }
+
+    display::CellPoolLock m_lock;
+    display::CDspGenericFormat m_format;
+};
+
+TEST_F(CAlarmFilterWizardTest, TheSelectedRowsGiveTheStringsAndTheListFlag)
+{
+    auto wizard = Open(Display3());
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Filter Wizard"));
+    EXPECT_EQ(Get<QLineEdit>(*wizard, Wizard::IDC_TITLE)->text(), QStringLiteral("Services: <New Filter>"));
+    EXPECT_TRUE(Get<QCheckBox>(*wizard, Wizard::IDC_LIST)->isChecked());
+    EXPECT_EQ(Get<QComboBox>(*wizard, Wizard::IDC_COMPARISON)->currentText(), QStringLiteral("Text: Contains"));
+    EXPECT_EQ(Get<QLabel>(*wizard, Wizard::IDC_EXPLANATION)->text(),
+        QStringLiteral("Matches if the column value contains one of the Strings to Test"));
+    EXPECT_FALSE(Get<QPushButton>(*wizard, Wizard::IDOK)->isEnabled());
+    EXPECT_FALSE(Strings(*wizard)->isEnabled());
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    EXPECT_EQ(Strings(*wizard)->text(), QStringLiteral("Running;Stopped"));
+    EXPECT_EQ(wizard->KnownValues(), (QStringList { QStringLiteral("Running"), QStringLiteral("Stopped") }));
+    EXPECT_TRUE(Get<QPushButton>(*wizard, Wizard::IDOK)->isEnabled());
+
+    ASSERT_TRUE(Finish(*wizard));
+    const CFilterDefinition& filter = wizard->GetFilter();
+    EXPECT_EQ(filter.GetTitle(), QStringLiteral("Services: <New Filter>"));
+    EXPECT_EQ(filter.GetFlags(), 74U);
+    EXPECT_EQ(filter.GetDisplays(), QStringList { QStringLiteral("Services") });
+    EXPECT_EQ(
+        filter.GetCommentLines(), QStringList { QStringLiteral("This filter created 2024-03-05 14:03:09 by ann") });
+    ASSERT_EQ(filter.GetCriteriaCount(), 1);
+    const CCriterion& criterion = filter.GetCriterion(0);
+    EXPECT_EQ(criterion.GetValue(), QStringLiteral("Running;Stopped"));
+    EXPECT_TRUE(criterion.IsValueList() && criterion.IsEnabled() && criterion.IsExactTitle());
+    EXPECT_EQ(criterion.GetColumnTitle(), QStringLiteral("Status"));
+    EXPECT_EQ(criterion.GetDisplayType(), 2U);
+}
+
+TEST_F(CAlarmFilterWizardTest, SuggestedTitlesAndTheHideFlags)
+{
+    auto wizard = Open(Display3());
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    auto* action = Get<QComboBox>(*wizard, Wizard::IDC_ACTION);
+    action->setCurrentIndex(action->findText(QStringLiteral("Hide")));
+    Strings(*wizard)->setText(QStringLiteral("Stopped;Paused"));
+    Get<QCheckBox>(*wizard, Wizard::IDC_CURRENT_DISPLAY)->setChecked(false);
+    auto* title = Get<QLineEdit>(*wizard, Wizard::IDC_TITLE);
+    Get<QPushButton>(*wizard, Wizard::IDC_SUGGEST_2)->click();
+    EXPECT_EQ(title->text(), QStringLiteral("Services: Hide if 'Status' contains 'Stopped' or 'Paused'"));
+    Get<QPushButton>(*wizard, Wizard::IDC_SUGGEST_1)->click();
+    EXPECT_EQ(title->text(), QStringLiteral("Services: Hide if 'Status' contains 'Value'"));
+    ASSERT_TRUE(Finish(*wizard));
+    const CFilterDefinition& filter = wizard->GetFilter();
+    EXPECT_EQ(filter.GetFlags(), 76U);
+    EXPECT_TRUE(filter.GetDisplays().isEmpty());
+    ASSERT_EQ(filter.GetCriteriaCount(), 1);
+    EXPECT_EQ(filter.GetCriterion(0).GetMatch(), kMatchContains);
+    EXPECT_EQ(filter.GetCriterion(0).GetValueType(), kValueText);
+}
+
+TEST_F(CAlarmFilterWizardTest, NumberChecksAcceptOneLeadingMinus)
+{
+    struct Case {
+        const char* strings;
+        bool list;
+        const char* asked; // the item named, or null when nothing is asked
+    };
+    for (const Case& c : { Case { "1,024 ; 2048", true, nullptr }, Case { "-5", false, nullptr },
+             Case { "-5;--5", true, "--5" }, Case { "5-", false, "5-" }, Case { "12 KB", false, "12KB" } }) {
+        auto wizard = Open(Display3());
+        ChooseColumn(*wizard, QStringLiteral("Name"));
+        ChooseComparison(*wizard, "Number: Greater than (>)");
+        Strings(*wizard)->setText(QLatin1StringView(c.strings));
+        Get<QCheckBox>(*wizard, Wizard::IDC_LIST)->setChecked(c.list);
+        m_boxes.Clear();
+        if (c.asked != nullptr)
+            m_boxes.Answer({ BoxAnswer::No });
+        const bool finished = Finish(*wizard);
+        if (c.asked == nullptr) {
+            EXPECT_TRUE(finished) << c.strings;
+            EXPECT_TRUE(m_boxes.boxes().isEmpty()) << c.strings;
+            EXPECT_EQ(wizard->GetFilter().GetCriterion(0).GetValueType(), kValueNumber);
+            EXPECT_EQ(wizard->GetFilter().GetCriterion(0).GetMatch(), kMatchGreater);
+        } else {
+            EXPECT_FALSE(finished) << c.strings;
+            EXPECT_EQ(m_boxes.boxes(),
+                QStringList { QStringLiteral("question:Strings to Test|You have selected a Number Comparison but '")
+                    + QLatin1StringView(c.asked) + QStringLiteral("' is not a valid number.\n\nContinue?") })
+                << c.strings;
+        }
+    }
+}
+
+TEST_F(CAlarmFilterWizardTest, ExactValuesNoEntryShowsAreAskedAbout)
+{
+    auto wizard = Open(Display3());
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    ChooseComparison(*wizard, "Text: Exact");
+    Strings(*wizard)->setText(QStringLiteral("Running;Paused"));
+    m_boxes.Answer({ BoxAnswer::No, BoxAnswer::Yes });
+    EXPECT_FALSE(Finish(*wizard));
+    EXPECT_EQ(m_boxes.boxes().value(0),
+        QStringLiteral("question:Strings to Test|You have selected an Exact Comparison but 'Paused' is not a known "
+                       "value for the column 'Status'.\n\nContinue?"));
+    EXPECT_TRUE(Finish(*wizard));
+    EXPECT_EQ(wizard->GetFilter().GetCriterion(0).GetMatch(), kMatchEquals);
+}
+
+TEST_F(CAlarmFilterWizardTest, ASemicolonWithoutTheListFlagIsAskedAbout)
+{
+    auto wizard = Open({ m_format, { 1 }, QStringLiteral("Services"), QStringLiteral("Services"), 2 });
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    EXPECT_FALSE(Get<QCheckBox>(*wizard, Wizard::IDC_LIST)->isChecked());
+    Strings(*wizard)->setText(QStringLiteral("a;b"));
+    m_boxes.Answer({ BoxAnswer::Cancel, BoxAnswer::Yes });
+    EXPECT_FALSE(Finish(*wizard));
+    ASSERT_EQ(m_boxes.asked().size(), 1);
+    EXPECT_TRUE(m_boxes.asked()[0].cancel);
+    EXPECT_TRUE(Finish(*wizard));
+    EXPECT_TRUE(Get<QCheckBox>(*wizard, Wizard::IDC_LIST)->isChecked());
+    EXPECT_TRUE(wizard->GetFilter().GetCriterion(0).IsValueList());
+}
+
+TEST_F(CAlarmFilterWizardTest, TheStringsButtonPicksFromTheKnownValues)
+{
+    auto wizard = Open(Display3());
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    Strings(*wizard)->setText(QStringLiteral("Stopped"));
+    QStringList offered;
+    OnNextModal<ui::CMultiSelect>([&offered](ui::CMultiSelect& picker) {
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Strings"));
+        offered = picker.GetSelected();
+        picker.findChild<QPushButton*>(QString::number(ui::CMultiSelect::IDC_ADD_ALL))->click();
+        picker.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    Get<QPushButton>(*wizard, Wizard::IDC_PICK_STRINGS)->click();
+    EXPECT_EQ(offered, QStringList { QStringLiteral("Stopped") });
+    EXPECT_EQ(Strings(*wizard)->text(), QStringLiteral("Running;Stopped"));
+}
+
+TEST_F(CAlarmFilterWizardTest, TitleAndStringsMustBeGiven)
+{
+    auto wizard = Open({ m_format, {}, QStringLiteral("Services"), QStringLiteral("Services"), 2 });
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    EXPECT_TRUE(Strings(*wizard)->text().isEmpty());
+    EXPECT_FALSE(Finish(*wizard));
+    Get<QLineEdit>(*wizard, Wizard::IDC_TITLE)->setText(QStringLiteral("   "));
+    EXPECT_FALSE(Finish(*wizard));
+    EXPECT_EQ(m_boxes.boxes(),
+        (QStringList { QStringLiteral("error:Text / Number|The text / number value must be entered."),
+            QStringLiteral("error:Title|The title must be entered.") }));
+}
+
+TEST_F(CAlarmFilterWizardTest, AlarmModeBuildsAnAlarmWithoutAPrefix)
+{
+    auto wizard = Open(Display3(), true);
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Alarm Wizard"));
+    auto* action = Get<QComboBox>(*wizard, Wizard::IDC_ACTION);
+    ASSERT_EQ(action->count(), 1);
+    EXPECT_EQ(action->itemText(0), QStringLiteral("Alarm"));
+    ChooseColumn(*wizard, QStringLiteral("Status"));
+    Get<QPushButton>(*wizard, Wizard::IDC_SUGGEST_2)->click();
+    EXPECT_EQ(Get<QLineEdit>(*wizard, Wizard::IDC_TITLE)->text(),
+        QStringLiteral("Services: 'Status' contains 'Running' or 'Stopped'"));
+    ASSERT_TRUE(Finish(*wizard));
+    const CAlarmDefinition& alarm = wizard->GetAlarm();
+    EXPECT_EQ(alarm.GetComment(), QStringList { QStringLiteral("This alarm created 2024-03-05 14:03:09 by ann") });
+    EXPECT_EQ(alarm.GetDescription(), QStringList { QStringLiteral("<Enter the description of the alarm here.>") });
+    EXPECT_EQ(alarm.GetTestFlags(0), 18U);
+    ASSERT_EQ(alarm.GetCriteriaCount(0), 1);
+    EXPECT_EQ(alarm.GetCriterion(0, 0).GetValue(), QStringLiteral("Running;Stopped"));
+    EXPECT_EQ(alarm.GetRaiseMode(), 0U);
+    EXPECT_TRUE(alarm.GetAutoCancel());
+    EXPECT_EQ(alarm.GetLevel(), 2);
+    EXPECT_EQ(alarm.GetDisplays(), QStringList { QStringLiteral("Services") });
+}
+
+TEST_F(CAlarmFilterWizardTest, TheCommandReplacesOrAddsTheFilterAndSavesTheList)
+{
+    CFilterDefinitionList filters(m_services);
+    CFilterDefinition stored;
+    stored.SetTitle(QStringLiteral("Services: <New Filter>"));
+    filters.Add(stored);
+    const auto finishBoth = [](bool overwrite) {
+        OnNextModal<Wizard>([overwrite](Wizard& wizard) {
+            ChooseColumn(wizard, QStringLiteral("Status"));
+            if (!overwrite)
+                Get<QLineEdit>(wizard, Wizard::IDC_TITLE)->setText(QStringLiteral("Stopped services"));
+            OnNextModal<CFilterPropertySheet>([](CFilterPropertySheet& sheet) {
+                QCoreApplication::sendPostedEvents();
+                Get<QPushButton>(sheet, CFilterPropertySheet::IDOK)->click();
+            });
+            Finish(wizard);
+        });
+    };
+    m_boxes.Answer({ BoxAnswer::Yes });
+    finishBoth(true);
+    ASSERT_TRUE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    ASSERT_EQ(filters.GetCount(), 1);
+    EXPECT_EQ(filters.GetAt(0).GetCriteriaCount(), 1);
+    EXPECT_EQ(m_boxes.boxes().size(), 1);
+
+    finishBoth(false);
+    ASSERT_TRUE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    ASSERT_EQ(filters.GetCount(), 2);
+    EXPECT_EQ(filters.GetAt(1).GetTitle(), QStringLiteral("Stopped services"));
+
+    CFilterDefinitionList saved(m_services);
+    QString error;
+    ASSERT_TRUE(saved.Load(nullptr, error)) << error.toStdString();
+    ASSERT_EQ(saved.GetCount(), 2);
+    EXPECT_EQ(saved.GetAt(0).GetFlags(), 74U);
+    EXPECT_EQ(saved.GetAt(1).GetCriterion(0).GetValue(), QStringLiteral("Running;Stopped"));
+}
+
+TEST_F(CAlarmFilterWizardTest, AFailedSaveIsSaidAndTheFilterStaysInTheList)
+{
+    CFilterDefinitionList filters(m_services);
+    OnNextModal<Wizard>([](Wizard& wizard) {
+        ChooseColumn(wizard, QStringLiteral("Status"));
+        OnNextModal<CFilterPropertySheet>([](CFilterPropertySheet& sheet) {
+            QCoreApplication::sendPostedEvents();
+            Get<QPushButton>(sheet, CFilterPropertySheet::IDOK)->click();
+        });
+        Finish(wizard);
+    });
+    m_bed.Server().Stop();
+    EXPECT_FALSE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    EXPECT_EQ(filters.GetCount(), 1);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes()[0].startsWith(QStringLiteral("error:Filter Wizard|The filters could not be saved: ")));
+}
+
+} // namespace alarm_filter_wizard_test
+} // namespace tw::alarms

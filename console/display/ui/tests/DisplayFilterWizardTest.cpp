@@ -1,0 +1,94 @@
+// A display window's "Filter Wi&zard" in the real main frame: the wizard
+// on the selected entries, then the filter sheet, and the filter stored
+// through the real authorization server.
+
+#include "console/alarms/FilterDefinitionList.h"
+#include "console/alarms/ui/CAlarmFilterWizard.h"
+#include "console/alarms/ui/CFilterPropertySheet.h"
+#include "console/display/tests/DisplayTestData.h"
+#include "console/display/ui/CDspDocTemplate.h"
+#include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/tests/DisplayWindowFixture.h"
+#include "console/ui/tests/DialogTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tw::display {
+namespace display_filter_wizard_test {
+
+using ui::test::OnNextModal;
+
+class DisplayFilterWizardTest : public test::DisplayWindowFixture {
+protected:
+    static constexpr int kFilterWizard = 34309;
+
+    alarms::FilterEditorContext m_editors = m_services.filterEditorContext(false);
+};
+
+TEST_F(DisplayFilterWizardTest, TheWizardStoresAFilterOfTheSelectedEntries)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { int(shell::Privilege::DefineFilters) });
+    customdisplay::CCusDspDef definition = test::MakeDefinition({ { "NA", "Name" }, { "ST", "Status" } });
+    definition.SetTitle(QStringLiteral("Services"));
+    definition.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+    CDspFrame* frame = Open(definition);
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"),
+        test::Lines({ "NA : sshd", "ST : Running", "@", "NA : cron", "ST : Stopped", "@" }));
+    view.RefreshGrid();
+    ASSERT_EQ(view.Model().rowCount(), 2);
+
+    EXPECT_FALSE(Enabled(kFilterWizard)) << "no entry selected";
+    view.selectAll();
+    EXPECT_FALSE(Enabled(kFilterWizard)) << "no filter editors";
+    m_template->SetFilterEditors(&m_editors);
+    EXPECT_TRUE(Enabled(kFilterWizard));
+
+    OnNextModal<alarms::CAlarmFilterWizard>([](alarms::CAlarmFilterWizard& wizard) {
+        auto* column = wizard.findChild<QComboBox*>(QString::number(alarms::CAlarmFilterWizard::IDC_COLUMN));
+        column->setCurrentIndex(column->findText(QStringLiteral("Status")));
+        wizard.OnColumnChosen();
+        OnNextModal<alarms::CFilterPropertySheet>([](alarms::CFilterPropertySheet& sheet) {
+            QCoreApplication::sendPostedEvents();
+            sheet.findChild<QPushButton*>(QString::number(alarms::CFilterPropertySheet::IDOK))->click();
+        });
+        wizard.findChild<QPushButton*>(QString::number(alarms::CAlarmFilterWizard::IDOK))->click();
+    });
+    m_frame->Router().Bars().Action(kFilterWizard)->trigger();
+
+    alarms::CFilterDefinitionList& filters = m_services.filterDefinitions();
+    ASSERT_EQ(filters.GetCount(), 1);
+    EXPECT_EQ(filters.GetAt(0).GetTitle(), QStringLiteral("Services: <New Filter>"));
+    EXPECT_EQ(filters.GetAt(0).GetDisplays(), QStringList { QStringLiteral("Services") });
+    alarms::CFilterDefinitionList stored(m_services.definitionServices());
+    QString error;
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(stored.GetAt(0).GetCriterion(0).GetValue(), QStringLiteral("Running;Stopped"));
+    EXPECT_EQ(stored.GetAt(0).GetFlags(), 74U);
+}
+
+TEST_F(DisplayFilterWizardTest, WithoutTheRightTheCommandStaysDisabled)
+{
+    LogOnAs(QStringLiteral("bob"), QStringLiteral("secret"), {});
+    customdisplay::CCusDspDef definition = test::MakeDefinition({ { "NA", "Name" } });
+    definition.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+    m_template->SetFilterEditors(&m_editors);
+    CDspFrame* frame = Open(definition);
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    test::Reply(
+        static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"), test::Lines({ "NA : sshd", "@" }));
+    view.RefreshGrid();
+    view.selectAll();
+    EXPECT_FALSE(Enabled(kFilterWizard));
+}
+
+} // namespace display_filter_wizard_test
+} // namespace tw::display

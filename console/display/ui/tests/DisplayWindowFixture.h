@@ -1,0 +1,60 @@
+#pragma once
+// Display windows in the real main frame (shown, 1200 x 900) over the
+// console's own services: the display template with its window slots in a
+// private folder, and the enabled state the frame's menus would show.
+
+#include "console/customdisplay/CusDspDef.h"
+#include "console/display/ui/CDspDocTemplate.h"
+#include "console/display/ui/CDspFrame.h"
+#include "console/shell/tests/MainFrameFixture.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tw::display::test {
+
+class DisplayWindowFixture : public shell::test::MainFrameFixture {
+protected:
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        ASSERT_TRUE(m_slots.isValid());
+        m_frame = MakeFrame();
+        m_frame->resize(1200, 900);
+        m_frame->show();
+        m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
+            CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    }
+
+    void TearDown() override
+    {
+        m_frame->Windows().CloseAll();
+        m_template.reset();
+        m_frame.reset();
+    }
+
+    CDspFrame* Open(const customdisplay::CCusDspDef& definition)
+    {
+        CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
+        QApplication::processEvents();
+        return frame;
+    }
+
+    // The enabled state the frame's menus would show for the command.
+    bool Enabled(int command)
+    {
+        QAction* action = m_frame->Router().Bars().Action(command);
+        m_frame->Router().UpdateCommands({ action });
+        return action->isEnabled();
+    }
+
+    QTemporaryDir m_slots;
+    std::unique_ptr<shell::CMainFrame> m_frame;
+    std::unique_ptr<CDspDocTemplate> m_template;
+};
+
+} // namespace tw::display::test
