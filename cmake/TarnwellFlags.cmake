@@ -31,15 +31,21 @@ find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
   target_link_options(tw_build_flags INTERFACE -fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
+# TW_SANITIZER: the build's sanitizer, "address", "thread" or empty.
+string(TOLOWER "${TARNWELL_SANITIZE}" TW_SANITIZER)
+if(NOT TARNWELL_SANITIZE)
+  set(TW_SANITIZER "")
+elseif(NOT TW_SANITIZER STREQUAL "thread")
+  set(TW_SANITIZER address)
+endif()
 # A target whose property TW_UNINSTRUMENTED is set (a program that links no
 # C library, which no sanitizer runtime could serve) is built without them.
-string(TOLOWER "${TARNWELL_SANITIZE}" tw_sanitize)
 set(tw_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:TW_UNINSTRUMENTED>>>")
-if(tw_sanitize STREQUAL "thread")
+if(TW_SANITIZER STREQUAL "thread")
   target_compile_options(tw_build_flags INTERFACE
     $<${tw_instrumented}:-fsanitize=thread> $<${tw_instrumented}:-fno-omit-frame-pointer>)
   target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=thread>)
-elseif(tw_sanitize STREQUAL "address" OR TARNWELL_SANITIZE)
+elseif(TW_SANITIZER STREQUAL "address")
   target_compile_options(tw_build_flags INTERFACE
     $<${tw_instrumented}:-fsanitize=address,undefined> $<${tw_instrumented}:-fno-omit-frame-pointer>)
   target_link_options(tw_build_flags INTERFACE $<${tw_instrumented}:-fsanitize=address,undefined>)

@@ -39,6 +39,13 @@ function(tw_add_gtest name)
   if(ARG_LABELS)
     list(APPEND properties LABELS ${ARG_LABELS})
   endif()
+  # tw_tests_<label> builds the programs of a label, and what they start.
+  foreach(label ${ARG_LABELS})
+    if(NOT TARGET tw_tests_${label})
+      add_custom_target(tw_tests_${label})
+    endif()
+    add_dependencies(tw_tests_${label} ${name})
+  endforeach()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

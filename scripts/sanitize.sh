@@ -1,30 +1,47 @@
 #!/usr/bin/env bash
 # Builds with a sanitizer into a folder of its own (build-address,
-# build-thread) and runs the tests of that form; a sanitizer's report fails
-# the test it came from.
+# build-thread) and runs the tests of that form. Every process of the run
+# writes its sanitizer reports into <build>/sanitizer-reports, the programs
+# the tests start included; the run fails on any report, and shows it.
 #   address  AddressSanitizer, LeakSanitizer and UBSan: the whole suite
 #   thread   ThreadSanitizer: the threaded suites (ctest label "threads"),
 #            Qt's internals suppressed by testing/tsan.supp
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-}
+export TARNWELL_BUILD_DIR=${TARNWELL_BUILD_DIR:-build-$kind}
+reports=$TARNWELL_BUILD_DIR/sanitizer-reports
+[[ $reports = /* ]] || reports=$PWD/$reports
 case "$kind" in
 address)
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1}
-  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}:log_path=$reports/asan"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}:log_path=$reports/ubsan"
   ;;
 thread)
-  export TSAN_OPTIONS="suppressions=$PWD/testing/tsan.supp halt_on_error=1 ${TSAN_OPTIONS:-}"
+  export TSAN_OPTIONS="suppressions=$PWD/testing/tsan.supp halt_on_error=1 ${TSAN_OPTIONS:-} log_path=$reports/tsan"
   export TARNWELL_TEST_LABEL=threads
   # The programs of the label, and what they start.
-  export TARNWELL_TARGETS="NetTests AuthServerTests AgentTests FakeAgentTests ConsoleBaseTests ConsoleCoreTests"
+  export TARNWELL_TARGETS=tw_tests_threads
   ;;
 *)
   echo "usage: $0 address|thread" >&2
   exit 2
   ;;
 esac
-export TARNWELL_BUILD_DIR=${TARNWELL_BUILD_DIR:-build-$kind}
 bash scripts/install-deps.sh
 bash scripts/build.sh -DTARNWELL_SANITIZE="$kind" -DTARNWELL_BENCHMARKS=OFF
-bash scripts/test.sh
+rm -rf "$reports"
+mkdir -m 1777 -p "$reports" # tests run some programs as other users
+status=0
+bash scripts/test.sh || status=$?
+shopt -s nullglob
+found=("$reports"/*)
+if [ ${#found[@]} -gt 0 ]; then
+  echo "Sanitizer reports (${#found[@]}), in $reports:" >&2
+  for report in "${found[@]}"; do
+    echo "== $report" >&2
+    cat "$report" >&2
+  done
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

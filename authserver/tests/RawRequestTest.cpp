@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -22,9 +23,11 @@
 #include "authserver/tests/AuthTestClient.h"
 #include "authserver/tests/ServerFixture.h"
 #include "authserver/tests/ServerProcess.h"
+#include "base/ThreadSanitizer.h"
 #include "common/net/CompressedBuffer.h"
 #include "common/net/RawRequestLayout.h"
 #include "common/net/WireFormat.h"
+#include "testing/EnvironmentOverride.h"
 
 namespace tw::authserver::testing {
 namespace raw_request_test {
@@ -300,8 +303,12 @@ TEST_F(RawRequestTest, AnnouncedSizesCommitNoMemoryBeforeTheirBytesArrive)
     for (const UniqueFd& peer : rawPeers)
         EXPECT_TRUE(waitFor([&] { return queued(peer.get(), SIOCOUTQ) == 0; }));
 
+    // Under ThreadSanitizer each connection's thread and buffers also have
+    // the tool's state and shadow, several times their own size.
     const std::size_t after = residentKiB(m_server.Pid());
-    EXPECT_LT(after, before + (10u << 10)) << before << " KiB before, " << after << " KiB after";
+    if constexpr (!tw::kThreadSanitizer) {
+        EXPECT_LT(after, before + (10u << 10)) << before << " KiB before, " << after << " KiB after";
+    }
 }
 
 // `size` bytes that do not compress.
@@ -366,6 +373,11 @@ protected:
     void SetUp() override
     {
         m_server.Folder().write("Tarnwell OptionsCache/big.bin", randomContent(kFileBytes));
+        // The server's memory is measured: under AddressSanitizer the replies
+        // it has freed would stay resident in the sanitizer's quarantine for a
+        // while. Builds without the sanitizer ignore the setting.
+        const std::string options = testsupport::environmentValue("ASAN_OPTIONS").value_or("");
+        m_environment.set("ASAN_OPTIONS", (options.empty() ? options : options + ":") + "quarantine_size_mb=0");
         ServerFixture::SetUp();
     }
 
@@ -382,6 +394,7 @@ protected:
     }
 
     static constexpr std::size_t kFileBytes = 20'000'000;
+    testsupport::EnvironmentOverride m_environment;
 };
 
 // What a peer got for its fetch.
@@ -415,10 +428,28 @@ bool isRefusal(const Fetched& fetched)
         == "The Authorization Server is holding too many replies that have not been taken; please try again later.";
 }
 
+// Whether the server has answered a peer that reads nothing: refused its
+// fetch (the whole answer is the refusal's frame) or ended the connection.
+// Only looks, so the peer's receive window stays as full as it was.
+bool answeredUnread(int socket)
+{
+    pollfd watch { socket, POLLRDHUP, 0 };
+    if (::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+        return true;
+    Fetched head;
+    head.bytes.resize(kFrameSize + 1);
+    const ssize_t count = ::recv(socket, head.bytes.data(), head.bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+    head.bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return isRefusal(head);
+}
+
 TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
 {
     std::atomic<bool> sampling { true };
-    std::atomic<std::size_t> largestKiB { residentKiB(m_server.Pid()) };
+    // What the replies take is measured from the server's start-up size,
+    // which a sanitizer's runtime makes several times larger.
+    const std::size_t startKiB = residentKiB(m_server.Pid());
+    std::atomic<std::size_t> largestKiB { startKiB };
     std::thread sampler([&] {
         while (sampling) {
             largestKiB = std::max<std::size_t>(largestKiB, residentKiB(m_server.Pid()));
@@ -434,15 +465,27 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
         ASSERT_TRUE(peers.back().isValid());
         ASSERT_TRUE(sendAll(peers.back().get(), fetch()));
     }
+    // Each keeps its pace until the server has answered it: a busy server
+    // starts some replies late, and a reader that sped up before its reply
+    // was cut would take it whole.
     std::vector<Fetched> fetched(peers.size());
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(kSendLimitSeconds + 3)) {
-        for (std::size_t i = 0; i < kSlow; ++i)
-            takeArrived(peers[i].get(), fetched[i], 8192);
+    const auto answered = [&](std::size_t i) {
+        return i < kSlow ? fetched[i].ended || isRefusal(fetched[i]) : answeredUnread(peers[i].get());
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::size_t open = peers.size();
+    while (open > 0 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (std::size_t i = 0; i < kSlow; ++i)
+            if (!answered(i))
+                takeArrived(peers[i].get(), fetched[i], 8192);
+        open = 0;
+        for (std::size_t i = 0; i < peers.size(); ++i)
+            open += answered(i) ? 0 : 1;
     }
-    // By now every fetch is over: refused, or cut at the send limit (the
-    // readers then get the rest of what is under way, and the end).
+    EXPECT_EQ(open, 0u) << "fetches neither refused nor cut after a minute";
+    // Every fetch is over: refused, or cut at the send limit (each peer then
+    // gets the rest of what had arrived, and the end).
     std::size_t cut = 0;
     for (std::size_t i = 0; i < peers.size(); ++i) {
         SCOPED_TRACE(i);
@@ -457,9 +500,13 @@ TEST_F(ReplyLimitsTest, SlowReadersEndWithinTheSendLimitAndHoldBoundedMemory)
     sampler.join();
     EXPECT_GE(cut, 1u);
     EXPECT_LE(cut, kReplyMemoryMiB * (1u << 20) / kFileBytes);
-    EXPECT_EQ(logged("Reply Not Taken"), cut);
-    EXPECT_LT(largestKiB, (kReplyMemoryMiB + 64) << 10);
-    std::cout << "Largest resident size: " << (largestKiB >> 10) << " MiB\n";
+    EXPECT_TRUE(waitFor([&] { return logged("Reply Not Taken") == cut; })) << logged("Reply Not Taken");
+    // Not under ThreadSanitizer, whose shadow of the replies is several times their size.
+    if constexpr (!tw::kThreadSanitizer) {
+        EXPECT_LT(largestKiB - startKiB, (kReplyMemoryMiB + 64) << 10) << startKiB << " KiB at the start";
+    }
+    std::cout << "Largest resident size: " << (largestKiB >> 10) << " MiB, " << (startKiB >> 10)
+              << " MiB at the start\n";
 
     // The server still serves a peer that takes its reply.
     AuthTestClient reader(m_server.Port());

@@ -65,6 +65,20 @@ void EscapeHtml(std::string& text)
     text = std::move(out);
 }
 
+void EscapeHtmlMarkup(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const char* entity = c == ' ' ? nullptr : htmlEntity(static_cast<char16_t>(c));
+        if (entity != nullptr)
+            out += entity;
+        else
+            out += c;
+    }
+    text = std::move(out);
+}
+
 void EscapeHtmlText(std::string& text)
 {
     std::string out;

@@ -9,6 +9,11 @@ namespace tw::text {
 // "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", blank -> "&nbsp;", '"' -> "&quot;".
 void EscapeHtml(std::string& text);
 
+// The mark-up characters only: "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;",
+// '"' -> "&quot;"; blanks and every other character stay, so that a
+// paragraph still wraps at its blanks and attribute values read as typed.
+void EscapeHtmlMarkup(std::string& text);
+
 // EscapeHtml, and every other character below 32 or from 128 up as "&#n;"
 // with its code; a character outside the basic plane gives two references,
 // one per UTF-16 code unit.

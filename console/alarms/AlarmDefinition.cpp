@@ -142,6 +142,14 @@ void CAlarmDefinition::GetRaiseModeTexts(std::vector<std::uint32_t>& modes, QStr
     }
 }
 
+QString CAlarmDefinition::GetRaiseModeName(std::uint32_t mode)
+{
+    for (const alarm_definition::RaiseMode& row : alarm_definition::kRaiseModes)
+        if (row.mode == mode)
+            return QString::fromLatin1(row.name);
+    return {};
+}
+
 bool CAlarmDefinition::CheckDisplay(MessageBoxPresenter* boxes, const QString& displayTitle) const
 {
     if (m_arrDisplays.isEmpty() || m_arrDisplays.contains(displayTitle))

@@ -98,6 +98,19 @@ public:
     static QString GetRaiseModeText(std::uint32_t mode);
     // The wizard's names of the raise modes, in the table's order.
     static void GetRaiseModeTexts(std::vector<std::uint32_t>& modes, QStringList& names);
+    // The wizard's name of the raise mode; empty for a mode of no row.
+    static QString GetRaiseModeName(std::uint32_t mode);
+
+    // --- HTML description (AlarmDescription.cpp) -------------------------------
+    // Empties `lines`, fills them with the definition in the HTML writer's
+    // line mark-up ("{H1}" ... "{H6}", "{TX}", "{CO}", "{TB}", "{HT}") and
+    // returns their count: title, general settings, the tests that have
+    // criteria, actions, expiration, repeats, e-mail, displays and the
+    // client, AS/400, Windows, UNIX and OpenVMS scripts (not MVS or Tandem).
+    // Every text of the definition is escaped once for HTML, so only the
+    // description's own tags are mark-up. "report created" is the clock's
+    // now (SetClock), as "05-Mar-2024 14:03".
+    int BuildHtmlDescription(QStringList& lines) const;
 
     // --- checks ----------------------------------------------------------------
     // True when the display list is empty or holds the title (with case).

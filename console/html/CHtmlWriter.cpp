@@ -68,10 +68,11 @@ QString escaped(const QString& text)
 
 // For attribute values the writer fills in itself: the markup characters
 // only, so that blanks read as blanks.
-QString attributeText(QString text)
+QString attributeText(const QString& text)
 {
-    text.replace(u"&"_s, u"&amp;"_s).replace(u"<"_s, u"&lt;"_s).replace(u">"_s, u"&gt;"_s);
-    return text.replace(u"\""_s, u"&quot;"_s);
+    std::string bytes = text.toStdString();
+    text::EscapeHtmlMarkup(bytes);
+    return QString::fromStdString(bytes);
 }
 
 const QStringList& headTemplate()

@@ -1,5 +1,7 @@
 #include "console/messages/MessageMap.h"
 
+#include "base/ThreadSanitizer.h"
+
 namespace tw::shell {
 
 MessageMap::MessageMap(QObject* owner)
@@ -16,6 +18,8 @@ void MessageMap::add(RegisteredMessage message, Handler handler)
 
 bool MessageMap::Dispatch(QEvent* event) const
 {
+    // A registered message may come from another thread (ReceiverRegistry).
+    HappensAfter(event);
     const auto handler = m_handlers.constFind(event->type());
     if (handler == m_handlers.constEnd())
         return false;

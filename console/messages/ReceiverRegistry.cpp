@@ -3,12 +3,26 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/messages/SendCompletion.h"
 
+#include "base/ThreadSanitizer.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
 
 namespace tw::shell {
+namespace receiver_registry {
+
+// Qt's queue orders the post before the delivery (MessageMap::Dispatch or
+// the event's destructor) under a lock of its own, out of ThreadSanitizer's
+// sight.
+void postEvent(QObject* receiver, RegisteredMessageEvent* event)
+{
+    HappensBefore(event);
+    QCoreApplication::postEvent(receiver, event);
+}
+
+} // namespace receiver_registry
 
 ReceiverRegistry::~ReceiverRegistry()
 {
@@ -104,7 +118,7 @@ bool ReceiverRegistry::post(
     // Posting under the lock: the receiver cannot finish leaving the
     // registry, so it is still an object; if it is being destroyed, Qt drops
     // the event with the receiver's other posted events.
-    QCoreApplication::postEvent(receiver, new RegisteredMessageEvent(type, wParam, lParam, std::move(record)));
+    receiver_registry::postEvent(receiver, new RegisteredMessageEvent(type, wParam, lParam, std::move(record)));
     return true;
 }
 
@@ -135,7 +149,7 @@ SendAnswer ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, 
     auto* event = new RegisteredMessageEvent(type, wParam, lParam, std::move(record));
     event->setCompletion(completion);
     m_pending.insert(id, completion);
-    QCoreApplication::postEvent(receiver, event);
+    receiver_registry::postEvent(receiver, event);
     lock.unlock();
     const SendAnswer answer = completion->wait(deadline);
     dropPending(id, completion);

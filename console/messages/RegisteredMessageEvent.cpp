@@ -2,6 +2,8 @@
 
 #include "console/messages/SendCompletion.h"
 
+#include "base/ThreadSanitizer.h"
+
 namespace tw::shell {
 
 RegisteredMessageEvent::RegisteredMessageEvent(
@@ -20,6 +22,8 @@ bool RegisteredMessageEvent::claim()
 
 RegisteredMessageEvent::~RegisteredMessageEvent()
 {
+    // Also when Qt drops a message posted from another thread unhandled.
+    HappensAfter(this);
     // Free the record before the sender is released, so that a sender that
     // waits for its message sees the record gone as well.
     m_record.reset();
