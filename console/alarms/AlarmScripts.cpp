@@ -18,7 +18,7 @@ namespace alarm_scripts {
 // point, so that no value can end the string or interpolate.
 QString Quoted(const QString& text)
 {
-    return u'"' + scripts::CScriptValue(text, scripts::ValueOrigin::AgentReply).GetPerlEscaped() + u'"';
+    return u'"' + scripts::PerlEscaped(text) + u'"';
 }
 
 void PushLines(QStringList& script, const char* array, const QStringList& lines)

@@ -164,6 +164,9 @@ public:
     {
         return m_stores.Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions);
     }
+    // The include files of the user's lists and of every mapping, as scripts
+    // resolve their include lines (SetSource on a copy picks where first).
+    const scripts::CIncludeResolver& includeResolver() const { return m_includeResolver; }
     // What the filter editors work with: the boxes, the session's
     // privileges, the user's custom displays and mappings, the access list
     // dialog and the settings store; `simpleUi` is the console's "-sui".

@@ -1,5 +1,6 @@
 // The console program: the application object, the composition root
-// registered for the run, and the start-up with its main window.
+// registered for the run, and the start-up with its main window, whose
+// display windows the display template opens.
 //
 // TARNWELL_CONSOLE_LOG, when set, names a file that every entry of the
 // diagnostic log is appended to as well (CDiagnosticLog::MirrorTo): how a
@@ -10,9 +11,12 @@
 #include "console/app/WidgetMessageBoxes.h"
 
 #include "console/base/Clock.h"
+#include "console/shell/displays/DspTemplateWindows.h"
 #include "console/shell/ui/SecClientApp.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +28,13 @@ int main(int argc, char** argv)
     tw::WidgetMessageBoxes messageBoxes;
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);
     const tw::ServiceRootRegistration root(services.root());
+    application.SetDisplayTemplateFactory([&services, &application](tw::shell::CMainFrame& frame) {
+        auto displays = std::make_unique<tw::shell::DspTemplateWindows>(frame, services,
+            [&application](std::chrono::milliseconds within) { return application.WasActiveWithin(within); });
+        displays->SetFilterEditors(
+            services.filterEditorContext(application.GetCommandLine().IsSet(tw::CCommandLine::kSimpleUiFlag)));
+        return displays;
+    });
     services.diagnosticLog().MirrorTo(qEnvironmentVariable("TARNWELL_CONSOLE_LOG"));
     return application.Run(services);
 }

@@ -63,6 +63,17 @@ void LogErrorAlt(const QString& title, const QStringList& lines)
     LogLines(title, lines, kLogErrors, kStatusWarning);
 }
 
+QString NotPartOfBuildText(const QString& part, PartNumber number)
+{
+    return part + (number == PartNumber::Plural ? QStringLiteral(" are") : QStringLiteral(" is"))
+        + QStringLiteral(" not part of this build.");
+}
+
+void LogNotPartOfBuild(const QString& part, PartNumber number)
+{
+    LogLines(QStringLiteral("Not available"), { NotPartOfBuildText(part, number) }, 0, 1);
+}
+
 void LogReady()
 {
     LogMessage(QStringLiteral("Ready"), kLogGeneral, kStatusReady);

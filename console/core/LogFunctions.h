@@ -32,6 +32,12 @@ void LogErrorAlt(const QString& title, const QString& line);
 void LogErrorAlt(const QString& title, const QStringList& lines);
 // "Ready", General tab, status 7.
 void LogReady();
+// "Not available": "<part> is not part of this build." ("are" for a part
+// named in the plural); what a request needed that the console lacks.
+enum class PartNumber { Singular, Plural };
+void LogNotPartOfBuild(const QString& part, PartNumber number = PartNumber::Singular);
+// That line alone, for an entry of several lines.
+QString NotPartOfBuildText(const QString& part, PartNumber number = PartNumber::Singular);
 // "Account Information": "Profile: %s", the privilege lines (indent 1),
 // "Tokens" and the token lines (indent 1).
 void LogAccountInformation(const SessionAccountInfo& account);

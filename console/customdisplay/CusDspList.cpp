@@ -205,12 +205,17 @@ void CCusDspList::ResetEntries()
 
 bool CCusDspList::CheckAll(int source)
 {
-    scripts::CIncludeResolver resolver = m_includes;
-    resolver.SetSource(source);
     bool resolved = true;
     for (CCusDspDef& display : m_arrEntries)
-        resolved = display.ExpandIncludes(resolver) && resolved;
+        resolved = CheckDisplay(display, source) && resolved;
     return resolved;
+}
+
+bool CCusDspList::CheckDisplay(CCusDspDef& display, int source) const
+{
+    scripts::CIncludeResolver resolver = m_includes;
+    resolver.SetSource(source);
+    return display.ExpandIncludes(resolver);
 }
 
 CustomDisplayWizard* CCusDspList::Wizard() const

@@ -91,6 +91,8 @@ public:
     // ExpandIncludes on every entry with the resolver looking first in
     // `source` (CIncludeResolver's sources); true when all resolved.
     bool CheckAll(int source) override;
+    // The same for one display, which need not be in the list.
+    bool CheckDisplay(CCusDspDef& display, int source) const;
     int GetTitles(QStringList& titles) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "console/customdisplay/ParametersScripts.h"
 
 #include "console/scripts/AuthSvrPerlPreamble.h"
+#include "console/scripts/PerlHeaderLines.h"
 #include "console/scripts/ScriptContext.h"
 #include "console/scripts/ScriptValue.h"
 
@@ -9,11 +10,6 @@
 namespace tw::customdisplay {
 
 namespace parameters_scripts {
-
-QString perl(const QString& text)
-{
-    return scripts::CScriptValue(text).GetPerlEscaped();
-}
 
 // A code may end a Perl variable name.
 bool isNamePart(const QString& code)
@@ -28,7 +24,7 @@ void addVariables(QStringList& lines, const QString& prefix, const QStringList& 
 {
     for (qsizetype i = 0; i < codes.size() && i < values.size(); ++i)
         if (isNamePart(codes[i]))
-            lines << QStringLiteral("my $%1%2 = \"%3\";").arg(prefix, codes[i], perl(values[i]));
+            lines << QStringLiteral("my $%1%2 = \"%3\";").arg(prefix, codes[i], scripts::PerlEscaped(values[i]));
 }
 
 // "$WindowField{n}{"key"}" padded so that every "=" stands in one column.
@@ -36,7 +32,7 @@ QString windowFieldLine(qsizetype index, const char* key, const QString& value)
 {
     const QString name = QStringLiteral("$WindowField{%1}{\"%2\"}").arg(index).arg(QLatin1String(key));
     const qsizetype pad = 15 - qsizetype(qstrlen(key));
-    return name + QString(pad, QLatin1Char(' ')) + QStringLiteral("= \"%1\";").arg(perl(value));
+    return name + QString(pad, QLatin1Char(' ')) + QStringLiteral("= \"%1\";").arg(scripts::PerlEscaped(value));
 }
 
 QStringList commonStart(const scripts::CScriptContext& context, const QString& displayTitle)
@@ -86,17 +82,9 @@ bool AsksForLocalAgent(const QStringList& startupScript)
 
 QStringList ParametersScriptHeader(const scripts::CScriptContext& context, const QString& displayTitle)
 {
-    const scripts::ScriptHostFacts host = context.GetHostFacts();
-    const unsigned build = context.GetBuildNumber();
-    return { QStringLiteral("#"), QStringLiteral("#"), QStringLiteral("#   KOR User."), QStringLiteral("#"),
-        QStringLiteral("my $AUTH_SVR_ADDRESS     = \"%1\";").arg(perl(context.GetAuthSvrAddress())),
-        QStringLiteral("my $AUTH_SVR_PORT        = \"%1\";").arg(perl(context.GetAuthSvrPort())),
-        QStringLiteral("my $DISPLAY_TITLE        = \"%1\";").arg(perl(displayTitle)),
-        QStringLiteral("my $KOR_RELEASE          = \"2.%1\";").arg(build),
-        QStringLiteral("my $KOR_CLIENT_BUILD     = \"2.3 %1\";").arg(build),
-        QStringLiteral("my $USER_NT_USERNAME     = \"%1\";").arg(perl(host.userName)),
-        QStringLiteral("my $USER_NT_COMPUTER     = \"%1\";").arg(perl(host.computerName)),
-        QStringLiteral("my $USER_QUENRA_USERNAME = \"%1\";").arg(perl(context.GetUserName())) };
+    return QStringList { QStringLiteral("#"), QStringLiteral("#"), QStringLiteral("#   KOR User."),
+        QStringLiteral("#") }
+    + scripts::KorUserVariables(context, displayTitle, true);
 }
 
 QStringList BuildStartupScript(const scripts::CScriptContext& context, const StartupScriptInput& input)
@@ -106,7 +94,8 @@ QStringList BuildStartupScript(const scripts::CScriptContext& context, const Sta
           << QStringLiteral("#   Current values (Supplied / Registry) (%1)")
                  .arg(std::min(input.codes.size(), input.values.size()))
           << QStringLiteral("#")
-          << QStringLiteral("my $CURRENT_AGENTS = \"%1\";").arg(perl(input.agents.join(QStringLiteral(", "))));
+          << QStringLiteral("my $CURRENT_AGENTS = \"%1\";")
+                 .arg(scripts::PerlEscaped(input.agents.join(QStringLiteral(", "))));
     addVariables(lines, QStringLiteral("VALUE_"), input.codes, input.values);
     lines << QStringLiteral("#");
 
@@ -128,7 +117,8 @@ QStringList BuildStartupScript(const scripts::CScriptContext& context, const Sta
           << QStringLiteral("my %CodesByTag = ();");
     for (const scripts::CInputField& field : input.fields)
         if (!field.GetTag().isEmpty())
-            lines << QStringLiteral("$CodesByTag{\"%1\"} = \"%2\";").arg(perl(field.GetTag()), perl(field.GetCode()));
+            lines << QStringLiteral("$CodesByTag{\"%1\"} = \"%2\";")
+                         .arg(scripts::PerlEscaped(field.GetTag()), scripts::PerlEscaped(field.GetCode()));
     lines << QStringLiteral("#");
     lines += input.script;
     return lines;

@@ -9,8 +9,7 @@ namespace kor_link_dialogs {
 
 KorLinkDialogs::Answer notBuilt(const char* dialog)
 {
-    LogLines(QStringLiteral("Not available"),
-        { QString::fromLatin1(dialog) + QStringLiteral(" is not part of this build.") }, 0, 1);
+    LogNotPartOfBuild(QString::fromLatin1(dialog));
     return KorLinkDialogs::Answer::Cancel;
 }
 

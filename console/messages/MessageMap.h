@@ -9,8 +9,11 @@
 // A record handler takes the message's record, `void OnX(std::unique_ptr<Record>)`,
 // and may take the two values after it; a message without the record type
 // it expects (none, or another type) is dropped with its record. A plain handler takes the two values,
-// `void OnY(qint64 wParam, qint64 lParam)`. Either may return qint64 instead
-// of void: the result a synchronous sender gets. A message whose sender has
+// `void OnY(qint64 wParam, qint64 lParam)`. A message whose values say
+// whether it carries a record takes OnMaybe: its handler gets the record,
+// or null when the message carries none of that type, and the two values.
+// Each may return qint64 instead of void: the result a synchronous sender
+// gets. A message whose sender has
 // withdrawn it (time limit, receiver closing) is dropped unhandled.
 //
 // The map belongs to its owner and is used on the owner's thread only.
@@ -54,6 +57,20 @@ public:
                 message, [owner, handler](std::unique_ptr<Record> record, const RegisteredMessageEvent& event) {
                     return call(owner, handler, std::move(record), event.wParam(), event.lParam());
                 });
+        }
+    }
+
+    template <typename Record, typename Owner, typename Result>
+    void OnMaybe(RegisteredMessage message, Result (Owner::*handler)(std::unique_ptr<Record>, qint64, qint64))
+    {
+        static_assert(std::is_base_of_v<MessageRecord, Record>);
+        if (Owner* owner = ownerAs<Owner>()) {
+            add(message, [owner, handler](RegisteredMessageEvent& event) -> qint64 {
+                std::unique_ptr<Record> record;
+                if (event.recordAs<Record>() != nullptr)
+                    record.reset(static_cast<Record*>(event.takeRecord().release()));
+                return call(owner, handler, std::move(record), event.wParam(), event.lParam());
+            });
         }
     }
 

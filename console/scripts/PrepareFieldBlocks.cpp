@@ -104,7 +104,7 @@ void CPrepareScriptFiles::AddFieldBlock(const QString& prefix, const QStringList
 void CPrepareScriptFiles::AddInputFields(
     const QStringList& codes, const QStringList& labels, const QStringList& values, ValueOrigin origin)
 {
-    writeFieldBlock(QStringLiteral("INPUT_"), codes, labels, values,
+    m_perlInputFields = writeFieldBlock(QStringLiteral("INPUT_"), codes, labels, values,
         std::vector<bool>(std::size_t(values.size()), false), QStringLiteral("Input Fields"),
         origin == ValueOrigin::AgentReply);
 }
@@ -130,7 +130,8 @@ void CPrepareScriptFiles::AddInputFieldsWithLists(
     std::vector<bool> lists;
     for (qsizetype i = 0; i < values.size(); ++i)
         lists.push_back(i < codes.size() && listCodes.contains(codes[i]));
-    writeFieldBlock(QStringLiteral("INPUT_"), codes, labels, values, lists, QStringLiteral("Input Fields"), false);
+    m_perlInputFields = writeFieldBlock(
+        QStringLiteral("INPUT_"), codes, labels, values, lists, QStringLiteral("Input Fields"), false);
 }
 
 void CPrepareScriptFiles::AddStartupFields(
@@ -183,8 +184,9 @@ void CPrepareScriptFiles::AddAgentFilenames(const QString& input, const QString&
         QStringLiteral("Agent filenames"));
 }
 
-void CPrepareScriptFiles::writeFieldBlock(const QString& prefix, const QStringList& codes, const QStringList& labels,
-    const QStringList& values, const std::vector<bool>& listFlags, const QString& title, bool fromAgents)
+QStringList CPrepareScriptFiles::writeFieldBlock(const QString& prefix, const QStringList& codes,
+    const QStringList& labels, const QStringList& values, const std::vector<bool>& listFlags, const QString& title,
+    bool fromAgents)
 {
     Blocks blocks;
     addTemplateLines(blocks, title);
@@ -268,7 +270,9 @@ void CPrepareScriptFiles::writeFieldBlock(const QString& prefix, const QStringLi
         }
     }
     addClosingLines(blocks);
+    QStringList windows = blocks[Windows];
     insertBlocks(blocks);
+    return windows;
 }
 
 void CPrepareScriptFiles::AddSelectedEntries(const QStringList& codes, const QStringList& values)

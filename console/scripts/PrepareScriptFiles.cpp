@@ -136,6 +136,7 @@ void CPrepareScriptFiles::Prepare(const QStringList& windows, const QStringList&
     addSealLines(windows, windowsSeal, "#", "", m_scripts[Windows]);
     m_hasPreamble = false;
     m_secrets = SecretMask();
+    m_perlInputFields.clear();
 
     m_defaultShell.clear();
     if (!unixScript.isEmpty() && unixScript.first().startsWith(QStringLiteral("#!")))

@@ -101,10 +101,15 @@ public:
     const SecretMask& GetSecretMask() const { return m_secrets; }
 
     // --- field blocks (PrepareFieldBlocks.cpp) --------------------------------
-    // `origin`: values that came from agents (the cells of an alarm's
-    // entry) are quoted as replies.
+    // The "Input Fields" block (INPUT_<code>); `origin`: values that came
+    // from agents (the cells of an alarm's entry) are quoted as replies.
+    // This and the other two input-field calls keep a copy of the Perl lines
+    // they wrote into the Windows script: GetPerlInputFields, empty before
+    // the first call and after Prepare. The display's console-side scripts
+    // start with it.
     void AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values,
         ValueOrigin origin = ValueOrigin::Operator);
+    const QStringList& GetPerlInputFields() const { return m_perlInputFields; }
     // Code, title and value of each field; the values of password fields
     // (types 13 and 16) also go into the secret mask.
     void AddInputFields(const std::vector<CInputField>& fields);
@@ -146,7 +151,8 @@ public:
 
 private:
     QString& fileName(QString& out, int kind, unsigned index) const;
-    void writeFieldBlock(const QString& prefix, const QStringList& codes, const QStringList& labels,
+    // Writes the block into the six scripts; its Windows lines.
+    QStringList writeFieldBlock(const QString& prefix, const QStringList& codes, const QStringList& labels,
         const QStringList& values, const std::vector<bool>& listFlags, const QString& title, bool fromAgents);
     void insertBlocks(Blocks& blocks);
     void insertBlocksNtUnixVms(QStringList windows, QStringList unixScript, QStringList vms);
@@ -164,6 +170,7 @@ private:
     std::array<QStringList, ScriptCount> m_scripts;
     QStringList m_commandFile;
     SecretMask m_secrets;
+    QStringList m_perlInputFields;
     bool m_hasPreamble = false;
 };
 

@@ -36,6 +36,11 @@ const QString& CScriptValue::GetPerlEscaped()
     return buildOnce(m_perlEscaped, m_text, text::EscapeUnsafeChars);
 }
 
+QString PerlEscaped(const QString& text)
+{
+    return CScriptValue(text).GetPerlEscaped();
+}
+
 const QString& CScriptValue::GetShellQuoted()
 {
     return buildOnce(m_shellQuoted, m_text, text::EscapeShellQuoted);

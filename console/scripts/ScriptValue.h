@@ -44,4 +44,7 @@ private:
     QString m_dclQuoted;
 };
 
+// The text in its Perl form, for a value written once.
+QString PerlEscaped(const QString& text);
+
 } // namespace tw::scripts

@@ -1,5 +1,7 @@
 #include "console/tools/TelnetDef.h"
 
+#include "console/core/LogFunctions.h"
+
 namespace tw::tools {
 
 CTelnetDef::CTelnetDef()
@@ -12,6 +14,12 @@ CTelnetDef::CTelnetDef()
     m_font.lfQuality = 1;
     m_font.lfPitchAndFamily = 0x31;
     m_font.SetFaceName(QStringLiteral("8514oem"));
+}
+
+bool CTelnetDef::WriteParameterFile(QString&) const
+{
+    LogNotPartOfBuild(QStringLiteral("The telnet parameter file"));
+    return false;
 }
 
 } // namespace tw::tools

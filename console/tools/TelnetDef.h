@@ -86,6 +86,12 @@ public:
 
     bool operator==(const CTelnetDef&) const = default;
 
+    // Writes the session's parameter file for the terminal program and puts
+    // its path in `path`; false when none was written. Writing it is not
+    // part of this build: it says so in a "Not available" entry and answers
+    // false.
+    bool WriteParameterFile(QString& path) const;
+
 private:
     bool m_backspaceAsDelete = true;
     bool m_exitOnDisconnect = true;

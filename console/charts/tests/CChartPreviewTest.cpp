@@ -6,7 +6,7 @@
 #include "console/charts/CChartDefn.h"
 #include "console/charts/ui/CChart2D.h"
 #include "console/messages/MessageRegistry.h"
-#include "console/shell/ui/OwnColorDialog.h"
+#include "console/ui/OwnColorDialog.h"
 
 #include "console/definitions/tests/FixedClock.h"
 #include "console/settings/tests/LocalSettings.h"
@@ -179,7 +179,7 @@ TEST_F(CChartPreviewTest, PickColourStoresTheChoiceAndTellsTheSheet)
     QWidget* page = new QWidget(&sheet);
     quint32 colour = 0x00FFFFFF;
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<shell::COwnColorDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<ui::COwnColorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
         dialog->accept();

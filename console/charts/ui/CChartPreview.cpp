@@ -5,8 +5,8 @@
 #include "console/charts/ui/CChart2D.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
-#include "console/shell/ui/OwnColorDialog.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/OwnColorDialog.h"
 
 #include "platform/chart/ChartTypes.h"
 
@@ -176,10 +176,10 @@ int CChartPreview::GetComboItemData(const QComboBox* combo)
 bool CChartPreview::PickColour(QWidget* page, bool apply, quint32& colour)
 {
     ui::CBusyCursor busy;
-    shell::COwnColorDialog dialog(CChart2D::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
+    ui::COwnColorDialog dialog(CChart2D::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    colour = quint32(shell::COwnColorDialog::ToColorRef(dialog.GetColor()));
+    colour = quint32(ui::COwnColorDialog::ToColorRef(dialog.GetColor()));
     if (QWidget* sheet = page->parentWidget())
         QCoreApplication::postEvent(sheet,
             new shell::RegisteredMessageEvent(shell::MessageRegistry::type(shell::RegisteredMessage::NewData), 0, 0));

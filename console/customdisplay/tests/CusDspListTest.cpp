@@ -48,6 +48,14 @@ public:
 
 class CusDspListTest : public definitions::test::DefinitionServerFixture {
 protected:
+    // The include file "Common", one line.
+    void AddCommonInclude()
+    {
+        definitions::CIncludeFile common;
+        common.SetTitle(QStringLiteral("Common"));
+        common.SetLines({ QStringLiteral("shared();") });
+        m_files.Add(common);
+    }
     QString FileName() const { return m_services.Files().GetFileName(definitions::kCustomDisplayDefinitions); }
 
     definitions::CIncludeFiles m_files { m_services };
@@ -147,10 +155,7 @@ TEST_F(CusDspListTest, NewAndEditRunTheRegisteredWizard)
 
 TEST_F(CusDspListTest, CheckAllExpandsTheIncludesOfEveryEntry)
 {
-    definitions::CIncludeFile common;
-    common.SetTitle(QStringLiteral("Common"));
-    common.SetLines({ QStringLiteral("shared();") });
-    m_files.Add(common);
+    AddCommonInclude();
     CCusDspDef display = test::SampleDisplay(QStringLiteral("Disks"));
     display.SetPostScript({ QStringLiteral("#include Common") });
     m_list.Add(display);
@@ -159,6 +164,18 @@ TEST_F(CusDspListTest, CheckAllExpandsTheIncludesOfEveryEntry)
     display.SetPostScript({ QStringLiteral("#include Missing") });
     m_list.Add(display);
     EXPECT_FALSE(m_list.CheckAll(scripts::CIncludeResolver::kOwnFiles));
+}
+
+TEST_F(CusDspListTest, CheckDisplayExpandsTheIncludesOfOneDisplayOutsideTheList)
+{
+    AddCommonInclude();
+    CCusDspDef display = test::SampleDisplay(QStringLiteral("Disks"));
+    display.SetPostScript({ QStringLiteral("#include Common") });
+    EXPECT_TRUE(m_list.CheckDisplay(display, scripts::CIncludeResolver::kOwnFiles));
+    EXPECT_EQ(display.GetPostScript(), QStringList({ QStringLiteral("shared();") }));
+    EXPECT_EQ(m_list.GetCount(), 0);
+    display.SetPostScript({ QStringLiteral("#include Missing") });
+    EXPECT_FALSE(m_list.CheckDisplay(display, scripts::CIncludeResolver::kOwnFiles));
 }
 
 } // namespace cus_dsp_list_test

@@ -152,6 +152,10 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
     frame->SetPlacement([this](QWidget& placed, int cascade, bool noChange) {
         m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
     });
+    // The display's status bar knows whether its window is the active one.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()))
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, &view,
+            [&view](Qt::WindowStates, Qt::WindowStates now) { view.OnActivateView(now.testFlag(Qt::WindowActive)); });
     RouteFilterWizard(*frame);
     return frame;
 }

@@ -11,6 +11,7 @@
 #include "console/ui/NumberedResources.h"
 
 #include <QCoreApplication>
+
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -18,18 +19,9 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tw::display {
-
-namespace cdsp_frame {
-
-bool RunPrintDialog(QPrinter& printer, QWidget* parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-} // namespace cdsp_frame
 
 CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts::CChartView> chart,
     MessageBoxPresenter& boxes, const shell::CCommandTexts& texts, std::unique_ptr<CDspDocument> document)
@@ -40,7 +32,11 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     , m_optionsBar(new QToolBar(QStringLiteral("Display Options"), this))
     , m_statusBar(new CDspStatusBar(this))
     , m_gridView(grid.release())
-    , m_printerSetup(&cdsp_frame::RunPrintDialog)
+    , m_printerSetup([this](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dialog(&printer, parent);
+        m_gridView->PreparePrintDialog(dialog);
+        return dialog.exec() == QDialog::Accepted;
+    })
 {
     m_optionsBar->setObjectName(QStringLiteral("Display Options"));
     m_optionsBar->hide();
@@ -75,6 +71,20 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     m_messages.On(shell::RegisteredMessage::ShowWindowShow, &CDspFrame::OnShowWindowShow);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspFrame::OnOneSecond);
     m_messages.On<AlarmRefreshRecord>(shell::RegisteredMessage::DspRefreshByAlarm, &CDspFrame::OnDspRefreshByAlarm);
+}
+
+int CDspFrame::GetTreePaneWidth() const
+{
+    return m_treeView != nullptr ? m_splitter->sizes().value(0, -1) : -1;
+}
+
+void CDspFrame::SetTreePaneWidth(int width)
+{
+    if (m_treeView == nullptr || width <= 0)
+        return;
+    QList<int> sizes = m_splitter->sizes();
+    const int total = sizes.size() > 1 ? sizes[0] + sizes[1] : 0;
+    m_splitter->setSizes({ width, std::max(total - width, 1) });
 }
 
 CDspFrame::~CDspFrame()

@@ -80,6 +80,10 @@ public:
     void SetChartHeight(int height);
     // Deletes the tree pane; the grid takes its place.
     void RemoveTreePane();
+    // The tree pane's width; -1 without one. A width at or below 0 is
+    // ignored.
+    int GetTreePaneWidth() const;
+    void SetTreePaneWidth(int width);
     // The frame has a chart view and no splitter row is hidden.
     bool IsChartShown() const;
 

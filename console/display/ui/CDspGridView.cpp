@@ -66,6 +66,8 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    // Rows as low as a user drags them; a drag below 10 pixels is raised to 10.
+    verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { OnDspSort(section); });
@@ -73,16 +75,38 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     connect(&m_serverTimer, &QTimer::timeout, this, [this] { OnServerTimer(); });
     m_eventsTimer.setObjectName(QStringLiteral("1012"));
     connect(&m_eventsTimer, &QTimer::timeout, this, [this] { ApplyEventsLimits(); });
+    m_sizingTimer.setObjectName(QStringLiteral("1006"));
+    m_sizingTimer.setSingleShot(true);
+    m_sizingTimer.setInterval(500);
+    connect(&m_sizingTimer, &QTimer::timeout, this, [this] { ApplyColumnSizing(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { OnColumnResized(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+        [this](int, int, int height) { OnRowHeightDragEnd(height); });
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
     m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
+    m_messages.On(shell::RegisteredMessage::Appearance, &CDspGridView::OnAppearance);
+    m_messages.On(shell::RegisteredMessage::SaveGeometry, &CDspGridView::OnSaveGeometry);
     m_messages.On<shell::MessageRecord>(shell::RegisteredMessage::DisplayData, &CDspGridView::OnDisplayData);
     m_messages.On<connections::CServerTypeReply>(shell::RegisteredMessage::ServerType, &CDspGridView::OnServerType);
     m_messages.On<CDspUpdateLists>(shell::RegisteredMessage::DspUpdate, &CDspGridView::OnDspUpdate);
     m_messages.On<connections::CCommsStatus>(shell::RegisteredMessage::CommsStatus, &CDspGridView::OnCommsStatus);
     m_messages.On<connections::CCommsErrorReport>(shell::RegisteredMessage::CommsError, &CDspGridView::OnCommsError);
+}
+
+void CDspGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_nColumnSizing == kSizingFitWindow)
+        m_sizingTimer.start();
+}
+
+void CDspGridView::SetColumnSizing(int mode)
+{
+    m_nColumnSizing = mode;
+    m_sizingTimer.start();
 }
 
 void CDspGridView::SetBarAppearance(const DspBarAppearance& appearance)

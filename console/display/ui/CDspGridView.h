@@ -42,6 +42,7 @@
 #include "console/display/DisplayDefinitions.h"
 #include "console/display/DisplayRowsModel.h"
 #include "console/display/DspCellColours.h"
+#include "console/display/DspGridSizing.h"
 #include "console/display/DspReplyContext.h"
 #include "console/display/RefreshCountdown.h"
 #include "console/messages/MessageMap.h"
@@ -62,6 +63,7 @@
 #include <optional>
 #include <vector>
 
+class QPrintDialog;
 class QPrinter;
 
 namespace tw {
@@ -290,6 +292,38 @@ public:
     // oldest beyond the maximum count (with that option); the grid follows.
     void ApplyEventsLimits();
 
+    // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
+    // Applies the appearance of the definition (its own), the preferences or
+    // the defaults ("RegisteredMessage::Appearance"; also after the columns
+    // are set up): grid lines, colours, font, bars; every cell is measured
+    // again and the rows refitted.
+    qint64 OnAppearance(qint64 wParam = 0, qint64 lParam = 0);
+    const DspAppearance& GetAppearance() const { return m_appearance; }
+    // Columns `first` to `last` (-1: all) as wide as their headers and the
+    // cells of the first 500 rows (pictures not counted).
+    void FitColumnWidths(int first, int last);
+    // Rows `first` to `last` (-1: all) as high as their tallest text or
+    // picture, plus the extra row height; from row 0 the header row too.
+    void FitRowHeights(int first, int last);
+    // New row heights, the column widths kept.
+    void ResetRowHeights();
+    // The column tracking mode: 1 fits the columns to the window, 2 to their
+    // contents, 0 leaves them. Runs 500 ms after the mode or the width
+    // changes (timer 1006).
+    void ApplyColumnSizing();
+    void SetColumnSizing(int mode);
+    // A row border dragged to `height`: every row gets it, at least 10
+    // pixels.
+    void OnRowHeightDragEnd(int height);
+    // The remembered rectangle (and tree width) of this display kind into
+    // the saved display it opens with; only with "List Display
+    // CustomGeometry" on.
+    void RestoreGeometry(CSavedDisplay& saved, int type, const QString& title);
+    // Offers printing the selection, chosen, while rows are selected.
+    void PreparePrintDialog(QPrintDialog& dialog) const;
+    // The display became the active window, or stopped being it.
+    void OnActivateView(bool active);
+
     // The appearance's alternating bars; the Events display's age colours.
     void SetBarAppearance(const DspBarAppearance& appearance);
     void SetEventsDisplay(bool events, bool colourCoding, std::vector<DspAgeColour> ageRanges);
@@ -343,6 +377,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The agent types a display sends its script to: Windows NT, UNIX, VMS
@@ -413,6 +448,38 @@ private:
     // The replies that arrived, taken in order unless the view is busy (a
     // script step pumps events).
     void TakeWaitingReplies();
+
+    // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
+    // Sizes set by the view itself, with the grid's updates off while it
+    // lives: no header change meanwhile is the user's drag.
+    class SizingScope {
+    public:
+        explicit SizingScope(CDspGridView& view)
+            : m_view(view)
+            , m_before(view.m_bSizing)
+            , m_updates(view.updatesEnabled())
+        {
+            m_view.m_bSizing = true;
+            m_view.setUpdatesEnabled(false);
+        }
+        ~SizingScope()
+        {
+            m_view.setUpdatesEnabled(m_updates);
+            m_view.m_bSizing = m_before;
+        }
+        SizingScope(const SizingScope&) = delete;
+        SizingScope& operator=(const SizingScope&) = delete;
+
+    private:
+        CDspGridView& m_view;
+        bool m_before;
+        bool m_updates;
+    };
+    // "RegisteredMessage::SaveGeometry": the frame's normal rectangle (and
+    // tree width) under this display kind's keys.
+    qint64 OnSaveGeometry(qint64 wParam, qint64 lParam);
+    // A column width changed: by the user, the tracking mode ends.
+    void OnColumnResized();
 
     // --- built-in displays (CDspGridViewBuiltIn.cpp) --------------------------
     // The context of a reply of the agent at that index: the display, the
@@ -551,6 +618,10 @@ private:
     QTimer m_serverTimer { this };
     settings::CEventsPrefs m_eventsPrefs;
     QTimer m_eventsTimer { this };
+    DspAppearance m_appearance;
+    QTimer m_sizingTimer { this };
+    // The view sets sizes itself: no header change is the user's.
+    bool m_bSizing = false;
     QStringList m_astrParamNames;
     QStringList m_astrParamTitles;
     QStringList m_astrParamValues;

@@ -60,6 +60,7 @@ bool Addressed(const shell::MessageRecord& record, std::uint32_t& agent, std::ui
 void CDspGridView::OpenBuiltInDisplay(int type)
 {
     CSavedDisplay saved;
+    RestoreGeometry(saved, type, QString());
     saved.SetDisplayType(type);
     if (type != kEvents && type != kCustom && m_settings != nullptr) {
         m_nDisplayType = type;

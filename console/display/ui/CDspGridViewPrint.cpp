@@ -1,5 +1,7 @@
-// The display grid view's printing: the shown rows, as many as fit on each
-// page, under the frame's caption, with the date and "page / count" below.
+// The display grid view's printing: the shown rows (or the selected ones),
+// as many as fit on each page, under the frame's caption, with the date and
+// "page / count" below; the print dialog offers the selection when there
+// is one.
 
 #include "console/display/ui/CDspGridView.h"
 
@@ -9,9 +11,14 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
+#include <vector>
 
 namespace tw::display {
 
@@ -27,6 +34,15 @@ QFont PageFont()
 }
 
 } // namespace cdsp_grid_view_print
+
+void CDspGridView::PreparePrintDialog(QPrintDialog& dialog) const
+{
+    const bool selected = selectionModel() != nullptr && selectionModel()->hasSelection();
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selected);
+    dialog.setMinMax(1, 65535);
+    if (selected)
+        dialog.setPrintRange(QAbstractPrintDialog::Selection);
+}
 
 void CDspGridView::PrintGrid(QPrinter& printer)
 {
@@ -47,7 +63,17 @@ void CDspGridView::PrintGrid(QPrinter& printer)
     const double scale = screenWidth > 0 ? double(page.width()) / screenWidth : 1.0;
     const int body = page.height() - 3 * pageLine - rowHeight;
     const int rowsPerPage = qMax(1, body / rowHeight);
-    const int rows = m_model.rowCount();
+    // The selected rows when the print dialog chose the selection.
+    std::vector<int> printed;
+    if (printer.printRange() == QPrinter::Selection && selectionModel() != nullptr) {
+        for (const QModelIndex& selected : selectionModel()->selectedRows())
+            printed.push_back(selected.row());
+        std::sort(printed.begin(), printed.end());
+    } else {
+        for (int row = 0; row < m_model.rowCount(); ++row)
+            printed.push_back(row);
+    }
+    const int rows = int(printed.size());
     const int pages = qMax(1, (rows + rowsPerPage - 1) / rowsPerPage);
     const QString caption = CaptionWindow()->windowTitle();
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -70,11 +96,11 @@ void CDspGridView::PrintGrid(QPrinter& printer)
         }
         y += rowHeight;
         const int first = (number - 1) * rowsPerPage;
-        for (int row = first; row < rows && row < first + rowsPerPage; ++row) {
+        for (int line = first; line < rows && line < first + rowsPerPage; ++line) {
             x = page.left();
             for (int column = 0; column < columns; ++column) {
                 const int width = int(columnWidth(column) * scale);
-                const QString text = m_format.GetRowCellText(row, column).toString();
+                const QString text = m_format.GetRowCellText(printed[std::size_t(line)], column).toString();
                 painter.drawText(QRect(x + 2, y, width - 4, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                     DspCellDelegate::FitText(painter.fontMetrics(), text, width - 4));
                 x += width;

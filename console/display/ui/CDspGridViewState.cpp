@@ -135,6 +135,7 @@ void CDspGridView::OpenCustomDisplay(
 {
     m_bPlayback = playback;
     CSavedDisplay saved;
+    RestoreGeometry(saved, kCustom, definition.GetTitle());
     saved.SetDisplayType(kCustom);
     saved.SetTitle(definition.GetTitle());
     saved.SetOption(CSavedDisplay::Title, true);
@@ -251,6 +252,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
     }
     if (saved.IsOptionSet(Field::Chart))
         m_astrChartLines = saved.GetChartLines();
+    m_sizingTimer.start();
     RefreshGrid();
     StartRefreshCycle();
     if (m_bAskAgents && !m_bPlayback) {
@@ -458,10 +460,14 @@ void CDspGridView::ChooseColumnLayout(const QString& name)
 void CDspGridView::SetupColumns()
 {
     m_model.Refresh();
-    for (int column = 0; column < m_format.GetColumnCount() && column < m_model.columnCount(); ++column) {
-        const int width = m_format.GetColumn(column).GetWidth();
-        setColumnWidth(column, width > 0 ? width : horizontalHeader()->defaultSectionSize());
+    {
+        const SizingScope sizing(*this);
+        for (int column = 0; column < m_format.GetColumnCount() && column < m_model.columnCount(); ++column) {
+            const int width = m_format.GetColumn(column).GetWidth();
+            setColumnWidth(column, width > 0 ? width : horizontalHeader()->defaultSectionSize());
+        }
     }
+    OnAppearance();
 }
 
 } // namespace tw::display

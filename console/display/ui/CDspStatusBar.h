@@ -25,6 +25,9 @@ public:
     int GetRepliesReceived() const { return m_nRepliesReceived; }
     void SetPlayback(bool playback) { m_bPlayback = playback; }
     bool IsPlayback() const { return m_bPlayback; }
+    // Whether the display is the active window.
+    void SetActive(bool active) { m_bActive = active; }
+    bool IsActive() const { return m_bActive; }
     // The display's alarm and filter: their names (set first), then their
     // states: alarm 7 set, 8 none; filter 1 set, 2 none.
     void SetAlarmName(const QString& name) { m_strAlarmName = name; }
@@ -41,6 +44,7 @@ private:
     int m_nAgentsSelected = 0;
     int m_nRepliesReceived = 0;
     bool m_bPlayback = false;
+    bool m_bActive = false;
     QString m_strAlarmName;
     QString m_strFilterName;
     int m_nAlarmState = 8;

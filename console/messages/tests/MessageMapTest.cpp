@@ -27,12 +27,15 @@ public:
     {
         m_messages.On<ReplyRecord>(RegisteredMessage::DisplayData, &Frame::OnDisplayData);
         m_messages.On(RegisteredMessage::Compress, &Frame::OnCompress);
+        m_messages.OnMaybe<ReplyRecord>(RegisteredMessage::CreateDisplay, &Frame::OnCreateDisplay);
     }
     bool event(QEvent* e) override { return m_messages.Dispatch(e) || QObject::event(e); }
     bool dispatch(QEvent* e) const { return m_messages.Dispatch(e); }
 
     QStringList replies;
     qint64 compress = -1;
+    // What OnCreateDisplay got: its values and the record's lines, "-" without one.
+    QStringList created;
 
 private:
     void OnDisplayData(std::unique_ptr<ReplyRecord> record) { replies.append(record->lines); }
@@ -40,6 +43,12 @@ private:
     {
         compress = lParam;
         return 1;
+    }
+
+    void OnCreateDisplay(std::unique_ptr<ReplyRecord> record, qint64 wParam, qint64 lParam)
+    {
+        created.append(
+            QStringLiteral("%1 %2 %3").arg(wParam).arg(lParam).arg(record ? record->lines : QStringLiteral("-")));
     }
 
     MessageMap m_messages { this };
@@ -67,6 +76,21 @@ TEST(MessageMap, RecordMessagesReachTheirHandlerOnlyWithTheirRecordType)
         // A record the handler did not take stays with the event, which frees it.
         EXPECT_EQ(event.record() != nullptr, c.kept) << c.name;
     }
+}
+
+TEST(MessageMap, AMaybeRecordHandlerTakesItsRecordWhenThereIsOne)
+{
+    const QEvent::Type createDisplay = MessageRegistry::type(RegisteredMessage::CreateDisplay);
+    Frame frame;
+    RegisteredMessageEvent withRecord(createDisplay, 2, 0, std::make_unique<ReplyRecord>(QStringLiteral("saved")));
+    RegisteredMessageEvent without(createDisplay, 1, 7);
+    RegisteredMessageEvent other(createDisplay, 2, 0, std::make_unique<StatusRecord>());
+    for (RegisteredMessageEvent* event : { &withRecord, &without, &other })
+        EXPECT_TRUE(frame.dispatch(event));
+    EXPECT_EQ(
+        frame.created, (QStringList { QStringLiteral("2 0 saved"), QStringLiteral("1 7 -"), QStringLiteral("2 0 -") }));
+    EXPECT_EQ(withRecord.record(), nullptr) << "taken by the handler";
+    EXPECT_NE(other.record(), nullptr) << "left with the event, which frees it";
 }
 
 TEST(MessageMap, PlainMessagesGetBothValuesAndAnswer)

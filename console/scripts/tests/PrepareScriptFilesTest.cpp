@@ -169,6 +169,23 @@ TEST_F(PrepareScriptFilesTest, FieldBlocksStayBelowTheInterpreterAndAfterThePgmL
         files.GetScriptWindows().indexOf(QStringLiteral("#   Input Fields")));
 }
 
+TEST_F(PrepareScriptFilesTest, TheInputFieldsKeepTheirPerlLinesUntilTheNextPrepare)
+{
+    files.PrepareWindows(lines({ "print 1;" }), QString());
+    EXPECT_TRUE(files.GetPerlInputFields().isEmpty());
+    files.AddInputFields({ QStringLiteral("SV") }, { QStringLiteral("Agents") }, { QStringLiteral("web1") });
+    files.AddStartupFields({ QStringLiteral("AA") }, {}, { QStringLiteral("x") });
+    const QStringList& copy = files.GetPerlInputFields();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_TRUE(copy.contains(QStringLiteral("my $INPUT_SV = \"web1\";")));
+    EXPECT_EQ(copy.filter(QStringLiteral("STARTUP_")).size(), 0) << "only the input fields";
+    const QStringList& windows = files.GetScriptWindows();
+    const qsizetype at = windows.indexOf(copy.first(), windows.indexOf(QStringLiteral("#   Input Fields")) - 5);
+    EXPECT_EQ(windows.mid(at, copy.size()), copy) << "the lines the Windows script holds";
+    files.PrepareWindows(lines({ "print 1;" }), QString());
+    EXPECT_TRUE(files.GetPerlInputFields().isEmpty());
+}
+
 TEST_F(PrepareScriptFilesTest, ClientInformationGivesEachAgentItsOwnIndexAndOnePreamble)
 {
     t.inputs.userName = QStringLiteral("Ops.Admin");

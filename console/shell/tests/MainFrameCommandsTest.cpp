@@ -53,13 +53,6 @@ protected:
         EXPECT_EQ(frame.Router().Execute(command), CommandRouter::Outcome::Ran);
         EXPECT_TRUE(looked);
     }
-    // Sends the message and answers the frame's result.
-    static qint64 Send(CMainFrame& frame, RegisteredMessage message, qint64 wParam)
-    {
-        RegisteredMessageEvent event(MessageRegistry::type(message), wParam, 0);
-        QCoreApplication::sendEvent(&frame, &event);
-        return event.result();
-    }
     // The action of the command as the menus show it, brought up to date.
     static QAction& Updated(CMainFrame& frame, int command)
     {

@@ -9,9 +9,13 @@
 #include "console/access/UserAccounts.h"
 #include "console/app/ConsoleServices.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/FixedClock.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/CommandLine.h"
+#include "console/shell/DefinitionLocator.h"
 #include "console/shell/SingleInstanceApp.h"
 #include "console/shell/tests/NoTrayShell.h"
 #include "console/shell/ui/AbsentNeighbours.h"
@@ -75,15 +79,37 @@ protected:
         ASSERT_TRUE(session.LoadSessionProfile());
     }
 
-    // The absent neighbours, with the threads, favourites and sessions given.
+    // The absent neighbours, with the threads, favourites and sessions given
+    // and those a test set in the fields below.
     MainFrameNeighbours Neighbours(
-        BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SessionTitles* sessions = nullptr)
+        BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SavedSessions* sessions = nullptr)
     {
-        const MainFrameNeighbours absent
-            = m_absent.Neighbours(m_services.alarmProcessor(), threads != nullptr ? *threads : m_threads);
-        return { absent.alarms, absent.threads, absent.webPublisher, absent.windows, absent.services, absent.startup,
-            favourites != nullptr ? *favourites : absent.favourites,
+        const MainFrameNeighbours absent = m_absent.Neighbours(
+            m_alarms != nullptr ? *m_alarms : m_services.alarmProcessor(), threads != nullptr ? *threads : m_threads);
+        if (sessions == nullptr)
+            sessions = m_savedSessions;
+        return { absent.alarms, absent.threads, m_publisher != nullptr ? *m_publisher : absent.webPublisher,
+            absent.windows, absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
             sessions != nullptr ? *sessions : absent.sessions };
+    }
+
+    // Sends the message to the frame; its answer.
+    static qint64 Send(CMainFrame& frame, RegisteredMessage message, qint64 wParam = 0, qint64 lParam = 0,
+        std::unique_ptr<MessageRecord> record = nullptr)
+    {
+        RegisteredMessageEvent event(MessageRegistry::type(message), wParam, lParam, std::move(record));
+        QCoreApplication::sendEvent(&frame, &event);
+        return event.result();
+    }
+    // The locator of the user's own definition at `index`.
+    static qint64 Own(int index) { return DefinitionLocator { DefinitionLocator::kOwn, quint16(index) }.Param(); }
+    // The lines of the log's "Not available" entries so far.
+    static QStringList NotAvailable(tw::test::LogCapture& log)
+    {
+        QStringList lines;
+        for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
+            lines += entry->GetLines();
+        return lines;
     }
 
     std::unique_ptr<CMainFrame> MakeFrame(bool runtimeInstallation = false, BackgroundThreads* threads = nullptr)
@@ -105,6 +131,10 @@ protected:
     AbsentNeighbours m_absent;
     ConsoleBackgroundThreads m_threads { m_services.alarmsThread(), m_services.perlThread(),
         m_services.trendingThread() };
+    // Set before MakeFrame: the neighbours in place of the absent ones.
+    CAlarmProcessor* m_alarms = nullptr;
+    WebPublisher* m_publisher = nullptr;
+    SavedSessions* m_savedSessions = nullptr;
 };
 
 } // namespace tw::shell::test

@@ -6,6 +6,7 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/tests/MessageCounter.h"
 #include "console/shell/ui/CMenuBarPopups.h"
 
 #include <QMenu>
@@ -25,21 +26,6 @@ QStringList Texts(const QMenu& menu)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
-
-// A widget inside a document window that counts the menu's update requests.
-class UpdateMenuCounter final : public QWidget {
-public:
-    using QWidget::QWidget;
-    int count = 0;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == MessageRegistry::type(RegisteredMessage::UpdateMenu))
-            ++count;
-        return QWidget::event(event);
-    }
-};
 
 TEST_F(MainFrameMenusTest, TheFrameFillsItsOptionsAndLayoutPopupsAndAnswersTheirPrompts)
 {
@@ -90,8 +76,8 @@ TEST_F(MainFrameMenusTest, OpeningTheMenuResetsTheDisplayPopupsAndAsksTheActiveW
     // The active window and each widget inside it are asked.
     ui::CLogfileFrame* log = frame->OpenLogWindow();
     ASSERT_NE(log, nullptr);
-    auto* outer = new UpdateMenuCounter(log);
-    auto* inner = new UpdateMenuCounter(outer);
+    auto* outer = new test::MessageCounter(RegisteredMessage::UpdateMenu, log);
+    auto* inner = new test::MessageCounter(RegisteredMessage::UpdateMenu, outer);
     frame->BuildOptionsMenus(&menu, &display, true, {}, {});
     emit popups.options->aboutToShow();
     EXPECT_EQ(outer->count, 1);

@@ -99,7 +99,7 @@ public:
 };
 
 // The saved sessions' titles, as given.
-class ListedSessions final : public SessionTitles {
+class ListedSessions final : public SavedSessions {
 public:
     ListedSessions(QStringList own, QList<QStringList> mapped)
         : m_own(std::move(own))
@@ -108,6 +108,8 @@ public:
     }
     QStringList GetTitles() const override { return m_own; }
     QList<QStringList> GetMappedTitles() const override { return m_mapped; }
+    // Titles only: applying one opens nothing.
+    std::optional<SessionDefinition> GetSession(int, int) const override { return std::nullopt; }
 
 private:
     QStringList m_own;
@@ -150,7 +152,7 @@ QString FrontPane(const CMainFrame& frame)
 class MainFrameStartTest : public test::MainFrameFixture {
 protected:
     // Starts a frame for "ann" with `commandLine` and `sessions`.
-    SessionStart StartWithSession(const QString& commandLine, SessionTitles& sessions)
+    SessionStart StartWithSession(const QString& commandLine, SavedSessions& sessions)
     {
         m_environment.set("PATH", "/usr/bin");
         LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
@@ -202,7 +204,7 @@ protected:
     StartupServices* m_startupServices = nullptr;
     // Null: the absent ones.
     Favourites* m_favourites = nullptr;
-    SessionTitles* m_sessions = nullptr;
+    SavedSessions* m_sessions = nullptr;
     QList<int> m_positions;
     int m_splashes = 0;
     int m_steps = 0;

@@ -26,14 +26,6 @@ protected:
         frame.Router().UpdateCommands({ &action });
         return action;
     }
-    // The lines of the "Not available" entries so far.
-    static QStringList Missing(tw::test::LogCapture& log)
-    {
-        QStringList lines;
-        for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Not available")))
-            lines += entry->GetLines();
-        return lines;
-    }
     // The privileges the frame's tool commands need.
     static QList<int> ToolPrivileges() { return { 1, 3, 4, 5, 20, 32, 33 }; }
 
@@ -174,7 +166,7 @@ TEST_F(MainFrameToolsTest, TheWindowsOfPartsNotBuiltSaySo)
     for (const auto& row : rows) {
         tw::test::LogCapture log(m_services.diagnosticLog());
         EXPECT_EQ(frame->Router().Execute(row.command), CommandRouter::Outcome::Ran) << row.command;
-        EXPECT_TRUE(Missing(log).contains(QString::fromLatin1(row.line))) << row.command;
+        EXPECT_TRUE(NotAvailable(log).contains(QString::fromLatin1(row.line))) << row.command;
     }
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
     m_services.applicationState().SetCentralStorage(false);

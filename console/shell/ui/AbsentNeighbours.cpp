@@ -19,20 +19,9 @@ MainFrameNeighbours AbsentNeighbours::Neighbours(CAlarmProcessor& alarms, Backgr
     return { alarms, threads, *this, *this, *m_services, *this, *this, *this };
 }
 
-void AbsentNeighbours::missing(const QString& part, Number number)
+void AbsentNeighbours::missing(const QString& part, PartNumber number)
 {
-    missing(QStringList { notPartOfBuild(part, number) });
-}
-
-void AbsentNeighbours::missing(const QStringList& lines)
-{
-    LogLines(QStringLiteral("Not available"), lines, 0, 1);
-}
-
-QString AbsentNeighbours::notPartOfBuild(const QString& part, Number number)
-{
-    return part + (number == Plural ? QStringLiteral(" are") : QStringLiteral(" is"))
-        + QStringLiteral(" not part of this build.");
+    LogNotPartOfBuild(part, number);
 }
 
 void AbsentNeighbours::Restart()
@@ -43,6 +32,20 @@ void AbsentNeighbours::Restart()
 void AbsentNeighbours::Synchronize()
 {
     missing(QStringLiteral("Web publishing"));
+}
+
+void AbsentNeighbours::SetAlarmHistory(const QStringList&)
+{
+    if (m_historySaid)
+        return;
+    m_historySaid = true;
+    missing(QStringLiteral("Web publishing"));
+}
+
+std::optional<SessionDefinition> AbsentNeighbours::GetSession(int, int) const
+{
+    missing(QStringLiteral("Saved sessions"), PartNumber::Plural);
+    return std::nullopt;
 }
 
 bool AbsentNeighbours::RunAppearance(QWidget*)
@@ -98,10 +101,10 @@ bool AbsentNeighbours::LoadStore(Store store)
 {
     struct Name {
         const char* text;
-        Number number;
+        PartNumber number;
     };
-    static constexpr std::array<Name, StoreCount> kNames = { Name { "The favourites", Plural },
-        { "The GSM address book", Singular }, { "The trending definitions", Plural } };
+    static constexpr std::array<Name, StoreCount> kNames = { Name { "The favourites", PartNumber::Plural },
+        { "The GSM address book", PartNumber::Singular }, { "The trending definitions", PartNumber::Plural } };
     const Name& name = kNames[std::size_t(store)];
     missing(QString::fromLatin1(name.text), name.number);
     return false;

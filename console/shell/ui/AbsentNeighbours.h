@@ -7,6 +7,7 @@
 // (systemd); the alarm processor and the background threads are the
 // console's. UI thread only.
 
+#include "console/core/LogFunctions.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ class AbsentNeighbours final : public WebPublisher,
                                public FrameWindows,
                                public StartupServices,
                                public Favourites,
-                               public SessionTitles {
+                               public SavedSessions {
 public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
@@ -31,6 +32,8 @@ public:
     bool IsPublishing() const override { return false; }
     void Synchronize() override;
     QString GetIndexPage() const override { return {}; }
+    // Said once: it is handed over at every change of the alarms.
+    void SetAlarmHistory(const QStringList& lines) override;
 
     void RunPreferences(QWidget* mainWindow) override;
     void RunFavouritesManager(QWidget* parent) override;
@@ -53,16 +56,14 @@ public:
 
     QStringList GetTitles() const override { return {}; }
     QList<QStringList> GetMappedTitles() const override { return {}; }
+    std::optional<SessionDefinition> GetSession(int source, int index) const override;
 
 private:
-    enum Number { Singular, Plural };
-    // "<part> is not part of this build.", with "are" for a plural part.
-    static QString notPartOfBuild(const QString& part, Number number = Singular);
-    // One "Not available" entry: the part's line, or the lines given.
-    static void missing(const QString& part, Number number = Singular);
-    static void missing(const QStringList& lines);
+    // One "Not available" entry for the part.
+    static void missing(const QString& part, PartNumber number = PartNumber::Singular);
 
     std::unique_ptr<service::ServiceControl> m_services;
+    bool m_historySaid = false;
 };
 
 } // namespace tw::shell

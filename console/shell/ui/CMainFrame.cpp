@@ -118,6 +118,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     , m_optionsMenus(
           this, [this](int command) { m_router.Execute(command); },
           [this](const QList<QAction*>& items) { m_router.UpdateCommands(items); })
+    , m_linkDialogs(*this, context.services.linkDialogs())
 {
     setObjectName(QStringLiteral("CMainFrame"));
     for (int id : { kKeepAliveTimer, kExpireAlarmsTimer, kHousekeepingTimer, kTrayIconTimer, kOneSecondTimer }) {
@@ -159,6 +160,9 @@ CMainFrame::~CMainFrame()
         documents.append(sub);
     for (const QPointer<QMdiSubWindow>& sub : documents)
         delete sub.data();
+    // The display template's windows have gone; it goes before the frame's
+    // parts it uses.
+    m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);
     m_services.alarmProcessor().SetWindows(nullptr);

@@ -24,6 +24,7 @@
 
 #include "console/alarms/AlarmProcessorWindows.h"
 #include "console/alarms/ui/AlarmReportHost.h"
+#include "console/definitions/DefinitionStores.h"
 #include "console/frame/CCommandTexts.h"
 #include "console/frame/CDocumentFrame.h"
 #include "console/frame/CSystemTray.h"
@@ -36,14 +37,20 @@
 #include "console/frame/LogoMdiBackground.h"
 #include "console/frame/WindowRegistry.h"
 #include "console/messages/MessageMap.h"
+#include "console/scripts/IncludeResolver.h"
+#include "console/shell/DefinitionLocator.h"
 #include "console/shell/ui/DeferredConnections.h"
+#include "console/shell/ui/DisplayTemplate.h"
 #include "console/shell/ui/DocumentationFile.h"
 #include "console/shell/ui/FavouritesMenu.h"
+#include "console/shell/ui/FrameRecords.h"
 #include "console/shell/ui/KeepAlive.h"
 #include "console/shell/ui/MainFrameLayout.h"
+#include "console/shell/ui/MainFrameLinkDialogs.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
 #include "console/shell/ui/MainStatusBarHost.h"
 #include "console/shell/ui/OptionsMenus.h"
+#include "console/shell/ui/StartDisplayHost.h"
 #include "console/tools/ui/ClockTheme.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
@@ -63,6 +70,7 @@ class QToolBar;
 
 namespace tw {
 class CCommandLine;
+class CLogEntry;
 class CMarqueeStatusBar;
 class CSingleInstanceApp;
 class ConsoleServices;
@@ -77,6 +85,13 @@ class EventLogSink;
 } // namespace tw::tools
 namespace tw::alarms {
 class CRaisedAlarm;
+} // namespace tw::alarms
+namespace tw::html {
+class CHtmlHelpDlg;
+struct HtmlPageContext;
+} // namespace tw::html
+namespace tw::tools {
+class CTelnetDef;
 }
 namespace tw::ui {
 class CCaptionControlBar;
@@ -90,6 +105,8 @@ namespace tw::shell {
 class CFullScreenDlg;
 class CMainStatusBar;
 class CMarqueeDlg;
+struct PaneWidths;
+enum class TileDirection;
 
 struct MainFrameContext {
     ConsoleServices& services;
@@ -105,6 +122,7 @@ struct MainFrameContext {
 
 class CMainFrame final : public QMainWindow,
                          public MainStatusBarHost,
+                         public StartDisplayHost,
                          public alarms::AlarmReportHost,
                          public alarms::AlarmProcessorWindows {
     Q_OBJECT
@@ -165,6 +183,8 @@ public:
         ID_WEB_REFRESH = 33785,
         ID_EXPORT_MODULE = 33823,
         ID_IMPORT_MODULE = 33824,
+        ID_WINDOW_CASCADE = 57650,
+        ID_WINDOW_TILE = 57651,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
     };
@@ -173,8 +193,21 @@ public:
     // The settings sheet's pages of the marquee and of web publishing.
     static constexpr int kMarqueeSettingsPage = 7;
     static constexpr int kWebPublishingSettingsPage = 12;
-    // The ODBC data-source tool in the program folder.
+    // The ODBC data-source tool and the telnet client in the program folder.
     static constexpr const char* kDataSourceTool = "DsnConfig";
+    static constexpr const char* kTelnetClient = "KOR TelnetClient";
+    // "RegisteredMessage::CreateDisplay": its modes, and two values of mode
+    // 0 that are not display types.
+    enum CreateDisplayMode { kCreateBuiltIn = 0, kCreateSaved = 1, kCreateFromRecord = 2 };
+    static constexpr int kCustomDisplaysManager = 2;
+    static constexpr int kAgentsDialog = 8;
+    // "RegisteredMessage::Manager"'s number of the custom displays manager.
+    static constexpr int kCustomDisplaysManagerNumber = 3;
+    static constexpr int kCustomDisplayType = 2;
+    // "RegisteredMessage::NewData": alarms repeated, which changes nothing.
+    static constexpr qint64 kAlarmsRepeated = 2;
+    // The alarm status lines kept for web publishing.
+    static constexpr qsizetype kAlarmHistoryLines = 1000;
     static constexpr int kTrayIconId = 245;
     static constexpr int kTrayCallbackMessage = 1034;
     // How far the frame may grow beyond the screen (full-screen mode).
@@ -408,6 +441,50 @@ public:
     // as large as the area less the style's edge on each side, restored
     // first when maximised or minimised. Nothing while the area is empty.
     void FullSizeChild(QMdiSubWindow& window);
+    // The neighbours' alarm processor.
+    CAlarmProcessor& AlarmProcessor() const { return m_neighbours.alarms; }
+
+    // The display template (DisplayTemplate.h), made over the frame; until
+    // one is set, every display request says that display windows are not
+    // part of this build.
+    void SetDisplayTemplate(std::unique_ptr<DisplayTemplate> displays);
+    DisplayTemplate* Displays() const { return m_displayTemplate.get(); }
+    // The display template's openers; null when no window opened.
+    QWidget* OpenDisplay(const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored);
+    QWidget* OpenSavedDisplay(const display::CSavedDisplay& saved, const QStringList& parameters);
+    QWidget* OpenBuiltInDisplay(int type);
+    // StartDisplayHost: a saved-display record of the display (prepared for
+    // its location) with the request's agents, the alarm, filter and
+    // interval of the active display window as asked, opened with the
+    // request's parameters through OpenSavedDisplay; then tiled with the
+    // window that was active, or both in two panes (CorrectPaneWidths,
+    // TwoPaneLayout), windows of the same window group tag joining the
+    // left one.
+    void StartDisplay(
+        const customdisplay::CCusDspDef& definition, int location, const StartDisplayRequest& request) override;
+    // The visible, not minimised document windows tiled over the MDI area
+    // ("&Tile" tiles them horizontally: one above the other).
+    void TileChildren(TileDirection direction);
+
+    // A telnet session of the definition: its parameter file, then
+    // StartTelnetProgram with it.
+    void StartTelnetClient(const tools::CTelnetDef& definition);
+    // The program folder's kTelnetClient with "-f" and the file, in the
+    // private temporary folder, as StartOutsideProgram does under
+    // "Starting Telnet Client".
+    bool StartTelnetProgram(const QString& parameterFile);
+    // The page in a new help viewer ("Help", the previous one deleted)
+    // titled `title`; handed to the desktop's opener when the web browser
+    // may not be used. Null until the first.
+    void ShowHelpViewer(const QString& title, const QString& file);
+    html::CHtmlHelpDlg* HelpViewer() const;
+    // The alarm bar's lines for that many outstanding alarms.
+    static QStringList AlarmStatusLines(qsizetype outstanding);
+    // The first alarm status lines of the last kAlarmHistoryLines changes.
+    const QStringList& AlarmStatusHistory() const { return m_alarmHistory; }
+    // The session applied last.
+    const SessionDefinition& CurrentSession() const { return m_currentSession; }
+
     // The FrameCondition bits (FrameCommandRules.h) that hold now; the
     // enable rules of the frame's commands read them.
     unsigned CommandConditions() const;
@@ -493,6 +570,61 @@ private:
     void connectFullScreen();
     void connectMenus();
     void connectToolCommands();
+    void connectDisplayMessages();
+    void connectSessionMessages();
+    void connectRequestMessages();
+    // The display template, or null after saying that there is none.
+    DisplayTemplate* displayTemplate() const;
+    // The active document window when it is a display window.
+    QWidget* activeDisplay() const;
+    // True, after saying so, for a locator of the favourites, which this
+    // build does not hold.
+    bool refuseFavourite(const DefinitionLocator& locator) const;
+    // The stores a locator's source names; null for a mapping that is not there.
+    definitions::DefinitionStores* storesOf(const DefinitionLocator& locator) const;
+    // The entry the locator names in its source's store of the kind; null
+    // when there is none (the favourites say so).
+    template <typename Store> auto* entryAt(const DefinitionLocator& locator, std::uint32_t kind) const
+    {
+        using Entry = std::remove_reference_t<decltype(std::declval<Store&>().GetAt(0))>;
+        definitions::DefinitionStores* stores = refuseFavourite(locator) ? nullptr : storesOf(locator);
+        if (stores == nullptr)
+            return static_cast<Entry*>(nullptr);
+        Store& store = stores->template Get<Store>(kind);
+        return locator.index < store.GetCount() ? &store.GetAt(locator.index) : static_cast<Entry*>(nullptr);
+    }
+    // The active display window for "RegisteredMessage::ApplyAlarm" or
+    // "ApplyFilter"; null after the box `title` "Cannot apply <what> -"
+    // when there is none, or when there is no display template.
+    QWidget* displayToApply(const QString& title, const QString& what);
+    // The console's include resolver looking first in the source.
+    scripts::CIncludeResolver includeResolver(int source) const;
+    // LoadFull, the custom code and the script check for the source number.
+    void prepareCustomDisplay(customdisplay::CCusDspDef& display, int source);
+    void placeInTwoPanes(
+        QMdiSubWindow* source, const QRect& sourceRect, const QString& groupTag, const PaneWidths& requested);
+    html::HtmlPageContext pageContext() const;
+    qint64 OnCreateDisplay(std::unique_ptr<SavedDisplayRecord> record, qint64 mode, qint64 value);
+    qint64 OnCreateCustom(qint64 wParam, qint64 lParam);
+    qint64 OnApplyAlarm(qint64 remove, qint64 lParam);
+    qint64 OnApplyFilter(qint64 remove, qint64 lParam);
+    qint64 OnChangeCfg(qint64 wParam, qint64 lParam);
+    qint64 OnDspFrameChange(qint64 wParam, qint64 lParam);
+    qint64 OnApplyConfig(qint64 wParam, qint64 lParam);
+    qint64 OnNewData(qint64 wParam, qint64 lParam);
+    qint64 OnWebPublish(qint64 wParam, qint64 lParam);
+    qint64 OnShowAlarmList(qint64 wParam, qint64 lParam);
+    qint64 OnAppearance(qint64 wParam, qint64 lParam);
+    qint64 OnManager(qint64 wParam, qint64 number);
+    qint64 OnRunScript(qint64 wParam, qint64 lParam);
+    void OnRunScriptParams(std::unique_ptr<CTaskRunRequest> request);
+    qint64 OnCreateReport(qint64 wParam, qint64 lParam);
+    qint64 OnCreateChart(qint64 wParam, qint64 lParam);
+    qint64 OnNoAction(qint64 wParam, qint64 lParam);
+    qint64 OnSystemInfo(qint64 wParam, qint64 lParam);
+    void OnLogEntry(std::unique_ptr<CLogEntry> entry, qint64 wParam, qint64 lParam);
+    qint64 OnCreateTelnet(qint64 wParam, qint64 lParam);
+    qint64 OnHelpCustom(qint64 source, qint64 index);
     // The edge FullSizeChild and PlaceChildFrame keep free on each side.
     int childEdge() const;
     // Back to the rectangle before full screen, while the window is visible.
@@ -544,11 +676,9 @@ private:
     qint64 OnScript(qint64 wParam, qint64 lParam);
     qint64 OnArchive(qint64 wParam, qint64 lParam);
     // The alarm glue (MainFrameAlarms.cpp): "RegisteredMessage::Return"
-    // completes a returned alarm; "RegisteredMessage::NewData" 0 and 1
-    // rewrite the alarm bar; command 32916 shows the frame.
+    // completes a returned alarm; command 32916 shows the frame.
     void connectAlarms();
     qint64 OnAlarmReturn(std::unique_ptr<alarms::CRaisedAlarm> raised);
-    qint64 OnNewData(qint64 wParam, qint64 lParam);
     void OnOpenConsole();
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
@@ -600,6 +730,11 @@ private:
     QPointer<QWidget> m_statusWindow; // a CMarqueeDlg
     QPointer<QWidget> m_fullScreenWindow; // a CFullScreenDlg
     QRect m_fullScreenRect;
+    QPointer<QWidget> m_helpViewer; // a html::CHtmlHelpDlg
+    MainFrameLinkDialogs m_linkDialogs;
+    QStringList m_alarmHistory;
+    SessionDefinition m_currentSession;
+    std::unique_ptr<DisplayTemplate> m_displayTemplate;
     bool m_helpMenuAdjusted = false;
 };
 

@@ -80,6 +80,9 @@ void CMainFrame::connectCommands()
     connectFrameMessages();
     connectFullScreen();
     connectToolCommands();
+    connectDisplayMessages();
+    connectSessionMessages();
+    connectRequestMessages();
     for (int command = WindowRegistry::kFirstListedCommand;
          command < WindowRegistry::kFirstListedCommand + WindowRegistry::kListedWindows; ++command) {
         m_commands.OnCommand(command, this, [this, command] {

@@ -120,7 +120,7 @@ int CMainFrame::ShowClockAtStart()
 void CMainFrame::OpenWelcomePage()
 {
     const access::CSessionAccount& session = m_services.sessionAccount();
-    html::KorLinkServices links { m_services.sessionAccount(), m_services.messageboxes(), m_services.linkDialogs(),
+    html::KorLinkServices links { m_services.sessionAccount(), m_services.messageboxes(), m_linkDialogs,
         m_services.linkLibraries(), this,
         html::MakePageContext(
             m_services.resellerConfig(), session.GetUserName(), m_services.programFolders(), m_services.clock()),

@@ -1,7 +1,6 @@
 // The main frame's part in the alarms: it completes the alarms that come
-// back from their actions, keeps the alarm bar's text up to date, shows and
-// hides the alarm indicators, brings the console to the front and asks the
-// display windows to refresh.
+// back from their actions, shows and hides the alarm indicators, brings the
+// console to the front and asks the display windows to refresh.
 
 #include "console/shell/ui/CMainFrame.h"
 
@@ -10,9 +9,7 @@
 #include "console/app/ConsoleServices.h"
 #include "console/display/DisplayAlarmWindow.h"
 #include "console/messages/RegisteredMessageEvent.h"
-#include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/CMarqueeDlg.h"
-#include "console/shell/ui/CMarqueeStatusBar.h"
 
 #include <QCoreApplication>
 
@@ -21,23 +18,12 @@ namespace tw::shell {
 void CMainFrame::connectAlarms()
 {
     m_messages.On<alarms::CRaisedAlarm>(RegisteredMessage::Return, &CMainFrame::OnAlarmReturn);
-    m_messages.On(RegisteredMessage::NewData, &CMainFrame::OnNewData);
     m_commands.OnCommand(ID_OPEN_CONSOLE, this, &CMainFrame::OnOpenConsole);
 }
 
 qint64 CMainFrame::OnAlarmReturn(std::unique_ptr<alarms::CRaisedAlarm> raised)
 {
     m_services.alarmProcessor().OnAlarmReturn(std::move(raised));
-    return 0;
-}
-
-qint64 CMainFrame::OnNewData(qint64, qint64 lParam)
-{
-    // A repeated alarm (2) changes no count.
-    if (lParam == 2 || m_wndAlarmBar == nullptr)
-        return 0;
-    const MarqueeLines shown = OutstandingAlarmLines(m_neighbours.alarms.GetOutstandingCount());
-    m_wndAlarmBar->Marquee().SetLines(shown.lines, shown.clockLine, true);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // asked on the UI thread; the frame's owner keeps the objects alive longer
 // than the frame.
 
+#include "console/display/CSavedDisplay.h"
 #include "console/shell/AlarmProcessor.h"
 #include "console/ui/CaptionBarDialogs.h"
 
@@ -16,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tw::service {
 class ServiceControl;
@@ -56,6 +59,8 @@ public:
     virtual void Synchronize() = 0;
     // The published index page; empty while nothing is published.
     virtual QString GetIndexPage() const = 0;
+    // The alarm status lines published, the oldest first.
+    virtual void SetAlarmHistory(const QStringList& lines) = 0;
 };
 
 // The windows the frame's bars, panes and commands open that other parts
@@ -151,14 +156,31 @@ public:
     virtual FavouriteNode* FindFavourite(int number) = 0;
 };
 
-// The titles of the saved sessions.
-class SessionTitles {
+// A saved session as the frame applies it.
+struct SessionDefinition {
+    QString title;
+    int flags = 0; // kFullScreen: full screen
+    // kCascade, kTile (horizontally), kFullSize (the active window), kMaximise (it).
+    int arrangement = 0;
+    int cycling = 0; // not 0: the display cycler runs
+    int cyclingSeconds = 0;
+    std::vector<display::CSavedDisplay> displays;
+
+    static constexpr int kFullScreen = 3;
+    enum Arrangement { kNoArrangement = 0, kCascade = 1, kTile = 2, kFullSize = 3, kMaximise = 4 };
+};
+
+// The saved sessions: their titles, and each session.
+class SavedSessions {
 public:
-    virtual ~SessionTitles() = default;
+    virtual ~SavedSessions() = default;
     // The user's own sessions, in list order.
     virtual QStringList GetTitles() const = 0;
     // Those of each library mapping, one list per mapping in mapping order.
     virtual QList<QStringList> GetMappedTitles() const = 0;
+    // The session at `index` of `source` (0 the user's own, n the n-th
+    // mapping's); none when there is no such session.
+    virtual std::optional<SessionDefinition> GetSession(int source, int index) const = 0;
 };
 
 struct MainFrameNeighbours {
@@ -170,7 +192,7 @@ struct MainFrameNeighbours {
     service::ServiceControl& services;
     StartupServices& startup;
     Favourites& favourites;
-    SessionTitles& sessions;
+    SavedSessions& sessions;
 };
 
 } // namespace tw::shell

@@ -299,6 +299,8 @@ bool CSecClientApp::CreateMainFrame()
         m_commandLine, *this, *m_trayShell, m_runtimeInstallation });
     if (!frame->Create())
         return false;
+    if (m_displayTemplates)
+        frame->SetDisplayTemplate(m_displayTemplates(*frame));
     CMainFrame* window = frame.get();
     services.archiveNotice().SetReceiver(services.receivers().add(window));
     frame->Commands().OnCommand(kUnattendedOperationCommand, window, [this, window] { OnUnattendedOperation(window); });

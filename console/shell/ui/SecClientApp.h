@@ -30,6 +30,7 @@
 #include "console/shell/PageSetupDefaults.h"
 #include "console/shell/SingleInstanceApp.h"
 #include "console/shell/ui/ActivityStamp.h"
+#include "console/shell/ui/DisplayTemplate.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -73,6 +74,9 @@ public:
     // The whole run: InitInstance, then the event loop while the main
     // window runs, then ExitInstance. Returns the process's exit code.
     int Run(ConsoleServices& services);
+    // What makes the main frame's display template once the frame is
+    // built; without one the frame opens no display window.
+    void SetDisplayTemplateFactory(DisplayTemplateFactory factory) { m_displayTemplates = std::move(factory); }
     // The start-up. True: the main window runs; false: the process ends
     // with ExitCode(). `services` must outlive ExitInstance.
     bool InitInstance(ConsoleServices& services);
@@ -144,6 +148,7 @@ private:
     bool m_becomeFull = false;
     PageSetupMargins m_pageSetup;
     ActivityStamp m_activity;
+    DisplayTemplateFactory m_displayTemplates;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
     std::unique_ptr<ConsoleBackgroundThreads> m_backgroundThreads;
     std::unique_ptr<alarms::FilterSheetEditor> m_filterEditor;

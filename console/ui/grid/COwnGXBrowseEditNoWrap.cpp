@@ -5,12 +5,12 @@
 
 #include "console/settings/CSettingsStore.h"
 #include "console/settings/ui/CPwdGen.h"
-#include "console/shell/ui/OwnColorDialog.h"
-#include "console/shell/ui/OwnFileDialog.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CEditListDlg.h"
 #include "console/ui/CMultiSelect.h"
 #include "console/ui/CSingleSelect.h"
+#include "console/ui/OwnColorDialog.h"
+#include "console/ui/OwnFileDialog.h"
 
 #include "console/scripts/LineValues.h"
 
@@ -107,7 +107,7 @@ void COwnGXBrowseEditNoWrap::Browse(int row, int column)
     case kFileOpen:
     case kFileSave: {
         const bool open = type == kFileOpen;
-        shell::COwnFileDialog dialog(open, open ? QStringLiteral("*.TXT") : QString(), texts.shown, {},
+        ui::COwnFileDialog dialog(open, open ? QStringLiteral("*.TXT") : QString(), texts.shown, {},
             open ? QStringLiteral("Text files (*.TXT)|*.TXT|All Files (*.*)|*.*||")
                  : QStringLiteral("Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*||"),
             parent);
@@ -136,7 +136,7 @@ void COwnGXBrowseEditNoWrap::Browse(int row, int column)
     case kColourPicker: {
         if (services.settings == nullptr)
             return;
-        shell::COwnColorDialog dialog(ColourFromText(texts.shown), {}, parent, *services.settings);
+        ui::COwnColorDialog dialog(ColourFromText(texts.shown), {}, parent, *services.settings);
         if (dialog.DoModal() == QDialog::Accepted)
             texts.value = texts.shown = ColourText(dialog.GetColor());
         chosen = texts;

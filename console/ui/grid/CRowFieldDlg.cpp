@@ -7,12 +7,12 @@
 #include "console/scripts/InputFieldTypes.h"
 #include "console/scripts/LineValues.h"
 #include "console/settings/CSettingsStore.h"
-#include "console/shell/ui/OwnColorDialog.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CColorEdit.h"
 #include "console/ui/CColorStatic.h"
 #include "console/ui/CColorSwatchButton.h"
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/OwnColorDialog.h"
 
 #include "platform/syscolors/SysColors.h"
 
@@ -582,9 +582,9 @@ void CRowFieldDlg::OnCustomColour()
     if (store == nullptr)
         return;
     ui::CBusyCursor busy;
-    shell::COwnColorDialog dialog(QColor(255, 255, 255), {}, this, *store);
+    ui::COwnColorDialog dialog(QColor(255, 255, 255), {}, this, *store);
     if (dialog.DoModal() == QDialog::Accepted)
-        SetColour(std::uint32_t(shell::COwnColorDialog::ToColorRef(dialog.GetColor())));
+        SetColour(std::uint32_t(ui::COwnColorDialog::ToColorRef(dialog.GetColor())));
 }
 
 void CRowFieldDlg::SetColour(std::uint32_t colour)

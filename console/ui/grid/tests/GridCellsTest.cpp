@@ -9,10 +9,10 @@
 #include "console/ui/grid/DisplayCellSource.h"
 #include "console/ui/grid/GridItemDelegate.h"
 
-#include "console/shell/ui/OwnColorDialog.h"
 #include "console/ui/CEditListDlg.h"
 #include "console/ui/CMultiSelect.h"
 #include "console/ui/CSingleSelect.h"
+#include "console/ui/OwnColorDialog.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -107,7 +107,7 @@ TEST_F(GridCellsTest, ColourPickerStoresTheThreeNumbersAndRunsNoScript)
 {
     auto grid = BrowseGrid(COwnGXBrowseEditNoWrap::kColourPicker, {}, QStringLiteral("1 2"));
     QColor initial;
-    OnNextModal<shell::COwnColorDialog>([&initial](shell::COwnColorDialog& dialog) {
+    OnNextModal<ui::COwnColorDialog>([&initial](ui::COwnColorDialog& dialog) {
         initial = dialog.currentColor();
         dialog.setCurrentColor(QColor(255, 128, 0));
         dialog.accept();

@@ -1,10 +1,10 @@
-#include "console/shell/ui/OwnColorDialog.h"
+#include "console/ui/OwnColorDialog.h"
 
 #include "console/base/SettingsStore.h"
 
 #include <algorithm>
 
-namespace tw::shell {
+namespace tw::ui {
 
 COwnColorDialog::COwnColorDialog(
     const QColor& initial, QColorDialog::ColorDialogOptions options, QWidget* parent, SettingsStore& store)
@@ -40,4 +40,4 @@ QColor COwnColorDialog::FromColorRef(qint32 colorRef)
         static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
 }
 
-} // namespace tw::shell
+} // namespace tw::ui

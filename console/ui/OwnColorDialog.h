@@ -17,7 +17,7 @@ namespace tw {
 class SettingsStore;
 }
 
-namespace tw::shell {
+namespace tw::ui {
 
 class COwnColorDialog : public QColorDialog {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
     SettingsStore& m_store;
 };
 
-} // namespace tw::shell
+} // namespace tw::ui

@@ -1,5 +1,5 @@
-#include "console/shell/ui/OwnColorDialog.h"
-#include "console/shell/ui/OwnFileDialog.h"
+#include "console/ui/OwnColorDialog.h"
+#include "console/ui/OwnFileDialog.h"
 
 #include "console/ui/tests/MemorySettingsStore.h"
 
@@ -7,10 +7,10 @@
 
 #include <QTimer>
 
-namespace tw::shell {
+namespace tw::ui {
 namespace own_dialogs_test {
 
-using ui::test::MemorySettingsStore;
+using test::MemorySettingsStore;
 
 const QString kName = QString::fromLatin1(COwnColorDialog::kCustomColoursName);
 
@@ -124,4 +124,4 @@ TEST(OwnFileDialogTest, OpensForSavingWithTheDefaultExtension)
 }
 
 } // namespace own_dialogs_test
-} // namespace tw::shell
+} // namespace tw::ui

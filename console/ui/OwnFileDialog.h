@@ -9,7 +9,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-namespace tw::shell {
+namespace tw::ui {
 
 class COwnFileDialog : public QFileDialog {
     Q_OBJECT
@@ -29,4 +29,4 @@ public:
     static QStringList NameFilters(const QString& filter);
 };
 
-} // namespace tw::shell
+} // namespace tw::ui

@@ -1,6 +1,6 @@
-#include "console/shell/ui/OwnFileDialog.h"
+#include "console/ui/OwnFileDialog.h"
 
-namespace tw::shell {
+namespace tw::ui {
 
 COwnFileDialog::COwnFileDialog(bool openFileDialog, const QString& defaultExtension, const QString& fileName,
     QFileDialog::Options options, const QString& filter, QWidget* parent)
@@ -44,4 +44,4 @@ QStringList COwnFileDialog::NameFilters(const QString& filter)
     return filters;
 }
 
-} // namespace tw::shell
+} // namespace tw::ui

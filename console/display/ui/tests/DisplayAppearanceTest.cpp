@@ -1,0 +1,194 @@
+// A display grid's appearance, sizing and geometry offscreen: the columns fit
+// the first 500 rows, picture cells size rows only, a definition's own
+// appearance wins over the preferences and the preferences switched off
+// give the built-in look, the widths fit the window, the users' border
+// drags, and the window geometry kept per display kind.
+
+#include "console/display/CSavedDisplay.h"
+#include "console/display/DspBaseFormat.h"
+#include "console/display/DspGenericFormat.h"
+#include "console/display/IconNameTable.h"
+#include "console/display/tests/DisplayTestData.h"
+#include "console/display/ui/CDspDocTemplate.h"
+#include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/CDspStatusBar.h"
+#include "console/display/ui/tests/DisplayWindowFixture.h"
+#include "console/settings/CPrefs.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+namespace tw::display {
+namespace display_appearance_test {
+
+using customdisplay::CCusDspDef;
+
+class DisplayAppearanceTest : public test::DisplayWindowFixture {
+protected:
+    static CCusDspDef Definition(const QString& title)
+    {
+        CCusDspDef made = test::MakeDefinition({ { "NA", "Name" }, { "PI", "Picture" } });
+        made.SetTitle(title);
+        made.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
+        return made;
+    }
+    static void Feed(CDspGridView& view, const QStringList& lines)
+    {
+        test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a"), lines);
+        view.RefreshGrid();
+    }
+    static QRgb Rgb(std::int32_t colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+};
+
+TEST_F(DisplayAppearanceTest, ColumnsFitTheFirst500RowsAndPicturesSizeRowsOnly)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Wide")));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    const QString wide = QString(200, u'W');
+    QStringList lines;
+    for (int row = 0; row < 10000; ++row)
+        lines << (row == 600 ? QStringLiteral("NA : ") + wide : QStringLiteral("NA : x")) << QStringLiteral("@");
+    lines << QStringLiteral("NA : y") << QStringLiteral("PI : #BMP(12)") << QStringLiteral("@");
+    Feed(view, lines);
+    ASSERT_EQ(view.Model().rowCount(), 10001);
+    view.FitColumnWidths(-1, -1);
+    const int narrow = view.columnWidth(1);
+    EXPECT_LT(narrow, QFontMetrics(view.font()).horizontalAdvance(wide)) << "row 600 is past the measured rows";
+    const int picture = view.columnWidth(2);
+    EXPECT_EQ(picture, QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("Picture")) + 6)
+        << "the picture cell adds nothing to its column";
+
+    view.FitRowHeights(-1, -1);
+    const int bitmap = GetDisplayIconTable().GetBitmapSize(12).height();
+    EXPECT_GE(view.rowHeight(10000), bitmap + view.GetAppearance().extraHeight);
+    EXPECT_EQ(view.rowHeight(0), QFontMetrics(view.font()).height() + 2 + view.GetAppearance().extraHeight);
+
+    // A long text among the first rows widens its column.
+    Feed(view, { QStringLiteral("NA : ") + wide, QStringLiteral("@") });
+    view.FitColumnWidths(-1, -1);
+    EXPECT_GE(view.columnWidth(1), QFontMetrics(view.font()).horizontalAdvance(wide));
+}
+
+TEST_F(DisplayAppearanceTest, AnOwnAppearanceIgnoresThePreferencesAndPreferencesOffGiveTheDefaults)
+{
+    settings::CPrefs& prefs = m_services.prefs();
+    prefs.SetValue(settings::kListDisplayCustomBack, 0x123456);
+    CCusDspDef own = Definition(QStringLiteral("Own"));
+    own.SetCustomAppearance(1);
+    own.SetBackgroundColour(0x00FF00);
+    own.SetExtraRowHeight(1);
+    own.SetGridLines(1);
+    CDspGridView& owned = Open(own)->GetGridView();
+    EXPECT_EQ(owned.palette().color(QPalette::Base).rgb(), Rgb(0x00FF00));
+    EXPECT_TRUE(owned.showGrid());
+    EXPECT_EQ(owned.GetAppearance().extraHeight, 1);
+    prefs.SetValue(settings::kListDisplayCustomBack, 0x654321);
+    owned.OnAppearance();
+    EXPECT_EQ(owned.palette().color(QPalette::Base).rgb(), Rgb(0x00FF00)) << "the preferences change nothing";
+
+    CDspGridView& plain = Open(Definition(QStringLiteral("Plain")))->GetGridView();
+    EXPECT_EQ(plain.palette().color(QPalette::Base).rgb(), Rgb(0x654321));
+    prefs.SetValue(settings::kListDisplayCustom, 0);
+    plain.OnAppearance();
+    EXPECT_EQ(plain.palette().color(QPalette::Base).rgb(), Rgb(0xF0C0C0));
+    EXPECT_EQ(plain.GetAppearance().extraHeight, 4);
+    EXPECT_EQ(plain.font().family(), QStringLiteral("Arial"));
+    EXPECT_FALSE(plain.showGrid());
+}
+
+TEST_F(DisplayAppearanceTest, TrackingFitsTheWindowAndTheUsersDragsWin)
+{
+    CDspGridView& view = Open(Definition(QStringLiteral("Fit")))->GetGridView();
+    Feed(view, test::Lines({ "NA : alpha", "PI : beta", "@", "NA : gamma", "@" }));
+    view.SetColumnSizing(CDspGridView::kSizingFitWindow);
+    view.ApplyColumnSizing();
+    int total = 0;
+    for (int column = 0; column < view.Model().columnCount(); ++column)
+        total += view.columnWidth(column);
+    EXPECT_EQ(total, view.viewport()->width() - 1);
+
+    // A column border dragged by the user ends the tracking.
+    view.horizontalHeader()->resizeSection(0, 77);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingNone);
+    view.ApplyColumnSizing();
+    EXPECT_EQ(view.columnWidth(0), 77);
+    // A row border dragged to 5 pixels makes every row 10 pixels high.
+    view.verticalHeader()->resizeSection(0, 5);
+    EXPECT_EQ(view.rowHeight(0), 10);
+    EXPECT_EQ(view.rowHeight(1), 10);
+}
+
+TEST_F(DisplayAppearanceTest, GeometryIsKeptPerTitleAndSharedByBuiltInDisplaysOfOneType)
+{
+    const auto placeAndClose = [this](CDspFrame* frame, const QRect& rect) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->setGeometry(rect);
+        ASSERT_TRUE(frame->close());
+        QApplication::processEvents();
+    };
+    placeAndClose(Open(Definition(QStringLiteral("One"))), QRect(10, 20, 400, 300));
+    placeAndClose(Open(Definition(QStringLiteral("Two"))), QRect(30, 40, 500, 350));
+    placeAndClose(m_template->OpenBuiltInDisplay(CDspGridView::kMachines), QRect(50, 60, 450, 320));
+
+    CDspGridView& view = Open(Definition(QStringLiteral("Probe")))->GetGridView();
+    CSavedDisplay one;
+    view.RestoreGeometry(one, CDspGridView::kCustom, QStringLiteral("One"));
+    EXPECT_TRUE(one.IsOptionSet(CSavedDisplay::WindowRect));
+    EXPECT_EQ(one.GetWindowRect(), QRect(10, 20, 400, 300));
+    CSavedDisplay two;
+    view.RestoreGeometry(two, CDspGridView::kCustom, QStringLiteral("Two"));
+    EXPECT_EQ(two.GetWindowRect(), QRect(30, 40, 500, 350));
+    CSavedDisplay machines;
+    view.RestoreGeometry(machines, CDspGridView::kMachines, QStringLiteral("any title"));
+    EXPECT_EQ(machines.GetWindowRect(), QRect(50, 60, 450, 320)) << "one geometry for every Machines display";
+    CSavedDisplay none;
+    view.RestoreGeometry(none, CDspGridView::kPing, QString());
+    EXPECT_FALSE(none.IsOptionSet(CSavedDisplay::WindowRect)) << "nothing stored: nothing restored";
+
+    m_services.prefs().SetValue(settings::kListDisplayCustomGeometry, 0);
+    CSavedDisplay off;
+    view.RestoreGeometry(off, CDspGridView::kCustom, QStringLiteral("One"));
+    EXPECT_FALSE(off.IsOptionSet(CSavedDisplay::WindowRect)) << "geometry memory off";
+}
+
+TEST_F(DisplayAppearanceTest, TheStatusBarKnowsWhetherItsDisplayIsActive)
+{
+    CDspFrame* first = Open(Definition(QStringLiteral("First")));
+    CDspFrame* second = Open(Definition(QStringLiteral("Second")));
+    auto* firstSub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* secondSub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_TRUE(firstSub && secondSub);
+    firstSub->mdiArea()->setActiveSubWindow(firstSub);
+    EXPECT_TRUE(first->GetStatusBar().IsActive());
+    EXPECT_FALSE(second->GetStatusBar().IsActive());
+    secondSub->mdiArea()->setActiveSubWindow(secondSub);
+    EXPECT_FALSE(first->GetStatusBar().IsActive());
+    EXPECT_TRUE(second->GetStatusBar().IsActive());
+}
+
+TEST_F(DisplayAppearanceTest, ThePrintDialogOffersTheSelection)
+{
+    CDspGridView& view = Open(Definition(QStringLiteral("Print")))->GetGridView();
+    Feed(view, test::Lines({ "NA : alpha", "@", "NA : beta", "@" }));
+    QPrinter printer;
+    QPrintDialog unselected(&printer);
+    view.PreparePrintDialog(unselected);
+    EXPECT_FALSE(unselected.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_EQ(unselected.maxPage(), 65535);
+    view.selectRow(1);
+    QPrintDialog selected(&printer);
+    view.PreparePrintDialog(selected);
+    EXPECT_TRUE(selected.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_EQ(selected.printRange(), QAbstractPrintDialog::Selection);
+}
+
+} // namespace display_appearance_test
+} // namespace tw::display
