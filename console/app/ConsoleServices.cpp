@@ -1,6 +1,7 @@
 #include "console/app/ConsoleServices.h"
 
 #include "console/access/AccountTokens.h"
+#include "console/access/DefinitionAccess.h"
 #include "console/access/UserAccounts.h"
 #include "console/access/ui/CAccessControlEditorDlg.h"
 #include "console/access/ui/CAccessControlListDlg.h"
@@ -228,6 +229,19 @@ alarms::BackgroundServices ConsoleServices::backgroundServices()
     return { m_receivers, m_scriptContext, &m_odbcArchive, &m_archiveNotice };
 }
 
+definitions::CustomClassServices ConsoleServices::customClassServices()
+{
+    return { m_customClasses, integrationClasses(),
+        [this] {
+            std::vector<const definitions::CIntegrationClasses*> mapped;
+            for (int i = 0; i < m_mappings.GetCount(); ++i)
+                mapped.push_back(&m_mappings.GetAt(i).GetIntegrationClasses());
+            return mapped;
+        },
+        [this](const QStringList& access) { return access::CDefinitionAccess(access, m_sessionAccount).CanExecute(); },
+        m_scriptContext, m_receivers, m_messageBoxes };
+}
+
 } // namespace tw
 
 namespace tw::connections {
@@ -345,6 +359,11 @@ CMappings& GetMappings()
 CIntegrationClasses& GetIntegrationClasses()
 {
     return registeredConsole().integrationClasses();
+}
+
+CCustomClassRegistry& GetCustomClassRegistrations()
+{
+    return registeredConsole().customClassRegistry();
 }
 
 } // namespace tw::definitions

@@ -51,6 +51,8 @@
 #include "console/definitions/DefinitionsManager.h"
 #include "console/definitions/IncludeFiles.h"
 #include "console/definitions/IntegrationClasses.h"
+#include "console/definitions/classes/CCustomClassRegistry.h"
+#include "console/definitions/classes/CCustomClassRequest.h"
 #include "console/definitions/ui/DefinitionEditorRegistry.h"
 #include "console/definitions/ui/EventLoopPause.h"
 #include "console/definitions/ui/IncludeFileDlg.h"
@@ -251,6 +253,12 @@ public:
     // thread, whose alarm items run the alarm actions.
     alarms::CAlarmProcessor& alarmProcessor() { return m_alarmProcessor; }
     alarms::AlarmThreadActions& alarmActions() { return m_alarmActions; }
+    // Which display shows each integration class's current entry (also
+    // GetCustomClassRegistrations), and what the class directives work with:
+    // the user's own classes, then the mappings', run when the user may
+    // execute them.
+    definitions::CCustomClassRegistry& customClassRegistry() { return m_customClasses; }
+    definitions::CustomClassServices customClassServices();
 
 private:
     const Clock& m_clock;
@@ -317,6 +325,7 @@ private:
     sound::AplaySoundPlayer m_soundPlayer { m_desktopOpener };
     // The alarms thread's alarm items, which run as long as the threads.
     alarms::AlarmThreadActions m_alarmActions { { m_scriptContext, m_connections, m_sms } };
+    definitions::CCustomClassRegistry m_customClasses;
     // After everything their items use, so they end first.
     alarms::CBackgroundProcessingThread m_alarmsThread { backgroundServices() };
     alarms::CBackgroundProcessingThread m_perlThread { backgroundServices() };
@@ -390,6 +399,8 @@ CIncludeFiles* GetLibraryList();
 CMappings& GetMappings();
 // The console's store of the user's own integration classes.
 CIntegrationClasses& GetIntegrationClasses();
+// The displays registered as the integration classes' current entries.
+CCustomClassRegistry& GetCustomClassRegistrations();
 } // namespace tw::definitions
 
 namespace tw::shell {
