@@ -12,6 +12,7 @@
 #include "console/display/DspCell.h"
 #include "console/display/DspUpdateLists.h"
 #include "console/display/RefreshAlarms.h"
+#include "console/display/ui/CCommsStatisticsDlg.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspCellDelegate.h"
@@ -87,6 +88,7 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
     m_messages.On(shell::RegisteredMessage::DspServers, &CDspGridView::OnDspServers);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
+    m_messages.On(shell::RegisteredMessage::DspMonitor, &CDspGridView::OnMonitor);
     m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
     m_messages.On(shell::RegisteredMessage::Appearance, &CDspGridView::OnAppearance);
     m_messages.On(shell::RegisteredMessage::SaveGeometry, &CDspGridView::OnSaveGeometry);

@@ -394,14 +394,13 @@ void CDspGridView::OnAskInitial()
         SetAgents(agents, !m_bSuppressInitialRefresh);
         return;
     }
-    const std::optional<DspParametersChoice> choice
-        = m_askParameters ? m_askParameters(*this, agents, !m_astrAgents.isEmpty()) : std::nullopt;
+    const std::optional<StartParameters> choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt;
     if (!choice) {
         cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
         return;
     }
-    m_astrParamNames = choice->names;
-    m_astrParamTitles = choice->labels;
+    m_astrParamNames = choice->codes;
+    m_astrParamTitles = choice->titles;
     m_astrParamValues = choice->values;
     m_nLoopCounter = -1;
     SetAgents(choice->agents, !m_bSuppressInitialRefresh);
