@@ -19,6 +19,7 @@
 // only.
 
 #include "console/display/ui/CDspGridView.h"
+#include "console/ui/grid/PlainInputFieldGrid.h"
 
 #include <QString>
 
@@ -73,8 +74,7 @@ public:
     void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
     // What the views opened from now on ask their start parameters with; by
     // default the start parameters dialog.
-    using ParametersDialog
-        = std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>;
+    using ParametersDialog = std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)>;
     void SetParametersDialog(ParametersDialog dialog) { m_askParameters = std::move(dialog); }
     // How long the views' connections wait before they connect again after
     // an error.
@@ -83,6 +83,10 @@ public:
 private:
     // The filter wizard's command on a display's view.
     void RouteFilterWizard(CDspFrame& frame);
+    // The "Parameters" dialog over the view, the display's frame showing
+    // "Initializing Parameters..." while the startup script runs; the values
+    // the display was opened with are those it starts from.
+    std::optional<StartParameters> AskParameters(CDspGridView& view, const QStringList& agents);
     // Takes a window slot and opens the frame over the format; `explorer`
     // without a chart pane. Null, with the reason in a box, when it failed.
     CDspFrame* openFrame(const QString& title, std::unique_ptr<CDspBaseFormat> format, bool explorer);
@@ -97,6 +101,8 @@ private:
     ParametersDialog m_askParameters;
     ReconnectDelays m_reconnect;
     const alarms::FilterEditorContext* m_filterEditors = nullptr;
+    // The Parameters dialog's entry grids.
+    grid::PlainInputFieldGrid m_inputFields;
 };
 
 } // namespace tw::display

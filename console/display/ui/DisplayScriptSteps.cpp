@@ -2,6 +2,7 @@
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/ScriptOutputReply.h"
 #include "console/agents/AgentDefinitions.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"

@@ -240,11 +240,9 @@ TEST_F(DisplayRefreshTest, TheServerTimerReachesEveryAgent)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 600'000);
     timer->start(1);
-    ASSERT_TRUE(
-        WaitUntil([&] { return Requests(1, opcode::kTimer).size() + Requests(2, opcode::kTimer).size() >= 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return !Requests(1, opcode::kTimer).empty() && !Requests(2, opcode::kTimer).empty(); }))
+        << "every sending connection";
     timer->stop();
-    EXPECT_FALSE(Requests(1, opcode::kTimer).empty());
-    EXPECT_FALSE(Requests(2, opcode::kTimer).empty());
 }
 
 } // namespace display_refresh_test
