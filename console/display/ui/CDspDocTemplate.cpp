@@ -161,9 +161,12 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
         m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
     });
     // The display's status bar knows whether its window is the active one.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()))
+    // A window made active while it opened is told so at once.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) {
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, &view,
             [&view](Qt::WindowStates, Qt::WindowStates now) { view.OnActivateView(now.testFlag(Qt::WindowActive)); });
+        view.OnActivateView(sub->windowState().testFlag(Qt::WindowActive));
+    }
     RouteFilterWizard(*frame);
     return frame;
 }
