@@ -12,6 +12,7 @@
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
 #include "console/settings/CPrefs.h"
 
