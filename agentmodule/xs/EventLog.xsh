@@ -18,12 +18,12 @@ FindEventRecords(...)
     filter.user = perl.Text(ST(6));
     filter.computer = perl.Text(ST(7));
     const std::uint32_t max = ex ? tw::quenra::eventlog::MaxRecordsFromText(perl.Text(ST(8))) : 0;
-    const tw::quenra::Records records = tw::quenra::eventlog::FindEventRecords(
+    const tw::quenra::RecordTable records = tw::quenra::eventlog::FindEventRecords(
         tw::quenra::eventlog::ModuleEventLogs().Folder(), perl.Texts(logs), filter, max,
         ex ? tw::quenra::eventlog::TimeForm::Timestamp : tw::quenra::eventlog::TimeForm::CLocale,
         ex ? 65536 : 1, std::time(nullptr));
-    perl.StoreRecords(results, records);
-    RETVAL = static_cast<int>(records.size());
+    perl.StoreTable(results, records);
+    RETVAL = static_cast<int>(records.Size());
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -41,16 +41,14 @@ FindEventRecordsEx2(...)
         tw::quenra::eventlog::ModuleEventLogs().Folder(), log, perl.Integer(ST(1)),
         tw::quenra::eventlog::MaxRecordsFromText(perl.Text(ST(3))), perl.Text(ST(4)),
         static_cast<std::uint32_t>(perl.Integer(ST(5))), std::time(nullptr));
-    tw::quenra::Records records;
-    records.push_back({ "first", {} });
+    tw::quenra::Records first { { "first", {} } };
     if (found.opened)
-        records.front().fields.push_back({ log, found.firstEntry });
-    records.insert(records.end(), std::make_move_iterator(found.records.begin()),
-        std::make_move_iterator(found.records.end()));
-    perl.StoreRecords(results, records);
+        first.front().fields.push_back({ log, found.firstEntry });
+    perl.StoreRecords(results, first);
+    perl.StoreTable(results, found.records, tw::quenra::Fill::Append);
     perl.StoreTexts(status, found.status);
     perl.SetOutput(ST(2), found.remaining);
-    RETVAL = static_cast<int>(found.records.size());
+    RETVAL = static_cast<int>(found.records.Size());
     frame.Finish();
   OUTPUT:
     RETVAL

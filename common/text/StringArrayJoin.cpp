@@ -15,20 +15,35 @@ std::size_t displayLength(std::string_view text)
 
 } // namespace
 
-std::string Join(const CStringArrayEx& lines, std::string_view separator)
+namespace string_array_join {
+
+template <typename Lines> void joinInto(const Lines& lines, std::string_view separator, std::string& joined)
 {
-    std::string joined;
+    joined.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             joined += separator;
         joined += lines[i];
     }
+}
+
+} // namespace string_array_join
+
+std::string Join(const CStringArrayEx& lines, std::string_view separator)
+{
+    std::string joined;
+    string_array_join::joinInto(lines, separator, joined);
     return joined;
 }
 
 std::string JoinLines(const CStringArrayEx& lines)
 {
     return Join(lines, "\r\n");
+}
+
+void JoinLinesInto(std::span<const std::string_view> lines, std::string& joined)
+{
+    string_array_join::joinInto(lines, "\r\n", joined);
 }
 
 std::string JoinToBytes(const CStringArrayEx& lines, std::string_view separator)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ namespace tw::text {
 std::string Join(const CStringArrayEx& lines, std::string_view separator);
 // Join with "\r\n".
 std::string JoinLines(const CStringArrayEx& lines);
+// JoinLines of texts into `joined`, which keeps its room, for many joins in a row.
+void JoinLinesInto(std::span<const std::string_view> lines, std::string& joined);
 // The joined text as UTF-16LE bytes with its terminating NUL (two zero bytes).
 std::string JoinToBytes(const CStringArrayEx& lines, std::string_view separator);
 

@@ -95,13 +95,12 @@ Result<std::string> EncodeRecord(const NewEvent& event, std::uint32_t recordNumb
 // `bytes`; fails with ERROR_INVALID_DATA otherwise.
 Result<RecordView> ParseRecord(std::string_view bytes);
 
-// Inline: record walks load several fields per record.
+// Inline: record walks load several fields per record. Written out byte by
+// byte, which the compiler makes one load where the machine is little-endian.
 inline std::uint32_t LoadU32(std::string_view bytes, std::size_t offset)
 {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= std::uint32_t(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-    return value;
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
 }
 void StoreU32(std::string& bytes, std::size_t offset, std::uint32_t value);
 

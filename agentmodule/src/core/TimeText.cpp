@@ -9,26 +9,86 @@ namespace {
 constexpr const char* kOutOfRange = "Date out of range";
 constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr int kWeekHours = 168;
+// Where both forms write the hours, minutes and seconds, for years of four digits.
+constexpr std::size_t kHoursAt = 11;
+constexpr std::size_t kMinutesAt = 14;
+constexpr std::size_t kSecondsAt = 17;
+
+bool localTime(std::int64_t secondsSince1970, std::tm& local)
+{
+    const auto time = static_cast<std::time_t>(secondsSince1970);
+    return secondsSince1970 > 0 && localtime_r(&time, &local) != nullptr;
+}
+
+std::string localText(const std::tm& local, LocalTimeTexts::Form form)
+{
+    if (form == LocalTimeTexts::Form::CLocale)
+        return text::FormatCLocaleDate(local);
+    return text::FormatText("%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+        local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// The second `seconds` reads as the time of day given, on the day of
+// `local` and with its offset.
+bool readsAs(std::int64_t seconds, const std::tm& local, int hour, int minute, int second)
+{
+    std::tm other {};
+    return localTime(seconds, other) && other.tm_hour == hour && other.tm_min == minute && other.tm_sec == second
+        && other.tm_mday == local.tm_mday && other.tm_gmtoff == local.tm_gmtoff;
+}
+
+void writeTwoDigits(std::string& text, std::size_t at, std::int64_t value)
+{
+    text[at] = static_cast<char>('0' + value / 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+}
 
 } // namespace
 
 std::string FormatLocalTime(std::int64_t secondsSince1970)
 {
-    const auto time = static_cast<std::time_t>(secondsSince1970);
     std::tm local {};
-    if (secondsSince1970 <= 0 || localtime_r(&time, &local) == nullptr)
-        return kOutOfRange;
-    return text::FormatCLocaleDate(local);
+    return localTime(secondsSince1970, local) ? localText(local, LocalTimeTexts::Form::CLocale) : kOutOfRange;
 }
 
 std::string FormatTimestamp(std::int64_t secondsSince1970)
 {
-    const auto time = static_cast<std::time_t>(secondsSince1970);
     std::tm local {};
-    if (secondsSince1970 <= 0 || localtime_r(&time, &local) == nullptr)
-        return kOutOfRange;
-    return text::FormatText("%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-        local.tm_hour, local.tm_min, local.tm_sec);
+    return localTime(secondsSince1970, local) ? localText(local, LocalTimeTexts::Form::Timestamp) : kOutOfRange;
+}
+
+std::string_view LocalTimeTexts::Text(std::int64_t secondsSince1970)
+{
+    if (secondsSince1970 >= m_start && secondsSince1970 < m_end) {
+        const std::int64_t into = secondsSince1970 - m_start;
+        writeTwoDigits(m_text, kHoursAt, m_firstHour + into / 3600);
+        writeTwoDigits(m_text, kMinutesAt, into / 60 % 60);
+        writeTwoDigits(m_text, kSecondsAt, into % 60);
+        return m_text;
+    }
+    m_start = m_end = 0;
+    std::tm local {};
+    if (!localTime(secondsSince1970, local)) {
+        m_text = kOutOfRange;
+        return m_text;
+    }
+    m_text = localText(local, m_form);
+    if (m_text.size() <= kSecondsAt + 1 || m_text[kMinutesAt - 1] != ':' || m_text[kSecondsAt - 1] != ':')
+        return m_text;
+    // The day where its offset holds all day, else the hour where it holds all hour.
+    const std::int64_t hour = secondsSince1970 - local.tm_min * 60 - local.tm_sec;
+    const std::int64_t day = hour - local.tm_hour * 3600;
+    if (day > 0 && readsAs(day, local, 0, 0, 0) && readsAs(day + 86399, local, 23, 59, 59)) {
+        m_start = day;
+        m_end = day + 86400;
+        m_firstHour = 0;
+    } else if (hour > 0 && readsAs(hour, local, local.tm_hour, 0, 0)
+        && readsAs(hour + 3599, local, local.tm_hour, 59, 59)) {
+        m_start = hour;
+        m_end = hour + 3600;
+        m_firstHour = local.tm_hour;
+    }
+    return m_text;
 }
 
 std::string FormatDuration(std::int32_t seconds)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace tw::quenra {
 
@@ -15,6 +16,37 @@ namespace tw::quenra {
 std::string FormatLocalTime(std::int64_t secondsSince1970);
 // The local time as "%Y-%m-%d %H:%M:%S"; "Date out of range" as above.
 std::string FormatTimestamp(std::int64_t secondsSince1970);
+// The texts of FormatLocalTime or FormatTimestamp for many times, as a
+// search writes them for thousands of records: the local time is worked out
+// once per day, whose text is kept, and a time of the same local day only
+// has its hours, minutes and seconds written. A day is kept when its first
+// and last second read as its 00:00:00 and 23:59:59 with one UTC offset, so
+// that no change of offset and no leap second falls within it; on a day
+// that has one, each hour that has none is kept so. One thread; make one
+// per search, so that it follows the time zone as it is then.
+class LocalTimeTexts {
+public:
+    enum class Form {
+        CLocale, // FormatLocalTime
+        Timestamp, // FormatTimestamp
+    };
+
+    explicit LocalTimeTexts(Form form)
+        : m_form(form)
+    {
+    }
+
+    // The text of the time; valid until the next call.
+    std::string_view Text(std::int64_t secondsSince1970);
+
+private:
+    Form m_form;
+    std::int64_t m_start = 0; // the seconds [m_start, m_end) of the day or hour kept
+    std::int64_t m_end = 0;
+    int m_firstHour = 0; // the hour of the day at m_start
+    std::string m_text;
+};
+
 // "%d %02d:%02d:%02d" (days, hours, minutes, seconds) from one day on,
 // else "%02d:%02d:%02d".
 std::string FormatDuration(std::int32_t seconds);

@@ -1,9 +1,9 @@
 #include "agentmodule/src/eventlog/EventSearch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
-#include <unordered_map>
 
 #include "agentmodule/src/core/TimeText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
@@ -17,36 +17,59 @@
 namespace tw::quenra::eventlog {
 namespace event_search {
 
-// The time texts of one search. Records written together share their
-// times, and a record's two times are often the same, so the last text made
-// is kept.
-class SearchTimeTexts {
-public:
-    explicit SearchTimeTexts(TimeForm form)
-        : m_format(form == TimeForm::CLocale ? &FormatLocalTime : &FormatTimestamp)
-    {
-    }
-
-    const std::string& Text(std::uint32_t seconds)
-    {
-        if (!m_last || *m_last != seconds) {
-            m_text = m_format(seconds);
-            m_last = seconds;
-        }
-        return m_text;
-    }
-
-private:
-    std::string (*m_format)(std::int64_t);
-    std::optional<std::uint32_t> m_last;
-    std::string m_text;
-};
-
-// What every record of one search resolves its texts through.
+// What every record of one search resolves its texts through, and the room
+// its records' texts are made in before the table keeps them.
 struct SearchTexts {
+    explicit SearchTexts(TimeForm form)
+        : generated(form)
+        , written(form)
+    {
+    }
+
+    // The account name of a SID, looked up once for the records in a row
+    // that carry it.
+    const std::string& AccountName(std::string_view sidBytes);
+    // "<log> <number>", the log's part written once for the records in a
+    // row of one log; valid until the next call.
+    std::string_view RecordKey(std::string_view log, std::uint32_t number);
+
     registry::EventTextCache sources;
-    SearchTimeTexts times;
+    LocalTimeTexts generated;
+    LocalTimeTexts written;
+    registry::EventRecord record; // the fields of the record being resolved
+    std::string message;
+    std::string key; // "<log> " and room for the number
+    std::size_t keyPrefix = 0;
+    std::string sid; // the SID last looked up, and its account's name
+    std::string account;
 };
+
+const std::string& SearchTexts::AccountName(std::string_view sidBytes)
+{
+    if (sidBytes != sid) {
+        sid.assign(sidBytes);
+        account.clear();
+        if (const std::optional<tw::secdesc::Sid> decoded = tw::secdesc::Sid::decode(sidBytes)) {
+            if (auto found = tw::secdesc::lookupSid(*decoded))
+                account = std::move(found->name);
+        }
+    }
+    return account;
+}
+
+std::string_view SearchTexts::RecordKey(std::string_view log, std::uint32_t number)
+{
+    constexpr std::size_t kNumberRoom = 11; // "-2147483648"
+    if (keyPrefix != log.size() + 1 || key.compare(0, log.size(), log) != 0) {
+        key.assign(log);
+        key += ' ';
+        keyPrefix = key.size();
+        key.resize(keyPrefix + kNumberRoom);
+    }
+    char* const digits = key.data() + keyPrefix;
+    const auto end = std::to_chars(digits, digits + kNumberRoom, static_cast<std::int32_t>(number)).ptr;
+    return { key.data(), static_cast<std::size_t>(end - key.data()) };
+}
 
 } // namespace event_search
 
@@ -61,6 +84,17 @@ constexpr std::uint32_t kDefaultMax = 999999;
 constexpr std::uint32_t kSearchBufferEx = 65536;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
+std::vector<std::string> recordKeys(bool incremental)
+{
+    std::vector<std::string> keys { "source_name", "computer_name", "user_name", "category", "message", "logfile",
+        "time_generated", "time_written", "event_id", "event_type" };
+    if (incremental) {
+        keys.emplace_back("record_number");
+        keys.emplace_back("secs_generated");
+    }
+    return keys;
+}
+
 std::int64_t dayNumber(std::int64_t seconds)
 {
     return seconds / kSecondsPerDay;
@@ -70,20 +104,6 @@ std::int64_t dayNumber(std::int64_t seconds)
 bool withinAge(std::int64_t timeRange, std::uint32_t generated, std::int64_t today)
 {
     return timeRange == -1 || dayNumber(generated) + timeRange >= today;
-}
-
-std::string accountName(std::string_view sidBytes)
-{
-    const std::optional<tw::secdesc::Sid> sid = tw::secdesc::Sid::decode(sidBytes);
-    if (!sid)
-        return {};
-    auto account = tw::secdesc::lookupSid(*sid);
-    return account ? account->name : std::string();
-}
-
-std::string recordKey(const std::string& log, std::uint32_t number)
-{
-    return log + ' ' + std::to_string(static_cast<std::int32_t>(number));
 }
 
 // A record's texts, resolved once each when first needed, through the
@@ -98,63 +118,50 @@ public:
     {
     }
 
-    const std::string& User()
-    {
-        if (!m_user)
-            m_user = m_view.sid.empty() ? std::string() : accountName(m_view.sid);
-        return *m_user;
-    }
+    std::string_view User() { return m_view.sid.empty() ? std::string_view() : m_texts.AccountName(m_view.sid); }
 
     const std::string& Category()
     {
-        if (!m_category) {
-            const registry::EventRecord* record = parsed();
-            m_category = record != nullptr ? m_texts.sources.CategoryText(m_log, *record) : std::string();
-        }
+        if (!m_category)
+            m_category = parsed() ? m_texts.sources.CategoryText(m_log, m_texts.record) : std::string();
         return *m_category;
     }
 
-    // The hash, with room for `extra` more fields.
-    Record Hash(std::size_t extra = 0)
+    // Adds the record under its key, with the fields of recordKeys(false).
+    void AddTo(RecordTable& table)
     {
-        const registry::EventRecord* record = parsed();
-        Record hash;
-        hash.reserve(kHashFields + extra);
-        hash.push_back({ "source_name", std::string(m_view.sourceName) });
-        hash.push_back({ "computer_name", std::string(m_view.computerName) });
-        hash.push_back({ "user_name", User() });
-        hash.push_back({ "category", Category() });
-        hash.push_back({ "message", record != nullptr ? m_texts.sources.MessageText(m_log, *record) : std::string() });
-        hash.push_back({ "logfile", m_log });
-        hash.push_back({ "time_generated", m_texts.times.Text(m_view.timeGenerated) });
-        hash.push_back({ "time_written", m_texts.times.Text(m_view.timeWritten) });
-        hash.push_back({ "event_id", std::int64_t(m_view.eventId & 0x00FFFFFF) });
-        hash.push_back({ "event_type", std::int64_t(m_view.type) });
-        return hash;
+        table.AddRecord(m_texts.RecordKey(m_log, m_view.recordNumber));
+        table.AddText(m_view.sourceName);
+        table.AddText(m_view.computerName);
+        table.AddText(User());
+        table.AddText(Category());
+        m_texts.message.clear();
+        if (parsed())
+            m_texts.sources.MessageText(m_log, m_texts.record, m_texts.message);
+        table.AddText(m_texts.message);
+        table.AddText(m_log);
+        table.AddText(m_texts.generated.Text(m_view.timeGenerated));
+        table.AddText(m_texts.written.Text(m_view.timeWritten));
+        table.AddNumber(m_view.eventId & 0x00FFFFFF);
+        table.AddNumber(m_view.type);
     }
 
 private:
-    static constexpr std::size_t kHashFields = 10;
-
-    // The fields the texts use, read once; null when the bytes do not hold them.
-    const registry::EventRecord* parsed()
+    // The fields the texts use, read once into the search's record; false
+    // when the bytes do not hold them.
+    bool parsed()
     {
-        if (!m_parseTried) {
-            auto record = registry::ParseEventRecord(m_bytes);
-            m_parsed = record ? std::optional(std::move(*record)) : std::nullopt;
-            m_parseTried = true;
-        }
-        return m_parsed ? &*m_parsed : nullptr;
+        if (!m_parsed)
+            m_parsed = registry::ParseEventRecordInto(m_bytes, m_texts.record).isOk();
+        return *m_parsed;
     }
 
     const std::string& m_log;
     std::string_view m_bytes;
     const RecordView& m_view;
     SearchTexts& m_texts;
-    std::optional<std::string> m_user;
     std::optional<std::string> m_category;
-    std::optional<registry::EventRecord> m_parsed;
-    bool m_parseTried = false;
+    std::optional<bool> m_parsed;
 };
 
 // Reads the next buffer of records, growing the buffer to what a record
@@ -188,7 +195,7 @@ bool passesFilters(ResolvedRecord& record, const RecordView& view, const EventFi
 
 // One log of the search; appends what it takes.
 void searchLog(const std::filesystem::path& folder, const std::string& log, const EventFilter& filter,
-    std::uint32_t maxPerLog, std::uint32_t firstBuffer, std::int64_t today, SearchTexts& texts, Records& taken)
+    std::uint32_t maxPerLog, std::uint32_t firstBuffer, std::int64_t today, SearchTexts& texts, RecordTable& taken)
 {
     auto file = OpenLocalLog(folder, log);
     if (!file)
@@ -198,7 +205,7 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
         return;
     // Without an age limit the walk may take every record up to the max.
     if (filter.timeRange == -1)
-        taken.reserve(taken.size() + (maxPerLog == 0 ? extent->count : std::min(maxPerLog, extent->count)));
+        taken.Reserve(taken.Size() + (maxPerLog == 0 ? extent->count : std::min(maxPerLog, extent->count)));
     EventLogReader reader(std::move(*file));
     std::uint32_t bufferSize = firstBuffer;
     std::uint32_t walked = 0;
@@ -221,7 +228,7 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
             ResolvedRecord record(log, bytes, *view, texts);
             if (!passesFilters(record, *view, filter))
                 continue;
-            taken.push_back({ recordKey(log, view->recordNumber), record.Hash() });
+            record.AddTo(taken);
             if (maxPerLog != 0 && ++takenHere >= maxPerLog)
                 return;
         }
@@ -236,27 +243,19 @@ std::uint32_t MaxRecordsFromText(const std::string& text)
     return value == 0 ? kDefaultMax : static_cast<std::uint32_t>(value);
 }
 
-Records FindEventRecords(const std::filesystem::path& folder, const std::vector<std::string>& logs,
+RecordTable FindEventRecords(const std::filesystem::path& folder, const std::vector<std::string>& logs,
     const EventFilter& filter, std::uint32_t maxPerLog, TimeForm times, std::uint32_t firstBuffer, std::int64_t now)
 {
-    Records taken;
-    SearchTexts texts { {}, event_search::SearchTimeTexts(times) };
-    for (const std::string& log : logs)
-        searchLog(folder, log, filter, maxPerLog, firstBuffer, dayNumber(now), texts, taken);
-    // A later record of the same key replaces the earlier one, as storing
-    // into one hash does.
-    Records unique;
-    unique.reserve(taken.size());
-    std::unordered_map<std::string, std::size_t> places;
-    places.reserve(taken.size());
-    for (KeyedRecord& record : taken) {
-        const auto [place, added] = places.emplace(record.key, unique.size());
-        if (added)
-            unique.push_back(std::move(record));
-        else
-            unique[place->second].fields = std::move(record.fields);
+    RecordTable taken(recordKeys(false));
+    SearchTexts texts(times);
+    // A key names its log and a walk meets each record number once, so only
+    // a log named again could give a key twice: its records are taken
+    // already, as storing them again into one hash would leave them.
+    for (auto log = logs.begin(); log != logs.end(); ++log) {
+        if (std::find(logs.begin(), log, *log) == log)
+            searchLog(folder, *log, filter, maxPerLog, firstBuffer, dayNumber(now), texts, taken);
     }
-    return unique;
+    return taken;
 }
 
 IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& folder, const std::string& log,
@@ -286,8 +285,9 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
         result.status.push_back("starting record " + std::to_string(static_cast<std::int32_t>(start)));
 
         const std::uint32_t newer = start - oldestNumber < count ? count - (start - oldestNumber) : 0;
-        result.records.reserve(std::min(max, newer));
-        SearchTexts texts { {}, event_search::SearchTimeTexts(TimeForm::CLocale) };
+        result.records = RecordTable(recordKeys(true));
+        result.records.Reserve(std::min(max, newer));
+        SearchTexts texts(TimeForm::CLocale);
         EventLogReader reader(std::move(*file));
         std::uint32_t bufferSize = kSearchBufferEx;
         std::uint32_t walked = 0;
@@ -316,12 +316,10 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
                 }
                 if (!withinAge(timeRange, view->timeGenerated, today))
                     continue;
-                ResolvedRecord record(log, bytes, *view, texts);
-                Record hash = record.Hash(2);
-                hash.push_back({ "record_number", std::int64_t(view->recordNumber) });
-                hash.push_back({ "secs_generated", std::int64_t(view->timeGenerated) });
-                result.records.push_back({ recordKey(log, view->recordNumber), std::move(hash) });
-                done = result.records.size() >= max;
+                ResolvedRecord(log, bytes, *view, texts).AddTo(result.records);
+                result.records.AddNumber(view->recordNumber);
+                result.records.AddNumber(view->timeGenerated);
+                done = result.records.Size() >= max;
             }
         }
     }

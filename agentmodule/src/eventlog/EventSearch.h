@@ -3,11 +3,11 @@
 // as hashes with every text resolved: source, computer, the account name of
 // the user SID, category and message texts (EventText.h), times.
 //
-// Record hashes are stored under "<log name> <record number>" (the number
-// as signed 32-bit decimal). Keys of a record hash: source_name,
-// computer_name, user_name, category, message, logfile, time_generated,
-// time_written, event_id (identifier & 0x00FFFFFF), event_type; the
-// incremental read adds record_number and secs_generated.
+// Records come as a RecordTable, each under "<log name> <record number>"
+// (the number as signed 32-bit decimal). Keys of a record hash:
+// source_name, computer_name, user_name, category, message, logfile,
+// time_generated, time_written, event_id (identifier & 0x00FFFFFF),
+// event_type; the incremental read adds record_number and secs_generated.
 //
 // Day numbers are seconds since 1970 / 86400; `now` is the current time,
 // taken once per call by the caller. A log that cannot be opened is skipped
@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "agentmodule/src/core/RecordTable.h"
+#include "agentmodule/src/core/TimeText.h"
 #include "agentmodule/src/core/Values.h"
 
 namespace tw::quenra::eventlog {
@@ -37,22 +39,21 @@ struct EventFilter {
     std::string computer;
 };
 
-enum class TimeForm {
-    CLocale, // "%c"
-    Timestamp, // "%Y-%m-%d %H:%M:%S"
-};
+// CLocale: "%c"; Timestamp: "%Y-%m-%d %H:%M:%S".
+using TimeForm = LocalTimeTexts::Form;
 
-// The newest records first of each log, in the order given. `maxPerLog` of
+// The newest records first of each log, in the order given; a log named
+// again adds nothing (its records are those already taken). `maxPerLog` of
 // 0 takes every record; `firstBuffer` is the read buffer the walk starts
 // with (it grows to what a record needs). Returns the records taken.
-Records FindEventRecords(const std::filesystem::path& folder, const std::vector<std::string>& logs,
+RecordTable FindEventRecords(const std::filesystem::path& folder, const std::vector<std::string>& logs,
     const EventFilter& filter, std::uint32_t maxPerLog, TimeForm times, std::uint32_t firstBuffer, std::int64_t now);
 
 // The max texts: decimal (atol); 0, empty or no leading digits give 999999.
 std::uint32_t MaxRecordsFromText(const std::string& text);
 
 struct IncrementalResult {
-    Records records; // the record hashes
+    RecordTable records; // the record hashes
     bool opened = false; // the log could be opened: `firstEntry` and `remaining` are set
     std::string firstEntry; // the oldest record number, as text
     std::string remaining; // how many records are newer than the last one seen

@@ -53,6 +53,14 @@ SV* PerlValues::newValue(const Value& value) const
     return newSViv(static_cast<IV>(std::get<std::int64_t>(value)));
 }
 
+SV* PerlValues::newValue(const ValueView& value) const
+{
+    dTHXa(m_perl);
+    if (const auto* text = std::get_if<std::string_view>(&value))
+        return newSVpvn(text->data(), text->size());
+    return newSViv(static_cast<IV>(std::get<std::int64_t>(value)));
+}
+
 void PerlValues::SetOutput(SV* target, const Value& value, Magic magic) const
 {
     dTHXa(m_perl);
@@ -78,7 +86,7 @@ void PerlValues::RunSetMagic(SV* target) const
     RunTrapped(aTHX_[&] { SvSETMAGIC(target); });
 }
 
-void PerlValues::store(HV* hash, const std::string& key, SV* value) const
+void PerlValues::store(HV* hash, std::string_view key, SV* value) const
 {
     dTHXa(m_perl);
     // The value is mortal until the hash holds it, so a die in the store
@@ -121,6 +129,39 @@ void PerlValues::StoreRecords(HV* hash, const Records& records, Fill fill) const
             sv_2mortal(reference);
             storeFields(fields, record.fields);
             store(hash, record.key, SvREFCNT_inc_simple_NN(reference));
+        }
+    });
+}
+
+void PerlValues::StoreTable(HV* hash, const RecordTable& table, Fill fill) const
+{
+    dTHXa(m_perl);
+    RunTrapped(aTHX_[&] {
+        if (fill == Fill::Empty)
+            hv_clear(hash);
+        // The field keys as shared keys, hashed once: every record's hash
+        // takes each key as it is rather than looking it up.
+        const std::vector<std::string>& keys = table.Keys();
+        std::vector<SV*> sharedKeys;
+        sharedKeys.reserve(keys.size());
+        for (const std::string& key : keys)
+            sharedKeys.push_back(sv_2mortal(newSVpvn_share(key.data(), static_cast<I32>(key.size()), 0)));
+        // Room for every record at once, rather than growing step by step.
+        if (!SvRMAGICAL(hash))
+            hv_ksplit(hash, static_cast<IV>(HvUSEDKEYS(hash) + table.Size()));
+        for (std::size_t record = 0; record < table.Size(); ++record) {
+            HV* fields = newHV();
+            SV* reference = newRV_noinc(reinterpret_cast<SV*>(fields));
+            sv_2mortal(reference);
+            hv_ksplit(fields, static_cast<IV>(keys.size()));
+            // The new hash has no magic: each store takes its value and
+            // cannot die, so the values need not be mortal.
+            for (std::size_t field = 0; field < keys.size(); ++field) {
+                SV* value = newValue(table.Value(record, field));
+                if (hv_store_ent(fields, sharedKeys[field], value, 0) == nullptr)
+                    SvREFCNT_dec(value);
+            }
+            store(hash, table.Key(record), SvREFCNT_inc_simple_NN(reference));
         }
     });
 }

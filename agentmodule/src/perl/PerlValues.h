@@ -17,6 +17,7 @@
 
 #include "agentmodule/src/perl/PerlApi.h"
 
+#include "agentmodule/src/core/RecordTable.h"
 #include "agentmodule/src/core/Values.h"
 
 namespace tw::quenra {
@@ -44,6 +45,9 @@ public:
     void StoreFields(HV* hash, const Record& fields, Fill fill = Fill::Empty) const;
     // Per key a reference to a new hash of the record's fields.
     void StoreRecords(HV* hash, const Records& records, Fill fill = Fill::Empty) const;
+    // The same for the records of a table: each record's hash is made at
+    // its size, with the field keys hashed once for all records.
+    void StoreTable(HV* hash, const RecordTable& table, Fill fill = Fill::Empty) const;
     void StoreList(AV* array, const std::vector<Value>& values, Fill fill = Fill::Empty) const;
     void StoreTexts(AV* array, const std::vector<std::string>& texts, Fill fill = Fill::Empty) const;
     // Floating-point numbers (Perl's NV).
@@ -52,8 +56,9 @@ public:
 private:
     // A new Perl value (a text copy or an integer), not yet mortal.
     SV* newValue(const Value& value) const;
+    SV* newValue(const ValueView& value) const;
     // Take a new value; they run inside a trap.
-    void store(HV* hash, const std::string& key, SV* value) const;
+    void store(HV* hash, std::string_view key, SV* value) const;
     void storeFields(HV* hash, const Record& fields) const;
     void append(AV* array, SV* value) const;
 

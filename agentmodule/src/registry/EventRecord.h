@@ -35,12 +35,13 @@ namespace tw::quenra::registry {
 inline constexpr std::size_t kEventRecordFixedSize = 56;
 inline constexpr std::size_t kMaxInsertionStrings = 1024;
 
+// The texts are views into the bytes parsed, valid while those bytes are.
 struct EventRecord {
     std::uint32_t eventId = 0;
     std::uint16_t category = 0;
-    std::string sourceName;
+    std::string_view sourceName;
     // At most kMaxInsertionStrings.
-    std::vector<std::string> strings;
+    std::vector<std::string_view> strings;
 };
 
 // The fields above, read from a record's bytes. Reads stay inside the record
@@ -49,5 +50,9 @@ struct EventRecord {
 // start past it are not read. Fails when the bytes are shorter than the
 // fixed part or the length field is smaller than it.
 Result<EventRecord> ParseEventRecord(std::string_view bytes);
+// The same into `record`, whose list of strings keeps its room, as a walk
+// over many records parses each into one; on failure `record` is left
+// unspecified.
+Status ParseEventRecordInto(std::string_view bytes, EventRecord& record);
 
 } // namespace tw::quenra::registry

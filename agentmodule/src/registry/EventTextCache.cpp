@@ -115,7 +115,8 @@ std::optional<std::string> EventTextCache::eventText(const Source& source, const
     const std::string* files = event_text_cache::fitting(source.eventFiles, event_text_cache::kMaxFileListValue);
     if (files == nullptr)
         return std::nullopt;
-    const tw::winerror::MessageInserts inserts { true, record.strings, true };
+    m_inserts.assign(record.strings.begin(), record.strings.end());
+    const tw::winerror::MessageInserts inserts { true, m_inserts, true };
     for (const std::string& file : tw::text::SplitString(*files, ';')) {
         const tw::winerror::MessageTable* table = module(file);
         if (table == nullptr)
@@ -159,15 +160,23 @@ std::string EventTextCache::CategoryText(std::string_view logName, const EventRe
 
 std::string EventTextCache::MessageText(std::string_view logName, const EventRecord& record)
 {
+    std::string text;
+    MessageText(logName, record, text);
+    return text;
+}
+
+void EventTextCache::MessageText(std::string_view logName, const EventRecord& record, std::string& text)
+{
     const Source& entry = source(logName, record.sourceName);
-    std::optional<std::string> text = entry.found ? eventText(entry, record) : std::nullopt;
-    if (!text)
-        text = tw::text::JoinLines(record.strings);
-    if (entry.found && text->find("%%") != std::string::npos) {
+    if (std::optional<std::string> found = entry.found ? eventText(entry, record) : std::nullopt)
+        text = std::move(*found);
+    else
+        tw::text::JoinLinesInto(record.strings, text);
+    if (entry.found && text.find("%%") != std::string::npos) {
         if (const tw::winerror::MessageTable* table = parameterModule(entry))
-            event_text_cache::replaceParameters(*text, *table);
+            event_text_cache::replaceParameters(text, *table);
     }
-    return tw::text::CutAtCharacter(std::move(*text), kMaxEventMessageText);
+    text = tw::text::CutAtCharacter(std::move(text), kMaxEventMessageText);
 }
 
 } // namespace tw::quenra::registry

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "agentmodule/src/registry/EventRecord.h"
 #include "platform/winerror/MessageTable.h"
@@ -24,6 +25,8 @@ class EventTextCache {
 public:
     std::string CategoryText(std::string_view logName, const EventRecord& record);
     std::string MessageText(std::string_view logName, const EventRecord& record);
+    // The message text into `text`, which keeps its room, for many records in a row.
+    void MessageText(std::string_view logName, const EventRecord& record, std::string& text);
 
 private:
     // The values of a source's key; `found` is false when the key is missing.
@@ -49,6 +52,7 @@ private:
     std::string m_lastSource;
     const Source* m_last = nullptr;
     std::unordered_map<std::string, std::optional<tw::winerror::MessageTable>> m_modules;
+    std::vector<std::string> m_inserts; // the insertion strings of the record being formatted
 };
 
 } // namespace tw::quenra::registry

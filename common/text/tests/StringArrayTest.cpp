@@ -32,6 +32,12 @@ TEST(StringArrayTest, Joins)
     EXPECT_EQ(Join({ "a", "", "b" }, ","), "a,,b");
     EXPECT_EQ(Join({}, ","), "");
     EXPECT_EQ(JoinLines({ "a", "b" }), "a\r\nb");
+    std::string joined = "earlier text";
+    const std::string_view texts[] = { "c", "", "d" };
+    JoinLinesInto(texts, joined);
+    EXPECT_EQ(joined, "c\r\n\r\nd");
+    JoinLinesInto({}, joined);
+    EXPECT_EQ(joined, "");
     EXPECT_EQ(JoinToBytes({}, ","), std::string(2, '\0'));
     EXPECT_EQ(JoinToBytes({ "a", "\xC3\xA9" }, ";"), std::string("a\0;\0\xE9\0\0\0", 8));
 }

@@ -5,7 +5,6 @@
 #include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
-#include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/customdisplay/CusDspDef.h"
 #include "console/display/CDspConnectionsFormat.h"
@@ -14,9 +13,10 @@
 #include "console/display/CDspPingFormat.h"
 #include "console/display/DisplayTypeNames.h"
 #include "console/display/DspGenericFormat.h"
-#include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CParametersDlg.h"
+#include "console/display/ui/DisplayScriptSteps.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/ui/CMainFrame.h"
 #include "console/ui/grid/GridServices.h"
@@ -34,15 +34,23 @@ CDspDocTemplate::CDspDocTemplate(shell::CMainFrame& mainFrame, ConsoleServices& 
     , m_userActivity(std::move(userActivity))
     , m_repaintDelay(repaintDelay)
     , m_slotFolder(std::move(slotFolder))
-    , m_scriptSteps([](CDspGridView& view) { return std::make_unique<AbsentScriptSteps>(view); })
-    , m_askParameters([](CDspGridView& view, const QStringList&, bool) -> std::optional<DspParametersChoice> {
-        LogLines(view.GetDisplayName(),
-            { QStringLiteral("The display needs its agents from the Parameters dialog, which is not part of this "
-                             "build; it closes.") },
-            0, 1);
-        return std::nullopt;
-    })
+    , m_scriptSteps(DisplayScriptSteps::Factory(services))
+    , m_askParameters([this](CDspGridView& view, const QStringList& agents) { return AskParameters(view, agents); })
+    , m_inputFields(services.messageboxes())
 {
+}
+
+std::optional<StartParameters> CDspDocTemplate::AskParameters(CDspGridView& view, const QStringList& agents)
+{
+    const ParametersServices services { m_services.scriptContext(), m_services.settingsStore(), m_services.prefs(),
+        m_services.agentDefinitions(), m_services.sessionAccount(), m_services.messageboxes(),
+        grid::GridServices { m_services.receivers(), m_services.gridSerials(), m_services.messageboxes(),
+            &m_services.settingsStore(), &m_services.prefs() },
+        m_inputFields, std::nullopt, {} };
+    std::optional<SuppliedValues> supplied;
+    if (view.IsOpenedWithParams())
+        supplied = SuppliedValues { view.GetParamNames(), view.GetParamValues() };
+    return AskStartParameters(services, &view, view.CaptionWindow(), view.GetDefinition(), agents, false, supplied);
 }
 
 CDspFrame* CDspDocTemplate::FindCustomDisplay(const QString& title) const

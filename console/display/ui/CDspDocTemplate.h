@@ -20,6 +20,7 @@
 // only.
 
 #include "console/display/ui/CDspGridView.h"
+#include "console/ui/grid/PlainInputFieldGrid.h"
 
 #include <QString>
 
@@ -72,13 +73,12 @@ public:
     static std::unique_ptr<CDspBaseFormat> MakeBuiltInFormat(int type, ConsoleServices& services);
 
     // What the views opened from now on make their script steps with; by
-    // default AbsentScriptSteps.
+    // default DisplayScriptSteps over the console's services.
     using ScriptStepsFactory = std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)>;
     void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
     // What the views opened from now on ask their start parameters with; by
     // default the start parameters dialog.
-    using ParametersDialog
-        = std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>;
+    using ParametersDialog = std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)>;
     void SetParametersDialog(ParametersDialog dialog) { m_askParameters = std::move(dialog); }
     // How long the views' connections wait before they connect again after
     // an error.
@@ -87,6 +87,10 @@ public:
 private:
     // The filter and alarm wizards' commands on a display's view.
     void RouteWizards(CDspFrame& frame);
+    // The "Parameters" dialog over the view, the display's frame showing
+    // "Initializing Parameters..." while the startup script runs; the values
+    // the display was opened with are those it starts from.
+    std::optional<StartParameters> AskParameters(CDspGridView& view, const QStringList& agents);
     // Takes a window slot and opens the frame over the format; `explorer`
     // without a chart pane. Null, with the reason in a box, when it failed.
     CDspFrame* openFrame(const QString& title, std::unique_ptr<CDspBaseFormat> format, bool explorer);
@@ -102,6 +106,8 @@ private:
     ReconnectDelays m_reconnect;
     const alarms::FilterEditorContext* m_filterEditors = nullptr;
     const alarms::AlarmEditorContext* m_alarmEditors = nullptr;
+    // The Parameters dialog's entry grids.
+    grid::PlainInputFieldGrid m_inputFields;
 };
 
 } // namespace tw::display

@@ -10,6 +10,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -61,6 +62,7 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     }
     m_gridView->SetCaptionWindow(this);
     m_gridView->setFocus();
+    WireStatusBar();
     RouteCommands();
     FillOptionsBar();
     m_messages.On(shell::RegisteredMessage::OptPosn, &CDspFrame::OnOptPosn);
@@ -91,6 +93,17 @@ CDspFrame::~CDspFrame()
     if (m_chartView != nullptr)
         m_chartView->SetDisplayLink(nullptr);
     delete m_splitter;
+}
+
+void CDspFrame::WireStatusBar()
+{
+    CDspGridView* view = m_gridView;
+    m_statusBar->SetViewState({ [view] { return view->GetDefinition().GetMenuCount() > 0; },
+        [view] { return view->selectionModel() != nullptr && !view->selectionModel()->selectedRows().isEmpty(); } });
+    const auto update = [this] { m_statusBar->UpdateEnabling(); };
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusBar, update);
+    connect(&view->Model(), &QAbstractItemModel::rowsInserted, m_statusBar, update);
+    connect(&view->Model(), &QAbstractItemModel::rowsRemoved, m_statusBar, update);
 }
 
 quint32 CDspFrame::GetDisplayId() const
@@ -139,7 +152,7 @@ void CDspFrame::SetPlaybackDialog(QWidget* dialog)
 {
     m_playbackDialog = dialog;
     m_bPlayback = true;
-    m_statusBar->SetPlayback(true);
+    m_statusBar->SetPlayback();
 }
 
 bool CDspFrame::AskPrintData()

@@ -127,6 +127,9 @@ private:
     void RouteCommands();
     void RouteChartCommands();
     void FillOptionsBar();
+    // What the status bar's buttons ask of the grid view, and when they ask
+    // again.
+    void WireStatusBar();
     void ToggleChart();
     // With the chart shown asks whether the data is printed instead; true
     // when it is. No hands over to the chart's printing.

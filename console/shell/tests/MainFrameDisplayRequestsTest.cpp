@@ -140,8 +140,8 @@ TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensTheOwnOrTheLibrarysDisplay
     frame->show();
     auto windows = std::make_unique<DspTemplateWindows>(
         *frame, m_services, display::CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder.path());
-    windows->Template().SetParametersDialog([](display::CDspGridView&, const QStringList&, bool) {
-        return std::optional<display::DspParametersChoice>({ { QStringLiteral("box") }, {}, {}, {} });
+    windows->Template().SetParametersDialog([](display::CDspGridView&, const QStringList&) {
+        return std::optional<display::StartParameters>({ { QStringLiteral("box") }, {}, {}, {} });
     });
     frame->SetDisplayTemplate(std::move(windows));
 

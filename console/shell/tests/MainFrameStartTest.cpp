@@ -10,11 +10,11 @@
 #include "console/html/ui/CExportFormat.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/selection/tests/SampleFavourites.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/UnattendedOptions.h"
 #include "console/shell/tests/MainFrameFixture.h"
-#include "console/shell/tests/SampleFavourites.h"
 #include "console/shell/ui/CMainStatusBar.h"
 #include "console/shell/ui/CSplashWnd.h"
 #include "console/shell/ui/LogWindowStart.h"
@@ -368,7 +368,7 @@ TEST_F(MainFrameStartTest, ASessionNotFoundIsOnlyLogged)
 
 TEST_F(MainFrameStartTest, ThePaneComesForwardByTheFavouritesAndTheRightsAndTheMenuIsBuilt)
 {
-    using sample_favourites::SampleFavourites;
+    using selection::sample_favourites::SampleFavourites;
     const struct {
         const char* what;
         bool favourite;

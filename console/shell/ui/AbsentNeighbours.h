@@ -71,6 +71,7 @@ public:
     bool InitTapi(QStringList& lines) override;
     void RunLoadModules(QWidget* parent) override;
 
+    QString GetCollectionName() const override { return {}; }
     int GetFavouriteCount() const override { return 0; }
     FavouriteNode* GetFavourite(int) override { return nullptr; }
     FavouriteNode* FindFavourite(int) override { return nullptr; }

@@ -2,8 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "testing/EnvironmentOverride.h"
+
 namespace tw::quenra {
 namespace time_text_test {
+
+// The time zone TZ names while the object lives.
+class TimeZone {
+public:
+    explicit TimeZone(const std::string& name)
+    {
+        m_environment->set("TZ", name);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        m_environment.reset();
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<testsupport::EnvironmentOverride> m_environment { std::in_place };
+};
 
 // ctest runs with TZ=UTC, so local times are universal times here.
 TEST(TimeTextTest, LocalTimesAndTimestamps)
@@ -16,6 +40,39 @@ TEST(TimeTextTest, LocalTimesAndTimestamps)
         = { { 0, "Date out of range" }, { 1360259603, "2013-02-07 17:53:23" }, { 1, "1970-01-01 00:00:01" } };
     for (const auto& [time, text] : stamps)
         EXPECT_EQ(FormatTimestamp(time), text) << time;
+}
+
+// The texts of many times are those of each time alone: times that go on
+// and turn back, in hours without a change, across changes of the zone's
+// offset (a whole hour each way, half an hour) and across a leap second.
+TEST(TimeTextTest, TextsOfManyTimesAreThoseOfEachTime)
+{
+    const struct {
+        const char* zone;
+        std::int64_t around;
+    } cases[] = {
+        { "UTC", 1360259603 }, { "Europe/Berlin", 1711846800 }, // 2024-03-31, 02:00 becomes 03:00
+        { "Europe/Berlin", 1729990800 }, // 2024-10-27, 03:00 becomes 02:00
+        { "Australia/Lord_Howe", 1712415600 }, // 2024-04-07, 02:00 becomes 01:30
+        { "right/UTC", 1483228826 }, // the leap second 2016-12-31 23:59:60
+    };
+    for (const auto& c : cases) {
+        const TimeZone zone(c.zone);
+        for (const auto form : { LocalTimeTexts::Form::CLocale, LocalTimeTexts::Form::Timestamp }) {
+            const auto alone = form == LocalTimeTexts::Form::CLocale ? &FormatLocalTime : &FormatTimestamp;
+            LocalTimeTexts texts(form);
+            // Second by second from an hour before the change, now and then
+            // back by half an hour.
+            std::int64_t time = c.around - 3600;
+            for (int step = 0; step < 14000; ++step) {
+                time += step % 3000 == 2999 ? -1800 : 1;
+                ASSERT_EQ(texts.Text(time), alone(time)) << c.zone << " " << time;
+            }
+            for (const std::int64_t edge : { c.around - 1, c.around, c.around + 1, std::int64_t(0), std::int64_t(-5),
+                     std::int64_t(1), std::int64_t(3599), c.around })
+                EXPECT_EQ(texts.Text(edge), alone(edge)) << c.zone << " " << edge;
+        }
+    }
 }
 
 TEST(TimeTextTest, Durations)

@@ -105,11 +105,11 @@ void FindOneDay(benchmark::State& state)
     tw::quenra::eventlog::EventFilter filter;
     filter.timeRange = 1;
     for (auto _ : state) {
-        const tw::quenra::Records records = tw::quenra::eventlog::FindEventRecords(
+        const tw::quenra::RecordTable records = tw::quenra::eventlog::FindEventRecords(
             log.folder.path(), { "Bench" }, filter, 0, tw::quenra::eventlog::TimeForm::Timestamp, 1, kNow);
-        if (records.empty())
+        if (records.Empty())
             state.SkipWithError("no record found");
-        state.counters["records"] = static_cast<double>(records.size());
+        state.counters["records"] = static_cast<double>(records.Size());
     }
 }
 
@@ -126,7 +126,8 @@ void RawReadOneDay(benchmark::State& state)
     const std::int64_t dayStart = (kNow / 86400 - 1) * 86400;
     for (auto _ : state) {
         auto file = tw::eventlog::EventLogFile::OpenLog(log.folder.path(), "Bench", false);
-        tw::quenra::Records records;
+        tw::quenra::RecordTable records(
+            { "time_generated", "event_id", "event_type", "category", "source", "computer", "message" });
         std::optional<std::int64_t> next;
         for (bool older = !file.isOk(); !older;) {
             const auto batch = file->ReadRecords(next, false, 64 * 1024);
@@ -141,19 +142,20 @@ void RawReadOneDay(benchmark::State& state)
                 older = view->timeGenerated < dayStart;
                 if (older)
                     break;
-                records.push_back({ std::to_string(view->recordNumber),
-                    { { "time_generated", static_cast<std::int64_t>(view->timeGenerated) },
-                        { "event_id", static_cast<std::int64_t>(view->eventId) },
-                        { "event_type", static_cast<std::int64_t>(view->type) },
-                        { "category", static_cast<std::int64_t>(view->category) },
-                        { "source", std::string(view->sourceName) }, { "computer", std::string(view->computerName) },
-                        { "message", std::string(view->strings) } } });
+                records.AddRecord(std::to_string(view->recordNumber));
+                records.AddNumber(view->timeGenerated);
+                records.AddNumber(view->eventId);
+                records.AddNumber(view->type);
+                records.AddNumber(view->category);
+                records.AddText(view->sourceName);
+                records.AddText(view->computerName);
+                records.AddText(view->strings);
             }
             next = batch->next;
         }
-        if (records.empty())
+        if (records.Empty())
             state.SkipWithError("no record read");
-        state.counters["records"] = static_cast<double>(records.size());
+        state.counters["records"] = static_cast<double>(records.Size());
     }
 }
 
@@ -163,7 +165,7 @@ void IncrementalFromTheFirst(benchmark::State& state)
     for (auto _ : state) {
         const tw::quenra::eventlog::IncrementalResult result
             = tw::quenra::eventlog::FindEventRecordsIncrementally(log.folder.path(), "Bench", -1, 999999, "", 1, kNow);
-        if (result.records.size() != kRecords)
+        if (result.records.Size() != kRecords)
             state.SkipWithError("not every record was read");
     }
 }

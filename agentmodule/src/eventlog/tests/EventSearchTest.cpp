@@ -39,6 +39,14 @@ std::vector<std::string> keys(const Records& records)
     return result;
 }
 
+std::vector<std::string> keys(const RecordTable& records)
+{
+    std::vector<std::string> result;
+    for (std::size_t record = 0; record < records.Size(); ++record)
+        result.emplace_back(records.Key(record));
+    return result;
+}
+
 std::string currentUser()
 {
     const passwd* entry = ::getpwuid(::getuid());
@@ -101,7 +109,8 @@ protected:
 
     std::filesystem::path logs() const { return m_folder.path() / "logs"; }
 
-    Records find(const EventFilter& filter, std::vector<std::string> names = { "Application" }, std::uint32_t max = 0)
+    RecordTable find(
+        const EventFilter& filter, std::vector<std::string> names = { "Application" }, std::uint32_t max = 0)
     {
         return FindEventRecords(logs(), names, filter, max, TimeForm::Timestamp, 1, kNow);
     }
@@ -153,9 +162,9 @@ TEST_F(EventSearchTest, FiltersAgeAndTypeTakeTheRightRecordsNewestFirst)
 
 TEST_F(EventSearchTest, RecordHashHoldsEveryText)
 {
-    const Records records = find({}, { "Application" }, 1);
-    ASSERT_EQ(records.size(), 1u);
-    const Record& record = records[0].fields;
+    const RecordTable records = find({}, { "Application" }, 1);
+    ASSERT_EQ(records.Size(), 1u);
+    const Record record = records.Fields(0);
     EXPECT_EQ(field(record, "source_name"), "App");
     EXPECT_EQ(field(record, "computer_name"), "beta");
     EXPECT_EQ(field(record, "user_name"), currentUser());
@@ -170,10 +179,13 @@ TEST_F(EventSearchTest, RecordHashHoldsEveryText)
 
 TEST_F(EventSearchTest, MaxCountsPerLogAndKeysNameTheirLog)
 {
-    EXPECT_EQ(find({}, { "Application", "System" }, 4).size(), 8u);
-    EXPECT_EQ(find({}, { "Application", "System" }, 0).size(), 36u);
-    const Records both = find({}, { "System", "Missing", "Application" }, 2);
+    EXPECT_EQ(find({}, { "Application", "System" }, 4).Size(), 8u);
+    EXPECT_EQ(find({}, { "Application", "System" }, 0).Size(), 36u);
+    const RecordTable both = find({}, { "System", "Missing", "Application" }, 2);
     EXPECT_EQ(keys(both), (std::vector<std::string> { "System 30", "System 29", "Application 6", "Application 5" }));
+    // A log named again adds no record: its keys are taken already.
+    EXPECT_EQ(keys(find({}, { "System", "Application", "System" }, 2)),
+        (std::vector<std::string> { "System 30", "System 29", "Application 6", "Application 5" }));
     EXPECT_EQ(MaxRecordsFromText(""), 999999u);
     EXPECT_EQ(MaxRecordsFromText("0"), 999999u);
     EXPECT_EQ(MaxRecordsFromText("x"), 999999u);
@@ -193,16 +205,16 @@ TEST_F(EventSearchTest, IncrementalReadRemembersWhereItStoppedAndNoticesAClear)
     EXPECT_EQ(first.status,
         (std::vector<std::string> {
             "total records 100", "oldest record 1", "logfile consistent", "starting record 1" }));
-    EXPECT_EQ(first.records.size(), 40u);
+    EXPECT_EQ(first.records.Size(), 40u);
     EXPECT_EQ(first.firstEntry, "1");
     EXPECT_EQ(first.remaining, "60");
-    EXPECT_EQ(field(first.records.back().fields, "record_number"), "40");
-    EXPECT_EQ(field(first.records.back().fields, "secs_generated"), std::to_string(kNow));
+    EXPECT_EQ(field(first.records.Fields(39), "record_number"), "40");
+    EXPECT_EQ(field(first.records.Fields(39), "secs_generated"), std::to_string(kNow));
 
     IncrementalResult next = FindEventRecordsIncrementally(logs(), "Big", -1, 0 + 999999, "1", 41, kNow);
     EXPECT_EQ(next.status.back(), "starting record 41");
-    EXPECT_EQ(next.records.size(), 60u);
-    EXPECT_EQ(next.records.front().key, "Big 41");
+    EXPECT_EQ(next.records.Size(), 60u);
+    EXPECT_EQ(next.records.Key(0), "Big 41");
     EXPECT_EQ(next.remaining, "0");
 
     ASSERT_TRUE(log->Clear({}));
@@ -211,7 +223,7 @@ TEST_F(EventSearchTest, IncrementalReadRemembersWhereItStoppedAndNoticesAClear)
     IncrementalResult reset = FindEventRecordsIncrementally(logs(), "Big", -1, 999999, "500", 101, kNow);
     EXPECT_EQ(reset.status,
         (std::vector<std::string> { "total records 5", "oldest record 1", "logfile reset", "starting record 1" }));
-    EXPECT_EQ(reset.records.size(), 5u);
+    EXPECT_EQ(reset.records.Size(), 5u);
 
     IncrementalResult missing = FindEventRecordsIncrementally(logs(), "Missing", -1, 10, "", 0, kNow);
     EXPECT_FALSE(missing.opened);
@@ -243,22 +255,22 @@ TEST_F(EventSearchTest, LogInfoPerLogThatOpens)
 TEST_F(EventSearchTest, EachSearchReadsTheSourcesAsTheyAreThen)
 {
     const std::string key = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\App";
-    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "message"), "Saw x and y ");
-    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "category"), "Network");
+    EXPECT_EQ(field(find({}, { "Application" }, 1).Fields(0), "message"), "Saw x and y ");
+    EXPECT_EQ(field(find({}, { "Application" }, 1).Fields(0), "category"), "Network");
 
     m_folder.write("new.msg", "TWMSG 1\n2 Printer\\r\\n\n0xC0000064 Now %2 then %1\\r\\n\n");
     ASSERT_TRUE(tw::registry::Registry::localMachine().setString(key, "EventMessageFile", m_folder.file("new.msg")));
-    const Records changed = find({}, { "Application" }, 1);
-    EXPECT_EQ(field(changed[0].fields, "message"), "Now y then x ");
-    EXPECT_EQ(field(changed[0].fields, "category"), "Printer");
+    const RecordTable changed = find({}, { "Application" }, 1);
+    EXPECT_EQ(field(changed.Fields(0), "message"), "Now y then x ");
+    EXPECT_EQ(field(changed.Fields(0), "category"), "Printer");
     const IncrementalResult incremental = FindEventRecordsIncrementally(logs(), "Application", -1, 999999, "", 0, kNow);
-    ASSERT_EQ(incremental.records.size(), 6u);
-    EXPECT_EQ(field(incremental.records[0].fields, "message"), "Now y then x ");
-    EXPECT_EQ(field(incremental.records[2].fields, "message"), "x\r\ny");
+    ASSERT_EQ(incremental.records.Size(), 6u);
+    EXPECT_EQ(field(incremental.records.Fields(0), "message"), "Now y then x ");
+    EXPECT_EQ(field(incremental.records.Fields(2), "message"), "x\r\ny");
 
     ASSERT_TRUE(tw::registry::Registry::localMachine().deleteKey(key));
-    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "message"), "x\r\ny");
-    EXPECT_EQ(field(find({}, { "Application" }, 1)[0].fields, "category"), "");
+    EXPECT_EQ(field(find({}, { "Application" }, 1).Fields(0), "message"), "x\r\ny");
+    EXPECT_EQ(field(find({}, { "Application" }, 1).Fields(0), "category"), "");
 }
 
 TEST_F(EventSearchTest, SearchesOverManyBlocksResolveEveryRecordAsAloneItWould)
@@ -280,21 +292,22 @@ TEST_F(EventSearchTest, SearchesOverManyBlocksResolveEveryRecordAsAloneItWould)
     }
     const std::uint32_t total = log->Extent()->count;
     auto expected = [&](std::uint32_t number, const std::string& what) {
-        const auto record = registry::ParseEventRecord(*log->Record(number));
+        const std::string bytes = *log->Record(number);
+        const auto record = registry::ParseEventRecord(bytes);
         EXPECT_TRUE(record);
         return what == "message" ? registry::EventMessageText("Application", *record)
                                  : registry::EventCategoryText("Application", *record);
     };
 
     const IncrementalResult forwards = FindEventRecordsIncrementally(logs(), "Application", -1, 999999, "", 0, kNow);
-    ASSERT_EQ(forwards.records.size(), total);
-    const Records backwards = find({}, { "Application" }, 0);
-    ASSERT_EQ(backwards.size(), total);
+    ASSERT_EQ(forwards.records.Size(), total);
+    const RecordTable backwards = find({}, { "Application" }, 0);
+    ASSERT_EQ(backwards.Size(), total);
     for (std::uint32_t number = 1; number <= total; ++number) {
-        const Record& forward = forwards.records[number - 1].fields;
-        const Record& backward = backwards[total - number].fields;
+        const Record forward = forwards.records.Fields(number - 1);
+        const Record backward = backwards.Fields(total - number);
         EXPECT_EQ(field(forward, "record_number"), std::to_string(number));
-        EXPECT_EQ(backwards[total - number].key, "Application " + std::to_string(number));
+        EXPECT_EQ(backwards.Key(total - number), "Application " + std::to_string(number));
         for (const std::string what : { "message", "category" }) {
             const std::string text = expected(number, what);
             EXPECT_EQ(field(forward, what), text) << number;

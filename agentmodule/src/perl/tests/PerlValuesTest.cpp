@@ -53,6 +53,36 @@ TEST_F(PerlValuesTest, HashesAreEmptiedOrAppendedTo)
         "share|HASH|/srv at (eval 3) line 1.\n");
 }
 
+// A table's records read in Perl as the same records stored one by one: a
+// reference to a hash of texts and integers per key, also in a tied hash.
+TEST_F(PerlValuesTest, TablesAreStoredAsHashesOfRecords)
+{
+    ASSERT_EQ(perl.Run("package Seen; sub TIEHASH { bless {} } sub CLEAR { %{ $_[0] } = () } "
+                       "sub STORE { $_[0]{$_[1]} = $_[2] } "
+                       "sub FETCH { $_[0]{$_[1]} } package main; our %r = (old => 1); our %a = (old => 1); "
+                       "tie our %t, 'Seen';"),
+        "");
+    RecordTable table({ "name", "size", "note" });
+    for (int i = 0; i < 3; ++i) {
+        table.AddRecord("k" + std::to_string(i));
+        table.AddText("n" + std::to_string(i));
+        table.AddNumber(-i);
+        table.AddText("");
+    }
+    values.StoreTable(get_hv("main::r", 0), table);
+    values.StoreTable(get_hv("main::a", 0), table, Fill::Append);
+    values.StoreTable(get_hv("main::t", 0), table);
+    // Each key with the reference's kind and the record's fields, in order.
+    const std::string check = R"(die join(',', map { my $r = $h->{$_}; "$_=" . ref($r) . ':' )"
+                              R"(. join('/', map { "$_=$r->{$_}" } sort keys %$r) } sort keys %$h))";
+    const std::string records = "k0=HASH:name=n0/note=/size=0,k1=HASH:name=n1/note=/size=-1,"
+                                "k2=HASH:name=n2/note=/size=-2";
+    EXPECT_EQ(perl.Run((R"(my $h = \%r; )" + check).c_str()), records + " at (eval 2) line 1.\n");
+    EXPECT_EQ(perl.Run("die join(',', sort keys %a), '|', $a{k1}{name}"), "k0,k1,k2,old|n1 at (eval 3) line 1.\n");
+    EXPECT_EQ(perl.Run("die join(',', map { $t{$_}{name} } qw(k0 k1 k2)), '|', $t{k2}{size} + 0"),
+        "n0,n1,n2|-2 at (eval 4) line 1.\n");
+}
+
 TEST_F(PerlValuesTest, ArraysAreEmptiedOrAppendedTo)
 {
     ASSERT_EQ(perl.Run("our @a = ('old'); our @b = ('old');"), "");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include "platform/registry/Registry.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateRegistry.h"
@@ -34,27 +36,23 @@ std::string recordBytes(std::uint32_t eventId, std::uint16_t category, const std
     return bytes;
 }
 
-EventRecord record(
-    std::uint32_t eventId, std::uint16_t category, const std::string& source, const std::vector<std::string>& strings)
-{
-    auto parsed = ParseEventRecord(recordBytes(eventId, category, source, strings, strings.size()));
-    EXPECT_TRUE(parsed) << parsed.status().message();
-    return parsed ? *parsed : EventRecord {};
-}
+using Texts = std::vector<std::string_view>;
 
 TEST(EventRecordTest, ReadsTheFieldsInsideTheRecord)
 {
-    auto parsed = ParseEventRecord(recordBytes(0xC0000064u, 3, "Disk", { "one", "", "three" }, 3));
+    const std::string full = recordBytes(0xC0000064u, 3, "Disk", { "one", "", "three" }, 3);
+    auto parsed = ParseEventRecord(full);
     ASSERT_TRUE(parsed) << parsed.status().message();
     EXPECT_EQ(parsed->eventId, 0xC0000064u);
     EXPECT_EQ(parsed->category, 3);
     EXPECT_EQ(parsed->sourceName, "Disk");
-    EXPECT_EQ(parsed->strings, (std::vector<std::string> { "one", "", "three" }));
+    EXPECT_EQ(parsed->strings, (Texts { "one", "", "three" }));
 
     // A count past the record's strings reads what the record holds.
-    parsed = ParseEventRecord(recordBytes(1, 0, "Disk", { "one" }, 9));
+    const std::string fewer = recordBytes(1, 0, "Disk", { "one" }, 9);
+    parsed = ParseEventRecord(fewer);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->strings, std::vector<std::string> { "one" });
+    EXPECT_EQ(parsed->strings, Texts { "one" });
     // A record cut inside its last string ends that string at its end.
     std::string bytes = recordBytes(1, 0, "Disk", { "one", "two" }, 2);
     bytes.pop_back();
@@ -62,11 +60,22 @@ TEST(EventRecordTest, ReadsTheFieldsInsideTheRecord)
     storeLe(bytes, 0, static_cast<std::uint32_t>(bytes.size()), 4);
     parsed = ParseEventRecord(bytes);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->strings, (std::vector<std::string> { "one", "tw" }));
+    EXPECT_EQ(parsed->strings, (Texts { "one", "tw" }));
     // Never more than the limit of insertion strings.
-    parsed = ParseEventRecord(recordBytes(1, 0, "S", std::vector<std::string>(1100, "x"), 1100));
+    const std::string many = recordBytes(1, 0, "S", std::vector<std::string>(1100, "x"), 1100);
+    parsed = ParseEventRecord(many);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->strings.size(), kMaxInsertionStrings);
+
+    // Parsed into one record again and again, each record reads as alone.
+    EventRecord reused;
+    for (const std::string* each : { &many, &full, &fewer, &full }) {
+        ASSERT_TRUE(ParseEventRecordInto(*each, reused));
+        const auto alone = ParseEventRecord(*each);
+        EXPECT_EQ(reused.strings, alone->strings);
+        EXPECT_EQ(reused.sourceName, alone->sourceName);
+        EXPECT_EQ(reused.eventId, alone->eventId);
+    }
 
     EXPECT_FALSE(ParseEventRecord(bytes.substr(0, kEventRecordFixedSize - 1)));
     storeLe(bytes, 0, 12, 4);
@@ -115,6 +124,18 @@ protected:
         ASSERT_TRUE(m_machine.setValue(key, { name, tw::registry::ValueType::ExpandString, files }));
     }
 
+    // A record of the test's own bytes, which live as long as the test.
+    EventRecord record(std::uint32_t eventId, std::uint16_t category, const std::string& source,
+        const std::vector<std::string>& strings)
+    {
+        const std::string& bytes
+            = m_records.emplace_back(recordBytes(eventId, category, source, strings, strings.size()));
+        auto parsed = ParseEventRecord(bytes);
+        EXPECT_TRUE(parsed) << parsed.status().message();
+        return parsed ? *parsed : EventRecord {};
+    }
+
+    std::list<std::string> m_records;
     tw::testsupport::PrivateRegistry m_private;
     tw::testsupport::EnvironmentOverride m_environment;
     tw::testsupport::TempFolder m_files { "tw-event-text" };

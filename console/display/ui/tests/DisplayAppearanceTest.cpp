@@ -127,6 +127,9 @@ TEST_F(DisplayAppearanceTest, TrackingFitsTheWindowAndTheUsersDragsWin)
 
 TEST_F(DisplayAppearanceTest, GeometryIsKeptPerTitleAndSharedByBuiltInDisplaysOfOneType)
 {
+    // The displays start without agents, without asking.
+    m_template->SetParametersDialog(
+        [](CDspGridView&, const QStringList&) { return std::optional<StartParameters>(StartParameters {}); });
     const auto placeAndClose = [this](CDspFrame* frame, const QRect& rect) {
         auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
         ASSERT_NE(sub, nullptr);

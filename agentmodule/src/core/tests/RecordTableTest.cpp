@@ -1,0 +1,94 @@
+#include "agentmodule/src/core/RecordTable.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::quenra {
+namespace record_table_test {
+
+std::string textOf(const ValueView& value)
+{
+    return std::holds_alternative<std::string_view>(value) ? std::string(std::get<std::string_view>(value))
+                                                           : "#" + std::to_string(std::get<std::int64_t>(value));
+}
+
+// Texts short and long, empty ones and integers, over more blocks than one,
+// read back as given, also after the table moved.
+TEST(RecordTableTest, RecordsReadBackAsGiven)
+{
+    RecordTable table({ "name", "size", "note" });
+    table.Reserve(10);
+    constexpr int kRecords = 5000;
+    for (int i = 0; i < kRecords; ++i) {
+        table.AddRecord("record " + std::to_string(i));
+        table.AddText(i % 3 == 0 ? std::string() : std::string(static_cast<std::size_t>(i % 40), 'a' + i % 26));
+        table.AddNumber(i % 2 == 0 ? -i : std::int64_t(1) << 40);
+        table.AddText(i % 1000 == 7 ? std::string(100000, 'z') : "n" + std::to_string(i));
+    }
+    const RecordTable moved(std::move(table));
+    EXPECT_TRUE(table.Empty());
+    ASSERT_EQ(moved.Size(), std::size_t(kRecords));
+    EXPECT_EQ(moved.Keys(), (std::vector<std::string> { "name", "size", "note" }));
+    for (int i = 0; i < kRecords; ++i) {
+        const auto record = static_cast<std::size_t>(i);
+        EXPECT_EQ(moved.Key(record), "record " + std::to_string(i));
+        EXPECT_EQ(textOf(moved.Value(record, 0)),
+            i % 3 == 0 ? std::string() : std::string(static_cast<std::size_t>(i % 40), 'a' + i % 26));
+        EXPECT_EQ(textOf(moved.Value(record, 1)), "#" + std::to_string(i % 2 == 0 ? -i : std::int64_t(1) << 40));
+        EXPECT_EQ(textOf(moved.Value(record, 2)), i % 1000 == 7 ? std::string(100000, 'z') : "n" + std::to_string(i));
+    }
+}
+
+TEST(RecordTableTest, ValuesNotGivenAreEmptyTextsAndExtraOnesAreDropped)
+{
+    RecordTable table({ "a", "b" });
+    table.AddRecord("short");
+    table.AddNumber(0);
+    table.AddRecord("long");
+    table.AddText("x");
+    table.AddText("y");
+    table.AddText("dropped");
+    table.AddNumber(3);
+    ASSERT_EQ(table.Size(), 2u);
+    EXPECT_EQ(textOf(table.Value(0, 0)), "#0");
+    EXPECT_EQ(textOf(table.Value(0, 1)), "");
+    EXPECT_TRUE(std::holds_alternative<std::string_view>(table.Value(0, 1)));
+    EXPECT_EQ(textOf(table.Value(1, 0)), "x");
+    EXPECT_EQ(textOf(table.Value(1, 1)), "y");
+}
+
+TEST(RecordTableTest, AReplacedRecordKeepsItsKeyAndPlace)
+{
+    RecordTable table({ "a", "b" });
+    for (const char* key : { "one", "two", "three" }) {
+        table.AddRecord(key);
+        table.AddText(key);
+        table.AddNumber(1);
+    }
+    table.Replace(1);
+    table.AddNumber(7);
+    table.AddRecord("four");
+    table.AddText("4");
+    ASSERT_EQ(table.Size(), 4u);
+    EXPECT_EQ(table.Key(1), "two");
+    EXPECT_EQ(textOf(table.Value(1, 0)), "#7");
+    EXPECT_EQ(textOf(table.Value(1, 1)), ""); // the replacement gave no second value
+    EXPECT_EQ(textOf(table.Value(2, 0)), "three");
+    EXPECT_EQ(textOf(table.Value(3, 0)), "4");
+}
+
+TEST(RecordTableTest, FieldsAreTheRecordAsPlainValues)
+{
+    RecordTable table({ "text", "number" });
+    table.AddRecord("k");
+    table.AddText("value");
+    table.AddNumber(-12);
+    const Record fields = table.Fields(0);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].key, "text");
+    EXPECT_EQ(std::get<std::string>(fields[0].value), "value");
+    EXPECT_EQ(fields[1].key, "number");
+    EXPECT_EQ(std::get<std::int64_t>(fields[1].value), -12);
+}
+
+} // namespace record_table_test
+} // namespace tw::quenra
