@@ -68,12 +68,25 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     const auto followSms = [this] { m_sms.SetEnabled(m_prefs.GetValue(settings::kEnableSms) != 0); };
     followSms();
     QObject::connect(&m_prefs, &settings::CPrefs::changed, &m_prefs, followSms);
+    m_alarmsThread.SetAlarmRunner(&m_alarmActions);
+    m_alarmProcessor.SetQueue(&m_alarmQueue);
 }
 
 ConsoleServices::~ConsoleServices()
 {
     m_definitionEditors.remove(definitions::kFileDefinitions);
     m_definitionEditors.remove(definitions::kIntegrationClasses);
+}
+
+alarms::AlarmProcessorServices ConsoleServices::alarmProcessorServices()
+{
+    return { m_clock, m_prefs, m_programFolders, m_odbcArchive, m_eventLog, m_soundPlayer,
+        [this](const QString& title) -> std::optional<connections::CAgentDefinition> {
+            if (const connections::CAgentDefinition* agent = m_agentDefinitions.Find(title))
+                return *agent;
+            return std::nullopt;
+        },
+        [this] { return m_connections.Environment(); } };
 }
 
 html::ExportServices ConsoleServices::exportServices()

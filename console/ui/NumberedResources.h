@@ -84,6 +84,7 @@ enum NumberedResource : int {
     IDB_AGENT_NONE = 136,
     IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32
+    IDI_ALARM = 620, // 32 x 32: a display window's icon while an alarm is raised for it
     IDI_FILE_SECURITY = 770, // 32 x 32
     IDB_BACKGROUND_TILE_BRANDED = 1952, // 128 x 128, 4 bits a pixel, when the branding hides the built-in lines
     IDB_FILTER = 715, // 16 x 16 funnel, on grey 192

@@ -8,6 +8,7 @@
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/ui/NumberedResources.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -71,6 +72,7 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     m_messages.On(shell::RegisteredMessage::ShowWindowIcon, &CDspFrame::OnShowWindowIcon);
     m_messages.On(shell::RegisteredMessage::ShowWindowShow, &CDspFrame::OnShowWindowShow);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspFrame::OnOneSecond);
+    m_messages.On<AlarmRefreshRecord>(shell::RegisteredMessage::DspRefreshByAlarm, &CDspFrame::OnDspRefreshByAlarm);
 }
 
 int CDspFrame::GetTreePaneWidth() const
@@ -199,6 +201,11 @@ void CDspFrame::GetChartKeys(QStringList& keys, QList<quint32>& sets) const
     sets.clear();
 }
 
+void CDspFrame::ShowAlarmIcon()
+{
+    setWindowIcon(ui::LoadIconResource(ui::IDI_ALARM));
+}
+
 bool CDspFrame::OnClosing()
 {
     return m_pendingAlarms.Count() == 0;
@@ -228,6 +235,12 @@ qint64 CDspFrame::OnOneSecond(qint64 wParam, qint64 lParam)
     shell::RegisteredMessageEvent second(
         shell::MessageRegistry::type(shell::RegisteredMessage::OneSecond), wParam, lParam);
     QCoreApplication::sendEvent(m_gridView, &second);
+    return 0;
+}
+
+qint64 CDspFrame::OnDspRefreshByAlarm(std::unique_ptr<AlarmRefreshRecord> refresh)
+{
+    m_gridView->RefreshByAlarm(refresh->alarmTitle);
     return 0;
 }
 

@@ -376,6 +376,9 @@ public:
     void SetAlarm(const DisplayAlarm& alarm);
     // Removes the alarm and cancels the display's auto-cancel alarms.
     void ClearAlarm();
+    // A refresh at once, when the display's alarm has that title
+    // ("RegisteredMessage::DspRefreshByAlarm"); the countdown starts over.
+    void RefreshByAlarm(const QString& alarmTitle);
     // The display filter, a bound copy, or none to switch it off; the rows
     // follow at once.
     void SetFilter(const DisplayFilter* filter);

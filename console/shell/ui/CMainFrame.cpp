@@ -146,6 +146,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     if (m_services.prefs().GetSkinsEnable())
         LogLines(QStringLiteral("Not available"), { QStringLiteral("Skins are not part of this build.") }, 0, 1);
     connectCommands();
+    connectAlarms();
     m_router.SetInterceptor(&m_favouritesMenu);
 }
 
@@ -164,6 +165,8 @@ CMainFrame::~CMainFrame()
     m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
     m_neighbours.alarms.RemoveListener(this);
+    m_services.alarmProcessor().SetWindows(nullptr);
+    m_services.alarmProcessor().SetEventLog(nullptr);
 }
 
 bool CMainFrame::Create()
@@ -207,6 +210,8 @@ bool CMainFrame::Create()
     setCentralWidget(centre);
     m_wndAlarmBar->CreateMarquee();
     m_neighbours.alarms.AddListener(this);
+    m_services.alarmProcessor().SetWindows(this);
+    m_services.alarmProcessor().SetEventLog(&m_eventLog);
     CMarqueeBar& marquee = m_wndAlarmBar->Marquee();
     marquee.SetSpeedDivisor(2.0);
     marquee.SetLogoBitmaps({ ui::IDB_STATUS_LOGO_SMALL, ui::IDB_STATUS_LOGO_MEDIUM, ui::IDB_STATUS_LOGO_LARGE });

@@ -22,6 +22,7 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
+#include "console/alarms/AlarmProcessorWindows.h"
 #include "console/alarms/ui/AlarmReportHost.h"
 #include "console/definitions/DefinitionStores.h"
 #include "console/frame/CCommandTexts.h"
@@ -82,6 +83,9 @@ class CClockDlg;
 class CClockWnd;
 class EventLogSink;
 } // namespace tw::tools
+namespace tw::alarms {
+class CRaisedAlarm;
+} // namespace tw::alarms
 namespace tw::html {
 class CHtmlHelpDlg;
 struct HtmlPageContext;
@@ -119,7 +123,8 @@ struct MainFrameContext {
 class CMainFrame final : public QMainWindow,
                          public MainStatusBarHost,
                          public StartDisplayHost,
-                         public alarms::AlarmReportHost {
+                         public alarms::AlarmReportHost,
+                         public alarms::AlarmProcessorWindows {
     Q_OBJECT
 
 public:
@@ -514,6 +519,19 @@ public:
     void ToggleStatusWindow() override;
     CMarqueeDlg* StatusWindow() const;
 
+    // AlarmProcessorWindows (MainFrameAlarms.cpp): the frame is the console's
+    // alarm processor's main window while it lives. The marquee dialog is
+    // the Status window; the alarm browser is the alarm report window,
+    // opened as OpenAlarmReport does.
+    quint32 GetReplyWindow() override;
+    void ShowMarqueeDialog() override;
+    void CloseMarqueeDialog() override;
+    void ShowAlarmBar() override { ShowAlarmBar(true); }
+    void HideAlarmBar() override { ShowAlarmBar(false); }
+    void ShowAlarmBrowser() override;
+    void RestoreUserInterface() override;
+    void RefreshDisplays(const QString& alarmTitle) override;
+
     // The module documents of the Help menu: at most kModuleDocuments of the
     // PDF files given, those with a dot in their names, each captioned with
     // its name up to the first dot, under the commands from
@@ -657,6 +675,11 @@ private:
     // A local Perl run starts (lParam 1) or ends (0): the "Script" pane.
     qint64 OnScript(qint64 wParam, qint64 lParam);
     qint64 OnArchive(qint64 wParam, qint64 lParam);
+    // The alarm glue (MainFrameAlarms.cpp): "RegisteredMessage::Return"
+    // completes a returned alarm; command 32916 shows the frame.
+    void connectAlarms();
+    qint64 OnAlarmReturn(std::unique_ptr<alarms::CRaisedAlarm> raised);
+    void OnOpenConsole();
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;

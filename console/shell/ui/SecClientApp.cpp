@@ -293,7 +293,7 @@ bool CSecClientApp::CreateMainFrame()
     m_absentNeighbours = std::make_unique<AbsentNeighbours>();
     m_backgroundThreads = std::make_unique<ConsoleBackgroundThreads>(
         services.alarmsThread(), services.perlThread(), services.trendingThread());
-    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours(*m_backgroundThreads);
+    const MainFrameNeighbours absent = m_absentNeighbours->Neighbours(services.alarmProcessor(), *m_backgroundThreads);
     m_startupSms = std::make_unique<StartupSms>(services.sms(), absent.startup);
     m_startupDatabases = std::make_unique<StartupDatabases>(
         services.odbcArchive(), services.odbcPlayback(), services.odbcSecurity(), *m_startupSms);

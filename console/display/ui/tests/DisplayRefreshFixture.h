@@ -54,8 +54,8 @@ protected:
     // "Parameters" dialog's.
     void MakeTemplate(std::chrono::milliseconds repaintDelay, bool choose = true)
     {
-        m_template = std::make_unique<CDspDocTemplate>(
-            *m_frame, m_services, m_absent, CDspGridView::UserActivity(), repaintDelay, m_slots.path());
+        m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
+            CDspGridView::UserActivity(), repaintDelay, m_slots.path());
         if (choose)
             m_template->SetParametersDialog([this](CDspGridView&, const QStringList&) { return m_choice; });
         m_template->SetReconnectDelays({ kRefusedDelay, kOtherDelay });

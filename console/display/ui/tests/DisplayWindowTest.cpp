@@ -260,8 +260,8 @@ TEST_F(DisplayWindowTest, EachDisplayHoldsItsOwnWindowSlotAndNoFreeSlotOpensNoth
 {
     CDspFrame* first = Open(Definition(QStringLiteral("One"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
     // A second console of the user takes its slots from the same folder.
-    CDspDocTemplate otherConsole(
-        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    CDspDocTemplate otherConsole(*m_frame, m_services, m_services.alarmProcessor(), CDspGridView::UserActivity(),
+        std::chrono::milliseconds(0), m_slots.path());
     CDspFrame* second
         = otherConsole.OpenCustomDisplay(Definition(QStringLiteral("Two"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }),
             Definition(QStringLiteral("Two"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
@@ -718,8 +718,8 @@ TEST_F(DisplayWindowTest, DISABLED_SecondConsoleHoldsADisplay)
     const QString report = qEnvironmentVariable(kReportVariable);
     ASSERT_FALSE(slotFolder.isEmpty());
     ASSERT_FALSE(report.isEmpty());
-    CDspDocTemplate console(
-        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder);
+    CDspDocTemplate console(*m_frame, m_services, m_services.alarmProcessor(), CDspGridView::UserActivity(),
+        std::chrono::milliseconds(0), slotFolder);
     const CCusDspDef definition = Definition(QStringLiteral("Child"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
     CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
     ASSERT_NE(frame, nullptr);
