@@ -176,7 +176,7 @@ public:
     alarms::FilterEditorContext filterEditorContext(bool simpleUi);
     // What the alarm definition wizard works with: the filter editors'
     // context, the GSM address book dialog's, the grid's and the desktop's
-    // services and the clock.
+    // services, the clock and the sound player.
     alarms::AlarmEditorContext alarmEditorContext(bool simpleUi);
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }

@@ -28,6 +28,7 @@
 #include "console/ui/tests/MemorySettingsStore.h"
 #include "platform/desktop/ProcessOpener.h"
 #include "platform/mail/XdgEmailClient.h"
+#include "platform/sound/SoundPlayer.h"
 
 #include "testing/GuiBenchRatios.h"
 
@@ -50,6 +51,11 @@ constexpr QSize kPage { 900, 700 };
 class AllPrivileges final : public shell::SessionPrivileges {
 public:
     bool HasPrivilege(shell::Privilege) const override { return true; }
+};
+
+class NoSound final : public sound::SoundPlayer {
+public:
+    void PlaySoundFile(const QString&) override { }
 };
 
 CAlarmDefinition LargeAlarm()
@@ -115,9 +121,10 @@ struct WizardServices {
     alarms::CGsmAddressBook book { services };
     shell::ReceiverRegistry receivers;
     grid::GridSerials serials;
+    NoSound sound;
     alarms::AlarmEditorContext context { { boxes, privileges, services, displays, mappings, {}, false, &settings,
                                              nullptr },
-        { services, book, boxes, exports, nullptr }, { receivers, serials, boxes }, opener, fixed.Clock() };
+        { services, book, boxes, exports, nullptr }, { receivers, serials, boxes }, opener, fixed.Clock(), sound };
 };
 
 void BM_ActivateReportPage(benchmark::State& state)
