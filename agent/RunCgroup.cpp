@@ -218,9 +218,8 @@ void RunCgroups::startGuard(const std::string& guard)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     const std::vector<std::string> arguments { guard, m_folder };
     const std::vector<char*> argv = SpawnPointers(arguments);
-    char* const envp[] = { nullptr };
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, guard.c_str(), settings.Actions(), &attributes, argv.data(), envp);
+    const int error = ::posix_spawn(&pid, guard.c_str(), settings.Actions(), &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return;
