@@ -88,27 +88,46 @@ std::optional<std::vector<pid_t>> ownChildren()
     return children;
 }
 
-// The keeper program beside the running program; nothing, which never
+// The program `name` beside the running program; nothing, which never
 // starts, when the running program's path cannot be read.
-std::string keeperBesideProgram()
+std::string besideProgram(const char* name)
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return (program.parent_path() / kKeeperProgram).string();
+    return (program.parent_path() / name).string();
+}
+
+// The guard of the run groups, for an agent that may start its runs
+// straight into them; nothing for one that starts them through keepers.
+std::string guardFor(RunStart start)
+{
+    return start == RunStart::DirectWherePossible && DirectStartAvailable() ? besideProgram(kGuardProgram)
+                                                                            : std::string();
 }
 
 } // namespace run_keepers
 
-RunKeepers::RunKeepers()
-    : RunKeepers(run_keepers::keeperBesideProgram())
+RunKeepers::RunKeepers(RunStart start)
+    : RunKeepers(run_keepers::besideProgram(kKeeperProgram), start)
 {
 }
 
-RunKeepers::RunKeepers(std::string keeper)
+RunKeepers::RunKeepers(std::string keeper, RunStart start)
     : m_keeper(std::move(keeper))
+    , m_groups(run_keepers::guardFor(start))
+    , m_direct(m_groups.Guarded())
 {
+}
+
+DirectStart RunKeepers::StartDirect(const DirectLaunch& launch)
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    DirectStart started = StartInGroup(launch);
+    if (started.pid > 0)
+        m_live.insert(started.pid);
+    return started;
 }
 
 pid_t RunKeepers::Start(const KeeperLaunch& launch)
@@ -120,10 +139,10 @@ pid_t RunKeepers::Start(const KeeperLaunch& launch)
     return keeper;
 }
 
-void RunKeepers::Ended(pid_t keeper)
+void RunKeepers::Ended(pid_t child)
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    if (const auto found = m_live.find(keeper); found != m_live.end())
+    if (const auto found = m_live.find(child); found != m_live.end())
         m_live.erase(found);
 }
 
