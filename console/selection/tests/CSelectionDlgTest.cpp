@@ -9,6 +9,7 @@
 #include "console/selection/ExpansionKeys.h"
 #include "console/selection/SelectionNodes.h"
 #include "console/selection/tests/SelectionPaneFixture.h"
+#include "console/selection/tests/SelectionPaneSteps.h"
 #include "console/selection/tests/TreeDump.h"
 
 #include <QAbstractItemModelTester>
@@ -41,33 +42,7 @@ protected:
     }
     static QModelIndex Find(const CSelectOptionBarTreeCtrl& tree, const QStringList& path)
     {
-        QModelIndex node;
-        for (const QString& text : path) {
-            QModelIndex next;
-            for (int row = 0; row < tree.Model().rowCount(node) && !next.isValid(); ++row) {
-                if (tree.Model().Text(tree.Model().index(row, 0, node)) == text)
-                    next = tree.Model().index(row, 0, node);
-            }
-            node = next;
-        }
-        return node;
-    }
-    // Opens the category's button; its tree.
-    static CSelectOptionBarTreeCtrl& Open(CSelectionDlg& pane, int category)
-    {
-        for (int folder = 0; folder < pane.OutBar()->GetFolderCount(); ++folder) {
-            if (int(pane.OutBar()->GetFolderData(folder)) == category)
-                pane.OutBar()->SetSelFolder(folder);
-        }
-        return *pane.Tree(category);
-    }
-    // A double-click on the node's picture, or `offset` pixels into its row.
-    static void DoubleClick(
-        CSelectOptionBarTreeCtrl& tree, const QModelIndex& node, Qt::KeyboardModifiers modifiers = {}, int offset = 8)
-    {
-        tree.scrollTo(node);
-        const QRect rect = tree.visualRect(node);
-        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, modifiers, QPoint(rect.left() + offset, rect.center().y()));
+        return test::FindNode(tree.Model(), path);
     }
 };
 
@@ -82,7 +57,7 @@ TEST_F(CSelectionDlgTest, TheAlarmsTreeAndItsExpansionSurviveAReloadAndARestart)
         QAbstractItemModelTester tester(
             &pane->Tree(kAlarmsCategory)->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(pane->RefreshTree(), 0);
-        CSelectOptionBarTreeCtrl& tree = Open(*pane, kAlarmsCategory);
+        CSelectOptionBarTreeCtrl& tree = test::OpenCategory(*pane, kAlarmsCategory);
         EXPECT_EQ(Dump(tree.Model()),
             Lines({ "Current Alarms|38|0010000F", "Remove Alarm|108|000AFFFA", "Own Library|92|0000FFFC",
                 "  Help|62|000AFFFB", "  Edit|50|000AFFFF", "  beta|38|000A0000", "  A|44|0000FFFC",
@@ -197,32 +172,34 @@ TEST_F(CSelectionDlgTest, ADoubleClickOnALeafSendsItsMessageAndNothingElseDoes)
     AddDisplay(m_mappings.GetAt(library).Stores(), "Services");
     const auto pane = MakePane();
     pane->RefreshTree();
-    CSelectOptionBarTreeCtrl& tree = Open(*pane, kDisplaysCategory);
+    CSelectOptionBarTreeCtrl& tree = test::OpenCategory(*pane, kDisplaysCategory);
     tree.expandAll();
     QCoreApplication::processEvents();
 
-    DoubleClick(
+    test::DoubleClickNode(
         tree, Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Storage"), QStringLiteral("Disks") }));
-    DoubleClick(tree, Find(tree, { QStringLiteral("Shared"), QStringLiteral("Services") }));
-    DoubleClick(tree, Find(tree, { QStringLiteral("KOR Library"), QStringLiteral("Ping") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Shared"), QStringLiteral("Services") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("KOR Library"), QStringLiteral("Ping") }));
     EXPECT_EQ(Posted(),
         (QStringList { QStringLiteral("CreateCustom|0|0"), QStringLiteral("CreateCustom|0|10000"),
             QStringLiteral("CreateDisplay|0|5") }));
 
     // A folder, the empty area beside a leaf and a press away from the label post nothing.
     m_frame.posted.clear();
-    DoubleClick(tree, Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Storage") }));
-    DoubleClick(tree, Find(tree, { QStringLiteral("KOR Library"), QStringLiteral("Ping") }), {}, 200);
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Storage") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("KOR Library"), QStringLiteral("Ping") }), {}, 200);
     EXPECT_EQ(Posted(), QStringList());
 
     // Shift with a custom display asks for its description; with another leaf it starts it.
-    DoubleClick(tree, Find(tree, { QStringLiteral("Shared"), QStringLiteral("Services") }), Qt::ShiftModifier);
-    DoubleClick(tree, Find(tree, { QStringLiteral("KOR Library"), QStringLiteral("Ping") }), Qt::ShiftModifier);
+    test::DoubleClickNode(
+        tree, Find(tree, { QStringLiteral("Shared"), QStringLiteral("Services") }), Qt::ShiftModifier);
+    test::DoubleClickNode(
+        tree, Find(tree, { QStringLiteral("KOR Library"), QStringLiteral("Ping") }), Qt::ShiftModifier);
     EXPECT_EQ(Posted(), (QStringList { QStringLiteral("HelpCustom|1|0"), QStringLiteral("CreateDisplay|0|5") }));
 
     // "Edit" in the library's folder opens the manager for that library.
-    DoubleClick(tree, Find(tree, { QStringLiteral("Shared"), QStringLiteral("Edit") }));
-    DoubleClick(tree, Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Edit") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Shared"), QStringLiteral("Edit") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Edit") }));
     Posted();
     EXPECT_EQ(m_host.calls, (QStringList { QStringLiteral("manager|4|1"), QStringLiteral("manager|4|0") }));
 }
@@ -244,16 +221,16 @@ TEST_F(CSelectionDlgTest, AMissingRightRefusesWithNotAllowedAndTheFavouritesNeed
     m_favourites.Renumber();
     const auto favourites = MakePane(true);
     EXPECT_EQ(favourites->RefreshTree(), 2);
-    CSelectOptionBarTreeCtrl& tree = Open(*favourites, kFavoritesCategory);
+    CSelectOptionBarTreeCtrl& tree = test::OpenCategory(*favourites, kFavoritesCategory);
     m_boxes.Clear();
-    DoubleClick(tree, Find(tree, { QStringLiteral("Disk") }));
-    DoubleClick(tree, Find(tree, { QStringLiteral("Full") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Disk") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Full") }));
     Posted();
     EXPECT_EQ(display.opened, 0);
     EXPECT_EQ(alarm.opened, 1);
     EXPECT_EQ(m_boxes.boxes(), QStringList { refused });
     Grant({ Privilege::StartCustomDisplays });
-    DoubleClick(tree, Find(tree, { QStringLiteral("Disk") }));
+    test::DoubleClickNode(tree, Find(tree, { QStringLiteral("Disk") }));
     Posted();
     EXPECT_EQ(display.opened, 1);
 }
@@ -267,17 +244,18 @@ TEST_F(CSelectionDlgTest, TheGettingStartedPageOpensGuidesDocumentsAndLibraryDis
     AddDisplay(m_mappings.GetAt(library).Stores(), "Disk Usage");
     const auto pane = MakePane();
     pane->RefreshTree();
-    CSelectOptionBarTreeCtrl& page = Open(*pane, kGettingStartedCategory);
+    CSelectOptionBarTreeCtrl& page = test::OpenCategory(*pane, kGettingStartedCategory);
     // Without right 3 and 60 "Define agents" and the Machines display are left out.
     EXPECT_EQ(page.Model().Text(page.Model().index(2, 0)), QStringLiteral("Test agents: Ping display"));
     EXPECT_TRUE(page.isExpanded(Find(page, { QStringLiteral("Lomi Security Manager") })));
 
-    DoubleClick(page, Find(page, { QStringLiteral("Installation Guide") }));
-    DoubleClick(page, Find(page, { QStringLiteral("Vexa System Manager"), QStringLiteral("Handbook") }));
-    DoubleClick(page, Find(page, { QStringLiteral("Vexa System Manager"), QStringLiteral("Disk Usage") }));
-    DoubleClick(page, Find(page, { QStringLiteral("Test agents: Ping display") }));
-    DoubleClick(page, Find(page, { QStringLiteral("Vexa System Manager"), QStringLiteral("More Displays...") }));
-    DoubleClick(page, Find(page, { QStringLiteral("Vexa SNMP Manager"), QStringLiteral("Simple Chart") }));
+    test::DoubleClickNode(page, Find(page, { QStringLiteral("Installation Guide") }));
+    test::DoubleClickNode(page, Find(page, { QStringLiteral("Vexa System Manager"), QStringLiteral("Handbook") }));
+    test::DoubleClickNode(page, Find(page, { QStringLiteral("Vexa System Manager"), QStringLiteral("Disk Usage") }));
+    test::DoubleClickNode(page, Find(page, { QStringLiteral("Test agents: Ping display") }));
+    test::DoubleClickNode(
+        page, Find(page, { QStringLiteral("Vexa System Manager"), QStringLiteral("More Displays...") }));
+    test::DoubleClickNode(page, Find(page, { QStringLiteral("Vexa SNMP Manager"), QStringLiteral("Simple Chart") }));
     EXPECT_EQ(Posted(), (QStringList { QStringLiteral("CreateCustom|0|10001"), QStringLiteral("CreateDisplay|0|5") }));
     ASSERT_EQ(m_help.requests.size(), 1);
     EXPECT_EQ(m_help.requests[0].guide, m_folders.GetProgramFolder() + QStringLiteral("KOR Installation Guide"));
@@ -289,10 +267,10 @@ TEST_F(CSelectionDlgTest, TheGettingStartedPageOpensGuidesDocumentsAndLibraryDis
                                      "Select the menu entry 'Tools' > 'Library Mappings' to load this display.\n") });
 
     // The Displays tree's "Getting Started" is there while the page is shown.
-    CSelectOptionBarTreeCtrl& displays = Open(*pane, kDisplaysCategory);
+    CSelectOptionBarTreeCtrl& displays = test::OpenCategory(*pane, kDisplaysCategory);
     EXPECT_EQ(displays.Model().Text(displays.Model().index(0, 0)), QStringLiteral("Getting Started"));
-    Open(*pane, kGettingStartedCategory);
-    DoubleClick(page, Find(page, { QStringLiteral("Hide this window") }));
+    test::OpenCategory(*pane, kGettingStartedCategory);
+    test::DoubleClickNode(page, Find(page, { QStringLiteral("Hide this window") }));
     Posted();
     EXPECT_EQ(m_prefs.GetSelectionState() & CSelectionDlg::kGettingStartedBit, 0U);
     EXPECT_FALSE(FolderTexts(*pane).contains(QStringLiteral("Getting Started")));
@@ -304,8 +282,8 @@ TEST_F(CSelectionDlgTest, TheGettingStartedPageOpensGuidesDocumentsAndLibraryDis
     m_prefs.SetSelectionState(0xFFFFFFFF);
     pane->LoadDisplays();
     m_prefs.SetSelectionState(0xFFFEFFFF);
-    Open(*pane, kDisplaysCategory);
-    DoubleClick(displays, Find(displays, { QStringLiteral("Getting Started") }));
+    test::OpenCategory(*pane, kDisplaysCategory);
+    test::DoubleClickNode(displays, Find(displays, { QStringLiteral("Getting Started") }));
     Posted();
     EXPECT_EQ(pane->OutBar()->GetFolderText(), QStringLiteral("Getting Started"));
 }
@@ -317,7 +295,7 @@ TEST_F(CSelectionDlgTest, AMappedUsersFolderKeepsItsImageAndTheToolsTreeRewrites
     AddDisplay(m_mappings.GetAt(0).Stores(), "Bobs");
     const auto pane = MakePane();
     pane->RefreshTree();
-    CSelectOptionBarTreeCtrl& tree = Open(*pane, kDisplaysCategory);
+    CSelectOptionBarTreeCtrl& tree = test::OpenCategory(*pane, kDisplaysCategory);
     const QModelIndex bob = Find(tree, { QStringLiteral("bob") });
     tree.expand(bob);
     EXPECT_EQ(tree.Model().Image(bob), 52);
