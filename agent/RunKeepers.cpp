@@ -123,19 +123,25 @@ RunKeepers::RunKeepers(std::string keeper, RunStart start)
 
 DirectStart RunKeepers::StartDirect(const DirectLaunch& launch)
 {
-    const std::lock_guard<std::mutex> held(m_lock);
+    // Starts run side by side: the starting thread waits until the program
+    // runs, which would hold up every other start under one lock.
+    const std::shared_lock<std::shared_mutex> starting(m_starting);
     DirectStart started = StartInGroup(launch);
-    if (started.pid > 0)
+    if (started.pid > 0) {
+        const std::lock_guard<std::mutex> held(m_lock);
         m_live.insert(started.pid);
+    }
     return started;
 }
 
 pid_t RunKeepers::Start(const KeeperLaunch& launch)
 {
-    const std::lock_guard<std::mutex> held(m_lock);
+    const std::shared_lock<std::shared_mutex> starting(m_starting);
     const pid_t keeper = StartKeeper(m_keeper, launch);
-    if (keeper > 0)
+    if (keeper > 0) {
+        const std::lock_guard<std::mutex> held(m_lock);
         m_live.insert(keeper);
+    }
     return keeper;
 }
 
@@ -152,6 +158,7 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     const pid_t self = ::getpid();
     const pid_t ownSession = ::getsid(0);
     std::vector<pid_t> children;
+    const std::unique_lock<std::shared_mutex> noStart(m_starting);
     const std::lock_guard<std::mutex> held(m_lock);
     // Every process of a run is below its keeper, so once the keeper is gone
     // the agent's children lead to all of them.

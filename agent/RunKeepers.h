@@ -36,8 +36,9 @@
 // /proc/self/exe), where the agent's installation puts them.
 //
 // One object per agent, shared by the runs of every connection and safe from
-// any thread: keepers and programs are started under its lock, so a search
-// never takes one being born for a leftover.
+// any thread: keepers and programs start side by side, but never while a
+// search for leftovers runs, so a search never takes one being born for a
+// leftover.
 
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
@@ -46,6 +47,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,8 @@ private:
     const std::string m_keeper;
     RunCgroups m_groups;
     std::atomic<bool> m_direct;
-    std::mutex m_lock;
+    std::shared_mutex m_starting; // shared by starts, taken whole by a search for leftovers
+    std::mutex m_lock; // over m_live
     std::multiset<pid_t> m_live; // a pid may be given again before its old keeper is marked ended
 };
 
