@@ -27,8 +27,8 @@ public:
     static std::optional<RunCgroup> Create();
     // A new group in the folder `parent`; nothing as above.
     static std::optional<RunCgroup> CreateIn(const std::string& parent);
-    // The agent's own group's folder, where its runs' groups are made; empty
-    // when cgroup v2 is not mounted.
+    // The agent's own group's folder, where its folder of run groups is
+    // made; empty when cgroup v2 is not mounted.
     static std::string ParentFolder();
     RunCgroup(RunCgroup&& other) noexcept;
     RunCgroup& operator=(RunCgroup&&) = delete;

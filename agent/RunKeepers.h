@@ -9,8 +9,9 @@
 // (RunCgroups), a run's program starts in its group with the agent as its
 // parent and no keeper: its group ends what it leaves, and the guard what it
 // leaves should the agent die. A run then starts one process, as a plain
-// start of its program does. Otherwise, or when asked (RunStart), a keeper
-// starts the program, in the run's group where there is one.
+// start of its program does, and such an agent starts no run for which it
+// cannot make a group. Otherwise, or when asked (RunStart), a keeper starts
+// the program, in the run's group where there is one.
 //
 // Where no control group can be made for a run (RunCgroup.h), the agent
 // makes itself the child subreaper of its runs (AdoptOrphans): a process
