@@ -99,12 +99,13 @@ std::string besideProgram(const char* name)
     return (program.parent_path() / name).string();
 }
 
-// The guard of the run groups, for an agent that may start its runs
-// straight into them; nothing for one that starts them through keepers.
-std::string guardFor(RunStart start)
+// What the guard of the run groups does once the agent is gone: it kills
+// the runs of an agent that may start them straight into their groups, and
+// waits for the keepers of one that starts them through keepers.
+GuardEnd guardEnd(RunStart start)
 {
-    return start == RunStart::DirectWherePossible && DirectStartAvailable() ? besideProgram(kGuardProgram)
-                                                                            : std::string();
+    return start == RunStart::DirectWherePossible && DirectStartAvailable() ? GuardEnd::KillRuns
+                                                                            : GuardEnd::AwaitKeepers;
 }
 
 } // namespace run_keepers
@@ -116,7 +117,7 @@ RunKeepers::RunKeepers(RunStart start)
 
 RunKeepers::RunKeepers(std::string keeper, RunStart start)
     : m_keeper(std::move(keeper))
-    , m_groups(run_keepers::guardFor(start))
+    , m_groups(run_keepers::besideProgram(kGuardProgram), run_keepers::guardEnd(start))
     , m_direct(m_groups.Guarded())
 {
 }

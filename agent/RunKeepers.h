@@ -11,7 +11,8 @@
 // leaves should the agent die. A run then starts one process, as a plain
 // start of its program does, and such an agent starts no run for which it
 // cannot make a group. Otherwise, or when asked (RunStart), a keeper starts
-// the program, in the run's group where there is one.
+// the program, in the run's group where there is one, and the guard only
+// removes the groups once the keepers have ended their runs.
 //
 // Where no control group can be made for a run (RunCgroup.h), the agent
 // makes itself the child subreaper of its runs (AdoptOrphans): a process
