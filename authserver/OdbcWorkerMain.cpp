@@ -6,6 +6,7 @@
 
 #include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcCall.h"
+#include "base/Sanitizers.h"
 
 #include <charconv>
 #include <ctime>
@@ -62,6 +63,9 @@ int main(int argc, char** argv)
             return WriteMessage(kChannel, "unknown argument " + std::string(argv[i])) ? 2 : 3;
     // The time zone is read now: its files lie outside the confinement.
     ::tzset();
+    // So does /proc, where a sanitizer build's leak check lists the worker's
+    // threads: the check runs now.
+    tw::CheckLeaksNow();
     if (const tw::Status confined = Confine(rules); !confined.isOk())
         return WriteMessage(kChannel, confined.message()) ? 1 : 3;
     if (!WriteMessage(kChannel, {}))

@@ -42,7 +42,11 @@ void checkLabel(const QWidget& window, const QLabel& label, std::vector<CutText>
     // Without a buddy the label shows its "&" as it stands.
     const int flags = label.buddy() != nullptr ? Qt::TextShowMnemonic : 0;
     const int needed = label.fontMetrics().size(flags, text).width();
-    const int room = label.contentsRect().width() - 2 * label.margin() - std::max(label.indent(), 0);
+    // A turned caption (the console's bevel line, taller than wide) writes
+    // its text along its height.
+    const bool turned = label.inherits("tw::ui::cdxCRotBevelLine") && label.height() > label.width();
+    const int room = (turned ? label.contentsRect().height() : label.contentsRect().width()) - 2 * label.margin()
+        - std::max(label.indent(), 0);
     if (needed > room)
         found.push_back({ window.windowTitle(), widgetName(label), text, needed, room, false });
 }

@@ -117,6 +117,8 @@ private:
         case opcode::kChallenge:
         case opcode::kResponse:
             return m_handshake.Answer(m_message, [&] { return send(socket); });
+        case opcode::kConsoleInfo:
+            return true; // the console's identification has no reply
         case opcode::kGoodbye:
             return false;
         case opcode::kDisplayData:

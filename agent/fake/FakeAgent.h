@@ -3,18 +3,19 @@
 //
 // It answers 22 with the type word it is given (Windows NT, UNIX subtypes,
 // VMS, AS/400, MVS, Tandem, proxy: any word) and "Computer", runs the real
-// handshake (36, 24, 25) with its test keys or in compatibility mode, and
-// closes on 23. Every other request is answered from a table of rules: the
-// first rule for the request's opcode whose condition holds decides
-// (replies, "More data" steps, a delay, silence, a close or a malformed
-// frame); rules are also consulted before the built-in answers, so a test
-// can make 22 silent. With `displayAnswers`, the built-in displays'
-// requests (2, 11, 28, 29) that no rule takes are answered as a computer of
-// the type word's platform would answer them (FakePlatforms.h): 11 and 28
-// its machine information, 29 one connection, 2 three events on a
-// connection's first request. A request no rule matches is answered with 17.
-// Replies echo "Window", "Message", "Connection" and "Instance" and go out
-// in the request's mode. Everything received is recorded.
+// handshake (36, 24, 25) with its test keys or in compatibility mode, takes
+// the console's identification (31) without a reply, and closes on 23.
+// Every other request is answered from a table of rules: the first rule for
+// the request's opcode whose condition holds decides (replies, "More data"
+// steps, a delay, silence, a close or a malformed frame); rules are also
+// consulted before the built-in answers, so a test can make 22 silent. With
+// `displayAnswers`, the built-in displays' requests (2, 11, 28, 29) that no
+// rule takes are answered as a computer of the type word's platform would
+// answer them (FakePlatforms.h): 11 and 28 its machine information, 29 one
+// connection, 2 three events on a connection's first request. A request no
+// rule matches is answered with 17. Replies echo "Window", "Message",
+// "Connection" and "Instance" and go out in the request's mode. Everything
+// received is recorded.
 //
 // Thread-safe: rules may be added and records read while connections run.
 

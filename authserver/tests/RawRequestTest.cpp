@@ -23,7 +23,7 @@
 #include "authserver/tests/AuthTestClient.h"
 #include "authserver/tests/ServerFixture.h"
 #include "authserver/tests/ServerProcess.h"
-#include "base/ThreadSanitizer.h"
+#include "base/Sanitizers.h"
 #include "common/net/CompressedBuffer.h"
 #include "common/net/RawRequestLayout.h"
 #include "common/net/WireFormat.h"

@@ -7,6 +7,7 @@
 #include "console/agentlinks/AgentLink.h"
 #include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionsContext.h"
+#include "console/agentlinks/ScriptFileFields.h"
 #include "console/core/LogFunctions.h"
 #include "console/scripts/PrepareScriptFiles.h"
 
@@ -17,71 +18,6 @@
 namespace tw::connections {
 
 namespace agent_connection_scripts {
-
-std::vector<std::string> ToStd(const QStringList& lines)
-{
-    std::vector<std::string> result;
-    result.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
-}
-
-// The platform's three file names: errors, script (or input) and output.
-struct FileNames {
-    QString errors;
-    QString script;
-    QString output;
-};
-
-using Getter = QString& (scripts::CPrepareScriptFiles::*)(QString&, unsigned) const;
-
-FileNames Names(const scripts::CPrepareScriptFiles& files, unsigned index, Getter errors, Getter script, Getter output)
-{
-    FileNames names;
-    (files.*errors)(names.errors, index);
-    (files.*script)(names.script, index);
-    (files.*output)(names.output, index);
-    return names;
-}
-
-// The script names of the first platform bit the type word holds; none for
-// other agents.
-std::optional<FileNames> ScriptNames(const scripts::CPrepareScriptFiles& files, unsigned index, std::uint32_t type)
-{
-    using Files = scripts::CPrepareScriptFiles;
-    if (type & kAgentWindowsNt)
-        return Names(files, index, &Files::GetScriptErrorsFile, &Files::GetScriptFile, &Files::GetScriptOutputFile);
-    if (type & kAgentUnix)
-        return Names(files, index, &Files::GetUnixErrorsFile, &Files::GetUnixScriptFile, &Files::GetUnixOutputFile);
-    if (type & kAgentVms)
-        return Names(files, index, &Files::GetVmsErrorsFile, &Files::GetVmsScriptFile, &Files::GetVmsOutputFile);
-    if (type & kAgentAs400)
-        return Names(files, index, &Files::GetAs400ErrorsFile, &Files::GetAs400ScriptFile, &Files::GetAs400OutputFile);
-    if (type & kAgentMvs)
-        return Names(files, index, &Files::GetMvsErrorsFile, &Files::GetMvsScriptFile, &Files::GetMvsOutputFile);
-    if (type & kAgentTandem)
-        return Names(
-            files, index, &Files::GetTandemErrorsFile, &Files::GetTandemScriptFile, &Files::GetTandemOutputFile);
-    return std::nullopt;
-}
-
-void PutScriptNames(net::CAgentMessage& message, const FileNames& names)
-{
-    message.PutScriptFileErrors(names.errors.toStdString());
-    message.PutScriptFileInput(names.script.toStdString());
-    message.PutScriptFileOutput(names.output.toStdString());
-}
-
-void PutCommandNames(net::CAgentMessage& message, const scripts::CPrepareScriptFiles& files, unsigned index)
-{
-    using Files = scripts::CPrepareScriptFiles;
-    const FileNames names
-        = Names(files, index, &Files::GetCommandErrorsFile, &Files::GetCommandFile, &Files::GetCommandOutputFile);
-    message.PutDosFileErrors(names.errors.toStdString());
-    message.PutDosFileInput(names.script.toStdString());
-    message.PutDosFileOutput(names.output.toStdString());
-}
 
 const QString kIncludeBegin = QStringLiteral("@{{INCLUDE_BEGIN");
 const QString kIncludeEnd = QStringLiteral("@{{INCLUDE_END");
@@ -116,7 +52,6 @@ void CAgentConnection::ExpandIncludes(const QString& agentTitle, const QStringLi
 void CAgentConnection::SendScript(
     const QString& title, scripts::CPrepareScriptFiles& files, std::uint32_t instance, bool trace)
 {
-    namespace local = agent_connection_scripts;
     const unsigned index = m_context;
     files.AddClientInfoBlock(unsigned(std::max(GetLink().GetSocket(), 0)));
     files.AddServerInfoBlock(m_definition.GetTitle());
@@ -130,16 +65,16 @@ void CAgentConnection::SendScript(
     // What the trace shows: (file name, lines) per file sent.
     QList<std::pair<QString, QStringList>> sent;
     const std::uint32_t type = m_typeWord;
-    const std::optional<local::FileNames> names = local::ScriptNames(files, index, type);
+    const std::optional<ScriptFileNames> names = ScriptNames(files, index, type);
     QStringList script;
     if (type & kAgentWindowsNt) {
-        local::PutCommandNames(request, files, index);
+        PutCommandNames(request, files, index);
         ExpandIncludes(m_definition.GetTitle(), files.GetScriptWindows(), script);
         const QStringList& commands = files.GetCommandFileLines(index);
         QString commandFile;
         files.GetCommandFile(commandFile, index);
         sent.append({ commandFile, commands });
-        request.PutDosInput(local::ToStd(commands));
+        request.PutDosInput(ToStdLines(commands));
     } else if (type & kAgentUnix) {
         ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & kAgentSubtypeMask), script);
     } else if (type & kAgentVms) {
@@ -148,8 +83,8 @@ void CAgentConnection::SendScript(
         script = files.GetScriptAS400();
     }
     if (names && (type & (kAgentWindowsNt | kAgentUnix | kAgentVms | kAgentAs400))) {
-        local::PutScriptNames(request, *names);
-        request.PutScriptInput(local::ToStd(script));
+        PutScriptNames(request, *names);
+        request.PutScriptInput(ToStdLines(script));
         sent.append({ names->script, script });
     }
 
@@ -167,7 +102,6 @@ void CAgentConnection::SendScript(
 void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, const scripts::CPrepareScriptFiles& files,
     std::uint32_t instance, std::uint32_t count1, const QString& title)
 {
-    namespace local = agent_connection_scripts;
     const std::uint32_t type = m_typeWord;
     std::unique_ptr<CCommsPacket> packet = NewPacket(PacketType::Send, window, message, 0, m_context);
     net::CAgentMessage& request = packet->GetMessage();
@@ -176,9 +110,9 @@ void CAgentConnection::RequestResults(quint32 window, std::uint32_t message, con
     PutReplyAddress(*packet, window, message, instance);
     request.PutCount1(count1);
     if (type & kAgentWindowsNt)
-        local::PutCommandNames(request, files, m_context);
-    if (const std::optional<local::FileNames> names = local::ScriptNames(files, m_context, type))
-        local::PutScriptNames(request, *names);
+        PutCommandNames(request, files, m_context);
+    if (const std::optional<ScriptFileNames> names = ScriptNames(files, m_context, type))
+        PutScriptNames(request, *names);
     StampOrigin(*packet, title);
     QueuePacket(std::move(packet));
 }

@@ -126,10 +126,18 @@ public:
     // the window is 0 or gone).
     void PostStatus(quint32 window, std::uint32_t context, int state, const QString& text, std::uint32_t lparam);
 
+    // A caller that checks the agent's type against the profile itself once
+    // the link is secure (CAgentScriptRun, which says goodbye when refused):
+    // the connects of this link then let every type through.
+    void LeaveAccessCheckToCaller() { m_checkAccess = false; }
     // AgentLinkConnect.cpp: the proxy chain, the agent's type and the access
     // check, then SecureLink.
     bool Connect(quint32 window, std::uint32_t context, std::uint32_t message, std::uint32_t lparam, int successState,
         const QString& successText);
+    // The nine lines an access refusal logs: when, the agent's definition,
+    // type and subtype, and the refusal "(see profile)".
+    static QStringList AccessRefusalLines(
+        const CAgentDefinition& definition, std::uint32_t typeWord, const QString& error);
     // AgentLinkSecure.cpp: the handshake on the open socket; code 0 or 5.
     bool SecureLink(quint32 window, std::uint32_t context, std::uint32_t lparam, int& code, QString& text);
 
@@ -161,6 +169,7 @@ private:
     bool m_unicodeAgent = false; // guarded by m_lock
     int m_state = kLinkIdle; // guarded by m_lock
     int m_slotId = 0;
+    bool m_checkAccess = true;
     CAgentDefinition m_definition;
     net::SessionSocket m_socket; // descriptor and keys guarded by m_lock; used unlocked while pinned
     int m_pins = 0; // guarded by m_lock: sends and receives using m_socket

@@ -155,7 +155,7 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
     }
 
     QString refusal;
-    if (!environment.profile.IsAllAgentTypes()
+    if (m_checkAccess && !environment.profile.IsAllAgentTypes()
         && !environment.profile.CanConnectTo(
             typeWord & kAgentTypeMask, typeWord & kAgentSubtypeMask, m_definition.IsProxyServer(), refusal)) {
         CloseSocket();
@@ -185,12 +185,20 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
 void CAgentLink::ConnectFailedAccess(quint32 window, std::uint32_t context, std::uint32_t message, std::uint32_t lparam,
     std::uint32_t typeWord, const QString& error)
 {
+    const QStringList lines = AccessRefusalLines(m_definition, typeWord, error);
+    LogError(error, lines);
+    PostErrorReport(window, context, message, lparam, error, lines);
+}
+
+QStringList CAgentLink::AccessRefusalLines(
+    const CAgentDefinition& definition, std::uint32_t typeWord, const QString& error)
+{
     namespace step = agent_link_connect;
-    const QStringList lines {
+    return {
         QStringLiteral("Timestamp ..........: %1").arg(ui::FormatCurrentDateTime()),
-        QStringLiteral("Target agent .......: %1").arg(m_definition.GetTitle()),
-        QStringLiteral("Target address .....: %1").arg(m_definition.GetAddress()),
-        QStringLiteral("Target port ........: %1").arg(m_definition.GetPort()),
+        QStringLiteral("Target agent .......: %1").arg(definition.GetTitle()),
+        QStringLiteral("Target address .....: %1").arg(definition.GetAddress()),
+        QStringLiteral("Target port ........: %1").arg(definition.GetPort()),
         QStringLiteral("Agent type .........: %1").arg(step::Latin1Text(net::AgentTypeName(typeWord & kAgentTypeMask))),
         QStringLiteral("Agent subtype ......: %1")
             .arg(step::Latin1Text(net::AgentSubtypeName(typeWord & kAgentSubtypeMask))),
@@ -198,8 +206,6 @@ void CAgentLink::ConnectFailedAccess(quint32 window, std::uint32_t context, std:
         QStringLiteral("Location ...........: Access checks"),
         QStringLiteral("Error description ..: %1 (see profile)").arg(error),
     };
-    LogError(error, lines);
-    PostErrorReport(window, context, message, lparam, error, lines);
 }
 
 } // namespace tw::connections

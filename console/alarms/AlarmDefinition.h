@@ -83,6 +83,8 @@ public:
     {
         return m_tests[std::size_t(test)].criteria[std::size_t(index)];
     }
+    CCriterion& GetCriterion(int test, int index) { return m_tests[std::size_t(test)].criteria[std::size_t(index)]; }
+    const std::vector<CCriterion>& GetCriteria(int test) const { return m_tests[std::size_t(test)].criteria; }
     std::uint32_t GetTestFlags(int test) const { return m_tests[std::size_t(test)].flags; }
     void SetTestFlags(int test, std::uint32_t flags) { m_tests[std::size_t(test)].flags = flags; }
     void AddCriterion(int test, const CCriterion& criterion);

@@ -1,111 +1,186 @@
+// The outstanding alarms: recording, cancelling and expiring them, the
+// lists displays ask for, and the notices to the listeners.
+
 #include "console/alarms/AlarmProcessor.h"
 
-#include "console/core/TitleKey.h"
-#include "console/display/DspBaseFormat.h"
+#include "console/alarms/AlarmProcessorWindows.h"
+#include "console/display/DisplayAlarmWindow.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
+#include "console/settings/CPrefs.h"
 
-#include "common/text/StringArrayJoin.h"
-
-#include <optional>
+#include <QCoreApplication>
 
 namespace tw::alarms {
-namespace alarm_processor {
 
-// The two columns paired in text form or tab form.
-QStringList pair(const QStringList& titles, const QStringList& values, bool tabs)
+CAlarmProcessor::CAlarmProcessor(AlarmProcessorServices services)
+    : m_services(std::move(services))
 {
-    text::CStringArrayEx left;
-    text::CStringArrayEx right;
-    for (const QString& title : titles)
-        left.push_back(title.toStdString());
-    for (const QString& value : values)
-        right.push_back(value.toStdString());
-    text::JoinPairs(left, right, tabs ? std::optional<std::string_view>("\t") : std::nullopt);
-    QStringList lines;
-    for (const std::string& line : left)
-        lines.append(QString::fromStdString(line));
-    return lines;
 }
 
-QString minutesOrNone(std::uint32_t word)
-{
-    if ((word & 0x80000000U) == 0)
-        return QStringLiteral("<none>");
-    return QStringLiteral("%1 minutes").arg(word & 0x7FFFFFFFU);
-}
+CAlarmProcessor::~CAlarmProcessor() = default;
 
-QString cellText(const display::CDspEntry& entry, int cell)
+void CAlarmProcessor::AddListener(QObject* window)
 {
-    const display::CDspCell* found = entry.GetCell(cell);
-    return found != nullptr ? found->GetText() : QString();
-}
-
-} // namespace alarm_processor
-
-void CAlarmProcessor::BuildAlarmSummary(const CAlarmDefinition& definition, bool tabs, QStringList& lines)
-{
-    QString raise = definition.GetRaiseModeText();
-    if (!raise.isEmpty())
-        raise[0] = raise[0].toUpper();
-    const QStringList titles = { QStringLiteral("Title"), QStringLiteral("Type"), QStringLiteral("Raise"),
-        QStringLiteral("Expiration"), QStringLiteral("Repeats") };
-    const QStringList values = { definition.GetTitle(), definition.GetLevelName(), raise,
-        alarm_processor::minutesOrNone(definition.GetExpiration()),
-        alarm_processor::minutesOrNone(definition.GetRepeats()) };
-    lines = alarm_processor::pair(titles, values, tabs);
-    lines.append(definition.GetDescription());
-}
-
-void CAlarmProcessor::BuildEntryDetails(const CAlarmDefinition&, const display::CDspBaseFormat* format,
-    const display::CDspEntry* entry, bool tabs, bool keysOnly, QStringList& lines)
-{
-    lines.clear();
-    if (format == nullptr || entry == nullptr)
+    if (window == nullptr)
         return;
-    QStringList titles;
-    QStringList values;
-    for (const display::CDspColumn& column : format->GetColumns()) {
-        if (column.GetTitle().isEmpty() || (keysOnly && column.IsKey() == 0))
+    for (const QPointer<QObject>& listener : m_listeners)
+        if (listener == window)
+            return;
+    m_listeners.append(window);
+}
+
+void CAlarmProcessor::RemoveListener(QObject* window)
+{
+    for (qsizetype i = 0; i < m_listeners.size(); ++i)
+        if (m_listeners[i] == window) {
+            m_listeners.removeAt(i);
+            return;
+        }
+}
+
+int CAlarmProcessor::NotifyListeners(int code) const
+{
+    int notified = 0;
+    QEvent::Type type = QEvent::None;
+    for (const QPointer<QObject>& listener : m_listeners) {
+        if (!listener)
             continue;
-        titles.append(column.GetTitle());
-        values.append(alarm_processor::cellText(*entry, column.GetCellIndex()));
+        if (type == QEvent::None)
+            type = shell::MessageRegistry::type(shell::RegisteredMessage::NewData);
+        QCoreApplication::postEvent(listener.data(), new shell::RegisteredMessageEvent(type, 0, code));
+        ++notified;
     }
-    lines = alarm_processor::pair(titles, values, tabs);
+    return notified;
 }
 
-void CAlarmProcessor::BuildAlarmKeyText(const CAlarmDefinition& definition, const display::CDspBaseFormat* format,
-    const display::CDspEntry* entry, QString& text)
+COutstandingAlarm* CAlarmProcessor::firstOutstanding(std::uint32_t key)
 {
-    QStringList lines;
-    BuildAlarmSummary(definition, false, lines);
-    QStringList details;
-    BuildEntryDetails(definition, format, entry, false, true, details);
-    lines.append(details);
-    text = lines.join(QStringLiteral("\r\n"));
+    const auto numbers = m_byKey.constFind(key);
+    if (numbers == m_byKey.constEnd() || numbers->isEmpty())
+        return nullptr;
+    return &*m_bySequence.value(numbers->first());
 }
 
-void CAlarmProcessor::BuildEntryKey(const CAlarmDefinition& definition, const display::CDspBaseFormat* format,
-    const display::CDspEntry* entry, QString& displayTitle, QString& entryKey)
+void CAlarmProcessor::AddOutstanding(const CRaisedAlarm& raised)
 {
-    displayTitle.clear();
-    entryKey.clear();
-    if (const QObject* window = definition.GetWindow())
-        displayTitle = window->property("windowTitle").toString();
-    if (format == nullptr || entry == nullptr)
+    const qint64 time = now();
+    if (COutstandingAlarm* first = firstOutstanding(raised.alarmKey)) {
+        first->raiseTime = time;
+        NotifyListeners(2);
         return;
-    bool first = true;
-    for (const display::CDspColumn& column : format->GetColumns()) {
-        if (column.IsKey() == 0 || column.GetTitle().isEmpty())
-            continue;
-        if (!first)
-            entryKey += QStringLiteral(", ");
-        entryKey += alarm_processor::cellText(*entry, column.GetCellIndex());
-        first = false;
     }
+    const CAlarmDefinition& definition = raised.definition;
+    const std::uint32_t expiration = definition.GetExpiration();
+    // The display's caption as it is now, else as it was at the raise.
+    QString displayTitle = raised.displayTitle;
+    if (const auto* window = dynamic_cast<const display::DisplayAlarmWindow*>(raised.window.data()))
+        displayTitle = window->GetCaption();
+    const std::size_t records = std::max<std::size_t>(raised.entries.size(), 1);
+    for (std::size_t i = 0; i < records; ++i) {
+        const RaisedEntry* entry = i < raised.entries.size() ? &raised.entries[i] : nullptr;
+        COutstandingAlarm record;
+        record.autoCancel = definition.GetAutoCancel();
+        record.level = definition.GetLevel();
+        record.title = definition.GetTitle();
+        record.description = definition.GetDescription();
+        record.alarmKey = raised.alarmKey;
+        record.displayTitle = displayTitle;
+        record.entryKey = BuildEntryKey(entry);
+        record.agentName = entry != nullptr ? entry->Agent() : QString();
+        record.entryText = raised.entryText;
+        record.expiration
+            = (expiration & CAlarmDefinition::kExpires) != 0 ? expiration & ~CAlarmDefinition::kExpires : 0;
+        record.displayId = raised.displayId;
+        record.sequenceNumber = ++m_lastSequence;
+        record.raiseTime = time;
+        m_outstanding.push_back(std::move(record));
+        const auto added = std::prev(m_outstanding.end());
+        m_bySequence.insert(added->sequenceNumber, added);
+        m_byKey[added->alarmKey].append(added->sequenceNumber);
+    }
+    NotifyListeners(0);
 }
 
-quint32 CAlarmProcessor::AlarmKey(QStringView keyText)
+void CAlarmProcessor::removeOutstanding(std::list<COutstandingAlarm>::iterator record)
 {
-    return ui::Utf16RegisterCrc(keyText);
+    const auto numbers = m_byKey.find(record->alarmKey);
+    if (numbers != m_byKey.end()) {
+        numbers->removeOne(record->sequenceNumber);
+        if (numbers->isEmpty())
+            m_byKey.erase(numbers);
+    }
+    m_bySequence.remove(record->sequenceNumber);
+    m_outstanding.erase(record);
+}
+
+void CAlarmProcessor::CancelAlarms(const QList<quint32>& sequenceNumbers, bool autoCancelOnly)
+{
+    bool removed = false;
+    for (const quint32 number : sequenceNumbers) {
+        const auto found = m_bySequence.constFind(number);
+        if (found == m_bySequence.constEnd())
+            continue;
+        const auto record = *found;
+        if (autoCancelOnly && !record->autoCancel)
+            continue;
+        // The next raise of the alarm counts as a first one again.
+        m_keyTimes.remove(record->alarmKey);
+        removeOutstanding(record);
+        removed = true;
+    }
+    if (removed)
+        NotifyListeners(1);
+    if (m_outstanding.empty())
+        HideAlarmIndicators();
+}
+
+void CAlarmProcessor::ExpireAlarms()
+{
+    const qint64 time = now();
+    QList<quint32> expired;
+    for (const COutstandingAlarm& record : m_outstanding) {
+        const std::uint64_t seconds = std::uint64_t(record.expiration) * 60;
+        // Unsigned: a raise time after now (the clock set back) expires.
+        if (seconds != 0 && std::uint64_t(time - record.raiseTime) >= seconds)
+            expired.append(record.sequenceNumber);
+    }
+    if (!expired.isEmpty())
+        CancelAlarms(expired, false);
+}
+
+void CAlarmProcessor::CancelDisplayAlarms(quint32 displayId, bool)
+{
+    // Alarms that do not cancel automatically stay, whatever the flag.
+    QList<quint32> numbers;
+    for (const COutstandingAlarm& record : m_outstanding)
+        if (record.displayId == displayId && record.autoCancel)
+            numbers.append(record.sequenceNumber);
+    if (!numbers.isEmpty())
+        CancelAlarms(numbers, false);
+}
+
+void CAlarmProcessor::GetDisplayAlarms(
+    quint32 displayId, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const
+{
+    sequenceNumbers.clear();
+    raiseStamps.clear();
+    for (const COutstandingAlarm& record : m_outstanding)
+        if (record.displayId == displayId) {
+            sequenceNumbers.append(record.sequenceNumber);
+            raiseStamps.append(quint32(record.raiseTime));
+        }
+}
+
+void CAlarmProcessor::HideAlarmIndicators()
+{
+    if (m_windows == nullptr)
+        return;
+    const settings::CPrefs& prefs = m_services.prefs;
+    if (prefs.GetAlarmDialogBar())
+        m_windows->CloseMarqueeDialog();
+    if (prefs.GetAlarmStatusBar())
+        m_windows->HideAlarmBar();
 }
 
 } // namespace tw::alarms

@@ -68,12 +68,25 @@ ConsoleServices::ConsoleServices(const Clock& clock, MessageBoxPresenter& messag
     const auto followSms = [this] { m_sms.SetEnabled(m_prefs.GetValue(settings::kEnableSms) != 0); };
     followSms();
     QObject::connect(&m_prefs, &settings::CPrefs::changed, &m_prefs, followSms);
+    m_alarmsThread.SetAlarmRunner(&m_alarmActions);
+    m_alarmProcessor.SetQueue(&m_alarmQueue);
 }
 
 ConsoleServices::~ConsoleServices()
 {
     m_definitionEditors.remove(definitions::kFileDefinitions);
     m_definitionEditors.remove(definitions::kIntegrationClasses);
+}
+
+alarms::AlarmProcessorServices ConsoleServices::alarmProcessorServices()
+{
+    return { m_clock, m_prefs, m_programFolders, m_odbcArchive, m_eventLog, m_soundPlayer,
+        [this](const QString& title) -> std::optional<connections::CAgentDefinition> {
+            if (const connections::CAgentDefinition* agent = m_agentDefinitions.Find(title))
+                return *agent;
+            return std::nullopt;
+        },
+        [this] { return m_connections.Environment(); } };
 }
 
 html::ExportServices ConsoleServices::exportServices()
@@ -95,6 +108,14 @@ alarms::FilterEditorContext ConsoleServices::filterEditorContext(bool simpleUi)
 {
     return { m_messageBoxes, m_sessionAccount, m_definitionServices, customDisplays(), m_mappings, accessListEditor(),
         simpleUi, &m_settingsStore, &m_settingsStore };
+}
+
+alarms::AlarmEditorContext ConsoleServices::alarmEditorContext(bool simpleUi)
+{
+    return { filterEditorContext(simpleUi),
+        { m_definitionServices, m_sms.AddressBook(), m_messageBoxes, exportServices(), &m_settingsStore },
+        { m_receivers, m_gridSerials, m_messageBoxes, &m_settingsStore, &m_prefs, &m_desktopOpener }, m_desktopOpener,
+        m_clock, m_soundPlayer };
 }
 
 definitions::DefinitionsManager::Context ConsoleServices::definitionsManagerContext()

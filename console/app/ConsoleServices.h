@@ -20,9 +20,13 @@
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/ProxyServers.h"
 #include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/AlarmProcessor.h"
+#include "console/alarms/AlarmQueue.h"
+#include "console/alarms/AlarmThreadActions.h"
 #include "console/alarms/CBackgroundProcessingThread.h"
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/alarms/sms/SmsService.h"
+#include "console/alarms/ui/AlarmEditorContext.h"
 #include "console/alarms/ui/FilterEditorContext.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
@@ -81,6 +85,7 @@
 #include "common/security/SecurityKeyStore.h"
 #include "platform/desktop/ProcessOpener.h"
 #include "platform/mail/XdgEmailClient.h"
+#include "platform/sound/AplaySoundPlayer.h"
 
 namespace tw {
 
@@ -169,6 +174,10 @@ public:
     // privileges, the user's custom displays and mappings, the access list
     // dialog and the settings store; `simpleUi` is the console's "-sui".
     alarms::FilterEditorContext filterEditorContext(bool simpleUi);
+    // What the alarm definition wizard works with: the filter editors'
+    // context, the GSM address book dialog's, the grid's and the desktop's
+    // services, the clock and the sound player.
+    alarms::AlarmEditorContext alarmEditorContext(bool simpleUi);
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.
@@ -242,6 +251,13 @@ public:
     alarms::CBackgroundProcessingThread& alarmsThread() { return m_alarmsThread; }
     alarms::CBackgroundProcessingThread& perlThread() { return m_perlThread; }
     alarms::CBackgroundProcessingThread& trendingThread() { return m_trendingThread; }
+    // Plays the alarms' sound files.
+    sound::SoundPlayer& soundPlayer() { return m_soundPlayer; }
+    // The alarm engine: raises, the outstanding alarms, their completion;
+    // the main frame hands it its windows. Raised alarms go to the alarms
+    // thread, whose alarm items run the alarm actions.
+    alarms::CAlarmProcessor& alarmProcessor() { return m_alarmProcessor; }
+    alarms::AlarmThreadActions& alarmActions() { return m_alarmActions; }
     // Which display shows each integration class's current entry (also
     // GetCustomClassRegistrations), and what the class directives work with:
     // the user's own classes, then the mappings', run when the user may
@@ -311,11 +327,16 @@ private:
         { m_sessionAccount, m_messageBoxes, m_desktopOpener, accessListEditor() } };
     definitions::IntegrationClassSheetEditor m_integrationClassEditor { nullptr, integrationClassContext() };
     scripts::CScriptContext m_scriptContext { scriptInputs(), m_clock };
+    sound::AplaySoundPlayer m_soundPlayer { m_desktopOpener };
+    // The alarms thread's alarm items, which run as long as the threads.
+    alarms::AlarmThreadActions m_alarmActions { { m_scriptContext, m_connections, m_sms } };
     definitions::CCustomClassRegistry m_customClasses;
     // After everything their items use, so they end first.
     alarms::CBackgroundProcessingThread m_alarmsThread { backgroundServices() };
     alarms::CBackgroundProcessingThread m_perlThread { backgroundServices() };
     alarms::CBackgroundProcessingThread m_trendingThread { backgroundServices() };
+    alarms::ThreadAlarmQueue m_alarmQueue { m_alarmsThread };
+    alarms::CAlarmProcessor m_alarmProcessor { alarmProcessorServices() };
 
     shell::SessionStatusSources sessionStatusSources() const;
     scripts::ScriptInputs scriptInputs();
@@ -323,6 +344,7 @@ private:
     connections::ConnectionServices connectionServices();
     archive::DatabaseServices databaseServices(std::function<QString()> configuredName);
     archive::ArchiveSources archiveSources();
+    alarms::AlarmProcessorServices alarmProcessorServices();
     definitions::IntegrationClassContext integrationClassContext();
     // The "Access Control" list dialog, as every definition editor opens it.
     definitions::AccessListEditor accessListEditor();

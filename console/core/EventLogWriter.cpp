@@ -101,4 +101,13 @@ bool CEventLogWriter::ReportLines(
     return false;
 }
 
+bool CEventLogWriter::ReportJoined(std::int32_t level, const QStringList& lines)
+{
+    const EventType type = level == 1 ? EventType::Warning : level == 2 ? EventType::Error : EventType::Information;
+    QString text;
+    for (const QString& line : lines)
+        text += QStringLiteral("\r\n\t") + line;
+    return Report(type, kAlarmCategory, kAlarmEvent, text);
+}
+
 } // namespace tw::tools

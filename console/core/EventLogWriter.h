@@ -37,6 +37,8 @@ public:
     static constexpr qsizetype kMaxStrings = 65535;
     static constexpr qsizetype kMaxStringLength = 16383;
     static constexpr qsizetype kCutLength = 16380;
+    static constexpr std::uint16_t kAlarmCategory = 2;
+    static constexpr std::uint32_t kAlarmEvent = 0x40000002;
 
     explicit CEventLogWriter(EventLogSink& sink);
 
@@ -55,6 +57,10 @@ public:
     bool Report(EventType type, std::uint16_t category, std::uint32_t eventId, const QString& text);
     // One entry with one insertion string per line; true when written.
     bool ReportLines(EventType type, std::uint16_t category, std::uint32_t eventId, const QStringList& lines);
+    // An alarm's entry: category 2, event kAlarmEvent, its one insertion
+    // string an empty first line and then each line after a tab, joined by
+    // "\r\n". Level 1 is a warning, 2 an error, any other information.
+    bool ReportJoined(std::int32_t level, const QStringList& lines);
 
 private:
     EventLogSink& m_sink;

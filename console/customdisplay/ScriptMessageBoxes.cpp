@@ -1,5 +1,7 @@
 #include "console/customdisplay/ScriptMessageBoxes.h"
 
+#include "console/core/MessageBoxPresenter.h"
+
 namespace tw::customdisplay {
 
 QList<ScriptMessageBox> ReadScriptMessageBoxes(const QStringList& lines)
@@ -40,6 +42,29 @@ QList<ScriptMessageBox> ReadScriptMessageBoxes(const QStringList& lines)
         }
     }
     return boxes;
+}
+
+bool ShowScriptMessageBoxes(MessageBoxPresenter& boxes, const QStringList& lines)
+{
+    using Kind = ScriptMessageBox::Kind;
+    for (const ScriptMessageBox& box : ReadScriptMessageBoxes(lines)) {
+        switch (box.kind) {
+        case Kind::Information:
+            boxes.showInformation(box.caption, box.text);
+            break;
+        case Kind::Warning:
+            boxes.showWarning(box.caption, box.text);
+            break;
+        case Kind::Error:
+            boxes.showError(box.caption, box.text);
+            return false;
+        case Kind::Question:
+            if (boxes.ask(box.caption, box.text, BoxButtons {}) != BoxAnswer::Yes)
+                return false;
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace tw::customdisplay

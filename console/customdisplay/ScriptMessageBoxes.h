@@ -10,11 +10,15 @@
 //                    start empty again after it.
 // Text that no "@{{D" line follows is never shown. The start parameters'
 // startup scripts and the displays' reply keywords read their boxes so;
-// what the caller does with each answer is its own. Pure.
+// what the caller does with each answer is its own. Reading them is pure.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tw {
+class MessageBoxPresenter;
+}
 
 namespace tw::customdisplay {
 
@@ -29,5 +33,9 @@ struct ScriptMessageBox {
 };
 
 QList<ScriptMessageBox> ReadScriptMessageBoxes(const QStringList& lines);
+
+// Shows the boxes of the lines in order; false, and no box after it, once an
+// error box showed or a question was not answered Yes.
+bool ShowScriptMessageBoxes(MessageBoxPresenter& boxes, const QStringList& lines);
 
 } // namespace tw::customdisplay

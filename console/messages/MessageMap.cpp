@@ -1,6 +1,6 @@
 #include "console/messages/MessageMap.h"
 
-#include "base/ThreadSanitizer.h"
+#include "base/Sanitizers.h"
 
 namespace tw::shell {
 

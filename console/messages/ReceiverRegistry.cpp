@@ -3,7 +3,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/messages/SendCompletion.h"
 
-#include "base/ThreadSanitizer.h"
+#include "base/Sanitizers.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,7 +2,7 @@
 
 #include "console/messages/SendCompletion.h"
 
-#include "base/ThreadSanitizer.h"
+#include "base/Sanitizers.h"
 
 namespace tw::shell {
 

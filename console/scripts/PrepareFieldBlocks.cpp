@@ -101,10 +101,12 @@ void CPrepareScriptFiles::AddFieldBlock(const QString& prefix, const QStringList
     writeFieldBlock(prefix, codes, labels, values, std::vector<bool>(std::size_t(values.size()), false), title, false);
 }
 
-void CPrepareScriptFiles::AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values)
+void CPrepareScriptFiles::AddInputFields(
+    const QStringList& codes, const QStringList& labels, const QStringList& values, ValueOrigin origin)
 {
     m_perlInputFields = writeFieldBlock(QStringLiteral("INPUT_"), codes, labels, values,
-        std::vector<bool>(std::size_t(values.size()), false), QStringLiteral("Input Fields"), false);
+        std::vector<bool>(std::size_t(values.size()), false), QStringLiteral("Input Fields"),
+        origin == ValueOrigin::AgentReply);
 }
 
 void CPrepareScriptFiles::AddInputFields(const std::vector<CInputField>& fields)

@@ -26,6 +26,7 @@
 //
 // One object per thread; the context must outlive it.
 
+#include "console/scripts/ScriptValue.h"
 #include "console/scripts/SecretMask.h"
 
 #include <QString>
@@ -100,11 +101,14 @@ public:
     const SecretMask& GetSecretMask() const { return m_secrets; }
 
     // --- field blocks (PrepareFieldBlocks.cpp) --------------------------------
-    // The "Input Fields" block (INPUT_<code>). This and the other two
-    // input-field calls keep a copy of the Perl lines they wrote into the
-    // Windows script: GetPerlInputFields, empty before the first call and
-    // after Prepare. The display's console-side scripts start with it.
-    void AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values);
+    // The "Input Fields" block (INPUT_<code>); `origin`: values that came
+    // from agents (the cells of an alarm's entry) are quoted as replies.
+    // This and the other two input-field calls keep a copy of the Perl lines
+    // they wrote into the Windows script: GetPerlInputFields, empty before
+    // the first call and after Prepare. The display's console-side scripts
+    // start with it.
+    void AddInputFields(const QStringList& codes, const QStringList& labels, const QStringList& values,
+        ValueOrigin origin = ValueOrigin::Operator);
     const QStringList& GetPerlInputFields() const { return m_perlInputFields; }
     // Code, title and value of each field; the values of password fields
     // (types 13 and 16) also go into the secret mask.

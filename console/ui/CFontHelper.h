@@ -26,4 +26,10 @@ public:
     static QFont CreateSmallFont(int points);
 };
 
+// The font of every script editor of the console: "Courier New" at 10 points.
+inline QFont CreateScriptEditFont()
+{
+    return CFontHelper::CreateCourierFont10();
+}
+
 } // namespace tw::ui

@@ -118,6 +118,27 @@ void CGfxOutBarCtrl::RemoveAllItems(int folder)
         update(GetInsideRect().ToQRect());
 }
 
+bool CGfxOutBarCtrl::SetItemImage(int folder, int item, int image)
+{
+    if (folder < 0 || folder >= GetFolderCount())
+        return false;
+    auto& items = m_folders[std::size_t(folder)].items;
+    if (item < 0 || item >= static_cast<int>(items.size()))
+        return false;
+    items[std::size_t(item)].image = image;
+    if (folder == m_openFolder)
+        UpdateIcon(item);
+    return true;
+}
+
+int CGfxOutBarCtrl::GetItemImage(int folder, int item) const
+{
+    if (folder < 0 || folder >= GetFolderCount())
+        return -1;
+    const auto& items = m_folders[std::size_t(folder)].items;
+    return item >= 0 && item < static_cast<int>(items.size()) ? items[std::size_t(item)].image : -1;
+}
+
 void CGfxOutBarCtrl::RemoveFolderByData(std::uint32_t data)
 {
     for (int position = 0; position < GetFolderCount();) {

@@ -64,6 +64,10 @@ public:
     // -1 for an invalid folder. No repaint.
     int InsertItem(int folder, int index, const QString& text, int image, std::uint32_t data);
     void RemoveAllItems(int folder);
+    // The image of an item of a folder; false (-1) for an invalid folder or
+    // item. The item is repainted when its folder is open.
+    bool SetItemImage(int folder, int item, int image);
+    int GetItemImage(int folder, int item) const;
     void RemoveFolderByData(std::uint32_t data);
     bool FolderExists(std::uint32_t data) const;
     // Orders the folders by name with the one named `pinned` first (none

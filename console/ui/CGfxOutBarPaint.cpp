@@ -46,7 +46,9 @@ void CGfxOutBarCtrl::DrawFolder(QPainter& painter, int folder, const OutBarRect&
     }
     painter.fillRect(rect, FaceColour(BtnFace));
     painter.setPen(Qt::black);
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, m_folders[std::size_t(folder)].name);
+    // A folder name is a button text: "&&" shows one "&".
+    painter.drawText(
+        rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextHideMnemonic, m_folders[std::size_t(folder)].name);
 }
 
 void CGfxOutBarCtrl::DrawItem(QPainter& painter, const CGfxOutBarItem& item, const OutBarRect& bounds) const

@@ -53,8 +53,38 @@ enum NumberedResource : int {
     IDB_COMMS_CONNECTED = 569, // green disc
     IDB_COMMS_FAILED = 568, // red disc with a white cross
     IDB_COMMS_OTHER = 570, // grey disc
+    // What the display status bar blinks them with.
+    IDB_COMMS_FAILED_BLINK = 797, // dark disc with a white cross
+    IDB_COMMS_OTHER_BLINK = 798, // light grey disc
+    // The display status bar: the interval bar's clock (16 x 16, transparent
+    // colour yellow) and the strip's buttons (16 x 16, magenta transparent;
+    // the alarm, filter, refresh, column and details pictures are those of
+    // the display icon table).
+    IDB_STATUS_INTERVAL = 883,
+    IDB_STRIP_MENU = 491,
+    IDB_STRIP_OPTIONS = 366,
+    IDB_STRIP_EDIT = 662,
+    IDB_STRIP_CONNECTIONS = 626,
+    IDB_CUSTOMIZE = 965, // also the agent selection's "&Define"
+    IDB_STRIP_TRACING = 628,
+    IDB_STRIP_SET_TIME = 620,
+    IDB_STRIP_ALARM = 767,
+    IDB_STRIP_ALARM_SET = 687,
+    IDB_STRIP_FILTER = 768,
+    IDB_STRIP_FILTER_SET = 688,
+    IDB_STRIP_REFRESH = 769,
+    IDB_STRIP_COLUMNS = 766,
+    IDB_STRIP_ADD_EVENT = 436,
+    IDB_STRIP_ERASE = 435,
+    IDB_STRIP_MORE = 437,
+    IDB_STRIP_HELP = 979,
+    // The agent selection's pictures beside the agent lists' 32: a disabled
+    // agent and the empty first picture, 16 x 16, magenta transparent.
+    IDB_AGENT_DISABLED = 490,
+    IDB_AGENT_NONE = 136,
     IDB_WIZARD_STEPS = 593, // 160 x 200, 256 colours: the wizard step list's background
     IDI_APPLICATION = 602, // 32 x 32
+    IDI_ALARM = 620, // 32 x 32: a display window's icon while an alarm is raised for it
     IDI_FILE_SECURITY = 770, // 32 x 32
     IDB_BACKGROUND_TILE_BRANDED = 1952, // 128 x 128, 4 bits a pixel, when the branding hides the built-in lines
     IDB_FILTER = 715, // 16 x 16 funnel, on grey 192

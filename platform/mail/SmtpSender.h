@@ -19,7 +19,7 @@ struct SmtpServer {
     std::string user {}; // empty: no authentication
     std::string password {};
     // A PEM file of the certificates to trust for STARTTLS; empty for the
-    // system's.
+    // system's (OpenSSL's $SSL_CERT_FILE when that is set).
     std::string trustedCertificates {};
 
     // The agent's host text: "name", "name:port", or "server :@: user :@:

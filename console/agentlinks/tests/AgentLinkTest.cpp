@@ -297,32 +297,13 @@ TEST_F(AgentLinkTest, ARefusedLinkLogsItsLinesUnderTheRefusalInTheErrorsList)
     tw::test::LogCapture log;
     FakeAgent agent; // a Linux agent
     ASSERT_TRUE(agent.Start());
-    bed.environment.profile = access::CAccessProfile();
-    bed.environment.profile.SetPrivilegeString(QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
-    bed.environment.profile.SetPrivilege(50, true); // Windows NT only
+    bed.AllowWindowsNtOnly();
     auto link = NewLink(agent.Port());
     ASSERT_FALSE(Connect(*link));
     QString refusal;
     ASSERT_EQ(link->GetState(refusal), kLinkFailed);
-
-    const std::vector<const CLogEntry*> entries = log.WithTitle(refusal);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0]->GetEntryCode(), kLogErrors);
-    const QStringList lines = entries[0]->GetLines();
-    ASSERT_EQ(lines.size(), 9);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Timestamp ..........: ")));
-    EXPECT_GT(lines[0].size(), QStringLiteral("Timestamp ..........: ").size());
-    const QStringList rest {
-        QStringLiteral("Target agent .......: web1"),
-        QStringLiteral("Target address .....: 127.0.0.1"),
-        QStringLiteral("Target port ........: %1").arg(agent.Port()),
-        QStringLiteral("Agent type .........: UNIX"),
-        QStringLiteral("Agent subtype ......: LINUX"),
-        QStringLiteral("Action .............: Connect::connect()"),
-        QStringLiteral("Location ...........: Access checks"),
-        QStringLiteral("Error description ..: %1 (see profile)").arg(refusal),
-    };
-    EXPECT_EQ(lines.mid(1), rest);
+    const QStringList lines = RefusalLogged(log, agent.Port(), refusal);
+    ASSERT_FALSE(lines.isEmpty());
     // The error report the window gets carries the same lines.
     ASSERT_TRUE(WaitUntil([&] { return keeper.errors.size() == 1; }));
     EXPECT_EQ(keeper.errors[0]->lines, lines);

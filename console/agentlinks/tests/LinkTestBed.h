@@ -14,6 +14,8 @@
 #include "console/agentlinks/ServerTypeReply.h"
 #include "console/agents/AgentDefinition.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/LogEntry.h"
+#include "console/core/tests/LogCapture.h"
 #include "console/messages/MessageMap.h"
 #include "console/messages/ReceiverRegistry.h"
 #include "console/tools/SystemIcmpEcho.h"
@@ -25,6 +27,8 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -97,6 +101,36 @@ private:
     shell::MessageMap m_messages { this };
 };
 
+// The nine lines a refused connect to "web1", the fake Linux agent on
+// `port`, logged in the Errors list under the refusal; empty (with the
+// failures) when there is not exactly one such entry of nine lines.
+inline QStringList RefusalLogged(tw::test::LogCapture& log, std::uint16_t port, const QString& refusal)
+{
+    const std::vector<const CLogEntry*> entries = log.WithTitle(refusal);
+    EXPECT_EQ(entries.size(), 1u);
+    if (entries.size() != 1)
+        return {};
+    EXPECT_EQ(entries[0]->GetEntryCode(), kLogErrors);
+    const QStringList lines = entries[0]->GetLines();
+    EXPECT_EQ(lines.size(), 9);
+    if (lines.size() != 9)
+        return {};
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Timestamp ..........: ")));
+    EXPECT_GT(lines[0].size(), QStringLiteral("Timestamp ..........: ").size());
+    const QStringList rest {
+        QStringLiteral("Target agent .......: web1"),
+        QStringLiteral("Target address .....: 127.0.0.1"),
+        QStringLiteral("Target port ........: %1").arg(port),
+        QStringLiteral("Agent type .........: UNIX"),
+        QStringLiteral("Agent subtype ......: LINUX"),
+        QStringLiteral("Action .............: Connect::connect()"),
+        QStringLiteral("Location ...........: Access checks"),
+        QStringLiteral("Error description ..: %1 (see profile)").arg(refusal),
+    };
+    EXPECT_EQ(lines.mid(1), rest);
+    return lines;
+}
+
 class LinkTestBed {
 public:
     LinkTestBed()
@@ -136,6 +170,14 @@ public:
         proxy.SetPort(QString::number(port));
         proxy.SetProxy(next);
         environment.proxies.push_back(proxy);
+    }
+
+    // The session's profile lets it connect to Windows NT agents only.
+    void AllowWindowsNtOnly()
+    {
+        environment.profile = access::CAccessProfile();
+        environment.profile.SetPrivilegeString(QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('0')));
+        environment.profile.SetPrivilege(50, true);
     }
 
     LinkEnvironment environment;

@@ -13,8 +13,8 @@
 // (empty pieces counted). Made for one call, on the caller's thread; the
 // book and the devices must outlive it.
 
+#include "console/alarms/SmsSender.h"
 #include "console/alarms/sms/CGsmModem.h"
-#include "console/alarms/sms/SmsSender.h"
 
 namespace tw::alarms {
 

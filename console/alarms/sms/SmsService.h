@@ -7,8 +7,8 @@
 // user-interface thread (SetEnabled); Send may run on any thread and reads
 // it atomically. The start-up loads the book and lists the devices.
 
+#include "console/alarms/SmsSender.h"
 #include "console/alarms/sms/CGsmAddressBook.h"
-#include "console/alarms/sms/SmsSender.h"
 #include "console/alarms/sms/TapiDevices.h"
 
 #include "platform/serial/SerialPort.h"

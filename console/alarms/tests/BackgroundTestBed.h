@@ -1,6 +1,7 @@
 #pragma once
-// What the background thread tests share: real perl behind a "QuenraPerl"
-// launcher on PATH, a private temporary folder for the runs, a script
+// What the background thread tests share: real perl with the build's
+// scripting module behind a "QuenraPerl" launcher on PATH (as the installed
+// launcher runs it), a private temporary folder for the runs, a script
 // context over both, a window that collects what the threads post to it,
 // raised-alarm records that count their frees and an alarm runner that
 // holds each item until the test lets it go.
@@ -36,7 +37,7 @@ public:
         QFile::setPermissions(m_temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile launcher(m_bin.filePath(QStringLiteral("QuenraPerl")));
         if (launcher.open(QIODevice::WriteOnly)) {
-            launcher.write("#!/bin/sh\nexec perl \"$@\"\n");
+            launcher.write("#!/bin/sh\nexec '" TW_TEST_PERL "' -I'" TW_QUENRA_PERL_FOLDER "' \"$@\"\n");
             launcher.close();
             launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }

@@ -46,6 +46,29 @@ TEST(EventLogWriterTest, LongStringsAreCutAndTheirNumberIsBounded)
     EXPECT_EQ(sink.Entries().at(0).strings.size(), CEventLogWriter::kMaxStrings);
 }
 
+TEST(EventLogWriterTest, AnAlarmIsOneStringOfTabbedLinesAfterAnEmptyLineTypedByItsLevel)
+{
+    struct Case {
+        std::int32_t level;
+        EventType type;
+    };
+    const Case cases[] = { { 0, EventType::Information }, { 1, EventType::Warning }, { 2, EventType::Error },
+        { 3, EventType::Information }, { -1, EventType::Information } };
+    for (const Case& c : cases) {
+        test::RecordedEvents sink;
+        EXPECT_TRUE(CEventLogWriter(sink).ReportJoined(c.level, { QStringLiteral("A"), QStringLiteral("B") }));
+        ASSERT_EQ(sink.Entries().size(), 1u);
+        const EventEntry& entry = sink.Entries().front();
+        EXPECT_EQ(entry.type, c.type) << c.level;
+        EXPECT_EQ(entry.category, CEventLogWriter::kAlarmCategory);
+        EXPECT_EQ(entry.eventId, 0x40000002u);
+        EXPECT_EQ(entry.strings, QStringList { QStringLiteral("\r\n\tA\r\n\tB") });
+    }
+    test::RecordedEvents sink;
+    CEventLogWriter(sink).ReportJoined(2, {});
+    EXPECT_EQ(sink.Entries().at(0).strings, QStringList { QString() });
+}
+
 TEST(EventLogWriterTest, AFailedWriteIsLoggedAndAnsweredFalse)
 {
     tw::test::LogCapture log;

@@ -1,12 +1,7 @@
 #include "console/core/SyslogEventSink.h"
 
-#include "platform/posix/UniqueFd.h"
-#include "testing/TempFolder.h"
+#include "console/core/tests/SyslogPeer.h"
 
-#include <cstring>
-
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,34 +9,7 @@
 namespace tw::tools {
 namespace syslog_event_sink_test {
 
-// A syslog daemon's socket: a bound datagram socket in a private folder.
-class SyslogPeer {
-public:
-    SyslogPeer()
-        : m_path(m_folder.file("log"))
-        , m_socket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, m_path.c_str(), sizeof(address.sun_path) - 1);
-        m_bound = ::bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    }
-    bool bound() const { return m_bound; }
-    const std::string& path() const { return m_path; }
-    // The next datagram; the sender has already sent it.
-    QByteArray receive() const
-    {
-        QByteArray buffer(65536, '\0');
-        const ssize_t got = ::recv(m_socket.get(), buffer.data(), std::size_t(buffer.size()), MSG_DONTWAIT);
-        return buffer.left(got < 0 ? 0 : got);
-    }
-
-private:
-    testsupport::TempFolder m_folder { "tw-syslog" };
-    std::string m_path;
-    UniqueFd m_socket;
-    bool m_bound = false;
-};
+using test::SyslogPeer;
 
 TEST(SyslogEventSinkTest, EachTypeReachesTheDaemonWithItsSeverity)
 {

@@ -1,5 +1,7 @@
 #include "console/customdisplay/ScriptMessageBoxes.h"
 
+#include "console/core/tests/RecordedBoxes.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::customdisplay {
@@ -35,6 +37,34 @@ TEST(ScriptMessageBoxes, TheLinesBuildBoxesInOrder)
         SCOPED_TRACE(test.name);
         EXPECT_EQ(ReadScriptMessageBoxes(test.lines), test.boxes);
     }
+}
+
+TEST(ScriptMessageBoxes, ShowingStopsAtAnErrorOrAQuestionNotAnsweredYes)
+{
+    struct Case {
+        const char* name;
+        QList<BoxAnswer> answers;
+        bool goesOn;
+        QStringList shown;
+    };
+    const QStringList lines { QStringLiteral("@{{Tfirst"), QStringLiteral("@{{DW"), QStringLiteral("@{{Tsure?"),
+        QStringLiteral("@{{DQ"), QStringLiteral("@{{Tbad"), QStringLiteral("@{{DE"), QStringLiteral("@{{Tlast"),
+        QStringLiteral("@{{DI") };
+    const Case cases[] = {
+        { "yes, then the error", { BoxAnswer::Yes }, false,
+            { QStringLiteral("|first"), QStringLiteral("question:|sure?"), QStringLiteral("error:|bad") } },
+        { "no", { BoxAnswer::No }, false, { QStringLiteral("|first"), QStringLiteral("question:|sure?") } },
+    };
+    for (const Case& test : cases) {
+        tw::test::RecordedBoxes boxes;
+        for (const BoxAnswer answer : test.answers)
+            boxes.Answer({ answer });
+        EXPECT_EQ(ShowScriptMessageBoxes(boxes, lines), test.goesOn) << test.name;
+        EXPECT_EQ(boxes.boxes(), test.shown) << test.name;
+    }
+    tw::test::RecordedBoxes boxes;
+    EXPECT_TRUE(ShowScriptMessageBoxes(boxes, { QStringLiteral("@{{T<b>plain</b>"), QStringLiteral("@{{DI") }));
+    EXPECT_EQ(boxes.boxes(), QStringList { QStringLiteral("information:|<b>plain</b>") });
 }
 
 } // namespace script_message_boxes_test

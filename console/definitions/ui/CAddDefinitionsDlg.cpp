@@ -40,8 +40,8 @@ CAddDefinitionsDlg::CAddDefinitionsDlg(QWidget* parent, const QStringList& lines
     m_add = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Add"), this), IDOK, { 7, 168, 50, 14 });
     m_add->setDefault(true);
     m_properties
-        = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Properties"), this), IDC_PROPERTIES, { 59, 168, 50, 14 });
-    m_cancel = PlaceControl(new ui::CMyXTButton(QStringLiteral("Cancel"), this), IDCANCEL, { 111, 168, 50, 14 });
+        = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Properties"), this), IDC_PROPERTIES, { 59, 168, 56, 14 });
+    m_cancel = PlaceControl(new ui::CMyXTButton(QStringLiteral("Cancel"), this), IDCANCEL, { 117, 168, 50, 14 });
     static const ResizeEntry table[] = { { IDC_LIST, 2, 2, 0, 0 }, { IDC_ETCHED, 2, 0, 0, 2 }, { IDC_ALL, 0, 0, 0, 2 },
         { IDC_NONE, 0, 0, 0, 2 }, { IDC_GROUP, 0, 0, 0, 2 }, { IDC_RENAME, 0, 0, 0, 2 }, { IDC_OVERWRITE, 0, 0, 0, 2 },
         { IDC_KEEP, 0, 0, 0, 2 }, { IDC_PROPERTIES, 0, 0, 0, 2 }, { IDOK, 0, 0, 0, 2 }, { IDCANCEL, 0, 0, 0, 2 } };

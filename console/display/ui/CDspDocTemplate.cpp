@@ -1,10 +1,10 @@
 #include "console/display/ui/CDspDocTemplate.h"
 
 #include "console/agents/AgentDefinitions.h"
+#include "console/alarms/ui/AlarmWizardCommand.h"
 #include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
-#include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/customdisplay/CusDspDef.h"
 #include "console/display/CDspConnectionsFormat.h"
@@ -13,9 +13,10 @@
 #include "console/display/CDspPingFormat.h"
 #include "console/display/DisplayTypeNames.h"
 #include "console/display/DspGenericFormat.h"
-#include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CParametersDlg.h"
+#include "console/display/ui/DisplayScriptSteps.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/ui/CMainFrame.h"
 #include "console/ui/grid/GridServices.h"
@@ -33,15 +34,23 @@ CDspDocTemplate::CDspDocTemplate(shell::CMainFrame& mainFrame, ConsoleServices& 
     , m_userActivity(std::move(userActivity))
     , m_repaintDelay(repaintDelay)
     , m_slotFolder(std::move(slotFolder))
-    , m_scriptSteps([](CDspGridView& view) { return std::make_unique<AbsentScriptSteps>(view); })
-    , m_askParameters([](CDspGridView& view, const QStringList&, bool) -> std::optional<DspParametersChoice> {
-        LogLines(view.GetDisplayName(),
-            { QStringLiteral("The display needs its agents from the Parameters dialog, which is not part of this "
-                             "build; it closes.") },
-            0, 1);
-        return std::nullopt;
-    })
+    , m_scriptSteps(DisplayScriptSteps::Factory(services))
+    , m_askParameters([this](CDspGridView& view, const QStringList& agents) { return AskParameters(view, agents); })
+    , m_inputFields(services.messageboxes())
 {
+}
+
+std::optional<StartParameters> CDspDocTemplate::AskParameters(CDspGridView& view, const QStringList& agents)
+{
+    const ParametersServices services { m_services.scriptContext(), m_services.settingsStore(), m_services.prefs(),
+        m_services.agentDefinitions(), m_services.sessionAccount(), m_services.messageboxes(),
+        grid::GridServices { m_services.receivers(), m_services.gridSerials(), m_services.messageboxes(),
+            &m_services.settingsStore(), &m_services.prefs() },
+        m_inputFields, std::nullopt, {} };
+    std::optional<SuppliedValues> supplied;
+    if (view.IsOpenedWithParams())
+        supplied = SuppliedValues { view.GetParamNames(), view.GetParamValues() };
+    return AskStartParameters(services, &view, view.CaptionWindow(), view.GetDefinition(), agents, false, supplied);
 }
 
 CDspFrame* CDspDocTemplate::FindCustomDisplay(const QString& title) const
@@ -153,35 +162,49 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
         m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
     });
     // The display's status bar knows whether its window is the active one.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()))
+    // A window made active while it opened is told so at once.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) {
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, &view,
             [&view](Qt::WindowStates, Qt::WindowStates now) { view.OnActivateView(now.testFlag(Qt::WindowActive)); });
-    RouteFilterWizard(*frame);
+        view.OnActivateView(sub->windowState().testFlag(Qt::WindowActive));
+    }
+    RouteWizards(*frame);
     return frame;
 }
 
-void CDspDocTemplate::RouteFilterWizard(CDspFrame& frame)
+void CDspDocTemplate::RouteWizards(CDspFrame& frame)
 {
+    constexpr int kAlarmWizard = 34308;
     constexpr int kFilterWizard = 34309;
     CDspGridView& view = frame.GetGridView();
     ui::CommandMap& commands = view.Commands();
-    const auto selectedRows = [&view] {
+    const auto display = [&frame, &view] {
         QList<int> rows;
         for (const QModelIndex& row : view.selectionModel()->selectedRows())
             rows.append(row.row());
         std::sort(rows.begin(), rows.end());
-        return rows;
-    };
-    commands.OnCommand(kFilterWizard, &frame, [this, &frame, &view, selectedRows] {
-        if (m_filterEditors == nullptr)
-            return;
-        const alarms::WizardDisplay display { view.GetFormat(), selectedRows(), frame.TabTitle(), view.GetDisplayName(),
+        return alarms::WizardDisplay { view.GetFormat(), rows, frame.TabTitle(), view.GetDisplayName(),
             std::uint32_t(view.GetDisplayType()) };
-        alarms::RunFilterWizard(&frame, display, m_services.filterDefinitions(), *m_filterEditors);
-    });
-    commands.OnUpdateCommand(kFilterWizard, [this, &view](QAction& action) {
-        action.setEnabled(m_filterEditors != nullptr && view.selectionModel()->hasSelection());
-    });
+    };
+    // A wizard runs only with its editors given and entries selected.
+    const auto route = [&commands, &frame, &view](int command, std::function<bool()> given, std::function<void()> run) {
+        commands.OnCommand(command, &frame, [given, run] {
+            if (given())
+                run();
+        });
+        commands.OnUpdateCommand(command,
+            [&view, given](QAction& action) { action.setEnabled(given() && view.selectionModel()->hasSelection()); });
+    };
+    route(
+        kFilterWizard, [this] { return m_filterEditors != nullptr; },
+        [this, &frame, display] {
+            alarms::RunFilterWizard(&frame, display(), m_services.filterDefinitions(), *m_filterEditors);
+        });
+    route(
+        kAlarmWizard, [this] { return m_alarmEditors != nullptr; },
+        [this, &frame, display] {
+            alarms::RunAlarmWizard(&frame, display(), m_services.alarmDefinitions(), *m_alarmEditors);
+        });
 }
 
 } // namespace tw::display

@@ -13,12 +13,14 @@
 // PlaceChildFrame for "RegisteredMessage::OptPosn". With the filter editors
 // given, each display's "Filter Wi&zard" (34309, enabled while entries are
 // selected) runs the filter wizard on the selected entries and stores the
-// filter it makes.
+// filter it makes; with the alarm editors given, its "Alarm &Wizard" (34308)
+// does the same for an alarm through the alarm definition wizard.
 //
 // Everything passed in must outlive the template and its windows. UI thread
 // only.
 
 #include "console/display/ui/CDspGridView.h"
+#include "console/ui/grid/PlainInputFieldGrid.h"
 
 #include <QString>
 
@@ -30,8 +32,9 @@ namespace tw {
 class ConsoleServices;
 }
 namespace tw::alarms {
+struct AlarmEditorContext;
 struct FilterEditorContext;
-}
+} // namespace tw::alarms
 namespace tw::customdisplay {
 class CCusDspDef;
 }
@@ -60,6 +63,8 @@ public:
     // What the displays' filter wizard works with; null (the start) leaves
     // the command disabled. It must outlive the windows opened after.
     void SetFilterEditors(const alarms::FilterEditorContext* editors) { m_filterEditors = editors; }
+    // The same for the alarm wizard.
+    void SetAlarmEditors(const alarms::AlarmEditorContext* editors) { m_alarmEditors = editors; }
     // A new display of a built-in type (CDspGridView::DisplayType but
     // kCustom); null when none opened.
     CDspFrame* OpenBuiltInDisplay(int type);
@@ -68,21 +73,24 @@ public:
     static std::unique_ptr<CDspBaseFormat> MakeBuiltInFormat(int type, ConsoleServices& services);
 
     // What the views opened from now on make their script steps with; by
-    // default AbsentScriptSteps.
+    // default DisplayScriptSteps over the console's services.
     using ScriptStepsFactory = std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)>;
     void SetScriptSteps(ScriptStepsFactory factory) { m_scriptSteps = std::move(factory); }
     // What the views opened from now on ask their start parameters with; by
     // default the start parameters dialog.
-    using ParametersDialog
-        = std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>;
+    using ParametersDialog = std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)>;
     void SetParametersDialog(ParametersDialog dialog) { m_askParameters = std::move(dialog); }
     // How long the views' connections wait before they connect again after
     // an error.
     void SetReconnectDelays(const ReconnectDelays& delays) { m_reconnect = delays; }
 
 private:
-    // The filter wizard's command on a display's view.
-    void RouteFilterWizard(CDspFrame& frame);
+    // The filter and alarm wizards' commands on a display's view.
+    void RouteWizards(CDspFrame& frame);
+    // The "Parameters" dialog over the view, the display's frame showing
+    // "Initializing Parameters..." while the startup script runs; the values
+    // the display was opened with are those it starts from.
+    std::optional<StartParameters> AskParameters(CDspGridView& view, const QStringList& agents);
     // Takes a window slot and opens the frame over the format; `explorer`
     // without a chart pane. Null, with the reason in a box, when it failed.
     CDspFrame* openFrame(const QString& title, std::unique_ptr<CDspBaseFormat> format, bool explorer);
@@ -97,6 +105,9 @@ private:
     ParametersDialog m_askParameters;
     ReconnectDelays m_reconnect;
     const alarms::FilterEditorContext* m_filterEditors = nullptr;
+    const alarms::AlarmEditorContext* m_alarmEditors = nullptr;
+    // The Parameters dialog's entry grids.
+    grid::PlainInputFieldGrid m_inputFields;
 };
 
 } // namespace tw::display

@@ -8,8 +8,10 @@
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/ui/NumberedResources.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -61,6 +63,7 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     }
     m_gridView->SetCaptionWindow(this);
     m_gridView->setFocus();
+    WireStatusBar();
     RouteCommands();
     FillOptionsBar();
     m_messages.On(shell::RegisteredMessage::OptPosn, &CDspFrame::OnOptPosn);
@@ -69,6 +72,7 @@ CDspFrame::CDspFrame(std::unique_ptr<CDspGridView> grid, std::unique_ptr<charts:
     m_messages.On(shell::RegisteredMessage::ShowWindowIcon, &CDspFrame::OnShowWindowIcon);
     m_messages.On(shell::RegisteredMessage::ShowWindowShow, &CDspFrame::OnShowWindowShow);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspFrame::OnOneSecond);
+    m_messages.On<AlarmRefreshRecord>(shell::RegisteredMessage::DspRefreshByAlarm, &CDspFrame::OnDspRefreshByAlarm);
 }
 
 int CDspFrame::GetTreePaneWidth() const
@@ -91,6 +95,17 @@ CDspFrame::~CDspFrame()
     if (m_chartView != nullptr)
         m_chartView->SetDisplayLink(nullptr);
     delete m_splitter;
+}
+
+void CDspFrame::WireStatusBar()
+{
+    CDspGridView* view = m_gridView;
+    m_statusBar->SetViewState({ [view] { return view->GetDefinition().GetMenuCount() > 0; },
+        [view] { return view->selectionModel() != nullptr && !view->selectionModel()->selectedRows().isEmpty(); } });
+    const auto update = [this] { m_statusBar->UpdateEnabling(); };
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_statusBar, update);
+    connect(&view->Model(), &QAbstractItemModel::rowsInserted, m_statusBar, update);
+    connect(&view->Model(), &QAbstractItemModel::rowsRemoved, m_statusBar, update);
 }
 
 quint32 CDspFrame::GetDisplayId() const
@@ -139,7 +154,7 @@ void CDspFrame::SetPlaybackDialog(QWidget* dialog)
 {
     m_playbackDialog = dialog;
     m_bPlayback = true;
-    m_statusBar->SetPlayback(true);
+    m_statusBar->SetPlayback();
 }
 
 bool CDspFrame::AskPrintData()
@@ -186,6 +201,11 @@ void CDspFrame::GetChartKeys(QStringList& keys, QList<quint32>& sets) const
     sets.clear();
 }
 
+void CDspFrame::ShowAlarmIcon()
+{
+    setWindowIcon(ui::LoadIconResource(ui::IDI_ALARM));
+}
+
 bool CDspFrame::OnClosing()
 {
     return m_pendingAlarms.Count() == 0;
@@ -215,6 +235,12 @@ qint64 CDspFrame::OnOneSecond(qint64 wParam, qint64 lParam)
     shell::RegisteredMessageEvent second(
         shell::MessageRegistry::type(shell::RegisteredMessage::OneSecond), wParam, lParam);
     QCoreApplication::sendEvent(m_gridView, &second);
+    return 0;
+}
+
+qint64 CDspFrame::OnDspRefreshByAlarm(std::unique_ptr<AlarmRefreshRecord> refresh)
+{
+    m_gridView->RefreshByAlarm(refresh->alarmTitle);
     return 0;
 }
 

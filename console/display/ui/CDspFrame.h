@@ -16,6 +16,7 @@
 // UI thread only.
 
 #include "console/charts/ui/CChartView.h"
+#include "console/display/DisplayAlarmWindow.h"
 #include "console/display/PendingAlarms.h"
 #include "console/display/ui/CDspDocument.h"
 #include "console/frame/CDocumentFrame.h"
@@ -43,7 +44,10 @@ class CDspGridView;
 class CDspSplitterWnd;
 class CDspStatusBar;
 
-class CDspFrame final : public shell::CDocumentFrame, public shell::DisplayDocument, public charts::ChartDisplayLink {
+class CDspFrame final : public shell::CDocumentFrame,
+                        public shell::DisplayDocument,
+                        public charts::ChartDisplayLink,
+                        public DisplayAlarmWindow {
 public:
     static constexpr int kTreePaneWidth = 200;
     static constexpr int kOptionsToolbar = 184;
@@ -99,8 +103,14 @@ public:
     void SetPlaybackDialog(QWidget* dialog);
     bool IsPlayback() const { return m_bPlayback; }
 
-    // For one alarm work item queued for this window.
-    PendingAlarmToken AddPendingAlarm() { return m_pendingAlarms.Add(); }
+    // DisplayAlarmWindow: the big icon is the window icon, the caption the
+    // window title. A token for each alarm raised for this window.
+    QIcon GetBigIcon() const override { return windowIcon(); }
+    void SetBigIcon(const QIcon& icon) override { setWindowIcon(icon); }
+    void ShowAlarmIcon() override;
+    QString GetCaption() const override { return windowTitle(); }
+    void SetCaption(const QString& caption) override { setWindowTitle(caption); }
+    PendingAlarmToken AddPendingAlarm() override { return m_pendingAlarms.Add(); }
     int GetPendingAlarmCount() const { return m_pendingAlarms.Count(); }
 
     // "&Print...": with the chart shown asks "Print data?" first (Yes the
@@ -127,6 +137,9 @@ private:
     void RouteCommands();
     void RouteChartCommands();
     void FillOptionsBar();
+    // What the status bar's buttons ask of the grid view, and when they ask
+    // again.
+    void WireStatusBar();
     void ToggleChart();
     // With the chart shown asks whether the data is printed instead; true
     // when it is. No hands over to the chart's printing.
@@ -138,6 +151,8 @@ private:
     qint64 OnShowWindowShow(qint64 wParam, qint64 lParam);
     // The main frame's second reaches the grid view's refresh countdown.
     qint64 OnOneSecond(qint64 wParam, qint64 lParam);
+    // An alarm's script asked for its displays to refresh.
+    qint64 OnDspRefreshByAlarm(std::unique_ptr<AlarmRefreshRecord> refresh);
 
     std::unique_ptr<CDspDocument> m_document;
     MessageBoxPresenter& m_boxes;

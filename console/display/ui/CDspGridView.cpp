@@ -12,6 +12,7 @@
 #include "console/display/DspCell.h"
 #include "console/display/DspUpdateLists.h"
 #include "console/display/RefreshAlarms.h"
+#include "console/display/ui/CCommsStatisticsDlg.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DspCellDelegate.h"
@@ -85,7 +86,9 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
+    m_messages.On(shell::RegisteredMessage::DspServers, &CDspGridView::OnDspServers);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
+    m_messages.On(shell::RegisteredMessage::DspMonitor, &CDspGridView::OnMonitor);
     m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
     m_messages.On(shell::RegisteredMessage::Appearance, &CDspGridView::OnAppearance);
     m_messages.On(shell::RegisteredMessage::SaveGeometry, &CDspGridView::OnSaveGeometry);
@@ -186,6 +189,8 @@ void CDspGridView::RefreshGrid(bool alarms)
         m_pSessionEntry->SetAgentsResponded(replies);
     m_format.RebuildRows();
     m_model.Refresh();
+    if (auto* frame = dynamic_cast<CDspFrame*>(CaptionWindow()))
+        frame->GetStatusBar().SetLineCount(m_format.GetRowCount());
     viewport()->update();
     if (alarms && m_alarm != nullptr && m_alarms != nullptr && m_format.GetRowCount() > 0)
         EvaluateDisplayAlarm(m_format, int(m_nDisplayId), FrameCaption(), *m_alarm, *m_alarms);

@@ -36,6 +36,7 @@
 // UI thread only.
 
 #include "console/agentlinks/AgentTypeBits.h"
+#include "console/agentlinks/CommsStatistics.h"
 #include "console/agents/AgentDefinition.h"
 #include "console/customdisplay/CusDspDef.h"
 #include "console/display/CommsErrorRule.h"
@@ -45,6 +46,7 @@
 #include "console/display/DspGridSizing.h"
 #include "console/display/DspReplyContext.h"
 #include "console/display/RefreshCountdown.h"
+#include "console/display/StartParameters.h"
 #include "console/messages/MessageMap.h"
 #include "console/settings/CEventsPrefs.h"
 #include "console/ui/CommandMap.h"
@@ -78,7 +80,6 @@ class CCommsStatus;
 class CScriptOutputReply;
 class CServerTypeReply;
 class ConnectionsContext;
-struct CCommsStatistics;
 } // namespace tw::connections
 namespace tw::grid {
 struct GridServices;
@@ -102,22 +103,15 @@ class MessageRecord;
 
 namespace tw::display {
 
+class CCommsStatisticsDlg;
 class CDspBaseFormat;
+class CDspFrame;
 class CDspGridView;
 class CSavedDisplay;
 class DisplayService;
 class DspGridKitCells;
 class DspScriptSteps;
 struct CDspUpdateLists;
-
-// What the start parameters dialog hands back on OK: the agents, and the
-// parameters' names, labels and values.
-struct DspParametersChoice {
-    QStringList agents;
-    QStringList names;
-    QStringList labels;
-    QStringList values;
-};
 
 // What an open display uses of the console around it.
 struct DspViewNeighbours {
@@ -140,10 +134,8 @@ struct DspViewNeighbours {
     // Makes the view's script steps.
     std::function<std::unique_ptr<DspScriptSteps>(CDspGridView&)> scriptSteps;
     // Runs the start parameters dialog over the view with the agents it
-    // proposes (`hadAgents`: the display had agents); none on Cancel, which
-    // closes the display.
-    std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList& agents, bool hadAgents)>
-        askParameters;
+    // proposes; none on Cancel, which closes the display.
+    std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)> askParameters;
     ReconnectDelays reconnect {};
 };
 
@@ -204,6 +196,9 @@ public:
     std::int64_t GetScheduledStart() const { return m_tScheduledStart; }
     const QStringList& GetAgents() const { return m_astrAgents; }
     const QStringList& GetParamNames() const { return m_astrParamNames; }
+    const QStringList& GetParamTitles() const { return m_astrParamTitles; }
+    // The display was opened with parameter values of its caller's.
+    bool IsOpenedWithParams() const { return m_bOpenedWithParams; }
     const QStringList& GetParamValues() const { return m_astrParamValues; }
     int GetColumnSizing() const { return m_nColumnSizing; }
     int GetRecordInterval() const { return m_nRecordInterval; }
@@ -253,6 +248,44 @@ public:
     // paused, 618 stopped.
     int GetStateIcon() const;
 
+    // --- what the display's scripts change (CDspGridViewScripts.cpp) --------
+    // The prepared agent scripts; null unattached.
+    scripts::CPrepareScriptFiles* GetScripts() const { return m_scripts.get(); }
+    // The display frame around the view; null outside one.
+    CDspFrame* GetFrame() const;
+    // The caption's addition: " (<text>)" after the base caption; empty
+    // for none.
+    void SetTitleAddition(const QString& text);
+    const QString& GetTitleAddition() const { return m_strTitleSuffix; }
+    // Seconds to the next refresh a script asked for; 0 none.
+    void SetRefreshNext(std::uint32_t seconds) { m_nRefreshNext = seconds; }
+    std::uint32_t GetRefreshNext() const { return m_nRefreshNext; }
+    // Shows exactly the columns of those field codes in that order, keeping
+    // the current widths; codes no column has are left out, and a list that
+    // names no column leaves the columns as they are.
+    void ApplyColumnCodes(const QStringList& codes);
+    // The value of the input parameter of exactly that name; a new name is
+    // appended, without a label.
+    void SetInputParam(const QString& name, const QString& value);
+    // The field codes, titles and texts of the first selected row's entry,
+    // for every titled column in column order; false, the lists empty, when
+    // no row is selected. A repaint that waits is done first, so that the
+    // selection is the one shown.
+    bool GetSelectedRowFields(QStringList& codes, QStringList& titles, QStringList& values);
+
+    // --- the frame's status bar (CDspGridViewStatus.cpp) ----------------------
+    // The buttons and bars of the display's type and interval; again after
+    // the interval changes.
+    void SetUpStatusBar();
+    // Timer 1015: 10 when a link failed, 9 when every link is connected, else
+    // 11, handed to the status bar when it changed.
+    void UpdateLinkStateIcon();
+    int GetLinkState() const { return m_nLinkState; }
+    // "RegisteredMessage::DspServers" (the status bar's agents bar): the
+    // agent selection over the display's agents; its choice becomes the
+    // display's agents, refreshed at once. Nothing in playback.
+    qint64 OnDspServers(qint64 wParam, qint64 lParam);
+
     // --- comms status, errors and statistics (CDspGridViewComms.cpp) --------
     // Prepares one pair for the agent at `index` and, unless the display
     // runs no agent scripts, connects the sending connection after `delay`
@@ -260,7 +293,12 @@ public:
     void OpenAgentConnection(connections::CAgentConnection& send, connections::CAgentConnection& receive,
         const connections::CAgentDefinition& agent, int index, std::chrono::milliseconds delay);
     // The snapshot of the pairs the statistics window shows.
-    std::unique_ptr<connections::CCommsStatistics> BuildCommsStatistics() const;
+    connections::CCommsStatistics BuildCommsStatistics() const;
+    // "RegisteredMessage::DspMonitor": shows the statistics window, made
+    // the first time; it refreshes itself every second while shown.
+    qint64 OnMonitor(qint64 wParam, qint64 lParam);
+    // Null until first shown.
+    CCommsStatisticsDlg* GetStatisticsWindow() const;
     // The caption from the display's names, definition and suffix.
     void UpdateTitle();
     // The shown columns' titles in the header, their widths.
@@ -342,6 +380,9 @@ public:
     void SetAlarm(const DisplayAlarm& alarm);
     // Removes the alarm and cancels the display's auto-cancel alarms.
     void ClearAlarm();
+    // A refresh at once, when the display's alarm has that title
+    // ("RegisteredMessage::DspRefreshByAlarm"); the countdown starts over.
+    void RefreshByAlarm(const QString& alarmTitle);
     // The display filter, a bound copy, or none to switch it off; the rows
     // follow at once.
     void SetFilter(const DisplayFilter* filter);
@@ -358,6 +399,7 @@ public:
     // The window whose caption carries the " *"; by default the view's
     // top-level window.
     void SetCaptionWindow(QWidget* window) { m_captionWindow = window; }
+    QWidget* CaptionWindow() const;
     // Sorts by the shown column at that position.
     void OnDspSort(int column);
 
@@ -519,7 +561,6 @@ private:
     QString FrameCaption() const;
     void ApplyZoom();
     void OnRepaintTimer();
-    QWidget* CaptionWindow() const;
 
     // First, so that it exists when the view's children send their events.
     shell::MessageMap m_messages { this };
@@ -555,10 +596,11 @@ private:
     const settings::CPrefs* m_prefs = nullptr;
     const shell::BackgroundThreads* m_threads = nullptr;
     std::function<void(std::unique_ptr<shell::AgentConnectionArray>)> m_deferConnections;
-    std::function<std::optional<DspParametersChoice>(CDspGridView&, const QStringList&, bool)> m_askParameters;
+    std::function<std::optional<StartParameters>(CDspGridView&, const QStringList&)> m_askParameters;
     ReconnectDelays m_reconnect;
     std::unique_ptr<DspScriptSteps> m_scriptSteps;
     std::unique_ptr<scripts::CPrepareScriptFiles> m_scripts;
+    QPointer<CCommsStatisticsDlg> m_statisticsWnd;
 
     bool m_bAskAgents = true;
     bool m_bRefreshes = false;
@@ -613,6 +655,8 @@ private:
     std::deque<std::pair<std::unique_ptr<shell::MessageRecord>, qint64>> m_waitingReplies;
     bool m_bRepliesPosted = false;
     QTimer m_serverTimer { this };
+    QTimer m_linkStateTimer { this };
+    int m_nLinkState = 0;
     settings::CEventsPrefs m_eventsPrefs;
     QTimer m_eventsTimer { this };
     DspAppearance m_appearance;

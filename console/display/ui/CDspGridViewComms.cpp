@@ -12,6 +12,8 @@
 #include "console/base/Clock.h"
 #include "console/core/LogFunctions.h"
 #include "console/display/RefreshSerial.h"
+#include "console/display/ui/CCommsStatisticsDlg.h"
+#include "console/settings/CSettingsStore.h"
 
 #include <algorithm>
 
@@ -38,6 +40,7 @@ void CDspGridView::OpenAgentConnection(connections::CAgentConnection& send, conn
 
 void CDspGridView::OnCommsStatus(std::unique_ptr<connections::CCommsStatus> status)
 {
+    m_linkStateTimer.start();
     connections::CAgentConnection* send = GetSendConnection(int(status->context));
     // A record of replaced connections, or of an index the view never gave,
     // changes nothing.
@@ -55,6 +58,7 @@ void CDspGridView::OnCommsStatus(std::unique_ptr<connections::CCommsStatus> stat
 
 void CDspGridView::OnCommsError(std::unique_ptr<connections::CCommsErrorReport> report)
 {
+    m_linkStateTimer.start();
     const int index = int(report->context);
     connections::CAgentConnection* send = GetSendConnection(index);
     if (SerialInstance(report->lparam) != m_nInstance || send == nullptr)
@@ -83,13 +87,13 @@ void CDspGridView::OnCommsError(std::unique_ptr<connections::CCommsErrorReport> 
     ScheduleRepaint();
 }
 
-std::unique_ptr<connections::CCommsStatistics> CDspGridView::BuildCommsStatistics() const
+connections::CCommsStatistics CDspGridView::BuildCommsStatistics() const
 {
     using connections::CutStatisticsText;
-    auto statistics = std::make_unique<connections::CCommsStatistics>();
-    statistics->windowTitle = CutStatisticsText(RequestTitle(), connections::kStatisticsCaptionLimit);
+    connections::CCommsStatistics statistics;
+    statistics.windowTitle = CutStatisticsText(RequestTitle(), connections::kStatisticsCaptionLimit);
     const std::int64_t now = m_clock != nullptr ? m_clock->now().toSecsSinceEpoch() : m_tConnected;
-    statistics->elapsedSeconds = std::uint32_t(std::max<std::int64_t>(now - m_tConnected, 0));
+    statistics.elapsedSeconds = std::uint32_t(std::max<std::int64_t>(now - m_tConnected, 0));
     for (std::size_t i = 0; i < m_pAgents.size(); ++i) {
         connections::CCommsStatisticsEntry entry;
         entry.title = CutStatisticsText(m_pAgents[i].GetTitle());
@@ -112,9 +116,28 @@ std::unique_ptr<connections::CCommsStatistics> CDspGridView::BuildCommsStatistic
             entry.receivedBytes = received.bytes;
             entry.receivedWireBytes = received.wireBytes;
         }
-        statistics->entries.push_back(entry);
+        statistics.entries.append(entry);
     }
     return statistics;
+}
+
+CCommsStatisticsDlg* CDspGridView::GetStatisticsWindow() const
+{
+    return m_statisticsWnd.data();
+}
+
+qint64 CDspGridView::OnMonitor(qint64, qint64)
+{
+    if (m_statisticsWnd == nullptr && m_clock != nullptr) {
+        m_statisticsWnd = new CCommsStatisticsDlg(
+            this, m_settings, *m_clock, BuildCommsStatistics(), [this] { return BuildCommsStatistics(); });
+    }
+    if (m_statisticsWnd == nullptr)
+        return 0;
+    m_statisticsWnd->showNormal();
+    m_statisticsWnd->raise();
+    m_statisticsWnd->activateWindow();
+    return 0;
 }
 
 } // namespace tw::display

@@ -1,7 +1,7 @@
 // The display grid view's refresh countdown: once a second the frame's
 // interval bar follows the seconds counted towards the next refresh, or
 // blinks while a scheduled start is awaited, and the refresh starts when it
-// falls due.
+// falls due, or at once when an alarm asks for it.
 
 #include "console/display/ui/CDspGridView.h"
 
@@ -43,6 +43,12 @@ void CDspGridView::PostRefreshProgress(std::uint32_t seconds)
     QCoreApplication::postEvent(CaptionWindow(),
         new shell::RegisteredMessageEvent(
             shell::MessageRegistry::type(shell::RegisteredMessage::DspStatus), 0, qint64(seconds)));
+}
+
+void CDspGridView::RefreshByAlarm(const QString& alarmTitle)
+{
+    if (m_alarm != nullptr && m_alarm->GetTitle() == alarmTitle)
+        RefreshNow();
 }
 
 } // namespace tw::display

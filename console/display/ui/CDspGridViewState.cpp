@@ -254,6 +254,7 @@ void CDspGridView::RestoreState(const CSavedDisplay& saved, const QStringList* p
         m_astrChartLines = saved.GetChartLines();
     m_sizingTimer.start();
     RefreshGrid();
+    SetUpStatusBar();
     StartRefreshCycle();
     if (m_bAskAgents && !m_bPlayback) {
         m_bAskAgents = false;
@@ -299,6 +300,7 @@ void CDspGridView::LoadDefinition(const customdisplay::CCusDspDef& definition, c
             m_nRefreshInterval = 0;
         }
     }
+    SetUpStatusBar();
     UpdateTitle();
     m_format.Clear();
     m_format.SetColumns(m_definition);
@@ -392,14 +394,13 @@ void CDspGridView::OnAskInitial()
         SetAgents(agents, !m_bSuppressInitialRefresh);
         return;
     }
-    const std::optional<DspParametersChoice> choice
-        = m_askParameters ? m_askParameters(*this, agents, !m_astrAgents.isEmpty()) : std::nullopt;
+    const std::optional<StartParameters> choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt;
     if (!choice) {
         cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
         return;
     }
-    m_astrParamNames = choice->names;
-    m_astrParamTitles = choice->labels;
+    m_astrParamNames = choice->codes;
+    m_astrParamTitles = choice->titles;
     m_astrParamValues = choice->values;
     m_nLoopCounter = -1;
     SetAgents(choice->agents, !m_bSuppressInitialRefresh);

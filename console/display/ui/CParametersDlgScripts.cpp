@@ -17,7 +17,6 @@
 #include "console/ui/grid/CInputFieldGrid.h"
 
 #include "console/core/LogFunctions.h"
-#include "console/core/MessageBoxPresenter.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -90,31 +89,11 @@ void CParametersDlg::runStartupScript()
 
 void CParametersDlg::showStartupBoxes(const QStringList& output)
 {
-    using Kind = customdisplay::ScriptMessageBox::Kind;
-    for (const customdisplay::ScriptMessageBox& box : customdisplay::ReadScriptMessageBoxes(output)) {
-        bool closes = false;
-        switch (box.kind) {
-        case Kind::Information:
-            m_services.boxes.showInformation(box.caption, box.text);
-            break;
-        case Kind::Warning:
-            m_services.boxes.showWarning(box.caption, box.text);
-            break;
-        case Kind::Error:
-            m_services.boxes.showError(box.caption, box.text);
-            closes = true;
-            break;
-        case Kind::Question:
-            closes = m_services.boxes.ask(box.caption, box.text, BoxButtons {}) != BoxAnswer::Yes;
-            break;
-        }
-        if (closes) {
-            // Ends the dialog as cancelled once it runs.
-            m_closing = true;
-            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-            return;
-        }
-    }
+    if (customdisplay::ShowScriptMessageBoxes(m_services.boxes, output))
+        return;
+    // Ends the dialog as cancelled once it runs.
+    m_closing = true;
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void CParametersDlg::OnGridField(std::unique_ptr<grid::GridCellNoticeRecord> record)

@@ -6,11 +6,8 @@
 // post-processing run of each agent reply on the Perl background thread,
 // the reply keywords ("@{{STATUS_BAR_TEXT", "@{{ADD_WINDOW_TITLE", the
 // message boxes, the refresh keywords), the "@{{MENU_OPT_" lines of the
-// menu options and the "@{{CUSTOM_CLASS_" directives.
-//
-// Until it exists, AbsentScriptSteps stands in: no keyword acts, and a
-// definition with pre- or post-processing code refreshes without it, with
-// one Errors-tab line per display saying so.
+// menu options and the "@{{CUSTOM_CLASS_" directives. DisplayScriptSteps
+// implements it over the console's services.
 //
 // Called on the user-interface thread by the view that owns the object. A
 // step that runs Perl or shows a box may pump events meanwhile; the view

@@ -135,8 +135,8 @@ public:
         QString error;
         if (!m_services.agentDefinitions().Load(nullptr, error))
             return false;
-        shell::CMainFrame frame(shell::MainFrameContext {
-            m_services, m_absent.Neighbours(m_threads), m_commandLine, m_instance, m_tray, false });
+        shell::CMainFrame frame(shell::MainFrameContext { m_services,
+            m_absent.Neighbours(m_services.alarmProcessor(), m_threads), m_commandLine, m_instance, m_tray, false });
         if (!frame.Create())
             return false;
         frame.show();

@@ -1,8 +1,8 @@
 #include "console/shell/ui/FavouritesMenu.h"
 
 #include "console/frame/tests/SampleDocuments.h"
+#include "console/selection/tests/SampleFavourites.h"
 #include "console/shell/tests/MainFrameFixture.h"
-#include "console/shell/tests/SampleFavourites.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
 #include <QMdiSubWindow>
@@ -15,8 +15,8 @@
 namespace tw::shell {
 namespace favourites_menu_test {
 
-using sample_favourites::SampleFavourites;
-using sample_favourites::SampleNode;
+using selection::sample_favourites::SampleFavourites;
+using selection::sample_favourites::SampleNode;
 
 constexpr int kFavouritesWindow = 34328;
 constexpr int kManage = 34320;

@@ -2,7 +2,8 @@
 // The main frame over the console's own services, logged on to a real
 // authorization server on loopback, with the recorded message boxes and a
 // fixed clock. Neighbours the build does not hold are the absent ones; the
-// background threads are the console's own unless a test replaces them.
+// alarm processor is the services' own, and so are the background threads
+// unless a test replaces them.
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
@@ -83,12 +84,12 @@ protected:
     MainFrameNeighbours Neighbours(
         BackgroundThreads* threads = nullptr, Favourites* favourites = nullptr, SavedSessions* sessions = nullptr)
     {
-        const MainFrameNeighbours absent = m_absent.Neighbours(threads != nullptr ? *threads : m_threads);
+        const MainFrameNeighbours absent = m_absent.Neighbours(
+            m_alarms != nullptr ? *m_alarms : m_services.alarmProcessor(), threads != nullptr ? *threads : m_threads);
         if (sessions == nullptr)
             sessions = m_savedSessions;
-        return { m_alarms != nullptr ? *m_alarms : absent.alarms, absent.threads,
-            m_publisher != nullptr ? *m_publisher : absent.webPublisher, absent.windows, absent.services,
-            absent.startup, favourites != nullptr ? *favourites : absent.favourites,
+        return { absent.alarms, absent.threads, m_publisher != nullptr ? *m_publisher : absent.webPublisher,
+            absent.windows, absent.services, absent.startup, favourites != nullptr ? *favourites : absent.favourites,
             sessions != nullptr ? *sessions : absent.sessions };
     }
 

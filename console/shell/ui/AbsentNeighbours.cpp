@@ -14,45 +14,14 @@ AbsentNeighbours::AbsentNeighbours()
 
 AbsentNeighbours::~AbsentNeighbours() = default;
 
-MainFrameNeighbours AbsentNeighbours::Neighbours(BackgroundThreads& threads)
+MainFrameNeighbours AbsentNeighbours::Neighbours(CAlarmProcessor& alarms, BackgroundThreads& threads)
 {
-    return { *this, threads, *this, *this, *m_services, *this, *this, *this };
+    return { alarms, threads, *this, *this, *m_services, *this, *this, *this };
 }
 
 void AbsentNeighbours::missing(const QString& part, PartNumber number)
 {
     LogNotPartOfBuild(part, number);
-}
-
-void AbsentNeighbours::AddListener(QObject*)
-{
-    missing(QStringLiteral("The alarm processor"));
-}
-
-void AbsentNeighbours::notRaised(const display::DisplayAlarm& alarm)
-{
-    LogLines(QStringLiteral("Not available"),
-        { QStringLiteral("The alarm \"%1\" was met and not raised.").arg(alarm.GetTitle()),
-            NotPartOfBuildText(QStringLiteral("The alarm processor")) },
-        0, 1);
-}
-
-void AbsentNeighbours::RaiseForEntry(
-    display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&)
-{
-    notRaised(alarm);
-}
-
-void AbsentNeighbours::RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
-    const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&)
-{
-    notRaised(alarm);
-}
-
-void AbsentNeighbours::RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&,
-    const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&)
-{
-    notRaised(alarm);
 }
 
 void AbsentNeighbours::Restart()

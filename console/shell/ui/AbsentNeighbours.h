@@ -1,10 +1,11 @@
 #pragma once
 // The stand-ins for the frame's neighbours that this build does not hold:
 // each request writes one "Not available" entry to the diagnostic log
-// with a line for each missing part, and does nothing. No alarm is
-// outstanding; no database opens, no store loads and there is no TAPI. The
-// favourites hold no node and there is no saved session. The service
-// manager is the system's (systemd). UI thread only.
+// with a line for each missing part, and does nothing. No database opens,
+// no store loads and there is no TAPI. The favourites hold no node and
+// there is no saved session. The service manager is the system's
+// (systemd); the alarm processor and the background threads are the
+// console's. UI thread only.
 
 #include "console/core/LogFunctions.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
@@ -13,8 +14,7 @@
 
 namespace tw::shell {
 
-class AbsentNeighbours final : public CAlarmProcessor,
-                               public WebPublisher,
+class AbsentNeighbours final : public WebPublisher,
                                public FrameWindows,
                                public StartupServices,
                                public Favourites,
@@ -23,30 +23,9 @@ public:
     AbsentNeighbours();
     ~AbsentNeighbours() override;
 
-    // Every neighbour of the frame, answered by this object but the
-    // threads given, which must outlive the frame.
-    MainFrameNeighbours Neighbours(BackgroundThreads& threads);
-
-    void AddListener(QObject* window) override;
-    void RemoveListener(QObject*) override { }
-    qsizetype GetOutstandingCount() const override { return 0; }
-    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_noAlarms; }
-    void ExpireAlarms() override { }
-    // No alarm is outstanding, so none is cancelled.
-    void CancelDisplayAlarms(quint32, bool) override { }
-    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
-    {
-        sequenceNumbers.clear();
-        raiseStamps.clear();
-    }
-    void CancelAlarms(const QList<quint32>&, bool) override { }
-    // Nothing is raised: each request says so in the log.
-    void RaiseForEntry(
-        display::DisplayAlarm& alarm, const display::CDspBaseFormat&, const display::CDspEntry&) override;
-    void RaiseForAgent(display::DisplayAlarm& alarm, int, const QString&, std::uint32_t, const QString&,
-        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
-    void RaiseForDisplay(display::DisplayAlarm& alarm, int, const QString&, const display::CDspBaseFormat&,
-        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override;
+    // Every neighbour of the frame, answered by this object but the alarm
+    // processor and the threads given, which must outlive the frame.
+    MainFrameNeighbours Neighbours(CAlarmProcessor& alarms, BackgroundThreads& threads);
 
     void Stop() override { }
     void Restart() override;
@@ -71,6 +50,7 @@ public:
     bool InitTapi(QStringList& lines) override;
     void RunLoadModules(QWidget* parent) override;
 
+    QString GetCollectionName() const override { return {}; }
     int GetFavouriteCount() const override { return 0; }
     FavouriteNode* GetFavourite(int) override { return nullptr; }
     FavouriteNode* FindFavourite(int) override { return nullptr; }
@@ -82,12 +62,9 @@ public:
 private:
     // One "Not available" entry for the part.
     static void missing(const QString& part, PartNumber number = PartNumber::Singular);
-    static void notRaised(const display::DisplayAlarm& alarm);
 
     std::unique_ptr<service::ServiceControl> m_services;
     bool m_historySaid = false;
-    // None is outstanding.
-    const std::list<COutstandingAlarm> m_noAlarms;
 };
 
 } // namespace tw::shell

@@ -145,7 +145,11 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     // the console keeps its own appearance and says why.
     if (m_services.prefs().GetSkinsEnable())
         LogLines(QStringLiteral("Not available"), { QStringLiteral("Skins are not part of this build.") }, 0, 1);
+    m_receiverId = m_services.receivers().add(this);
+    m_selectionHost = std::make_unique<MainFrameSelectionHost>(*this);
+    createSelectionPanes();
     connectCommands();
+    connectAlarms();
     m_router.SetInterceptor(&m_favouritesMenu);
 }
 
@@ -163,7 +167,10 @@ CMainFrame::~CMainFrame()
     // parts it uses.
     m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
+    m_services.receivers().remove(m_receiverId);
     m_neighbours.alarms.RemoveListener(this);
+    m_services.alarmProcessor().SetWindows(nullptr);
+    m_services.alarmProcessor().SetEventLog(nullptr);
 }
 
 bool CMainFrame::Create()
@@ -207,6 +214,8 @@ bool CMainFrame::Create()
     setCentralWidget(centre);
     m_wndAlarmBar->CreateMarquee();
     m_neighbours.alarms.AddListener(this);
+    m_services.alarmProcessor().SetWindows(this);
+    m_services.alarmProcessor().SetEventLog(&m_eventLog);
     CMarqueeBar& marquee = m_wndAlarmBar->Marquee();
     marquee.SetSpeedDivisor(2.0);
     marquee.SetLogoBitmaps({ ui::IDB_STATUS_LOGO_SMALL, ui::IDB_STATUS_LOGO_MEDIUM, ui::IDB_STATUS_LOGO_LARGE });
@@ -295,6 +304,7 @@ void CMainFrame::createPanes()
     }
     ui::RedrawDockingPanes(*this);
     cycler->hide();
+    attachSelectionPanes();
 }
 
 void CMainFrame::removeRuntimeCommands()

@@ -22,6 +22,7 @@
 //
 // Everything in the context must outlive the frame. UI thread only.
 
+#include "console/alarms/AlarmProcessorWindows.h"
 #include "console/alarms/ui/AlarmReportHost.h"
 #include "console/definitions/DefinitionStores.h"
 #include "console/frame/CCommandTexts.h"
@@ -47,12 +48,14 @@
 #include "console/shell/ui/MainFrameLayout.h"
 #include "console/shell/ui/MainFrameLinkDialogs.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
+#include "console/shell/ui/MainFrameSelectionHost.h"
 #include "console/shell/ui/MainStatusBarHost.h"
 #include "console/shell/ui/OptionsMenus.h"
 #include "console/shell/ui/StartDisplayHost.h"
 #include "console/tools/ui/ClockTheme.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
+#include "console/ui/OutBarSharedState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -82,6 +85,12 @@ class CClockDlg;
 class CClockWnd;
 class EventLogSink;
 } // namespace tw::tools
+namespace tw::alarms {
+class CRaisedAlarm;
+} // namespace tw::alarms
+namespace tw::selection {
+class CSelectionDlg;
+}
 namespace tw::html {
 class CHtmlHelpDlg;
 struct HtmlPageContext;
@@ -119,7 +128,8 @@ struct MainFrameContext {
 class CMainFrame final : public QMainWindow,
                          public MainStatusBarHost,
                          public StartDisplayHost,
-                         public alarms::AlarmReportHost {
+                         public alarms::AlarmReportHost,
+                         public alarms::AlarmProcessorWindows {
     Q_OBJECT
 
 public:
@@ -514,6 +524,34 @@ public:
     void ToggleStatusWindow() override;
     CMarqueeDlg* StatusWindow() const;
 
+    // AlarmProcessorWindows (MainFrameAlarms.cpp): the frame is the console's
+    // alarm processor's main window while it lives. The marquee dialog is
+    // the Status window; the alarm browser is the alarm report window,
+    // opened as OpenAlarmReport does.
+    quint32 GetReplyWindow() override;
+    void ShowMarqueeDialog() override;
+    void CloseMarqueeDialog() override;
+    void ShowAlarmBar() override { ShowAlarmBar(true); }
+    void HideAlarmBar() override { ShowAlarmBar(false); }
+    void ShowAlarmBrowser() override;
+    void RestoreUserInterface() override;
+    void RefreshDisplays(const QString& alarmTitle) override;
+
+    // The selection panes: the main one of pane 160 and the favourites one
+    // of pane 161, built with the frame and attached to their docking pane
+    // when it first shows (OnDockingPaneNotify, true when it attached one).
+    selection::CSelectionDlg* GetSelectionBar() const { return m_wndSelectionBar.get(); }
+    selection::CSelectionDlg* GetFavouritesWindow() const { return m_wndFavouritesBar.get(); }
+    bool OnDockingPaneNotify(int paneId);
+    // The main pane's trees from the lists again.
+    void RefreshSelectionTree();
+    // The page's lines in the help viewer titled `title` (a temporary page).
+    void ShowHtmlPage(const QString& title, const QStringList& page);
+    // A clock window that is shown is made again with the present preferences.
+    void RefreshClock();
+    // "Select User" (CSelectUserDlg) in its mode, modal.
+    void OnSelectUser(int mode);
+
     // The module documents of the Help menu: at most kModuleDocuments of the
     // PDF files given, those with a dot in their names, each captioned with
     // its name up to the first dot, under the commands from
@@ -538,8 +576,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class MainFrameSelectionHost;
+
     bool createBars();
     void createPanes();
+    void createSelectionPanes();
+    void attachSelectionPanes();
     void removeRuntimeCommands();
     void connectCommands();
     void connectAboutCommand();
@@ -606,6 +648,9 @@ private:
     qint64 OnSystemInfo(qint64 wParam, qint64 lParam);
     void OnLogEntry(std::unique_ptr<CLogEntry> entry, qint64 wParam, qint64 lParam);
     qint64 OnCreateTelnet(qint64 wParam, qint64 lParam);
+    // The DOS command and remote desktop starts are not built yet.
+    qint64 OnCreateDOS(qint64 wParam, qint64 lParam);
+    qint64 OnCreateVNC(qint64 wParam, qint64 lParam);
     qint64 OnHelpCustom(qint64 source, qint64 index);
     // The edge FullSizeChild and PlaceChildFrame keep free on each side.
     int childEdge() const;
@@ -657,6 +702,11 @@ private:
     // A local Perl run starts (lParam 1) or ends (0): the "Script" pane.
     qint64 OnScript(qint64 wParam, qint64 lParam);
     qint64 OnArchive(qint64 wParam, qint64 lParam);
+    // The alarm glue (MainFrameAlarms.cpp): "RegisteredMessage::Return"
+    // completes a returned alarm; command 32916 shows the frame.
+    void connectAlarms();
+    qint64 OnAlarmReturn(std::unique_ptr<alarms::CRaisedAlarm> raised);
+    void OnOpenConsole();
     qint64 OnNewTheme(qint64 wParam, qint64 lParam);
 
     ConsoleServices& m_services;
@@ -713,6 +763,13 @@ private:
     SessionDefinition m_currentSession;
     std::unique_ptr<DisplayTemplate> m_displayTemplate;
     bool m_helpMenuAdjusted = false;
+    // The frame's own id in the receiver registry: the panes post to it.
+    quint32 m_receiverId = 0;
+    ui::OutBarSharedState m_outBarState;
+    std::unique_ptr<MainFrameSelectionHost> m_selectionHost;
+    // After what they use, so that they go first.
+    std::unique_ptr<selection::CSelectionDlg> m_wndFavouritesBar;
+    std::unique_ptr<selection::CSelectionDlg> m_wndSelectionBar;
 };
 
 } // namespace tw::shell

@@ -58,6 +58,17 @@ QImage LoadBitmap(int id)
 
 } // namespace
 
+MarqueeLines OutstandingAlarmLines(qsizetype count)
+{
+    if (count == 0)
+        return { { QStringLiteral("There are no outstanding alarms"), QString() }, 1 };
+    const QString first = QStringLiteral("There %1 %2 outstanding alarm%3")
+                              .arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                              .arg(count)
+                              .arg(count == 1 ? QString() : QStringLiteral("s"));
+    return { { first, QStringLiteral("Double-click for more information"), QString() }, 2 };
+}
+
 CMarqueeBar::CMarqueeBar(const settings::CPrefs& prefs, const Clock& clock)
     : m_prefs(prefs)
     , m_clock(clock)

@@ -39,6 +39,16 @@ class CPrefs;
 
 namespace tw::shell {
 
+// What the alarm bar and the marquee dialog show of the outstanding
+// alarms: "There are no outstanding alarms", or "There is 1 outstanding
+// alarm" ("There are %u outstanding alarms") and "Double-click for more
+// information"; the clock line follows.
+struct MarqueeLines {
+    QStringList lines;
+    int clockLine = 0;
+};
+MarqueeLines OutstandingAlarmLines(qsizetype count);
+
 class CMarqueeBar final : public QWidget {
     Q_OBJECT
 

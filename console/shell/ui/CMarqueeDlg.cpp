@@ -64,16 +64,8 @@ qint64 CMarqueeDlg::OnNewData(qint64, qint64 lParam)
 {
     if (lParam == 2)
         return 0;
-    const qsizetype count = m_alarms.GetOutstandingCount();
-    if (count == 0) {
-        m_marquee.SetLines({ QStringLiteral("There are no outstanding alarms"), QString() }, 1, true);
-    } else {
-        const QString first = QStringLiteral("There %1 %2 outstanding alarm%3")
-                                  .arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
-                                  .arg(count)
-                                  .arg(count == 1 ? QString() : QStringLiteral("s"));
-        m_marquee.SetLines({ first, QStringLiteral("Double-click for more information"), QString() }, 2, true);
-    }
+    const MarqueeLines shown = OutstandingAlarmLines(m_alarms.GetOutstandingCount());
+    m_marquee.SetLines(shown.lines, shown.clockLine, true);
     return 0;
 }
 

@@ -158,12 +158,7 @@ void CMainFrame::ToggleStatusWindow()
         m_statusWindow->close();
         return;
     }
-    if (m_statusWindow == nullptr)
-        m_statusWindow = new CMarqueeDlg(
-            this, m_neighbours.alarms, m_services.prefs(), m_services.clock(), &m_services.settingsStore());
-    m_statusWindow->showNormal();
-    m_statusWindow->raise();
-    m_statusWindow->activateWindow();
+    ShowMarqueeDialog();
 }
 
 void CMainFrame::ToggleDisplayBar()

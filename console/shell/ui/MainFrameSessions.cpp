@@ -9,6 +9,7 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/shell/DefinitionLocator.h"
+#include "console/shell/WindowTiling.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/CMarqueeStatusBar.h"
 #include "console/ui/BusyState.h"
@@ -80,14 +81,8 @@ qint64 CMainFrame::OnApplyConfig(qint64, qint64 lParam)
 
 QStringList CMainFrame::AlarmStatusLines(qsizetype outstanding)
 {
-    if (outstanding == 0)
-        return { QStringLiteral("There are no outstanding alarms") };
-    const bool one = outstanding == 1;
-    return { QStringLiteral("There %1 %2 outstanding alarm%3")
-                 .arg(one ? QStringLiteral("is") : QStringLiteral("are"))
-                 .arg(outstanding)
-                 .arg(one ? QString() : QStringLiteral("s")),
-        QStringLiteral("Double-click for more information") };
+    const MarqueeLines shown = OutstandingAlarmLines(outstanding);
+    return shown.lines.first(shown.clockLine);
 }
 
 qint64 CMainFrame::OnNewData(qint64, qint64 lParam)

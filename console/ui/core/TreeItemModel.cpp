@@ -37,14 +37,21 @@ int TreeItemModel::RowOf(const Node* node) const
 QModelIndex TreeItemModel::InsertItem(
     const QString& text, int image, const QModelIndex& parent, const QModelIndex& after)
 {
-    Node* parentNode = NodeOf(parent);
-    int row = int(parentNode->children.size());
+    int row = int(NodeOf(parent)->children.size());
     if (after.isValid() && after.parent() == parent)
         row = after.row() + 1;
+    return InsertItemAt(text, image, 0, parent, row);
+}
+
+QModelIndex TreeItemModel::InsertItemAt(
+    const QString& text, int image, quint64 data, const QModelIndex& parent, int row)
+{
+    Node* parentNode = NodeOf(parent);
     beginInsertRows(parent, row, row);
     auto node = std::make_unique<Node>();
     node->text = text;
     node->image = image;
+    node->data = data;
     node->parent = parentNode;
     parentNode->children.insert(parentNode->children.begin() + row, std::move(node));
     endInsertRows();

@@ -28,6 +28,9 @@ public:
     // same parent), or last when `after` is invalid; the new item's index.
     QModelIndex InsertItem(
         const QString& text, int image, const QModelIndex& parent = {}, const QModelIndex& after = {});
+    // Inserts a child of the parent at `row` (0 to the child count) with its
+    // number of the owner's; the new item's index.
+    QModelIndex InsertItemAt(const QString& text, int image, quint64 data, const QModelIndex& parent, int row);
     void Clear();
 
     QString Text(const QModelIndex& item) const;

@@ -336,6 +336,27 @@ TEST_F(OutBarTest, InvalidIndexesAnswerEmpty)
     EXPECT_EQ(bar.InsertItem(1, 40, QStringLiteral("Two"), 0, 78), 1); // beyond the count: appended
 }
 
+TEST_F(OutBarTest, ItemImagesChangeInAnyFolder)
+{
+    bar.AddFolder(QStringLiteral("One"), 1);
+    bar.AddFolder(QStringLiteral("Two"), 2);
+    AddItems(0, 2);
+    AddItems(1, 2);
+    bar.SetSelFolder(0);
+    EXPECT_TRUE(bar.SetItemImage(1, 1, 3));
+    EXPECT_EQ(bar.GetItemImage(1, 1), 3);
+    EXPECT_EQ(bar.GetItemImage(0, 1), 1);
+    const QImage before = bar.grab().toImage();
+    small[2].fill(Qt::green);
+    EXPECT_TRUE(bar.SetItemImage(0, 0, 2));
+    EXPECT_NE(bar.grab().toImage(), before) << "the open folder's item shows its new image";
+    for (const auto& [folder, item] :
+        { std::pair { -1, 0 }, std::pair { 2, 0 }, std::pair { 0, 2 }, std::pair { 1, -1 } }) {
+        EXPECT_FALSE(bar.SetItemImage(folder, item, 0)) << folder << " " << item;
+        EXPECT_EQ(bar.GetItemImage(folder, item), -1) << folder << " " << item;
+    }
+}
+
 TEST_F(OutBarTest, AnimatedFolderChangeSlidesBothWays)
 {
     QWidget child;

@@ -2,6 +2,8 @@
 
 #include "console/ui/SysColor.h"
 
+#include "testing/CutTexts.h"
+
 #include <QImage>
 #include <QSet>
 
@@ -105,6 +107,20 @@ TEST(cdxCRotBevelLine, EmptyTextDrawsOnlyTheLine)
     EXPECT_TRUE(label->CaptionRect().isEmpty());
     const QImage picture = Picture(*label);
     EXPECT_EQ(Colours(picture, QRect(0, 10, 199, 1)), QSet<QRgb> { Rgb(tw::syscolors::BtnShadow) });
+}
+
+TEST(cdxCRotBevelLine, ATurnedCaptionNeedsItsRoomAlongTheLine)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Turned"));
+    cdxCRotBevelLine* label = MakeLabel(QStringLiteral("Insert"), { 21, 80 }, Qt::AlignHCenter);
+    label->setParent(&window);
+    window.show();
+    EXPECT_TRUE(testsupport::FindCutTexts(window).empty());
+    label->resize(21, 22);
+    const std::vector<testsupport::CutText> cut = testsupport::FindCutTexts(window);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].room, 22);
 }
 
 } // namespace cdx_c_rot_bevel_line_test

@@ -1,6 +1,7 @@
 #include "platform/mail/SmtpSender.h"
 
 #include "platform/mail/tests/SmtpListener.h"
+#include "testing/EnvironmentOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,19 @@ TEST(SmtpSenderTest, AnUntrustedCertificateStopsTheSendBeforeTheCredentials)
     ASSERT_EQ(failures.size(), 1u);
     ASSERT_EQ(server.mails.size(), 1u);
     EXPECT_TRUE(server.mails.front().password.empty());
+}
+
+TEST(SmtpSenderTest, WithoutCertificatesOfItsOwnTheSenderTrustsOpenSslsBundle)
+{
+    SmtpListener server({ .startTls = true });
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("SSL_CERT_FILE", server.certificateFile());
+    const auto failures = SmtpSender({ .host = server.host(), .user = "ops", .password = "secret" }).Send(Message());
+    server.Finish();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_EQ(server.mails.size(), 1u);
+    EXPECT_TRUE(server.mails.front().privateChannel);
+    EXPECT_EQ(server.mails.front().password, "secret");
 }
 
 TEST(SmtpSenderTest, TheHostTextMayCarryUserAndPassword)

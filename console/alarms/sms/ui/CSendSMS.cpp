@@ -1,7 +1,7 @@
 #include "console/alarms/sms/ui/CSendSMS.h"
 
+#include "console/alarms/SmsSender.h"
 #include "console/alarms/sms/CGsmAddressBook.h"
-#include "console/alarms/sms/SmsSender.h"
 
 #include "console/base/SettingsStore.h"
 #include "console/core/MessageBoxPresenter.h"

@@ -15,10 +15,11 @@
 #include "console/display/DisplayService.h"
 #include "console/display/DspGenericFormat.h"
 #include "console/display/tests/DisplayTestData.h"
-#include "console/display/ui/AbsentScriptSteps.h"
 #include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/DisplayScriptSteps.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/ui/AbsentNeighbours.h"
+#include "console/shell/ui/ConsoleBackgroundThreads.h"
 #include "console/shell/ui/DeferredConnections.h"
 #include "console/ui/grid/GridServices.h"
 
@@ -118,6 +119,9 @@ void BM_DisplayRefresh(benchmark::State& state)
     for (int index = 0; index < kAgents; ++index)
         names.append(services.agentDefinitions().GetAgentAt(index).GetTitle());
     shell::AbsentNeighbours absent;
+    // The console's threads, not started: the Perl thread's queue is empty.
+    const shell::ConsoleBackgroundThreads threads(
+        services.alarmsThread(), services.perlThread(), services.trendingThread());
     shell::DeferredConnections deferred;
     testsupport::TempFolder slotFolder { "tw-display-bench" };
     auto slot = std::make_unique<CSingleInstance>(QString::fromStdString(slotFolder.path().string()));
@@ -129,10 +133,10 @@ void BM_DisplayRefresh(benchmark::State& state)
     display::CDspGridView view(format, services.displays(), {}, std::chrono::milliseconds(0));
     view.Attach(
         { services.sessionStatus(), absent, services.settingsStore(), services.clock(), services.agentDefinitions(),
-            kit, setting.bed.context, services.scriptContext(), services.prefs(), absent,
+            kit, setting.bed.context, services.scriptContext(), services.prefs(), threads,
             [&deferred](
                 std::unique_ptr<shell::AgentConnectionArray> connections) { deferred.Defer(std::move(connections)); },
-            [](display::CDspGridView& owner) { return std::make_unique<display::AbsentScriptSteps>(owner); }, {}, {} },
+            display::DisplayScriptSteps::Factory(services), {}, {} },
         std::move(slot));
     const customdisplay::CCusDspDef definition = Definition();
     view.LoadDefinition(definition, definition);

@@ -40,7 +40,7 @@ protected:
     // A new display of that type on the agents.
     CDspFrame* OpenBuiltIn(int type, const QStringList& agents)
     {
-        m_choice = DspParametersChoice { agents, {}, {}, {} };
+        m_choice = StartParameters { agents, {}, {}, {} };
         CDspFrame* frame = m_template->OpenBuiltInDisplay(type);
         QApplication::processEvents();
         return frame;

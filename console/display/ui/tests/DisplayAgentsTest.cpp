@@ -1,17 +1,23 @@
-// A custom display from the user's "Custom Displays" started on three of
-// the project's own agents, in Windows NT mode and again in UNIX mode, each
-// recording what it receives: per agent one link with its identity, the type
-// request, the script once, the results of every refresh with the loop
-// counter in Count 1; and the agents' rows in the model one repaint delay
-// after the burst of replies.
+// A custom display from the user's "Custom Displays" started through the
+// "Parameters" dialog on three of the project's own agents, in Windows NT
+// mode and again in UNIX mode, each recording what it receives: per agent
+// one link with its identity, the type request, the script once, the
+// results of every refresh with the loop counter in Count 1; and the
+// agents' rows, with the start value the scripts were given, in the model
+// one repaint delay after the burst of replies.
 
 #include "console/agentlinks/AgentConnection.h"
+#include "console/core/TitleKey.h"
 #include "console/customdisplay/CusDspList.h"
+#include "console/display/ui/CParametersDlg.h"
 #include "console/display/ui/tests/DisplayRefreshFixture.h"
+#include "console/ui/tests/DialogTestSupport.h"
 
 #include "agent/tests/AgentProcess.h"
 #include "testing/TempFolder.h"
 
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -42,7 +48,7 @@ protected:
     void SetUp() override
     {
         DisplayRefreshFixture::SetUp();
-        MakeTemplate(kRepaintDelay);
+        MakeTemplate(kRepaintDelay, false);
         for (int i = 0; i < kAgents; ++i) {
             std::vector<std::string> config = GetParam().config;
             config.push_back("record_folder " + m_records.file("agent" + std::to_string(i)));
@@ -101,17 +107,49 @@ protected:
         return *found;
     }
 
+    // The display's default agents, which the "Parameters" dialog offers.
+    void SetDefaultAgents(const QString& title, const QStringList& agents)
+    {
+        const auto hex8 = [](quint32 value) { return QString::number(value, 16).toUpper().rightJustified(8, u'0'); };
+        const QString key
+            = QStringLiteral("Default Servers %1 %2").arg(hex8(CDspGridView::kCustom), hex8(ui::TitleKey(title)));
+        m_services.settingsStore().SetInt(key, 1);
+        m_services.settingsStore().SetStringArray(key, agents);
+    }
+
     testsupport::TempFolder m_records { "tw-display-agents" };
     std::vector<std::unique_ptr<AgentProcess>> m_agents;
 };
 
-TEST_P(DisplayAgentsTest, ThreeAgentsGetTheirPairsTheScriptOnceAndShowTheirRowsAfterTheBurst)
+TEST_P(DisplayAgentsTest, StartedThroughParametersOnThreeAgentsItShowsTheirRowsAfterTheBurst)
 {
-    const customdisplay::CCusDspDef definition = Stored(Definition(QStringLiteral("Disks")));
-    ASSERT_EQ(definition.GetMainScriptUNIX().size(), 3);
-    CDspFrame* frame
-        = OpenOn(definition, { QStringLiteral("agent0"), QStringLiteral("agent1"), QStringLiteral("agent2") });
+    // The scripts print the start value "Drive".
+    customdisplay::CCusDspDef made = Definition(QStringLiteral("Disks"));
+    scripts::CInputField drive;
+    drive.SetCode(QStringLiteral("DR"));
+    drive.SetTitle(QStringLiteral("Drive"));
+    drive.SetDefaultValue(QStringLiteral("C:"));
+    made.AddField(drive);
+    made.SetMainScriptNT({ QStringLiteral("print \"NA : $INPUT_DR\\n\";"), QStringLiteral("print \"@\\n\";") });
+    made.SetMainScriptUNIX(
+        { QStringLiteral("#!/bin/sh"), QStringLiteral("echo \"NA : $INPUT_DR\""), QStringLiteral("echo '@'") });
+    const customdisplay::CCusDspDef definition = Stored(made);
+    ASSERT_EQ(definition.GetFieldCount(), 1);
+    const QStringList agents { QStringLiteral("agent0"), QStringLiteral("agent1"), QStringLiteral("agent2") };
+    SetDefaultAgents(definition.GetTitle(), agents);
+
+    // The dialog offers the display's default agents and its field; OK.
+    QStringList offered;
+    ui::test::OnNextModal<CParametersDlg>([&](CParametersDlg& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QString::number(CParametersDlg::IDC_AGENTS));
+        for (int row = 0; list != nullptr && row < list->count(); ++row)
+            offered.append(list->item(row)->text());
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
     ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !offered.isEmpty(); }));
+    EXPECT_EQ(offered, agents);
     CDspGridView& view = frame->GetGridView();
     ASSERT_EQ(view.GetConnectionCount(), kAgents);
 
@@ -121,10 +159,11 @@ TEST_P(DisplayAgentsTest, ThreeAgentsGetTheirPairsTheScriptOnceAndShowTheirRowsA
     EXPECT_TRUE(view.IsRepaintPending());
     ASSERT_TRUE(WaitUntil([&] { return view.Model().rowCount() == kAgents; }));
     EXPECT_FALSE(view.IsRepaintPending());
-    QStringList agents = Column(view, 0);
-    agents.sort();
-    EXPECT_EQ(agents, (QStringList { QStringLiteral("agent0"), QStringLiteral("agent1"), QStringLiteral("agent2") }));
-    EXPECT_EQ(Column(view, 1), (QStringList(kAgents, QStringLiteral("disk"))));
+    QStringList shown = Column(view, 0);
+    shown.sort();
+    EXPECT_EQ(shown, agents);
+    EXPECT_EQ(Column(view, 1), (QStringList(kAgents, QStringLiteral("C:"))));
+    EXPECT_EQ(view.GetParamNames(), QStringList { QStringLiteral("DR") });
 
     view.RefreshNow();
     ASSERT_TRUE(WaitUntil(

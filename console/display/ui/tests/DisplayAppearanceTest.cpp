@@ -12,6 +12,7 @@
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
 #include "console/settings/CPrefs.h"
 
@@ -126,6 +127,9 @@ TEST_F(DisplayAppearanceTest, TrackingFitsTheWindowAndTheUsersDragsWin)
 
 TEST_F(DisplayAppearanceTest, GeometryIsKeptPerTitleAndSharedByBuiltInDisplaysOfOneType)
 {
+    // The displays start without agents, without asking.
+    m_template->SetParametersDialog(
+        [](CDspGridView&, const QStringList&) { return std::optional<StartParameters>(StartParameters {}); });
     const auto placeAndClose = [this](CDspFrame* frame, const QRect& rect) {
         auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
         ASSERT_NE(sub, nullptr);

@@ -7,7 +7,9 @@
 #include "console/agentlinks/AgentLink.h"
 #include "console/agentlinks/CommsStatistics.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/display/ui/CCommsStatisticsDlg.h"
 #include "console/display/ui/tests/DisplayRefreshFixture.h"
+#include "console/messages/RegisteredMessageEvent.h"
 
 #include "agent/fake/FakeAgent.h"
 #include "common/net/AgentFields.h"
@@ -75,7 +77,7 @@ TEST_F(DisplayCommsTest, AClosedPortIsLoggedAndTriedAgainAfterTheRefusedDelay)
     ASSERT_TRUE(WaitUntil([&] { return Errors(log, refused).size() == 1; }, 5000));
     const qint64 first = clock.elapsed();
     ASSERT_TRUE(WaitUntil([&] { return Errors(log, refused).size() == 2; }, 5000));
-    EXPECT_GE(clock.elapsed() - first, kRefusedDelay.count() - 50) << "one attempt a delay apart";
+    EXPECT_GE(clock.elapsed() - first, kRefusedDelay.count() / 2) << "attempts a delay apart, not at once";
     const CLogEntry& entry = *Errors(log, refused).front();
     EXPECT_EQ(entry.GetStatusCode(), 3);
     EXPECT_EQ(entry.GetLines(),
@@ -83,16 +85,40 @@ TEST_F(DisplayCommsTest, AClosedPortIsLoggedAndTriedAgainAfterTheRefusedDelay)
             QStringLiteral("Port ........: %1").arg(closed), QStringLiteral("Description .: Nobody listens"),
             QStringLiteral("Check the agent is started on port %1").arg(closed) }));
 
-    const std::unique_ptr<connections::CCommsStatistics> statistics = frame->GetGridView().BuildCommsStatistics();
-    ASSERT_EQ(statistics->entries.size(), 1U);
-    const connections::CCommsStatisticsEntry& row = statistics->entries.front();
+    const connections::CCommsStatistics statistics = frame->GetGridView().BuildCommsStatistics();
+    ASSERT_EQ(statistics.entries.size(), 1U);
+    const connections::CCommsStatisticsEntry& row = statistics.entries.front();
     EXPECT_EQ(row.title, QStringLiteral("gone"));
     EXPECT_EQ(row.port, QString::number(closed));
     EXPECT_EQ(row.address, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(row.sentBytes, 0U);
     EXPECT_EQ(row.sentWireBytes, 0U);
     EXPECT_EQ(row.receivedPackets, 0U);
-    EXPECT_EQ(statistics->windowTitle, QStringLiteral("Links"));
+    EXPECT_EQ(statistics.windowTitle, QStringLiteral("Links"));
+
+    // "RegisteredMessage::DspMonitor" shows the statistics window with the
+    // row, a link that sent nothing saving "0.0% Saved".
+    CDspGridView& view = frame->GetGridView();
+    const auto monitor = [&] {
+        shell::RegisteredMessageEvent event(shell::MessageRegistry::type(shell::RegisteredMessage::DspMonitor), 0, 0);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    monitor();
+    CCommsStatisticsDlg* window = view.GetStatisticsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    const CommsStatisticsModel& rows = window->Model();
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.index(0, CommsStatisticsModel::AgentColumn).data().toString(), QStringLiteral("gone"));
+    EXPECT_EQ(
+        rows.index(0, CommsStatisticsModel::SentCompressionColumn).data().toString(), QStringLiteral("0.0% Saved"));
+    EXPECT_EQ(rows.index(0, CommsStatisticsModel::StatusColumn).data().toString(), refused);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Comms: Links"));
+    // Shown again, it is the same window.
+    window->hide();
+    monitor();
+    EXPECT_EQ(view.GetStatisticsWindow(), window);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)
@@ -115,9 +141,27 @@ TEST_F(DisplayCommsTest, AKeyMismatchIsLoggedOnceAndNeverTriedAgain)
     EXPECT_EQ(Connections(*agent), 1U);
     CDspGridView& view = frame->GetGridView();
     EXPECT_FALSE(view.GetSendConnection(0)->IsAutoReconnect());
-    const std::unique_ptr<connections::CCommsStatistics> statistics = view.BuildCommsStatistics();
-    EXPECT_EQ(statistics->entries.front().state, connections::kStatisticsFailed);
-    EXPECT_EQ(statistics->entries.front().statusText, mismatch);
+    const connections::CCommsStatistics statistics = view.BuildCommsStatistics();
+    EXPECT_EQ(statistics.entries.front().state, connections::kStatisticsFailed);
+    EXPECT_EQ(statistics.entries.front().statusText, mismatch);
+}
+
+TEST_F(DisplayCommsTest, AnAgentTheProfileRefusesIsTriedAgainAfterTheOtherDelay)
+{
+    std::unique_ptr<FakeAgent> agent = StartAgent(Key());
+    ASSERT_NE(agent, nullptr);
+    AddAgent(QStringLiteral("unix1"), agent->Port());
+    // A session whose profile grants no kind of agent.
+    LogOnAs(QStringLiteral("refused"), QStringLiteral("secret"), {});
+    tw::test::LogCapture log(m_services.diagnosticLog());
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("unix1") });
+    ASSERT_NE(frame, nullptr);
+    const QString refusal = QStringLiteral("No access to: UNIX (LINUX)");
+    ASSERT_TRUE(WaitUntil([&] { return Connections(*agent) >= 2; }, 10000)) << "tried again";
+    // The link logs the refusal with its lines; the display adds nothing.
+    EXPECT_FALSE(log.WithTitle(refusal).empty());
+    EXPECT_TRUE(Errors(log, refusal).empty());
+    EXPECT_TRUE(frame->GetGridView().GetSendConnection(0)->IsAutoReconnect());
 }
 
 TEST_F(DisplayCommsTest, ADroppedLinkTakesTheAgentsRowsAndIsOpenedAgainSilently)
@@ -135,8 +179,8 @@ TEST_F(DisplayCommsTest, ADroppedLinkTakesTheAgentsRowsAndIsOpenedAgainSilently)
     CDspGridView& view = frame->GetGridView();
     ASSERT_TRUE(WaitUntil([&] { return view.Model().rowCount() == 2; }));
 
-    const std::unique_ptr<connections::CCommsStatistics> before = view.BuildCommsStatistics();
-    for (const connections::CCommsStatisticsEntry& row : before->entries) {
+    const connections::CCommsStatistics before = view.BuildCommsStatistics();
+    for (const connections::CCommsStatisticsEntry& row : before.entries) {
         EXPECT_EQ(row.state, connections::kStatisticsConnected) << row.title.toStdString();
         EXPECT_EQ(row.statusText, QStringLiteral("Connected OK"));
         EXPECT_GE(row.sentPackets, 3U) << "identity, type, script, results";

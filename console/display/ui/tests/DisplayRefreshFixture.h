@@ -24,19 +24,6 @@
 
 namespace tw::display::test {
 
-// The Perl thread's queue as the countdown reads it; its count is the
-// test's.
-class CountedThreads final : public shell::BackgroundThreads {
-public:
-    void Start() override { }
-    void QueueExit(Thread) override { }
-    bool WaitForStop(Thread, std::uint32_t) override { return true; }
-    void EndRunningItem(Thread) override { }
-    int GetQueueCount(Thread thread) const override { return thread == Perl ? perlQueue : 0; }
-
-    int perlQueue = 0;
-};
-
 class DisplayRefreshFixture : public shell::test::MainFrameFixture {
 protected:
     static constexpr std::chrono::milliseconds kRefusedDelay { 600 };
@@ -50,7 +37,7 @@ protected:
         access::CAccessProfile everything;
         everything.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('1')));
         LogOnWithProfile(QStringLiteral("tester"), QStringLiteral("secret"), everything);
-        m_frame = MakeFrame(false, &m_threads);
+        m_frame = MakeFrame();
         m_frame->resize(1200, 900);
         m_frame->show();
         MakeTemplate(std::chrono::milliseconds(0));
@@ -63,11 +50,14 @@ protected:
         m_frame.reset();
     }
 
-    void MakeTemplate(std::chrono::milliseconds repaintDelay)
+    // With `choose` the start parameters are the test's, else the
+    // "Parameters" dialog's.
+    void MakeTemplate(std::chrono::milliseconds repaintDelay, bool choose = true)
     {
-        m_template = std::make_unique<CDspDocTemplate>(
-            *m_frame, m_services, m_absent, CDspGridView::UserActivity(), repaintDelay, m_slots.path());
-        m_template->SetParametersDialog([this](CDspGridView&, const QStringList&, bool) { return m_choice; });
+        m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
+            CDspGridView::UserActivity(), repaintDelay, m_slots.path());
+        if (choose)
+            m_template->SetParametersDialog([this](CDspGridView&, const QStringList&) { return m_choice; });
         m_template->SetReconnectDelays({ kRefusedDelay, kOtherDelay });
     }
 
@@ -98,7 +88,7 @@ protected:
     // Opens the display with the agents the start parameters give it.
     CDspFrame* OpenOn(const customdisplay::CCusDspDef& definition, const QStringList& agents)
     {
-        m_choice = DspParametersChoice { agents, {}, {}, {} };
+        m_choice = StartParameters { agents, {}, {}, {} };
         CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
         QApplication::processEvents();
         return frame;
@@ -124,8 +114,7 @@ protected:
     }
 
     QTemporaryDir m_slots;
-    CountedThreads m_threads;
-    std::optional<DspParametersChoice> m_choice;
+    std::optional<StartParameters> m_choice;
     std::unique_ptr<shell::CMainFrame> m_frame;
     std::unique_ptr<CDspDocTemplate> m_template;
 };

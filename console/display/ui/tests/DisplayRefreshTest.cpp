@@ -226,26 +226,6 @@ TEST_F(DisplayRefreshTest, ADisplayWithoutAgentScriptsRefreshesWithoutConnecting
     EXPECT_EQ(view.GetSendConnection(0)->GetLink().GetStateOnly(), connections::kLinkIdle);
 }
 
-TEST_F(DisplayRefreshTest, PreAndPostProcessingCodeIsNotRunAndSaidOncePerDisplay)
-{
-    AnswerResults("disk");
-    AddAgent(QStringLiteral("web1"), m_agent->Port());
-    customdisplay::CCusDspDef definition
-        = Definition(QStringLiteral("Scripted"), { QStringLiteral("print \"x\\n\";") });
-    definition.SetPostScript({ QStringLiteral("print @input_array;") });
-    tw::test::LogCapture log(m_services.diagnosticLog());
-    CDspFrame* frame = OpenOn(definition, { QStringLiteral("web1") });
-    ASSERT_NE(frame, nullptr);
-    CDspGridView& view = frame->GetGridView();
-    ASSERT_TRUE(WaitUntil([&] { return view.Model().rowCount() == 1; }));
-    view.RefreshNow();
-    ASSERT_TRUE(WaitUntil([&] { return Count(opcode::kResults) == 2 && view.GetReplyCount() == 1; }));
-    const std::vector<const CLogEntry*> said = log.WithTitle(QStringLiteral("Scripted"));
-    ASSERT_EQ(said.size(), 1U);
-    EXPECT_EQ(said.front()->GetEntryCode(), kLogErrors);
-    EXPECT_EQ(Column(view, 1), QStringList { QStringLiteral("disk") }) << "the agent's own lines";
-}
-
 TEST_F(DisplayRefreshTest, TheServerTimerReachesEveryAgent)
 {
     AnswerResults("disk");
@@ -260,11 +240,9 @@ TEST_F(DisplayRefreshTest, TheServerTimerReachesEveryAgent)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 600'000);
     timer->start(1);
-    ASSERT_TRUE(
-        WaitUntil([&] { return Requests(1, opcode::kTimer).size() + Requests(2, opcode::kTimer).size() >= 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return !Requests(1, opcode::kTimer).empty() && !Requests(2, opcode::kTimer).empty(); }))
+        << "every sending connection";
     timer->stop();
-    EXPECT_FALSE(Requests(1, opcode::kTimer).empty());
-    EXPECT_FALSE(Requests(2, opcode::kTimer).empty());
 }
 
 } // namespace display_refresh_test

@@ -26,8 +26,8 @@ protected:
         m_frame = MakeFrame();
         m_frame->resize(1200, 900);
         m_frame->show();
-        m_template = std::make_unique<CDspDocTemplate>(
-            *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+        m_template = std::make_unique<CDspDocTemplate>(*m_frame, m_services, m_services.alarmProcessor(),
+            CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
     }
 
     void TearDown() override

@@ -15,6 +15,7 @@
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
+#include "console/display/ui/CParametersDlg.h"
 #include "console/display/ui/DspGridKitCells.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
 #include "console/messages/RegisteredMessageEvent.h"
@@ -23,6 +24,7 @@
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/ui/tests/DialogTestSupport.h"
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 
@@ -258,8 +260,8 @@ TEST_F(DisplayWindowTest, EachDisplayHoldsItsOwnWindowSlotAndNoFreeSlotOpensNoth
 {
     CDspFrame* first = Open(Definition(QStringLiteral("One"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
     // A second console of the user takes its slots from the same folder.
-    CDspDocTemplate otherConsole(
-        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), m_slots.path());
+    CDspDocTemplate otherConsole(*m_frame, m_services, m_services.alarmProcessor(), CDspGridView::UserActivity(),
+        std::chrono::milliseconds(0), m_slots.path());
     CDspFrame* second
         = otherConsole.OpenCustomDisplay(Definition(QStringLiteral("Two"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }),
             Definition(QStringLiteral("Two"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
@@ -291,18 +293,24 @@ TEST_F(DisplayWindowTest, EachDisplayHoldsItsOwnWindowSlotAndNoFreeSlotOpensNoth
     EXPECT_EQ(third->GetGridView().GetWindowIndex(), 0);
 }
 
-TEST_F(DisplayWindowTest, ADisplayThatNeedsTheParametersDialogLogsAndCloses)
+TEST_F(DisplayWindowTest, ADisplayWhoseParametersAreCancelledCloses)
 {
-    tw::test::LogCapture log(m_services.diagnosticLog());
+    // The "Parameters" dialog comes up for the display's agents and is
+    // cancelled.
+    bool asked = false;
+    ui::test::OnNextModal<CParametersDlg>([&](CParametersDlg& dialog) {
+        asked = true;
+        dialog.reject();
+    });
     CDspFrame* frame
         = m_template->OpenCustomDisplay(Definition(QStringLiteral("Asks")), Definition(QStringLiteral("Asks")));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(m_frame->Windows().Windows(shell::WindowKind::Display).size(), 1);
     QApplication::processEvents();
+    EXPECT_TRUE(asked);
     EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_services.sessionStatus().GetWindows().empty());
-    EXPECT_EQ(log.WithTitle(QStringLiteral("Asks")).size(), 1U);
 }
 
 TEST_F(DisplayWindowTest, OptPosnPlacesTheFrameAtTheTopLeftCascadedUnlessNoChange)
@@ -710,8 +718,8 @@ TEST_F(DisplayWindowTest, DISABLED_SecondConsoleHoldsADisplay)
     const QString report = qEnvironmentVariable(kReportVariable);
     ASSERT_FALSE(slotFolder.isEmpty());
     ASSERT_FALSE(report.isEmpty());
-    CDspDocTemplate console(
-        *m_frame, m_services, m_absent, CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder);
+    CDspDocTemplate console(*m_frame, m_services, m_services.alarmProcessor(), CDspGridView::UserActivity(),
+        std::chrono::milliseconds(0), slotFolder);
     const CCusDspDef definition = Definition(QStringLiteral("Child"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") });
     CDspFrame* frame = console.OpenCustomDisplay(definition, definition);
     ASSERT_NE(frame, nullptr);

@@ -39,4 +39,20 @@ TEST(TreeItemModel, InsertsAfterAnItemOrLastAndKeepsItemValues)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(TreeItemModel, InsertsAtARowWithTheOwnersNumber)
+{
+    TreeItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.InsertItem(QStringLiteral("b"), 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex first = model.InsertItemAt(QStringLiteral("a"), 4, 0x10002, {}, 0);
+    model.InsertItemAt(QStringLiteral("c"), 6, 7, {}, 2);
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_EQ(model.ItemData(first), 0x10002u);
+    EXPECT_EQ(model.Image(first), 4);
+    EXPECT_EQ(model.Text(model.index(1, 0)), QStringLiteral("b"));
+    EXPECT_EQ(model.ItemData(model.index(2, 0)), 7u);
+    EXPECT_EQ(changed.count(), 0);
+}
+
 } // namespace tree_item_model_test

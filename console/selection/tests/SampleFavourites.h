@@ -3,12 +3,12 @@
 // main frame: folders and favourites numbered in pre-order from 1 (the root
 // is 0), each favourite counting how often it was opened.
 
-#include "console/shell/ui/MainFrameNeighbours.h"
+#include "console/selection/Favourites.h"
 
 #include <memory>
 #include <vector>
 
-namespace tw::shell::sample_favourites {
+namespace tw::selection::sample_favourites {
 
 class SampleNode final : public FavouriteNode {
 public:
@@ -73,14 +73,18 @@ class SampleFavourites final : public Favourites {
 public:
     SampleNode& Add(const QString& caption, int type) { return m_root.Add(caption, type); }
     void Renumber() { m_root.Renumber(0); }
+
     SampleNode* Find(int number) { return m_root.Find(number); }
 
+    QString GetCollectionName() const override { return collectionName; }
     int GetFavouriteCount() const override { return m_root.GetChildCount(); }
     FavouriteNode* GetFavourite(int index) override { return m_root.GetChild(index); }
     FavouriteNode* FindFavourite(int number) override { return m_root.Find(number); }
+
+    QString collectionName = QStringLiteral("Default Collection");
 
 private:
     SampleNode m_root { QStringLiteral("Default Collection"), FavouriteNode::kFolder };
 };
 
-} // namespace tw::shell::sample_favourites
+} // namespace tw::selection::sample_favourites

@@ -1,0 +1,225 @@
+#include "console/alarms/ui/CAlarmActionsPage.h"
+
+#include "console/alarms/AlarmDefinition.h"
+#include "console/alarms/sms/ui/CGsmAddressBookDlg.h"
+#include "console/alarms/ui/tests/AlarmWizardFixture.h"
+#include "console/ui/OwnFileDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tw::alarms {
+namespace alarm_actions_page_test {
+
+using Page = CAlarmActionsPage;
+using ui::test::OnNextModal;
+
+class CAlarmActionsPageTest : public test::AlarmWizardFixture {
+protected:
+    std::unique_ptr<Page> Open(const CAlarmDefinition& alarm) { return OpenPage<Page>(alarm); }
+    static CAlarmDefinition Saved(const Page& page) { return SavedBy(page); }
+    static QString Text(const Page& page, int id) { return Get<QLineEdit>(page, id)->text(); }
+    static void Type(const Page& page, int id, const QString& text)
+    {
+        auto* edit = Get<QLineEdit>(page, id);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    static bool Checked(const Page& page, int id) { return Get<QAbstractButton>(page, id)->isChecked(); }
+    static bool EnabledControl(const Page& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
+    static QStringList Items(const QComboBox& combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo.count(); ++i)
+            items.append(combo.itemText(i));
+        return items;
+    }
+};
+
+TEST_F(CAlarmActionsPageTest, TheExpirationWordLoadsAsSwitchAndMinutes)
+{
+    CAlarmDefinition alarm;
+    alarm.SetExpiration(0x8000003C);
+    auto page = Open(alarm);
+    EXPECT_TRUE(Checked(*page, Page::IDC_EXPIRATION));
+    EXPECT_EQ(Text(*page, Page::IDC_EXPIRATION_MINUTES), QStringLiteral("60"));
+    EXPECT_TRUE(EnabledControl(*page, Page::IDC_EXPIRATION_MINUTES));
+
+    alarm.SetExpiration(0);
+    page = Open(alarm);
+    EXPECT_FALSE(Checked(*page, Page::IDC_EXPIRATION));
+    EXPECT_EQ(Text(*page, Page::IDC_EXPIRATION_MINUTES), QStringLiteral("1"));
+    for (const int id : { Page::IDC_EXPIRATION_TEXT, Page::IDC_EXPIRATION_MINUTES, Page::IDC_EXPIRATION_SPIN,
+             Page::IDC_EXPIRATION_UNIT })
+        EXPECT_FALSE(EnabledControl(*page, id)) << id;
+    Get<QCheckBox>(*page, Page::IDC_EXPIRATION)->click();
+    EXPECT_TRUE(EnabledControl(*page, Page::IDC_EXPIRATION_SPIN));
+    EXPECT_EQ(Saved(*page).GetExpiration(), 0x80000001u);
+}
+
+TEST_F(CAlarmActionsPageTest, MinutesShowInTheArrowsRangeAndSaveClampedToTheirWord)
+{
+    struct Row {
+        std::uint32_t repeats;
+        const char* shown;
+        int choice;
+        const char* typed; // null: saved as loaded
+        std::uint32_t saved;
+    };
+    const Row rows[] = {
+        { 0x40000005, "5", Page::kOnceOnly, nullptr, 0x40000005 },
+        { 0xC0000010, "16", Page::kNotMoreThan, nullptr, 0x80000010 },
+        { 0x8000000A, "10", Page::kNotMoreThan, "12000", 0x80000000 | 12000 },
+        { 0x00000000, "1", Page::kEveryTime, "268435456", 0x0FFFFFFF },
+        { 0x00000000, "1", Page::kEveryTime, "99999999999999999999999", 0x0FFFFFFF },
+        { 0x8000000A, "10", Page::kNotMoreThan, "", 0x80000000 },
+        { 0x0FFFFFFF, "9999", Page::kEveryTime, nullptr, 9999 },
+    };
+    for (const Row& row : rows) {
+        CAlarmDefinition alarm;
+        alarm.SetRepeats(row.repeats);
+        const auto page = Open(alarm);
+        EXPECT_EQ(Text(*page, Page::IDC_REPEAT_MINUTES), QLatin1StringView(row.shown)) << row.repeats;
+        const int radios[] = { Page::IDC_EVERY_TIME, Page::IDC_NOT_MORE_THAN, Page::IDC_ONCE_ONLY };
+        EXPECT_TRUE(Checked(*page, radios[row.choice])) << row.repeats;
+        EXPECT_TRUE(EnabledControl(*page, Page::IDC_REPEAT_MINUTES)) << "never disabled";
+        if (row.typed != nullptr)
+            Type(*page, Page::IDC_REPEAT_MINUTES, QString::fromLatin1(row.typed));
+        EXPECT_EQ(Saved(*page).GetRepeats(), row.saved) << row.repeats << " " << (row.typed ? row.typed : "");
+    }
+
+    CAlarmDefinition alarm;
+    alarm.SetExpiration(0x80000000 | 12000);
+    auto page = Open(alarm);
+    EXPECT_EQ(Text(*page, Page::IDC_EXPIRATION_MINUTES), QStringLiteral("9999"));
+    Type(*page, Page::IDC_EXPIRATION_MINUTES, QStringLiteral("12000"));
+    EXPECT_EQ(Saved(*page).GetExpiration(), 0x80000000u | 12000);
+    Type(*page, Page::IDC_EXPIRATION_MINUTES, QStringLiteral("4294967295"));
+    EXPECT_EQ(Saved(*page).GetExpiration(), 0xFFFFFFFFu) << "the minutes stop at 0x7FFFFFFF";
+    Type(*page, Page::IDC_EXPIRATION_MINUTES, QStringLiteral("12a3"));
+    EXPECT_EQ(Text(*page, Page::IDC_EXPIRATION_MINUTES), QStringLiteral("123")) << "digits only";
+}
+
+TEST_F(CAlarmActionsPageTest, SwitchesRoundTripAndTheClientScriptGatesSmtp)
+{
+    CAlarmDefinition alarm;
+    for (auto set :
+        { &CAlarmDefinition::SetArchive, &CAlarmDefinition::SetLogfile, &CAlarmDefinition::SetRunClientScript,
+            &CAlarmDefinition::SetSmtpMail, &CAlarmDefinition::SetSms, &CAlarmDefinition::SetRunAgentScript })
+        (alarm.*set)(true);
+    alarm.SetSmsAddress(QStringLiteral("+41 79"));
+    alarm.SetSoundFile(QStringLiteral("/usr/share/sounds/alert.wav"));
+    const auto page = Open(alarm);
+    EXPECT_TRUE(EnabledControl(*page, Page::IDC_SMTP));
+    EXPECT_FALSE(EnabledControl(*page, Page::IDC_SOUND_BUTTON)) << "no sound to play";
+    EXPECT_FALSE(Get<QLabel>(*page, Page::IDC_SIMPLE_NOTE)->isVisible());
+    Get<QCheckBox>(*page, Page::IDC_CLIENT_SCRIPT)->click();
+    EXPECT_FALSE(EnabledControl(*page, Page::IDC_SMTP));
+    EXPECT_TRUE(Checked(*page, Page::IDC_SMTP)) << "the check mark stays";
+    const CAlarmDefinition saved = Saved(*page);
+    EXPECT_TRUE(saved.GetArchive());
+    EXPECT_FALSE(saved.GetEventLog());
+    EXPECT_TRUE(saved.GetLogfile());
+    EXPECT_FALSE(saved.GetRunClientScript());
+    EXPECT_TRUE(saved.GetSmtpMail());
+    EXPECT_TRUE(saved.GetSms());
+    EXPECT_TRUE(saved.GetRunAgentScript());
+    EXPECT_FALSE(saved.GetMapiMail());
+    EXPECT_EQ(saved.GetSmsAddress(), QStringLiteral("+41 79"));
+    EXPECT_EQ(saved.GetSoundFile(), QStringLiteral("/usr/share/sounds/alert.wav"));
+    EXPECT_TRUE(page->Validate());
+}
+
+TEST_F(CAlarmActionsPageTest, SmsNeedsARecipient)
+{
+    CAlarmDefinition alarm;
+    alarm.SetSms(true);
+    alarm.SetSmsAddress(QStringLiteral("   "));
+    auto page = Open(alarm);
+    EXPECT_FALSE(page->Validate());
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList { QStringLiteral("error:SMS|To send a SMS message the SMS Recipient field must be specified.") });
+    Get<QCheckBox>(*page, Page::IDC_SMS)->click();
+    Get<QComboBox>(*page, Page::IDC_SMS_RECIPIENT)->setCurrentText(QString());
+    EXPECT_TRUE(page->Validate());
+}
+
+TEST_F(CAlarmActionsPageTest, RecipientsComeFromTheBookAndATypedOneStaysListed)
+{
+    SaveBook({ { QStringLiteral("Ops"), QStringLiteral("+41") }, { QStringLiteral("Duty"), QStringLiteral("+42") } });
+    CAlarmDefinition alarm;
+    alarm.SetSmsAddress(QStringLiteral("Night"));
+    const auto page = Open(alarm);
+    auto* recipient = Get<QComboBox>(*page, Page::IDC_SMS_RECIPIENT);
+    EXPECT_EQ(Items(*recipient), (QStringList { QString(), QStringLiteral("Duty"), QStringLiteral("Ops") }));
+    EXPECT_EQ(recipient->currentText(), QStringLiteral("Night"));
+    recipient->setCurrentText(QStringLiteral("+43 typed"));
+    OnNextModal<CGsmAddressBookDlg>([](CGsmAddressBookDlg& dialog) { dialog.reject(); });
+    page->OnGsmAddresses();
+    EXPECT_EQ(Items(*recipient),
+        (QStringList { QString(), QStringLiteral("+43 typed"), QStringLiteral("Duty"), QStringLiteral("Ops") }));
+    EXPECT_EQ(recipient->currentText(), QStringLiteral("+43 typed"));
+}
+
+TEST_F(CAlarmActionsPageTest, TheSoundFileIsChosenFromWaveFiles)
+{
+    CAlarmDefinition alarm;
+    alarm.SetPlaySound(true);
+    alarm.SetSoundFile(QStringLiteral("/sounds/old.wav"));
+    const auto page = Open(alarm);
+    ASSERT_TRUE(EnabledControl(*page, Page::IDC_SOUND_BUTTON));
+    QStringList filters;
+    OnNextModal<ui::COwnFileDialog>([&](ui::COwnFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        dialog.reject();
+    });
+    page->OnChooseSound();
+    EXPECT_EQ(filters, QStringList { QStringLiteral("Wave files (*.WAV)") });
+    EXPECT_TRUE(m_sounds.played.isEmpty()) << "nothing chosen, nothing played";
+    EXPECT_EQ(page->SoundFile(), QStringLiteral("/sounds/old.wav")) << "cancelled";
+
+    QString offered;
+    m_alarms.chooseSound = [&offered](QWidget*, const QString& current) {
+        offered = current;
+        return QStringLiteral("/sounds/a very long folder name/and another one/bell.wav");
+    };
+    page->OnChooseSound();
+    EXPECT_EQ(offered, QStringLiteral("/sounds/old.wav"));
+    EXPECT_EQ(
+        m_sounds.played, QStringList { QStringLiteral("/sounds/a very long folder name/and another one/bell.wav") })
+        << "played once";
+    EXPECT_EQ(Saved(*page).GetSoundFile(), QStringLiteral("/sounds/a very long folder name/and another one/bell.wav"));
+    const QString shown = Get<QLabel>(*page, Page::IDC_SOUND_FILE)->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/sounds/")) && shown.endsWith(QStringLiteral("bell.wav"))
+        && shown.contains(QChar(0x2026)))
+        << "shortened in the middle: " << shown.toStdString();
+}
+
+TEST_F(CAlarmActionsPageTest, TheSimpleInterfaceKeepsMailSmsAndScriptsOffButTheirValues)
+{
+    m_alarms.editors.simpleUi = true;
+    CAlarmDefinition alarm;
+    alarm.SetSmtpMail(true);
+    alarm.SetRunClientScript(true);
+    alarm.SetMapiMail(true);
+    const auto page = Open(alarm);
+    for (const int id :
+        { Page::IDC_SMTP, Page::IDC_SMS, Page::IDC_MAPI, Page::IDC_CLIENT_SCRIPT, Page::IDC_AGENT_SCRIPT })
+        EXPECT_FALSE(EnabledControl(*page, id)) << id;
+    EXPECT_TRUE(EnabledControl(*page, Page::IDC_ARCHIVE));
+    EXPECT_TRUE(Get<QLabel>(*page, Page::IDC_SIMPLE_NOTE)->isVisible());
+    const CAlarmDefinition saved = Saved(*page);
+    EXPECT_TRUE(saved.GetSmtpMail());
+    EXPECT_TRUE(saved.GetRunClientScript());
+    EXPECT_TRUE(saved.GetMapiMail());
+    EXPECT_FALSE(saved.GetSms());
+}
+
+} // namespace alarm_actions_page_test
+} // namespace tw::alarms

@@ -1,0 +1,321 @@
+#include "console/selection/SelectionTree.h"
+
+#include "console/selection/SelectionNodes.h"
+#include "console/selection/SelectionPaths.h"
+#include "console/ui/core/TreeItemModel.h"
+
+#include <algorithm>
+
+namespace tw::selection {
+
+namespace selection_tree {
+
+bool GreaterNoCase(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) > 0;
+}
+
+// A folder's key "%u %s": its low word (always five digits), then its text.
+int CompareFolderKeys(std::uint16_t lowA, const QString& textA, std::uint16_t lowB, const QString& textB)
+{
+    if (lowA != lowB)
+        return lowA < lowB ? -1 : 1;
+    return QString::compare(textA, textB, Qt::CaseInsensitive);
+}
+
+bool IsMarked(const QString& component)
+{
+    return component.size() >= 2 && component.startsWith(QLatin1Char('+')) && component.endsWith(QLatin1Char('+'));
+}
+
+struct FolderStyle {
+    std::uint16_t lowWord;
+    int image;
+};
+
+// A top folder by the type of its source.
+FolderStyle TopFolderStyle(const QString& name, int sourceType)
+{
+    switch (sourceType) {
+    case kMappedUserSource:
+        return { kMappedUserFolder, kMappedUserImage };
+    case kMappedLibrarySource:
+        return { kMappedLibraryFolder, kFolderImage };
+    default:
+        return { kOwnFolder, name == QLatin1StringView(kKorLibrary) ? kLibraryFolderImage : kOwnFolderImage };
+    }
+}
+
+bool IsPinned(std::uint32_t data)
+{
+    const std::uint16_t low = LowWord(data);
+    return low == kEditIndex || low == kHelpIndex;
+}
+
+// "{x}name" and "{xyz}name" without the prefix; any other text unchanged.
+QString WithoutSortPrefix(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('{')))
+        return text;
+    if (text.size() > 2 && text.at(2) == QLatin1Char('}'))
+        return text.mid(3);
+    if (text.size() > 4 && text.at(4) == QLatin1Char('}'))
+        return text.mid(5);
+    return text;
+}
+
+} // namespace selection_tree
+
+using namespace selection_tree;
+
+SelectionTree::SelectionTree(ui::TreeItemModel& model, int category)
+    : m_model(model)
+    , m_category(category)
+{
+}
+
+void SelectionTree::Clear()
+{
+    m_model.Clear();
+    m_pinned.clear();
+}
+
+std::uint32_t SelectionTree::dataOf(const QModelIndex& parent, int row) const
+{
+    return std::uint32_t(m_model.ItemData(m_model.index(row, 0, parent)));
+}
+
+QString SelectionTree::textOf(const QModelIndex& parent, int row) const
+{
+    return m_model.Text(m_model.index(row, 0, parent));
+}
+
+int SelectionTree::firstFolderRow(const QModelIndex& parent, int count) const
+{
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (IsFolder(dataOf(parent, middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+int SelectionTree::firstGreaterLeaf(const QModelIndex& parent, int first, int end, const QString& text) const
+{
+    while (first < end) {
+        const int middle = first + (end - first) / 2;
+        if (GreaterNoCase(textOf(parent, middle), text))
+            end = middle;
+        else
+            first = middle + 1;
+    }
+    return first;
+}
+
+int SelectionTree::placeOf(const QModelIndex& parent, const QString& text, std::uint32_t data) const
+{
+    const int count = m_model.rowCount(parent);
+    if (m_category == kFavoritesCategory)
+        return count;
+    if (count == 0)
+        return 0;
+    const std::uint16_t low = LowWord(data);
+    if (low == kEditIndex)
+        return textOf(parent, 0) == QLatin1StringView("Help") ? 1 : 0;
+    if (low == kHelpIndex)
+        return 0;
+    const int leaves = firstFolderRow(parent, count);
+    if (IsFolder(data)) {
+        int first = leaves;
+        int end = count;
+        while (first < end) {
+            const int middle = first + (end - first) / 2;
+            if (CompareFolderKeys(LowWord(dataOf(parent, middle)), textOf(parent, middle), low, text) > 0)
+                end = middle;
+            else
+                first = middle + 1;
+        }
+        return first;
+    }
+    if (leaves == 0)
+        return 0;
+    // The leaves between two "Help" or "Edit" nodes are in title order; the
+    // scan from the top stops at the first greater one, run by run.
+    int first = 0;
+    const auto pinned = m_pinned.find(parent.internalPointer());
+    if (pinned != m_pinned.end()) {
+        for (const int row : pinned->second) {
+            if (row >= leaves)
+                break;
+            const int found = firstGreaterLeaf(parent, first, row, text);
+            if (found < row)
+                return found;
+            if (GreaterNoCase(textOf(parent, row), text))
+                return row;
+            first = row + 1;
+        }
+    }
+    return firstGreaterLeaf(parent, first, leaves, text);
+}
+
+QModelIndex SelectionTree::insertAt(
+    const QModelIndex& parent, int row, const QString& text, int imagePosition, std::uint32_t data)
+{
+    std::vector<int>& pinned = m_pinned[parent.internalPointer()];
+    for (int& pinnedRow : pinned) {
+        if (pinnedRow >= row)
+            ++pinnedRow;
+    }
+    if (IsPinned(data) && !IsFolder(data))
+        pinned.insert(std::upper_bound(pinned.begin(), pinned.end(), row), row);
+    return m_model.InsertItemAt(text, ListIndex(imagePosition), data, parent, row);
+}
+
+QModelIndex SelectionTree::InsertSorted(
+    const QModelIndex& parent, const QString& text, int imagePosition, std::uint32_t data)
+{
+    if (m_category == kDisplaysCategory && text == QLatin1StringView("Saved")) {
+        if (imagePosition == kFolderImage)
+            imagePosition = kSavedFolderImage;
+        else if (imagePosition == kOpenFolderImage)
+            imagePosition = kOpenSavedFolderImage;
+    }
+    return insertAt(parent, placeOf(parent, text, data), text, imagePosition, data);
+}
+
+QModelIndex SelectionTree::InsertAtRoot(int row, const QString& text, int imagePosition, std::uint32_t data)
+{
+    return insertAt({}, std::clamp(row, 0, m_model.rowCount()), text, imagePosition, data);
+}
+
+QModelIndex SelectionTree::findFolder(const QModelIndex& parent, const QString& name, std::uint16_t lowWord) const
+{
+    const int count = m_model.rowCount(parent);
+    int first = 0;
+    if (m_category != kFavoritesCategory) {
+        // Folders with the key of the name lie together among the folders.
+        int end = count;
+        first = firstFolderRow(parent, count);
+        while (first < end) {
+            const int middle = first + (end - first) / 2;
+            if (CompareFolderKeys(LowWord(dataOf(parent, middle)), textOf(parent, middle), lowWord, name) >= 0)
+                end = middle;
+            else
+                first = middle + 1;
+        }
+    }
+    for (int row = first; row < count; ++row) {
+        const std::uint32_t data = dataOf(parent, row);
+        const QString text = textOf(parent, row);
+        if (text == name && LowWord(data) == lowWord)
+            return m_model.index(row, 0, parent);
+        if (m_category != kFavoritesCategory && CompareFolderKeys(LowWord(data), text, lowWord, name) != 0)
+            break;
+    }
+    return {};
+}
+
+QModelIndex SelectionTree::InsertUnderFolders(const QModelIndex& parent, const QStringList& components, int depth,
+    const QString& title, std::uint32_t data, int imagePosition, std::uint32_t source)
+{
+    QModelIndex folder = parent;
+    for (; depth < components.size(); ++depth) {
+        const QString& component = components.at(depth);
+        const bool top = depth == 0;
+        // At the top the folder is named as the component is; below it a
+        // marked component names the folder without its plus signs.
+        const bool marked = !top && IsMarked(component);
+        const QString name = marked ? component.mid(1, component.size() - 2) : component;
+        const FolderStyle style = top ? TopFolderStyle(component, SourceTypeOf(source))
+                                      : FolderStyle { kOwnFolder, marked ? kMarkedFolderImage : kFolderImage };
+        QModelIndex found = findFolder(folder, name, style.lowWord);
+        if (!found.isValid()) {
+            const bool mapped = top && style.lowWord != kOwnFolder;
+            found = InsertSorted(
+                folder, name, style.image, NodeData(mapped ? std::uint16_t(source >> 16) : 0, style.lowWord));
+        }
+        folder = found;
+    }
+    if (!title.isEmpty())
+        InsertSorted(folder, title, imagePosition, data);
+    return folder;
+}
+
+void SelectionTree::StripSortPrefixes(const QModelIndex& parent)
+{
+    const int count = m_model.rowCount(parent);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex child = m_model.index(row, 0, parent);
+        if (!IsFolder(std::uint32_t(m_model.ItemData(child))))
+            continue;
+        const QString text = m_model.Text(child);
+        const QString stripped = WithoutSortPrefix(text);
+        if (stripped != text)
+            m_model.setData(child, stripped);
+        StripSortPrefixes(child);
+    }
+}
+
+void SelectionTree::insertEntry(const SelectionEntry& entry, int imagePosition)
+{
+    const std::uint32_t data = NodeData(entry.kind, std::uint16_t(entry.index & 0xFFFF));
+    if (entry.path.isEmpty())
+        InsertSorted({}, entry.title, imagePosition, data);
+    else
+        InsertUnderFolders({}, entry.path.split(QLatin1Char('\\')), 0, entry.title, data, imagePosition, entry.source);
+}
+
+void SelectionTree::FillSorted(SelectionEntries entries, int imagePosition, bool canEdit)
+{
+    Clear();
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const SelectionEntry& a, const SelectionEntry& b) { return a.title < b.title; });
+    const auto kind = std::uint16_t(m_category);
+    int rootRow = 0;
+    for (const SelectionEntry& entry : entries) {
+        if (entry.path.isEmpty())
+            continue;
+        const int image = entry.index == kHelpIndex ? kHelpImage
+            : entry.index == kEditIndex             ? kEditImage
+                                                    : imagePosition;
+        InsertUnderFolders({}, entry.path.split(QLatin1Char('\\')), 0, entry.title,
+            NodeData(kind, std::uint16_t(entry.index & 0xFFFF)), image, entry.source);
+    }
+    for (const SelectionEntry& entry : entries) {
+        if (entry.path.isEmpty())
+            InsertAtRoot(rootRow++, entry.title, imagePosition, NodeData(kind, std::uint16_t(entry.index & 0xFFFF)));
+    }
+    const QStringList ownLibrary { QLatin1StringView(kOwnLibrary) };
+    if (canEdit)
+        InsertUnderFolders(
+            {}, ownLibrary, 0, QStringLiteral("Edit"), NodeData(kind, kEditIndex), kEditImage, kOwnSource);
+    if (m_category == kAlarmsCategory || (m_category == kReportsCategory && !entries.empty()))
+        InsertUnderFolders(
+            {}, ownLibrary, 0, QStringLiteral("Help"), NodeData(kind, kHelpIndex), kHelpImage, kOwnSource);
+    StripSortPrefixes();
+}
+
+void SelectionTree::FillInOrder(const SelectionEntries& entries, const std::function<bool(std::uint16_t kind)>& canEdit)
+{
+    Clear();
+    for (const SelectionEntry& entry : entries) {
+        if (entry.image == kEditImage && !canEdit(entry.kind))
+            continue;
+        insertEntry(entry, entry.image);
+    }
+    StripSortPrefixes();
+}
+
+int SelectionTree::FillFavourites(const SelectionEntries& entries)
+{
+    Clear();
+    for (const SelectionEntry& entry : entries)
+        insertEntry(entry, entry.image);
+    return int(entries.size());
+}
+
+} // namespace tw::selection
