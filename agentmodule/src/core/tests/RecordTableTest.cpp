@@ -76,6 +76,39 @@ TEST(RecordTableTest, AReplacedRecordKeepsItsKeyAndPlace)
     EXPECT_EQ(textOf(table.Value(3, 0)), "4");
 }
 
+// A text kept once is the value of many records without a copy of its own.
+TEST(RecordTableTest, KeptTextsServeManyRecords)
+{
+    RecordTable table({ "log", "first", "second" });
+    const std::string_view log = table.Keep("Application");
+    for (int i = 0; i < 3000; ++i) {
+        table.AddRecord(std::to_string(i));
+        table.AddKept(log);
+        const std::string_view first = table.AddText("t" + std::to_string(i % 10));
+        if (i % 2 == 0)
+            table.AddKept(first);
+        else
+            table.AddText("other");
+    }
+    table.AddRecord("past the keys");
+    table.AddKept(log);
+    table.AddNumber(1);
+    table.AddText("a");
+    EXPECT_TRUE(table.AddText("dropped").empty());
+    table.AddKept(table.Keep(""));
+
+    const RecordTable moved(std::move(table));
+    ASSERT_EQ(moved.Size(), 3001u);
+    for (std::size_t i = 0; i < 3000; ++i) {
+        EXPECT_EQ(std::get<std::string_view>(moved.Value(i, 0)).data(), log.data());
+        EXPECT_EQ(textOf(moved.Value(i, 1)), "t" + std::to_string(i % 10));
+        EXPECT_EQ(textOf(moved.Value(i, 2)), i % 2 == 0 ? "t" + std::to_string(i % 10) : "other");
+    }
+    EXPECT_EQ(textOf(moved.Value(3000, 0)), "Application");
+    EXPECT_EQ(textOf(moved.Value(3000, 1)), "#1");
+    EXPECT_EQ(textOf(moved.Value(3000, 2)), "a");
+}
+
 TEST(RecordTableTest, FieldsAreTheRecordAsPlainValues)
 {
     RecordTable table({ "text", "number" });
