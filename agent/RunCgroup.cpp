@@ -175,7 +175,8 @@ bool RunCgroup::Empty() const
     return ::pread(m_procs.get(), &first, 1, 0) == 0;
 }
 
-RunCgroups::RunCgroups(const std::string& guard)
+RunCgroups::RunCgroups(const std::string& guard, GuardEnd end)
+    : m_end(end)
 {
     const std::string parent = RunCgroup::ParentFolder();
     if (parent.empty())
@@ -216,7 +217,7 @@ void RunCgroups::startGuard(const std::string& guard)
     posix_spawnattr_setsigmask(&attributes, &all);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const std::vector<std::string> arguments { guard, m_folder };
+    const std::vector<std::string> arguments { guard, m_folder, m_end == GuardEnd::KillRuns ? "kill" : "wait" };
     const std::vector<char*> argv = SpawnPointers(arguments);
     pid_t pid = -1;
     const int error = ::posix_spawn(&pid, guard.c_str(), settings.Actions(), &attributes, argv.data(), environ);

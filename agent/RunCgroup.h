@@ -27,8 +27,8 @@ public:
     static std::optional<RunCgroup> Create();
     // A new group in the folder `parent`; nothing as above.
     static std::optional<RunCgroup> CreateIn(const std::string& parent);
-    // The agent's own group's folder, where its runs' groups are made; empty
-    // when cgroup v2 is not mounted.
+    // The agent's own group's folder, where its folder of run groups is
+    // made; empty when cgroup v2 is not mounted.
     static std::string ParentFolder();
     RunCgroup(RunCgroup&& other) noexcept;
     RunCgroup& operator=(RunCgroup&&) = delete;
@@ -71,22 +71,26 @@ private:
 // end of a pipe whose other end only the object holds, until it has removed
 // the folder. When the agent is gone first, killed or crashed, the system
 // closes that end, and the guard kills every process left in the folder
-// and removes it: a run that has no keeper does not outlive its agent.
-// Safe from any thread.
+// (GuardEnd::KillRuns: a run that has no keeper does not outlive its agent)
+// or waits until the runs' keepers have ended theirs, and removes the
+// folder with its groups. Safe from any thread.
+enum class GuardEnd { KillRuns, AwaitKeepers };
+
 class RunCgroups {
 public:
     static constexpr std::size_t kKept = 16;
 
     // `guard`: the guard program's path; empty for none.
-    explicit RunCgroups(const std::string& guard = {});
+    explicit RunCgroups(const std::string& guard = {}, GuardEnd end = GuardEnd::KillRuns);
     ~RunCgroups();
     RunCgroups(const RunCgroups&) = delete;
     RunCgroups& operator=(const RunCgroups&) = delete;
 
     // The folder of the groups; empty when the agent may make none.
     const std::string& Folder() const { return m_folder; }
-    // The guard runs, and can end the folder's processes at once.
-    bool Guarded() const { return m_guard > 0 && m_killsAtOnce; }
+    // The guard runs and, should the agent die, kills the folder's
+    // processes at once.
+    bool Guarded() const { return m_guard > 0 && m_killsAtOnce && m_end == GuardEnd::KillRuns; }
     // An empty group for a run; nothing, with errno set, when the agent may
     // make none.
     std::optional<RunCgroup> Take();
@@ -97,6 +101,7 @@ public:
 private:
     void startGuard(const std::string& guard);
 
+    const GuardEnd m_end;
     std::string m_folder;
     bool m_killsAtOnce = false;
     pid_t m_guard = -1;

@@ -132,11 +132,18 @@ inline long OwnSession()
 {
     return Call(__NR_setsid);
 }
-// Sleeps for `milliseconds`; returns early on a signal.
-inline long Sleep(long milliseconds)
+// Waits up to `milliseconds` for a change of the kernel file open as `fd`
+// (a cgroup's cgroup.events, which wakes its pollers when it changes).
+inline long WaitForChange(int fd, long milliseconds)
 {
+    constexpr short kPollPriority = 0x2; // POLLPRI
+    struct {
+        int fd;
+        short events;
+        short returned;
+    } wait { fd, kPollPriority, 0 };
     const long time[2] = { milliseconds / 1000, milliseconds % 1000 * 1000000 };
-    return Call(__NR_nanosleep, long(time), 0);
+    return Call(__NR_ppoll, long(&wait), 1, long(time), 0, long(kSignalSetBytes));
 }
 inline long KeepFromPrograms(int fd)
 {

@@ -99,12 +99,13 @@ std::string besideProgram(const char* name)
     return (program.parent_path() / name).string();
 }
 
-// The guard of the run groups, for an agent that may start its runs
-// straight into them; nothing for one that starts them through keepers.
-std::string guardFor(RunStart start)
+// What the guard of the run groups does once the agent is gone: it kills
+// the runs of an agent that may start them straight into their groups, and
+// waits for the keepers of one that starts them through keepers.
+GuardEnd guardEnd(RunStart start)
 {
-    return start == RunStart::DirectWherePossible && DirectStartAvailable() ? besideProgram(kGuardProgram)
-                                                                            : std::string();
+    return start == RunStart::DirectWherePossible && DirectStartAvailable() ? GuardEnd::KillRuns
+                                                                            : GuardEnd::AwaitKeepers;
 }
 
 } // namespace run_keepers
@@ -116,26 +117,32 @@ RunKeepers::RunKeepers(RunStart start)
 
 RunKeepers::RunKeepers(std::string keeper, RunStart start)
     : m_keeper(std::move(keeper))
-    , m_groups(run_keepers::guardFor(start))
+    , m_groups(run_keepers::besideProgram(kGuardProgram), run_keepers::guardEnd(start))
     , m_direct(m_groups.Guarded())
 {
 }
 
 DirectStart RunKeepers::StartDirect(const DirectLaunch& launch)
 {
-    const std::lock_guard<std::mutex> held(m_lock);
+    // Starts run side by side: the starting thread waits until the program
+    // runs, which would hold up every other start under one lock.
+    const std::shared_lock<std::shared_mutex> starting(m_starting);
     DirectStart started = StartInGroup(launch);
-    if (started.pid > 0)
+    if (started.pid > 0) {
+        const std::lock_guard<std::mutex> held(m_lock);
         m_live.insert(started.pid);
+    }
     return started;
 }
 
 pid_t RunKeepers::Start(const KeeperLaunch& launch)
 {
-    const std::lock_guard<std::mutex> held(m_lock);
+    const std::shared_lock<std::shared_mutex> starting(m_starting);
     const pid_t keeper = StartKeeper(m_keeper, launch);
-    if (keeper > 0)
+    if (keeper > 0) {
+        const std::lock_guard<std::mutex> held(m_lock);
         m_live.insert(keeper);
+    }
     return keeper;
 }
 
@@ -152,6 +159,7 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     const pid_t self = ::getpid();
     const pid_t ownSession = ::getsid(0);
     std::vector<pid_t> children;
+    const std::unique_lock<std::shared_mutex> noStart(m_starting);
     const std::lock_guard<std::mutex> held(m_lock);
     // Every process of a run is below its keeper, so once the keeper is gone
     // the agent's children lead to all of them.

@@ -9,8 +9,10 @@
 // (RunCgroups), a run's program starts in its group with the agent as its
 // parent and no keeper: its group ends what it leaves, and the guard what it
 // leaves should the agent die. A run then starts one process, as a plain
-// start of its program does. Otherwise, or when asked (RunStart), a keeper
-// starts the program, in the run's group where there is one.
+// start of its program does, and such an agent starts no run for which it
+// cannot make a group. Otherwise, or when asked (RunStart), a keeper starts
+// the program, in the run's group where there is one, and the guard only
+// removes the groups once the keepers have ended their runs.
 //
 // Where no control group can be made for a run (RunCgroup.h), the agent
 // makes itself the child subreaper of its runs (AdoptOrphans): a process
@@ -36,8 +38,9 @@
 // /proc/self/exe), where the agent's installation puts them.
 //
 // One object per agent, shared by the runs of every connection and safe from
-// any thread: keepers and programs are started under its lock, so a search
-// never takes one being born for a leftover.
+// any thread: keepers and programs start side by side, but never while a
+// search for leftovers runs, so a search never takes one being born for a
+// leftover.
 
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
@@ -46,6 +49,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -93,7 +97,8 @@ private:
     const std::string m_keeper;
     RunCgroups m_groups;
     std::atomic<bool> m_direct;
-    std::mutex m_lock;
+    std::shared_mutex m_starting; // shared by starts, taken whole by a search for leftovers
+    std::mutex m_lock; // over m_live
     std::multiset<pid_t> m_live; // a pid may be given again before its old keeper is marked ended
 };
 

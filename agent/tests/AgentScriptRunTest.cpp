@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -476,6 +477,11 @@ TEST_P(KilledAgentTest, NoProcessOfARunOutlivesItsAgent)
             left.push_back(pid);
     }
     ASSERT_EQ(left.size(), 4u) << agent.Log();
+    // The agent's folder of run groups, from the program's group.
+    std::ifstream groupOf("/proc/" + std::to_string(left.back()) + "/cgroup");
+    std::string group;
+    std::getline(groupOf, group);
+    const std::size_t name = group.find("/tarnwell-agent-");
     agent.Stop(SIGKILL);
 
     for (const pid_t pid : left) {
@@ -483,6 +489,14 @@ TEST_P(KilledAgentTest, NoProcessOfARunOutlivesItsAgent)
         EXPECT_TRUE(ended) << pid << " still runs";
         if (!ended)
             ::kill(pid, SIGKILL);
+    }
+    // The guard removes it once its runs have ended.
+    if (name != std::string::npos) {
+        const std::string folder = RunCgroup::ParentFolder() + group.substr(name, group.find('/', name + 1) - name);
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::exists(folder) && std::chrono::steady_clock::now() < gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
     }
 }
 

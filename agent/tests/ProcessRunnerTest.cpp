@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -204,6 +205,25 @@ TEST_P(ProcessRunnerTest, AProgramStartsInItsRunsGroup)
     const std::string folder = keepers.Groups().Folder();
     const std::string below = folder.substr(folder.rfind('/')) + "/tarnwell-run-";
     EXPECT_NE(group.find(below), std::string::npos) << group;
+}
+
+// An agent that starts its runs straight into their groups starts none
+// without one: no group, nothing that would end what the run leaves.
+TEST(DirectStartTest, ARunForWhichNoGroupCanBeMadeDoesNotStart)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(RunStart::DirectWherePossible);
+    if (!keepers.StartsDirectly())
+        GTEST_SKIP() << "the agent starts its runs through keepers here";
+    {
+        std::ofstream limit(keepers.Groups().Folder() + "/cgroup.max.descendants");
+        limit << "0" << std::flush;
+        ASSERT_TRUE(limit.good());
+    }
+    const ProcessOutcome outcome = RunProcess(Shell("echo ran"), stop, keepers);
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(outcome.startError.rfind("The run's control group could not be made: ", 0), 0u) << outcome.startError;
+    EXPECT_EQ(outcome.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ProcessRunnerTest,
