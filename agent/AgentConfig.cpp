@@ -120,6 +120,8 @@ bool applyEntry(AgentConfig& config, std::string_view key, const std::string& va
         return setFlag(config.compatibility);
     if (is("set_time"))
         return setFlag(config.setTime);
+    if (is("run_keepers"))
+        return setFlag(config.runKeepers);
     const std::pair<std::string_view, std::string*> texts[] = { { "bind", &config.bindAddress },
         { "title", &config.title }, { "work_folder", &config.workFolder }, { "perl", &config.perl },
         { "module_folder", &config.moduleFolder }, { "record_folder", &config.recordFolder },

@@ -31,6 +31,9 @@
 //   event_logs     the logs forwarded, names separated by ","
 //                                                 Application, Security, System
 //   set_time       1: opcode 28 may set the clock (needs CAP_SYS_TIME)
+//   run_keepers    1: every run starts through a keeper, also where the
+//                  agent could start it straight into its control group
+//                  (RunKeepers.h)
 // Flags take "1"/"true"/"yes" or "0"/"false"/"no".
 //
 // Loaded once at start-up, then only read.
@@ -83,6 +86,7 @@ struct AgentConfig {
     std::string eventLogFolder; // empty: eventlog::EventLogFolder()
     std::vector<std::string> eventLogs { "Application", "Security", "System" };
     bool setTime = false;
+    bool runKeepers = false;
 
     std::uint32_t TypeWord() const { return typeWord.value_or(DefaultTypeWord(mode)); }
 

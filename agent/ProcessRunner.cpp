@@ -2,6 +2,7 @@
 
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
+#include "agent/RunSpawn.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace tw::agent {
@@ -62,10 +64,101 @@ struct OutputPipe {
         }
         return true;
     }
+
+    // The write end above the standard streams, where a program's start
+    // copies it onto one of them.
+    bool writeAboveStandardStreams()
+    {
+        if (write.get() > 2)
+            return true;
+        write.reset(::fcntl(write.get(), F_DUPFD_CLOEXEC, 3));
+        return write.isValid();
+    }
 };
 
+// Reads the run's output while its program or its keeper (`child`, polled
+// through `pidfd`, else looked at every 50 ms) runs, and calls `end` once
+// the run outlives its time limit, passes the output bound or the stop
+// event is set. Returns the child's wait status once it has exited.
+int watch(const ProcessSpec& spec, const SyncEvent& stop, OutputPipe& out, OutputPipe& err, pid_t child, int pidfd,
+    const std::function<void()>& end, ProcessOutcome& outcome)
+{
+    const auto deadline = Clock::now() + spec.timeLimit;
+    int status = 0;
+    for (;;) {
+        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
+            { outcome.stopped ? -1 : stop.fd(), POLLIN, 0 }, { pidfd, POLLIN, 0 } };
+        const bool ended = outcome.timedOut || outcome.stopped || outcome.outputLimited;
+        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (ended || pidfd < 0)
+            left = std::min<long long>(left, 50);
+        const int timeout = static_cast<int>(std::max<long long>(ended ? 50 : 0, left));
+        if (::poll(waits, pidfd >= 0 ? 4 : 3, timeout) < 0 && errno != EINTR)
+            break;
+        if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
+            outcome.outputLimited = true;
+            end();
+        }
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return status;
+        if (waits[2].revents != 0 && !outcome.stopped) {
+            outcome.stopped = true;
+            end();
+        } else if (Clock::now() >= deadline && !outcome.timedOut) {
+            outcome.timedOut = true;
+            end();
+        }
+    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return status;
+}
+
+// The outcome of a program that ran and ended with `status`, with what it
+// wrote before it ended, which is still in the pipes.
+void takeEnd(const ProcessSpec& spec, int status, OutputPipe& out, OutputPipe& err, ProcessOutcome& outcome)
+{
+    outcome.started = true;
+    if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit))
+        outcome.outputLimited = true;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+}
+
+// The run with its program started straight into its group (RunSpawn.h);
+// false, with nothing started, when the kernel refused, so that a keeper
+// starts it instead.
+bool runDirect(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers& keepers, OutputPipe& out, OutputPipe& err,
+    RunCgroup& group, ProcessOutcome& outcome)
+{
+    if (!out.writeAboveStandardStreams() || !err.writeAboveStandardStreams()) {
+        outcome.startError = std::strerror(errno);
+        return true;
+    }
+    const std::vector<char*> argv = SpawnPointers(spec.arguments);
+    const std::vector<char*> envp = SpawnPointers(spec.environment);
+    const DirectStart started = keepers.StartDirect(
+        DirectLaunch { &spec.folder, argv.data(), envp.data(), out.write.get(), err.write.get(), group.FolderFd() });
+    if (started.refused) {
+        keepers.DirectRefused();
+        return false;
+    }
+    out.write.reset();
+    err.write.reset();
+    if (started.pid < 0) {
+        outcome.startError = std::strerror(started.error);
+        return true;
+    }
+    const int status = watch(
+        spec, stop, out, err, started.pid, started.pidfd.get(), [&group] { group.SendKill(); }, outcome);
+    keepers.Ended(started.pid);
+    takeEnd(spec, status, out, err, outcome);
+    return true;
+}
+
 // Starts the run's keeper (RunKeeper.h), which starts the program.
-int spawn(const ProcessSpec& spec, RunKeepers& keepers, OutputPipe& out, OutputPipe& err, int report, int cgroup,
+int spawnKeeper(const ProcessSpec& spec, RunKeepers& keepers, OutputPipe& out, OutputPipe& err, int report, int cgroup,
     pid_t& keeper)
 {
     const std::vector<char*> argv = SpawnPointers(spec.arguments);
@@ -92,6 +185,63 @@ std::optional<KeeperReport> readReport(int report)
     return result;
 }
 
+// The run through its keeper, in its group where it has one; the group goes
+// back to the agent's groups once the keeper has been waited for.
+void runThroughKeeper(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers& keepers, OutputPipe& out,
+    OutputPipe& err, std::optional<RunCgroup>& group, ProcessOutcome& outcome)
+{
+    int reportFds[2];
+    if (::pipe2(reportFds, O_CLOEXEC) != 0) {
+        outcome.startError = std::strerror(errno);
+        return;
+    }
+    const UniqueFd report(reportFds[0]);
+    UniqueFd reportWrite(reportFds[1]);
+    // Without a group, what outlives the keeper comes to the agent.
+    if (!group)
+        RunKeepers::AdoptOrphans();
+    pid_t keeper = -1;
+    const int spawned = spawnKeeper(spec, keepers, out, err, reportWrite.get(), group ? group->ProcsFd() : -1, keeper);
+    out.write.reset();
+    err.write.reset();
+    reportWrite.reset();
+    if (spawned != 0) {
+        outcome.startError = keeperFailure(keepers, "could not be started: " + std::string(std::strerror(spawned)));
+        return;
+    }
+
+    // A pidfd makes the keeper's exit pollable; without one the wait looks every 50 ms.
+    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)));
+    const int keeperStatus = watch(
+        spec, stop, out, err, keeper, pidfd.get(), [keeper] { ::kill(keeper, SIGTERM); }, outcome);
+    keepers.Ended(keeper);
+    const std::optional<KeeperReport> reported = readReport(report.get());
+    // A keeper that reported left nothing; something is left only when the
+    // keeper itself was killed.
+    if (group)
+        keepers.Groups().Give(std::move(*group));
+    else if (!reported)
+        keepers.EndLeftovers(keeper);
+    group.reset();
+    // A keeper killed before its report reads as a program ended by the
+    // keeper's signal; one that exited without a report was no keeper.
+    if (!reported && WIFEXITED(keeperStatus)) {
+        outcome.startError = keeperFailure(
+            keepers, "ended without a report (exit code " + std::to_string(WEXITSTATUS(keeperStatus)) + ")");
+        return;
+    }
+    KeeperReport ended;
+    if (reported)
+        ended = *reported;
+    else
+        ended.status = WIFSIGNALED(keeperStatus) ? keeperStatus : SIGKILL;
+    if (ended.spawnError != 0) {
+        outcome.startError = std::strerror(ended.spawnError);
+        return;
+    }
+    takeEnd(spec, ended.status, out, err, outcome);
+}
+
 } // namespace
 
 ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers& keepers)
@@ -103,94 +253,20 @@ ProcessOutcome RunProcess(const ProcessSpec& spec, const SyncEvent& stop, RunKee
         outcome.startError = spec.arguments.empty() ? "No program" : std::strerror(errno);
         return outcome;
     }
-    int reportFds[2];
-    if (::pipe2(reportFds, O_CLOEXEC) != 0) {
-        outcome.startError = std::strerror(errno);
-        return outcome;
-    }
-    const UniqueFd report(reportFds[0]);
-    UniqueFd reportWrite(reportFds[1]);
     std::optional<RunCgroup> group = keepers.Groups().Take();
-    // Without a group, what outlives the keeper comes to the agent.
-    if (!group)
-        RunKeepers::AdoptOrphans();
-    pid_t keeper = -1;
-    const int spawned = spawn(spec, keepers, out, err, reportWrite.get(), group ? group->ProcsFd() : -1, keeper);
-    out.write.reset();
-    err.write.reset();
-    reportWrite.reset();
-    if (spawned != 0) {
-        outcome.startError = keeperFailure(keepers, "could not be started: " + std::string(std::strerror(spawned)));
-        return outcome;
-    }
-
-    // A pidfd makes the keeper's exit pollable; without one the wait looks every 50 ms.
-    const UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)));
-    const auto deadline = Clock::now() + spec.timeLimit;
-    const auto endRun = [&] { ::kill(keeper, SIGTERM); };
-    bool exited = false;
-    int keeperStatus = 0;
-    while (!exited) {
-        pollfd waits[4] = { { out.read.get(), POLLIN, 0 }, { err.read.get(), POLLIN, 0 },
-            { outcome.stopped ? -1 : stop.fd(), POLLIN, 0 }, { pidfd.get(), POLLIN, 0 } };
-        const bool killed = outcome.timedOut || outcome.stopped || outcome.outputLimited;
-        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (killed || !pidfd.isValid())
-            left = std::min<long long>(left, 50);
-        const int timeout = static_cast<int>(std::max<long long>(killed ? 50 : 0, left));
-        if (::poll(waits, pidfd.isValid() ? 4 : 3, timeout) < 0 && errno != EINTR)
-            break;
-        if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit)) {
-            outcome.outputLimited = true;
-            endRun();
+    if (keepers.StartsDirectly()) {
+        // Such an agent starts no run without the group that ends it.
+        if (!group) {
+            outcome.startError = "The run's control group could not be made: " + std::string(std::strerror(errno));
+            return outcome;
         }
-        if (::waitpid(keeper, &keeperStatus, WNOHANG) == keeper) {
-            exited = true;
-            break;
-        }
-        if (waits[2].revents != 0 && !outcome.stopped) {
-            outcome.stopped = true;
-            endRun();
-        } else if (Clock::now() >= deadline && !outcome.timedOut) {
-            outcome.timedOut = true;
-            endRun();
+        if (runDirect(spec, stop, keepers, out, err, *group, outcome)) {
+            // Nothing of the run outlives it: what it left in its group ends here.
+            keepers.Groups().Give(std::move(*group));
+            return outcome;
         }
     }
-    if (!exited)
-        ::waitpid(keeper, &keeperStatus, 0);
-    keepers.Ended(keeper);
-    const std::optional<KeeperReport> reported = readReport(report.get());
-    // A keeper that reported left nothing; something is left only when the
-    // keeper itself was killed.
-    if (group)
-        keepers.Groups().Give(std::move(*group));
-    else if (!reported)
-        keepers.EndLeftovers(keeper);
-    // A keeper killed before its report reads as a program ended by the
-    // keeper's signal; one that exited without a report was no keeper.
-    if (!reported && WIFEXITED(keeperStatus)) {
-        outcome.startError = keeperFailure(
-            keepers, "ended without a report (exit code " + std::to_string(WEXITSTATUS(keeperStatus)) + ")");
-        return outcome;
-    }
-    KeeperReport ended;
-    if (reported)
-        ended = *reported;
-    else
-        ended.status = WIFSIGNALED(keeperStatus) ? keeperStatus : SIGKILL;
-    if (ended.spawnError != 0) {
-        outcome.startError = std::strerror(ended.spawnError);
-        return outcome;
-    }
-    outcome.started = true;
-    // What the run wrote before it ended is still in the pipes.
-    if (!out.drain(spec.outputLimit) || !err.drain(spec.outputLimit))
-        outcome.outputLimited = true;
-    const int status = ended.status;
-    if (WIFEXITED(status))
-        outcome.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        outcome.signal = WTERMSIG(status);
+    runThroughKeeper(spec, stop, keepers, out, err, group, outcome);
     return outcome;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
-// Runs one program as a script run: started by the run's keeper from an
-// argument vector (never through a shell), in a working folder, with the
-// environment given and nothing else, standard input from /dev/null, in a
-// process group of its own, and no descriptor of the agent inherited.
+// Runs one program as a script run: started from an argument vector (never
+// through a shell), in a working folder, with the environment given and
+// nothing else, standard input from /dev/null, in a session and process
+// group of its own, and no descriptor of the agent inherited; straight into
+// the run's control group where the agent starts its runs so, else by the
+// run's keeper (RunKeepers.h).
 //
 // Its standard output and error are read through pipes, each up to the
 // output bound. The run ends when the program exits, or is stopped (SIGKILL)
 // when it outlives the time limit, when a stream passes the bound, or when
 // the stop event is set. Every process the run started ends with it, also
-// one left in the background or in a session of its own: the run's keeper
-// (RunKeeper.h) ends what stays below it, and what outlived the keeper is
-// ended by the run's control group (RunCgroup.h) where the agent may make
-// one, else by `keepers` (RunKeepers.h), with the agent as the subreaper of
-// its runs. When RunProcess returns, none of them is left.
+// one left in the background or in a session of its own: the run's control
+// group ends what is left in it where the agent may make one, the keeper
+// what stays below it, and what outlived a keeper is ended by `keepers`
+// (RunKeepers.h), with the agent as the subreaper of its runs. When
+// RunProcess returns, none of them is left.
 
 #include "agent/RunKeepers.h"
 #include "platform/posix/SyncEvent.h"

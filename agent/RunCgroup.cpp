@@ -1,17 +1,22 @@
 #include "agent/RunCgroup.h"
 
+#include "platform/posix/SpawnSettings.h"
+
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace tw::agent {
-namespace {
+namespace run_cgroup {
 
 constexpr std::chrono::seconds kEmptyLimit { 5 };
 constexpr std::chrono::milliseconds kEmptyPoll { 10 };
@@ -56,12 +61,35 @@ bool populated(const std::string& path)
     return fileText(path + "/cgroup.events").find("populated 0") == std::string::npos;
 }
 
-} // namespace
+// cgroup.kill of the group at `path`: every process of it and of the groups
+// below it killed at once; false where the kernel has no cgroup.kill.
+bool sendKill(const std::string& path)
+{
+    const UniqueFd kill(::open((path + "/cgroup.kill").c_str(), O_WRONLY | O_CLOEXEC));
+    return kill.isValid() && ::write(kill.get(), "1", 1) == 1;
+}
+
+// The end of the pipe the guard reads as descriptor 0, both ends kept from
+// every program but the guard.
+struct GuardPipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+std::optional<GuardPipe> guardPipe()
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    return GuardPipe { UniqueFd(fds[0]), UniqueFd(fds[1]) };
+}
+
+} // namespace run_cgroup
 
 std::string RunCgroup::ParentFolder()
 {
-    const std::string mount = mountPoint();
-    const std::string own = ownGroup();
+    const std::string mount = run_cgroup::mountPoint();
+    const std::string own = run_cgroup::ownGroup();
     if (mount.empty() || own.empty())
         return {};
     return mount + (own == "/" ? "" : own);
@@ -74,27 +102,34 @@ std::optional<RunCgroup> RunCgroup::Create()
 
 std::optional<RunCgroup> RunCgroup::CreateIn(const std::string& parent)
 {
-    if (parent.empty())
+    if (parent.empty()) {
+        errno = ENOENT;
         return std::nullopt;
+    }
     std::string path = parent + "/tarnwell-run-XXXXXX";
     if (!::mkdtemp(path.data()))
         return std::nullopt;
+    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     UniqueFd procs(::open((path + "/cgroup.procs").c_str(), O_RDWR | O_CLOEXEC));
-    if (!procs.isValid()) {
+    if (!folder.isValid() || !procs.isValid()) {
+        const int error = errno;
         ::rmdir(path.c_str());
+        errno = error;
         return std::nullopt;
     }
-    return RunCgroup(std::move(path), std::move(procs));
+    return RunCgroup(std::move(path), std::move(folder), std::move(procs));
 }
 
-RunCgroup::RunCgroup(std::string path, UniqueFd procs)
+RunCgroup::RunCgroup(std::string path, UniqueFd folder, UniqueFd procs)
     : m_path(std::move(path))
+    , m_folder(std::move(folder))
     , m_procs(std::move(procs))
 {
 }
 
 RunCgroup::RunCgroup(RunCgroup&& other) noexcept
     : m_path(std::move(other.m_path))
+    , m_folder(std::move(other.m_folder))
     , m_procs(std::move(other.m_procs))
 {
     other.m_path.clear();
@@ -104,6 +139,7 @@ RunCgroup::~RunCgroup()
 {
     if (m_path.empty())
         return;
+    m_folder.reset();
     m_procs.reset();
     // An empty group goes at once; one with processes left is refused (EBUSY).
     if (::rmdir(m_path.c_str()) == 0)
@@ -112,21 +148,24 @@ RunCgroup::~RunCgroup()
     ::rmdir(m_path.c_str());
 }
 
+void RunCgroup::SendKill() const
+{
+    run_cgroup::sendKill(m_path);
+}
+
 void RunCgroup::Kill() const
 {
-    std::ofstream kill(m_path + "/cgroup.kill");
-    kill << "1" << std::flush;
-    const bool killed = kill.good();
-    const auto deadline = std::chrono::steady_clock::now() + kEmptyLimit;
-    while (populated(m_path) && std::chrono::steady_clock::now() < deadline) {
+    const bool killed = run_cgroup::sendKill(m_path);
+    const auto deadline = std::chrono::steady_clock::now() + run_cgroup::kEmptyLimit;
+    while (run_cgroup::populated(m_path) && std::chrono::steady_clock::now() < deadline) {
         // Kernels without cgroup.kill: each process by its pid, again for
         // what a dying one started.
         if (!killed) {
-            std::istringstream pids(fileText(m_path + "/cgroup.procs"));
+            std::istringstream pids(run_cgroup::fileText(m_path + "/cgroup.procs"));
             for (pid_t pid; pids >> pid;)
                 ::kill(pid, SIGKILL);
         }
-        std::this_thread::sleep_for(kEmptyPoll);
+        std::this_thread::sleep_for(run_cgroup::kEmptyPoll);
     }
 }
 
@@ -136,9 +175,57 @@ bool RunCgroup::Empty() const
     return ::pread(m_procs.get(), &first, 1, 0) == 0;
 }
 
-RunCgroups::RunCgroups()
-    : m_parent(RunCgroup::ParentFolder())
+RunCgroups::RunCgroups(const std::string& guard, GuardEnd end)
+    : m_end(end)
 {
+    const std::string parent = RunCgroup::ParentFolder();
+    if (parent.empty())
+        return;
+    std::string folder = parent + "/tarnwell-agent-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return;
+    m_folder = std::move(folder);
+    m_killsAtOnce = ::access((m_folder + "/cgroup.kill").c_str(), W_OK) == 0;
+    if (!guard.empty())
+        startGuard(guard);
+}
+
+RunCgroups::~RunCgroups()
+{
+    m_kept.clear();
+    if (!m_folder.empty())
+        ::rmdir(m_folder.c_str());
+    m_guardPipe.reset();
+    if (m_guard > 0) {
+        while (::waitpid(m_guard, nullptr, 0) < 0 && errno == EINTR) { }
+    }
+}
+
+void RunCgroups::startGuard(const std::string& guard)
+{
+    std::optional<run_cgroup::GuardPipe> pipe = run_cgroup::guardPipe();
+    if (!pipe)
+        return;
+    // The guard reads the pipe as its standard input, in a session of its
+    // own with every signal blocked, so that what is sent to the agent's
+    // process group or session leaves it be.
+    const SpawnSettings settings("/", -1, -1, pipe->read.get());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const std::vector<std::string> arguments { guard, m_folder, m_end == GuardEnd::KillRuns ? "kill" : "wait" };
+    const std::vector<char*> argv = SpawnPointers(arguments);
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, guard.c_str(), settings.Actions(), &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return;
+    m_guard = pid;
+    m_guardPipe = std::move(pipe->write);
 }
 
 std::optional<RunCgroup> RunCgroups::Take()
@@ -151,7 +238,7 @@ std::optional<RunCgroup> RunCgroups::Take()
             return group;
         }
     }
-    return RunCgroup::CreateIn(m_parent);
+    return RunCgroup::CreateIn(m_folder);
 }
 
 void RunCgroups::Give(RunCgroup&& group)

@@ -1,11 +1,13 @@
 #pragma once
-// The keeper of one script run: the program "TarnwellRunKeeper" beside the
-// agent (RunKeeperMain.cpp), started by the agent with posix_spawn for each
-// run. It is static and links no C library (RunKeeperSystem.h), so that its
-// start costs a small part of the shell's. It starts in a session of its own
-// (so the run's session and process group carry the keeper's pid), starts
-// the run's program from a copy of itself with the settings SpawnSettings.h
-// gives a program, and is the child subreaper of everything the run starts,
+// The keeper of one script run that the agent does not start straight into
+// its control group (RunKeepers.h): the program "TarnwellRunKeeper" beside
+// the agent (RunKeeperMain.cpp), started by the agent with posix_spawn for
+// each such run. It is static and links no C library (RunKeeperSystem.h),
+// so that its start costs a small part of the shell's. It starts in a
+// session of its own (so the run's session and process group carry the
+// keeper's pid), starts the run's program from a copy of itself with the
+// settings SpawnSettings.h gives a program, and is the child subreaper of
+// everything the run starts,
 // so that a process left in the background, double-forked or moved to a
 // session of its own still has the keeper as an ancestor. When the program
 // exits, or the keeper receives SIGTERM, the keeper kills (SIGKILL) and

@@ -1,11 +1,11 @@
 // The run keeper program (agent/RunKeeper.h): started by the agent for one
 // script run, with its arguments, environment, descriptors and signal mask
-// laid out as RunKeeper.h says. It links no C library (RunKeeperSystem.h):
-// the program's entry is its own `_start`, and what the compiler may call
-// on its own (memcpy, memmove, memset, memcmp) is defined here.
+// laid out as RunKeeper.h says. It links no C library (RunKeeperSystem.h,
+// RunProgramStart.h).
 
 #include "agent/RunKeeper.h"
 #include "agent/RunKeeperSystem.h"
+#include "agent/RunProgramStart.h"
 
 namespace sys = tw::agent::keeper_system;
 
@@ -231,86 +231,10 @@ int keep(int argc, char** argv, char** envp)
 }
 
 } // namespace run_keeper_main
+
+int RunProgramMain(int argc, char** argv, char** envp)
+{
+    return run_keeper_main::keep(argc, argv, envp);
+}
+
 } // namespace tw::agent
-
-extern "C" {
-
-void* memcpy(void* target, const void* source, unsigned long size)
-{
-    auto* to = static_cast<unsigned char*>(target);
-    const auto* from = static_cast<const unsigned char*>(source);
-    for (unsigned long i = 0; i < size; ++i)
-        to[i] = from[i];
-    return target;
-}
-
-void* memmove(void* target, const void* source, unsigned long size)
-{
-    auto* to = static_cast<unsigned char*>(target);
-    const auto* from = static_cast<const unsigned char*>(source);
-    if (to < from) {
-        for (unsigned long i = 0; i < size; ++i)
-            to[i] = from[i];
-    } else {
-        for (unsigned long i = size; i > 0; --i)
-            to[i - 1] = from[i - 1];
-    }
-    return target;
-}
-
-void* memset(void* target, int value, unsigned long size)
-{
-    auto* to = static_cast<unsigned char*>(target);
-    for (unsigned long i = 0; i < size; ++i)
-        to[i] = static_cast<unsigned char>(value);
-    return target;
-}
-
-int memcmp(const void* left, const void* right, unsigned long size)
-{
-    const auto* a = static_cast<const unsigned char*>(left);
-    const auto* b = static_cast<const unsigned char*>(right);
-    for (unsigned long i = 0; i < size; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    }
-    return 0;
-}
-
-// The kernel starts the program with argc, the argument pointers, a null,
-// the environment pointers and a null on the stack.
-[[noreturn]] void keeperStart(long* stack)
-{
-    const int argc = int(stack[0]);
-    char** argv = reinterpret_cast<char**>(stack + 1);
-    char** envp = argv + argc + 1;
-    sys::Exit(tw::agent::run_keeper_main::keep(argc, argv, envp));
-}
-
-} // extern "C"
-
-#if defined(__x86_64__)
-asm(R"(
-    .text
-    .global _start
-    .type _start, @function
-_start:
-    xor %ebp, %ebp
-    mov %rsp, %rdi
-    and $-16, %rsp
-    call keeperStart
-    hlt
-)");
-#elif defined(__aarch64__)
-asm(R"(
-    .text
-    .global _start
-    .type _start, %function
-_start:
-    mov x29, #0
-    mov x30, #0
-    mov x0, sp
-    bl keeperStart
-    brk #0
-)");
-#endif

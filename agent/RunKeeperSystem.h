@@ -1,11 +1,14 @@
 #pragma once
-// The Linux system calls of the run keeper program (RunKeeperMain.cpp),
-// made directly. The keeper links no C library: it is started once per
-// script run, and the C library's start-up alone (the CPU feature and cache
-// probes, which trap to the hypervisor on a virtual machine, the static
-// relocations, thread storage, the program's own path) cost more than half
-// of starting the shell the keeper then starts. Without it the keeper
-// starts in a fraction of that.
+// The Linux system calls of the run keeper and run guard programs
+// (RunKeeperMain.cpp, RunGuardMain.cpp), and of a run's program between its
+// start and its exec in the agent (RunSpawn.cpp), made directly. The keeper
+// links no C library: it is started once per script run, and the C
+// library's start-up alone (the CPU feature and cache probes, which trap to
+// the hypervisor on a virtual machine, the static relocations, thread
+// storage, the program's own path) cost more than half of starting the
+// shell the keeper then starts. Without it the keeper starts in a fraction
+// of that. A program the agent starts shares the agent's memory until its
+// exec, where no C library call may run.
 //
 // Each call returns the kernel's result: a value >= 0, or -errno; nothing
 // sets errno. x86-64 and AArch64. Only kernel headers are included, which
@@ -106,6 +109,41 @@ inline long OpenAt(int folder, const char* path, int flags)
 inline long Close(int fd)
 {
     return Call(__NR_close, fd);
+}
+// `fd` as `target` too; `target` keeps no close-on-exec mark, also when it
+// is `fd` itself.
+inline long CopyTo(int fd, int target)
+{
+    if (fd == target)
+        return Call(__NR_fcntl, fd, F_SETFD, 0);
+    return Call(__NR_dup3, fd, target, 0);
+}
+// Closes every descriptor from `first` on.
+inline long CloseFrom(int first)
+{
+    return Call(__NR_close_range, first, ~0u, 0);
+}
+inline long RemoveFolder(int folder, const char* name)
+{
+    return Call(__NR_unlinkat, folder, long(name), AT_REMOVEDIR);
+}
+// A session of its own, and so a process group of its own.
+inline long OwnSession()
+{
+    return Call(__NR_setsid);
+}
+// Waits up to `milliseconds` for a change of the kernel file open as `fd`
+// (a cgroup's cgroup.events, which wakes its pollers when it changes).
+inline long WaitForChange(int fd, long milliseconds)
+{
+    constexpr short kPollPriority = 0x2; // POLLPRI
+    struct {
+        int fd;
+        short events;
+        short returned;
+    } wait { fd, kPollPriority, 0 };
+    const long time[2] = { milliseconds / 1000, milliseconds % 1000 * 1000000 };
+    return Call(__NR_ppoll, long(&wait), 1, long(time), 0, long(kSignalSetBytes));
 }
 inline long KeepFromPrograms(int fd)
 {

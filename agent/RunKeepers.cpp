@@ -88,42 +88,68 @@ std::optional<std::vector<pid_t>> ownChildren()
     return children;
 }
 
-// The keeper program beside the running program; nothing, which never
+// The program `name` beside the running program; nothing, which never
 // starts, when the running program's path cannot be read.
-std::string keeperBesideProgram()
+std::string besideProgram(const char* name)
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return (program.parent_path() / kKeeperProgram).string();
+    return (program.parent_path() / name).string();
+}
+
+// What the guard of the run groups does once the agent is gone: it kills
+// the runs of an agent that may start them straight into their groups, and
+// waits for the keepers of one that starts them through keepers.
+GuardEnd guardEnd(RunStart start)
+{
+    return start == RunStart::DirectWherePossible && DirectStartAvailable() ? GuardEnd::KillRuns
+                                                                            : GuardEnd::AwaitKeepers;
 }
 
 } // namespace run_keepers
 
-RunKeepers::RunKeepers()
-    : RunKeepers(run_keepers::keeperBesideProgram())
+RunKeepers::RunKeepers(RunStart start)
+    : RunKeepers(run_keepers::besideProgram(kKeeperProgram), start)
 {
 }
 
-RunKeepers::RunKeepers(std::string keeper)
+RunKeepers::RunKeepers(std::string keeper, RunStart start)
     : m_keeper(std::move(keeper))
+    , m_groups(run_keepers::besideProgram(kGuardProgram), run_keepers::guardEnd(start))
+    , m_direct(m_groups.Guarded())
 {
+}
+
+DirectStart RunKeepers::StartDirect(const DirectLaunch& launch)
+{
+    // Starts run side by side: the starting thread waits until the program
+    // runs, which would hold up every other start under one lock.
+    const std::shared_lock<std::shared_mutex> starting(m_starting);
+    DirectStart started = StartInGroup(launch);
+    if (started.pid > 0) {
+        const std::lock_guard<std::mutex> held(m_lock);
+        m_live.insert(started.pid);
+    }
+    return started;
 }
 
 pid_t RunKeepers::Start(const KeeperLaunch& launch)
 {
-    const std::lock_guard<std::mutex> held(m_lock);
+    const std::shared_lock<std::shared_mutex> starting(m_starting);
     const pid_t keeper = StartKeeper(m_keeper, launch);
-    if (keeper > 0)
+    if (keeper > 0) {
+        const std::lock_guard<std::mutex> held(m_lock);
         m_live.insert(keeper);
+    }
     return keeper;
 }
 
-void RunKeepers::Ended(pid_t keeper)
+void RunKeepers::Ended(pid_t child)
 {
     const std::lock_guard<std::mutex> held(m_lock);
-    if (const auto found = m_live.find(keeper); found != m_live.end())
+    if (const auto found = m_live.find(child); found != m_live.end())
         m_live.erase(found);
 }
 
@@ -133,6 +159,7 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     const pid_t self = ::getpid();
     const pid_t ownSession = ::getsid(0);
     std::vector<pid_t> children;
+    const std::unique_lock<std::shared_mutex> noStart(m_starting);
     const std::lock_guard<std::mutex> held(m_lock);
     // Every process of a run is below its keeper, so once the keeper is gone
     // the agent's children lead to all of them.

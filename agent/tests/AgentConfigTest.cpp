@@ -18,6 +18,7 @@ TEST(AgentConfigTest, DefaultsListenOnLoopbackWithTheTruthfulUnixWord)
     EXPECT_TRUE(config->eventLogFolder.empty());
     EXPECT_EQ(config->eventLogs, (std::vector<std::string> { "Application", "Security", "System" }));
     EXPECT_FALSE(config->setTime);
+    EXPECT_FALSE(config->runKeepers);
 }
 
 TEST(AgentConfigTest, EveryKeyIsRead)
@@ -42,7 +43,8 @@ TEST(AgentConfigTest, EveryKeyIsRead)
                                            "log_file /var/log/agent.log\n"
                                            "eventlog_folder /srv/logs\n"
                                            "event_logs Application , Tarnwell\n"
-                                           "set_time 1\n");
+                                           "set_time 1\n"
+                                           "run_keepers yes\n");
     ASSERT_TRUE(config) << config.status().message();
     EXPECT_EQ(config->bindAddress, "0.0.0.0");
     EXPECT_EQ(config->port, 0);
@@ -63,6 +65,7 @@ TEST(AgentConfigTest, EveryKeyIsRead)
     EXPECT_EQ(config->eventLogFolder, "/srv/logs");
     EXPECT_EQ(config->eventLogs, (std::vector<std::string> { "Application", "Tarnwell" }));
     EXPECT_TRUE(config->setTime);
+    EXPECT_TRUE(config->runKeepers);
 }
 
 TEST(AgentConfigTest, TheProxyWordAndAnyGivenWord)

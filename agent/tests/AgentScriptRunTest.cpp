@@ -6,6 +6,7 @@
 #include "agent/tests/ScriptRequestsClient.h"
 
 #include "agent/RunCgroup.h"
+#include "agent/RunKeepers.h"
 #include "agentlibs/snmp/tests/SnmpdServer.h"
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
@@ -22,6 +23,9 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace tw::agent::testing {
@@ -280,6 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, UnreadableFileTest, ::testing::Values(false, tru
 
 class UnixAgentTest : public ::testing::Test {
 protected:
+    explicit UnixAgentTest(std::vector<std::string> configLines = {})
+        : agent(std::move(configLines))
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(agent.SetKey(0, "alpha"));
@@ -373,6 +382,7 @@ struct LeftBehindCase {
     Lines script; // each background process prints its pid with `started`
     std::vector<const char*> forms; // one per pid printed
     bool needsGroup; // only a control group ends them all
+    Lines configLines; // the agent's
 };
 
 // Runs the case's script and checks that every process it printed has ended.
@@ -401,7 +411,13 @@ void ExpectNothingLeftBehind(AgentTestClient& client, const LeftBehindCase& c)
     }
 }
 
-class LeftBehindTest : public UnixAgentTest, public ::testing::WithParamInterface<LeftBehindCase> { };
+class LeftBehindTest : public UnixAgentTest, public ::testing::WithParamInterface<LeftBehindCase> {
+protected:
+    LeftBehindTest()
+        : UnixAgentTest(GetParam().configLines)
+    {
+    }
+};
 
 TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
 {
@@ -414,11 +430,81 @@ TEST_P(LeftBehindTest, NoProcessOfARunOutlivesItsReply)
 INSTANTIATE_TEST_SUITE_P(Runs, LeftBehindTest,
     ::testing::Values(LeftBehindCase { "InTheBackground",
                           { "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!" },
-                          { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &" }, false },
+                          { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &" }, false, {} },
+        // An agent that could start its runs straight into their groups
+        // does not: the run's parent is its keeper.
         LeftBehindCase { "AfterKillingTheRunsKeeper",
             { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
-            { "setsid sleep 60 &", "sleep 60 &" }, true }),
+            { "setsid sleep 60 &", "sleep 60 &" }, true, { "run_keepers 1" } }),
     [](const ::testing::TestParamInfo<LeftBehindCase>& info) { return info.param.name; });
+
+// An agent killed during a run: nothing of the run outlives it. A run
+// started straight into its group is ended by the agent's guard at once; a
+// keeper carries on and, once its program has exited, ends what it left.
+class KilledAgentTest : public ::testing::TestWithParam<RunStart> { };
+
+TEST_P(KilledAgentTest, NoProcessOfARunOutlivesItsAgent)
+{
+    const bool direct = GetParam() == RunStart::DirectWherePossible;
+    if (direct && !RunKeepers().StartsDirectly())
+        GTEST_SKIP() << "the agent starts its runs through keepers here";
+    AgentProcess agent(direct ? Lines {} : Lines { "run_keepers 1" });
+    ASSERT_TRUE(agent.SetKey(0, "alpha")) << agent.Output();
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    // The pids go to a file, as no reply comes; the program's own last.
+    const std::string pids = agent.Folder().file("pids");
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names,
+        { "started() { while [ \"$(cat /proc/$1/comm 2>/dev/null)\" != sleep ]; do sleep 0.05; done; echo $1 >>" + pids
+                + "; }",
+            "sleep 60 & started $!", "setsid sleep 60 & started $!", "(sleep 60 & started $!)", "echo $$ >>" + pids,
+            "sleep 3" },
+        {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.SendOnly());
+    std::vector<pid_t> left;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (left.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::istringstream lines(agent.Folder().read("pids"));
+        left.clear();
+        for (pid_t pid; lines >> pid;)
+            left.push_back(pid);
+    }
+    ASSERT_EQ(left.size(), 4u) << agent.Log();
+    // The agent's folder of run groups, from the program's group.
+    std::ifstream groupOf("/proc/" + std::to_string(left.back()) + "/cgroup");
+    std::string group;
+    std::getline(groupOf, group);
+    const std::size_t name = group.find("/tarnwell-agent-");
+    agent.Stop(SIGKILL);
+
+    for (const pid_t pid : left) {
+        const bool ended = testsupport::waitForEnd(pid, std::chrono::seconds(20));
+        EXPECT_TRUE(ended) << pid << " still runs";
+        if (!ended)
+            ::kill(pid, SIGKILL);
+    }
+    // The guard removes it once its runs have ended.
+    if (name != std::string::npos) {
+        const std::string folder = RunCgroup::ParentFolder() + group.substr(name, group.find('/', name + 1) - name);
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::exists(folder) && std::chrono::steady_clock::now() < gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, KilledAgentTest,
+    ::testing::Values(RunStart::DirectWherePossible, RunStart::ThroughKeeper),
+    [](const ::testing::TestParamInfo<RunStart>& info) {
+        return info.param == RunStart::DirectWherePossible ? "DirectWherePossible" : "ThroughKeeper";
+    });
 
 // An agent that may not make control groups (uid 65534) is the subreaper of
 // its runs: what a run leaves after killing its keeper, also a process in a
@@ -445,7 +531,7 @@ TEST(UnprivilegedAgentTest, NoProcessOutlivesAKeeperTheRunKilled)
     ExpectNothingLeftBehind(client,
         LeftBehindCase { "AfterKillingTheRunsKeeper",
             { "setsid sleep 60 & started $!", "sleep 60 & started $!", "kill -9 $PPID", "sleep 60" },
-            { "setsid sleep 60 &", "sleep 60 &" }, false });
+            { "setsid sleep 60 &", "sleep 60 &" }, false, {} });
 }
 
 // Processes of the host that have nothing to do with the agent: children of
@@ -526,7 +612,7 @@ TEST_P(CrowdedHostTest, ARunEndsItsOwnProcessesAndNoneOfTheHosts)
         LeftBehindCase { "InTheBackground",
             { "sleep 60 & started $!", "(sleep 60 & started $!)", "setsid sleep 60 & started $!",
                 "(setsid sleep 60 & started $!)" },
-            { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &", "(setsid sleep 60 &)" }, false });
+            { "sleep 60 &", "(sleep 60 &)", "setsid sleep 60 &", "(setsid sleep 60 &)" }, false, {} });
     EXPECT_EQ(host.Ended(), 0u);
 }
 

@@ -9,10 +9,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace tw::agent {
 namespace process_runner_test {
+
+// The same runs through either way of starting them (RunKeepers.h); where
+// the agent cannot start a run straight into its group, both go through a
+// keeper.
+class ProcessRunnerTest : public ::testing::TestWithParam<RunStart> { };
 
 ProcessSpec Shell(const std::string& command)
 {
@@ -23,10 +30,10 @@ ProcessSpec Shell(const std::string& command)
     return spec;
 }
 
-TEST(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
+TEST_P(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
 {
     SyncEvent stop { SyncEvent::Reset::Manual };
-    RunKeepers keepers;
+    RunKeepers keepers(GetParam());
     const ProcessOutcome outcome = RunProcess(Shell("echo out; echo err >&2; exit 4"), stop, keepers);
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(outcome.output, "out\n");
@@ -35,11 +42,11 @@ TEST(ProcessRunnerTest, OutputErrorsAndExitCodeComeBack)
     EXPECT_FALSE(outcome.timedOut || outcome.outputLimited || outcome.stopped);
 }
 
-TEST(ProcessRunnerTest, ARunInheritsOnlyItsEnvironmentAndStandardStreams)
+TEST_P(ProcessRunnerTest, ARunInheritsOnlyItsEnvironmentAndStandardStreams)
 {
     const int leaked = ::open("/dev/null", O_RDONLY); // without O_CLOEXEC
     SyncEvent stop { SyncEvent::Reset::Manual };
-    RunKeepers keepers;
+    RunKeepers keepers(GetParam());
     const ProcessOutcome outcome = RunProcess(
         Shell("env | sort; ls /proc/self/fd | sort -n | tr '\\n' ' '; read line; echo \"read $?\""), stop, keepers);
     ::close(leaked);
@@ -49,22 +56,22 @@ TEST(ProcessRunnerTest, ARunInheritsOnlyItsEnvironmentAndStandardStreams)
         << "3 is ls's own listing: " << outcome.output;
 }
 
-TEST(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
+TEST_P(ProcessRunnerTest, OutputPastTheBoundStopsTheRun)
 {
     ProcessSpec spec = Shell("yes");
     spec.outputLimit = 100'000;
     SyncEvent stop { SyncEvent::Reset::Manual };
-    RunKeepers keepers;
+    RunKeepers keepers(GetParam());
     const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
     EXPECT_TRUE(outcome.outputLimited);
     EXPECT_EQ(outcome.output.size(), 100'000u);
     EXPECT_EQ(outcome.signal, SIGKILL);
 }
 
-TEST(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
+TEST_P(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
 {
     SyncEvent stop { SyncEvent::Reset::Manual };
-    RunKeepers keepers;
+    RunKeepers keepers(GetParam());
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         stop.set();
@@ -75,7 +82,7 @@ TEST(ProcessRunnerTest, TheStopEventEndsARunAndItsChildren)
     EXPECT_EQ(outcome.output, "");
 }
 
-TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
+TEST_P(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
 {
     struct Case {
         std::string program;
@@ -93,7 +100,7 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
         spec.arguments = { startCase.program };
         spec.folder = startCase.folder;
         SyncEvent stop { SyncEvent::Reset::Manual };
-        RunKeepers keepers;
+        RunKeepers keepers(GetParam());
         const ProcessOutcome outcome = RunProcess(spec, stop, keepers);
         EXPECT_FALSE(outcome.started) << startCase.program << " in " << startCase.folder;
         EXPECT_EQ(outcome.startError, startCase.why) << startCase.program << " in " << startCase.folder;
@@ -102,7 +109,7 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy)
 
 // Whatever the agent blocks or ignores, a run's program starts with no
 // signal blocked and none ignored.
-TEST(ProcessRunnerTest, ARunStartsWithNoSignalBlockedOrIgnored)
+TEST_P(ProcessRunnerTest, ARunStartsWithNoSignalBlockedOrIgnored)
 {
     struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
@@ -115,7 +122,7 @@ TEST(ProcessRunnerTest, ARunStartsWithNoSignalBlockedOrIgnored)
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &mask), 0);
 
     SyncEvent stop { SyncEvent::Reset::Manual };
-    RunKeepers keepers;
+    RunKeepers keepers(GetParam());
     const ProcessOutcome outcome = RunProcess(Shell("grep -E '^Sig(Blk|Ign)' /proc/self/status"), stop, keepers);
     ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     ::sigaction(SIGUSR2, &before, nullptr);
@@ -124,7 +131,7 @@ TEST(ProcessRunnerTest, ARunStartsWithNoSignalBlockedOrIgnored)
 
 // A keeper program that is missing, or that ends without its report, is a
 // start error naming the keeper: never a run that ran.
-TEST(ProcessRunnerTest, AKeeperThatIsNoneIsAStartError)
+TEST(RunKeeperTest, AKeeperThatIsNoneIsAStartError)
 {
     struct Case {
         std::string keeper;
@@ -138,7 +145,7 @@ TEST(ProcessRunnerTest, AKeeperThatIsNoneIsAStartError)
     };
     for (const Case& keeperCase : cases) {
         SyncEvent stop { SyncEvent::Reset::Manual };
-        RunKeepers keepers(keeperCase.keeper);
+        RunKeepers keepers(keeperCase.keeper, RunStart::ThroughKeeper);
         const ProcessOutcome outcome = RunProcess(Shell("echo ran"), stop, keepers);
         EXPECT_FALSE(outcome.started) << keeperCase.keeper;
         EXPECT_EQ(outcome.startError, "The run keeper " + keeperCase.keeper + " " + keeperCase.why);
@@ -148,7 +155,7 @@ TEST(ProcessRunnerTest, AKeeperThatIsNoneIsAStartError)
 
 // The keeper's descriptors sit at fixed positions; the agent's own may be
 // anywhere, also at those positions, and still reach the right place.
-TEST(ProcessRunnerTest, ARunStartsWhenTheAgentsLowDescriptorsAreFree)
+TEST_P(ProcessRunnerTest, ARunStartsWhenTheAgentsLowDescriptorsAreFree)
 {
     // Free 3 to 6 for the run (what sat there comes back after it), so that
     // its pipes and stop event take the keeper's positions.
@@ -164,7 +171,7 @@ TEST(ProcessRunnerTest, ARunStartsWhenTheAgentsLowDescriptorsAreFree)
     ProcessOutcome outcome;
     {
         SyncEvent stop { SyncEvent::Reset::Manual };
-        RunKeepers keepers;
+        RunKeepers keepers(GetParam());
         outcome = RunProcess(Shell("echo out; echo err >&2; exit 3"), stop, keepers);
     }
     for (int fd = 3; fd <= 6; ++fd) {
@@ -179,6 +186,51 @@ TEST(ProcessRunnerTest, ARunStartsWhenTheAgentsLowDescriptorsAreFree)
     EXPECT_EQ(outcome.errors, "err\n");
     EXPECT_EQ(outcome.exitCode, 3);
 }
+
+// A run's program belongs to the run's group where the agent may make one;
+// started straight into it, its parent is the agent.
+TEST_P(ProcessRunnerTest, AProgramStartsInItsRunsGroup)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(GetParam());
+    if (keepers.Groups().Folder().empty())
+        GTEST_SKIP() << "the agent cannot make a control group here";
+    const ProcessOutcome outcome = RunProcess(Shell("echo $PPID; grep '^0::' /proc/self/cgroup"), stop, keepers);
+    ASSERT_TRUE(outcome.started) << outcome.startError;
+    std::istringstream lines(outcome.output);
+    std::string parent;
+    std::string group;
+    ASSERT_TRUE(std::getline(lines, parent) && std::getline(lines, group)) << outcome.output;
+    EXPECT_EQ(parent == std::to_string(::getpid()), keepers.StartsDirectly()) << parent;
+    const std::string folder = keepers.Groups().Folder();
+    const std::string below = folder.substr(folder.rfind('/')) + "/tarnwell-run-";
+    EXPECT_NE(group.find(below), std::string::npos) << group;
+}
+
+// An agent that starts its runs straight into their groups starts none
+// without one: no group, nothing that would end what the run leaves.
+TEST(DirectStartTest, ARunForWhichNoGroupCanBeMadeDoesNotStart)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(RunStart::DirectWherePossible);
+    if (!keepers.StartsDirectly())
+        GTEST_SKIP() << "the agent starts its runs through keepers here";
+    {
+        std::ofstream limit(keepers.Groups().Folder() + "/cgroup.max.descendants");
+        limit << "0" << std::flush;
+        ASSERT_TRUE(limit.good());
+    }
+    const ProcessOutcome outcome = RunProcess(Shell("echo ran"), stop, keepers);
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(outcome.startError.rfind("The run's control group could not be made: ", 0), 0u) << outcome.startError;
+    EXPECT_EQ(outcome.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ProcessRunnerTest,
+    ::testing::Values(RunStart::DirectWherePossible, RunStart::ThroughKeeper),
+    [](const ::testing::TestParamInfo<RunStart>& info) {
+        return info.param == RunStart::DirectWherePossible ? "DirectWherePossible" : "ThroughKeeper";
+    });
 
 } // namespace process_runner_test
 } // namespace tw::agent

@@ -1,7 +1,10 @@
 // The agent's run groups: an empty group serves the next run, one with a
-// process left ends it and goes, and the kept groups go with the agent.
+// process left ends it and goes, the kept groups go with the agent, and the
+// guard ends what is left when the agent dies.
 
 #include "agent/RunCgroup.h"
+#include "agent/RunKeepers.h"
+#include "testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tw::agent {
@@ -118,6 +123,57 @@ TEST_F(RunCgroupsTest, TheKeptGroupsGoWithTheAgent)
     }
     for (const std::string& folder : folders)
         EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+}
+
+// An agent killed with a process left in one of its run groups: the guard
+// kills the process, also in a session of its own and outliving its parent,
+// and removes the agent's folder with its groups.
+TEST_F(RunCgroupsTest, TheGuardEndsWhatIsLeftWhenTheAgentDies)
+{
+    const std::string guard = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / kGuardProgram).string();
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    // The agent: its groups, a process left in one, then SIGKILL.
+    const pid_t agent = ::fork();
+    if (agent == 0) {
+        RunCgroups groups(guard);
+        std::optional<RunCgroup> group = groups.Take();
+        const pid_t left = group && groups.Guarded() ? ::fork() : -1;
+        if (left == 0) {
+            // A program, as a run's are: the agent's descriptors close.
+            ::setsid();
+            [[maybe_unused]] const bool joined = ::write(group->ProcsFd(), "0", 1) == 1;
+            ::execl("/bin/sleep", "sleep", "600", nullptr);
+            ::_exit(127);
+        }
+        // Once it is in the group, its pid and the folder for the test.
+        while (left > 0 && group->Empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string report = std::to_string(left) + " " + groups.Folder();
+        [[maybe_unused]] const ssize_t written = ::write(told[1], report.data(), report.size());
+        ::close(told[1]);
+        ::raise(SIGKILL);
+    }
+    ::close(told[1]);
+    std::string report(512, '\0');
+    const ssize_t got = ::read(told[0], report.data(), report.size());
+    ::close(told[0]);
+    ASSERT_GT(agent, 0);
+    ASSERT_EQ(::waitpid(agent, nullptr, 0), agent);
+    ASSERT_GT(got, 0);
+    report.resize(static_cast<std::size_t>(got));
+    const pid_t left = std::stoi(report);
+    const std::string folder = report.substr(report.find(' ') + 1);
+    ASSERT_GT(left, 0) << "no guarded group: " << report;
+
+    const bool ended = testsupport::waitForEnd(left, std::chrono::seconds(20));
+    EXPECT_TRUE(ended) << "the process left in the group still runs";
+    if (!ended)
+        ::kill(left, SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::exists(folder) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
 } // namespace run_cgroups_test

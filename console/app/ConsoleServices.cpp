@@ -110,6 +110,14 @@ alarms::FilterEditorContext ConsoleServices::filterEditorContext(bool simpleUi)
         simpleUi, &m_settingsStore, &m_settingsStore };
 }
 
+alarms::AlarmEditorContext ConsoleServices::alarmEditorContext(bool simpleUi)
+{
+    return { filterEditorContext(simpleUi),
+        { m_definitionServices, m_sms.AddressBook(), m_messageBoxes, exportServices(), &m_settingsStore },
+        { m_receivers, m_gridSerials, m_messageBoxes, &m_settingsStore, &m_prefs, &m_desktopOpener }, m_desktopOpener,
+        m_clock, m_soundPlayer };
+}
+
 definitions::DefinitionsManager::Context ConsoleServices::definitionsManagerContext()
 {
     return { m_definitionLocks, m_sessionAccount, m_messageBoxes, m_uiPause, &m_definitionArchive, nullptr,

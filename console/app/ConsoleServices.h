@@ -26,6 +26,7 @@
 #include "console/alarms/CBackgroundProcessingThread.h"
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/alarms/sms/SmsService.h"
+#include "console/alarms/ui/AlarmEditorContext.h"
 #include "console/alarms/ui/FilterEditorContext.h"
 #include "console/app/HelpPageWindow.h"
 #include "console/app/MappingsLinkLibraries.h"
@@ -173,6 +174,10 @@ public:
     // privileges, the user's custom displays and mappings, the access list
     // dialog and the settings store; `simpleUi` is the console's "-sui".
     alarms::FilterEditorContext filterEditorContext(bool simpleUi);
+    // What the alarm definition wizard works with: the filter editors'
+    // context, the GSM address book dialog's, the grid's and the desktop's
+    // services, the clock and the sound player.
+    alarms::AlarmEditorContext alarmEditorContext(bool simpleUi);
     // The logged-on user's account, profile and tokens, empty until logon.
     access::CSessionAccount& sessionAccount() { return m_sessionAccount; }
     // The record of the console's own databases, their tables and columns.

@@ -31,8 +31,9 @@ int main(int argc, char** argv)
     application.SetDisplayTemplateFactory([&services, &application](tw::shell::CMainFrame& frame) {
         auto displays = std::make_unique<tw::shell::DspTemplateWindows>(frame, services,
             [&application](std::chrono::milliseconds within) { return application.WasActiveWithin(within); });
-        displays->SetFilterEditors(
-            services.filterEditorContext(application.GetCommandLine().IsSet(tw::CCommandLine::kSimpleUiFlag)));
+        const bool simpleUi = application.GetCommandLine().IsSet(tw::CCommandLine::kSimpleUiFlag);
+        displays->SetFilterEditors(services.filterEditorContext(simpleUi));
+        displays->SetAlarmEditors(services.alarmEditorContext(simpleUi));
         return displays;
     });
     services.diagnosticLog().MirrorTo(qEnvironmentVariable("TARNWELL_CONSOLE_LOG"));

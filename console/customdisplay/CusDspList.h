@@ -79,6 +79,10 @@ public:
     // The titles ordered by the folder's sort prefix ("{x}" or "{xyz}") and
     // title; titles without a prefix come first.
     void GetTitlesByFolder(QStringList& titles) const;
+    // The description of each display of those titles (found with case), in
+    // that order, each under its title as a second-level heading; titles
+    // without a display are left out.
+    void WriteHtmlList(const QStringList& titles, html::CHtmlWriter& writer) const;
     // The column titles of every display, sorted with case, each once.
     void GetAllColumnTitles(QStringList& titles);
 

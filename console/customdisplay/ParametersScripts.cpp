@@ -11,19 +11,11 @@ namespace tw::customdisplay {
 
 namespace parameters_scripts {
 
-// A code may end a Perl variable name.
-bool isNamePart(const QString& code)
-{
-    return !code.isEmpty() && std::all_of(code.cbegin(), code.cend(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-    });
-}
-
 // "my $<prefix><code> = "<value>";" for each pair whose code may be a name.
 void addVariables(QStringList& lines, const QString& prefix, const QStringList& codes, const QStringList& values)
 {
     for (qsizetype i = 0; i < codes.size() && i < values.size(); ++i)
-        if (isNamePart(codes[i]))
+        if (scripts::IsNamePart(codes[i]))
             lines << QStringLiteral("my $%1%2 = \"%3\";").arg(prefix, codes[i], scripts::PerlEscaped(values[i]));
 }
 

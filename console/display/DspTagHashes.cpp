@@ -14,17 +14,10 @@ constexpr QLatin1StringView kInputPrefix("$INPUT_");
 // A value that names an input-field variable stands unquoted.
 bool isInputVariable(const QString& value)
 {
-    return value.startsWith(kInputPrefix) && IsIdentifierText(value.mid(kInputPrefix.size()));
+    return value.startsWith(kInputPrefix) && scripts::IsNamePart(value.mid(kInputPrefix.size()));
 }
 
 } // namespace dsp_tag_hashes
-
-bool IsIdentifierText(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-    });
-}
 
 void WritePerlTagHash(QStringList& lines, const QString& comment, const QString& hashName, const QStringList& keys,
     const QStringList& values)

@@ -34,10 +34,6 @@ void WriteCodesByTag(QStringList& lines, const customdisplay::CCusDspDef& defini
 // "Startup values and tags": the definition's field tags and "$INPUT_<code>".
 void WriteStartupByTag(QStringList& lines, const customdisplay::CCusDspDef& definition);
 
-// Whether the text is a non-empty run of A-Z, a-z, 0-9 and "_", so that it
-// may end a Perl variable name.
-bool IsIdentifierText(const QString& text);
-
 // The value of the parameter of exactly that name is replaced; a new name is
 // appended with its value. Other lists kept beside these (the labels) are
 // the caller's.

@@ -41,6 +41,7 @@ constexpr CommandPrivilege kCommands[] = {
     // Windows and displays.
     { 33636, Privilege::DefineOdbcSources },           // "&Browser"
     { 33829, Privilege::FileExplorer },                // explore an agent's files
+    { 34308, Privilege::DefineAlarms },                // "Alarm &Wizard" of a display
     { 34309, Privilege::DefineFilters },               // "Filter Wi&zard" of a display
     { 33916, Privilege::StartMachinesDisplay },        // "&Machines"
     { 33914, Privilege::StartPingDisplay },            // "&Ping"

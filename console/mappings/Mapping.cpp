@@ -90,6 +90,18 @@ void CMapping::SwitchBack()
     m_services.client.RegisterUser(m_services.sessionUserName(), connections::CAuthSvrClient::LocalComputerName());
 }
 
+QStringList CMapping::ReadOwnerFile(const QString& fileName)
+{
+    QStringList lines;
+    if (!SwitchToOwner())
+        return lines;
+    QString error;
+    if (!m_services.client.ReadFileLines(false, fileName, lines, error))
+        lines.clear();
+    SwitchBack();
+    return lines;
+}
+
 void CMapping::LoadDefinitions(DefinitionLoadWindow* window)
 {
     const QString source = GetSourceText();

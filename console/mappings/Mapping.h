@@ -102,6 +102,10 @@ public:
     // and its entries' titles, folders and access lines. Empty for a bit of
     // no kind of the table.
     void DescribeKind(std::uint32_t kindBit, MappedKind& kind);
+    // The lines of a file of the owner's area (a library's cover page, user
+    // guide or release notes), read while the session is registered as the
+    // owner; empty when it cannot be read or the owner's name is unsafe.
+    QStringList ReadOwnerFile(const QString& fileName);
 
 private:
     // Registers the owner; false (nothing registered) for an unsafe name.

@@ -2,6 +2,7 @@
 
 #include "common/text/Escaping.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tw::scripts {
@@ -39,6 +40,13 @@ const QString& CScriptValue::GetPerlEscaped()
 QString PerlEscaped(const QString& text)
 {
     return CScriptValue(text).GetPerlEscaped();
+}
+
+bool IsNamePart(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
 }
 
 const QString& CScriptValue::GetShellQuoted()

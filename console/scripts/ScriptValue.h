@@ -46,5 +46,8 @@ private:
 
 // The text in its Perl form, for a value written once.
 QString PerlEscaped(const QString& text);
+// Whether the text is a non-empty run of A-Z, a-z, 0-9 and "_", which may
+// end a variable name (an input field's code after "$INPUT_").
+bool IsNamePart(const QString& text);
 
 } // namespace tw::scripts

@@ -1,5 +1,6 @@
 #include "console/ui/CTreeOptionsCtrl.h"
 
+#include "console/ui/ImageListDelegate.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/core/TreeOptions.h"
 
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 
 namespace tw::ui {
 
@@ -28,31 +28,6 @@ QList<QIcon> LoadStrip(int id)
     return images;
 }
 
-// Shows each item's image from the control's strip.
-class StripDelegate final : public QStyledItemDelegate {
-public:
-    StripDelegate(const QList<QIcon>& images, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_images(images)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int image = index.data(ImageIndexRole).toInt();
-        if (image >= 0 && image < m_images.size()) {
-            option->icon = m_images.at(image);
-            option->features |= QStyleOptionViewItem::HasDecoration;
-            option->decorationSize = QSize(kImageSize, kImageSize);
-        }
-    }
-
-private:
-    QList<QIcon> m_images;
-};
-
 } // namespace
 
 CTreeOptionsCtrl::CTreeOptionsCtrl(QWidget* parent)
@@ -65,7 +40,7 @@ CTreeOptionsCtrl::CTreeOptionsCtrl(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(kImageSize, kImageSize));
-    setItemDelegate(new StripDelegate(m_images, this));
+    setItemDelegate(new ImageListDelegate(m_images, QSize(kImageSize, kImageSize), this));
 }
 
 QModelIndex CTreeOptionsCtrl::InsertGroup(

@@ -23,6 +23,9 @@ class Clock;
 namespace tw::desktop {
 class DesktopOpener;
 }
+namespace tw::sound {
+class SoundPlayer;
+}
 
 namespace tw::alarms {
 
@@ -32,6 +35,7 @@ struct AlarmEditorContext {
     grid::GridServices grid;
     desktop::DesktopOpener& opener;
     const Clock& clock;
+    sound::SoundPlayer& sound;
     definitions::TextEditingHooks editingHooks = definitions::DefaultTextEditingHooks();
     // Asks for the sound file, starting at `current`: the chosen path, empty
     // when cancelled. Null: the console's file dialog for wave files.

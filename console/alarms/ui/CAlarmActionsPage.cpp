@@ -5,6 +5,7 @@
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/CSpinButtonCtrl.h"
 #include "console/ui/OwnFileDialog.h"
+#include "platform/sound/SoundPlayer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -268,6 +269,7 @@ void CAlarmActionsPage::OnChooseSound()
         return;
     m_soundFile = chosen;
     ShowSoundFile();
+    m_context.sound.PlaySoundFile(m_soundFile);
 }
 
 void CAlarmActionsPage::OnGsmAddresses()

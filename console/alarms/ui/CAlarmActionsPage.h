@@ -13,7 +13,8 @@
 // once every") or bit 30 ("Never - runs once only"), a word with both loads
 // as the first.
 //
-// The recipient is typed or chosen from the page's own GSM address book,
+// A sound file chosen with "..." is played once, without waiting. The
+// recipient is typed or chosen from the page's own GSM address book,
 // loaded when the page opens and again after the "GSM Addresses" dialog,
 // which keeps a typed recipient in the list. Validation refuses SMS without
 // a recipient. In the simple interface the SMTP, SMS, MAPI and both script

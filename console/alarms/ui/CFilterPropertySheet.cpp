@@ -82,20 +82,4 @@ void CFilterPropertySheet::accept()
     CBaseWizardDialog::accept();
 }
 
-FilterSheetEditor::FilterSheetEditor(QWidget* parent, FilterEditorContext context)
-    : m_parent(parent)
-    , m_context(std::move(context))
-{
-}
-
-bool FilterSheetEditor::Run(
-    CFilterDefinition& filter, bool isNew, const QStringList& titles, const QStringList& folders)
-{
-    CFilterPropertySheet sheet(m_parent.data(), filter, isNew, titles, folders, false, m_context);
-    if (sheet.exec() != QDialog::Accepted)
-        return false;
-    filter = sheet.GetDefinition();
-    return true;
-}
-
 } // namespace tw::alarms

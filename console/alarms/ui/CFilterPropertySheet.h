@@ -19,10 +19,8 @@
 #include "console/alarms/ui/CFilterCriteriaPage.h"
 #include "console/alarms/ui/CFilterGeneralPage.h"
 #include "console/alarms/ui/FilterEditorContext.h"
-#include "console/definitions/RecordEditor.h"
+#include "console/alarms/ui/WizardEditor.h"
 #include "console/ui/CBaseWizardDialog.h"
-
-#include <QPointer>
 
 namespace tw::alarms {
 
@@ -76,19 +74,7 @@ private:
     CDisplaysPage m_displays;
 };
 
-// The filter list's editor (registered for the filters' kind): the sheet
-// over `parent`, overwriting not allowed.
-class FilterSheetEditor final : public definitions::RecordEditor<CFilterDefinition> {
-public:
-    // `parent` may go before the editor; the sheet then has no parent.
-    // What the context refers to must outlive the editor.
-    FilterSheetEditor(QWidget* parent, FilterEditorContext context);
-
-    bool Run(CFilterDefinition& filter, bool isNew, const QStringList& titles, const QStringList& folders) override;
-
-private:
-    QPointer<QWidget> m_parent;
-    FilterEditorContext m_context;
-};
+// The filter list's editor (registered for the filters' kind).
+using FilterSheetEditor = WizardEditor<CFilterPropertySheet, CFilterDefinition, FilterEditorContext>;
 
 } // namespace tw::alarms

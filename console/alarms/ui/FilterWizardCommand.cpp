@@ -2,7 +2,7 @@
 
 #include "console/alarms/FilterDefinitionList.h"
 #include "console/alarms/ui/CFilterPropertySheet.h"
-#include "console/core/MessageBoxPresenter.h"
+#include "console/alarms/ui/StoreNewDefinition.h"
 
 namespace tw::alarms {
 
@@ -13,25 +13,8 @@ bool RunFilterWizard(
         parent, display, display.caption, false, context.definitions, context.boxes, context.settings);
     if (wizard.exec() != QDialog::Accepted)
         return false;
-    QStringList titles;
-    QStringList folders;
-    filters.GetTitles(titles);
-    filters.GetFolders(folders);
-    CFilterPropertySheet sheet(parent, wizard.GetFilter(), true, titles, folders, true, context);
-    if (sheet.exec() != QDialog::Accepted)
-        return false;
-    const CFilterDefinition& filter = sheet.GetDefinition();
-    if (sheet.IsOverwrite())
-        filters.Update(filter.GetTitle(), filter);
-    else
-        filters.Add(filter);
-    QString error;
-    if (!filters.Save(error)) {
-        context.boxes.showError(
-            QStringLiteral("Filter Wizard"), QStringLiteral("The filters could not be saved: %1").arg(error));
-        return false;
-    }
-    return true;
+    return StoreNewDefinition<CFilterPropertySheet>(parent, wizard.GetFilter(), filters, context, context.boxes,
+        QStringLiteral("Filter Wizard"), QStringLiteral("filters"));
 }
 
 } // namespace tw::alarms

@@ -14,8 +14,6 @@
 
 #include "common/text/StringArrayJoin.h"
 
-#include <algorithm>
-
 namespace tw::definitions {
 
 namespace ccustom_class_request {
@@ -47,22 +45,10 @@ const CIntegrationClass* findIn(const CIntegrationClasses& classes, const QStrin
     return found != nullptr ? found : classes.FindNoCase(name);
 }
 
-QString perl(const QString& text)
-{
-    return scripts::CScriptValue(text).GetPerlEscaped();
-}
-
 // A text that must stay on its comment line.
 QString oneLine(QString text)
 {
     return text.replace(u'\r', u' ').replace(u'\n', u' ');
-}
-
-bool isIdentifier(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
-    });
 }
 
 QStringList numbered(const QStringList& lines)
@@ -190,22 +176,22 @@ bool ApplyCustomClassAction(
         script << QStringLiteral("#");
         QStringList skipped;
         for (qsizetype i = 0; i < codes.size(); ++i) {
-            if (!isIdentifier(codes[i])) {
+            if (!scripts::IsNamePart(codes[i])) {
                 skipped << QStringLiteral("Field ....: ") + codes[i];
                 continue;
             }
-            script << QStringLiteral("$CURRENT_%1 = \"%2\";").arg(codes[i], perl(values.value(i)));
+            script << QStringLiteral("$CURRENT_%1 = \"%2\";").arg(codes[i], scripts::PerlEscaped(values.value(i)));
         }
         if (!skipped.isEmpty())
             LogLines(
                 request.m_title + QStringLiteral(" - Field Code Left Out"), skipped, kLogErrors, kStatusRegistration);
     }
     script << QStringLiteral("#") << QStringLiteral("#   Supplied class / routine / data.") << QStringLiteral("#")
-           << QStringLiteral("$CUSTOM_CLASS   = \"%1\";").arg(perl(found->GetName()))
-           << QStringLiteral("$CUSTOM_ROUTINE = \"%1\";").arg(perl(routine->GetName()))
+           << QStringLiteral("$CUSTOM_CLASS   = \"%1\";").arg(scripts::PerlEscaped(found->GetName()))
+           << QStringLiteral("$CUSTOM_ROUTINE = \"%1\";").arg(scripts::PerlEscaped(routine->GetName()))
            << QStringLiteral("@CUSTOM_DATA    = ();") << QStringLiteral("#");
     for (const QString& line : data)
-        script << QStringLiteral("push(@CALL_DATA,\"%1\");").arg(perl(line));
+        script << QStringLiteral("push(@CALL_DATA,\"%1\");").arg(scripts::PerlEscaped(line));
     scripts::AddAuthSvrPerlPreamble(services.scripts, script, true, false);
     script += found->GetCommonCode();
     script += routine->GetLines();

@@ -1,6 +1,7 @@
 #include "console/display/ui/CDspDocTemplate.h"
 
 #include "console/agents/AgentDefinitions.h"
+#include "console/alarms/ui/AlarmWizardCommand.h"
 #include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/charts/ui/CChartView.h"
@@ -161,35 +162,49 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
         m_mainFrame.PlaceChildFrame(placed, 0, -1, -1, cascade, noChange);
     });
     // The display's status bar knows whether its window is the active one.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()))
+    // A window made active while it opened is told so at once.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) {
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, &view,
             [&view](Qt::WindowStates, Qt::WindowStates now) { view.OnActivateView(now.testFlag(Qt::WindowActive)); });
-    RouteFilterWizard(*frame);
+        view.OnActivateView(sub->windowState().testFlag(Qt::WindowActive));
+    }
+    RouteWizards(*frame);
     return frame;
 }
 
-void CDspDocTemplate::RouteFilterWizard(CDspFrame& frame)
+void CDspDocTemplate::RouteWizards(CDspFrame& frame)
 {
+    constexpr int kAlarmWizard = 34308;
     constexpr int kFilterWizard = 34309;
     CDspGridView& view = frame.GetGridView();
     ui::CommandMap& commands = view.Commands();
-    const auto selectedRows = [&view] {
+    const auto display = [&frame, &view] {
         QList<int> rows;
         for (const QModelIndex& row : view.selectionModel()->selectedRows())
             rows.append(row.row());
         std::sort(rows.begin(), rows.end());
-        return rows;
-    };
-    commands.OnCommand(kFilterWizard, &frame, [this, &frame, &view, selectedRows] {
-        if (m_filterEditors == nullptr)
-            return;
-        const alarms::WizardDisplay display { view.GetFormat(), selectedRows(), frame.TabTitle(), view.GetDisplayName(),
+        return alarms::WizardDisplay { view.GetFormat(), rows, frame.TabTitle(), view.GetDisplayName(),
             std::uint32_t(view.GetDisplayType()) };
-        alarms::RunFilterWizard(&frame, display, m_services.filterDefinitions(), *m_filterEditors);
-    });
-    commands.OnUpdateCommand(kFilterWizard, [this, &view](QAction& action) {
-        action.setEnabled(m_filterEditors != nullptr && view.selectionModel()->hasSelection());
-    });
+    };
+    // A wizard runs only with its editors given and entries selected.
+    const auto route = [&commands, &frame, &view](int command, std::function<bool()> given, std::function<void()> run) {
+        commands.OnCommand(command, &frame, [given, run] {
+            if (given())
+                run();
+        });
+        commands.OnUpdateCommand(command,
+            [&view, given](QAction& action) { action.setEnabled(given() && view.selectionModel()->hasSelection()); });
+    };
+    route(
+        kFilterWizard, [this] { return m_filterEditors != nullptr; },
+        [this, &frame, display] {
+            alarms::RunFilterWizard(&frame, display(), m_services.filterDefinitions(), *m_filterEditors);
+        });
+    route(
+        kAlarmWizard, [this] { return m_alarmEditors != nullptr; },
+        [this, &frame, display] {
+            alarms::RunAlarmWizard(&frame, display(), m_services.alarmDefinitions(), *m_alarmEditors);
+        });
 }
 
 } // namespace tw::display

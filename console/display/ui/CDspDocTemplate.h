@@ -13,7 +13,8 @@
 // PlaceChildFrame for "RegisteredMessage::OptPosn". With the filter editors
 // given, each display's "Filter Wi&zard" (34309, enabled while entries are
 // selected) runs the filter wizard on the selected entries and stores the
-// filter it makes.
+// filter it makes; with the alarm editors given, its "Alarm &Wizard" (34308)
+// does the same for an alarm through the alarm definition wizard.
 //
 // Everything passed in must outlive the template and its windows. UI thread
 // only.
@@ -31,8 +32,9 @@ namespace tw {
 class ConsoleServices;
 }
 namespace tw::alarms {
+struct AlarmEditorContext;
 struct FilterEditorContext;
-}
+} // namespace tw::alarms
 namespace tw::customdisplay {
 class CCusDspDef;
 }
@@ -61,6 +63,8 @@ public:
     // What the displays' filter wizard works with; null (the start) leaves
     // the command disabled. It must outlive the windows opened after.
     void SetFilterEditors(const alarms::FilterEditorContext* editors) { m_filterEditors = editors; }
+    // The same for the alarm wizard.
+    void SetAlarmEditors(const alarms::AlarmEditorContext* editors) { m_alarmEditors = editors; }
     // A new display of a built-in type (CDspGridView::DisplayType but
     // kCustom); null when none opened.
     CDspFrame* OpenBuiltInDisplay(int type);
@@ -81,8 +85,8 @@ public:
     void SetReconnectDelays(const ReconnectDelays& delays) { m_reconnect = delays; }
 
 private:
-    // The filter wizard's command on a display's view.
-    void RouteFilterWizard(CDspFrame& frame);
+    // The filter and alarm wizards' commands on a display's view.
+    void RouteWizards(CDspFrame& frame);
     // The "Parameters" dialog over the view, the display's frame showing
     // "Initializing Parameters..." while the startup script runs; the values
     // the display was opened with are those it starts from.
@@ -101,6 +105,7 @@ private:
     ParametersDialog m_askParameters;
     ReconnectDelays m_reconnect;
     const alarms::FilterEditorContext* m_filterEditors = nullptr;
+    const alarms::AlarmEditorContext* m_alarmEditors = nullptr;
     // The Parameters dialog's entry grids.
     grid::PlainInputFieldGrid m_inputFields;
 };

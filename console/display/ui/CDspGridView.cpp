@@ -86,6 +86,7 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     m_messages.On(shell::RegisteredMessage::AskInitial, &CDspGridView::OnAskInitialMessage);
     m_messages.On(shell::RegisteredMessage::OneSecond, &CDspGridView::OnOneSecond);
     m_messages.On(shell::RegisteredMessage::DspRefresh, &CDspGridView::OnDspRefresh);
+    m_messages.On(shell::RegisteredMessage::DspServers, &CDspGridView::OnDspServers);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
     m_messages.On(shell::RegisteredMessage::DspMonitor, &CDspGridView::OnMonitor);
     m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);

@@ -281,6 +281,10 @@ public:
     // 11, handed to the status bar when it changed.
     void UpdateLinkStateIcon();
     int GetLinkState() const { return m_nLinkState; }
+    // "RegisteredMessage::DspServers" (the status bar's agents bar): the
+    // agent selection over the display's agents; its choice becomes the
+    // display's agents, refreshed at once. Nothing in playback.
+    qint64 OnDspServers(qint64 wParam, qint64 lParam);
 
     // --- comms status, errors and statistics (CDspGridViewComms.cpp) --------
     // Prepares one pair for the agent at `index` and, unless the display

@@ -7,7 +7,9 @@
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
 #include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CDspSelServers.h"
 #include "console/display/ui/CDspStatusBar.h"
+#include "console/settings/CPrefs.h"
 
 namespace tw::display {
 
@@ -48,6 +50,18 @@ void CDspGridView::UpdateLinkStateIcon()
     m_nLinkState = linkState;
     if (CDspFrame* frame = GetFrame())
         frame->GetStatusBar().SetLinkState(linkState);
+}
+
+qint64 CDspGridView::OnDspServers(qint64, qint64)
+{
+    if (m_bPlayback || m_agentDefinitions == nullptr || m_settings == nullptr)
+        return 0;
+    const bool keepGroups = m_prefs != nullptr && m_prefs->GetValue(settings::kAgentsKeepGroups) != 0;
+    CDspSelServers dialog(this, *m_agentDefinitions, *m_settings, m_nDisplayType,
+        m_nDisplayType == kCustom ? m_definition.GetTitle() : QString(), m_astrAgents, keepGroups);
+    if (dialog.exec() == QDialog::Accepted && dialog.GetSelection() != m_astrAgents)
+        SetAgents(dialog.GetSelection(), true);
+    return 0;
 }
 
 } // namespace tw::display

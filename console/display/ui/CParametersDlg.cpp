@@ -77,9 +77,12 @@ CParametersDlg::CParametersDlg(const ParametersServices& services, QWidget* pare
     m_agentList->setIconSize(QSize(16, 16));
     m_agentList->setMaximumHeight(m_agentList->fontMetrics().height() * 4);
     m_agentsLabel->setBuddy(m_agentList);
-    // The agent selection dialog is not part of this build.
     m_selectAgents = button(QStringLiteral("..."), IDC_SELECT_AGENTS, 0, this);
-    m_selectAgents->setEnabled(false);
+    connect(m_selectAgents, &QPushButton::clicked, this, &CParametersDlg::selectAgents);
+    connect(m_agentList, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_selectAgents->isEnabled())
+            selectAgents();
+    });
     m_tabs = new QTabWidget(this);
     SetControlId(m_tabs, IDC_TABS);
     m_helpText = new ui::CColorEdit(this);

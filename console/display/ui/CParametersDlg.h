@@ -21,8 +21,9 @@
 // settings ("Params", "Params Options", password values empty), remembers
 // the tab ("<title>m_tab") and fills the results. The window geometry is
 // kept per display title. Changes the startup script makes to the fields
-// stay in the dialog's copy of the display. The agent selection dialog is
-// not part of this build: its button stays disabled. UI thread only.
+// stay in the dialog's copy of the display. The agents are chosen in the
+// agent selection dialog (CDspSelServers, the button or a double click in
+// the list) unless a startup script took them. UI thread only.
 
 #include "console/display/StartParameters.h"
 
@@ -150,6 +151,8 @@ private:
 
     // CParametersDlgAgents.cpp
     void useLocalAgent();
+    // The agent selection dialog over the current selection.
+    void selectAgents();
     void fillAgentList();
     QString agentToolTip(const QString& name) const;
 

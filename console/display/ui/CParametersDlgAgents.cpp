@@ -1,10 +1,13 @@
-// CParametersDlg's agents: the local agent a startup script asks for, and
-// the list of the agents and groups chosen with its pictures and tips.
+// CParametersDlg's agents: the local agent a startup script asks for, the
+// agent selection, and the list of the agents and groups chosen with its
+// pictures and tips.
 
 #include "console/display/ui/CParametersDlg.h"
 
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/AgentPictures.h"
+#include "console/display/ui/CDspSelServers.h"
+#include "console/settings/CPrefs.h"
 #include "console/ui/NumberedResources.h"
 
 #include "console/core/LogFunctions.h"
@@ -45,6 +48,16 @@ void CParametersDlg::useLocalAgent()
     fillAgentList();
     m_agentList->setEnabled(false);
     m_selectAgents->setEnabled(false);
+}
+
+void CParametersDlg::selectAgents()
+{
+    CDspSelServers dialog(this, m_services.agents, m_services.settings, m_agentMode, m_display.GetTitle(),
+        m_selectedAgents, m_services.prefs.GetValue(settings::kAgentsKeepGroups) != 0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_selectedAgents = dialog.GetSelection();
+    fillAgentList();
 }
 
 void CParametersDlg::fillAgentList()

@@ -4,6 +4,7 @@
 #include "console/selection/ExpansionKeys.h"
 #include "console/selection/SelectionNodes.h"
 #include "console/selection/SelectionTree.h"
+#include "console/selection/tests/TreeDump.h"
 #include "console/ui/core/TreeItemModel.h"
 
 #include <QPersistentModelIndex>
@@ -47,19 +48,7 @@ protected:
                             { QStringLiteral("c"), QStringLiteral("Tools"), (1U << 16) | 2, 0, 0, 0 } },
             kAlarmImage, false);
     }
-    QModelIndex Find(const QStringList& path) const
-    {
-        QModelIndex node;
-        for (const QString& text : path) {
-            QModelIndex next;
-            for (int row = 0; row < m_model.rowCount(node) && !next.isValid(); ++row) {
-                if (m_model.Text(m_model.index(row, 0, node)) == text)
-                    next = m_model.index(row, 0, node);
-            }
-            node = next;
-        }
-        return node;
-    }
+    QModelIndex Find(const QStringList& path) const { return test::FindNode(m_model, path); }
 
     ui::TreeItemModel m_model;
 };

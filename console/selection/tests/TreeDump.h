@@ -1,7 +1,7 @@
 #pragma once
-// A selection tree as lines: two blanks of indent per level, then the
-// node's text, its image list index and its data word in eight hexadecimal
-// digits, separated by "|".
+// A selection tree as lines (Dump): two blanks of indent per level, then
+// the node's text, its image list index and its data word in eight
+// hexadecimal digits, separated by "|"; and a node found by its path.
 
 #include "console/ui/core/TreeItemModel.h"
 
@@ -37,6 +37,24 @@ inline QStringList Dump(const ui::TreeItemModel& model)
     QStringList lines;
     DumpInto(model, {}, 0, lines);
     return lines;
+}
+
+// The node reached by the texts from the top, the first of each text; the
+// invalid index when a text is missing.
+inline QModelIndex FindNode(const ui::TreeItemModel& model, const QStringList& path)
+{
+    QModelIndex node;
+    for (const QString& text : path) {
+        QModelIndex next;
+        for (int row = 0; row < model.rowCount(node) && !next.isValid(); ++row) {
+            if (model.Text(model.index(row, 0, node)) == text)
+                next = model.index(row, 0, node);
+        }
+        if (!next.isValid())
+            return {};
+        node = next;
+    }
+    return node;
 }
 
 } // namespace tw::selection::test

@@ -38,6 +38,12 @@ void DspTemplateWindows::SetFilterEditors(const alarms::FilterEditorContext& edi
     m_template.SetFilterEditors(&*m_filterEditors);
 }
 
+void DspTemplateWindows::SetAlarmEditors(const alarms::AlarmEditorContext& editors)
+{
+    m_alarmEditors.emplace(editors);
+    m_template.SetAlarmEditors(&*m_alarmEditors);
+}
+
 QWidget* DspTemplateWindows::OpenDisplay(
     const customdisplay::CCusDspDef& definition, const customdisplay::CCusDspDef& stored)
 {

@@ -8,6 +8,7 @@
 // Everything passed in must outlive the object and its windows. UI thread
 // only.
 
+#include "console/alarms/ui/AlarmEditorContext.h"
 #include "console/alarms/ui/FilterEditorContext.h"
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/shell/ui/DisplayTemplate.h"
@@ -43,12 +44,15 @@ public:
     // What the displays' filter wizard works with from now on; without it
     // the wizard's command stays disabled.
     void SetFilterEditors(const alarms::FilterEditorContext& editors);
+    // The same for the displays' alarm wizard.
+    void SetAlarmEditors(const alarms::AlarmEditorContext& editors);
 
     display::CDspDocTemplate& Template() { return m_template; }
 
 private:
     display::CDspDocTemplate m_template;
     std::optional<alarms::FilterEditorContext> m_filterEditors;
+    std::optional<alarms::AlarmEditorContext> m_alarmEditors;
 };
 
 } // namespace tw::shell

@@ -19,6 +19,7 @@
 #include "console/shell/DefinitionLocator.h"
 #include "console/shell/StartDisplayLayout.h"
 #include "console/shell/displays/DspTemplateWindows.h"
+#include "console/shell/tests/AgentDisplaysFixture.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/RecordingDisplays.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
@@ -51,27 +52,13 @@ public:
     std::vector<SessionDefinition> sessions;
 };
 
-class MainFrameDisplayRequestsTest : public test::MainFrameFixture {
+class MainFrameDisplayRequestsTest : public test::AgentDisplaysFixture {
 protected:
     static CCusDspDef Display(const QString& title)
     {
         CCusDspDef made = display::test::MakeDefinition({ { "NA", "Name" }, { "SZ", "Size", 1 } });
         made.SetTitle(title);
         made.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
-        made.SetFullyLoaded(true);
-        return made;
-    }
-    // A display of the agent's name and one column, whose Windows NT and
-    // UNIX scripts print "NA : disk" and close the entry.
-    static CCusDspDef AgentDisplay(const QString& title)
-    {
-        CCusDspDef made = display::test::MakeDefinition({ { "NA", "Name" } });
-        made.SetTitle(title);
-        made.SetRefreshInterval(30);
-        made.SetMainScriptNT({ QStringLiteral("print \"NA : disk\\n\";"), QStringLiteral("print \"@\\n\";") });
-        made.SetMainScriptUNIX(
-            { QStringLiteral("#!/bin/sh"), QStringLiteral("echo 'NA : disk'"), QStringLiteral("echo '@'") });
-        made.SetEditableFlag(1);
         made.SetFullyLoaded(true);
         return made;
     }
@@ -110,69 +97,18 @@ protected:
 
 TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensTheOwnOrTheLibrarysDisplayShowingTheAgentsRowsAndActivatesItAgain)
 {
-    // A session that may connect to every kind of agent, and the project's
-    // agent defined as "box".
-    access::CAccessProfile everything;
-    everything.Set(QStringLiteral("Testers"), QString(access::CAccessProfile::kPrivilegeCount, QLatin1Char('1')));
-    LogOnWithProfile(QStringLiteral("tester"), QStringLiteral("secret"), everything);
-    agent::testing::AgentProcess agent;
-    ASSERT_TRUE(agent.SetKey(0, connections::testing::kServerKeys[0]));
-    ASSERT_TRUE(agent.Start()) << agent.Output();
-    m_services.agentDefinitions().AddAgentFields(
-        QStringLiteral("box"), QStringLiteral("127.0.0.1"), QString::number(agent.Port()), {}, {}, {}, true, true, 5);
-
-    // "Disks" in the user's own list, stored and read back; "Services" in a library.
-    customdisplay::CCusDspList& own = m_services.customDisplays();
-    own.Add(AgentDisplay(QStringLiteral("Disks")));
-    QString error;
-    ASSERT_TRUE(own.Save(error)) << error.toStdString();
-    own.FreeEntries();
-    ASSERT_TRUE(own.Load(nullptr, error)) << error.toStdString();
-    definitions::CMappings& mappings = m_services.mappings();
-    const int library = mappings.MapLibrary(QStringLiteral("Standard"), definitions::kMappedCustomDisplays);
-    ASSERT_GE(library, 0);
-    mappings.GetAt(library).GetCustomDisplays().Add(AgentDisplay(QStringLiteral("Services")));
-
-    QTemporaryDir slotFolder;
-    ASSERT_TRUE(slotFolder.isValid());
-    const auto frame = MakeFrame();
-    frame->resize(1000, 800);
-    frame->show();
-    auto windows = std::make_unique<DspTemplateWindows>(
-        *frame, m_services, display::CDspGridView::UserActivity(), std::chrono::milliseconds(0), slotFolder.path());
-    windows->Template().SetParametersDialog([](display::CDspGridView&, const QStringList&) {
-        return std::optional<display::StartParameters>({ { QStringLiteral("box") }, {}, {}, {} });
-    });
-    frame->SetDisplayTemplate(std::move(windows));
+    StartAgentDisplays({}, QString());
+    const auto frame = MakeDisplayFrame();
 
     Send(*frame, RegisteredMessage::CreateCustom, 0, Own(0));
-    const DefinitionLocator mapped { quint16(library + 1), 0 };
+    const DefinitionLocator mapped { quint16(m_library + 1), 0 };
     Send(*frame, RegisteredMessage::CreateCustom, 0, mapped.Param());
     QCoreApplication::processEvents();
-    const QList<OpenWindow> open = frame->Windows().Windows(WindowKind::Display);
-    ASSERT_EQ(open.size(), 2);
-    const auto viewOf = [&](const QString& title) -> display::CDspGridView* {
-        for (const OpenWindow& window : open) {
-            if (auto* display = dynamic_cast<display::CDspFrame*>(window.window.data());
-                display != nullptr && window.definition == title)
-                return &display->GetGridView();
-        }
-        return nullptr;
-    };
-    display::CDspGridView* disks = viewOf(QStringLiteral("Disks"));
-    display::CDspGridView* services = viewOf(QStringLiteral("Services"));
+    const auto [disks, services] = ExpectBothDisplays(*frame);
     ASSERT_NE(disks, nullptr);
     ASSERT_NE(services, nullptr);
-    EXPECT_EQ(disks->GetDefinition().GetOrigin(), QStringLiteral("Own"));
-    EXPECT_EQ(services->GetDefinition().GetOrigin(), QStringLiteral("Library: Standard"));
     EXPECT_EQ(
         frame->Windows().Find(frame->MdiClient()->activeSubWindow()->widget())->definition, QStringLiteral("Services"));
-    for (display::CDspGridView* view : { disks, services }) {
-        ASSERT_TRUE(connections::testing::WaitUntil([&] { return view->Model().rowCount() == 1; }, 30000))
-            << view->GetDefinition().GetTitle().toStdString() << ": " << agent.Output();
-        EXPECT_EQ(view->Model().index(0, 0).data().toString(), QStringLiteral("box"));
-        EXPECT_EQ(view->Model().index(0, 1).data().toString(), QStringLiteral("disk"));
-    }
 
     // Asked again, the open window comes forward.
     Send(*frame, RegisteredMessage::CreateCustom, 0, Own(0));

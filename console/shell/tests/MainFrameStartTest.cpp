@@ -3,6 +3,7 @@
 #include "console/core/LogFunctions.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedEvents.h"
+#include "console/frame/CCaptionControlBar.h"
 #include "console/frame/CommandShortcuts.h"
 #include "console/frame/tests/SampleDocuments.h"
 #include "console/guiservices/CFadeWnd.h"
@@ -10,7 +11,10 @@
 #include "console/html/ui/CExportFormat.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/selection/SelectionNodes.h"
 #include "console/selection/tests/SampleFavourites.h"
+#include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
+#include "console/selection/ui/CSelectionDlg.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/UnattendedOptions.h"
@@ -397,6 +401,15 @@ TEST_F(MainFrameStartTest, ThePaneComesForwardByTheFavouritesAndTheRightsAndTheM
         EXPECT_EQ(frame->IsPaneOpen(CMainFrame::kSelectionPane), row.selectionOpen) << row.what;
         EXPECT_EQ(frame->IsPaneOpen(CMainFrame::kFavouritesPane), row.favouritesOpen) << row.what;
         EXPECT_EQ(FrontPane(*frame), frame->PaneBar(row.front)->windowTitle()) << row.what;
+        // The start-up filled the favourites pane first, and the pane in
+        // front holds its selection bar.
+        EXPECT_EQ(frame->GetFavouritesWindow()->Tree(selection::kFavoritesCategory)->Model().rowCount(),
+            row.favourite ? 1 : 0)
+            << row.what;
+        EXPECT_TRUE(frame->GetFavouritesWindow()->IsInitialised()) << row.what;
+        const QWidget* front
+            = row.front == CMainFrame::kSelectionPane ? frame->GetSelectionBar() : frame->GetFavouritesWindow();
+        EXPECT_EQ(front->parentWidget(), frame->PaneBar(row.front)->ClientArea()) << row.what;
         const QMenu* popup = frame->FindMenuBarPopup(QStringLiteral("Favorites"));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->actions().size(), row.menuItems) << row.what;

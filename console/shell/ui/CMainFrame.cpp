@@ -145,6 +145,9 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     // the console keeps its own appearance and says why.
     if (m_services.prefs().GetSkinsEnable())
         LogLines(QStringLiteral("Not available"), { QStringLiteral("Skins are not part of this build.") }, 0, 1);
+    m_receiverId = m_services.receivers().add(this);
+    m_selectionHost = std::make_unique<MainFrameSelectionHost>(*this);
+    createSelectionPanes();
     connectCommands();
     connectAlarms();
     m_router.SetInterceptor(&m_favouritesMenu);
@@ -164,6 +167,7 @@ CMainFrame::~CMainFrame()
     // parts it uses.
     m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
+    m_services.receivers().remove(m_receiverId);
     m_neighbours.alarms.RemoveListener(this);
     m_services.alarmProcessor().SetWindows(nullptr);
     m_services.alarmProcessor().SetEventLog(nullptr);
@@ -300,6 +304,7 @@ void CMainFrame::createPanes()
     }
     ui::RedrawDockingPanes(*this);
     cycler->hide();
+    attachSelectionPanes();
 }
 
 void CMainFrame::removeRuntimeCommands()

@@ -48,12 +48,14 @@
 #include "console/shell/ui/MainFrameLayout.h"
 #include "console/shell/ui/MainFrameLinkDialogs.h"
 #include "console/shell/ui/MainFrameNeighbours.h"
+#include "console/shell/ui/MainFrameSelectionHost.h"
 #include "console/shell/ui/MainStatusBarHost.h"
 #include "console/shell/ui/OptionsMenus.h"
 #include "console/shell/ui/StartDisplayHost.h"
 #include "console/tools/ui/ClockTheme.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "console/ui/CommandMap.h"
+#include "console/ui/OutBarSharedState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -86,6 +88,9 @@ class EventLogSink;
 namespace tw::alarms {
 class CRaisedAlarm;
 } // namespace tw::alarms
+namespace tw::selection {
+class CSelectionDlg;
+}
 namespace tw::html {
 class CHtmlHelpDlg;
 struct HtmlPageContext;
@@ -532,6 +537,21 @@ public:
     void RestoreUserInterface() override;
     void RefreshDisplays(const QString& alarmTitle) override;
 
+    // The selection panes: the main one of pane 160 and the favourites one
+    // of pane 161, built with the frame and attached to their docking pane
+    // when it first shows (OnDockingPaneNotify, true when it attached one).
+    selection::CSelectionDlg* GetSelectionBar() const { return m_wndSelectionBar.get(); }
+    selection::CSelectionDlg* GetFavouritesWindow() const { return m_wndFavouritesBar.get(); }
+    bool OnDockingPaneNotify(int paneId);
+    // The main pane's trees from the lists again.
+    void RefreshSelectionTree();
+    // The page's lines in the help viewer titled `title` (a temporary page).
+    void ShowHtmlPage(const QString& title, const QStringList& page);
+    // A clock window that is shown is made again with the present preferences.
+    void RefreshClock();
+    // "Select User" (CSelectUserDlg) in its mode, modal.
+    void OnSelectUser(int mode);
+
     // The module documents of the Help menu: at most kModuleDocuments of the
     // PDF files given, those with a dot in their names, each captioned with
     // its name up to the first dot, under the commands from
@@ -556,8 +576,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class MainFrameSelectionHost;
+
     bool createBars();
     void createPanes();
+    void createSelectionPanes();
+    void attachSelectionPanes();
     void removeRuntimeCommands();
     void connectCommands();
     void connectAboutCommand();
@@ -624,6 +648,9 @@ private:
     qint64 OnSystemInfo(qint64 wParam, qint64 lParam);
     void OnLogEntry(std::unique_ptr<CLogEntry> entry, qint64 wParam, qint64 lParam);
     qint64 OnCreateTelnet(qint64 wParam, qint64 lParam);
+    // The DOS command and remote desktop starts are not built yet.
+    qint64 OnCreateDOS(qint64 wParam, qint64 lParam);
+    qint64 OnCreateVNC(qint64 wParam, qint64 lParam);
     qint64 OnHelpCustom(qint64 source, qint64 index);
     // The edge FullSizeChild and PlaceChildFrame keep free on each side.
     int childEdge() const;
@@ -736,6 +763,13 @@ private:
     SessionDefinition m_currentSession;
     std::unique_ptr<DisplayTemplate> m_displayTemplate;
     bool m_helpMenuAdjusted = false;
+    // The frame's own id in the receiver registry: the panes post to it.
+    quint32 m_receiverId = 0;
+    ui::OutBarSharedState m_outBarState;
+    std::unique_ptr<MainFrameSelectionHost> m_selectionHost;
+    // After what they use, so that they go first.
+    std::unique_ptr<selection::CSelectionDlg> m_wndFavouritesBar;
+    std::unique_ptr<selection::CSelectionDlg> m_wndSelectionBar;
 };
 
 } // namespace tw::shell

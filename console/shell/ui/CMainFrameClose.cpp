@@ -9,6 +9,7 @@
 #include "console/core/StringBufferPools.h"
 #include "console/guiservices/CLogfileFrame.h"
 #include "console/messages/MessageRegistry.h"
+#include "console/selection/ui/CSelectionDlg.h"
 #include "console/shell/CommandLine.h"
 #include "console/shell/SingleInstanceApp.h"
 #include "console/shell/ui/CMarqueeStatusBar.h"
@@ -143,6 +144,7 @@ void CMainFrame::OnClose()
     if (ui::CLogfileFrame* log = LogWindow())
         log->View().DropLinesRecords();
     m_neighbours.webPublisher.Stop();
+    m_wndSelectionBar->SaveState();
     // The placement stored is the frame's own, not the full-screen one.
     restoreFromFullScreen();
     // The trace flags are among the preferences.

@@ -16,6 +16,7 @@
 #include "console/guiservices/CFadeWnd.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/selection/ui/CSelectionDlg.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/CommandLine.h"
@@ -217,7 +218,9 @@ void CMainFrame::startStep4()
     else
         m_started = true;
     ShowAlarmBar(false);
-    const bool hasFavourites = m_neighbours.favourites.GetFavouriteCount() > 0;
+    m_wndFavouritesBar->BuildCategories();
+    const bool hasFavourites = m_wndFavouritesBar->RefreshTree() > 0;
+    m_wndSelectionBar->RefreshTree();
     ShowPane(hasFavourites ? kFavouritesPane : kSelectionPane);
     if (!m_runtimeInstallation)
         LoadLayout(m_layoutFiles.layoutFile);

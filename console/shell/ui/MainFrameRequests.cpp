@@ -60,6 +60,8 @@ void CMainFrame::connectRequestMessages()
     m_messages.On(RegisteredMessage::SystemInfo, &CMainFrame::OnSystemInfo);
     m_messages.On<CLogEntry>(RegisteredMessage::LogEntry, &CMainFrame::OnLogEntry);
     m_messages.On(RegisteredMessage::CreateTelnet, &CMainFrame::OnCreateTelnet);
+    m_messages.On(RegisteredMessage::CreateDOS, &CMainFrame::OnCreateDOS);
+    m_messages.On(RegisteredMessage::CreateVNC, &CMainFrame::OnCreateVNC);
     m_messages.On(RegisteredMessage::HelpCustom, &CMainFrame::OnHelpCustom);
 }
 
@@ -127,6 +129,18 @@ qint64 CMainFrame::OnCreateTelnet(qint64, qint64 lParam)
         = entryAt<tools::CTelnetDefList>(DefinitionLocator::FromParam(lParam), definitions::kTelnetClients);
     if (client != nullptr)
         StartTelnetClient(*client);
+    return 0;
+}
+
+qint64 CMainFrame::OnCreateDOS(qint64, qint64)
+{
+    LogNotPartOfBuild(QStringLiteral("Starting a DOS command from the selection bar"));
+    return 0;
+}
+
+qint64 CMainFrame::OnCreateVNC(qint64, qint64)
+{
+    LogNotPartOfBuild(QStringLiteral("Starting a remote desktop from the selection bar"));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "console/shell/ui/SecClientApp.h"
 
 #include "console/access/ui/LogonDlg.h"
+#include "console/alarms/ui/CAlarmCreate.h"
 #include "console/alarms/ui/CAlarmFrame.h"
 #include "console/alarms/ui/CFilterPropertySheet.h"
 #include "console/app/ConsoleServices.h"
@@ -100,8 +101,10 @@ void CSecClientApp::ExitInstance()
         m_services->diagnosticLog().SetLogWindowReady(false);
         m_services->diagnosticLog().SetLogEntryReceiver(nullptr);
         m_services->definitionEditors().remove(definitions::kFilterDefinitions);
+        m_services->definitionEditors().remove(definitions::kAlarmDefinitions);
     }
     m_filterEditor.reset();
+    m_alarmEditor.reset();
     m_reconnect.reset();
     m_mainWindow.reset();
     m_trayShell.reset();
@@ -144,6 +147,8 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
         SetRuntimeInstallation();
     m_filterEditor = std::make_unique<alarms::FilterSheetEditor>(nullptr, services.filterEditorContext(IsSimpleUI()));
     services.definitionEditors().add(definitions::kFilterDefinitions, *m_filterEditor);
+    m_alarmEditor = std::make_unique<alarms::AlarmWizardEditor>(nullptr, services.alarmEditorContext(IsSimpleUI()));
+    services.definitionEditors().add(definitions::kAlarmDefinitions, *m_alarmEditor);
     if (RunKeyOnlyModes())
         return false;
     if (!CheckSingleInstance(m_commandLine.IsSet(CCommandLine::kMultiAllowedFlag), &services.messageboxes()))

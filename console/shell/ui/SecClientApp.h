@@ -42,11 +42,11 @@ class QMainWindow;
 namespace tw {
 class ConsoleServices;
 }
-namespace tw::alarms {
-class FilterSheetEditor;
-}
 namespace tw::connections {
 class AuthSvrReconnectHandler;
+}
+namespace tw::definitions {
+class DefinitionEditor;
 }
 namespace tw::ui {
 class TrayShell;
@@ -151,7 +151,8 @@ private:
     DisplayTemplateFactory m_displayTemplates;
     std::unique_ptr<AbsentNeighbours> m_absentNeighbours;
     std::unique_ptr<ConsoleBackgroundThreads> m_backgroundThreads;
-    std::unique_ptr<alarms::FilterSheetEditor> m_filterEditor;
+    std::unique_ptr<definitions::DefinitionEditor> m_filterEditor;
+    std::unique_ptr<definitions::DefinitionEditor> m_alarmEditor;
     std::unique_ptr<StartupSms> m_startupSms;
     std::unique_ptr<StartupDatabases> m_startupDatabases;
     std::unique_ptr<ui::TrayShell> m_trayShell;

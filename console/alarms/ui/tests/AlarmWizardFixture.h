@@ -23,11 +23,19 @@
 #include "console/ui/tests/MemorySettingsStore.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 #include "platform/mail/XdgEmailClient.h"
+#include "platform/sound/SoundPlayer.h"
 
 #include <QAction>
 #include <QCoreApplication>
 
 namespace tw::alarms::test {
+
+// Records the files it is asked to play.
+class PlayedSounds final : public sound::SoundPlayer {
+public:
+    void PlaySoundFile(const QString& path) override { played.append(path); }
+    QStringList played;
+};
 
 class AlarmWizardFixture : public FilterEditorFixture {
 protected:
@@ -97,10 +105,11 @@ protected:
     shell::ReceiverRegistry m_receivers;
     grid::GridSerials m_serials;
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
+    PlayedSounds m_sounds;
     AlarmEditorContext m_alarms { { m_boxes, m_privileges, m_services, m_displays, m_mappings, {}, false, &m_settings,
                                       nullptr },
         { m_services, m_consoleBook, m_boxes, m_exports, nullptr }, { m_receivers, m_serials, m_boxes }, m_opener,
-        m_clock };
+        m_clock, m_sounds };
 };
 
 } // namespace tw::alarms::test

@@ -181,6 +181,7 @@ TEST_F(CAlarmActionsPageTest, TheSoundFileIsChosenFromWaveFiles)
     });
     page->OnChooseSound();
     EXPECT_EQ(filters, QStringList { QStringLiteral("Wave files (*.WAV)") });
+    EXPECT_TRUE(m_sounds.played.isEmpty()) << "nothing chosen, nothing played";
     EXPECT_EQ(page->SoundFile(), QStringLiteral("/sounds/old.wav")) << "cancelled";
 
     QString offered;
@@ -190,6 +191,9 @@ TEST_F(CAlarmActionsPageTest, TheSoundFileIsChosenFromWaveFiles)
     };
     page->OnChooseSound();
     EXPECT_EQ(offered, QStringLiteral("/sounds/old.wav"));
+    EXPECT_EQ(
+        m_sounds.played, QStringList { QStringLiteral("/sounds/a very long folder name/and another one/bell.wav") })
+        << "played once";
     EXPECT_EQ(Saved(*page).GetSoundFile(), QStringLiteral("/sounds/a very long folder name/and another one/bell.wav"));
     const QString shown = Get<QLabel>(*page, Page::IDC_SOUND_FILE)->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("/sounds/")) && shown.endsWith(QStringLiteral("bell.wav"))

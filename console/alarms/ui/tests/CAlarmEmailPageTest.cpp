@@ -3,6 +3,7 @@
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/ui/AlarmWizardArt.h"
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
+#include "console/html/ui/CExportFormat.h"
 #include "console/ui/grid/CColumnDefnGridWnd.h"
 
 #include <QDateEdit>
@@ -210,6 +211,25 @@ TEST_F(CAlarmEmailPageTest, TheRuleTestSelectsTheMatchingRowsAndSaysWhoGetsMail)
     EXPECT_EQ(m_boxes.boxes(),
         QStringList { QStringLiteral(
             "information:Test|Mail will be sent to: \"duty; night\".\nSummary mail will be sent to: \"\".") });
+}
+
+TEST_F(CAlarmEmailPageTest, ExportShowsTheGridsRowsAndResizeFitsTheColumns)
+{
+    const auto page
+        = Open({ QStringLiteral("1 1111111 0000 2359 00 a-very-long-address-of-the-operators@example.org") });
+    grid::CDerivedGridWnd& grid = page->Grid();
+    grid.setColumnWidth(Page::kAddress - 1, 20);
+    Run(*page, ID_RULE_RESIZE);
+    EXPECT_GT(grid.columnWidth(Page::kAddress - 1), 200);
+    QString preview;
+    ui::test::OnNextModal<html::CExportFormat>([&preview](html::CExportFormat& dialog) {
+        preview = Get<QPlainTextEdit>(dialog, html::CExportFormat::IDC_PREVIEW)->toPlainText();
+        dialog.reject();
+    });
+    grid.selectAll();
+    Run(*page, ID_RULE_EXPORT);
+    EXPECT_TRUE(preview.contains(QStringLiteral("a-very-long-address-of-the-operators@example.org")))
+        << preview.toStdString();
 }
 
 } // namespace alarm_email_page_test

@@ -6,10 +6,13 @@
 
 #include "console/agents/AgentPictures.h"
 #include "console/alarms/tests/BackgroundTestBed.h"
+#include "console/core/TitleKey.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/display/ui/CDspSelServers.h"
 #include "console/html/ui/CHtmlHelpDlg.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/ui/CColorListCtrl.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/PlainInputFieldGrid.h"
@@ -353,6 +356,34 @@ TEST_F(CParametersDlgTest, TheAgentListShowsPicturesAndPlainTextTips)
     const auto none = Open(Display(u""_s, {}, {}), {});
     EXPECT_EQ(none->windowTitle(), QStringLiteral("Agents"));
     EXPECT_EQ(Listed(*none), QStringList { QStringLiteral("No agents selected!") });
+}
+
+TEST_F(CParametersDlgTest, TheSelectButtonChoosesTheAgentsInTheAgentSelection)
+{
+    m_services.prefs().SetValue(settings::kAgentsKeepGroups, 1);
+    const auto dialog = Open(Display(u"Chosen"_s, {}, {}), { u"alpha"_s });
+    auto* select = dialog->findChild<QPushButton*>(QStringLiteral("1075"));
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->isEnabled());
+    QStringList offered;
+    // The selection runs modally over the dialog: it swaps alpha for its
+    // group, kept as a group by the preference.
+    QTimer::singleShot(0, dialog.get(), [&] {
+        auto* selection = dialog->findChild<CDspSelServers*>();
+        ASSERT_NE(selection, nullptr);
+        EXPECT_EQ(selection->GetKeys().defaultServers,
+            SelServersKeysOf(dialog->GetAgentMode(), ui::TitleKey(u"Chosen"_s)).defaultServers);
+        selection->SelectedList().SelectAll();
+        selection->RemoveSelected();
+        offered = selection->AvailableNames();
+        selection->AvailableList().SelectByColumnText({ u"grp"_s }, 1);
+        selection->AddSelected();
+        selection->accept();
+    });
+    select->click();
+    EXPECT_TRUE(offered.contains(u"grp"_s));
+    EXPECT_EQ(dialog->GetSelectedAgents(), QStringList { u"grp"_s });
+    EXPECT_EQ(Listed(*dialog), QStringList { u"grp"_s });
 }
 
 TEST_F(CParametersDlgTest, TheStartCallReturnsWhatWasConfirmedOrNothing)

@@ -9,6 +9,7 @@
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DisplayScriptSteps.h"
 #include "console/display/ui/tests/DisplayScriptsFixture.h"
+#include "console/scripts/InputField.h"
 #include "console/scripts/PrepareScriptFiles.h"
 
 #include "agent/fake/FakeAgent.h"
@@ -201,6 +202,37 @@ TEST_F(DisplayScriptsTest, HostileAgentNamesCompileEverywhereAndComeBackIntact)
         QString errors;
         EXPECT_TRUE(test::PerlCompiles(traced, &errors)) << run.toStdString() << errors.toStdString();
     }
+}
+
+TEST_F(DisplayScriptsTest, APasswordParameterIsMaskedInTheTracesOfBothScripts)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    customdisplay::CCusDspDef definition = Scripted(QStringLiteral("Secret"),
+        { QStringLiteral("open(my $f, '>', \"$ENV{HOME}/secret.txt\"); print $f $INPUT_PW; close $f;") },
+        { QStringLiteral("LoadInputArray();") });
+    scripts::CInputField password;
+    password.SetCode(QStringLiteral("PW"));
+    password.SetTitle(QStringLiteral("Password"));
+    password.SetType(13);
+    definition.AddField(password);
+    m_choice = StartParameters { { QStringLiteral("srv1") }, { QStringLiteral("PW") }, { QStringLiteral("Password") },
+        { QStringLiteral("hunter2") } };
+    CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_TRUE(Refreshed(view));
+    for (const QString& run :
+        { QStringLiteral("Secret (Pre-processing)"), QStringLiteral("Secret (srv1: Post-processing)") }) {
+        const QStringList traced = Traced(run);
+        ASSERT_FALSE(traced.isEmpty()) << run.toStdString();
+        const QString text = traced.join(u'\n');
+        EXPECT_FALSE(text.contains(QStringLiteral("hunter2"))) << run.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("my $INPUT_PW = \"********\";"))) << run.toStdString();
+    }
+    QFile written(QDir::home().filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("hunter2")) << "perl ran with the value";
 }
 
 TEST_F(DisplayScriptsTest, ScriptVariablesReachTheBlockTheProjectAgentStoresNext)

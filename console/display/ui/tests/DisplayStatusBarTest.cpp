@@ -1,9 +1,17 @@
 // A display keeps its frame's status bar up to date: the agents and their
 // replies, the interval, the lines shown and the state of its links.
 
+#include "console/display/ui/CDspSelServers.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/tests/DisplayScriptsFixture.h"
+#include "console/ui/CColorListCtrl.h"
+#include "console/ui/CGradientProgressCtrl.h"
 #include "console/ui/NumberedResources.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +48,42 @@ TEST_F(DisplayStatusBarTest, TheBarFollowsTheRefreshTheRowsAndTheLinks)
     const int picture = bar.GetButtonPicture(Bar::kLinkStatus);
     EXPECT_TRUE(picture == ui::IDB_COMMS_FAILED || picture == ui::IDB_COMMS_FAILED_BLINK) << picture;
     EXPECT_EQ(bar.GetPaneText(Bar::AgentsPane), QStringLiteral("Agents: 2"));
+}
+
+TEST_F(DisplayStatusBarTest, ClickingTheAgentsBarChoosesTheDisplaysAgents)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    AddAgent(QStringLiteral("srv2"), agent.Port());
+    CDspFrame* frame = OpenOn(Definition(QStringLiteral("Chosen")), { QStringLiteral("srv1") });
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    ASSERT_TRUE(Refreshed(view));
+    QStringList shown;
+    // The selection runs modally once the click reached the view.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, &view, [&] {
+        auto* selection = view.findChild<CDspSelServers*>();
+        if (selection == nullptr || !selection->isVisible())
+            return;
+        answer.stop();
+        shown = selection->SelectedNames();
+        selection->AvailableList().SelectByColumnText({ QStringLiteral("srv2") }, 1);
+        selection->AddSelected();
+        selection->accept();
+    });
+    answer.start();
+    // Only the active display's bars take clicks.
+    auto* placed = qobject_cast<QMdiSubWindow*>(frame->parentWidget());
+    ASSERT_NE(placed, nullptr);
+    placed->mdiArea()->setActiveSubWindow(placed);
+    ASSERT_TRUE(frame->GetStatusBar().IsActive());
+    QTest::mouseClick(frame->GetStatusBar().GetAgentsBar(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return view.GetAgents().size() == 2; }));
+    EXPECT_EQ(shown, QStringList { QStringLiteral("srv1") });
+    ASSERT_TRUE(Refreshed(view, 2)) << "refreshed on the new agents";
+    EXPECT_EQ(Column(view, 1), (QStringList { QStringLiteral("disk"), QStringLiteral("disk") }));
 }
 
 } // namespace display_status_bar_test

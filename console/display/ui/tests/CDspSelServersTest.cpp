@@ -1,0 +1,278 @@
+// The "Agents" dialog offscreen over agent definitions of the session on the
+// real authorization server: its keys and what OK stores (and Cancel does
+// not), the filter, pingable agents, groups kept or replaced, paste, drops,
+// type-ahead and the orders of its lists.
+
+#include "console/display/ui/CDspSelServers.h"
+
+#include "console/agents/AgentDefinitions.h"
+#include "console/settings/CSettingsStore.h"
+#include "console/shell/tests/MainFrameFixture.h"
+#include "console/tools/DroppedLines.h"
+#include "console/tools/ui/DropLinesTarget.h"
+#include "console/ui/CColorListCtrl.h"
+#include "console/ui/CMyXTButton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace tw::display {
+namespace cdsp_sel_servers_test {
+
+using Dialog = CDspSelServers;
+
+class CDspSelServersTest : public shell::test::MainFrameFixture {
+protected:
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+        agents.ClearAll();
+        // Icon 5 (the default picture) unless said otherwise.
+        const auto add = [&agents](const char* title, bool enabled, bool pingable, std::uint32_t icon = 5) {
+            agents.AddAgentFields(QString::fromLatin1(title), QStringLiteral("10.0.0.1"), QStringLiteral("7251"), {},
+                QStringLiteral("desc of ") + QString::fromLatin1(title), {}, enabled, pingable, icon);
+        };
+        add("web1", true, false);
+        add("WEB2", true, false);
+        add("myweb", true, false);
+        add("mail", true, false, 2);
+        add("pinger", false, true);
+        add("off", false, false);
+        agents.AddGroupFields(QStringLiteral("Web farm"), { QStringLiteral("web1"), QStringLiteral("WEB2") }, true);
+        agents.AddGroupFields(QStringLiteral("Odd"), { QStringLiteral("mail"), QStringLiteral("off") }, true);
+    }
+
+    std::unique_ptr<Dialog> Open(std::int32_t kind, const QString& title, const QStringList& names, bool keepGroups)
+    {
+        auto dialog = std::make_unique<Dialog>(
+            nullptr, m_services.agentDefinitions(), m_services.settingsStore(), kind, title, names, keepGroups);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+
+    static void Select(ui::CColorListCtrl& list, const QStringList& names)
+    {
+        list.clearSelection();
+        list.SelectByColumnText(names, 1);
+    }
+
+    settings::CSettingsStore& Settings() { return m_services.settingsStore(); }
+};
+
+TEST_F(CDspSelServersTest, OkStoresTheDefaultsUnderTheKindAndTitleKeysAndCancelNothing)
+{
+    struct Case {
+        std::int32_t kind;
+        const char* title;
+        const char* defaults;
+        const char* filterOn;
+    };
+    const Case cases[] = {
+        { 2, "Disks", "Default Servers 00000002 2103AE9B", "00000002 2103AE9B Filter On" },
+        { 2, "", "Default Servers 00000002 00000000", "00000002 00000000 Filter On" },
+        { -1, "Disks", "Default Servers FFFFFFFF 2103AE9B", "FFFFFFFF 2103AE9B Filter On" },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Dialog> dialog = Open(c.kind, QString::fromLatin1(c.title), { QStringLiteral("mail") }, false);
+        EXPECT_EQ(dialog->GetKeys().defaultServers, QString::fromLatin1(c.defaults));
+        EXPECT_EQ(dialog->GetKeys().filterOn, QString::fromLatin1(c.filterOn));
+        auto* save = dialog->findChild<QCheckBox*>(QStringLiteral("1067"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(save->isChecked());
+        EXPECT_EQ(save->isEnabled(), c.kind != -1);
+        EXPECT_FALSE(dialog->findChild<ui::CMyXTButton*>(QStringLiteral("1066"))->isEnabled());
+
+        // Cancel after changes writes nothing.
+        Select(dialog->AvailableList(), { QStringLiteral("web1") });
+        dialog->AddSelected();
+        dialog->SortList(dialog->AvailableList(), 1);
+        dialog->reject();
+        EXPECT_TRUE(Settings().GetStringArray(QString::fromLatin1(c.defaults)).isEmpty()) << c.defaults;
+        if (&c == &cases[0]) {
+            EXPECT_EQ(Settings().GetInt(QString::fromLatin1(kLhsSortColumnKey), -1), -1);
+        }
+
+        dialog
+            = Open(c.kind, QString::fromLatin1(c.title), { QStringLiteral("mail"), QStringLiteral("nobody") }, false);
+        EXPECT_EQ(dialog->SelectedNames(), QStringList { QStringLiteral("mail") }) << "unknown names are dropped";
+        Select(dialog->AvailableList(), { QStringLiteral("web1") });
+        dialog->AddSelected();
+        dialog->accept();
+        // In the order of the pictures: the default one before mail's.
+        EXPECT_EQ(dialog->GetSelection(), (QStringList { QStringLiteral("web1"), QStringLiteral("mail") }));
+        EXPECT_EQ(Settings().GetStringArray(QString::fromLatin1(c.defaults)), dialog->GetSelection());
+        EXPECT_TRUE(Settings().GetBool(QString::fromLatin1(c.defaults), false));
+        EXPECT_FALSE(Settings().GetBool(QString::fromLatin1(c.filterOn), true));
+    }
+    // The displays read them back through the agent definitions.
+    QStringList names;
+    m_services.agentDefinitions().GetDefaultServers(2, QStringLiteral("Disks"), names);
+    EXPECT_EQ(names, (QStringList { QStringLiteral("web1"), QStringLiteral("mail") }));
+}
+
+TEST_F(CDspSelServersTest, TheFilterFindsNamesInAnyCaseAndIsRemembered)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QStringLiteral("Disks"), {}, false);
+    dialog->ToggleFilter();
+    auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("1148"));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(filter->isVisible());
+    filter->setText(QStringLiteral(" ^Web "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AvailableNames().size() == 3; }, 2000))
+        << dialog->AvailableNames().join(u',').toStdString();
+    QStringList shown = dialog->AvailableNames();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("WEB2"), QStringLiteral("Web farm"), QStringLiteral("web1") }));
+    filter->setText(QStringLiteral("   "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AvailableNames().size() > 3; }, 2000)) << "blank: everything";
+    filter->setText(QStringLiteral("^web"));
+    dialog->accept();
+
+    dialog = Open(2, QStringLiteral("Disks"), {}, false);
+    EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("1148"))->isVisible());
+    EXPECT_EQ(dialog->AvailableNames().size(), 3) << "shown again with its text";
+}
+
+TEST_F(CDspSelServersTest, PingableAgentsAreOfferedToThePingDisplayOnly)
+{
+    std::unique_ptr<Dialog> ping = Open(5, QString(), {}, false);
+    EXPECT_TRUE(ping->AvailableNames().contains(QStringLiteral("pinger")));
+    Select(ping->AvailableList(), { QStringLiteral("pinger") });
+    ping->AddSelected();
+    EXPECT_EQ(ping->SelectedNames(), QStringList { QStringLiteral("pinger") });
+    EXPECT_EQ(ping->SelectedList().SourceModel()->index(0, 0).data(ui::ImageIndexRole).toInt(), 38);
+
+    std::unique_ptr<Dialog> other = Open(2, QString(), {}, false);
+    EXPECT_FALSE(other->AvailableNames().contains(QStringLiteral("pinger")));
+    // A disabled member of a group is offered, but adding it does nothing.
+    ASSERT_TRUE(other->AvailableNames().contains(QStringLiteral("off")));
+    Select(other->AvailableList(), { QStringLiteral("off") });
+    other->AddSelected();
+    EXPECT_TRUE(other->SelectedNames().isEmpty());
+    other->AddAll();
+    EXPECT_TRUE(other->AvailableNames().contains(QStringLiteral("Odd"))) << "its disabled member stays unselected";
+    EXPECT_FALSE(other->AvailableNames().contains(QStringLiteral("Web farm"))) << "all its members are selected";
+}
+
+TEST_F(CDspSelServersTest, KeptGroupsAreAddedByNameButAddAllAddsTheirAgents)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), {}, true);
+    Select(dialog->AvailableList(), { QStringLiteral("Web farm") });
+    dialog->AddSelected();
+    EXPECT_EQ(dialog->SelectedNames(), QStringList { QStringLiteral("Web farm") });
+    dialog->RemoveAll();
+    dialog->AddAll();
+    QStringList names = dialog->SelectedNames();
+    names.sort();
+    EXPECT_EQ(names,
+        (QStringList {
+            QStringLiteral("WEB2"), QStringLiteral("mail"), QStringLiteral("myweb"), QStringLiteral("web1") }));
+    Select(dialog->AvailableList(), { QStringLiteral("web1") });
+    dialog->AddSelected();
+    EXPECT_EQ(dialog->SelectedNames().count(QStringLiteral("web1")), 1) << "names already chosen are not added again";
+}
+
+TEST_F(CDspSelServersTest, PastingReplacesTheSelectionAndCopyingGivesLines)
+{
+    std::unique_ptr<Dialog> dialog
+        = Open(2, QString(), { QStringLiteral("mail"), QStringLiteral("web1"), QStringLiteral("myweb") }, false);
+    dialog->SortList(dialog->SelectedList(), 0);
+    Select(dialog->SelectedList(), { QStringLiteral("web1") });
+    dialog->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("web1\r\n"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("WEB2\r\nnobody\r\nmyweb"));
+    dialog->Paste();
+    EXPECT_EQ(dialog->SelectedNames(),
+        (QStringList { QStringLiteral("WEB2"), QStringLiteral("myweb"), QStringLiteral("mail") }))
+        << "web1 replaced, myweb was there; by their pictures, then by name";
+    dialog->SelectedList().clearSelection();
+    dialog->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("WEB2\r\nmyweb\r\nmail\r\n"));
+
+    // Removing one of three leaves the others by name, whatever the sort.
+    Select(dialog->SelectedList(), { QStringLiteral("WEB2") });
+    dialog->RemoveSelected();
+    EXPECT_EQ(dialog->SelectedNames(), (QStringList { QStringLiteral("mail"), QStringLiteral("myweb") }))
+        << "by name, no longer by picture";
+}
+
+TEST_F(CDspSelServersTest, TipsShowTheDetailsAsTextAndDraggingOffersTheNames)
+{
+    m_services.agentDefinitions().AddAgentFields(QStringLiteral("<b>bold</b>"), QStringLiteral("10.0.0.9"),
+        QStringLiteral("7000"), {}, QStringLiteral("a & b"), {}, true, false, 5);
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("WEB2"), QStringLiteral("Web farm") }, true);
+    QAbstractItemModel& left = *dialog->AvailableList().SourceModel();
+    const int row = dialog->AvailableNames().indexOf(QStringLiteral("<b>bold</b>"));
+    ASSERT_GE(row, 0);
+    QTextDocument tip;
+    tip.setHtml(left.index(row, 1).data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("Agent = <b>bold</b>\nAddress = 10.0.0.9:7000\nDescription = a & b"));
+    QAbstractItemModel& right = *dialog->SelectedList().SourceModel();
+    const int group = dialog->SelectedNames().indexOf(QStringLiteral("Web farm"));
+    tip.setHtml(right.index(group, 0).data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("Group = Web farm\nAgents = web1, WEB2"));
+
+    const std::unique_ptr<QMimeData> dragged(
+        right.mimeData({ right.index(0, 0), right.index(0, 1), right.index(1, 0) }));
+    EXPECT_EQ(dragged->text(), dialog->SelectedNames().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(right.supportedDragActions(), Qt::CopyAction);
+}
+
+TEST_F(CDspSelServersTest, DroppedLinesReplaceTheSelectionOrWithCtrlAddToIt)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail") }, false);
+    // The target has no meta-object of its own: found by its C++ type.
+    tools::CDropLinesTarget* target = nullptr;
+    for (QObject* child : dialog->children())
+        if (auto* found = dynamic_cast<tools::CDropLinesTarget*>(child))
+            target = found;
+    ASSERT_NE(target, nullptr);
+    const auto drop = [&](const char* text, Qt::KeyboardModifiers modifiers) {
+        QMimeData data;
+        data.setText(QString::fromLatin1(text));
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, modifiers);
+        static_cast<QObject*>(target)->eventFilter(dialog.get(), &event);
+        QApplication::processEvents();
+    };
+    drop("web1\r\nmyweb\r\n", Qt::NoModifier);
+    QStringList names = dialog->SelectedNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList { QStringLiteral("myweb"), QStringLiteral("web1") }));
+    drop("mail", Qt::ControlModifier);
+    names = dialog->SelectedNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("myweb"), QStringLiteral("web1") }));
+}
+
+TEST_F(CDspSelServersTest, TypingFindsTheNextEntryAndAPauseStartsAgain)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), {}, false);
+    dialog->SortList(dialog->AvailableList(), 1);
+    ui::CColorListCtrl& list = dialog->AvailableList();
+    const QStringList names = dialog->AvailableNames();
+    ASSERT_EQ(names.first(), QStringLiteral("Odd"));
+    Select(list, { QStringLiteral("Odd") });
+    QTest::keyClicks(&list, QStringLiteral("my"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("myweb") }) << "m finds mail, my myweb";
+    QTest::qWait(600);
+    QTest::keyClicks(&list, QStringLiteral("W"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("web1") }) << "a new search after the current one";
+    QTest::qWait(600);
+    QTest::keyClicks(&list, QStringLiteral("o"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("Odd") }) << "wrapping to the top, in any case";
+    QTest::keyClicks(&list, QStringLiteral("x"));
+    EXPECT_EQ(list.GetSelectedTexts(1), QStringList { QStringLiteral("Odd") }) << "no match changes nothing";
+}
+
+} // namespace cdsp_sel_servers_test
+} // namespace tw::display
