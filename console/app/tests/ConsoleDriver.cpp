@@ -21,8 +21,12 @@
 //                  node of that path (texts joined by "\") in the main
 //                  pane's tree of that category, waits for a display window
 //                  with rows, reports "rows|<definition>|<origin>|<cells of
-//                  its first row joined by ;>" and ends the program (no
-//                  word: it runs on)
+//                  its first row joined by ;>" and ends the program;
+//                  "expand:<category>:<path>" expands the nodes of that path,
+//                  reports "expand|<path>" and closes the main window (the
+//                  program's own close), "expanded:<category>" reports
+//                  "expanded|<the tree's expansion keys joined by ;>" and
+//                  ends the program (no word: it runs on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it, "ok" presses its
 //                  OK (no word: wait); only modal ones: the progress windows
 //                  of the start-up and of closing wait for nobody
@@ -35,6 +39,7 @@
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/guiservices/CLogfileView.h"
+#include "console/selection/ExpansionKeys.h"
 #include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
 #include "console/selection/ui/CSelectionDlg.h"
 #include "console/settings/CPrefs.h"
@@ -129,6 +134,18 @@ private:
                 WaitForLogEntry(window, word.mid(4));
             } else if (word == QLatin1String("panes") || word.startsWith(QLatin1String("choose:"))) {
                 WhenStarted(window, [this, word](tw::shell::CMainFrame& frame) { ReportPanes(frame, word.mid(7)); });
+            } else if (word.startsWith(QLatin1String("expand:"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    ExpandAndClose(frame, word.section(u':', 1, 1).toInt(), word.section(u':', 2));
+                });
+            } else if (word.startsWith(QLatin1String("expanded:"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    const tw::selection::CSelectOptionBarTreeCtrl* tree
+                        = frame.GetSelectionBar()->Tree(word.section(u':', 1, 1).toInt());
+                    Report(QStringLiteral("expanded|")
+                        + tw::selection::CollectExpandedPaths(tree->Model(), *tree).join(u';'));
+                    QCoreApplication::quit();
+                });
             } else if (word.startsWith(QLatin1String("open:"))) {
                 WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
                     OpenNode(frame, word.section(u':', 1, 1).toInt(), word.section(u':', 2).split(u'\\'));
@@ -183,8 +200,10 @@ private:
         QCoreApplication::quit();
     }
 
-    // Double-clicks the node and reports the first display window with rows.
-    static void OpenNode(tw::shell::CMainFrame& frame, int category, const QStringList& path)
+    // The main pane's tree of the category, its button open, and the node
+    // of the path in it (invalid when there is none).
+    static QModelIndex FindPath(tw::shell::CMainFrame& frame, int category, const QStringList& path,
+        tw::selection::CSelectOptionBarTreeCtrl*& tree)
     {
         tw::selection::CSelectionDlg& main = *frame.GetSelectionBar();
         frame.ShowPane(tw::shell::CMainFrame::kSelectionPane);
@@ -192,7 +211,7 @@ private:
             if (int(main.OutBar()->GetFolderData(folder)) == category)
                 main.OutBar()->SetSelFolder(folder);
         }
-        tw::selection::CSelectOptionBarTreeCtrl* tree = main.Tree(category);
+        tree = main.Tree(category);
         QModelIndex node;
         for (const QString& text : path) {
             QModelIndex next;
@@ -202,6 +221,24 @@ private:
             }
             node = next;
         }
+        return node;
+    }
+
+    static void ExpandAndClose(tw::shell::CMainFrame& frame, int category, const QString& path)
+    {
+        tw::selection::CSelectOptionBarTreeCtrl* tree = nullptr;
+        const QModelIndex node = FindPath(frame, category, path.split(u'\\'), tree);
+        for (QModelIndex level = node; level.isValid(); level = level.parent())
+            tree->expand(level);
+        Report(QStringLiteral("expand|") + (node.isValid() ? path : QStringLiteral("no node")));
+        frame.close();
+    }
+
+    // Double-clicks the node and reports the first display window with rows.
+    static void OpenNode(tw::shell::CMainFrame& frame, int category, const QStringList& path)
+    {
+        tw::selection::CSelectOptionBarTreeCtrl* tree = nullptr;
+        const QModelIndex node = FindPath(frame, category, path, tree);
         if (!node.isValid()) {
             Report(QStringLiteral("rows|no node"));
             QCoreApplication::quit();

@@ -91,6 +91,14 @@ TEST_F(ConsoleSelectionPanesTest, TheButtonsFollowTheRightsAndTheStateWordAndThe
     EXPECT_EQ(RunLoggedOn("panes"), QStringList { QStringLiteral("panes|Filters|Favorites: |Filters|20") });
 }
 
+TEST_F(ConsoleSelectionPanesTest, TheExpansionSavedAtCloseComesBackAfterARestart)
+{
+    GrantUsers({ Privilege::UseClassicMode });
+    // The program's own close saves the main pane's keys.
+    EXPECT_EQ(RunLoggedOn("expand:10:Own Library"), QStringList { QStringLiteral("expand|Own Library") });
+    EXPECT_EQ(RunLoggedOn("expanded:10"), QStringList { QStringLiteral("expanded|0000FFFC Own Library") });
+}
+
 class ConsoleSelectionDisplaysTest : public ConsoleSelectionPanesTest, public ::testing::WithParamInterface<bool> {
 protected:
     // As "ann": the agent "Local" on the agent's port, her display "Disks"
