@@ -123,9 +123,12 @@ bool CNetMessage::CheckConnection(Socket socket, std::string& holder)
     pollfd entry { socket, POLLIN, 0 };
     if (poll(&entry, 1, 0) <= 0)
         return true;
+    // Another thread may read this socket too (the console's receive loop
+    // reads the link its sending connection writes) and take what poll saw
+    // before the peek, which must then not wait for the peer's next message.
     std::uint8_t byte;
-    const long peeked = peekBytes(socket, &byte, 1);
-    if (peeked > 0)
+    const long peeked = peekBytesNow(socket, &byte, 1);
+    if (peeked > 0 || (peeked < 0 && lastCallWouldBlock()))
         return true;
     const int code = GetLastSocketError();
     if (peeked == 0 || code == WSAENETRESET || code == WSAECONNABORTED || code == WSAECONNRESET || code == WSAEINVAL) {

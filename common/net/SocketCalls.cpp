@@ -28,6 +28,11 @@ long peekBytes(Socket socket, void* buffer, std::size_t length)
     return repeatInterrupted([&] { return recv(socket, buffer, length, MSG_PEEK); });
 }
 
+long peekBytesNow(Socket socket, void* buffer, std::size_t length)
+{
+    return repeatInterrupted([&] { return recv(socket, buffer, length, MSG_PEEK | MSG_DONTWAIT); });
+}
+
 long receiveBytes(Socket socket, void* buffer, std::size_t length)
 {
     return repeatInterrupted([&] { return recv(socket, buffer, length, 0); });

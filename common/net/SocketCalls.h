@@ -12,6 +12,9 @@
 namespace tw::net {
 
 long peekBytes(Socket socket, void* buffer, std::size_t length);
+// Peeks at what has arrived without waiting for more: with nothing there it
+// fails as a call that would block.
+long peekBytesNow(Socket socket, void* buffer, std::size_t length);
 long receiveBytes(Socket socket, void* buffer, std::size_t length);
 long sendBytes(Socket socket, const void* buffer, std::size_t length);
 

@@ -195,8 +195,14 @@ void CConnectionThread::DoWork()
         bool sent = false;
         if (isSend && packet->GetMessage().GetOpcode() == net::agent::opcode::kPing) {
             LocalPing(*packet);
+        } else if (isSend && m_link->GetStateOnly() != kLinkConnected) {
+            // Not sent, and a failure; but once the link's failure went to
+            // the parent window, this is a request queued before the window
+            // heard of it: it goes alone, and the reconnect the window
+            // queued behind it stays.
+            done = m_failureReported;
         } else if (isSend) {
-            done = m_link->GetStateOnly() == kLinkConnected && ExecutePacket(*packet);
+            done = ExecutePacket(*packet);
             sent = done;
         } else {
             done = ExecutePacket(*packet);
@@ -234,6 +240,7 @@ void CConnectionThread::DoWork()
             report->statusText = text;
             m_context.Receivers().post(
                 parent, shell::MessageRegistry::type(shell::RegisteredMessage::CommsError), 0, 0, std::move(report));
+            m_failureReported = true;
             break;
         }
     }
@@ -279,6 +286,7 @@ bool CConnectionThread::ExecutePacket(CCommsPacket& packet)
 
 bool CConnectionThread::ExecuteConnect(CCommsPacket& packet)
 {
+    m_failureReported = false;
     if (const std::uint32_t delay = m_reconnectDelayMs.exchange(0))
         SleepUnlessStopped(delay);
     const quint32 window = packet.GetNotifyWindow();

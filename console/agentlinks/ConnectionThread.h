@@ -13,6 +13,11 @@
 // anything else is counted as dropped. Replies 2, 11, 28 and 15 are sent to
 // their receiver within the registry's send limit, 22, 27 and 29 posted.
 //
+// A failure under automatic reconnection is reported to the parent window
+// once: until the next connect, a send on the failed link is dropped alone
+// (counted, not sent), as the window queued it before it heard of the
+// failure, and whatever the window queued to reconnect stays queued.
+//
 // Threads: queueing, statistics, flags and the destructor on the
 // user-interface thread; the work on the worker. The queue lock is held only
 // to add, take, count or purge packets.
@@ -132,6 +137,7 @@ private:
     CPacketQueue m_queue; // guarded by m_queueLock
     bool m_running = false; // guarded by m_queueLock: a packet is being executed
     std::atomic<bool> m_stopping { false };
+    bool m_failureReported = false; // worker only: the link's failure went to the parent window
     UniqueFd m_wake; // eventfd: signalled to end a receive loop's wait
     std::shared_ptr<CAgentLink> m_link;
 };

@@ -120,7 +120,7 @@ alarms::AlarmEditorContext ConsoleServices::alarmEditorContext(bool simpleUi)
 
 definitions::DefinitionsManager::Context ConsoleServices::definitionsManagerContext()
 {
-    return { m_definitionLocks, m_sessionAccount, m_messageBoxes, m_uiPause, &m_definitionArchive, nullptr,
+    return { m_definitionLocks, m_sessionAccount, m_messageBoxes, m_uiPause, &m_definitionArchive, m_selectionRefresh,
         m_sessionAccount.GetUserName() };
 }
 

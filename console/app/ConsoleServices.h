@@ -189,9 +189,11 @@ public:
     archive::ArchiveNotice& archiveNotice() { return m_archiveNotice; }
     archive::CODBCArchive& odbcArchive() { return m_odbcArchive; }
     // What every definitions manager works with: the server's locks, the
-    // session's privileges and name, the boxes, the waits and the archive.
-    // The selection pane's refresh joins once the pane is built.
+    // session's privileges and name, the boxes, the waits, the archive and
+    // the main selection pane's refresh (null while no main frame set one).
     definitions::DefinitionsManager::Context definitionsManagerContext();
+    // The main frame's, for its life; null when it goes.
+    void SetSelectionTreeRefresh(definitions::SelectionTreeRefresh* refresh) { m_selectionRefresh = refresh; }
     archive::CODBCPlayback& odbcPlayback() { return m_odbcPlayback; }
     archive::CODBCSecurity& odbcSecurity() { return m_odbcSecurity; }
     // The session's library mappings, empty until the start-up after logon
@@ -302,6 +304,7 @@ private:
     archive::DefinitionFileArchive m_definitionArchive { m_odbcArchive };
     definitions::AuthSvrDefinitionLocks m_definitionLocks { m_authSvrClient };
     definitions::EventLoopPause m_uiPause;
+    definitions::SelectionTreeRefresh* m_selectionRefresh = nullptr;
     archive::CODBCSecurity m_odbcSecurity { m_odbcLookup, m_programFolders,
         databaseServices([this] { return m_prefs.GetSecurityDSN(); }) };
     settings::PrefsStorage m_prefsStorage;

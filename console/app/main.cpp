@@ -14,9 +14,7 @@
 #include "console/shell/displays/DspTemplateWindows.h"
 #include "console/shell/ui/SecClientApp.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -28,14 +26,7 @@ int main(int argc, char** argv)
     tw::WidgetMessageBoxes messageBoxes;
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);
     const tw::ServiceRootRegistration root(services.root());
-    application.SetDisplayTemplateFactory([&services, &application](tw::shell::CMainFrame& frame) {
-        auto displays = std::make_unique<tw::shell::DspTemplateWindows>(frame, services,
-            [&application](std::chrono::milliseconds within) { return application.WasActiveWithin(within); });
-        const bool simpleUi = application.GetCommandLine().IsSet(tw::CCommandLine::kSimpleUiFlag);
-        displays->SetFilterEditors(services.filterEditorContext(simpleUi));
-        displays->SetAlarmEditors(services.alarmEditorContext(simpleUi));
-        return displays;
-    });
+    tw::shell::SetConsoleDisplayTemplates(application, services);
     services.diagnosticLog().MirrorTo(qEnvironmentVariable("TARNWELL_CONSOLE_LOG"));
     return application.Run(services);
 }

@@ -20,6 +20,8 @@ QStringList SplitFolderList(const QString& folderField)
 
 QStringList OwnPaths(const QString& folderField)
 {
+    if (!folderField.contains(QLatin1Char(';')))
+        return { MakeOwnPath(folderField) };
     QStringList paths;
     for (const QString& folder : SplitFolderList(folderField))
         paths.append(MakeOwnPath(folder));

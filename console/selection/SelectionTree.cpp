@@ -4,26 +4,46 @@
 #include "console/selection/SelectionPaths.h"
 #include "console/ui/core/TreeItemModel.h"
 
+#include <QStringTokenizer>
+
 #include <algorithm>
 
 namespace tw::selection {
 
 namespace selection_tree {
 
-bool GreaterNoCase(const QString& a, const QString& b)
+// The order of texts compared character by character in lower case: ASCII
+// letters directly, any other character by its lower-case form.
+int CompareNoCase(QStringView a, QStringView b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) > 0;
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        x = x < 128 ? char16_t(x >= 'A' && x <= 'Z' ? x + 32 : x) : QChar::toLower(x);
+        y = y < 128 ? char16_t(y >= 'A' && y <= 'Z' ? y + 32 : y) : QChar::toLower(y);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+bool GreaterNoCase(QStringView a, QStringView b)
+{
+    return CompareNoCase(a, b) > 0;
 }
 
 // A folder's key "%u %s": its low word (always five digits), then its text.
-int CompareFolderKeys(std::uint16_t lowA, const QString& textA, std::uint16_t lowB, const QString& textB)
+int CompareFolderKeys(std::uint16_t lowA, QStringView textA, std::uint16_t lowB, QStringView textB)
 {
     if (lowA != lowB)
         return lowA < lowB ? -1 : 1;
-    return QString::compare(textA, textB, Qt::CaseInsensitive);
+    return CompareNoCase(textA, textB);
 }
 
-bool IsMarked(const QString& component)
+bool IsMarked(QStringView component)
 {
     return component.size() >= 2 && component.startsWith(QLatin1Char('+')) && component.endsWith(QLatin1Char('+'));
 }
@@ -34,7 +54,7 @@ struct FolderStyle {
 };
 
 // A top folder by the type of its source.
-FolderStyle TopFolderStyle(const QString& name, int sourceType)
+FolderStyle TopFolderStyle(QStringView name, int sourceType)
 {
     switch (sourceType) {
     case kMappedUserSource:
@@ -82,12 +102,12 @@ void SelectionTree::Clear()
 
 std::uint32_t SelectionTree::dataOf(const QModelIndex& parent, int row) const
 {
-    return std::uint32_t(m_model.ItemData(m_model.index(row, 0, parent)));
+    return std::uint32_t(m_model.ChildData(parent, row));
 }
 
-QString SelectionTree::textOf(const QModelIndex& parent, int row) const
+const QString& SelectionTree::textOf(const QModelIndex& parent, int row) const
 {
-    return m_model.Text(m_model.index(row, 0, parent));
+    return m_model.ChildText(parent, row);
 }
 
 int SelectionTree::firstFolderRow(const QModelIndex& parent, int count) const
@@ -165,13 +185,18 @@ int SelectionTree::placeOf(const QModelIndex& parent, const QString& text, std::
 QModelIndex SelectionTree::insertAt(
     const QModelIndex& parent, int row, const QString& text, int imagePosition, std::uint32_t data)
 {
-    std::vector<int>& pinned = m_pinned[parent.internalPointer()];
-    for (int& pinnedRow : pinned) {
-        if (pinnedRow >= row)
-            ++pinnedRow;
+    const bool pins = IsPinned(data) && !IsFolder(data);
+    auto pinned = m_pinned.find(parent.internalPointer());
+    if (pinned == m_pinned.end() && pins)
+        pinned = m_pinned.emplace(parent.internalPointer(), std::vector<int>()).first;
+    if (pinned != m_pinned.end()) {
+        for (int& pinnedRow : pinned->second) {
+            if (pinnedRow >= row)
+                ++pinnedRow;
+        }
+        if (pins)
+            pinned->second.insert(std::upper_bound(pinned->second.begin(), pinned->second.end(), row), row);
     }
-    if (IsPinned(data) && !IsFolder(data))
-        pinned.insert(std::upper_bound(pinned.begin(), pinned.end(), row), row);
     return m_model.InsertItemAt(text, ListIndex(imagePosition), data, parent, row);
 }
 
@@ -192,7 +217,7 @@ QModelIndex SelectionTree::InsertAtRoot(int row, const QString& text, int imageP
     return insertAt({}, std::clamp(row, 0, m_model.rowCount()), text, imagePosition, data);
 }
 
-QModelIndex SelectionTree::findFolder(const QModelIndex& parent, const QString& name, std::uint16_t lowWord) const
+QModelIndex SelectionTree::findFolder(const QModelIndex& parent, QStringView name, std::uint16_t lowWord) const
 {
     const int count = m_model.rowCount(parent);
     int first = 0;
@@ -210,7 +235,7 @@ QModelIndex SelectionTree::findFolder(const QModelIndex& parent, const QString& 
     }
     for (int row = first; row < count; ++row) {
         const std::uint32_t data = dataOf(parent, row);
-        const QString text = textOf(parent, row);
+        const QString& text = textOf(parent, row);
         if (text == name && LowWord(data) == lowWord)
             return m_model.index(row, 0, parent);
         if (m_category != kFavoritesCategory && CompareFolderKeys(LowWord(data), text, lowWord, name) != 0)
@@ -219,27 +244,28 @@ QModelIndex SelectionTree::findFolder(const QModelIndex& parent, const QString& 
     return {};
 }
 
+QModelIndex SelectionTree::folderOf(const QModelIndex& parent, QStringView component, bool top, std::uint32_t source)
+{
+    // At the top a folder is named as the component is; below it a marked
+    // component names the folder without its plus signs.
+    const bool marked = !top && IsMarked(component);
+    const QStringView name = marked ? component.mid(1, component.size() - 2) : component;
+    const FolderStyle style = top ? TopFolderStyle(component, SourceTypeOf(source))
+                                  : FolderStyle { kOwnFolder, marked ? kMarkedFolderImage : kFolderImage };
+    const QModelIndex found = findFolder(parent, name, style.lowWord);
+    if (found.isValid())
+        return found;
+    const bool mapped = top && style.lowWord != kOwnFolder;
+    return InsertSorted(
+        parent, name.toString(), style.image, NodeData(mapped ? std::uint16_t(source >> 16) : 0, style.lowWord));
+}
+
 QModelIndex SelectionTree::InsertUnderFolders(const QModelIndex& parent, const QStringList& components, int depth,
     const QString& title, std::uint32_t data, int imagePosition, std::uint32_t source)
 {
     QModelIndex folder = parent;
-    for (; depth < components.size(); ++depth) {
-        const QString& component = components.at(depth);
-        const bool top = depth == 0;
-        // At the top the folder is named as the component is; below it a
-        // marked component names the folder without its plus signs.
-        const bool marked = !top && IsMarked(component);
-        const QString name = marked ? component.mid(1, component.size() - 2) : component;
-        const FolderStyle style = top ? TopFolderStyle(component, SourceTypeOf(source))
-                                      : FolderStyle { kOwnFolder, marked ? kMarkedFolderImage : kFolderImage };
-        QModelIndex found = findFolder(folder, name, style.lowWord);
-        if (!found.isValid()) {
-            const bool mapped = top && style.lowWord != kOwnFolder;
-            found = InsertSorted(
-                folder, name, style.image, NodeData(mapped ? std::uint16_t(source >> 16) : 0, style.lowWord));
-        }
-        folder = found;
-    }
+    for (; depth < components.size(); ++depth)
+        folder = folderOf(folder, components.at(depth), depth == 0, source);
     if (!title.isEmpty())
         InsertSorted(folder, title, imagePosition, data);
     return folder;
@@ -263,10 +289,18 @@ void SelectionTree::StripSortPrefixes(const QModelIndex& parent)
 void SelectionTree::insertEntry(const SelectionEntry& entry, int imagePosition)
 {
     const std::uint32_t data = NodeData(entry.kind, std::uint16_t(entry.index & 0xFFFF));
-    if (entry.path.isEmpty())
+    if (entry.path.isEmpty()) {
         InsertSorted({}, entry.title, imagePosition, data);
-    else
-        InsertUnderFolders({}, entry.path.split(QLatin1Char('\\')), 0, entry.title, data, imagePosition, entry.source);
+        return;
+    }
+    QModelIndex folder;
+    bool top = true;
+    for (const QStringView component : QStringTokenizer(entry.path, u'\\')) {
+        folder = folderOf(folder, component, top, entry.source);
+        top = false;
+    }
+    if (!entry.title.isEmpty())
+        InsertSorted(folder, entry.title, imagePosition, data);
 }
 
 void SelectionTree::FillSorted(SelectionEntries entries, int imagePosition, bool canEdit)
@@ -282,8 +316,9 @@ void SelectionTree::FillSorted(SelectionEntries entries, int imagePosition, bool
         const int image = entry.index == kHelpIndex ? kHelpImage
             : entry.index == kEditIndex             ? kEditImage
                                                     : imagePosition;
-        InsertUnderFolders({}, entry.path.split(QLatin1Char('\\')), 0, entry.title,
-            NodeData(kind, std::uint16_t(entry.index & 0xFFFF)), image, entry.source);
+        SelectionEntry placed = entry;
+        placed.kind = kind;
+        insertEntry(placed, image);
     }
     for (const SelectionEntry& entry : entries) {
         if (entry.path.isEmpty())

@@ -84,11 +84,13 @@ private:
     int firstFolderRow(const QModelIndex& parent, int count) const;
     // The first leaf in [first, end) whose text is greater, ignoring case; `end` when none is.
     int firstGreaterLeaf(const QModelIndex& parent, int first, int end, const QString& text) const;
-    QModelIndex findFolder(const QModelIndex& parent, const QString& name, std::uint16_t lowWord) const;
+    QModelIndex findFolder(const QModelIndex& parent, QStringView name, std::uint16_t lowWord) const;
+    // Finds or makes the folder of one path component below the parent.
+    QModelIndex folderOf(const QModelIndex& parent, QStringView component, bool top, std::uint32_t source);
     QModelIndex insertAt(
         const QModelIndex& parent, int row, const QString& text, int imagePosition, std::uint32_t data);
     std::uint32_t dataOf(const QModelIndex& parent, int row) const;
-    QString textOf(const QModelIndex& parent, int row) const;
+    const QString& textOf(const QModelIndex& parent, int row) const;
 
     ui::TreeItemModel& m_model;
     int m_category;

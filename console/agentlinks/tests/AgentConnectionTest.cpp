@@ -2,8 +2,9 @@
 // the receive loop on the sending connection's link, replies sent or posted
 // to typed handlers, forged replies dropped, a receiver that goes before its
 // reply, receive loops ending on a malformed frame and on an agent that
-// closes, the console's own ping, the queue rules and deleting connections
-// while their loops wait.
+// closes, the console's own ping, the queue rules, a failure reported once
+// under automatic reconnection and deleting connections while their loops
+// wait.
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
@@ -13,8 +14,11 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentMessage.h"
 #include "common/net/AgentOpcodes.h"
+#include "testing/Loopback.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tw::connections::testing {
 namespace agent_connection_test {
@@ -237,6 +241,46 @@ TEST_F(AgentConnectionTest, ASendOnALinkThatNeverConnectedEmptiesTheQueue)
     EXPECT_EQ(sent.bytes, 0u);
     EXPECT_EQ(sent.wireBytes, 0u);
     EXPECT_EQ(sent.queueLength, 0u);
+}
+
+TEST_F(AgentConnectionTest, AFailureUnderAutomaticReconnectionIsReportedOnce)
+{
+    // A display's sending connection to a port nobody listens on.
+    CAgentConnection connection(bed.context);
+    connection.SetContext(4);
+    connection.SetAgent(
+        LinkTestBed::Agent(QStringLiteral("gone"), testsupport::freeLoopbackPort()), QStringLiteral("test"));
+    connection.SetAutoReconnect(true);
+    connection.SetErrorContext(4);
+    connection.SetErrorLParam(9);
+    connection.SetParentWindow(keeper.id);
+    connection.SetNotify(true);
+    connection.ConnectAutoReconnect(keeper.id, 0, 9);
+    ASSERT_TRUE(WaitUntil([&] { return keeper.errors.size() == 1; }));
+    EXPECT_EQ(keeper.errors[0]->context, 4u);
+    EXPECT_EQ(keeper.errors[0]->lparam, 9u);
+    EXPECT_EQ(keeper.errors[0]->statusText, QStringLiteral("Connection refused."));
+
+    // A request the window queued before it heard of the failure, and its
+    // reconnect right behind it: the request goes alone, the reconnect runs
+    // and its own failure is the one other report.
+    const auto failedConnects = [&] {
+        return std::count_if(keeper.statuses.begin(), keeper.statuses.end(),
+            [](const auto& status) { return status->state == kLinkFailed; });
+    };
+    connection.RequestOpcode22(keeper.id, kReply, 1);
+    connection.ConnectAutoReconnect(keeper.id, 0, 9);
+    ASSERT_TRUE(WaitUntil([&] { return failedConnects() == 2 && keeper.errors.size() >= 2 && !connection.IsBusy(); }));
+    const CConnectionThread::SendStatistics sent = connection.GetSendStatistics();
+    EXPECT_EQ(sent.packets, 1u);
+    EXPECT_EQ(sent.bytes, 0u);
+    // The console's own ping comes back after whatever the thread posted
+    // before it.
+    bed.environment.ping.echoCount = 1;
+    bed.environment.ping.timeoutMs = 200;
+    connection.RequestPing(keeper.id, kReply, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CPingReply>().empty(); }));
+    EXPECT_EQ(keeper.errors.size(), 2u) << "one report for each failed connect";
 }
 
 TEST_F(AgentConnectionTest, DeletingConnectionsWhileTheirLoopsWaitEnds)

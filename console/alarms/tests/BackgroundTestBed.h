@@ -47,11 +47,20 @@ public:
 
     // A folder for the marks the scripts and the test leave each other.
     QString Mark(const QString& name) const { return QDir(m_marks.path()).filePath(name); }
+    // A line of Perl that writes the value of the Perl expression to the
+    // mark `name` whole: written beside it and renamed, the mark never exists
+    // without its content.
+    QString WriteMark(const QString& name, const QString& value) const
+    {
+        return QStringLiteral("{ open(my $m, '>', '%1.part') or die; print $m %2; close $m; "
+                              "rename('%1.part', '%1') or die; }")
+            .arg(Mark(name), value);
+    }
     // Lines of a script that writes its process id to the mark `started`,
     // then waits until the mark `go` exists.
     QStringList BlockingScript(const QString& started, const QString& go) const
     {
-        return { QStringLiteral("open(my $f, '>', '%1') or die; print $f $$; close $f;").arg(Mark(started)),
+        return { WriteMark(started, QStringLiteral("$$")),
             QStringLiteral("select(undef, undef, undef, 0.05) until -e '%1';").arg(Mark(go)) };
     }
     // Lines of a script that starts a child sleeping for five minutes and
@@ -59,7 +68,7 @@ public:
     QStringList SleepingChildScript(const QString& child) const
     {
         return { QStringLiteral("my $child = fork(); exec('sleep', '300') if $child == 0;"),
-            QStringLiteral("open(my $c, '>', '%1') or die; print $c $child; close $c;").arg(Mark(child)) };
+            WriteMark(child, QStringLiteral("$child")) };
     }
     void Touch(const QString& name) const
     {

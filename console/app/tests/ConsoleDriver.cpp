@@ -12,18 +12,41 @@
 //                  triggers the menu command of that text, then ends the
 //                  program; "log:<title>" waits until the log window shows
 //                  an entry of that title, reports "log|<title>" and ends
-//                  the program (no word: it runs on)
-//   other dialog   "dialog|<title>"; "cancel" cancels it (no word: wait);
-//                  only modal ones: the progress windows of the start-up
-//                  and of closing wait for nobody
+//                  the program; once the start-up has ended: "panes"
+//                  reports "panes|<main pane's buttons>|<favourites pane's
+//                  buttons>|<the main pane's open button>|<selection state
+//                  word, hexadecimal>" (buttons joined by ";") and ends the
+//                  program, "choose:<button>" opens that button of the main
+//                  pane first; "open:<category>:<path>" double-clicks the
+//                  node of that path (texts joined by "\") in the main
+//                  pane's tree of that category, waits for a display window
+//                  with rows, reports "rows|<definition>|<origin>|<cells of
+//                  its first row joined by ;>" and ends the program;
+//                  "expand:<category>:<path>" expands the nodes of that path,
+//                  reports "expand|<path>" and closes the main window (the
+//                  program's own close), "expanded:<category>" reports
+//                  "expanded|<the tree's expansion keys joined by ;>" and
+//                  ends the program (no word: it runs on)
+//   other dialog   "dialog|<title>"; "cancel" cancels it, "ok" presses its
+//                  OK (no word: wait); only modal ones: the progress windows
+//                  of the start-up and of closing wait for nobody
 // A process started from it (a restart) reports into the same file.
 
 #include "console/access/ui/LogonDlg.h"
 #include "console/app/ConsoleServices.h"
 #include "console/app/WidgetMessageBoxes.h"
 #include "console/base/Clock.h"
+#include "console/display/ui/CDspFrame.h"
+#include "console/display/ui/CDspGridView.h"
 #include "console/guiservices/CLogfileView.h"
+#include "console/selection/ExpansionKeys.h"
+#include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
+#include "console/selection/ui/CSelectionDlg.h"
+#include "console/settings/CPrefs.h"
+#include "console/shell/displays/DspTemplateWindows.h"
+#include "console/shell/ui/CMainFrame.h"
 #include "console/shell/ui/SecClientApp.h"
+#include "console/ui/CMyXTOutBarCtrl.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +55,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -41,8 +66,10 @@ namespace console_driver {
 
 class Watcher final : public QObject {
 public:
-    Watcher()
+    // `prefs` must outlive the watcher.
+    explicit Watcher(const tw::settings::CPrefs& prefs)
         : m_script(QString::fromLocal8Bit(qgetenv("TW_CONSOLE_SCRIPT")).split(u',', Qt::SkipEmptyParts))
+        , m_prefs(prefs)
     {
     }
 
@@ -105,14 +132,141 @@ private:
                 QCoreApplication::quit();
             } else if (word.startsWith(QLatin1String("log:"))) {
                 WaitForLogEntry(window, word.mid(4));
+            } else if (word == QLatin1String("panes") || word.startsWith(QLatin1String("choose:"))) {
+                WhenStarted(window, [this, word](tw::shell::CMainFrame& frame) { ReportPanes(frame, word.mid(7)); });
+            } else if (word.startsWith(QLatin1String("expand:"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    ExpandAndClose(frame, word.section(u':', 1, 1).toInt(), word.section(u':', 2));
+                });
+            } else if (word.startsWith(QLatin1String("expanded:"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    const tw::selection::CSelectOptionBarTreeCtrl* tree
+                        = frame.GetSelectionBar()->Tree(word.section(u':', 1, 1).toInt());
+                    Report(QStringLiteral("expanded|")
+                        + tw::selection::CollectExpandedPaths(tree->Model(), *tree).join(u';'));
+                    QCoreApplication::quit();
+                });
+            } else if (word.startsWith(QLatin1String("open:"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    OpenNode(frame, word.section(u':', 1, 1).toInt(), word.section(u':', 2).split(u'\\'));
+                });
             }
             return;
         }
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isModal()) {
             Report(QStringLiteral("dialog|%1").arg(dialog->windowTitle()));
-            if (NextWord() == QLatin1String("cancel"))
+            const QString word = NextWord();
+            if (word == QLatin1String("cancel"))
                 dialog->reject();
+            else if (word == QLatin1String("ok"))
+                dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
         }
+    }
+
+    // Runs `act` on the main frame once its start-up has ended, looking
+    // every 100 ms.
+    static void WhenStarted(QWidget* window, const std::function<void(tw::shell::CMainFrame&)>& act)
+    {
+        auto* poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, window, [window, poll, act] {
+            auto* frame = qobject_cast<tw::shell::CMainFrame*>(window);
+            if (frame == nullptr || !frame->IsTimerActive(tw::shell::CMainFrame::kHousekeepingTimer))
+                return;
+            poll->stop();
+            act(*frame);
+        });
+        poll->start(100);
+    }
+
+    static QString ButtonTexts(const tw::selection::CSelectionDlg& pane)
+    {
+        QStringList texts;
+        for (int folder = 0; folder < pane.OutBar()->GetFolderCount(); ++folder)
+            texts << pane.OutBar()->GetFolderText(folder);
+        return texts.join(u';');
+    }
+
+    void ReportPanes(tw::shell::CMainFrame& frame, const QString& choose) const
+    {
+        tw::selection::CSelectionDlg& main = *frame.GetSelectionBar();
+        frame.ShowPane(tw::shell::CMainFrame::kSelectionPane);
+        for (int folder = 0; !choose.isEmpty() && folder < main.OutBar()->GetFolderCount(); ++folder) {
+            if (main.OutBar()->GetFolderText(folder) == choose)
+                main.OutBar()->SetSelFolder(folder);
+        }
+        Report(QStringLiteral("panes|%1|%2|%3|%4")
+                   .arg(ButtonTexts(main), ButtonTexts(*frame.GetFavouritesWindow()), main.OutBar()->GetFolderText())
+                   .arg(m_prefs.GetSelectionState(), 0, 16));
+        QCoreApplication::quit();
+    }
+
+    // The main pane's tree of the category, its button open, and the node
+    // of the path in it (invalid when there is none).
+    static QModelIndex FindPath(tw::shell::CMainFrame& frame, int category, const QStringList& path,
+        tw::selection::CSelectOptionBarTreeCtrl*& tree)
+    {
+        tw::selection::CSelectionDlg& main = *frame.GetSelectionBar();
+        frame.ShowPane(tw::shell::CMainFrame::kSelectionPane);
+        for (int folder = 0; folder < main.OutBar()->GetFolderCount(); ++folder) {
+            if (int(main.OutBar()->GetFolderData(folder)) == category)
+                main.OutBar()->SetSelFolder(folder);
+        }
+        tree = main.Tree(category);
+        QModelIndex node;
+        for (const QString& text : path) {
+            QModelIndex next;
+            for (int row = 0; tree != nullptr && row < tree->Model().rowCount(node) && !next.isValid(); ++row) {
+                if (tree->Model().Text(tree->Model().index(row, 0, node)) == text)
+                    next = tree->Model().index(row, 0, node);
+            }
+            node = next;
+        }
+        return node;
+    }
+
+    static void ExpandAndClose(tw::shell::CMainFrame& frame, int category, const QString& path)
+    {
+        tw::selection::CSelectOptionBarTreeCtrl* tree = nullptr;
+        const QModelIndex node = FindPath(frame, category, path.split(u'\\'), tree);
+        for (QModelIndex level = node; level.isValid(); level = level.parent())
+            tree->expand(level);
+        Report(QStringLiteral("expand|") + (node.isValid() ? path : QStringLiteral("no node")));
+        frame.close();
+    }
+
+    // Double-clicks the node and reports the first display window with rows.
+    static void OpenNode(tw::shell::CMainFrame& frame, int category, const QStringList& path)
+    {
+        tw::selection::CSelectOptionBarTreeCtrl* tree = nullptr;
+        const QModelIndex node = FindPath(frame, category, path, tree);
+        if (!node.isValid()) {
+            Report(QStringLiteral("rows|no node"));
+            QCoreApplication::quit();
+            return;
+        }
+        tree->expandAll();
+        tree->scrollTo(node);
+        const QRect rect = tree->visualRect(node);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+        auto* poll = new QTimer(&frame);
+        QObject::connect(poll, &QTimer::timeout, &frame, [&frame] {
+            for (const tw::shell::OpenWindow& open : frame.Windows().Windows(tw::shell::WindowKind::Display)) {
+                auto* display = dynamic_cast<tw::display::CDspFrame*>(open.window.data());
+                if (display == nullptr)
+                    continue;
+                tw::display::CDspGridView& view = display->GetGridView();
+                if (view.Model().rowCount() == 0)
+                    continue;
+                QStringList cells;
+                for (int column = 0; column < view.Model().columnCount(); ++column)
+                    cells << view.Model().index(0, column).data().toString();
+                Report(QStringLiteral("rows|%1|%2|%3")
+                           .arg(view.GetDefinition().GetTitle(), view.GetDefinition().GetOrigin(), cells.join(u';')));
+                QCoreApplication::quit();
+                return;
+            }
+        });
+        poll->start(100);
     }
 
     // Looks at the log window's trees every 100 ms.
@@ -142,6 +296,7 @@ private:
 
     static constexpr const char* kSeen = "consoleDriverSeen";
     QStringList m_script;
+    const tw::settings::CPrefs& m_prefs;
 };
 
 } // namespace console_driver
@@ -149,10 +304,11 @@ private:
 int main(int argc, char** argv)
 {
     tw::shell::CSecClientApp application(argc, argv);
-    console_driver::Watcher watcher;
-    application.installEventFilter(&watcher);
     tw::WidgetMessageBoxes messageBoxes;
     tw::ConsoleServices services(tw::systemClock(), messageBoxes);
+    console_driver::Watcher watcher(services.prefs());
+    application.installEventFilter(&watcher);
     const tw::ServiceRootRegistration root(services.root());
+    tw::shell::SetConsoleDisplayTemplates(application, services);
     return application.Run(services);
 }

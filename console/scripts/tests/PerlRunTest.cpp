@@ -240,8 +240,11 @@ TEST_F(PerlRunTest, AStoppedRunEndsWithWhatItsScriptStarted)
     const QString child = QDir(marks.path()).filePath(QStringLiteral("child"));
     const QString started = QDir(marks.path()).filePath(QStringLiteral("started"));
     const QStringList script { QStringLiteral("my $child = fork(); exec('sleep', '300') if $child == 0;"),
-        QStringLiteral("open(my $c, '>', '%1') or die; print $c $child; close $c;").arg(child),
-        QStringLiteral("open(my $s, '>', '%1') or die; print $s $$; close $s;").arg(started),
+        // Each mark is renamed into place once written: it never exists empty.
+        QStringLiteral("open(my $c, '>', '%1.part') or die; print $c $child; close $c; rename('%1.part', '%1');")
+            .arg(child),
+        QStringLiteral("open(my $s, '>', '%1.part') or die; print $s $$; close $s; rename('%1.part', '%1');")
+            .arg(started),
         QStringLiteral("sleep 300; print 'late';") };
     PerlRunStop stop;
     CPerlRun run(t.context, QStringLiteral("Stopped"), QString(), script, false, false);

@@ -333,6 +333,57 @@ TEST_F(CSelectionDlgTest, HelpPagesDescribeASourcesAlarmsAndALibrarysDisplays)
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
 }
 
+TEST_F(CSelectionDlgTest, SingleExpandLeavesTheFirstOpenTopFolderAndRedrawRefillsTheTrees)
+{
+    Grant({ Privilege::StartSessions });
+    AddAlarm("Alpha", "");
+    const int library = MapLibrary(QStringLiteral("Tools"), definitions::kMappedAlarms);
+    alarms::CAlarmDefinition mapped;
+    mapped.SetTitle(QStringLiteral("Mapped"));
+    m_mappings.GetAt(library).Stores().Get<alarms::CAlarmDefinitionList>(definitions::kAlarmDefinitions).Add(mapped);
+    const auto pane = MakePane();
+    pane->RefreshTree();
+    CSelectOptionBarTreeCtrl& tree = *pane->Tree(kAlarmsCategory);
+    const QModelIndex own = Find(tree, { QStringLiteral("Own Library") });
+    const QModelIndex tools = Find(tree, { QStringLiteral("Tools") });
+    tree.expand(own);
+    tree.expand(tools);
+    m_prefs.SetValue(settings::kSingleExpand, 1);
+    pane->ApplySingleExpand();
+    EXPECT_TRUE(tree.IsSingleExpand());
+    EXPECT_TRUE(tree.isExpanded(own));
+    EXPECT_FALSE(tree.isExpanded(tools));
+    EXPECT_FALSE(pane->Tree(kGettingStartedCategory)->IsSingleExpand());
+    m_prefs.SetValue(settings::kSingleExpand, 0);
+    pane->ApplySingleExpand();
+    EXPECT_FALSE(tree.IsSingleExpand());
+
+    // "RegisteredMessage::Redraw" refills every tree.
+    AddAlarm("Beta", "");
+    QCoreApplication::postEvent(pane.get(),
+        new shell::RegisteredMessageEvent(shell::MessageRegistry::type(shell::RegisteredMessage::Redraw), 0, 0));
+    Posted();
+    EXPECT_TRUE(Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Beta") }).isValid());
+}
+
+TEST_F(CSelectionDlgTest, WithPreviewSessionOnASessionStartsOnlyWhenItsDialogIsConfirmed)
+{
+    Grant({ Privilege::StartSessions });
+    m_prefs.SetValue(settings::kPreviewSession, 1);
+    const auto pane = MakePane();
+    pane->ActivateItem(1, kSessionNode, 2);
+    EXPECT_EQ(Posted(), QStringList());
+    m_host.previewAnswer = true;
+    pane->ActivateItem(1, kSessionNode, 2);
+    EXPECT_EQ(Posted(), QStringList { QStringLiteral("ApplyConfig|0|10002") });
+    EXPECT_EQ(m_host.calls, (QStringList { QStringLiteral("preview|1|2"), QStringLiteral("preview|1|2") }));
+
+    // "Edit" of a kind without a manager does nothing.
+    pane->ActivateItem(0, kBuiltInDisplayNode, kEditIndex);
+    Posted();
+    EXPECT_EQ(m_host.calls.size(), 2);
+}
+
 TEST_F(CSelectionDlgTest, EnterEscapeAndCloseLeaveThePaneOpen)
 {
     const auto pane = MakePane();

@@ -136,7 +136,7 @@ void CSelectionDlg::createTrees()
         tree->SetBackgroundBitmap(ui::IDB_BACKGROUND_TILE);
         m_trees[std::size_t(row.category)] = tree;
     }
-    resizeEvent(nullptr);
+    placeBars();
 }
 
 CSelectOptionBarTreeCtrl* CSelectionDlg::Tree(int category) const
@@ -283,15 +283,19 @@ void CSelectionDlg::SetSmallIconView(bool small)
 
 void CSelectionDlg::resizeEvent(QResizeEvent* event)
 {
-    if (event != nullptr)
-        CBaseJockDialog::resizeEvent(event);
+    CBaseJockDialog::resizeEvent(event);
+    placeBars();
+}
+
+void CSelectionDlg::placeBars()
+{
     if (m_outBar == nullptr)
         return;
     // The toolbar keeps to the top; the bar takes the rest.
-    const QToolBar* bar = GetCommandBar();
+    QToolBar* bar = GetCommandBar();
     const int top = bar != nullptr ? bar->sizeHint().height() : 0;
     if (bar != nullptr)
-        GetCommandBar()->setGeometry(0, 0, width(), top);
+        bar->setGeometry(0, 0, width(), top);
     m_outBar->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 

@@ -138,6 +138,7 @@ protected:
 
 private:
     void createTrees();
+    void placeBars();
     void fillGettingStarted();
     QString folderKey() const;
     qint64 onOutBarQuery(int message, int code, const QString& folder);

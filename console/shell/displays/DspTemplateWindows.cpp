@@ -1,10 +1,12 @@
 #include "console/shell/displays/DspTemplateWindows.h"
 
+#include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
 #include "console/display/CSavedDisplay.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/shell/ui/CMainFrame.h"
+#include "console/shell/ui/SecClientApp.h"
 
 namespace tw::shell {
 
@@ -103,6 +105,18 @@ std::optional<DisplayFacts> DspTemplateWindows::Facts(QWidget& display) const
     facts.refreshInterval = view->GetRefreshInterval();
     facts.nextRefresh = view->GetScheduledStart();
     return facts;
+}
+
+void SetConsoleDisplayTemplates(CSecClientApp& application, ConsoleServices& services)
+{
+    application.SetDisplayTemplateFactory([&services, &application](CMainFrame& frame) {
+        auto displays = std::make_unique<DspTemplateWindows>(frame, services,
+            [&application](std::chrono::milliseconds within) { return application.WasActiveWithin(within); });
+        const bool simpleUi = application.GetCommandLine().IsSet(CCommandLine::kSimpleUiFlag);
+        displays->SetFilterEditors(services.filterEditorContext(simpleUi));
+        displays->SetAlarmEditors(services.alarmEditorContext(simpleUi));
+        return displays;
+    });
 }
 
 } // namespace tw::shell

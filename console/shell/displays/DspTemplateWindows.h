@@ -22,6 +22,8 @@ class ConsoleServices;
 
 namespace tw::shell {
 
+class CSecClientApp;
+
 class DspTemplateWindows final : public DisplayTemplate {
 public:
     // The console repaints a display a quarter of a second after its last reply.
@@ -54,5 +56,11 @@ private:
     std::optional<alarms::FilterEditorContext> m_filterEditors;
     std::optional<alarms::AlarmEditorContext> m_alarmEditors;
 };
+
+// Gives the application's main frames their display windows: a
+// DspTemplateWindows over each, on the application's user activity, with
+// the filter and alarm editors of the services ("-sui" as given). Both must
+// outlive the frames.
+void SetConsoleDisplayTemplates(CSecClientApp& application, ConsoleServices& services);
 
 } // namespace tw::shell

@@ -8,12 +8,12 @@
 #include "agent/tests/AgentProcess.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
 #include "console/customdisplay/CusDspList.h"
-#include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/mappings/Mapping.h"
 #include "console/mappings/MappingKinds.h"
 #include "console/shell/displays/DspTemplateWindows.h"
+#include "console/shell/tests/AgentDisplay.h"
 #include "console/shell/tests/MainFrameFixture.h"
 
 #include <QTemporaryDir>
@@ -25,22 +25,6 @@
 #include <vector>
 
 namespace tw::shell::test {
-
-// A display of the agent's name and one column, whose Windows NT and UNIX
-// scripts print "NA : disk" and close the entry.
-inline customdisplay::CCusDspDef AgentDisplay(const QString& title, const QString& folder = {})
-{
-    customdisplay::CCusDspDef made = display::test::MakeDefinition({ { "NA", "Name" } });
-    made.SetTitle(title);
-    made.SetFolder(folder);
-    made.SetRefreshInterval(30);
-    made.SetMainScriptNT({ QStringLiteral("print \"NA : disk\\n\";"), QStringLiteral("print \"@\\n\";") });
-    made.SetMainScriptUNIX(
-        { QStringLiteral("#!/bin/sh"), QStringLiteral("echo 'NA : disk'"), QStringLiteral("echo '@'") });
-    made.SetEditableFlag(1);
-    made.SetFullyLoaded(true);
-    return made;
-}
 
 class AgentDisplaysFixture : public MainFrameFixture {
 protected:

@@ -117,5 +117,22 @@ TEST_F(MainFrameSelectionTest, TheRequestsOfPartsNotBuiltSaySoAndAPageShowsInThe
     EXPECT_EQ(frame->HelpViewer()->windowTitle(), QStringLiteral("Alarms"));
 }
 
+TEST_F(MainFrameSelectionTest, TheDefinitionsManagersRefillTheMainPaneWhileTheFrameLives)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    {
+        const auto frame = MakeFrame();
+        definitions::SelectionTreeRefresh* refresh = m_services.definitionsManagerContext().selection;
+        ASSERT_NE(refresh, nullptr);
+        customdisplay::CCusDspDef display;
+        display.SetTitle(QStringLiteral("Disks"));
+        m_services.customDisplays().Add(display);
+        refresh->RefreshTree();
+        const CSelectOptionBarTreeCtrl& tree = *frame->GetSelectionBar()->Tree(selection::kDisplaysCategory);
+        EXPECT_TRUE(Find(tree, { QStringLiteral("Own Library"), QStringLiteral("Disks") }).isValid());
+    }
+    EXPECT_EQ(m_services.definitionsManagerContext().selection, nullptr);
+}
+
 } // namespace main_frame_selection_test
 } // namespace tw::shell

@@ -148,6 +148,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_receiverId = m_services.receivers().add(this);
     m_selectionHost = std::make_unique<MainFrameSelectionHost>(*this);
     createSelectionPanes();
+    m_services.SetSelectionTreeRefresh(m_selectionHost.get());
     connectCommands();
     connectAlarms();
     m_router.SetInterceptor(&m_favouritesMenu);
@@ -168,6 +169,7 @@ CMainFrame::~CMainFrame()
     m_displayTemplate.reset();
     m_router.SetInterceptor(nullptr);
     m_services.receivers().remove(m_receiverId);
+    m_services.SetSelectionTreeRefresh(nullptr);
     m_neighbours.alarms.RemoveListener(this);
     m_services.alarmProcessor().SetWindows(nullptr);
     m_services.alarmProcessor().SetEventLog(nullptr);

@@ -212,6 +212,11 @@ void MainFrameSelectionHost::ExportTerminalDefinitions()
     LogNotPartOfBuild(QStringLiteral("The telnet client program's definition files"), PartNumber::Plural);
 }
 
+void MainFrameSelectionHost::RefreshTree()
+{
+    m_frame.RefreshSelectionTree();
+}
+
 html::HtmlPageContext MainFrameSelectionHost::PageContext() const
 {
     return m_frame.pageContext();

@@ -1,16 +1,18 @@
 #pragma once
 // What the main frame gives its two selection panes (SelectionPaneHost):
 // its receiver id, its documentation, help viewer and alarm report, and the
-// parts this build does not hold yet, each of which says so in the log. The
-// frame must outlive the object. UI thread only.
+// parts this build does not hold yet, each of which says so in the log; and
+// the definitions managers' refresh of the main pane (SelectionTreeRefresh).
+// The frame must outlive the object. UI thread only.
 
+#include "console/definitions/ManagerServices.h"
 #include "console/selection/ui/SelectionPaneHost.h"
 
 namespace tw::shell {
 
 class CMainFrame;
 
-class MainFrameSelectionHost final : public selection::SelectionPaneHost {
+class MainFrameSelectionHost final : public selection::SelectionPaneHost, public definitions::SelectionTreeRefresh {
 public:
     explicit MainFrameSelectionHost(CMainFrame& frame)
         : m_frame(frame)
@@ -33,6 +35,8 @@ public:
     void RunFavouritesManager(QWidget* parent) override;
     void ExportTerminalDefinitions() override;
     html::HtmlPageContext PageContext() const override;
+    // SelectionTreeRefresh: the main pane's trees again.
+    void RefreshTree() override;
 
 private:
     CMainFrame& m_frame;

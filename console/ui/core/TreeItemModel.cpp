@@ -88,6 +88,16 @@ void TreeItemModel::SetStateImage(const QModelIndex& item, int state)
     setData(item, state, StateImageRole);
 }
 
+const QString& TreeItemModel::ChildText(const QModelIndex& parent, int row) const
+{
+    return NodeOf(parent)->children[std::size_t(row)]->text;
+}
+
+quint64 TreeItemModel::ChildData(const QModelIndex& parent, int row) const
+{
+    return NodeOf(parent)->children[std::size_t(row)]->data;
+}
+
 quint64 TreeItemModel::ItemData(const QModelIndex& item) const
 {
     return item.isValid() ? NodeOf(item)->data : 0;

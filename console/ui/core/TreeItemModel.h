@@ -41,6 +41,10 @@ public:
     quint64 ItemData(const QModelIndex& item) const;
     void SetItemData(const QModelIndex& item, quint64 value);
     bool HasChildren(const QModelIndex& item) const { return rowCount(item) > 0; }
+    // The text and the number of the parent's child at `row` (below the
+    // parent's row count), without making its index.
+    const QString& ChildText(const QModelIndex& parent, int row) const;
+    quint64 ChildData(const QModelIndex& parent, int row) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
