@@ -104,7 +104,7 @@ public:
     // forward read from before the oldest record starts at the oldest.
     Result<RecordBatch> ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const;
     // The same records as views into `into`, read from the file in one
-    // piece of at most `limit` bytes, under one lock. Where the records do
+    // piece of about `limit` bytes, under one lock. Where the records do
     // not lie one after the other in the file (a damaged index), the views
     // stop before the first that lies outside that piece; a read from there
     // goes on.

@@ -20,6 +20,9 @@ constexpr std::uint32_t kFileVersion = 1;
 constexpr std::size_t kBlockSize = 16 * 1024;
 // The index entries of as many records as a block of records can hold.
 constexpr std::size_t kIndexBlockSize = (kBlockSize / (kRecordFixedSize + 4) + 1) * 8;
+// What a read of many records reads past its limit, to check the record
+// after the last one it takes without a read of its own.
+constexpr std::size_t kPieceMargin = 4096;
 
 std::uint64_t fileSize(int fd)
 {
@@ -142,24 +145,31 @@ Status LockedLog::ReadViews(
     const std::size_t most
         = std::min<std::size_t>(limit / (kRecordFixedSize + 4) + 1, forwards ? m_count - first : first + 1);
     const std::optional<OffsetRun> run = offsets(forwards ? first : first + 1 - most, most);
-    const std::optional<std::uint32_t> firstLength = run ? LengthAt(run->At(first)) : std::nullopt;
-    if (!firstLength)
+    if (!run)
         return damaged(m_path);
-    if (*firstLength > limit)
-        return checkRecord(first, next, into);
 
-    // The piece starts with the first record, or ends with it.
+    // Forwards the piece starts with the first record and runs a margin
+    // past the limit, so that the record after the last one taken mostly
+    // lies in it; backwards it ends with the first record.
     const std::uint64_t firstOffset = run->At(first);
-    const std::uint64_t firstEnd = firstOffset + *firstLength;
-    const std::uint64_t start
-        = forwards ? firstOffset : firstEnd - std::min<std::uint64_t>(limit, firstEnd - kFileHeaderSize);
-    const std::uint64_t end = forwards ? std::min<std::uint64_t>(m_size, firstOffset + limit) : firstEnd;
+    std::uint64_t start = firstOffset;
+    std::uint64_t end = std::min<std::uint64_t>(m_size, firstOffset + limit + locked_log::kPieceMargin);
+    if (!forwards) {
+        const std::optional<std::uint32_t> firstLength = LengthAt(firstOffset);
+        if (!firstLength)
+            return damaged(m_path);
+        if (*firstLength > limit)
+            return checkRecord(first, next, into);
+        end = firstOffset + *firstLength;
+        start = end - std::min<std::uint64_t>(limit, end - kFileHeaderSize);
+    }
+    if (start < kFileHeaderSize || start >= end)
+        return damaged(m_path);
     const auto size = static_cast<std::size_t>(end - start);
     const std::optional<std::string_view> piece
         = into.block.Read(m_fd.get(), start, size, kFileHeaderSize, m_size, size);
     if (!piece)
         return damaged(m_path);
-    into.firstLength = *firstLength;
     const std::int64_t step = forwards ? 1 : -1;
     std::size_t used = 0;
     RecordView view;
@@ -174,6 +184,8 @@ Status LockedLog::ReadViews(
             break;
         if (!ParseRecordInto(piece->substr(offset - start, length), view) || view.recordNumber != into.next)
             return damaged(m_path);
+        if (taken == 0)
+            into.firstLength = length;
         if (used + length > limit)
             return Status::ok();
         into.records.push_back(view);

@@ -73,10 +73,10 @@ public:
     Result<std::string_view> RecordAt(std::size_t k) const;
     // The records from number `next` on (`oldest` is the oldest record's
     // number), towards newer ones when `forwards`, as views into one piece
-    // of the file of at most `limit` bytes (RecordViews; `into.extent` is the
-    // caller's). Each record is checked as RecordAt checks it, and so is the
-    // one after the last taken, so that a read fails where it reaches a
-    // damaged record.
+    // of the file: records of at most `limit` bytes in all (RecordViews;
+    // `into.extent` is the caller's). Each record is checked as RecordAt
+    // checks it, and so is the one after the last taken, so that a read
+    // fails where it reaches a damaged record.
     Status ReadViews(
         std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into) const;
 

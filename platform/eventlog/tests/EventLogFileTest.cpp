@@ -263,8 +263,9 @@ TEST(EventLogFileTest, WalksOverManyBlocksGiveTheRecordsOneByOne)
 }
 
 // An index whose records do not lie one after the other (bytes between two
-// of them): a read still gives every record that fits; a read of views stops
-// before the first that lies past its piece, and the next one goes on.
+// of them, more than a read takes past its limit): a read still gives every
+// record that fits; a read of views stops before the first that lies past
+// its piece, and the next one goes on.
 TEST(EventLogFileTest, BytesBetweenRecordsEndAReadOfViewsEarly)
 {
     TempFolder folder("tw-eventlog");
@@ -274,8 +275,8 @@ TEST(EventLogFileTest, BytesBetweenRecordsEndAReadOfViewsEarly)
     for (std::uint32_t number = 1; number <= 3; ++number) {
         offsets.push_back(kFileHeaderSize + records.size());
         records += *log.Record(number);
-        if (number == 1)
-            records += std::string(8, 'x');
+        if (number == 2)
+            records += std::string(8192, 'x');
     }
     std::string index;
     for (const std::uint64_t offset : offsets) {
@@ -286,7 +287,7 @@ TEST(EventLogFileTest, BytesBetweenRecordsEndAReadOfViewsEarly)
     folder.write("application.evt", header + records);
     folder.write("application.evx", index);
 
-    const auto all = static_cast<std::uint32_t>(records.size() - 8);
+    const auto all = static_cast<std::uint32_t>(records.size() - 8192);
     for (const bool views : { false, true }) {
         EventLogReader reader(log);
         std::uint32_t needed = 0;
