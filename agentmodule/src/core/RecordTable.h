@@ -8,11 +8,12 @@
 // becomes, per key, a reference to a hash of its fields.
 //
 // A record is added as its key (AddRecord), then its values, one per field
-// key in the keys' order (AddText, AddKept, AddNumber). A value not given
+// key in the keys' order (AddText, AddKept, AddRepeated, AddNumber). A value not given
 // reads as the empty text; values past the last key are dropped. A text the
 // table keeps already (what AddText or Keep gave) can be the value of many
 // records without another copy (AddKept), as a search gives the log's name
-// to all of its records.
+// to all of its records, and so can a text equal to the same field's text in
+// the record before (AddRepeated).
 //
 // Texts handed out stay valid while the table lives, also when it moves.
 // One thread at a time.
@@ -66,6 +67,14 @@ public:
         m_cells[m_next++] = Cell { kept.data(), kept.size() };
         return kept;
     }
+    // The same, without a copy where the same field of the record before
+    // holds an equal text, for the texts that records repeat (a log's
+    // source and computer names).
+    void AddRepeated(std::string_view text)
+    {
+        if (m_next < m_end)
+            AddKept(repeatedAbove(text) ? above() : keep(text));
+    }
     // Adds a text the table keeps already, as AddText or Keep gave it, or
     // an empty one.
     void AddKept(std::string_view kept)
@@ -111,6 +120,20 @@ private:
     }
     // The same for a text the last block has no room for.
     std::string_view keepElsewhere(std::string_view text);
+    // The text of the same field in the record before; only when there is one.
+    std::string_view above() const
+    {
+        const Cell& cell = m_cells[m_next - m_keys.size()];
+        return { cell.text, cell.bits };
+    }
+    bool repeatedAbove(std::string_view text) const
+    {
+        if (text.empty() || m_next < m_keys.size())
+            return false;
+        const Cell& cell = m_cells[m_next - m_keys.size()];
+        return cell.text != &kNumber && cell.bits == text.size()
+            && std::memcmp(cell.text, text.data(), text.size()) == 0;
+    }
     // Room for `cells` cells in all.
     void reserveCells(std::size_t cells);
 

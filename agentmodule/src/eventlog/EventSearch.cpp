@@ -136,10 +136,10 @@ public:
     void AddTo(RecordTable& table, std::string_view log)
     {
         table.AddRecord(m_texts.RecordKey(m_log, m_view.recordNumber));
-        table.AddText(m_view.sourceName);
-        table.AddText(m_view.computerName);
-        table.AddText(User());
-        table.AddText(Category());
+        table.AddRepeated(m_view.sourceName);
+        table.AddRepeated(m_view.computerName);
+        table.AddRepeated(User());
+        table.AddRepeated(Category());
         m_texts.sources.MessageText(source(), fields(), m_texts.message);
         table.AddText(m_texts.message);
         table.AddKept(log);
