@@ -39,9 +39,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Result.h"
 #include "platform/eventlog/EventRecordLayout.h"
+#include "platform/eventlog/FileBlock.h"
 
 namespace tw::eventlog {
 
@@ -68,6 +70,18 @@ struct RecordBatch {
     std::uint32_t firstLength = 0; // the first record's length, also when it did not fit
 };
 
+// Records read in one go as views, for walks over many records: the bytes
+// of the records read are one block of the file, held by the object and
+// reused from read to read, and every record is checked and parsed once.
+// The views stay valid until the next read into the object.
+struct RecordViews {
+    LogExtent extent;
+    std::vector<RecordView> records; // in the order read
+    std::int64_t next = 0; // as in RecordBatch
+    std::uint32_t firstLength = 0; // as in RecordBatch
+    FileBlock block; // the bytes the views point into
+};
+
 class EventLogFile {
 public:
     // The live log `logName` in `folder`. `create` makes an empty log when
@@ -89,6 +103,12 @@ public:
     // `first`: from the oldest record forwards, the newest backwards. A
     // forward read from before the oldest record starts at the oldest.
     Result<RecordBatch> ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const;
+    // The same records as views into `into`, read from the file in one
+    // piece of about `limit` bytes, under one lock. Where the records do
+    // not lie one after the other in the file (a damaged index), the views
+    // stop before the first that lies outside that piece; a read from there
+    // goes on.
+    Status ReadViews(std::optional<std::int64_t> first, bool forwards, std::size_t limit, RecordViews& into) const;
 
     // Appends the event with the next record number; that number.
     Result<std::uint32_t> Append(const NewEvent& event, std::uint32_t timeWritten) const;
@@ -107,6 +127,8 @@ private:
     }
 
     std::filesystem::path indexPath() const;
+    // The index a read goes by: the live log's; none for a backup.
+    std::optional<std::filesystem::path> readIndex() const;
 
     std::filesystem::path m_path;
     bool m_live;

@@ -4,32 +4,66 @@
 
 namespace tw::eventlog {
 
-Result<std::string> EventLogReader::Read(
-    std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed)
+Result<std::optional<std::int64_t>> EventLogReader::start(std::uint32_t flags, std::uint32_t recordNumber) const
 {
-    needed = 0;
     const bool sequential = (flags & kSequentialRead) != 0;
     const bool forwards = (flags & kForwardsRead) != 0;
     if (sequential == ((flags & kSeekRead) != 0) || forwards == ((flags & kBackwardsRead) != 0))
         return Status::error("invalid read flags", int(winerror::ERROR_INVALID_PARAMETER));
-    std::optional<std::int64_t> first = recordNumber;
-    if (sequential)
-        first = m_boundary ? std::optional(forwards ? *m_boundary : *m_boundary - 1) : std::nullopt;
-    auto batch = m_log.ReadRecords(first, forwards, bufferSize);
-    if (!batch)
-        return batch.status();
-    const LogExtent& extent = batch->extent;
-    if (!sequential
+    if (!sequential)
+        return std::optional<std::int64_t>(recordNumber);
+    return m_boundary ? std::optional(forwards ? *m_boundary : *m_boundary - 1) : std::nullopt;
+}
+
+Status EventLogReader::finish(std::uint32_t flags, std::uint32_t recordNumber, const LogExtent& extent,
+    std::uint32_t records, std::uint32_t firstLength, std::int64_t next, std::uint32_t& needed)
+{
+    const bool forwards = (flags & kForwardsRead) != 0;
+    if ((flags & kSeekRead) != 0
         && (extent.count == 0 || recordNumber < extent.oldest || recordNumber - extent.oldest >= extent.count))
         return Status::error("no such event record", int(winerror::ERROR_INVALID_PARAMETER));
-    if (batch->records == 0 && batch->firstLength != 0) {
-        needed = batch->firstLength;
+    if (records == 0 && firstLength != 0) {
+        needed = firstLength;
         return Status::error("buffer too small for the record", int(winerror::ERROR_INSUFFICIENT_BUFFER));
     }
-    if (batch->records == 0)
+    if (records == 0)
         return Status::error("end of the event log", int(winerror::ERROR_HANDLE_EOF));
-    m_boundary = forwards ? batch->next : batch->next + 1;
+    m_boundary = forwards ? next : next + 1;
+    return Status::ok();
+}
+
+Result<std::string> EventLogReader::Read(
+    std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed)
+{
+    needed = 0;
+    const auto first = start(flags, recordNumber);
+    if (!first)
+        return first.status();
+    auto batch = m_log.ReadRecords(*first, (flags & kForwardsRead) != 0, bufferSize);
+    if (!batch)
+        return batch.status();
+    if (Status read
+        = finish(flags, recordNumber, batch->extent, batch->records, batch->firstLength, batch->next, needed);
+        !read)
+        return read;
     return std::move(batch->bytes);
+}
+
+Status EventLogReader::ReadViews(
+    std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed, RecordViews& into)
+{
+    needed = 0;
+    into.records.clear();
+    const auto first = start(flags, recordNumber);
+    if (!first)
+        return first.status();
+    if (Status read = m_log.ReadViews(*first, (flags & kForwardsRead) != 0, bufferSize, into); !read)
+        return read;
+    Status read = finish(flags, recordNumber, into.extent, static_cast<std::uint32_t>(into.records.size()),
+        into.firstLength, into.next, needed);
+    if (!read)
+        into.records.clear();
+    return read;
 }
 
 } // namespace tw::eventlog

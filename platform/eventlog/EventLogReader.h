@@ -51,8 +51,19 @@ public:
 
     Result<std::string> Read(
         std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed);
+    // The same read with the records as views into `into` (RecordViews),
+    // for a walk over many records; `into.records` holds them.
+    Status ReadViews(std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed,
+        RecordViews& into);
 
 private:
+    // Where a read with `flags` starts, once the flags are checked.
+    Result<std::optional<std::int64_t>> start(std::uint32_t flags, std::uint32_t recordNumber) const;
+    // The outcome of a read that gave `records` records: moves the position
+    // on, or tells what failed.
+    Status finish(std::uint32_t flags, std::uint32_t recordNumber, const LogExtent& extent, std::uint32_t records,
+        std::uint32_t firstLength, std::int64_t next, std::uint32_t& needed);
+
     EventLogFile m_log;
     // The number of the record after the position; none before the first read.
     std::optional<std::int64_t> m_boundary;

@@ -97,20 +97,24 @@ Result<std::string> EncodeRecord(const NewEvent& event, std::uint32_t recordNumb
     return bytes;
 }
 
-Result<RecordView> ParseRecord(std::string_view bytes)
+namespace event_record_layout {
+
+// The parts of the record at the start of `bytes` into `view`; what is wrong
+// with the record, or null when nothing is.
+const char* parseInto(std::string_view bytes, RecordView& view)
 {
     if (bytes.size() < kRecordFixedSize + 4)
-        return invalid("shorter than its fixed part");
-    RecordView view;
+        return "shorter than its fixed part";
     view.length = LoadU32(bytes, 0);
     if (view.length < kRecordFixedSize + 4 || view.length > bytes.size() || view.length % 4 != 0)
-        return invalid("length out of range");
+        return "length out of range";
     if (LoadU32(bytes, 4) != kRecordSignature)
-        return invalid("no signature");
+        return "no signature";
     const std::string_view record = bytes.substr(0, view.length);
     if (LoadU32(record, view.length - 4) != view.length)
-        return invalid("closing length differs");
+        return "closing length differs";
     const std::size_t end = view.length - 4;
+    view.bytes = record;
     view.recordNumber = LoadU32(record, 8);
     view.timeGenerated = LoadU32(record, 12);
     view.timeWritten = LoadU32(record, 16);
@@ -121,10 +125,10 @@ Result<RecordView> ParseRecord(std::string_view bytes)
 
     const std::size_t sourceEnd = record.find('\0', kRecordFixedSize);
     if (sourceEnd == std::string_view::npos || sourceEnd >= end)
-        return invalid("source name not ended");
+        return "source name not ended";
     const std::size_t computerEnd = record.find('\0', sourceEnd + 1);
     if (computerEnd == std::string_view::npos || computerEnd >= end)
-        return invalid("computer name not ended");
+        return "computer name not ended";
     view.sourceName = record.substr(kRecordFixedSize, sourceEnd - kRecordFixedSize);
     view.computerName = record.substr(sourceEnd + 1, computerEnd - sourceEnd - 1);
 
@@ -134,13 +138,28 @@ Result<RecordView> ParseRecord(std::string_view bytes)
     const std::uint32_t dataLength = LoadU32(record, 48);
     const std::uint32_t dataOffset = LoadU32(record, 52);
     if (stringOffset < kRecordFixedSize || !inside(dataOffset, dataLength, end) || stringOffset > dataOffset)
-        return invalid("string or data offset out of range");
+        return "string or data offset out of range";
     if (sidLength != 0 && !inside(sidOffset, sidLength, end))
-        return invalid("SID out of range");
+        return "SID out of range";
     view.strings = record.substr(stringOffset, dataOffset - stringOffset);
     view.sid = sidLength != 0 ? record.substr(sidOffset, sidLength) : std::string_view();
     view.data = record.substr(dataOffset, dataLength);
+    return nullptr;
+}
+
+} // namespace event_record_layout
+
+Result<RecordView> ParseRecord(std::string_view bytes)
+{
+    RecordView view;
+    if (const char* wrong = event_record_layout::parseInto(bytes, view))
+        return invalid(wrong);
     return view;
+}
+
+bool ParseRecordInto(std::string_view bytes, RecordView& view)
+{
+    return event_record_layout::parseInto(bytes, view) == nullptr;
 }
 
 } // namespace tw::eventlog

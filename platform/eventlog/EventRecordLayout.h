@@ -70,6 +70,7 @@ struct NewEvent {
 
 // The fixed part and the parts of a record's bytes.
 struct RecordView {
+    std::string_view bytes; // the whole record, its closing length included
     std::uint32_t length = 0;
     std::uint32_t recordNumber = 0;
     std::uint32_t timeGenerated = 0;
@@ -94,6 +95,9 @@ Result<std::string> EncodeRecord(const NewEvent& event, std::uint32_t recordNumb
 // and length is checked against the record's length, which must fit in
 // `bytes`; fails with ERROR_INVALID_DATA otherwise.
 Result<RecordView> ParseRecord(std::string_view bytes);
+// The same into `view`, for walks over many records: false, with `view`
+// unspecified, where ParseRecord fails.
+bool ParseRecordInto(std::string_view bytes, RecordView& view);
 
 // Inline: record walks load several fields per record. Written out byte by
 // byte, which the compiler makes one load where the machine is little-endian.

@@ -24,21 +24,28 @@ const std::string* findText(const MessageTable* module, std::uint32_t code)
     return nullptr;
 }
 
-// Expands the escapes and, when asked, the inserts of one message text.
-std::string expand(const std::string& text, const MessageInserts& inserts)
+} // namespace
+
+PreparedMessage::PreparedMessage(std::string_view text, bool expandInserts, bool ignoreLineBreaks)
 {
-    std::string out;
-    out.reserve(text.size());
+    m_literals.reserve(text.size());
+    std::size_t literalStart = 0;
+    const auto endLiteral = [&] {
+        if (m_literals.size() > literalStart)
+            m_pieces.push_back({ static_cast<std::uint32_t>(literalStart),
+                static_cast<std::uint32_t>(m_literals.size() - literalStart), 0 });
+        literalStart = m_literals.size();
+    };
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (inserts.ignoreLineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += ' ';
+        if (ignoreLineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            m_literals += ' ';
             i += 2;
             continue;
         }
         if (c != '%' || i + 1 >= text.size()) {
-            out += c;
+            m_literals += c;
             ++i;
             continue;
         }
@@ -47,43 +54,52 @@ std::string expand(const std::string& text, const MessageInserts& inserts)
             break;
         if (isDigit(next)) {
             const std::size_t start = i;
-            std::size_t number = static_cast<std::size_t>(next - '0');
+            std::uint32_t number = static_cast<std::uint32_t>(next - '0');
             i += 2;
             if (i < text.size() && isDigit(text[i]))
-                number = number * 10 + static_cast<std::size_t>(text[i++] - '0');
+                number = number * 10 + static_cast<std::uint32_t>(text[i++] - '0');
+            // A printf format between '!' marks is skipped: inserts are strings.
             if (i < text.size() && text[i] == '!') {
                 const std::size_t close = text.find('!', i + 1);
-                i = close == std::string::npos ? text.size() : close + 1;
+                i = close == std::string_view::npos ? text.size() : close + 1;
             }
-            if (!inserts.expand)
-                out.append(text, start, i - start);
-            else if (number <= inserts.strings.size())
-                out += inserts.strings[number - 1];
+            if (!expandInserts) {
+                m_literals.append(text, start, i - start);
+            } else {
+                endLiteral();
+                m_pieces.push_back({ 0, 0, number });
+            }
             continue;
         }
         switch (next) {
         case 'n':
-            out += "\r\n";
+            m_literals += "\r\n";
             break;
         case 'r':
-            out += '\r';
+            m_literals += '\r';
             break;
         case 't':
-            out += '\t';
+            m_literals += '\t';
             break;
         case 'b':
-            out += ' ';
+            m_literals += ' ';
             break;
         default:
-            out += next;
+            m_literals += next;
             break;
         }
         i += 2;
     }
-    return out;
+    endLiteral();
 }
 
-} // namespace
+bool FitsInBuffer(std::string_view utf8, std::size_t bufferChars)
+{
+    // No character takes more UTF-16 units than it takes bytes.
+    if (utf8.size() < bufferChars)
+        return true;
+    return codec::utf8ToUtf16(utf8).size() < bufferChars;
+}
 
 std::optional<std::string> FormatMessageText(
     const MessageTable* module, std::uint32_t code, const MessageInserts& inserts, std::size_t bufferChars)
@@ -91,8 +107,9 @@ std::optional<std::string> FormatMessageText(
     const std::string* text = findText(module, code);
     if (!text)
         return std::nullopt;
-    std::string result = expand(*text, inserts);
-    if (codec::utf8ToUtf16(result).size() + 1 > bufferChars)
+    std::string result;
+    PreparedMessage(*text, inserts.expand, inserts.ignoreLineBreaks).Format(inserts.strings, result);
+    if (!FitsInBuffer(result, bufferChars))
         return std::nullopt;
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // FormatMessageText: what FormatMessage does with a message of a message
-// table, for the system's table or a module's own.
+// table, for the system's table or a module's own. PreparedMessage: the same
+// for one text formatted again and again with other inserts.
 //
 // Escapes in a text: "%0" ends the message there (no line end after it),
 // "%n" is CR LF, "%r" CR, "%t" a tab, "%b" a blank, "%%", "%." and "%!" the
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::winerror {
 
@@ -30,6 +32,42 @@ struct MessageInserts {
     // while "%n" still gives CR LF (FORMAT_MESSAGE_MAX_WIDTH_MASK).
     bool ignoreLineBreaks = false;
 };
+
+// A message text made ready to be formatted many times: its escapes and
+// line breaks worked out once, the places of its inserts kept, so that each
+// formatting only puts the strings in. Formats as FormatMessageText does
+// with the same inserts and line-break setting. Immutable once made.
+class PreparedMessage {
+public:
+    PreparedMessage(std::string_view text, bool expandInserts, bool ignoreLineBreaks);
+
+    // The text with insert n taking strings[n - 1] (none past the end), into
+    // `out`, which keeps its room. `Strings` is a sequence of texts.
+    template <typename Strings> void Format(const Strings& strings, std::string& out) const
+    {
+        out.clear();
+        for (const Piece& piece : m_pieces) {
+            if (piece.insert == 0)
+                out.append(m_literals, piece.begin, piece.length);
+            else if (piece.insert <= strings.size())
+                out.append(strings[piece.insert - 1]);
+        }
+    }
+
+private:
+    // Literal text [begin, begin + length) of m_literals, or insert `insert`.
+    struct Piece {
+        std::uint32_t begin = 0;
+        std::uint32_t length = 0;
+        std::uint32_t insert = 0;
+    };
+
+    std::string m_literals;
+    std::vector<Piece> m_pieces;
+};
+
+// Whether `utf8` and a terminating NUL fit in `bufferChars` UTF-16 code units.
+bool FitsInBuffer(std::string_view utf8, std::size_t bufferChars);
 
 // The formatted text of `code`, from `module`, or from the system's table
 // when `module` is null (which also reads Windows codes wrapped as COM

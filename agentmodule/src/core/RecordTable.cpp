@@ -21,6 +21,8 @@ RecordTable::RecordTable(RecordTable&& other) noexcept
     : m_keys(other.m_keys)
     , m_recordKeys(std::exchange(other.m_recordKeys, {}))
     , m_cells(std::exchange(other.m_cells, {}))
+    , m_cellCount(std::exchange(other.m_cellCount, 0))
+    , m_cellRoom(std::exchange(other.m_cellRoom, 0))
     , m_next(std::exchange(other.m_next, 0))
     , m_end(std::exchange(other.m_end, 0))
     , m_blocks(std::exchange(other.m_blocks, {}))
@@ -35,6 +37,8 @@ RecordTable& RecordTable::operator=(RecordTable&& other) noexcept
         m_keys = other.m_keys;
         m_recordKeys = std::exchange(other.m_recordKeys, {});
         m_cells = std::exchange(other.m_cells, {});
+        m_cellCount = std::exchange(other.m_cellCount, 0);
+        m_cellRoom = std::exchange(other.m_cellRoom, 0);
         m_next = std::exchange(other.m_next, 0);
         m_end = std::exchange(other.m_end, 0);
         m_blocks = std::exchange(other.m_blocks, {});
@@ -47,29 +51,49 @@ RecordTable& RecordTable::operator=(RecordTable&& other) noexcept
 void RecordTable::Reserve(std::size_t records)
 {
     m_recordKeys.reserve(records);
-    m_cells.reserve(records * m_keys.size());
+    reserveCells(records * m_keys.size());
+}
+
+void RecordTable::reserveCells(std::size_t cells)
+{
+    if (cells <= m_cellRoom)
+        return;
+    auto room = std::make_unique_for_overwrite<Cell[]>(cells);
+    if (m_cellCount != 0)
+        std::memcpy(room.get(), m_cells.get(), m_cellCount * sizeof(Cell));
+    m_cells = std::move(room);
+    m_cellRoom = cells;
 }
 
 void RecordTable::AddRecord(std::string_view key)
 {
     m_recordKeys.push_back(keep(key));
-    m_next = m_cells.size();
-    m_cells.resize(m_next + m_keys.size());
-    m_end = m_cells.size();
+    const std::size_t width = m_keys.size();
+    if (m_cellCount + width > m_cellRoom)
+        reserveCells(std::max(m_cellCount + width, 2 * m_cellRoom));
+    m_next = m_cellCount;
+    m_cellCount += width;
+    m_end = m_cellCount;
+    // All bits clear: the empty text, until a value is given.
+    if (width != 0)
+        std::memset(static_cast<void*>(m_cells.get() + m_next), 0, width * sizeof(Cell));
 }
 
 void RecordTable::Replace(std::size_t record)
 {
     m_next = record * m_keys.size();
     m_end = m_next + m_keys.size();
-    std::fill(m_cells.begin() + std::ptrdiff_t(m_next), m_cells.begin() + std::ptrdiff_t(m_end), Cell {});
+    if (m_end != m_next)
+        std::memset(static_cast<void*>(m_cells.get() + m_next), 0, (m_end - m_next) * sizeof(Cell));
 }
 
 ValueView RecordTable::Value(std::size_t record, std::size_t field) const
 {
     const Cell& cell = m_cells[record * m_keys.size() + field];
-    if (cell.text == nullptr)
+    if (cell.text == &kNumber)
         return static_cast<std::int64_t>(cell.bits);
+    if (cell.text == nullptr)
+        return std::string_view("", 0);
     return std::string_view(cell.text, cell.bits);
 }
 
@@ -89,8 +113,6 @@ Record RecordTable::Fields(std::size_t record) const
 
 std::string_view RecordTable::keepElsewhere(std::string_view text)
 {
-    if (text.empty())
-        return { "", 0 };
     if (text.size() > record_table::kBlockSize / 4) {
         // A long text alone in a block; the last block keeps its room.
         auto& block = m_blocks.emplace_back(std::make_unique_for_overwrite<char[]>(text.size()));

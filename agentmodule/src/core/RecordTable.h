@@ -8,8 +8,12 @@
 // becomes, per key, a reference to a hash of its fields.
 //
 // A record is added as its key (AddRecord), then its values, one per field
-// key in the keys' order (AddText, AddNumber). A value not given reads as
-// the empty text; values past the last key are dropped.
+// key in the keys' order (AddText, AddKept, AddRepeated, AddNumber). A value not given
+// reads as the empty text; values past the last key are dropped. A text the
+// table keeps already (what AddText or Keep gave) can be the value of many
+// records without another copy (AddKept), as a search gives the log's name
+// to all of its records, and so can a text equal to the same field's text in
+// the record before (AddRepeated).
 //
 // Texts handed out stay valid while the table lives, also when it moves.
 // One thread at a time.
@@ -53,18 +57,38 @@ public:
     // The values that follow replace those of the record `record` (which
     // keeps its key and place).
     void Replace(std::size_t record);
-    void AddText(std::string_view text)
+    // Adds a copy of `text`; where the table keeps it (nothing for a value
+    // past the last key).
+    std::string_view AddText(std::string_view text)
     {
-        if (m_next < m_end) {
-            const std::string_view kept = keep(text);
+        if (m_next == m_end)
+            return {};
+        const std::string_view kept = keep(text);
+        m_cells[m_next++] = Cell { kept.data(), kept.size() };
+        return kept;
+    }
+    // The same, without a copy where the same field of the record before
+    // holds an equal text, for the texts that records repeat (a log's
+    // source and computer names).
+    void AddRepeated(std::string_view text)
+    {
+        if (m_next < m_end)
+            AddKept(repeatedAbove(text) ? above() : keep(text));
+    }
+    // Adds a text the table keeps already, as AddText or Keep gave it, or
+    // an empty one.
+    void AddKept(std::string_view kept)
+    {
+        if (m_next < m_end)
             m_cells[m_next++] = Cell { kept.data(), kept.size() };
-        }
     }
     void AddNumber(std::int64_t number)
     {
         if (m_next < m_end)
-            m_cells[m_next++] = Cell { nullptr, static_cast<std::uint64_t>(number) };
+            m_cells[m_next++] = Cell { &kNumber, static_cast<std::uint64_t>(number) };
     }
+    // A copy of `text` kept for AddKept, without adding a value.
+    std::string_view Keep(std::string_view text) { return keep(text); }
 
     std::string_view Key(std::size_t record) const { return m_recordKeys[record]; }
     ValueView Value(std::size_t record, std::size_t field) const;
@@ -72,17 +96,21 @@ public:
     Record Fields(std::size_t record) const;
 
 private:
-    // A text when `text` is set (`bits` its length), else the integer `bits`.
+    // An integer `bits` when `text` is &kNumber, else a text of `bits` bytes
+    // (empty when `text` is null, as a cell not given is).
     struct Cell {
-        const char* text = "";
-        std::uint64_t bits = 0;
+        const char* text;
+        std::uint64_t bits;
     };
+    static constexpr char kNumber = 0;
 
-    // A copy of `text` in the table's blocks; never null, as a null text
-    // marks an integer. Inline: a record gives a text per field.
+    // A copy of `text` in the table's blocks; never null, as a text handed
+    // out is never. Inline: a record gives a text per field.
     std::string_view keep(std::string_view text)
     {
-        if (text.empty() || text.size() > m_room)
+        if (text.empty())
+            return { "", 0 };
+        if (text.size() > m_room)
             return keepElsewhere(text);
         char* kept = m_free;
         std::memcpy(kept, text.data(), text.size());
@@ -90,12 +118,30 @@ private:
         m_room -= text.size();
         return { kept, text.size() };
     }
-    // The same for an empty text, or one the last block has no room for.
+    // The same for a text the last block has no room for.
     std::string_view keepElsewhere(std::string_view text);
+    // The text of the same field in the record before; only when there is one.
+    std::string_view above() const
+    {
+        const Cell& cell = m_cells[m_next - m_keys.size()];
+        return { cell.text, cell.bits };
+    }
+    bool repeatedAbove(std::string_view text) const
+    {
+        if (text.empty() || m_next < m_keys.size())
+            return false;
+        const Cell& cell = m_cells[m_next - m_keys.size()];
+        return cell.text != &kNumber && cell.bits == text.size()
+            && std::memcmp(cell.text, text.data(), text.size()) == 0;
+    }
+    // Room for `cells` cells in all.
+    void reserveCells(std::size_t cells);
 
     std::vector<std::string> m_keys;
     std::vector<std::string_view> m_recordKeys;
-    std::vector<Cell> m_cells; // Keys().size() per record, record after record
+    std::unique_ptr<Cell[]> m_cells; // Keys().size() per record, record after record
+    std::size_t m_cellCount = 0;
+    std::size_t m_cellRoom = 0;
     std::size_t m_next = 0; // the cell the next value goes to
     std::size_t m_end = 0; // the end of the record being given
     std::vector<std::unique_ptr<char[]>> m_blocks;

@@ -79,9 +79,14 @@ using event_search::SearchTexts;
 
 using tw::eventlog::EventLogReader;
 using tw::eventlog::RecordView;
+using tw::eventlog::RecordViews;
 
 constexpr std::uint32_t kDefaultMax = 999999;
 constexpr std::uint32_t kSearchBufferEx = 65536;
+// The incremental read goes forwards, where a read stops at the log's end:
+// a large read costs no more than the records there, and a walk over a long
+// log makes few reads.
+constexpr std::uint32_t kIncrementalRead = 1 << 18;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 std::vector<std::string> recordKeys(bool incremental)
@@ -110,9 +115,8 @@ bool withinAge(std::int64_t timeRange, std::uint32_t generated, std::int64_t tod
 // search's source and message-file look-ups.
 class ResolvedRecord {
 public:
-    ResolvedRecord(const std::string& log, std::string_view bytes, const RecordView& view, SearchTexts& texts)
+    ResolvedRecord(const std::string& log, const RecordView& view, SearchTexts& texts)
         : m_log(log)
-        , m_bytes(bytes)
         , m_view(view)
         , m_texts(texts)
     {
@@ -122,62 +126,76 @@ public:
 
     const std::string& Category()
     {
-        if (!m_category)
-            m_category = parsed() ? m_texts.sources.CategoryText(m_log, m_texts.record) : std::string();
+        if (m_category == nullptr)
+            m_category = &m_texts.sources.CategoryText(source(), fields());
         return *m_category;
     }
 
-    // Adds the record under its key, with the fields of recordKeys(false).
-    void AddTo(RecordTable& table)
+    // Adds the record under its key, with the fields of recordKeys(false);
+    // `log` is the log's name as the table keeps it.
+    void AddTo(RecordTable& table, std::string_view log)
     {
         table.AddRecord(m_texts.RecordKey(m_log, m_view.recordNumber));
-        table.AddText(m_view.sourceName);
-        table.AddText(m_view.computerName);
-        table.AddText(User());
-        table.AddText(Category());
-        m_texts.message.clear();
-        if (parsed())
-            m_texts.sources.MessageText(m_log, m_texts.record, m_texts.message);
+        table.AddRepeated(m_view.sourceName);
+        table.AddRepeated(m_view.computerName);
+        table.AddRepeated(User());
+        table.AddRepeated(Category());
+        m_texts.sources.MessageText(source(), fields(), m_texts.message);
         table.AddText(m_texts.message);
-        table.AddText(m_log);
-        table.AddText(m_texts.generated.Text(m_view.timeGenerated));
-        table.AddText(m_texts.written.Text(m_view.timeWritten));
+        table.AddKept(log);
+        // Most records are written in the second they are generated.
+        const std::string_view generated = table.AddText(m_texts.generated.Text(m_view.timeGenerated));
+        if (m_view.timeWritten == m_view.timeGenerated)
+            table.AddKept(generated);
+        else
+            table.AddText(m_texts.written.Text(m_view.timeWritten));
         table.AddNumber(m_view.eventId & 0x00FFFFFF);
         table.AddNumber(m_view.type);
     }
 
 private:
-    // The fields the texts use, read once into the search's record; false
-    // when the bytes do not hold them.
-    bool parsed()
+    registry::EventTextCache::Source& source()
     {
-        if (!m_parsed)
-            m_parsed = registry::ParseEventRecordInto(m_bytes, m_texts.record).isOk();
-        return *m_parsed;
+        if (m_source == nullptr)
+            m_source = &m_texts.sources.SourceOf(m_log, m_view.sourceName);
+        return *m_source;
+    }
+
+    // The fields the texts use, read once into the search's record.
+    const registry::EventRecord& fields()
+    {
+        registry::EventRecord& record = m_texts.record;
+        if (!m_fields) {
+            record.eventId = m_view.eventId;
+            record.category = m_view.category;
+            record.sourceName = m_view.sourceName;
+            const auto stringsAt = static_cast<std::size_t>(m_view.strings.data() - m_view.bytes.data());
+            registry::ReadInsertionStrings(m_view.bytes, stringsAt, m_view.stringCount, record.strings);
+            m_fields = true;
+        }
+        return record;
     }
 
     const std::string& m_log;
-    std::string_view m_bytes;
     const RecordView& m_view;
     SearchTexts& m_texts;
-    std::optional<std::string> m_category;
-    std::optional<bool> m_parsed;
+    registry::EventTextCache::Source* m_source = nullptr;
+    const std::string* m_category = nullptr;
+    bool m_fields = false;
 };
 
-// Reads the next buffer of records, growing the buffer to what a record
-// needs; nothing at the end or on a failed read.
-std::optional<std::string> readBuffer(
-    EventLogReader& reader, std::uint32_t flags, std::uint32_t record, std::uint32_t& bufferSize)
+// Reads the next records, growing the read to what a record needs; false at
+// the end or on a failed read.
+bool readViews(
+    EventLogReader& reader, std::uint32_t flags, std::uint32_t record, std::uint32_t& bufferSize, RecordViews& views)
 {
     std::uint32_t needed = 0;
-    auto bytes = reader.Read(flags, record, bufferSize, needed);
-    if (!bytes && bytes.status().code() == int(tw::winerror::ERROR_INSUFFICIENT_BUFFER)) {
+    Status read = reader.ReadViews(flags, record, bufferSize, needed, views);
+    if (!read && read.code() == int(tw::winerror::ERROR_INSUFFICIENT_BUFFER)) {
         bufferSize = needed;
-        bytes = reader.Read(flags, record, bufferSize, needed);
+        read = reader.ReadViews(flags, record, bufferSize, needed, views);
     }
-    if (!bytes)
-        return std::nullopt;
-    return std::move(*bytes);
+    return read.isOk();
 }
 
 bool passesFilters(ResolvedRecord& record, const RecordView& view, const EventFilter& filter)
@@ -206,29 +224,26 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
     // Without an age limit the walk may take every record up to the max.
     if (filter.timeRange == -1)
         taken.Reserve(taken.Size() + (maxPerLog == 0 ? extent->count : std::min(maxPerLog, extent->count)));
+    const std::string_view keptLog = taken.Keep(log);
     EventLogReader reader(std::move(*file));
+    RecordViews views;
     std::uint32_t bufferSize = firstBuffer;
     std::uint32_t walked = 0;
     std::uint32_t takenHere = 0;
     const std::uint32_t flags = tw::eventlog::kSequentialRead | tw::eventlog::kBackwardsRead;
     while (walked < extent->count) {
-        const std::optional<std::string> buffer = readBuffer(reader, flags, 0, bufferSize);
-        if (!buffer)
+        if (!readViews(reader, flags, 0, bufferSize, views))
             return;
-        std::string_view rest(*buffer);
-        while (!rest.empty() && walked < extent->count) {
-            const auto view = tw::eventlog::ParseRecord(rest);
-            if (!view)
+        for (const RecordView& view : views.records) {
+            if (walked == extent->count)
                 return;
-            const std::string_view bytes = rest.substr(0, view->length);
-            rest.remove_prefix(view->length);
             ++walked;
-            if (!withinAge(filter.timeRange, view->timeGenerated, today))
+            if (!withinAge(filter.timeRange, view.timeGenerated, today))
                 return;
-            ResolvedRecord record(log, bytes, *view, texts);
-            if (!passesFilters(record, *view, filter))
+            ResolvedRecord record(log, view, texts);
+            if (!passesFilters(record, view, filter))
                 continue;
-            record.AddTo(taken);
+            record.AddTo(taken, keptLog);
             if (maxPerLog != 0 && ++takenHere >= maxPerLog)
                 return;
         }
@@ -287,39 +302,36 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
         const std::uint32_t newer = start - oldestNumber < count ? count - (start - oldestNumber) : 0;
         result.records = RecordTable(recordKeys(true));
         result.records.Reserve(std::min(max, newer));
+        const std::string_view keptLog = result.records.Keep(log);
         SearchTexts texts(TimeForm::CLocale);
         EventLogReader reader(std::move(*file));
-        std::uint32_t bufferSize = kSearchBufferEx;
+        RecordViews views;
+        std::uint32_t bufferSize = kIncrementalRead;
         std::uint32_t walked = 0;
         std::uint32_t flags = tw::eventlog::kSeekRead | tw::eventlog::kForwardsRead;
         const std::int64_t today = now / kSecondsPerDay;
         bool done = false;
         while (!done && walked < count) {
-            const std::optional<std::string> buffer = readBuffer(reader, flags, start, bufferSize);
-            if (!buffer)
+            if (!readViews(reader, flags, start, bufferSize, views))
                 break;
             flags = tw::eventlog::kSequentialRead | tw::eventlog::kForwardsRead;
-            std::string_view rest(*buffer);
-            while (!done && !rest.empty() && walked < count) {
-                const auto view = tw::eventlog::ParseRecord(rest);
-                if (!view) {
-                    done = true;
+            for (const RecordView& view : views.records) {
+                done = walked == count;
+                if (done)
                     break;
-                }
-                const std::string_view bytes = rest.substr(0, view->length);
-                rest.remove_prefix(view->length);
                 ++walked;
-                lastSeen = view->recordNumber;
-                if (view->recordNumber < first) {
-                    done = true;
+                lastSeen = view.recordNumber;
+                done = view.recordNumber < first;
+                if (done)
                     break;
-                }
-                if (!withinAge(timeRange, view->timeGenerated, today))
+                if (!withinAge(timeRange, view.timeGenerated, today))
                     continue;
-                ResolvedRecord(log, bytes, *view, texts).AddTo(result.records);
-                result.records.AddNumber(view->recordNumber);
-                result.records.AddNumber(view->timeGenerated);
+                ResolvedRecord(log, view, texts).AddTo(result.records, keptLog);
+                result.records.AddNumber(view.recordNumber);
+                result.records.AddNumber(view.timeGenerated);
                 done = result.records.Size() >= max;
+                if (done)
+                    break;
             }
         }
     }

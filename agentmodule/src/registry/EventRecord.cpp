@@ -21,11 +21,11 @@ std::uint16_t load16(std::string_view bytes, std::size_t offset)
     return static_cast<std::uint16_t>(at[0] | at[1] << 8);
 }
 
-// The NUL-ended text at `offset`, and the offset after its NUL.
-std::pair<std::string_view, std::size_t> textAt(std::string_view record, std::size_t offset)
+// The NUL-ended text at `offset`, or the rest of the record when no NUL ends it.
+std::string_view textAt(std::string_view record, std::size_t offset)
 {
-    const std::size_t end = std::min(record.find('\0', offset), record.size());
-    return { record.substr(offset, end - offset), end + 1 };
+    const std::string_view rest = record.substr(offset);
+    return rest.substr(0, rest.find('\0'));
 }
 
 } // namespace
@@ -41,16 +41,21 @@ Status ParseEventRecordInto(std::string_view bytes, EventRecord& record)
 
     record.eventId = load32(bounded, 20);
     record.category = load16(bounded, 28);
-    record.sourceName = textAt(bounded, kEventRecordFixedSize).first;
-    const std::size_t count = std::min<std::size_t>(load16(bounded, 26), kMaxInsertionStrings);
-    std::size_t offset = load32(bounded, 36);
-    record.strings.clear();
-    for (std::size_t i = 0; i < count && offset < bounded.size(); ++i) {
-        const auto [text, next] = textAt(bounded, offset);
-        record.strings.push_back(text);
-        offset = next;
-    }
+    record.sourceName = textAt(bounded, kEventRecordFixedSize);
+    ReadInsertionStrings(bounded, load32(bounded, 36), load16(bounded, 26), record.strings);
     return Status::ok();
+}
+
+void ReadInsertionStrings(
+    std::string_view record, std::size_t offset, std::size_t count, std::vector<std::string_view>& strings)
+{
+    strings.clear();
+    count = std::min(count, kMaxInsertionStrings);
+    for (std::size_t i = 0; i < count && offset < record.size(); ++i) {
+        const std::string_view text = textAt(record, offset);
+        strings.push_back(text);
+        offset += text.size() + 1;
+    }
 }
 
 Result<EventRecord> ParseEventRecord(std::string_view bytes)

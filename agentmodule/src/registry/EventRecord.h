@@ -54,5 +54,10 @@ Result<EventRecord> ParseEventRecord(std::string_view bytes);
 // over many records parses each into one; on failure `record` is left
 // unspecified.
 Status ParseEventRecordInto(std::string_view bytes, EventRecord& record);
+// The insertion strings as those read them, into `strings` (which keeps its
+// room): at most `count` (and kMaxInsertionStrings) from `offset` on, inside
+// `record`, the record's bytes up to its length.
+void ReadInsertionStrings(
+    std::string_view record, std::size_t offset, std::size_t count, std::vector<std::string_view>& strings);
 
 } // namespace tw::quenra::registry

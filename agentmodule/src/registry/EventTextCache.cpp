@@ -1,5 +1,6 @@
 #include "agentmodule/src/registry/EventTextCache.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "agentmodule/src/core/ErrorText.h"
@@ -71,9 +72,9 @@ void replaceParameters(std::string& text, const tw::winerror::MessageTable& modu
 
 } // namespace event_text_cache
 
-const EventTextCache::Source& EventTextCache::source(std::string_view logName, std::string_view sourceName)
+EventTextCache::Source& EventTextCache::SourceOf(std::string_view logName, std::string_view sourceName)
 {
-    if (m_last != nullptr && m_lastLog == logName && m_lastSource == sourceName)
+    if (m_last != nullptr && m_lastSource == sourceName && m_lastLog == logName)
         return *m_last;
     m_path.assign("SYSTEM\\CurrentControlSet\\Services\\EventLog\\");
     m_path += logName;
@@ -94,6 +95,8 @@ const EventTextCache::Source& EventTextCache::source(std::string_view logName, s
     entry.categoryFile = event_text_cache::readText(*key, "CategoryMessageFile");
     entry.eventFiles = event_text_cache::readText(*key, "EventMessageFile");
     entry.parameterFiles = event_text_cache::readText(*key, "ParameterMessageFile");
+    if (const std::string* files = event_text_cache::fitting(entry.eventFiles, event_text_cache::kMaxFileListValue))
+        entry.eventFileList = tw::text::SplitString(*files, ';');
     return entry;
 }
 
@@ -110,73 +113,92 @@ const tw::winerror::MessageTable* EventTextCache::module(const std::string& file
     return place->second ? &*place->second : nullptr;
 }
 
-std::optional<std::string> EventTextCache::eventText(const Source& source, const EventRecord& record)
+bool EventTextCache::prepareNext(Source& source, Source::Event& event, std::uint32_t eventId)
 {
-    const std::string* files = event_text_cache::fitting(source.eventFiles, event_text_cache::kMaxFileListValue);
-    if (files == nullptr)
-        return std::nullopt;
-    m_inserts.assign(record.strings.begin(), record.strings.end());
-    const tw::winerror::MessageInserts inserts { true, m_inserts, true };
-    for (const std::string& file : tw::text::SplitString(*files, ';')) {
-        const tw::winerror::MessageTable* table = module(file);
-        if (table == nullptr)
-            continue;
-        auto text = tw::winerror::FormatMessageText(table, record.eventId, inserts, kMaxEventMessageText + 1);
-        if (text && !text->empty())
-            return text;
+    while (event.filesSeen < source.eventFileList.size()) {
+        const tw::winerror::MessageTable* table = module(source.eventFileList[event.filesSeen++]);
+        if (const std::string* text = table != nullptr ? table->Find(eventId) : nullptr) {
+            event.texts.emplace_back(*text, true, true);
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }
 
-const tw::winerror::MessageTable* EventTextCache::parameterModule(const Source& source)
+bool EventTextCache::eventText(Source& source, const EventRecord& record, std::string& text)
 {
+    if (source.eventFileList.empty())
+        return false;
+    Source::Event& event = source.events[record.eventId];
+    for (std::size_t file = 0;; ++file) {
+        if (file == event.texts.size() && !prepareNext(source, event, record.eventId))
+            return false;
+        event.texts[file].Format(record.strings, text);
+        if (!text.empty() && tw::winerror::FitsInBuffer(text, kMaxEventMessageText + 1))
+            return true;
+    }
+}
+
+const tw::winerror::MessageTable* EventTextCache::parameterModule(Source& source)
+{
+    if (source.parametersSought)
+        return source.parameters;
+    source.parametersSought = true;
     const std::string* files = event_text_cache::fitting(source.parameterFiles, event_text_cache::kMaxFileListValue);
     if (files == nullptr)
         return nullptr;
     for (const std::string& file : tw::text::SplitString(*files, ';')) {
-        if (const tw::winerror::MessageTable* table = module(file))
-            return table;
+        if (const tw::winerror::MessageTable* table = module(file)) {
+            source.parameters = table;
+            break;
+        }
     }
-    return nullptr;
+    return source.parameters;
+}
+
+const std::string& EventTextCache::CategoryText(Source& source, const EventRecord& record)
+{
+    if (!source.found)
+        return m_noText;
+    const auto [place, added] = source.categories.try_emplace(record.category);
+    if (!added)
+        return place->second;
+    const std::string* file = event_text_cache::fitting(source.categoryFile, event_text_cache::kMaxPathValue);
+    if (file == nullptr)
+        file = event_text_cache::fitting(source.eventFiles, event_text_cache::kMaxPathValue);
+    const tw::winerror::MessageTable* table = file != nullptr ? module(*file) : nullptr;
+    if (table == nullptr)
+        return place->second;
+    if (std::optional<std::string> text
+        = tw::winerror::FormatMessageText(table, record.category, {}, kMaxEventMessageText + 1)) {
+        text->resize(std::min(text->size(), text->find("\r\n")));
+        place->second = std::move(*text);
+    }
+    return place->second;
+}
+
+void EventTextCache::MessageText(Source& source, const EventRecord& record, std::string& text)
+{
+    if (!source.found || !eventText(source, record, text))
+        tw::text::JoinLinesInto(record.strings, text);
+    if (source.found && text.find("%%") != std::string::npos) {
+        if (const tw::winerror::MessageTable* table = parameterModule(source))
+            event_text_cache::replaceParameters(text, *table);
+    }
+    if (text.size() > kMaxEventMessageText)
+        text = tw::text::CutAtCharacter(std::move(text), kMaxEventMessageText);
 }
 
 std::string EventTextCache::CategoryText(std::string_view logName, const EventRecord& record)
 {
-    const Source& entry = source(logName, record.sourceName);
-    if (!entry.found)
-        return {};
-    const std::string* file = event_text_cache::fitting(entry.categoryFile, event_text_cache::kMaxPathValue);
-    if (file == nullptr)
-        file = event_text_cache::fitting(entry.eventFiles, event_text_cache::kMaxPathValue);
-    const tw::winerror::MessageTable* table = file != nullptr ? module(*file) : nullptr;
-    if (table == nullptr)
-        return {};
-    std::optional<std::string> text
-        = tw::winerror::FormatMessageText(table, record.category, {}, kMaxEventMessageText + 1);
-    if (!text)
-        return {};
-    return text->substr(0, text->find("\r\n"));
+    return CategoryText(SourceOf(logName, record.sourceName), record);
 }
 
 std::string EventTextCache::MessageText(std::string_view logName, const EventRecord& record)
 {
     std::string text;
-    MessageText(logName, record, text);
+    MessageText(SourceOf(logName, record.sourceName), record, text);
     return text;
-}
-
-void EventTextCache::MessageText(std::string_view logName, const EventRecord& record, std::string& text)
-{
-    const Source& entry = source(logName, record.sourceName);
-    if (std::optional<std::string> found = entry.found ? eventText(entry, record) : std::nullopt)
-        text = std::move(*found);
-    else
-        tw::text::JoinLinesInto(record.strings, text);
-    if (entry.found && text.find("%%") != std::string::npos) {
-        if (const tw::winerror::MessageTable* table = parameterModule(entry))
-            event_text_cache::replaceParameters(text, *table);
-    }
-    text = tw::text::CutAtCharacter(std::move(text), kMaxEventMessageText);
 }
 
 } // namespace tw::quenra::registry

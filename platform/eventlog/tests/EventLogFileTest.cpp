@@ -190,18 +190,36 @@ TEST(EventLogFileTest, LostOrDamagedIndexIsRebuiltAndDamageIsReported)
     EXPECT_EQ(EventLogFile::OpenBackup(folder.file("bad.evt")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
 }
 
+// One read of `reader` as bytes: the records one after the other, through
+// Read or, with `views`, the bytes of the views of ReadViews.
+tw::Result<std::string> readOnce(EventLogReader& reader, std::uint32_t flags, std::uint32_t record,
+    std::uint32_t buffer, std::uint32_t& needed, bool views)
+{
+    if (!views)
+        return reader.Read(flags, record, buffer, needed);
+    RecordViews read;
+    if (tw::Status status = reader.ReadViews(flags, record, buffer, needed, read); !status)
+        return status;
+    std::string bytes;
+    for (const RecordView& view : read.records) {
+        EXPECT_EQ(view.length, view.bytes.size());
+        bytes += view.bytes;
+    }
+    return bytes;
+}
+
 // Every record of `log` through sequential reads of `buffer` bytes (grown to
 // what a record needs), one after the other; empty on a failed read.
-std::string walk(const EventLogFile& log, bool forwards, std::uint32_t buffer)
+std::string walk(const EventLogFile& log, bool forwards, std::uint32_t buffer, bool views)
 {
     EventLogReader reader(log);
     const std::uint32_t flags = kSequentialRead | (forwards ? kForwardsRead : kBackwardsRead);
     std::string all;
     for (;;) {
         std::uint32_t needed = 0;
-        auto bytes = reader.Read(flags, 0, buffer, needed);
+        auto bytes = readOnce(reader, flags, 0, buffer, needed, views);
         if (!bytes && bytes.status().code() == int(tw::winerror::ERROR_INSUFFICIENT_BUFFER))
-            bytes = reader.Read(flags, 0, needed, needed);
+            bytes = readOnce(reader, flags, 0, needed, needed, views);
         if (!bytes) {
             EXPECT_EQ(bytes.status().code(), int(tw::winerror::ERROR_HANDLE_EOF)) << bytes.status().message();
             return all;
@@ -230,11 +248,58 @@ TEST(EventLogFileTest, WalksOverManyBlocksGiveTheRecordsOneByOne)
     auto saved = EventLogFile::OpenBackup(folder.file("saved.evt"));
     ASSERT_TRUE(saved);
 
-    // The live log reads its index, the backup walks the records' lengths.
+    // The live log reads its index, the backup walks the records' lengths;
+    // reads of views give the same records.
     for (const EventLogFile& each : { *log, *saved }) {
-        for (const std::uint32_t buffer : { 1000u, 4096u, 65536u, 1u << 20 }) {
-            EXPECT_EQ(walk(each, true, buffer), forwards) << each.Path() << " forwards by " << buffer;
-            EXPECT_EQ(walk(each, false, buffer), backwards) << each.Path() << " backwards by " << buffer;
+        for (const std::uint32_t buffer : { 1000u, 4096u, 65536u, 1u << 20, 8u << 20 }) {
+            for (const bool views : { false, true }) {
+                EXPECT_EQ(walk(each, true, buffer, views), forwards)
+                    << each.Path() << " forwards by " << buffer << (views ? " as views" : "");
+                EXPECT_EQ(walk(each, false, buffer, views), backwards)
+                    << each.Path() << " backwards by " << buffer << (views ? " as views" : "");
+            }
+        }
+    }
+}
+
+// An index whose records do not lie one after the other (bytes between two
+// of them, more than a read takes past its limit): a read still gives every
+// record that fits; a read of views stops before the first that lies past
+// its piece, and the next one goes on.
+TEST(EventLogFileTest, BytesBetweenRecordsEndAReadOfViewsEarly)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 3);
+    std::string records;
+    std::vector<std::uint64_t> offsets;
+    for (std::uint32_t number = 1; number <= 3; ++number) {
+        offsets.push_back(kFileHeaderSize + records.size());
+        records += *log.Record(number);
+        if (number == 2)
+            records += std::string(8192, 'x');
+    }
+    std::string index;
+    for (const std::uint64_t offset : offsets) {
+        index.append(8, '\0');
+        StoreU32(index, index.size() - 8, static_cast<std::uint32_t>(offset));
+    }
+    const std::string header = folder.read("application.evt").substr(0, kFileHeaderSize);
+    folder.write("application.evt", header + records);
+    folder.write("application.evx", index);
+
+    const auto all = static_cast<std::uint32_t>(records.size() - 8192);
+    for (const bool views : { false, true }) {
+        EventLogReader reader(log);
+        std::uint32_t needed = 0;
+        auto first = readOnce(reader, kSequentialRead | kForwardsRead, 0, all, needed, views);
+        ASSERT_TRUE(first) << first.status().message();
+        const std::vector<std::uint32_t> expected
+            = views ? std::vector<std::uint32_t> { 1, 2 } : std::vector<std::uint32_t> { 1, 2, 3 };
+        EXPECT_EQ(numbers(*first), expected) << views;
+        if (views) {
+            auto rest = readOnce(reader, kSequentialRead | kForwardsRead, 0, all, needed, views);
+            ASSERT_TRUE(rest) << rest.status().message();
+            EXPECT_EQ(numbers(*rest), std::vector<std::uint32_t> { 3 });
         }
     }
 }
@@ -253,20 +318,22 @@ TEST(EventLogFileTest, DamagedRecordInABlockFailsTheReadThatReachesIt)
         ASSERT_TRUE(fd.isValid());
         ASSERT_EQ(::pwrite(fd.get(), "XXXX", 4, static_cast<off_t>(at + 4)), 4);
     }
-    EventLogReader reader(log);
-    std::uint32_t needed = 0;
-    std::vector<std::uint32_t> read;
-    tw::Result<std::string> bytes = std::string();
-    while ((bytes = reader.Read(kSequentialRead | kForwardsRead, 0, 50 * one, needed))) {
-        for (const std::uint32_t number : numbers(*bytes))
-            read.push_back(number);
+    for (const bool views : { false, true }) {
+        EventLogReader reader(log);
+        std::uint32_t needed = 0;
+        std::vector<std::uint32_t> read;
+        tw::Result<std::string> bytes = std::string();
+        while ((bytes = readOnce(reader, kSequentialRead | kForwardsRead, 0, 50 * one, needed, views))) {
+            for (const std::uint32_t number : numbers(*bytes))
+                read.push_back(number);
+        }
+        EXPECT_EQ(bytes.status().code(), int(tw::winerror::ERROR_INVALID_DATA)) << views;
+        // The reads before it gave whole batches of the records before it.
+        EXPECT_GE(read.size(), 150u) << views;
+        EXPECT_LT(read.size(), 200u) << views;
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], i + 1);
     }
-    EXPECT_EQ(bytes.status().code(), int(tw::winerror::ERROR_INVALID_DATA));
-    // The reads before it gave whole batches of the records before it.
-    EXPECT_GE(read.size(), 150u);
-    EXPECT_LT(read.size(), 200u);
-    for (std::size_t i = 0; i < read.size(); ++i)
-        EXPECT_EQ(read[i], i + 1);
     EXPECT_EQ(log.Record(200).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
     EXPECT_TRUE(log.Record(201));
 }

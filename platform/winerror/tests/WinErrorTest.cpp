@@ -70,6 +70,13 @@ TEST(WinErrorTest, BufferBoundsTheResultInUtf16Units)
     const MessageTable module { { 1, "\xC3\xA9\xC3\xA9\xC3\xA9" } }; // three characters, six bytes
     EXPECT_EQ(FormatMessageText(&module, 1, {}, 4), "\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(FormatMessageText(&module, 1, {}, 3), std::nullopt);
+    // The terminating NUL counts; a character beyond the BMP takes two units.
+    EXPECT_TRUE(FitsInBuffer("abc", 4));
+    EXPECT_FALSE(FitsInBuffer("abc", 3));
+    EXPECT_TRUE(FitsInBuffer("", 1));
+    EXPECT_FALSE(FitsInBuffer("", 0));
+    EXPECT_TRUE(FitsInBuffer("\xF0\x9F\x98\x80", 3));
+    EXPECT_FALSE(FitsInBuffer("\xF0\x9F\x98\x80", 2));
 }
 
 TEST(WinErrorTest, RegularLineBreaksCanGiveBlanks)
@@ -78,6 +85,55 @@ TEST(WinErrorTest, RegularLineBreaksCanGiveBlanks)
     const std::vector<std::string> strings { "x" };
     EXPECT_EQ(FormatMessageText(&module, 1, { true, strings, true }, 511), "first line second x\r\nthird ");
     EXPECT_EQ(FormatMessageText(&module, 1, { true, strings }, 511), "first line\r\nsecond x\r\nthird\r\n");
+}
+
+// A text prepared once formats as FormatMessageText does, record after
+// record, whatever the strings of each.
+TEST(WinErrorTest, PreparedMessagesFormatAsTheFormatterDoes)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> strings;
+        bool expand;
+        bool ignoreLineBreaks;
+        const char* formatted;
+    };
+    const Case cases[] = {
+        // Inserts with and without a printf format; the format is not applied.
+        { "%1 and %2!s! and %1!d!", { "a", "b" }, true, false, "a and b and a" },
+        { "[%10]", { "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten" }, true, false, "[ten]" },
+        // A third digit is text; an insert past the strings is empty.
+        { "%123", std::vector<std::string>(12, "x"), true, false, "x3" },
+        { "%1-%2-%99", { "only" }, true, false, "only--" },
+        { "%1%2", {}, true, false, "" },
+        // A format whose closing mark is missing runs to the text's end.
+        { "value %1!d and more", { "v" }, true, false, "value v" },
+        // Escapes; "%%" is one percent sign, as is a lone one at the end.
+        { "100%% %n%r%t%b%.%!%x%", { "s" }, true, false, "100% \r\n\r\t .!x%" },
+        { "%%1 is not %1", { "s" }, true, false, "%1 is not s" },
+        { "before%0after %1", { "s" }, true, false, "before" },
+        // Inserts not expanded stand as written, their formats too.
+        { "%1!d! of %2 %%", { "s" }, false, false, "%1!d! of %2 %" },
+        // Regular line breaks as blanks, "%n" still a line end.
+        { "a\r\n%1%nb\r\n", { "s" }, true, true, "a s\r\nb " },
+        { "a\r\n%1%nb\r\n", { "s" }, true, false, "a\r\ns\r\nb\r\n" },
+        // Strings holding percent signs go in as they are.
+        { "<%1>", { "%2%%" }, true, false, "<%2%%>" },
+        { "", { "s" }, true, false, "" },
+    };
+    std::string out = "left from before";
+    for (const Case& c : cases) {
+        const MessageTable module { { 7, c.text } };
+        const MessageInserts inserts { c.expand, c.strings, c.ignoreLineBreaks };
+        EXPECT_EQ(FormatMessageText(&module, 7, inserts, 511), c.formatted) << c.text;
+        const PreparedMessage prepared(c.text, c.expand, c.ignoreLineBreaks);
+        prepared.Format(c.strings, out);
+        EXPECT_EQ(out, c.formatted) << c.text;
+        // Once prepared, the same message takes other strings, as views too.
+        const std::vector<std::string_view> none;
+        prepared.Format(none, out);
+        EXPECT_EQ(out, *FormatMessageText(&module, 7, { c.expand, {}, c.ignoreLineBreaks }, 511)) << c.text;
+    }
 }
 
 // The network-management range: the network library's texts, and the

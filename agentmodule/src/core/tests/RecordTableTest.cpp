@@ -76,6 +76,82 @@ TEST(RecordTableTest, AReplacedRecordKeepsItsKeyAndPlace)
     EXPECT_EQ(textOf(table.Value(3, 0)), "4");
 }
 
+// A text kept once is the value of many records without a copy of its own.
+TEST(RecordTableTest, KeptTextsServeManyRecords)
+{
+    RecordTable table({ "log", "first", "second" });
+    const std::string_view log = table.Keep("Application");
+    for (int i = 0; i < 3000; ++i) {
+        table.AddRecord(std::to_string(i));
+        table.AddKept(log);
+        const std::string_view first = table.AddText("t" + std::to_string(i % 10));
+        if (i % 2 == 0)
+            table.AddKept(first);
+        else
+            table.AddText("other");
+    }
+    table.AddRecord("past the keys");
+    table.AddKept(log);
+    table.AddNumber(1);
+    table.AddText("a");
+    EXPECT_TRUE(table.AddText("dropped").empty());
+    table.AddKept(table.Keep(""));
+
+    const RecordTable moved(std::move(table));
+    ASSERT_EQ(moved.Size(), 3001u);
+    for (std::size_t i = 0; i < 3000; ++i) {
+        EXPECT_EQ(std::get<std::string_view>(moved.Value(i, 0)).data(), log.data());
+        EXPECT_EQ(textOf(moved.Value(i, 1)), "t" + std::to_string(i % 10));
+        EXPECT_EQ(textOf(moved.Value(i, 2)), i % 2 == 0 ? "t" + std::to_string(i % 10) : "other");
+    }
+    EXPECT_EQ(textOf(moved.Value(3000, 0)), "Application");
+    EXPECT_EQ(textOf(moved.Value(3000, 1)), "#1");
+    EXPECT_EQ(textOf(moved.Value(3000, 2)), "a");
+}
+
+// A repeated text equal to the same field's text in the record before is
+// kept once; anything else in that field (another text, a number, nothing)
+// is not taken for it.
+TEST(RecordTableTest, ATextRepeatedFromTheRecordBeforeIsKeptOnce)
+{
+    RecordTable table({ "source", "other" });
+    const auto add = [&](std::string_view source, std::int64_t other) {
+        table.AddRecord("k");
+        table.AddRepeated(source);
+        table.AddNumber(other);
+    };
+    add("same", 1);
+    add("same", 2);
+    add("diff", 3);
+    add("same", 4);
+    table.AddRecord("numbers");
+    table.AddNumber(4);
+    table.AddRepeated("#4");
+    table.AddRecord("none");
+    table.AddRecord("after none");
+    table.AddRepeated("same");
+    const auto at
+        = [&](std::size_t record, std::size_t field) { return std::get<std::string_view>(table.Value(record, field)); };
+    EXPECT_EQ(at(0, 0).data(), at(1, 0).data());
+    EXPECT_NE(at(1, 0).data(), at(3, 0).data());
+    EXPECT_EQ(at(3, 0), "same");
+    EXPECT_EQ(textOf(table.Value(4, 0)), "#4");
+    EXPECT_EQ(at(4, 1), "#4");
+    EXPECT_EQ(at(6, 0), "same");
+    EXPECT_NE(at(6, 0).data(), at(3, 0).data());
+
+    // A replaced record's texts read as given, and so do those of the record after it.
+    table.Replace(0);
+    table.AddRepeated("new");
+    table.AddRecord("past the keys");
+    table.AddNumber(0);
+    table.AddNumber(0);
+    table.AddRepeated("dropped");
+    EXPECT_EQ(at(0, 0), "new");
+    EXPECT_EQ(at(1, 0), "same");
+    EXPECT_EQ(table.Size(), 8u);
+}
+
 TEST(RecordTableTest, FieldsAreTheRecordAsPlainValues)
 {
     RecordTable table({ "text", "number" });

@@ -1,4 +1,5 @@
 #include "agentmodule/src/registry/EventText.h"
+#include "agentmodule/src/registry/EventTextCache.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,12 @@ protected:
             "1 Disk\\r\\nsecond line\\r\\n\n"
             "2 Network\\r\\n\n"
             "0x40000010 The file %1 was copied\\r\\nto %2.%nDone.\\r\\n\n"
-            "0x40000011 Status: %1\\r\\n\n");
-        m_files.write("other.msg", "TWMSG 1\n0x40000012 From the second file: %1\\r\\n\n");
+            "0x40000011 Status: %1\\r\\n\n"
+            "0x40000013 %1\n");
+        m_files.write("other.msg",
+            "TWMSG 1\n"
+            "0x40000012 From the second file: %1\\r\\n\n"
+            "0x40000013 From the second file: %1\\r\\n\n");
         m_files.write("categories.msg", "TWMSG 1\n1 Logon\\r\\n\n");
         m_files.write("params.msg",
             "TWMSG 1\n"
@@ -194,6 +199,49 @@ TEST_F(EventTextTest, MessageTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EventMessageText(c.log, record(c.eventId, 0, c.source, c.strings)), c.text) << c.eventId;
+}
+
+// One cache over many records, as a search uses it, gives each record the
+// texts it has alone, whatever came before it: a text that formats empty or
+// too long for one record moves that record on to the next file, not the
+// records after it.
+TEST_F(EventTextTest, ACacheGivesEachRecordItsOwnTexts)
+{
+    const std::string tooLong(kMaxEventMessageText + 1, 'l');
+    const struct {
+        const char* log;
+        const char* source;
+        std::uint32_t eventId;
+        std::uint16_t category;
+        std::vector<std::string> strings;
+        const char* text; // none: as alone
+    } records[] = {
+        { "Application", "App", 0x40000013, 1, { "" }, "From the second file:  " },
+        { "Application", "App", 0x40000013, 1, { "mine" }, "mine" },
+        { "System", "Single", 0x40000010, 2, { "a", "b" }, "The file a was copied to b.\r\nDone. " },
+        { "Application", "App", 0x40000013, 1, { "" }, "From the second file:  " },
+        { "System", "Single", 0x40000010, 1, { "c", "d" }, "The file c was copied to d.\r\nDone. " },
+        { "Security", "Audit", 0x40000013, 1, { "" }, "" },
+        { "Application", "App", 0x40000013, 1, { tooLong }, nullptr },
+        { "Application", "App", 0x40000013, 1, { "again" }, "again" },
+        { "Application", "App", 0x40000011, 1, { "%%5" }, "Status: The drive is full. " },
+    };
+    EventTextCache cache;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& each : records) {
+            const std::string log = each.log;
+            const EventRecord fields = record(each.eventId, each.category, each.source, each.strings);
+            const std::string message = cache.MessageText(log, fields);
+            EXPECT_EQ(message, EventMessageText(log, fields)) << each.eventId << " " << pass;
+            if (each.text != nullptr) {
+                EXPECT_EQ(message, each.text) << each.eventId << " " << pass;
+            }
+            EXPECT_EQ(cache.CategoryText(log, fields), EventCategoryText(log, fields)) << each.category;
+        }
+    }
+    // Too long from both files: the insertion string itself, cut to the buffer.
+    const std::string longest = cache.MessageText("Application", record(0x40000013, 0, "App", { tooLong }));
+    EXPECT_EQ(longest, tooLong.substr(0, kMaxEventMessageText));
 }
 
 TEST_F(EventTextTest, SelfReferringParametersStop)

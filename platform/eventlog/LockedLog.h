@@ -1,0 +1,122 @@
+#pragma once
+// LockedLog: one call's hold of an event-log file (EventLogFile.h): the file
+// open under its flock, shared for readers and exclusive for writers, with
+// the offsets of its records from the index file where that agrees with the
+// records, else from a walk over the records' lengths. Single records and
+// index entries are read a block at a time; a read of many records reads
+// them, and their index entries, in one piece each, so that a walk over
+// many records makes few reads. The lock goes with the object.
+//
+// Records are numbered here from 0, the oldest. Failures carry the codes of
+// EventLogFile.h. One thread; the event-log layer's own.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Result.h"
+#include "platform/eventlog/EventLogFile.h"
+#include "platform/eventlog/FileBlock.h"
+#include "platform/posix/UniqueFd.h"
+
+namespace tw::eventlog {
+
+// The most a read of many records reads in one piece: room for the longest record.
+inline constexpr std::size_t kMaxPiece = kMaxRecordSize + 64 * 1024;
+
+Status fromErrno(const std::string& what, int error);
+// ERROR_INVALID_DATA, naming the file.
+Status damaged(const std::filesystem::path& path);
+// The 16 bytes every log file starts with.
+std::string fileHeader();
+bool readAt(int fd, std::string& bytes, std::size_t size, std::uint64_t offset);
+bool writeAt(int fd, std::string_view bytes, std::uint64_t offset);
+
+// The offsets of a run of records, from the index file's entries (8 bytes
+// each) or from the offsets found by walking the records' lengths.
+struct OffsetRun {
+    std::size_t first = 0; // the run's first record
+    std::string_view entries;
+    const std::uint64_t* walked = nullptr; // every record's, when there are no entries
+
+    // Where record k of the run starts.
+    std::uint64_t At(std::size_t k) const
+    {
+        if (walked != nullptr)
+            return walked[k];
+        const std::size_t at = (k - first) * 8;
+        return std::uint64_t(LoadU32(entries, at)) | (std::uint64_t(LoadU32(entries, at + 4)) << 32);
+    }
+};
+
+class LockedLog {
+public:
+    // `index` is the live log's index file; none for a backup. `create`
+    // makes a missing file; an exclusive hold writes the header of an empty
+    // one.
+    static Result<LockedLog> Open(
+        const std::filesystem::path& path, std::optional<std::filesystem::path> index, bool exclusive, bool create);
+
+    int Fd() const { return m_fd.get(); }
+    std::uint64_t Size() const { return m_size; }
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_count); }
+
+    // Where record k starts.
+    std::optional<std::uint64_t> Offset(std::size_t k) const;
+    // The length field of the record at `offset`, when the record fits in the file.
+    std::optional<std::uint32_t> LengthAt(std::uint64_t offset) const;
+    // The bytes of record k, checked (ParseRecord); they stay valid until the
+    // next read of the log.
+    Result<std::string_view> RecordAt(std::size_t k) const;
+    // The records from number `next` on (`oldest` is the oldest record's
+    // number), towards newer ones when `forwards`, as views into one piece
+    // of the file: records of at most `limit` bytes in all (RecordViews;
+    // `into.extent` is the caller's). Each record is checked as RecordAt
+    // checks it, and so is the one after the last taken, so that a read
+    // fails where it reaches a damaged record.
+    Status ReadViews(
+        std::int64_t next, std::uint32_t oldest, bool forwards, std::size_t limit, RecordViews& into) const;
+
+    // The oldest record's number; 0 for an empty log.
+    std::optional<std::uint32_t> Oldest() const;
+    // The end of the last record, where the next one goes.
+    std::optional<std::uint64_t> End() const;
+
+    // Writes the record at `end` and its index entry.
+    Status Append(std::string_view record, std::uint64_t end);
+    // Cuts the log back to no records.
+    Status Truncate();
+
+private:
+    LockedLog(std::filesystem::path path, UniqueFd fd, std::optional<std::filesystem::path> index, bool exclusive);
+
+    // A record of `length` bytes can start at `offset`.
+    bool soundLength(std::uint64_t offset, std::uint32_t length) const;
+    // The offsets of records [first, first + count), read in one piece.
+    std::optional<OffsetRun> offsets(std::size_t first, std::size_t count) const;
+    // Record k, numbered `number`, checked as RecordAt checks it; its length
+    // becomes the views' first length when none is taken.
+    Status checkRecord(std::size_t k, std::int64_t number, RecordViews& into) const;
+    std::optional<std::string_view> recordBytes(std::uint64_t offset, std::size_t length) const;
+    Status loadHeader();
+    void loadOffsets();
+    bool indexAgrees() const;
+    Status writeIndex(std::uint64_t offset);
+
+    std::filesystem::path m_path;
+    UniqueFd m_fd;
+    std::optional<std::filesystem::path> m_index;
+    bool m_exclusive;
+    UniqueFd m_indexFd;
+    std::vector<std::uint64_t> m_offsets;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_count = 0;
+    bool m_staleIndex = false;
+    mutable FileBlock m_records;
+    mutable FileBlock m_indexEntries;
+};
+
+} // namespace tw::eventlog
