@@ -1,6 +1,7 @@
 #include "agent/RunKeepers.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -117,6 +118,7 @@ RunKeepers::RunKeepers(RunStart start)
 
 RunKeepers::RunKeepers(std::string keeper, RunStart start)
     : m_keeper(std::move(keeper))
+    , m_noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC))
     , m_groups(run_keepers::besideProgram(kGuardProgram), run_keepers::guardEnd(start))
     , m_direct(m_groups.Guarded())
 {

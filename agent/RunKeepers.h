@@ -45,6 +45,7 @@
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
 #include "agent/RunSpawn.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <atomic>
 #include <mutex>
@@ -81,6 +82,9 @@ public:
     pid_t Start(const KeeperLaunch& launch);
     // StartInGroup, the program recorded as live.
     DirectStart StartDirect(const DirectLaunch& launch);
+    // /dev/null, open for reading, the standard input of the programs it
+    // starts; -1 when it could not be opened.
+    int NoInput() const { return m_noInput.get(); }
     // The keeper or program has been waited for.
     void Ended(pid_t child);
     // Kills and reaps the leftovers of the run whose keeper was `keeper`.
@@ -95,6 +99,7 @@ private:
     std::vector<pid_t> killLeftovers(pid_t keeper, bool& found);
 
     const std::string m_keeper;
+    const UniqueFd m_noInput;
     RunCgroups m_groups;
     std::atomic<bool> m_direct;
     std::shared_mutex m_starting; // shared by starts, taken whole by a search for leftovers

@@ -26,7 +26,7 @@ constexpr int kLastSignal = 64;
     if (result >= 0)
         result = sys::ChangeFolder(start->folder);
     if (result >= 0) {
-        result = sys::Open("/dev/null", O_RDONLY);
+        result = start->input >= 0 ? start->input : sys::Open("/dev/null", O_RDONLY);
         if (result >= 0)
             result = sys::CopyTo(int(result), 0);
     }

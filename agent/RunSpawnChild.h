@@ -15,6 +15,7 @@ struct ChildStart {
     const char* folder;
     char* const* argv;
     char* const* envp;
+    int input; // /dev/null, or -1 for the new process to open it
     int output;
     int errors;
     int error; // errno; 0 once the program runs
