@@ -36,7 +36,7 @@ DirectStart StartInGroup(const DirectLaunch& launch)
         return started;
     }
     ChildStart child { launch.folder->c_str(), launch.argv, launch.envp, launch.input, launch.output, launch.errors,
-        0 };
+        launch.ownSession, 0 };
     alignas(16) char stack[run_spawn::kChildStack];
     int pidfd = -1;
     // Every signal blocked while the new process starts: it sets them to

@@ -22,7 +22,7 @@ constexpr int kLastSignal = 64;
         if (signal != sys::kSigKill && signal != kSigStop)
             sys::SetDefaultAction(signal);
     }
-    long result = sys::OwnSession();
+    long result = start->ownSession ? sys::OwnSession() : sys::OwnProcessGroup();
     if (result >= 0)
         result = sys::ChangeFolder(start->folder);
     if (result >= 0) {

@@ -18,6 +18,7 @@ struct ChildStart {
     int input; // /dev/null, or -1 for the new process to open it
     int output;
     int errors;
+    bool ownSession; // else only a process group of its own
     int error; // errno; 0 once the program runs
 };
 
