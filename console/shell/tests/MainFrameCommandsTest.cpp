@@ -53,13 +53,6 @@ protected:
         EXPECT_EQ(frame.Router().Execute(command), CommandRouter::Outcome::Ran);
         EXPECT_TRUE(looked);
     }
-    // The action of the command as the menus show it, brought up to date.
-    static QAction& Updated(CMainFrame& frame, int command)
-    {
-        QAction& action = *frame.Router().Bars().Action(command);
-        frame.Router().UpdateCommands({ &action });
-        return action;
-    }
 };
 
 TEST_F(MainFrameCommandsTest, EnableRulesOfTheCommandsWithoutAnAction)

@@ -120,6 +120,15 @@ protected:
         return frame;
     }
 
+    // The action of the command as the frame's menus show it, brought up
+    // to date.
+    static QAction& Updated(CMainFrame& frame, int command)
+    {
+        QAction& action = *frame.Router().Bars().Action(command);
+        frame.Router().UpdateCommands({ &action });
+        return action;
+    }
+
     connections::testing::AuthSvrTestBed m_bed;
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     tw::test::RecordedBoxes m_boxes;

@@ -20,12 +20,6 @@ namespace main_frame_tools_test {
 
 class MainFrameToolsTest : public test::MainFrameFixture {
 protected:
-    static QAction& Updated(CMainFrame& frame, int command)
-    {
-        QAction& action = *frame.Router().Bars().Action(command);
-        frame.Router().UpdateCommands({ &action });
-        return action;
-    }
     // The privileges the frame's tool commands need.
     static QList<int> ToolPrivileges() { return { 1, 3, 4, 5, 20, 32, 33 }; }
 

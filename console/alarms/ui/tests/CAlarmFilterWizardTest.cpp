@@ -4,6 +4,7 @@
 #include "console/alarms/ui/CFilterPropertySheet.h"
 #include "console/alarms/ui/FilterWizardCommand.h"
 #include "console/alarms/ui/tests/FilterEditorFixture.h"
+#include "console/alarms/ui/tests/WizardDriving.h"
 #include "console/display/CellPools.h"
 #include "console/display/DspGenericFormat.h"
 #include "console/ui/CMultiSelect.h"
@@ -44,12 +45,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         return wizard;
     }
-    static void ChooseColumn(Wizard& wizard, const QString& title)
-    {
-        auto* column = Get<QComboBox>(wizard, Wizard::IDC_COLUMN);
-        column->setCurrentIndex(column->findText(title));
-        wizard.OnColumnChosen();
-    }
     static void ChooseComparison(Wizard& wizard, const char* text)
     {
         auto* comparison = Get<QComboBox>(wizard, Wizard::IDC_COMPARISON);
@@ -78,7 +73,7 @@ TEST_F(CAlarmFilterWizardTest, TheSelectedRowsGiveTheStringsAndTheListFlag)
         QStringLiteral("Matches if the column value contains one of the Strings to Test"));
     EXPECT_FALSE(Get<QPushButton>(*wizard, Wizard::IDOK)->isEnabled());
     EXPECT_FALSE(Strings(*wizard)->isEnabled());
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     EXPECT_EQ(Strings(*wizard)->text(), QStringLiteral("Running;Stopped"));
     EXPECT_EQ(wizard->KnownValues(), (QStringList { QStringLiteral("Running"), QStringLiteral("Stopped") }));
     EXPECT_TRUE(Get<QPushButton>(*wizard, Wizard::IDOK)->isEnabled());
@@ -101,7 +96,7 @@ TEST_F(CAlarmFilterWizardTest, TheSelectedRowsGiveTheStringsAndTheListFlag)
 TEST_F(CAlarmFilterWizardTest, SuggestedTitlesAndTheHideFlags)
 {
     auto wizard = Open(Display3());
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     auto* action = Get<QComboBox>(*wizard, Wizard::IDC_ACTION);
     action->setCurrentIndex(action->findText(QStringLiteral("Hide")));
     Strings(*wizard)->setText(QStringLiteral("Stopped;Paused"));
@@ -130,7 +125,7 @@ TEST_F(CAlarmFilterWizardTest, NumberChecksAcceptOneLeadingMinus)
     for (const Case& c : { Case { "1,024 ; 2048", true, nullptr }, Case { "-5", false, nullptr },
              Case { "-5;--5", true, "--5" }, Case { "5-", false, "5-" }, Case { "12 KB", false, "12KB" } }) {
         auto wizard = Open(Display3());
-        ChooseColumn(*wizard, QStringLiteral("Name"));
+        test::ChooseWizardColumn(*wizard, QStringLiteral("Name"));
         ChooseComparison(*wizard, "Number: Greater than (>)");
         Strings(*wizard)->setText(QLatin1StringView(c.strings));
         Get<QCheckBox>(*wizard, Wizard::IDC_LIST)->setChecked(c.list);
@@ -156,7 +151,7 @@ TEST_F(CAlarmFilterWizardTest, NumberChecksAcceptOneLeadingMinus)
 TEST_F(CAlarmFilterWizardTest, ExactValuesNoEntryShowsAreAskedAbout)
 {
     auto wizard = Open(Display3());
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     ChooseComparison(*wizard, "Text: Exact");
     Strings(*wizard)->setText(QStringLiteral("Running;Paused"));
     m_boxes.Answer({ BoxAnswer::No, BoxAnswer::Yes });
@@ -171,7 +166,7 @@ TEST_F(CAlarmFilterWizardTest, ExactValuesNoEntryShowsAreAskedAbout)
 TEST_F(CAlarmFilterWizardTest, ASemicolonWithoutTheListFlagIsAskedAbout)
 {
     auto wizard = Open({ m_format, { 1 }, QStringLiteral("Services"), QStringLiteral("Services"), 2 });
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     EXPECT_FALSE(Get<QCheckBox>(*wizard, Wizard::IDC_LIST)->isChecked());
     Strings(*wizard)->setText(QStringLiteral("a;b"));
     m_boxes.Answer({ BoxAnswer::Cancel, BoxAnswer::Yes });
@@ -186,7 +181,7 @@ TEST_F(CAlarmFilterWizardTest, ASemicolonWithoutTheListFlagIsAskedAbout)
 TEST_F(CAlarmFilterWizardTest, TheStringsButtonPicksFromTheKnownValues)
 {
     auto wizard = Open(Display3());
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     Strings(*wizard)->setText(QStringLiteral("Stopped"));
     QStringList offered;
     OnNextModal<ui::CMultiSelect>([&offered](ui::CMultiSelect& picker) {
@@ -203,7 +198,7 @@ TEST_F(CAlarmFilterWizardTest, TheStringsButtonPicksFromTheKnownValues)
 TEST_F(CAlarmFilterWizardTest, TitleAndStringsMustBeGiven)
 {
     auto wizard = Open({ m_format, {}, QStringLiteral("Services"), QStringLiteral("Services"), 2 });
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     EXPECT_TRUE(Strings(*wizard)->text().isEmpty());
     EXPECT_FALSE(Finish(*wizard));
     Get<QLineEdit>(*wizard, Wizard::IDC_TITLE)->setText(QStringLiteral("   "));
@@ -220,7 +215,7 @@ TEST_F(CAlarmFilterWizardTest, AlarmModeBuildsAnAlarmWithoutAPrefix)
     auto* action = Get<QComboBox>(*wizard, Wizard::IDC_ACTION);
     ASSERT_EQ(action->count(), 1);
     EXPECT_EQ(action->itemText(0), QStringLiteral("Alarm"));
-    ChooseColumn(*wizard, QStringLiteral("Status"));
+    test::ChooseWizardColumn(*wizard, QStringLiteral("Status"));
     Get<QPushButton>(*wizard, Wizard::IDC_SUGGEST_2)->click();
     EXPECT_EQ(Get<QLineEdit>(*wizard, Wizard::IDC_TITLE)->text(),
         QStringLiteral("Services: 'Status' contains 'Running' or 'Stopped'"));
@@ -243,26 +238,15 @@ TEST_F(CAlarmFilterWizardTest, TheCommandReplacesOrAddsTheFilterAndSavesTheList)
     CFilterDefinition stored;
     stored.SetTitle(QStringLiteral("Services: <New Filter>"));
     filters.Add(stored);
-    const auto finishBoth = [](bool overwrite) {
-        OnNextModal<Wizard>([overwrite](Wizard& wizard) {
-            ChooseColumn(wizard, QStringLiteral("Status"));
-            if (!overwrite)
-                Get<QLineEdit>(wizard, Wizard::IDC_TITLE)->setText(QStringLiteral("Stopped services"));
-            OnNextModal<CFilterPropertySheet>([](CFilterPropertySheet& sheet) {
-                QCoreApplication::sendPostedEvents();
-                Get<QPushButton>(sheet, CFilterPropertySheet::IDOK)->click();
-            });
-            Finish(wizard);
-        });
-    };
     m_boxes.Answer({ BoxAnswer::Yes });
-    finishBoth(true);
+    test::FinishNextWizardAndEditor<CFilterPropertySheet>(QStringLiteral("Status"));
     ASSERT_TRUE(RunFilterWizard(nullptr, Display3(), filters, m_context));
     ASSERT_EQ(filters.GetCount(), 1);
     EXPECT_EQ(filters.GetAt(0).GetCriteriaCount(), 1);
     EXPECT_EQ(m_boxes.boxes().size(), 1);
 
-    finishBoth(false);
+    test::FinishNextWizardAndEditor<CFilterPropertySheet>(QStringLiteral("Status"),
+        [](Wizard& wizard) { Get<QLineEdit>(wizard, Wizard::IDC_TITLE)->setText(QStringLiteral("Stopped services")); });
     ASSERT_TRUE(RunFilterWizard(nullptr, Display3(), filters, m_context));
     ASSERT_EQ(filters.GetCount(), 2);
     EXPECT_EQ(filters.GetAt(1).GetTitle(), QStringLiteral("Stopped services"));
@@ -278,14 +262,7 @@ TEST_F(CAlarmFilterWizardTest, TheCommandReplacesOrAddsTheFilterAndSavesTheList)
 TEST_F(CAlarmFilterWizardTest, AFailedSaveIsSaidAndTheFilterStaysInTheList)
 {
     CFilterDefinitionList filters(m_services);
-    OnNextModal<Wizard>([](Wizard& wizard) {
-        ChooseColumn(wizard, QStringLiteral("Status"));
-        OnNextModal<CFilterPropertySheet>([](CFilterPropertySheet& sheet) {
-            QCoreApplication::sendPostedEvents();
-            Get<QPushButton>(sheet, CFilterPropertySheet::IDOK)->click();
-        });
-        Finish(wizard);
-    });
+    test::FinishNextWizardAndEditor<CFilterPropertySheet>(QStringLiteral("Status"));
     m_bed.Server().Stop();
     EXPECT_FALSE(RunFilterWizard(nullptr, Display3(), filters, m_context));
     EXPECT_EQ(filters.GetCount(), 1);

@@ -9,12 +9,8 @@
 #include "agent/tests/AgentProcess.h"
 #include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/ui/CAlarmCreate.h"
-#include "console/alarms/ui/CAlarmFilterWizard.h"
+#include "console/alarms/ui/tests/WizardDriving.h"
 #include "console/customdisplay/CusDspList.h"
-#include "console/ui/tests/DialogTestSupport.h"
-
-#include <QComboBox>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -22,19 +18,10 @@ namespace tw::display {
 namespace display_alarm_wizard_test {
 
 using agent::testing::AgentProcess;
-using ui::test::OnNextModal;
 
 class DisplayAlarmWizardTest : public test::DisplayRefreshFixture {
 protected:
     static constexpr int kAlarmWizard = 34308;
-
-    // The enabled state the frame's menus would show for the command.
-    bool Enabled(int command)
-    {
-        QAction* action = m_frame->Router().Bars().Action(command);
-        m_frame->Router().UpdateCommands({ action });
-        return action->isEnabled();
-    }
 
     alarms::AlarmEditorContext m_editors = m_services.alarmEditorContext(false);
 };
@@ -53,20 +40,11 @@ TEST_F(DisplayAlarmWizardTest, TheWizardsStoreAnAlarmOfTheSelectedEntries)
     EXPECT_EQ(Column(view, 1), QStringList { QStringLiteral("disk") });
 
     view.selectAll();
-    EXPECT_FALSE(Enabled(kAlarmWizard)) << "no alarm editors";
+    EXPECT_FALSE(Updated(*m_frame, kAlarmWizard).isEnabled()) << "no alarm editors";
     m_template->SetAlarmEditors(&m_editors);
-    EXPECT_TRUE(Enabled(kAlarmWizard));
+    EXPECT_TRUE(Updated(*m_frame, kAlarmWizard).isEnabled());
 
-    OnNextModal<alarms::CAlarmFilterWizard>([](alarms::CAlarmFilterWizard& wizard) {
-        auto* column = wizard.findChild<QComboBox*>(QString::number(alarms::CAlarmFilterWizard::IDC_COLUMN));
-        column->setCurrentIndex(column->findText(QStringLiteral("Name")));
-        wizard.OnColumnChosen();
-        OnNextModal<alarms::CAlarmCreate>([](alarms::CAlarmCreate& create) {
-            QCoreApplication::sendPostedEvents();
-            create.findChild<QPushButton*>(QString::number(alarms::CAlarmCreate::IDOK))->click();
-        });
-        wizard.findChild<QPushButton*>(QString::number(alarms::CAlarmFilterWizard::IDOK))->click();
-    });
+    alarms::test::FinishNextWizardAndEditor<alarms::CAlarmCreate>(QStringLiteral("Name"));
     m_frame->Router().Bars().Action(kAlarmWizard)->trigger();
 
     alarms::CAlarmDefinitionList& alarms = m_services.alarmDefinitions();

@@ -46,9 +46,8 @@ protected:
     // The enabled and checked states the frame's menus would show.
     std::pair<bool, bool> State(int command)
     {
-        QAction* action = m_frame->Router().Bars().Action(command);
-        m_frame->Router().UpdateCommands({ action });
-        return { action->isEnabled(), action->isChecked() };
+        const QAction& action = Updated(*m_frame, command);
+        return { action.isEnabled(), action.isChecked() };
     }
 };
 

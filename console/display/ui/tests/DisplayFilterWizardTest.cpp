@@ -3,25 +3,18 @@
 // through the real authorization server.
 
 #include "console/alarms/FilterDefinitionList.h"
-#include "console/alarms/ui/CAlarmFilterWizard.h"
 #include "console/alarms/ui/CFilterPropertySheet.h"
+#include "console/alarms/ui/tests/WizardDriving.h"
 #include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
-#include "console/ui/tests/DialogTestSupport.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace tw::display {
 namespace display_filter_wizard_test {
-
-using ui::test::OnNextModal;
 
 class DisplayFilterWizardTest : public test::DisplayWindowFixture {
 protected:
@@ -50,16 +43,7 @@ TEST_F(DisplayFilterWizardTest, TheWizardStoresAFilterOfTheSelectedEntries)
     m_template->SetFilterEditors(&m_editors);
     EXPECT_TRUE(Enabled(kFilterWizard));
 
-    OnNextModal<alarms::CAlarmFilterWizard>([](alarms::CAlarmFilterWizard& wizard) {
-        auto* column = wizard.findChild<QComboBox*>(QString::number(alarms::CAlarmFilterWizard::IDC_COLUMN));
-        column->setCurrentIndex(column->findText(QStringLiteral("Status")));
-        wizard.OnColumnChosen();
-        OnNextModal<alarms::CFilterPropertySheet>([](alarms::CFilterPropertySheet& sheet) {
-            QCoreApplication::sendPostedEvents();
-            sheet.findChild<QPushButton*>(QString::number(alarms::CFilterPropertySheet::IDOK))->click();
-        });
-        wizard.findChild<QPushButton*>(QString::number(alarms::CAlarmFilterWizard::IDOK))->click();
-    });
+    alarms::test::FinishNextWizardAndEditor<alarms::CFilterPropertySheet>(QStringLiteral("Status"));
     m_frame->Router().Bars().Action(kFilterWizard)->trigger();
 
     alarms::CFilterDefinitionList& filters = m_services.filterDefinitions();

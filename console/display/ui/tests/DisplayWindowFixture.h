@@ -45,12 +45,7 @@ protected:
     }
 
     // The enabled state the frame's menus would show for the command.
-    bool Enabled(int command)
-    {
-        QAction* action = m_frame->Router().Bars().Action(command);
-        m_frame->Router().UpdateCommands({ action });
-        return action->isEnabled();
-    }
+    bool Enabled(int command) { return Updated(*m_frame, command).isEnabled(); }
 
     QTemporaryDir m_slots;
     std::unique_ptr<shell::CMainFrame> m_frame;
