@@ -138,8 +138,11 @@ bool runDirect(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers& keepe
     }
     const std::vector<char*> argv = SpawnPointers(spec.arguments);
     const std::vector<char*> envp = SpawnPointers(spec.environment);
-    const DirectStart started = keepers.StartDirect(
-        DirectLaunch { &spec.folder, argv.data(), envp.data(), out.write.get(), err.write.get(), group.FolderFd() });
+    DirectLaunch launch { &spec.folder, argv.data(), envp.data() };
+    launch.output = out.write.get();
+    launch.errors = err.write.get();
+    launch.group = group.FolderFd();
+    const DirectStart started = keepers.StartDirect(launch);
     if (started.refused) {
         keepers.DirectRefused();
         return false;

@@ -1,10 +1,12 @@
 #pragma once
 // Runs one program as a script run: started from an argument vector (never
 // through a shell), in a working folder, with the environment given and
-// nothing else, standard input from /dev/null, in a session and process
-// group of its own, and no descriptor of the agent inherited; straight into
-// the run's control group where the agent starts its runs so, else by the
-// run's keeper (RunKeepers.h).
+// nothing else, standard input from /dev/null, in a process group of its
+// own (in a session of its own too where the agent has a controlling
+// terminal, which no run may reach, and where a keeper starts it), and no
+// descriptor of the agent inherited; straight into the run's control group
+// where the agent starts its runs so, else by the run's keeper
+// (RunKeepers.h).
 //
 // Its standard output and error are read through pipes, each up to the
 // output bound. The run ends when the program exits, or is stopped (SIGKILL)

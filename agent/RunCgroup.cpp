@@ -3,6 +3,7 @@
 #include "platform/posix/SpawnSettings.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -13,12 +14,13 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
+#include <string_view>
 
 namespace tw::agent {
 namespace run_cgroup {
 
 constexpr std::chrono::seconds kEmptyLimit { 5 };
+// The longest wait for the group to empty before it is looked at again.
 constexpr std::chrono::milliseconds kEmptyPoll { 10 };
 
 std::string fileText(const std::string& path)
@@ -56,9 +58,22 @@ std::string ownGroup()
     return {};
 }
 
-bool populated(const std::string& path)
+// The group whose cgroup.events `events` holds open has a process left in
+// it or below it; so too when the file cannot be read.
+bool populated(int events)
 {
-    return fileText(path + "/cgroup.events").find("populated 0") == std::string::npos;
+    char text[256];
+    const ssize_t got = ::pread(events, text, sizeof text, 0);
+    return got <= 0
+        || std::string_view(text, static_cast<std::size_t>(got)).find("populated 0") == std::string_view::npos;
+}
+
+// Waits up to `limit` for cgroup.events to change, which it does when the
+// group's last process has ended (a poll for POLLPRI wakes then).
+void awaitChange(int events, std::chrono::milliseconds limit)
+{
+    pollfd change { events, POLLPRI, 0 };
+    ::poll(&change, 1, static_cast<int>(limit.count()));
 }
 
 // cgroup.kill of the group at `path`: every process of it and of the groups
@@ -156,8 +171,9 @@ void RunCgroup::SendKill() const
 void RunCgroup::Kill() const
 {
     const bool killed = run_cgroup::sendKill(m_path);
+    const UniqueFd events(::open((m_path + "/cgroup.events").c_str(), O_RDONLY | O_CLOEXEC));
     const auto deadline = std::chrono::steady_clock::now() + run_cgroup::kEmptyLimit;
-    while (run_cgroup::populated(m_path) && std::chrono::steady_clock::now() < deadline) {
+    while (run_cgroup::populated(events.get()) && std::chrono::steady_clock::now() < deadline) {
         // Kernels without cgroup.kill: each process by its pid, again for
         // what a dying one started.
         if (!killed) {
@@ -165,7 +181,7 @@ void RunCgroup::Kill() const
             for (pid_t pid; pids >> pid;)
                 ::kill(pid, SIGKILL);
         }
-        std::this_thread::sleep_for(run_cgroup::kEmptyPoll);
+        run_cgroup::awaitChange(events.get(), run_cgroup::kEmptyPoll);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "agent/RunKeepers.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -108,6 +109,17 @@ GuardEnd guardEnd(RunStart start)
                                                                             : GuardEnd::AwaitKeepers;
 }
 
+// The calling process has a controlling terminal; so too when that cannot
+// be told (no /dev/tty).
+bool hasTerminal()
+{
+    const int terminal = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        return errno != ENXIO;
+    ::close(terminal);
+    return true;
+}
+
 } // namespace run_keepers
 
 RunKeepers::RunKeepers(RunStart start)
@@ -117,13 +129,17 @@ RunKeepers::RunKeepers(RunStart start)
 
 RunKeepers::RunKeepers(std::string keeper, RunStart start)
     : m_keeper(std::move(keeper))
+    , m_noInput(::open("/dev/null", O_RDONLY | O_CLOEXEC))
+    , m_ownSessions(run_keepers::hasTerminal())
     , m_groups(run_keepers::besideProgram(kGuardProgram), run_keepers::guardEnd(start))
     , m_direct(m_groups.Guarded())
 {
 }
 
-DirectStart RunKeepers::StartDirect(const DirectLaunch& launch)
+DirectStart RunKeepers::StartDirect(DirectLaunch launch)
 {
+    launch.input = m_noInput.get();
+    launch.ownSession = m_ownSessions;
     // Starts run side by side: the starting thread waits until the program
     // runs, which would hold up every other start under one lock.
     const std::shared_lock<std::shared_mutex> starting(m_starting);

@@ -45,6 +45,7 @@
 #include "agent/RunCgroup.h"
 #include "agent/RunKeeper.h"
 #include "agent/RunSpawn.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <atomic>
 #include <mutex>
@@ -79,8 +80,12 @@ public:
     void DirectRefused() { m_direct = false; }
     // StartKeeper, recorded as live; -1 with errno set when it failed.
     pid_t Start(const KeeperLaunch& launch);
-    // StartInGroup, the program recorded as live.
-    DirectStart StartDirect(const DirectLaunch& launch);
+    // StartInGroup, the program recorded as live: its standard input the
+    // agent's /dev/null, and a session of its own where the agent has a
+    // controlling terminal, else a process group of its own in the agent's
+    // session (a session is what keeps a program from a terminal, and each
+    // costs the kernel a scheduling group: 0.06 ms of a run here).
+    DirectStart StartDirect(DirectLaunch launch);
     // The keeper or program has been waited for.
     void Ended(pid_t child);
     // Kills and reaps the leftovers of the run whose keeper was `keeper`.
@@ -95,6 +100,8 @@ private:
     std::vector<pid_t> killLeftovers(pid_t keeper, bool& found);
 
     const std::string m_keeper;
+    const UniqueFd m_noInput; // /dev/null, open for reading
+    const bool m_ownSessions; // the agent has a controlling terminal
     RunCgroups m_groups;
     std::atomic<bool> m_direct;
     std::shared_mutex m_starting; // shared by starts, taken whole by a search for leftovers

@@ -35,7 +35,8 @@ DirectStart StartInGroup(const DirectLaunch& launch)
         started.refused = true;
         return started;
     }
-    ChildStart child { launch.folder->c_str(), launch.argv, launch.envp, launch.output, launch.errors, 0 };
+    ChildStart child { launch.folder->c_str(), launch.argv, launch.envp, launch.input, launch.output, launch.errors,
+        launch.ownSession, 0 };
     alignas(16) char stack[run_spawn::kChildStack];
     int pidfd = -1;
     // Every signal blocked while the new process starts: it sets them to

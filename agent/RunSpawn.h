@@ -6,11 +6,12 @@
 // CLONE_VM | CLONE_VFORK on a stack of its own, so that nothing of the
 // agent's memory is copied (as posix_spawn starts a program). Until its exec
 // it shares the agent's memory and runs system calls only
-// (RunKeeperSystem.h): it takes a session of its own (and so its own process
-// group), the run's folder (where a relative program path is found), every
-// signal at its default and none blocked, and /dev/null, `output` and
-// `errors` as its standard streams, its only descriptors; then it becomes
-// the program. The agent is its parent and waits for it.
+// (RunKeeperSystem.h): it takes a session of its own (and so its own
+// process group), or only a process group of its own, the run's folder
+// (where a relative program path is found), every signal at its default and
+// none blocked, and /dev/null (`input`, which the agent opens once),
+// `output` and `errors` as its standard streams, its only descriptors; then
+// it becomes the program. The agent is its parent and waits for it.
 //
 // DirectStartAvailable says whether this build and kernel may start
 // programs so: x86-64 or AArch64 without a sanitizer (whose runtime cannot
@@ -30,9 +31,11 @@ struct DirectLaunch {
     const std::string* folder = nullptr; // the run's working folder
     char* const* argv = nullptr; // argv[0]: the program's path
     char* const* envp = nullptr;
+    int input = -1; // /dev/null, open for reading; -1: the new process opens it
     int output = -1; // not one of 0 to 2
     int errors = -1; // not one of 0 to 2
     int group = -1; // the run's control group's folder, open
+    bool ownSession = true; // else only a process group of its own
 };
 
 struct DirectStart {

@@ -22,11 +22,11 @@ constexpr int kLastSignal = 64;
         if (signal != sys::kSigKill && signal != kSigStop)
             sys::SetDefaultAction(signal);
     }
-    long result = sys::OwnSession();
+    long result = start->ownSession ? sys::OwnSession() : sys::OwnProcessGroup();
     if (result >= 0)
         result = sys::ChangeFolder(start->folder);
     if (result >= 0) {
-        result = sys::Open("/dev/null", O_RDONLY);
+        result = start->input >= 0 ? start->input : sys::Open("/dev/null", O_RDONLY);
         if (result >= 0)
             result = sys::CopyTo(int(result), 0);
     }

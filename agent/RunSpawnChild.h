@@ -15,8 +15,10 @@ struct ChildStart {
     const char* folder;
     char* const* argv;
     char* const* envp;
+    int input; // /dev/null, or -1 for the new process to open it
     int output;
     int errors;
+    bool ownSession; // else only a process group of its own
     int error; // errno; 0 once the program runs
 };
 

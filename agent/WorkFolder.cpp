@@ -13,28 +13,58 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace tw::agent {
-namespace {
+namespace work_folder {
 
 Status errnoStatus(const std::string& what, int error)
 {
     return Status::error(what + ": " + std::strerror(error), error);
 }
 
-} // namespace
+// A file an earlier write of the agent's left: a regular file of the
+// agent's user with no other name.
+bool rewritable(const struct stat& facts)
+{
+    return S_ISREG(facts.st_mode) && facts.st_nlink == 1 && facts.st_uid == ::geteuid();
+}
+
+// The file at `path` rewritten in place, with `mode`, when it is rewritable:
+// no new inode, which on ext4 costs more than the write. Nothing, with the
+// file left as it was, when there is no such file or it is anything else (a
+// link, a folder, a pipe, a file with another name or owner).
+std::optional<Status> rewriteInPlace(
+    const std::string& path, const std::string& name, const std::string& content, unsigned mode)
+{
+    // Only a regular file is opened: opening a device or a pipe may do more
+    // than open it.
+    struct stat found { };
+    if (::lstat(path.c_str(), &found) != 0 || !rewritable(found))
+        return std::nullopt;
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened { };
+    if (!fd.isValid() || ::fstat(fd.get(), &opened) != 0 || !rewritable(opened) || opened.st_dev != found.st_dev
+        || opened.st_ino != found.st_ino)
+        return std::nullopt;
+    const bool written = ::ftruncate(fd.get(), 0) == 0 && WriteAll(fd.get(), content.data(), content.size())
+        && ((opened.st_mode & 07777) == mode || ::fchmod(fd.get(), mode) == 0);
+    return written ? Status::ok() : errnoStatus("Cannot write " + name, errno);
+}
+
+} // namespace work_folder
 
 Status PrepareWorkFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return errnoStatus("Cannot create the work folder " + path, errno);
+        return work_folder::errnoStatus("Cannot create the work folder " + path, errno);
     struct stat facts { };
     if (::lstat(path.c_str(), &facts) != 0)
-        return errnoStatus("Cannot read the work folder " + path, errno);
+        return work_folder::errnoStatus("Cannot read the work folder " + path, errno);
     if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid())
         return Status::error("The work folder " + path + " is not a folder of this user");
     if ((facts.st_mode & 0777) != 0700 && ::chmod(path.c_str(), 0700) != 0)
-        return errnoStatus("Cannot make the work folder private " + path, errno);
+        return work_folder::errnoStatus("Cannot make the work folder private " + path, errno);
     return Status::ok();
 }
 
@@ -61,7 +91,7 @@ Result<ConnectionFolder> ConnectionFolder::Create(const std::string& workFolder)
 {
     std::string pattern = workFolder + "/connection-XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        return errnoStatus("Cannot create a connection folder in " + workFolder, errno);
+        return work_folder::errnoStatus("Cannot create a connection folder in " + workFolder, errno);
     return ConnectionFolder(std::move(pattern));
 }
 
@@ -83,18 +113,20 @@ Status ConnectionFolder::WriteLines(
 
 Status ConnectionFolder::writeFile(const std::string& name, const std::string& content, unsigned mode) const
 {
+    if (std::optional<Status> rewritten = work_folder::rewriteInPlace(FilePath(name), name, content, mode))
+        return *rewritten;
     // A new file under a temporary name, renamed over the old one: the rename
     // replaces whatever the name was (a link included) and never follows it.
     std::string temporary = m_path + "/.write-XXXXXX";
     const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid())
-        return errnoStatus("Cannot write " + name, errno);
+        return work_folder::errnoStatus("Cannot write " + name, errno);
     const bool written = WriteAll(fd.get(), content.data(), content.size()) && ::fchmod(fd.get(), mode) == 0;
     const int error = errno;
     if (!written || ::rename(temporary.c_str(), FilePath(name).c_str()) != 0) {
         const int failure = written ? errno : error;
         ::unlink(temporary.c_str());
-        return errnoStatus("Cannot write " + name, failure);
+        return work_folder::errnoStatus("Cannot write " + name, failure);
     }
     return Status::ok();
 }
@@ -106,7 +138,7 @@ Result<std::string> ConnectionFolder::ReadBytes(const std::string& name, std::si
     if (!fd.isValid() && errno == ENOENT)
         return std::string();
     if (!fd.isValid())
-        return errnoStatus("Cannot read " + name, errno);
+        return work_folder::errnoStatus("Cannot read " + name, errno);
     std::string content;
     char chunk[65536];
     while (true) {
@@ -114,7 +146,7 @@ Result<std::string> ConnectionFolder::ReadBytes(const std::string& name, std::si
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return errnoStatus("Cannot read " + name, errno);
+            return work_folder::errnoStatus("Cannot read " + name, errno);
         if (got == 0)
             break;
         const std::size_t room = limit - content.size();
@@ -132,7 +164,7 @@ Status ConnectionFolder::MakeExecutable(const std::string& name) const
     const UniqueFd fd(::open(FilePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const bool made = fd.isValid() && ::fchmod(fd.get(), 0700) == 0;
     const int error = errno;
-    return made ? Status::ok() : errnoStatus("Cannot make " + name + " executable", error);
+    return made ? Status::ok() : work_folder::errnoStatus("Cannot make " + name + " executable", error);
 }
 
 bool ConnectionFolder::Exists(const std::string& name) const

@@ -7,7 +7,11 @@
 // made with mkdtemp ("connection-XXXXXX", mode 0700) and removed with
 // everything in it when the connection ends. Files of a connection are
 // opened relative to its folder with O_NOFOLLOW, so that a symbolic link a
-// script leaves behind is never followed.
+// script leaves behind is never followed. A file is written over in place
+// only when it is a regular file of the agent's user with no other name (as
+// the agent's last write of it left it); anything else at its name (a link,
+// a pipe, a file with another name) is replaced by a new file, renamed over
+// it, so that nothing a script put there is written through.
 
 #include "base/Result.h"
 

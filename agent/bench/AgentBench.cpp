@@ -3,7 +3,8 @@
 // connections at once, beside a plain TCP echo of similar sizes measured in
 // the same run; and the whole cost of a script run that does nothing
 // (`exit 0`), request to reply, beside starting and waiting for the same
-// shell with posix_spawn.
+// shell with posix_spawn; and a run that leaves a process behind beside the
+// same run without it.
 
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
@@ -83,6 +84,20 @@ void BM_ExitScript(benchmark::State& state)
 }
 BENCHMARK(BM_ExitScript)->UseRealTime();
 
+// A run that leaves a process behind, which its reply waits for the end of,
+// beside the same run without it.
+void BM_LeftProcessEnded(benchmark::State& state)
+{
+    ScriptRoundTrips(state, { "sleep 100 > /dev/null 2>&1 &", "sleep 0.05" }, 0);
+}
+BENCHMARK(BM_LeftProcessEnded)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SleepScript(benchmark::State& state)
+{
+    ScriptRoundTrips(state, { "sleep 0.05" }, 0);
+}
+BENCHMARK(BM_SleepScript)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_SpawnShell(benchmark::State& state)
 {
     char* argv[] = { const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>("exit 0"), nullptr };
@@ -122,10 +137,12 @@ int main(int argc, char** argv)
     tw::agent::testing::Agent();
     tw::agent::testing::Echo();
     // The agent's round trips over the plain echo of a similar size on as many
-    // threads, and a whole run of `exit 0` over the shell started by hand.
+    // threads, a whole run of `exit 0` over the shell started by hand, and
+    // the end of a process a run left over the run without it.
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "BM_ExitScript/real_time", "BM_SpawnShell/real_time", 1.5 },
+        { "BM_LeftProcessEnded/real_time", "BM_SleepScript/real_time", 0 },
         { "BM_TrivialScript/real_time/threads:1", "BM_LoopbackEcho/64/real_time/threads:1", 0 },
         { "BM_TrivialScript/real_time/threads:50", "BM_LoopbackEcho/64/real_time/threads:50", 0 },
         { "BM_Reply50000Lines/real_time/threads:1", "BM_LoopbackEcho/1048576/real_time/threads:1", 0 },

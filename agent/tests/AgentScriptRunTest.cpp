@@ -17,6 +17,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -376,6 +378,50 @@ TEST_F(UnixAgentTest, AnOutputFileThatCannotBeWrittenIsLoggedAndTheOutputStillAn
     EXPECT_NE(log.find(": output file not written: Cannot write " + names.scriptOutput), std::string::npos) << log;
     EXPECT_EQ(log.find("Cannot write " + names.scriptErrors), std::string::npos) << log;
 }
+
+// What a run left at its output file's name; the agent writes the output
+// file after the run.
+struct OutputFileCase {
+    const char* name;
+    std::string left; // shell commands run in the run's folder; $OUT: the output file, $OUTSIDE: a file elsewhere
+};
+
+class OutputFileTest : public UnixAgentTest, public ::testing::WithParamInterface<OutputFileCase> { };
+
+TEST_P(OutputFileTest, TheOutputFileHoldsTheOutputAndNothingElseIsWrittenThrough)
+{
+    const std::string outside = agent.Folder().file("outside.txt");
+    agent.Folder().write("outside.txt", "a file the agent must leave alone\n");
+    AgentTestClient& client = *connection;
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names,
+        { "OUT=" + names.scriptOutput + " OUTSIDE='" + outside + "'", "printf 'a longer earlier output\\n' > $OUT",
+            GetParam().left, "echo \"$PWD\"" },
+        {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+    const Lines output = client.Message().Get(kScriptOutput);
+    ASSERT_EQ(output.size(), 1u) << Joined(client.Message().Get(kScriptErrors));
+
+    const std::string file = output[0] + "/" + names.scriptOutput;
+    struct stat facts { };
+    ASSERT_EQ(::lstat(file.c_str(), &facts), 0);
+    EXPECT_TRUE(S_ISREG(facts.st_mode));
+    EXPECT_EQ(facts.st_mode & 07777, 0600u);
+    EXPECT_EQ(facts.st_nlink, 1u);
+    std::ifstream written(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), output[0] + "\n");
+    EXPECT_EQ(agent.Folder().read("outside.txt"), "a file the agent must leave alone\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, OutputFileTest,
+    ::testing::Values(OutputFileCase { "TheLastOutput", "" }, OutputFileCase { "AnotherMode", "chmod 0644 $OUT" },
+        OutputFileCase { "NoFile", "rm $OUT" }, OutputFileCase { "SymbolicLink", "ln -sf \"$OUTSIDE\" $OUT" },
+        OutputFileCase { "HardLink", "ln -f \"$OUTSIDE\" $OUT" },
+        OutputFileCase { "NamedPipe", "rm $OUT; mkfifo $OUT" }),
+    [](const ::testing::TestParamInfo<OutputFileCase>& info) { return info.param.name; });
 
 struct LeftBehindCase {
     const char* name;

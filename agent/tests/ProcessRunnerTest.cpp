@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -205,6 +207,61 @@ TEST_P(ProcessRunnerTest, AProgramStartsInItsRunsGroup)
     const std::string folder = keepers.Groups().Folder();
     const std::string below = folder.substr(folder.rfind('/')) + "/tarnwell-run-";
     EXPECT_NE(group.find(below), std::string::npos) << group;
+}
+
+// A run's program leads a process group of its own, outside the runner's.
+TEST_P(ProcessRunnerTest, ARunHasAProcessGroupOfItsOwn)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(GetParam());
+    const ProcessOutcome outcome = RunProcess(Shell("cut -d' ' -f1,5 /proc/$$/stat"), stop, keepers);
+    ASSERT_TRUE(outcome.started) << outcome.startError;
+    pid_t shell = 0;
+    pid_t group = 0;
+    ASSERT_TRUE(std::istringstream(outcome.output) >> shell >> group) << outcome.output;
+    EXPECT_EQ(group, shell);
+    EXPECT_NE(group, ::getpgrp());
+}
+
+// Where the runner has a controlling terminal, a run cannot open it: the
+// run has a session of its own then. The runner is a child given a
+// pseudo-terminal as its own.
+TEST_P(ProcessRunnerTest, ARunCannotReachTheRunnersTerminal)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string side = ::ptsname(terminal);
+    int answer[2];
+    ASSERT_EQ(::pipe2(answer, O_CLOEXEC), 0);
+    const RunStart start = GetParam();
+    const pid_t runner = ::fork();
+    if (runner == 0) {
+        // Opening the terminal in a new session makes it the session's.
+        const int own = ::setsid() < 0 ? -1 : ::open(side.c_str(), O_RDWR);
+        std::string said = own < 0 ? "no terminal" : "";
+        if (own >= 0) {
+            SyncEvent stop { SyncEvent::Reset::Manual };
+            RunKeepers keepers(start);
+            const ProcessOutcome outcome = RunProcess(
+                Shell("if true < /dev/tty 2>/dev/null; then echo reached; else echo none; fi"), stop, keepers);
+            said = outcome.started ? outcome.output : outcome.startError;
+        }
+        const bool written = ::write(answer[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(answer[1]);
+    std::string said;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<std::size_t>(got));
+    ::close(answer[0]);
+    int status = -1;
+    ::waitpid(runner, &status, 0);
+    ::close(terminal);
+    EXPECT_EQ(said, "none\n");
+    EXPECT_EQ(status, 0);
 }
 
 // An agent that starts its runs straight into their groups starts none
