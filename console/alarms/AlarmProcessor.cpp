@@ -67,6 +67,7 @@ void CAlarmProcessor::AddOutstanding(const CRaisedAlarm& raised)
     const qint64 time = now();
     if (COutstandingAlarm* first = firstOutstanding(raised.alarmKey)) {
         first->raiseTime = time;
+        ++first->raiseCount;
         NotifyListeners(2);
         return;
     }
@@ -94,6 +95,7 @@ void CAlarmProcessor::AddOutstanding(const CRaisedAlarm& raised)
         record.displayId = raised.displayId;
         record.sequenceNumber = ++m_lastSequence;
         record.raiseTime = time;
+        record.raiseCount = 1;
         m_outstanding.push_back(std::move(record));
         const auto added = std::prev(m_outstanding.end());
         m_bySequence.insert(added->sequenceNumber, added);
@@ -168,7 +170,7 @@ void CAlarmProcessor::GetDisplayAlarms(
     for (const COutstandingAlarm& record : m_outstanding)
         if (record.displayId == displayId) {
             sequenceNumbers.append(record.sequenceNumber);
-            raiseStamps.append(quint32(record.raiseTime));
+            raiseStamps.append(record.raiseCount);
         }
 }
 

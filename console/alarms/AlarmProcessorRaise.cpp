@@ -189,8 +189,10 @@ void CAlarmProcessor::Raise(QStringList alarmText, QStringList entryText, QStrin
         window->SetCaption(caption);
     }
     COutstandingAlarm* first = firstOutstanding(key);
-    if (first != nullptr)
+    if (first != nullptr) {
         first->raiseTime = time;
+        ++first->raiseCount;
+    }
     if (!raise) {
         if (first != nullptr)
             NotifyListeners(2);

@@ -37,6 +37,9 @@ struct COutstandingAlarm {
     std::uint32_t alarmKey = 0;
     // Seconds since 1970, refreshed whenever the same alarm is raised again.
     qint64 raiseTime = 0;
+    // Counts the raises, the first one included: unlike the raise time it
+    // tells two raises within one second apart.
+    std::uint32_t raiseCount = 0;
     // The caption of the display's window.
     QString displayTitle;
     // The entry's agent column; empty for display and agent alarms.
@@ -69,7 +72,8 @@ public:
     // with `autoCancelOnly` only those whose alarm cancels automatically.
     virtual void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) = 0;
     // The outstanding alarms raised by the display with that id: their
-    // sequence numbers and, at the same positions, their raise stamps.
+    // sequence numbers and, at the same positions, their raise stamps,
+    // which change whenever the alarm is raised again.
     virtual void GetDisplayAlarms(
         quint32 displayId, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const = 0;
     // Cancels the listed outstanding alarms; with `autoCancelOnly` only

@@ -6,6 +6,7 @@
 #include "console/alarms/tests/AlarmProcessorBed.h"
 
 #include "console/core/LogEntry.h"
+#include "console/display/RefreshAlarms.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,31 @@ TEST_F(AlarmProcessorTest, AnIntervalOfFiveMinutesSuppressesUntil300SecondsAndAC
     bed.Advance(-3600);
     bed.processor.RaiseForEntry(disk, bed.format, *entry);
     EXPECT_EQ(bed.queue.Count(), 1u);
+}
+
+// A display cancels at the end of a refresh what the refresh did not raise
+// again: a raise in the same second as the last one, returned or held back
+// by the repeat rules, still counts.
+TEST_F(AlarmProcessorTest, ARaiseInTheSameSecondChangesTheStampTheDisplayCompares)
+{
+    for (const std::uint32_t repeat : { 0U, CAlarmDefinition::kRepeatInterval | 5 }) {
+        AlarmProcessorBed raising;
+        CAlarmDefinition disk = AlarmProcessorBed::Disk(repeat);
+        const display::CDspEntry* entry = raising.Entry(QStringLiteral("srv1"));
+        ASSERT_TRUE(raising.RaiseAndReturn(disk, *entry));
+        QList<quint32> startNumbers;
+        QList<quint32> startStamps;
+        raising.processor.GetDisplayAlarms(5, startNumbers, startStamps);
+        ASSERT_EQ(startNumbers.size(), 1);
+
+        EXPECT_EQ(raising.RaiseAndReturn(disk, *entry), repeat == 0);
+        QList<quint32> endNumbers;
+        QList<quint32> endStamps;
+        raising.processor.GetDisplayAlarms(5, endNumbers, endStamps);
+        EXPECT_EQ(endNumbers, startNumbers);
+        EXPECT_NE(endStamps, startStamps) << repeat;
+        EXPECT_TRUE(display::AlarmsNotRaisedAgain(startNumbers, startStamps, endNumbers, endStamps).isEmpty());
+    }
 }
 
 TEST_F(AlarmProcessorTest, BothRepeatBitsFollowTheInterval)
@@ -190,7 +216,7 @@ TEST_F(AlarmProcessorTest, CancelsKeepTheAlarmsThatDoNotCancelAutomaticallyWhenA
     QList<quint32> stamps;
     bed.processor.GetDisplayAlarms(5, numbers, stamps);
     EXPECT_EQ(numbers, QList<quint32> { 2 });
-    EXPECT_EQ(stamps, QList<quint32> { quint32(bed.clock.now().toSecsSinceEpoch()) });
+    EXPECT_EQ(stamps, QList<quint32> { 1 });
     bed.processor.GetDisplayAlarms(6, numbers, stamps);
     EXPECT_TRUE(numbers.isEmpty() && stamps.isEmpty());
 }
