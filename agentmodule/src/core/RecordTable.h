@@ -71,8 +71,8 @@ public:
         return kept;
     }
     // The same, without a copy where the same field of the record before
-    // holds an equal text, for the texts that records repeat (a log's
-    // source and computer names).
+    // holds an equal text (one shorter than a block), for the texts that
+    // records repeat (a log's source and computer names).
     void AddRepeated(std::string_view text)
     {
         if (m_next == m_end)
@@ -192,16 +192,18 @@ private:
         return { kept, text.size() };
     }
     Cell keepNumber(std::int64_t number);
-    // The same field of the record before holds `text`.
+    // The same field of the record before holds `text` in a block shared
+    // with other texts (a header of its length: neither a large integer's
+    // nor a long text's, which are not taken for repeats).
     bool repeatedAbove(std::string_view text) const
     {
-        if (text.empty() || m_next < m_keys.size())
+        if (text.empty() || text.size() >= kLargeNumber || m_next < m_keys.size())
             return false;
         const Cell above = m_cells[m_next - m_keys.size()];
-        if (!isText(above))
+        if (above == 0 || (above & kSmallNumber) != 0 || headerOf(above) != text.size())
             return false;
-        const std::string_view kept = textAt(above);
-        return kept.size() == text.size() && std::memcmp(kept.data(), text.data(), text.size()) == 0;
+        const char* kept = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(above));
+        return std::memcmp(kept, text.data(), text.size()) == 0;
     }
     // Room for `cells` cells in all.
     void reserveCells(std::size_t cells);

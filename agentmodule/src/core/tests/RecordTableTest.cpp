@@ -239,7 +239,8 @@ TEST(RecordTableTest, EveryKindOfValueReadsBackAsGiven)
 }
 
 // A text repeated from the record before is taken from it only where that
-// holds a text: an integer kept outside the value is not one.
+// holds a text in a shared block: an integer kept outside the value is not
+// one.
 TEST(RecordTableTest, AnIntegerAboveIsNotARepeatedText)
 {
     RecordTable table({ "value" });
@@ -253,6 +254,19 @@ TEST(RecordTableTest, AnIntegerAboveIsNotARepeatedText)
     EXPECT_EQ(textOf(table.Value(1, 0)), "text");
     EXPECT_EQ(
         std::get<std::string_view>(table.Value(2, 0)).data(), std::get<std::string_view>(table.Value(1, 0)).data());
+
+    // Nor is a long text in a block of its own: it is kept again, and every
+    // text reads back as given.
+    const std::string longText(20000, 'l');
+    table.AddRecord("fourth");
+    table.AddRepeated(longText);
+    table.AddRecord("fifth");
+    table.AddRepeated(longText);
+    table.AddRecord("sixth");
+    table.AddRepeated("text");
+    EXPECT_EQ(textOf(table.Value(3, 0)), longText);
+    EXPECT_EQ(textOf(table.Value(4, 0)), longText);
+    EXPECT_EQ(textOf(table.Value(5, 0)), "text");
 }
 
 } // namespace record_table_test
