@@ -139,18 +139,56 @@ Result<std::string> EventLogFile::Record(std::uint32_t number) const
 
 Result<RecordBatch> EventLogFile::ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const
 {
+    auto held = Hold();
+    if (!held)
+        return held.status();
+    return held->ReadRecords(first, forwards, limit);
+}
+
+Status EventLogFile::ReadViews(
+    std::optional<std::int64_t> first, bool forwards, std::size_t limit, RecordViews& into) const
+{
+    into.records.clear();
+    auto held = Hold();
+    if (!held)
+        return held.status();
+    return held->ReadViews(first, forwards, limit, into);
+}
+
+Result<HeldLog> EventLogFile::Hold() const
+{
     auto held = event_log_file::openToRead(m_path, readIndex());
     if (!held)
         return held.status();
+    return HeldLog(std::make_unique<event_log_file::ReadHold>(std::move(*held)));
+}
+
+HeldLog::HeldLog(std::unique_ptr<event_log_file::ReadHold> hold)
+    : m_hold(std::move(hold))
+{
+}
+
+HeldLog::HeldLog(HeldLog&& other) noexcept = default;
+HeldLog& HeldLog::operator=(HeldLog&& other) noexcept = default;
+HeldLog::~HeldLog() = default;
+
+const LogExtent& HeldLog::Extent() const
+{
+    return m_hold->extent;
+}
+
+Result<RecordBatch> HeldLog::ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const
+{
+    const LockedLog& log = m_hold->log;
     RecordBatch batch;
-    batch.extent = held->extent;
-    batch.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, held->log.Size())));
+    batch.extent = m_hold->extent;
+    batch.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, log.Size())));
     batch.next = event_log_file::firstToRead(first, forwards, batch.extent);
     // A piece at a time, until a record does not fit or none is left.
     RecordViews views;
     for (bool firstPiece = true;; firstPiece = false) {
         const std::size_t room = std::min(limit - batch.bytes.size(), kMaxPiece);
-        if (Status read = held->log.ReadViews(batch.next, batch.extent.oldest, forwards, room, views); !read)
+        if (Status read = log.ReadViews(batch.next, batch.extent.oldest, forwards, room, views); !read)
             return read;
         if (firstPiece)
             batch.firstLength = views.firstLength;
@@ -164,15 +202,11 @@ Result<RecordBatch> EventLogFile::ReadRecords(std::optional<std::int64_t> first,
     return batch;
 }
 
-Status EventLogFile::ReadViews(
-    std::optional<std::int64_t> first, bool forwards, std::size_t limit, RecordViews& into) const
+Status HeldLog::ReadViews(std::optional<std::int64_t> first, bool forwards, std::size_t limit, RecordViews& into) const
 {
     into.records.clear();
-    auto held = event_log_file::openToRead(m_path, readIndex());
-    if (!held)
-        return held.status();
-    into.extent = held->extent;
-    Status read = held->log.ReadViews(
+    into.extent = m_hold->extent;
+    Status read = m_hold->log.ReadViews(
         event_log_file::firstToRead(first, forwards, into.extent), into.extent.oldest, forwards, limit, into);
     if (!read)
         into.records.clear();

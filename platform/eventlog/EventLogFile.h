@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,32 @@ struct RecordViews {
     FileBlock block; // the bytes the views point into
 };
 
+namespace event_log_file {
+struct ReadHold;
+} // namespace event_log_file
+
+// A log held open under its shared lock for many reads, as one walk over it
+// makes them: the file is opened and its index checked once, and appends and
+// clears wait until the hold goes. The reads are those of EventLogFile. One
+// thread.
+class HeldLog {
+public:
+    HeldLog(HeldLog&& other) noexcept;
+    HeldLog& operator=(HeldLog&& other) noexcept;
+    ~HeldLog();
+
+    // The log's extent while it is held.
+    const LogExtent& Extent() const;
+    Result<RecordBatch> ReadRecords(std::optional<std::int64_t> first, bool forwards, std::size_t limit) const;
+    Status ReadViews(std::optional<std::int64_t> first, bool forwards, std::size_t limit, RecordViews& into) const;
+
+private:
+    friend class EventLogFile;
+    explicit HeldLog(std::unique_ptr<event_log_file::ReadHold> hold);
+
+    std::unique_ptr<event_log_file::ReadHold> m_hold;
+};
+
 class EventLogFile {
 public:
     // The live log `logName` in `folder`. `create` makes an empty log when
@@ -109,6 +136,8 @@ public:
     // stop before the first that lies outside that piece; a read from there
     // goes on.
     Status ReadViews(std::optional<std::int64_t> first, bool forwards, std::size_t limit, RecordViews& into) const;
+    // The log held for the reads of one walk (HeldLog).
+    Result<HeldLog> Hold() const;
 
     // Appends the event with the next record number; that number.
     Result<std::uint32_t> Append(const NewEvent& event, std::uint32_t timeWritten) const;

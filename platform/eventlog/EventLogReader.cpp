@@ -4,6 +4,15 @@
 
 namespace tw::eventlog {
 
+Result<LogExtent> EventLogReader::Hold()
+{
+    auto held = m_log.Hold();
+    if (!held)
+        return held.status();
+    m_held = std::move(*held);
+    return m_held->Extent();
+}
+
 Result<std::optional<std::int64_t>> EventLogReader::start(std::uint32_t flags, std::uint32_t recordNumber) const
 {
     const bool sequential = (flags & kSequentialRead) != 0;
@@ -39,7 +48,9 @@ Result<std::string> EventLogReader::Read(
     const auto first = start(flags, recordNumber);
     if (!first)
         return first.status();
-    auto batch = m_log.ReadRecords(*first, (flags & kForwardsRead) != 0, bufferSize);
+    const bool forwards = (flags & kForwardsRead) != 0;
+    auto batch
+        = m_held ? m_held->ReadRecords(*first, forwards, bufferSize) : m_log.ReadRecords(*first, forwards, bufferSize);
     if (!batch)
         return batch.status();
     if (Status read
@@ -57,7 +68,10 @@ Status EventLogReader::ReadViews(
     const auto first = start(flags, recordNumber);
     if (!first)
         return first.status();
-    if (Status read = m_log.ReadViews(*first, (flags & kForwardsRead) != 0, bufferSize, into); !read)
+    const bool forwards = (flags & kForwardsRead) != 0;
+    if (Status read = m_held ? m_held->ReadViews(*first, forwards, bufferSize, into)
+                             : m_log.ReadViews(*first, forwards, bufferSize, into);
+        !read)
         return read;
     Status read = finish(flags, recordNumber, into.extent, static_cast<std::uint32_t>(into.records.size()),
         into.firstLength, into.next, needed);

@@ -22,6 +22,10 @@
 // when it does not fit (the position stays); ERROR_HANDLE_EOF when no record
 // is left in that direction; the log's own codes.
 //
+// A reader may hold its log (Hold) for a walk of many reads: the log is
+// then opened once rather than at every read, and records are neither
+// added nor removed until the reader goes, as appends wait for it.
+//
 // Not thread-safe; one reader per script handle.
 
 #include <cstdint>
@@ -48,6 +52,9 @@ public:
     }
 
     const EventLogFile& Log() const { return m_log; }
+    // Holds the log for the reads that follow (HeldLog); its extent, as
+    // they will find it.
+    Result<LogExtent> Hold();
 
     Result<std::string> Read(
         std::uint32_t flags, std::uint32_t recordNumber, std::uint32_t bufferSize, std::uint32_t& needed);
@@ -65,6 +72,7 @@ private:
         std::uint32_t firstLength, std::int64_t next, std::uint32_t& needed);
 
     EventLogFile m_log;
+    std::optional<HeldLog> m_held;
     // The number of the record after the position; none before the first read.
     std::optional<std::int64_t> m_boundary;
 };

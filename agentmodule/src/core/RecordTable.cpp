@@ -67,7 +67,7 @@ void RecordTable::reserveCells(std::size_t cells)
 
 void RecordTable::AddRecord(std::string_view key)
 {
-    m_recordKeys.push_back(keep(key));
+    m_recordKeys.push_back(cellOf(keep(key)));
     const std::size_t width = m_keys.size();
     if (m_cellCount + width > m_cellRoom)
         reserveCells(std::max(m_cellCount + width, 2 * m_cellRoom));
@@ -89,12 +89,15 @@ void RecordTable::Replace(std::size_t record)
 
 ValueView RecordTable::Value(std::size_t record, std::size_t field) const
 {
-    const Cell& cell = m_cells[record * m_keys.size() + field];
-    if (cell.text == &kNumber)
-        return static_cast<std::int64_t>(cell.bits);
-    if (cell.text == nullptr)
-        return std::string_view("", 0);
-    return std::string_view(cell.text, cell.bits);
+    const Cell cell = m_cells[record * m_keys.size() + field];
+    if ((cell & kSmallNumber) != 0)
+        return static_cast<std::int64_t>(cell) >> 1;
+    if (!isText(cell)) {
+        std::int64_t number = 0;
+        std::memcpy(&number, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(cell)), sizeof number);
+        return number;
+    }
+    return textAt(cell);
 }
 
 Record RecordTable::Fields(std::size_t record) const
@@ -111,17 +114,28 @@ Record RecordTable::Fields(std::size_t record) const
     return fields;
 }
 
-std::string_view RecordTable::keepElsewhere(std::string_view text)
+char* RecordTable::placeElsewhere(std::uint32_t header, std::size_t size)
 {
-    if (text.size() > record_table::kBlockSize / 4) {
-        // A long text alone in a block; the last block keeps its room.
-        auto& block = m_blocks.emplace_back(std::make_unique_for_overwrite<char[]>(text.size()));
-        std::memcpy(block.get(), text.data(), text.size());
-        return { block.get(), text.size() };
+    if (size > record_table::kBlockSize / 4) {
+        // A long text alone in a block, its length before the header; the
+        // last block keeps its room.
+        constexpr std::size_t kLengthAndHeader = sizeof(std::uint64_t) + kHeader;
+        char* block = m_blocks.emplace_back(std::make_unique_for_overwrite<char[]>(kLengthAndHeader + size)).get();
+        const std::uint64_t length = size;
+        std::memcpy(block, &length, sizeof length);
+        std::memcpy(block + sizeof length, &kLongText, kHeader);
+        return block + kLengthAndHeader;
     }
     m_free = m_blocks.emplace_back(std::make_unique_for_overwrite<char[]>(record_table::kBlockSize)).get();
     m_room = record_table::kBlockSize;
-    return keep(text);
+    return place(header, size);
+}
+
+RecordTable::Cell RecordTable::keepNumber(std::int64_t number)
+{
+    char* kept = place(kLargeNumber, sizeof number);
+    std::memcpy(kept, &number, sizeof number);
+    return static_cast<Cell>(reinterpret_cast<std::uintptr_t>(kept));
 }
 
 } // namespace tw::quenra

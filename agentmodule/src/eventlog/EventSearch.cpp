@@ -140,8 +140,15 @@ public:
         table.AddRepeated(m_view.computerName);
         table.AddRepeated(User());
         table.AddRepeated(Category());
-        m_texts.sources.MessageText(source(), fields(), m_texts.message);
-        table.AddText(m_texts.message);
+        // A message that is the strings joined is written where the table
+        // keeps it; any other is made in the search's buffer.
+        if (const auto joined = registry::EventTextCache::JoinedMessageSize(source(), fields())) {
+            table.AddKept(table.Keep(
+                *joined, [&](char* into) { registry::EventTextCache::WriteJoinedMessage(m_texts.record, into); }));
+        } else {
+            m_texts.sources.MessageText(source(), fields(), m_texts.message);
+            table.AddText(m_texts.message);
+        }
         table.AddKept(log);
         // Most records are written in the second they are generated.
         const std::string_view generated = table.AddText(m_texts.generated.Text(m_view.timeGenerated));
@@ -218,14 +225,15 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
     auto file = OpenLocalLog(folder, log);
     if (!file)
         return;
-    auto extent = file->Extent();
+    // The log held for the walk, opened once for all of its reads.
+    EventLogReader reader(std::move(*file));
+    const auto extent = reader.Hold();
     if (!extent || extent->count == 0)
         return;
     // Without an age limit the walk may take every record up to the max.
     if (filter.timeRange == -1)
         taken.Reserve(taken.Size() + (maxPerLog == 0 ? extent->count : std::min(maxPerLog, extent->count)));
     const std::string_view keptLog = taken.Keep(log);
-    EventLogReader reader(std::move(*file));
     RecordViews views;
     std::uint32_t bufferSize = firstBuffer;
     std::uint32_t walked = 0;
@@ -283,7 +291,9 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
     result.opened = true;
     std::optional<std::uint32_t> lastSeen;
     std::uint32_t oldestNumber = 0;
-    auto extent = file->Extent();
+    // The log held for the walk, opened once for all of its reads.
+    EventLogReader reader(std::move(*file));
+    const auto extent = reader.Hold();
     const std::uint32_t count = extent ? extent->count : 0;
     result.status.push_back("total records " + std::to_string(static_cast<std::int32_t>(count)));
     if (count != 0) {
@@ -304,7 +314,6 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
         result.records.Reserve(std::min(max, newer));
         const std::string_view keptLog = result.records.Keep(log);
         SearchTexts texts(TimeForm::CLocale);
-        EventLogReader reader(std::move(*file));
         RecordViews views;
         std::uint32_t bufferSize = kIncrementalRead;
         std::uint32_t walked = 0;

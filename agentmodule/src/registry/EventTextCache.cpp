@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/EnvironmentText.h"
@@ -187,6 +188,31 @@ void EventTextCache::MessageText(Source& source, const EventRecord& record, std:
     }
     if (text.size() > kMaxEventMessageText)
         text = tw::text::CutAtCharacter(std::move(text), kMaxEventMessageText);
+}
+
+std::optional<std::size_t> EventTextCache::JoinedMessageSize(const Source& source, const EventRecord& record)
+{
+    if (source.found)
+        return std::nullopt;
+    std::size_t size = 0;
+    for (const std::string_view text : record.strings)
+        size += text.size();
+    if (record.strings.size() > 1)
+        size += 2 * (record.strings.size() - 1);
+    return size <= kMaxEventMessageText ? std::optional(size) : std::nullopt;
+}
+
+void EventTextCache::WriteJoinedMessage(const EventRecord& record, char* into)
+{
+    for (std::size_t i = 0; i < record.strings.size(); ++i) {
+        if (i > 0) {
+            *into++ = '\r';
+            *into++ = '\n';
+        }
+        const std::string_view text = record.strings[i];
+        std::memcpy(into, text.data(), text.size());
+        into += text.size();
+    }
 }
 
 std::string EventTextCache::CategoryText(std::string_view logName, const EventRecord& record)

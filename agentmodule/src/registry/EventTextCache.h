@@ -60,6 +60,13 @@ public:
     // The message text of a record of `source` into `text`, which keeps its
     // room, for many records in a row.
     void MessageText(Source& source, const EventRecord& record, std::string& text);
+    // The length of that message where it is the record's insertion strings
+    // joined by CR LF as they are (a source not registered, and a join no
+    // longer than a message may be), so that it can be written where it is
+    // kept; none where MessageText has more to do.
+    static std::optional<std::size_t> JoinedMessageSize(const Source& source, const EventRecord& record);
+    // That message, JoinedMessageSize bytes written at `into`.
+    static void WriteJoinedMessage(const EventRecord& record, char* into);
 
     // The same, the source looked up for the record.
     std::string CategoryText(std::string_view logName, const EventRecord& record);

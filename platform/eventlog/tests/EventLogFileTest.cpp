@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/posix/UniqueFd.h"
@@ -209,10 +212,15 @@ tw::Result<std::string> readOnce(EventLogReader& reader, std::uint32_t flags, st
 }
 
 // Every record of `log` through sequential reads of `buffer` bytes (grown to
-// what a record needs), one after the other; empty on a failed read.
-std::string walk(const EventLogFile& log, bool forwards, std::uint32_t buffer, bool views)
+// what a record needs), one after the other, with the log `held` or opened
+// for each read; empty on a failed read.
+std::string walk(const EventLogFile& log, bool forwards, std::uint32_t buffer, bool views, bool held = false)
 {
     EventLogReader reader(log);
+    if (held && !reader.Hold()) {
+        ADD_FAILURE() << "the log could not be held";
+        return {};
+    }
     const std::uint32_t flags = kSequentialRead | (forwards ? kForwardsRead : kBackwardsRead);
     std::string all;
     for (;;) {
@@ -249,14 +257,17 @@ TEST(EventLogFileTest, WalksOverManyBlocksGiveTheRecordsOneByOne)
     ASSERT_TRUE(saved);
 
     // The live log reads its index, the backup walks the records' lengths;
-    // reads of views give the same records.
+    // reads of views, and reads of a held log, give the same records.
     for (const EventLogFile& each : { *log, *saved }) {
         for (const std::uint32_t buffer : { 1000u, 4096u, 65536u, 1u << 20, 8u << 20 }) {
             for (const bool views : { false, true }) {
-                EXPECT_EQ(walk(each, true, buffer, views), forwards)
-                    << each.Path() << " forwards by " << buffer << (views ? " as views" : "");
-                EXPECT_EQ(walk(each, false, buffer, views), backwards)
-                    << each.Path() << " backwards by " << buffer << (views ? " as views" : "");
+                for (const bool held : { false, true }) {
+                    const std::string how = (views ? " as views" : "") + std::string(held ? " held" : "");
+                    EXPECT_EQ(walk(each, true, buffer, views, held), forwards)
+                        << each.Path() << " forwards by " << buffer << how;
+                    EXPECT_EQ(walk(each, false, buffer, views, held), backwards)
+                        << each.Path() << " backwards by " << buffer << how;
+                }
             }
         }
     }
@@ -336,6 +347,50 @@ TEST(EventLogFileTest, DamagedRecordInABlockFailsTheReadThatReachesIt)
     }
     EXPECT_EQ(log.Record(200).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
     EXPECT_TRUE(log.Record(201));
+}
+
+// A reader that holds its log reads it as it was when held: an append waits
+// until the reader goes, and a reader that does not hold its log reads the
+// records appended since it was made.
+TEST(EventLogFileTest, AHeldLogKeepsAppendsWaitingUntilTheReaderGoes)
+{
+    TempFolder folder("tw-eventlog");
+    const EventLogFile log = logWith(folder, 3);
+    std::atomic<bool> appended = false;
+    std::thread writer;
+    {
+        EventLogReader reader(log);
+        const auto extent = reader.Hold();
+        ASSERT_TRUE(extent) << extent.status().message();
+        EXPECT_EQ(extent->count, 3u);
+        EXPECT_EQ(extent->oldest, 1u);
+        writer = std::thread([&] {
+            EXPECT_EQ(*log.Append(event(4), 0), 4u);
+            appended = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(appended);
+        std::uint32_t needed = 0;
+        const auto all = reader.Read(kSequentialRead | kForwardsRead, 0, 1 << 16, needed);
+        ASSERT_TRUE(all) << all.status().message();
+        EXPECT_EQ(numbers(*all), (std::vector<std::uint32_t> { 1, 2, 3 }));
+        EXPECT_EQ(reader.Read(kSequentialRead | kForwardsRead, 0, 1 << 16, needed).status().code(),
+            int(tw::winerror::ERROR_HANDLE_EOF));
+    }
+    writer.join();
+    EXPECT_TRUE(appended);
+
+    EventLogReader reader(log);
+    std::uint32_t needed = 0;
+    ASSERT_TRUE(reader.Read(kSequentialRead | kForwardsRead, 0, 1 << 16, needed));
+    ASSERT_TRUE(log.Append(event(5), 0));
+    const auto later = reader.Read(kSequentialRead | kForwardsRead, 0, 1 << 16, needed);
+    ASSERT_TRUE(later) << later.status().message();
+    EXPECT_EQ(numbers(*later), std::vector<std::uint32_t> { 5 });
+
+    EventLogReader missing(*EventLogFile::OpenLog(folder.path(), "Gone", true));
+    std::filesystem::remove(folder.file("gone.evt"));
+    EXPECT_EQ(missing.Hold().status().code(), int(tw::winerror::ERROR_FILE_NOT_FOUND));
 }
 
 } // namespace event_log_file_test

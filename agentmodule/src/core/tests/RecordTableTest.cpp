@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace tw::quenra {
 namespace record_table_test {
 
@@ -164,6 +169,104 @@ TEST(RecordTableTest, FieldsAreTheRecordAsPlainValues)
     EXPECT_EQ(std::get<std::string>(fields[0].value), "value");
     EXPECT_EQ(fields[1].key, "number");
     EXPECT_EQ(std::get<std::int64_t>(fields[1].value), -12);
+}
+
+// Each kind of value reads back as given, beside every other kind, in
+// records enough for many blocks, also after the table moved: the empty
+// text, texts of one byte, across a block's end and long enough for a block
+// of their own, integers at the limits of those held in the value itself
+// and of 64 bits, and texts written straight into the table.
+TEST(RecordTableTest, EveryKindOfValueReadsBackAsGiven)
+{
+    using Limits = std::numeric_limits<std::int64_t>;
+    constexpr std::int64_t kInValue = (std::int64_t(1) << 62) - 1;
+    struct Case {
+        const char* what;
+        ValueView value;
+        bool written = false; // through Keep(size, write), else AddText or AddNumber
+    };
+    const std::string blockLong(16 * 1024, 'b');
+    const std::string ownBlock(16 * 1024 + 1, 'o');
+    const std::string huge(70000, 'h');
+    const std::vector<Case> cases {
+        { "empty text", std::string_view() },
+        { "one byte", std::string_view("x") },
+        { "odd length", std::string_view("abc") },
+        { "a quarter block", std::string_view(blockLong) },
+        { "a block of its own", std::string_view(ownBlock) },
+        { "a long text", std::string_view(huge) },
+        { "a written text", std::string_view("written"), true },
+        { "a written long text", std::string_view(ownBlock), true },
+        { "an empty written text", std::string_view(), true },
+        { "zero", std::int64_t(0) },
+        { "minus one", std::int64_t(-1) },
+        { "largest in the value", kInValue },
+        { "least in the value", -kInValue - 1 },
+        { "one past the largest in the value", kInValue + 1 },
+        { "one past the least in the value", -kInValue - 2 },
+        { "int64 maximum", Limits::max() },
+        { "int64 minimum", Limits::min() },
+    };
+    std::vector<std::string> keys;
+    for (const Case& each : cases)
+        keys.emplace_back(each.what);
+    RecordTable table(keys);
+    constexpr std::size_t kRecords = 300;
+    for (std::size_t record = 0; record < kRecords; ++record) {
+        table.AddRecord(record % 7 == 0 ? std::string() : "key " + std::to_string(record));
+        for (const Case& each : cases) {
+            if (const auto* number = std::get_if<std::int64_t>(&each.value)) {
+                table.AddNumber(*number);
+            } else if (const std::string_view text = std::get<std::string_view>(each.value); each.written) {
+                table.AddKept(table.Keep(text.size(), [&](char* into) { text.copy(into, text.size()); }));
+            } else {
+                table.AddText(text);
+            }
+        }
+    }
+    RecordTable moved;
+    moved = std::move(table);
+    EXPECT_TRUE(table.Empty());
+    ASSERT_EQ(moved.Size(), kRecords);
+    for (std::size_t record = 0; record < kRecords; ++record) {
+        EXPECT_EQ(moved.Key(record), record % 7 == 0 ? std::string() : "key " + std::to_string(record));
+        for (std::size_t field = 0; field < cases.size(); ++field) {
+            const ValueView value = moved.Value(record, field);
+            ASSERT_EQ(value.index(), cases[field].value.index()) << cases[field].what;
+            EXPECT_EQ(textOf(value), textOf(cases[field].value)) << cases[field].what << " of record " << record;
+        }
+    }
+}
+
+// A text repeated from the record before is taken from it only where that
+// holds a text in a shared block: an integer kept outside the value is not
+// one.
+TEST(RecordTableTest, AnIntegerAboveIsNotARepeatedText)
+{
+    RecordTable table({ "value" });
+    table.AddRecord("first");
+    table.AddNumber(std::numeric_limits<std::int64_t>::max());
+    table.AddRecord("second");
+    table.AddRepeated("text");
+    table.AddRecord("third");
+    table.AddRepeated("text");
+    EXPECT_EQ(textOf(table.Value(0, 0)), "#" + std::to_string(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(textOf(table.Value(1, 0)), "text");
+    EXPECT_EQ(
+        std::get<std::string_view>(table.Value(2, 0)).data(), std::get<std::string_view>(table.Value(1, 0)).data());
+
+    // Nor is a long text in a block of its own: it is kept again, and every
+    // text reads back as given.
+    const std::string longText(20000, 'l');
+    table.AddRecord("fourth");
+    table.AddRepeated(longText);
+    table.AddRecord("fifth");
+    table.AddRepeated(longText);
+    table.AddRecord("sixth");
+    table.AddRepeated("text");
+    EXPECT_EQ(textOf(table.Value(3, 0)), longText);
+    EXPECT_EQ(textOf(table.Value(4, 0)), longText);
+    EXPECT_EQ(textOf(table.Value(5, 0)), "text");
 }
 
 } // namespace record_table_test

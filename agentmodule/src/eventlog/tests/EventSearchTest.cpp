@@ -288,6 +288,15 @@ TEST_F(EventSearchTest, SearchesOverManyBlocksResolveEveryRecordAsAloneItWould)
         event.category = static_cast<std::uint16_t>(i % 3);
         event.sourceName = sources[i % 3];
         event.strings = { std::string(i * 7 % 500, 'a'), std::to_string(i) };
+        // Messages of sources that are not registered: none, one string,
+        // and strings that join into more than a message holds, cut before
+        // the character that crosses its end.
+        if (i == 1501)
+            event.strings = {};
+        else if (i == 1504)
+            event.strings = { "alone" };
+        else if (i == 1507)
+            event.strings = { std::string(65532, 'a'), "\xc3\xa9 and more" };
         ASSERT_TRUE(log->Append(event, event.timeGenerated));
     }
     const std::uint32_t total = log->Extent()->count;
@@ -314,6 +323,11 @@ TEST_F(EventSearchTest, SearchesOverManyBlocksResolveEveryRecordAsAloneItWould)
             EXPECT_EQ(field(backward, what), text) << number;
         }
     }
+    // The fixture's records come first.
+    const std::uint32_t first = total - kCount;
+    EXPECT_EQ(field(forwards.records.Fields(first + 1501), "message"), "");
+    EXPECT_EQ(field(forwards.records.Fields(first + 1504), "message"), "alone");
+    EXPECT_EQ(field(forwards.records.Fields(first + 1507), "message"), std::string(65532, 'a') + "\r\n");
 }
 
 } // namespace event_search_test
