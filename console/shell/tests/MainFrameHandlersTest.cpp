@@ -2,6 +2,7 @@
 // requests for parts not built, the alarm status, the telnet client, a
 // display's description and the log view's entries.
 
+#include "console/alarms/tests/ListedAlarms.h"
 #include "console/alarms/ui/CAlarmFrame.h"
 #include "console/core/LogEntry.h"
 #include "console/core/tests/LogCapture.h"
@@ -36,32 +37,6 @@
 
 namespace tw::shell {
 namespace main_frame_handlers_test {
-
-// Answers a set number of outstanding alarms, and raises none.
-class CountedAlarms final : public CAlarmProcessor {
-public:
-    void AddListener(QObject*) override { }
-    void RemoveListener(QObject*) override { }
-    qsizetype GetOutstandingCount() const override { return outstanding; }
-    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return m_none; }
-    void ExpireAlarms() override { }
-    void CancelDisplayAlarms(quint32, bool) override { }
-    void GetDisplayAlarms(quint32, QList<quint32>&, QList<quint32>&) const override { }
-    void CancelAlarms(const QList<quint32>&, bool) override { }
-    void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry&) override { }
-    void RaiseForAgent(display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
-        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
-    {
-    }
-    void RaiseForDisplay(display::DisplayAlarm&, int, const QString&, const display::CDspBaseFormat&,
-        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
-    {
-    }
-    qsizetype outstanding = 0;
-
-private:
-    const std::list<COutstandingAlarm> m_none;
-};
 
 // Keeps what it is handed to publish.
 class KeptPublisher final : public WebPublisher {
@@ -163,7 +138,7 @@ TEST_F(MainFrameHandlersTest, ApplyAlarmAndApplyFilterWithoutADisplayGiveTheirTe
 
 TEST_F(MainFrameHandlersTest, NewDataTellsTheAlarmBarAndKeepsTheLastThousandLinesForPublishing)
 {
-    CountedAlarms alarms;
+    alarms::test::ListedAlarms alarms;
     KeptPublisher publisher;
     m_alarms = &alarms;
     m_publisher = &publisher;
@@ -179,7 +154,7 @@ TEST_F(MainFrameHandlersTest, NewDataTellsTheAlarmBarAndKeepsTheLastThousandLine
             { QStringLiteral("There are 2 outstanding alarms"), QStringLiteral("Double-click for more information") } },
     };
     for (const Row& row : rows) {
-        alarms.outstanding = row.outstanding;
+        alarms.count = row.outstanding;
         EXPECT_EQ(CMainFrame::AlarmStatusLines(row.outstanding), row.lines);
         EXPECT_EQ(Send(*frame, RegisteredMessage::NewData, 0, 0), 0);
         EXPECT_EQ(publisher.history.last(), row.lines.first());
@@ -194,7 +169,7 @@ TEST_F(MainFrameHandlersTest, NewDataTellsTheAlarmBarAndKeepsTheLastThousandLine
     EXPECT_EQ(publisher.history.size(), 3);
 
     for (int i = 0; i < 1005; ++i) {
-        alarms.outstanding = i % 3;
+        alarms.count = i % 3;
         Send(*frame, RegisteredMessage::NewData, 0, 0);
     }
     EXPECT_EQ(frame->AlarmStatusHistory().size(), CMainFrame::kAlarmHistoryLines);

@@ -1,5 +1,6 @@
 #include "console/definitions/tests/FixedClock.h"
 
+#include "console/alarms/tests/ListedAlarms.h"
 #include "console/messages/MessageMap.h"
 #include "console/settings/CPrefs.h"
 #include "console/shell/AlarmProcessor.h"
@@ -279,40 +280,6 @@ TEST_F(MarqueeBarTest, NothingHappensBeforeCreateIn)
     EXPECT_EQ(bar.Lines(), QStringList { QString() }) << "never without a line";
 }
 
-// The alarm processor as the "Status" window sees it.
-class Alarms final : public CAlarmProcessor {
-public:
-    void AddListener(QObject* window) override { listeners.append(window); }
-    void RemoveListener(QObject* window) override { listeners.removeAll(window); }
-    qsizetype GetOutstandingCount() const override { return outstanding; }
-    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return alarms; }
-    void ExpireAlarms() override { }
-    void CancelDisplayAlarms(quint32, bool) override { }
-    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
-    {
-        sequenceNumbers.clear();
-        raiseStamps.clear();
-    }
-    void CancelAlarms(const QList<quint32>&, bool) override { }
-    void RaiseForEntry(
-        tw::display::DisplayAlarm&, const tw::display::CDspBaseFormat&, const tw::display::CDspEntry&) override
-    {
-    }
-    void RaiseForAgent(tw::display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
-        const tw::display::CDspBaseFormat&, const tw::display::RaisedEntries&,
-        const std::vector<std::uint32_t>&) override
-    {
-    }
-    void RaiseForDisplay(tw::display::DisplayAlarm&, int, const QString&, const tw::display::CDspBaseFormat&,
-        const tw::display::RaisedEntries&, const std::vector<std::uint32_t>&) override
-    {
-    }
-
-    QList<QObject*> listeners;
-    qsizetype outstanding = 0;
-    std::list<COutstandingAlarm> alarms;
-};
-
 class MainWindow final : public QWidget {
 public:
     MainWindow()
@@ -334,7 +301,7 @@ private:
 
 TEST_F(MarqueeBarTest, StatusWindowTellsTheOutstandingAlarms)
 {
-    Alarms alarms;
+    tw::alarms::test::ListedAlarms alarms;
     MainWindow main;
     main.show();
     {
@@ -354,7 +321,7 @@ TEST_F(MarqueeBarTest, StatusWindowTellsTheOutstandingAlarms)
             const char* line;
         } rows[] = { { 1, "There is 1 outstanding alarm" }, { 2, "There are 2 outstanding alarms" } };
         for (const auto& row : rows) {
-            alarms.outstanding = row.count;
+            alarms.count = row.count;
             QCoreApplication::postEvent(
                 &status, new RegisteredMessageEvent(MessageRegistry::type(RegisteredMessage::NewData), 0, 0));
             QCoreApplication::sendPostedEvents(&status);
@@ -363,7 +330,7 @@ TEST_F(MarqueeBarTest, StatusWindowTellsTheOutstandingAlarms)
                     QString::fromLatin1(row.line), QStringLiteral("Double-click for more information"), QString() }));
             EXPECT_EQ(status.Marquee().ClockLine(), 2);
         }
-        alarms.outstanding = 0;
+        alarms.count = 0;
         status.OnNewData(0, 2);
         EXPECT_EQ(status.Marquee().Lines().first(), QStringLiteral("There are 2 outstanding alarms"))
             << "repeats change nothing";

@@ -4,6 +4,7 @@
 // QStandardItemModel given the same eight texts per row, the same images
 // and rows as high, and painted once at the same size.
 
+#include "console/alarms/tests/ListedAlarms.h"
 #include "console/alarms/ui/AlarmReportArt.h"
 #include "console/alarms/ui/AlarmReportHost.h"
 #include "console/alarms/ui/CAlarmFrame.h"
@@ -33,24 +34,6 @@ using tw::shell::COutstandingAlarm;
 constexpr int kAlarms = 1000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
-
-class Alarms final : public tw::shell::CAlarmProcessor {
-public:
-    void AddListener(QObject*) override { }
-    void RemoveListener(QObject*) override { }
-    qsizetype GetOutstandingCount() const override { return outstanding.size(); }
-    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
-    void ExpireAlarms() override { }
-    void CancelDisplayAlarms(quint32, bool) override { }
-    void GetDisplayAlarms(quint32, QList<quint32>& sequences, QList<quint32>& stamps) const override
-    {
-        sequences.clear();
-        stamps.clear();
-    }
-    void CancelAlarms(const QList<quint32>&, bool) override { }
-
-    std::list<COutstandingAlarm> outstanding;
-};
 
 class Host final : public tw::alarms::AlarmReportHost {
 public:
@@ -86,7 +69,7 @@ std::list<COutstandingAlarm> MakeAlarms(const QDateTime& now)
 void BM_AlarmReportRefresh(benchmark::State& state)
 {
     const tw::Clock& clock = tw::systemClock();
-    Alarms alarms;
+    tw::alarms::test::ListedAlarms alarms;
     alarms.outstanding = MakeAlarms(clock.now());
     Host host;
     tw::test::SilentBoxes boxes;

@@ -4,6 +4,7 @@
 
 #include "console/alarms/ui/CAlarmFrame.h"
 
+#include "console/alarms/tests/ListedAlarms.h"
 #include "console/alarms/ui/AlarmReportHost.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/FixedClock.h"
@@ -29,50 +30,6 @@ namespace alarm_frame_test {
 
 using shell::COutstandingAlarm;
 using View = CAlarmReportView;
-
-class RecordingAlarms final : public shell::CAlarmProcessor {
-public:
-    void AddListener(QObject* window) override { listeners.append(window); }
-    void RemoveListener(QObject* window) override { listeners.removeAll(window); }
-    qsizetype GetOutstandingCount() const override { return outstanding.size(); }
-    const std::list<COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
-    void ExpireAlarms() override { }
-    void CancelDisplayAlarms(quint32, bool) override { }
-    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
-    {
-        sequenceNumbers.clear();
-        raiseStamps.clear();
-    }
-    void CancelAlarms(const QList<quint32>& sequenceNumbers, bool autoCancelOnly) override
-    {
-        cancels.append({ sequenceNumbers, autoCancelOnly });
-        outstanding.remove_if(
-            [&](const COutstandingAlarm& alarm) { return sequenceNumbers.contains(alarm.sequenceNumber); });
-        Tell(1);
-    }
-    // Displays raise nothing here.
-    void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry&) override { }
-    void RaiseForAgent(display::DisplayAlarm&, int, const QString&, std::uint32_t, const QString&,
-        const display::CDspBaseFormat&, const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
-    {
-    }
-    void RaiseForDisplay(display::DisplayAlarm&, int, const QString&, const display::CDspBaseFormat&,
-        const display::RaisedEntries&, const std::vector<std::uint32_t>&) override
-    {
-    }
-    // Posts "RegisteredMessage::NewData" to every listener.
-    void Tell(qint64 code)
-    {
-        for (QObject* listener : std::as_const(listeners))
-            QCoreApplication::postEvent(listener,
-                new shell::RegisteredMessageEvent(
-                    shell::MessageRegistry::type(shell::RegisteredMessage::NewData), 0, code));
-    }
-
-    std::list<COutstandingAlarm> outstanding;
-    QList<QObject*> listeners;
-    QList<QPair<QList<quint32>, bool>> cancels;
-};
 
 class RecordingHost final : public AlarmReportHost {
 public:
@@ -173,7 +130,7 @@ protected:
     }
 
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
-    RecordingAlarms m_alarms;
+    test::ListedAlarms m_alarms;
     RecordingHost m_host;
     ui::test::MemorySettingsStore m_settings;
     tw::test::RecordedBoxes m_boxes;

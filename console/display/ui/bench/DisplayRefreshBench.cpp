@@ -18,7 +18,6 @@
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/DisplayScriptSteps.h"
 #include "console/shell/SingleInstance.h"
-#include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/ConsoleBackgroundThreads.h"
 #include "console/shell/ui/DeferredConnections.h"
 #include "console/ui/grid/GridServices.h"
@@ -118,7 +117,6 @@ void BM_DisplayRefresh(benchmark::State& state)
     QStringList names;
     for (int index = 0; index < kAgents; ++index)
         names.append(services.agentDefinitions().GetAgentAt(index).GetTitle());
-    shell::AbsentNeighbours absent;
     // The console's threads, not started: the Perl thread's queue is empty.
     const shell::ConsoleBackgroundThreads threads(
         services.alarmsThread(), services.perlThread(), services.trendingThread());
@@ -132,8 +130,8 @@ void BM_DisplayRefresh(benchmark::State& state)
     display::CDspGenericFormat format;
     display::CDspGridView view(format, services.displays(), {}, std::chrono::milliseconds(0));
     view.Attach(
-        { services.sessionStatus(), absent, services.settingsStore(), services.clock(), services.agentDefinitions(),
-            kit, setting.bed.context, services.scriptContext(), services.prefs(), threads,
+        { services.sessionStatus(), services.alarmProcessor(), services.settingsStore(), services.clock(),
+            services.agentDefinitions(), kit, setting.bed.context, services.scriptContext(), services.prefs(), threads,
             [&deferred](
                 std::unique_ptr<shell::AgentConnectionArray> connections) { deferred.Defer(std::move(connections)); },
             display::DisplayScriptSteps::Factory(services), {}, {} },

@@ -5,6 +5,7 @@
 
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/FilterDefinition.h"
+#include "console/alarms/tests/ListedAlarms.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
@@ -547,23 +548,12 @@ TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesInte
 
 // The alarm processor as a display sees it: it records the cancels and
 // what it was asked to raise.
-class RecordingAlarms final : public shell::CAlarmProcessor {
+class RecordingAlarms final : public alarms::test::ListedAlarms {
 public:
-    void AddListener(QObject*) override { }
-    void RemoveListener(QObject*) override { }
-    qsizetype GetOutstandingCount() const override { return 0; }
-    const std::list<shell::COutstandingAlarm>& GetOutstandingAlarms() const override { return outstanding; }
-    void ExpireAlarms() override { }
     void CancelDisplayAlarms(quint32 displayId, bool autoCancelOnly) override
     {
         displayCancels.append({ displayId, autoCancelOnly });
     }
-    void GetDisplayAlarms(quint32, QList<quint32>& sequenceNumbers, QList<quint32>& raiseStamps) const override
-    {
-        sequenceNumbers.clear();
-        raiseStamps.clear();
-    }
-    void CancelAlarms(const QList<quint32>&, bool) override { }
     void RaiseForEntry(display::DisplayAlarm&, const display::CDspBaseFormat&, const display::CDspEntry& entry) override
     {
         raised.append(QStringLiteral("entry ") + entry.GetCellText(1).toString());
@@ -580,7 +570,6 @@ public:
     }
 
     QList<QPair<quint32, bool>> displayCancels;
-    std::list<shell::COutstandingAlarm> outstanding;
     QStringList raised;
 };
 
