@@ -33,11 +33,15 @@ void ListSortProxy::SortRows(
     for (int row = 0; row < rows; ++row)
         m_formerPositions[mapToSource(index(row, 0)).row()] = row;
     m_checkBoxes = checkBoxes;
+    m_keyColumn = column;
     // The same column and order again would be taken as nothing to do.
     if (sortColumn() == column && sortOrder() == order)
         invalidate();
     else
         sort(column, order);
+    // Later sorts, as the model changes, read the changed values.
+    m_keyColumn = -1;
+    m_keys.clear();
 }
 
 bool ListSortProxy::checked(int sourceRow) const
@@ -46,6 +50,19 @@ bool ListSortProxy::checked(int sourceRow) const
 }
 
 QVariant ListSortProxy::key(int sourceRow, int column) const
+{
+    if (column != m_keyColumn)
+        return readKey(sourceRow, column);
+    if (m_keys.isEmpty()) {
+        const int rows = sourceModel()->rowCount();
+        m_keys.reserve(rows);
+        for (int row = 0; row < rows; ++row)
+            m_keys.append(readKey(row, column));
+    }
+    return m_keys.at(sourceRow);
+}
+
+QVariant ListSortProxy::readKey(int sourceRow, int column) const
 {
     if (m_byImageOrder && column == 0) {
         const QVariant image = sourceModel()->index(sourceRow, 0).data(ImageIndexRole);

@@ -33,11 +33,18 @@ protected:
 
 private:
     void ForgetPositions();
+    QVariant readKey(int sourceRow, int column) const;
 
     bool m_checkBoxes = false;
     bool m_byImageOrder = false;
     QList<int> m_imageOrder;
     QList<int> m_formerPositions; // by source row; empty when the rows changed since
+    // While SortRows sorts: the sort column's keys by source row, read from
+    // the model once, at the first comparison, instead of twice per
+    // comparison. Not before the sort starts: a model's keys may follow the
+    // order the sort sets.
+    int m_keyColumn = -1;
+    mutable QList<QVariant> m_keys;
 };
 
 } // namespace tw::ui

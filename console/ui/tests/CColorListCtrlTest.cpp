@@ -78,6 +78,14 @@ TEST_F(CColorListCtrlTest, SortsByTheRawValuesOfAColumn)
     EXPECT_EQ(Column(0).size(), 3);
 }
 
+TEST_F(CColorListCtrlTest, AValueChangedAfterASortMovesItsRowByTheNewValue)
+{
+    m_list.SortByColumn(1, true);
+    ASSERT_EQ(Column(0), (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
+    m_model.item(1, 1)->setData(1000, RawValueRole); // alpha
+    EXPECT_EQ(Column(0), (QStringList { QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("alpha") }));
+}
+
 TEST_F(CColorListCtrlTest, SelectionByRowAndByText)
 {
     m_list.SortByFirstColumn();
