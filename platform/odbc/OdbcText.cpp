@@ -26,17 +26,18 @@ std::string fromWide(const SQLWCHAR* text, SQLLEN length)
     return codec::utf16ToUtf8(std::u16string_view(units, static_cast<size_t>(length)));
 }
 
-std::string fromNarrow(std::string_view utf8, size_t maxUnits)
+void assignFromNarrow(std::string& text, std::string_view utf8, size_t maxUnits)
 {
     // A text holds at most as many UTF-16 units as bytes: a short, well-formed one is kept as it is.
     if (utf8.size() <= maxUnits && codec::isWellFormedUtf8(utf8)) {
-        return std::string(utf8);
+        text.assign(utf8);
+        return;
     }
     std::u16string units = codec::utf8OrLatin1ToUtf16(utf8);
     if (units.size() > maxUnits) {
         units.resize(maxUnits);
     }
-    return codec::utf16ToUtf8(units);
+    text = codec::utf16ToUtf8(units);
 }
 
 size_t utf16Length(std::string_view utf8)

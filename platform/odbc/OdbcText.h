@@ -17,11 +17,12 @@ std::u16string toWide(std::string_view utf8);
 SQLWCHAR* sqlw(std::u16string& text);
 // UTF-8 of `length` units at `text` (a negative length means NUL-terminated).
 std::string fromWide(const SQLWCHAR* text, SQLLEN length = -1);
-// UTF-8 that a driver gave as narrow text, cut after `maxUnits` UTF-16 units
-// as a wide read into a buffer of that many units is (a character cut in
-// half reads as U+FFFD). Bytes that are not UTF-8 read as Latin-1, as drivers
-// that store narrow statement texts byte by byte read them back wide.
-std::string fromNarrow(std::string_view utf8, size_t maxUnits);
+// Sets `text` (reusing its buffer) to UTF-8 that a driver gave as narrow
+// text, cut after `maxUnits` UTF-16 units as a wide read into a buffer of
+// that many units is (a character cut in half reads as U+FFFD). Bytes that
+// are not UTF-8 read as Latin-1, as drivers that store narrow statement texts
+// byte by byte read them back wide.
+void assignFromNarrow(std::string& text, std::string_view utf8, size_t maxUnits);
 
 // Number of UTF-16 units of a UTF-8 text (characters in the sense of the
 // limits the library applies: column sizes, filter length, block size).

@@ -121,8 +121,13 @@ Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& sta
         && (column.indicator == SQL_NO_TOTAL || static_cast<size_t>(column.indicator) > held)) {
         return field.fetch(statement, static_cast<SQLUSMALLINT>(index + 1));
     }
-    FieldValue value;
+    // Every part of the value is set, as by a fresh value, but the text keeps its buffer.
+    FieldValue& value = field.valueToRead();
     value.isNull = column.kind != FieldKind::None && column.indicator == SQL_NULL_DATA;
+    value.integer = 0;
+    value.real = 0;
+    value.timestamp = {};
+    value.bytes.clear();
     if (!value.isNull) {
         switch (column.kind) {
         case FieldKind::Boolean:
@@ -148,7 +153,7 @@ Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& sta
             if (!column.narrowText.empty()) {
                 const size_t available
                     = column.indicator == SQL_NO_TOTAL ? held : std::min(static_cast<size_t>(column.indicator), held);
-                value.bytes = fromNarrow(std::string_view(column.narrowText.data(), available), column.textUnits);
+                assignFromNarrow(value.bytes, std::string_view(column.narrowText.data(), available), column.textUnits);
             } else {
                 const size_t available = column.indicator == SQL_NO_TOTAL
                     ? column.textUnits
@@ -160,8 +165,6 @@ Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& sta
             break;
         }
     }
-    field.setValue(std::move(value));
-    field.setUnchanged();
     return Status::ok();
 }
 

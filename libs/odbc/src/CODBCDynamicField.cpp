@@ -10,6 +10,7 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 namespace tw::odbc {
@@ -168,9 +169,12 @@ int CODBCDynamicField::getText(std::string& text, bool longBinary) const
         return 1;
     case FieldKind::Byte:
     case FieldKind::Short:
-    case FieldKind::Long:
-        text = std::to_string(m_value.integer);
+    case FieldKind::Long: {
+        // Written in place: the text is often an entry of a list being built.
+        char digits[24];
+        text.assign(digits, std::to_chars(digits, digits + sizeof(digits), m_value.integer).ptr);
         return 1;
+    }
     case FieldKind::Single:
         text = generalNumber(m_value.real, 6);
         return 1;

@@ -71,6 +71,13 @@ public:
 
     const FieldValue& value() const { return m_value; }
     void setValue(FieldValue value) { m_value = std::move(value); }
+    // The value to be read anew in place, so that its text keeps its buffer;
+    // the field reads unchanged.
+    FieldValue& valueToRead()
+    {
+        m_changed = false;
+        return m_value;
+    }
     bool isChanged() const { return m_changed; }
     // Sets the value to NULL and unchanged (a new record).
     void clear();

@@ -21,16 +21,16 @@ char* allocate(size_t size)
 
 char* MultiStringFromArray(const std::vector<std::string>& entries)
 {
+    // Room for every entry whole; one with an embedded NUL leaves some unused.
     size_t size = 1;
     for (const std::string& entry : entries) {
-        size += std::strlen(entry.c_str()) + 1;
+        size += entry.size() + 1;
     }
     char* buffer = allocate(size);
     char* out = buffer;
     for (const std::string& entry : entries) {
-        const size_t length = std::strlen(entry.c_str());
-        std::memcpy(out, entry.c_str(), length + 1);
-        out += length + 1;
+        // Copies up to and with the first NUL, the one ending the text at the latest.
+        out = static_cast<char*>(::memccpy(out, entry.c_str(), '\0', entry.size() + 1));
     }
     *out = '\0';
     return buffer;

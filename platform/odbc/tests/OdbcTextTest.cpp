@@ -33,7 +33,10 @@ TEST(OdbcTextTest, NarrowTextIsCutAndMendedAsAWideRead)
             "B" },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fromNarrow(c.utf8, c.maxUnits), c.read) << c.utf8 << " / " << c.maxUnits;
+        // The text read before is replaced, whichever path the read takes.
+        std::string read = "a text read before, longer than any case";
+        assignFromNarrow(read, c.utf8, c.maxUnits);
+        EXPECT_EQ(read, c.read) << c.utf8 << " / " << c.maxUnits;
     }
 }
 
