@@ -145,6 +145,10 @@ protected:
     virtual bool CanCancel() = 0;
     virtual bool CanGoNext() = 0;
     virtual bool CanGoPrev() = 0;
+    // The page after and before the active one, the last and first joined:
+    // the navigation of a property sheet.
+    int GetNextPageAround() const { return (m_nActive + 1) % GetPageCount(); }
+    int GetPrevPageAround() const { return (m_nActive + GetPageCount() - 1) % GetPageCount(); }
 
     void OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;

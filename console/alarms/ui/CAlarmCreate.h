@@ -72,8 +72,8 @@ protected:
     void OnInitDialog() override;
     bool ValidatePage(int) override { return true; }
     void OnActivatePage(int index) override;
-    int GetNextPage() override { return (GetActivePage() + 1) % GetPageCount(); }
-    int GetPrevPage() override { return (GetActivePage() + GetPageCount() - 1) % GetPageCount(); }
+    int GetNextPage() override { return GetNextPageAround(); }
+    int GetPrevPage() override { return GetPrevPageAround(); }
     bool CanOK() override;
     bool CanCancel() override { return true; }
     bool CanGoNext() override { return true; }

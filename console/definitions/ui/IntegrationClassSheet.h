@@ -48,8 +48,8 @@ protected:
     void OnInitDialog() override;
     bool ValidatePage(int) override { return true; }
     void OnActivatePage(int) override { }
-    int GetNextPage() override { return (GetActivePage() + 1) % 3; }
-    int GetPrevPage() override { return (GetActivePage() + 2) % 3; }
+    int GetNextPage() override { return GetNextPageAround(); }
+    int GetPrevPage() override { return GetPrevPageAround(); }
     bool CanOK() override;
     bool CanCancel() override { return !RoutineBeingEdited(); }
     bool CanGoNext() override { return !RoutineBeingEdited(); }
