@@ -80,9 +80,7 @@ TEST_F(DisplayAlarmWizardRightTest, WithoutTheRightToDefineAlarmsTheCommandStays
     CDspFrame* frame = Open(definition);
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
-    test::Reply(
-        static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"), test::Lines({ "NA : sshd", "@" }));
-    view.RefreshGrid();
+    Feed(view, test::Lines({ "NA : sshd", "@" }));
     view.selectAll();
     m_template->SetAlarmEditors(&m_editors);
     EXPECT_FALSE(Enabled(34308));

@@ -38,11 +38,6 @@ protected:
         made.SetPreScript({ QStringLiteral("# {{NO_AGENT_SCRIPTS") });
         return made;
     }
-    static void Feed(CDspGridView& view, const QStringList& lines)
-    {
-        test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a"), lines);
-        view.RefreshGrid();
-    }
     static QRgb Rgb(std::int32_t colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 };
 
@@ -56,7 +51,7 @@ TEST_F(DisplayAppearanceTest, ColumnsFitTheFirst500RowsAndPicturesSizeRowsOnly)
     for (int row = 0; row < 10000; ++row)
         lines << (row == 600 ? QStringLiteral("NA : ") + wide : QStringLiteral("NA : x")) << QStringLiteral("@");
     lines << QStringLiteral("NA : y") << QStringLiteral("PI : #BMP(12)") << QStringLiteral("@");
-    Feed(view, lines);
+    Feed(view, lines, QStringLiteral("a"));
     ASSERT_EQ(view.Model().rowCount(), 10001);
     view.FitColumnWidths(-1, -1);
     const int narrow = view.columnWidth(1);
@@ -71,7 +66,7 @@ TEST_F(DisplayAppearanceTest, ColumnsFitTheFirst500RowsAndPicturesSizeRowsOnly)
     EXPECT_EQ(view.rowHeight(0), QFontMetrics(view.font()).height() + 2 + view.GetAppearance().extraHeight);
 
     // A long text among the first rows widens its column.
-    Feed(view, { QStringLiteral("NA : ") + wide, QStringLiteral("@") });
+    Feed(view, { QStringLiteral("NA : ") + wide, QStringLiteral("@") }, QStringLiteral("a"));
     view.FitColumnWidths(-1, -1);
     EXPECT_GE(view.columnWidth(1), QFontMetrics(view.font()).horizontalAdvance(wide));
 }
@@ -106,7 +101,7 @@ TEST_F(DisplayAppearanceTest, AnOwnAppearanceIgnoresThePreferencesAndPreferences
 TEST_F(DisplayAppearanceTest, TrackingFitsTheWindowAndTheUsersDragsWin)
 {
     CDspGridView& view = Open(Definition(QStringLiteral("Fit")))->GetGridView();
-    Feed(view, test::Lines({ "NA : alpha", "PI : beta", "@", "NA : gamma", "@" }));
+    Feed(view, test::Lines({ "NA : alpha", "PI : beta", "@", "NA : gamma", "@" }), QStringLiteral("a"));
     view.SetColumnSizing(CDspGridView::kSizingFitWindow);
     view.ApplyColumnSizing();
     int total = 0;
@@ -180,7 +175,7 @@ TEST_F(DisplayAppearanceTest, TheStatusBarKnowsWhetherItsDisplayIsActive)
 TEST_F(DisplayAppearanceTest, ThePrintDialogOffersTheSelection)
 {
     CDspGridView& view = Open(Definition(QStringLiteral("Print")))->GetGridView();
-    Feed(view, test::Lines({ "NA : alpha", "@", "NA : beta", "@" }));
+    Feed(view, test::Lines({ "NA : alpha", "@", "NA : beta", "@" }), QStringLiteral("a"));
     QPrinter printer;
     QPrintDialog unselected(&printer);
     view.PreparePrintDialog(unselected);

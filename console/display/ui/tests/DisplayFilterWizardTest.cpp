@@ -32,9 +32,7 @@ TEST_F(DisplayFilterWizardTest, TheWizardStoresAFilterOfTheSelectedEntries)
     CDspFrame* frame = Open(definition);
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
-    test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"),
-        test::Lines({ "NA : sshd", "ST : Running", "@", "NA : cron", "ST : Stopped", "@" }));
-    view.RefreshGrid();
+    Feed(view, test::Lines({ "NA : sshd", "ST : Running", "@", "NA : cron", "ST : Stopped", "@" }));
     ASSERT_EQ(view.Model().rowCount(), 2);
 
     EXPECT_FALSE(Enabled(kFilterWizard)) << "no entry selected";
@@ -67,9 +65,7 @@ TEST_F(DisplayFilterWizardTest, WithoutTheRightTheCommandStaysDisabled)
     CDspFrame* frame = Open(definition);
     ASSERT_NE(frame, nullptr);
     CDspGridView& view = frame->GetGridView();
-    test::Reply(
-        static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"), test::Lines({ "NA : sshd", "@" }));
-    view.RefreshGrid();
+    Feed(view, test::Lines({ "NA : sshd", "@" }));
     view.selectAll();
     EXPECT_FALSE(Enabled(kFilterWizard));
 }

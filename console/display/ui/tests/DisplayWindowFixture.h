@@ -4,6 +4,8 @@
 // private folder, and the enabled state the frame's menus would show.
 
 #include "console/customdisplay/CusDspDef.h"
+#include "console/display/DspGenericFormat.h"
+#include "console/display/tests/DisplayTestData.h"
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/shell/tests/MainFrameFixture.h"
@@ -42,6 +44,14 @@ protected:
         CDspFrame* frame = m_template->OpenCustomDisplay(definition, definition);
         QApplication::processEvents();
         return frame;
+    }
+
+    // Gives the view of a custom display the agent's reply in slot 0 and
+    // shows it, as the end of a refresh does.
+    static void Feed(CDspGridView& view, const QStringList& lines, const QString& agent = QStringLiteral("a1"))
+    {
+        test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, agent, lines);
+        view.RefreshGrid();
     }
 
     // The enabled state the frame's menus would show for the command.

@@ -87,9 +87,7 @@ protected:
             return nullptr;
         QApplication::processEvents();
         CDspGridView& view = frame->GetGridView();
-        test::Reply(static_cast<CDspGenericFormat&>(view.GetFormat()), 0, QStringLiteral("a1"),
-            test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
-        view.RefreshGrid();
+        Feed(view, test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
         return frame;
     }
 };
