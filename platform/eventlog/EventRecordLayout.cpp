@@ -2,6 +2,8 @@
 
 #include "platform/winerror/WinErrorCodes.h"
 
+#include <cstring>
+
 namespace tw::eventlog {
 namespace {
 
@@ -110,40 +112,43 @@ const char* parseInto(std::string_view bytes, RecordView& view)
         return "length out of range";
     if (LoadU32(bytes, 4) != kRecordSignature)
         return "no signature";
-    const std::string_view record = bytes.substr(0, view.length);
-    if (LoadU32(record, view.length - 4) != view.length)
+    const char* const record = bytes.data();
+    if (LoadU32(bytes, view.length - 4) != view.length)
         return "closing length differs";
     const std::size_t end = view.length - 4;
-    view.bytes = record;
-    view.recordNumber = LoadU32(record, 8);
-    view.timeGenerated = LoadU32(record, 12);
-    view.timeWritten = LoadU32(record, 16);
-    view.eventId = LoadU32(record, 20);
-    view.type = loadU16(record, 24);
-    view.stringCount = loadU16(record, 26);
-    view.category = loadU16(record, 28);
+    view.bytes = { record, view.length };
+    view.recordNumber = LoadU32(bytes, 8);
+    view.timeGenerated = LoadU32(bytes, 12);
+    view.timeWritten = LoadU32(bytes, 16);
+    view.eventId = LoadU32(bytes, 20);
+    view.type = loadU16(bytes, 24);
+    view.stringCount = loadU16(bytes, 26);
+    view.category = loadU16(bytes, 28);
 
-    const std::size_t sourceEnd = record.find('\0', kRecordFixedSize);
-    if (sourceEnd == std::string_view::npos || sourceEnd >= end)
+    // The names end before the closing length.
+    const char* const source = record + kRecordFixedSize;
+    const auto* sourceEnd = static_cast<const char*>(std::memchr(source, '\0', end - kRecordFixedSize));
+    if (sourceEnd == nullptr)
         return "source name not ended";
-    const std::size_t computerEnd = record.find('\0', sourceEnd + 1);
-    if (computerEnd == std::string_view::npos || computerEnd >= end)
+    const char* const computer = sourceEnd + 1;
+    const auto* computerEnd = static_cast<const char*>(std::memchr(computer, '\0', record + end - computer));
+    if (computerEnd == nullptr)
         return "computer name not ended";
-    view.sourceName = record.substr(kRecordFixedSize, sourceEnd - kRecordFixedSize);
-    view.computerName = record.substr(sourceEnd + 1, computerEnd - sourceEnd - 1);
+    view.sourceName = { source, static_cast<std::size_t>(sourceEnd - source) };
+    view.computerName = { computer, static_cast<std::size_t>(computerEnd - computer) };
 
-    const std::uint32_t stringOffset = LoadU32(record, 36);
-    const std::uint32_t sidLength = LoadU32(record, 40);
-    const std::uint32_t sidOffset = LoadU32(record, 44);
-    const std::uint32_t dataLength = LoadU32(record, 48);
-    const std::uint32_t dataOffset = LoadU32(record, 52);
+    const std::uint32_t stringOffset = LoadU32(bytes, 36);
+    const std::uint32_t sidLength = LoadU32(bytes, 40);
+    const std::uint32_t sidOffset = LoadU32(bytes, 44);
+    const std::uint32_t dataLength = LoadU32(bytes, 48);
+    const std::uint32_t dataOffset = LoadU32(bytes, 52);
     if (stringOffset < kRecordFixedSize || !inside(dataOffset, dataLength, end) || stringOffset > dataOffset)
         return "string or data offset out of range";
     if (sidLength != 0 && !inside(sidOffset, sidLength, end))
         return "SID out of range";
-    view.strings = record.substr(stringOffset, dataOffset - stringOffset);
-    view.sid = sidLength != 0 ? record.substr(sidOffset, sidLength) : std::string_view();
-    view.data = record.substr(dataOffset, dataLength);
+    view.strings = { record + stringOffset, dataOffset - stringOffset };
+    view.sid = sidLength != 0 ? std::string_view(record + sidOffset, sidLength) : std::string_view();
+    view.data = { record + dataOffset, dataLength };
     return nullptr;
 }
 

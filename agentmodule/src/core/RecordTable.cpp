@@ -131,6 +131,22 @@ char* RecordTable::placeElsewhere(std::uint32_t header, std::size_t size)
     return place(header, size);
 }
 
+std::string_view RecordTable::fitWritten(char* kept, std::size_t most, std::size_t size)
+{
+    if (headerOf(static_cast<Cell>(reinterpret_cast<std::uintptr_t>(kept))) == kLongText) {
+        const std::uint64_t length = size;
+        std::memcpy(kept - kHeader - sizeof length, &length, sizeof length);
+    } else {
+        const auto header = static_cast<std::uint32_t>(size);
+        std::memcpy(kept - kHeader, &header, kHeader);
+        if (kept + most == m_free) {
+            m_free -= most - size;
+            m_room += most - size;
+        }
+    }
+    return size == 0 ? std::string_view("", 0) : std::string_view(kept, size);
+}
+
 RecordTable::Cell RecordTable::keepNumber(std::int64_t number)
 {
     char* kept = place(kLargeNumber, sizeof number);

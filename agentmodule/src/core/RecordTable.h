@@ -77,7 +77,9 @@ public:
     {
         if (m_next == m_end)
             return;
-        if (!repeatedAbove(text))
+        if (text.empty())
+            m_cells[m_next] = 0;
+        else if (!repeatedAbove(text))
             m_cells[m_next] = cellOf(keep(text));
         else
             m_cells[m_next] = m_cells[m_next - m_keys.size()];
@@ -110,6 +112,17 @@ public:
         char* kept = place(static_cast<std::uint32_t>(size), size);
         write(kept);
         return { kept, size };
+    }
+
+    // The same for a text of at most `most` bytes: `write` writes it and
+    // returns its length, and the table keeps only that much.
+    template <typename Write> std::string_view KeepWritten(std::size_t most, Write&& write)
+    {
+        if (most == 0)
+            return { "", 0 };
+        char* kept = place(static_cast<std::uint32_t>(most), most);
+        const std::size_t size = write(kept);
+        return fitWritten(kept, most, size);
     }
 
     std::string_view Key(std::size_t record) const { return textAt(m_recordKeys[record]); }
@@ -191,13 +204,16 @@ private:
         std::memcpy(kept, text.data(), text.size());
         return { kept, text.size() };
     }
+    // A text placed for `most` bytes cut to the `size` written; the rest goes
+    // back to the block where it was the last text placed.
+    std::string_view fitWritten(char* kept, std::size_t most, std::size_t size);
     Cell keepNumber(std::int64_t number);
-    // The same field of the record before holds `text` in a block shared
-    // with other texts (a header of its length: neither a large integer's
-    // nor a long text's, which are not taken for repeats).
+    // The same field of the record before holds `text`, which is not empty,
+    // in a block shared with other texts (a header of its length: neither a
+    // large integer's nor a long text's, which are not taken for repeats).
     bool repeatedAbove(std::string_view text) const
     {
-        if (text.empty() || text.size() >= kLargeNumber || m_next < m_keys.size())
+        if (text.size() >= kLargeNumber || m_next < m_keys.size())
             return false;
         const Cell above = m_cells[m_next - m_keys.size()];
         if (above == 0 || (above & kSmallNumber) != 0 || headerOf(above) != text.size())

@@ -1,13 +1,14 @@
 #include "agentmodule/src/eventlog/EventSearch.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <optional>
 
 #include "agentmodule/src/core/TimeText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "agentmodule/src/eventlog/RecordKeys.h"
 #include "agentmodule/src/registry/EventRecord.h"
+#include "agentmodule/src/registry/EventText.h"
 #include "agentmodule/src/registry/EventTextCache.h"
 #include "common/text/StringUtilities.h"
 #include "platform/eventlog/EventLogReader.h"
@@ -29,19 +30,21 @@ struct SearchTexts {
     // The account name of a SID, looked up once for the records in a row
     // that carry it.
     const std::string& AccountName(std::string_view sidBytes);
-    // "<log> <number>", the log's part written once for the records in a
-    // row of one log; valid until the next call.
-    std::string_view RecordKey(std::string_view log, std::uint32_t number);
 
     registry::EventTextCache sources;
     LocalTimeTexts generated;
     LocalTimeTexts written;
+    RecordKeys keys; // of the log being walked
     registry::EventRecord record; // the fields of the record being resolved
     std::string message;
-    std::string key; // "<log> " and room for the number
-    std::size_t keyPrefix = 0;
     std::string sid; // the SID last looked up, and its account's name
     std::string account;
+    // The log, source name and source of the record last taken, the name as
+    // the table keeps it: a log's records come in runs of one source, which
+    // a record of the run takes without another look-up or copy.
+    const std::string* lastLog = nullptr;
+    std::string_view lastSourceName;
+    registry::EventTextCache::Source* lastSource = nullptr;
 };
 
 const std::string& SearchTexts::AccountName(std::string_view sidBytes)
@@ -55,20 +58,6 @@ const std::string& SearchTexts::AccountName(std::string_view sidBytes)
         }
     }
     return account;
-}
-
-std::string_view SearchTexts::RecordKey(std::string_view log, std::uint32_t number)
-{
-    constexpr std::size_t kNumberRoom = 11; // "-2147483648"
-    if (keyPrefix != log.size() + 1 || key.compare(0, log.size(), log) != 0) {
-        key.assign(log);
-        key += ' ';
-        keyPrefix = key.size();
-        key.resize(keyPrefix + kNumberRoom);
-    }
-    char* const digits = key.data() + keyPrefix;
-    const auto end = std::to_chars(digits, digits + kNumberRoom, static_cast<std::int32_t>(number)).ptr;
-    return { key.data(), static_cast<std::size_t>(end - key.data()) };
 }
 
 } // namespace event_search
@@ -127,7 +116,7 @@ public:
     const std::string& Category()
     {
         if (m_category == nullptr)
-            m_category = &m_texts.sources.CategoryText(source(), fields());
+            m_category = &m_texts.sources.CategoryText(source(), m_view.category);
         return *m_category;
     }
 
@@ -135,16 +124,26 @@ public:
     // `log` is the log's name as the table keeps it.
     void AddTo(RecordTable& table, std::string_view log)
     {
-        table.AddRecord(m_texts.RecordKey(m_log, m_view.recordNumber));
-        table.AddRepeated(m_view.sourceName);
+        table.AddRecord(m_texts.keys.Key(m_view.recordNumber));
+        if (sameSourceAsLast()) {
+            table.AddKept(m_texts.lastSourceName);
+        } else {
+            m_texts.lastSource = &source();
+            m_texts.lastSourceName = table.AddText(m_view.sourceName);
+            m_texts.lastLog = &m_log;
+        }
         table.AddRepeated(m_view.computerName);
         table.AddRepeated(User());
         table.AddRepeated(Category());
-        // A message that is the strings joined is written where the table
-        // keeps it; any other is made in the search's buffer.
-        if (const auto joined = registry::EventTextCache::JoinedMessageSize(source(), fields())) {
-            table.AddKept(table.Keep(
-                *joined, [&](char* into) { registry::EventTextCache::WriteJoinedMessage(m_texts.record, into); }));
+        // A message that is the strings joined, and no longer than a message
+        // may be, is written where the table keeps it; any other is made in
+        // the search's buffer.
+        const std::size_t stringsAt = stringsOffset();
+        const std::size_t room = registry::JoinedInsertionStringsRoom(m_view.bytes, stringsAt, m_view.stringCount);
+        if (!registry::EventTextCache::Registered(source()) && room <= registry::kMaxEventMessageText) {
+            table.AddKept(table.KeepWritten(room, [&](char* into) {
+                return registry::WriteJoinedInsertionStrings(m_view.bytes, stringsAt, m_view.stringCount, into);
+            }));
         } else {
             m_texts.sources.MessageText(source(), fields(), m_texts.message);
             table.AddText(m_texts.message);
@@ -161,25 +160,26 @@ public:
     }
 
 private:
+    // The record is of the log and source of the record last taken.
+    bool sameSourceAsLast() const { return m_texts.lastLog == &m_log && m_texts.lastSourceName == m_view.sourceName; }
+
     registry::EventTextCache::Source& source()
     {
         if (m_source == nullptr)
-            m_source = &m_texts.sources.SourceOf(m_log, m_view.sourceName);
+            m_source = sameSourceAsLast() ? m_texts.lastSource : &m_texts.sources.SourceOf(m_log, m_view.sourceName);
         return *m_source;
     }
 
-    // The fields the texts use, read once into the search's record.
+    std::size_t stringsOffset() const { return static_cast<std::size_t>(m_view.strings.data() - m_view.bytes.data()); }
+
+    // The fields a message text uses, read into the search's record.
     const registry::EventRecord& fields()
     {
         registry::EventRecord& record = m_texts.record;
-        if (!m_fields) {
-            record.eventId = m_view.eventId;
-            record.category = m_view.category;
-            record.sourceName = m_view.sourceName;
-            const auto stringsAt = static_cast<std::size_t>(m_view.strings.data() - m_view.bytes.data());
-            registry::ReadInsertionStrings(m_view.bytes, stringsAt, m_view.stringCount, record.strings);
-            m_fields = true;
-        }
+        record.eventId = m_view.eventId;
+        record.category = m_view.category;
+        record.sourceName = m_view.sourceName;
+        registry::ReadInsertionStrings(m_view.bytes, stringsOffset(), m_view.stringCount, record.strings);
         return record;
     }
 
@@ -188,7 +188,6 @@ private:
     SearchTexts& m_texts;
     registry::EventTextCache::Source* m_source = nullptr;
     const std::string* m_category = nullptr;
-    bool m_fields = false;
 };
 
 // Reads the next records, growing the read to what a record needs; false at
@@ -234,6 +233,7 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
     if (filter.timeRange == -1)
         taken.Reserve(taken.Size() + (maxPerLog == 0 ? extent->count : std::min(maxPerLog, extent->count)));
     const std::string_view keptLog = taken.Keep(log);
+    texts.keys.StartLog(log);
     RecordViews views;
     std::uint32_t bufferSize = firstBuffer;
     std::uint32_t walked = 0;
@@ -314,6 +314,7 @@ IncrementalResult FindEventRecordsIncrementally(const std::filesystem::path& fol
         result.records.Reserve(std::min(max, newer));
         const std::string_view keptLog = result.records.Keep(log);
         SearchTexts texts(TimeForm::CLocale);
+        texts.keys.StartLog(log);
         RecordViews views;
         std::uint32_t bufferSize = kIncrementalRead;
         std::uint32_t walked = 0;

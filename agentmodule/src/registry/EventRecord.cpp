@@ -1,6 +1,7 @@
 #include "agentmodule/src/registry/EventRecord.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -56,6 +57,33 @@ void ReadInsertionStrings(
         strings.push_back(text);
         offset += text.size() + 1;
     }
+}
+
+std::size_t JoinedInsertionStringsRoom(std::string_view record, std::size_t offset, std::size_t count)
+{
+    // The strings and their NULs fill at most the rest of the record, and
+    // each NUL but the last becomes two bytes.
+    return offset < record.size() ? record.size() - offset + 2 * std::min(count, kMaxInsertionStrings) : 0;
+}
+
+std::size_t WriteJoinedInsertionStrings(std::string_view record, std::size_t offset, std::size_t count, char* into)
+{
+    char* const start = into;
+    count = std::min(count, kMaxInsertionStrings);
+    for (std::size_t i = 0; i < count && offset < record.size(); ++i) {
+        const char* const text = record.data() + offset;
+        const std::size_t rest = record.size() - offset;
+        const auto* const nul = static_cast<const char*>(std::memchr(text, '\0', rest));
+        const std::size_t length = nul != nullptr ? static_cast<std::size_t>(nul - text) : rest;
+        if (i > 0) {
+            *into++ = '\r';
+            *into++ = '\n';
+        }
+        std::memcpy(into, text, length);
+        into += length;
+        offset += length + 1;
+    }
+    return static_cast<std::size_t>(into - start);
 }
 
 Result<EventRecord> ParseEventRecord(std::string_view bytes)

@@ -59,5 +59,12 @@ Status ParseEventRecordInto(std::string_view bytes, EventRecord& record);
 // `record`, the record's bytes up to its length.
 void ReadInsertionStrings(
     std::string_view record, std::size_t offset, std::size_t count, std::vector<std::string_view>& strings);
+// Room enough for those strings joined by CR LF.
+std::size_t JoinedInsertionStringsRoom(std::string_view record, std::size_t offset, std::size_t count);
+// Those strings joined by CR LF, written at `into`, which has that room, as
+// JoinLinesInto (StringArrayJoin.h) joins what ReadInsertionStrings reads;
+// returns their length. For a walk that writes them straight where it keeps
+// them, rather than into a list of strings first.
+std::size_t WriteJoinedInsertionStrings(std::string_view record, std::size_t offset, std::size_t count, char* into);
 
 } // namespace tw::quenra::registry

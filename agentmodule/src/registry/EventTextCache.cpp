@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/EnvironmentText.h"
@@ -157,11 +156,11 @@ const tw::winerror::MessageTable* EventTextCache::parameterModule(Source& source
     return source.parameters;
 }
 
-const std::string& EventTextCache::CategoryText(Source& source, const EventRecord& record)
+const std::string& EventTextCache::CategoryText(Source& source, std::uint16_t category)
 {
     if (!source.found)
         return m_noText;
-    const auto [place, added] = source.categories.try_emplace(record.category);
+    const auto [place, added] = source.categories.try_emplace(category);
     if (!added)
         return place->second;
     const std::string* file = event_text_cache::fitting(source.categoryFile, event_text_cache::kMaxPathValue);
@@ -171,7 +170,7 @@ const std::string& EventTextCache::CategoryText(Source& source, const EventRecor
     if (table == nullptr)
         return place->second;
     if (std::optional<std::string> text
-        = tw::winerror::FormatMessageText(table, record.category, {}, kMaxEventMessageText + 1)) {
+        = tw::winerror::FormatMessageText(table, category, {}, kMaxEventMessageText + 1)) {
         text->resize(std::min(text->size(), text->find("\r\n")));
         place->second = std::move(*text);
     }
@@ -190,34 +189,9 @@ void EventTextCache::MessageText(Source& source, const EventRecord& record, std:
         text = tw::text::CutAtCharacter(std::move(text), kMaxEventMessageText);
 }
 
-std::optional<std::size_t> EventTextCache::JoinedMessageSize(const Source& source, const EventRecord& record)
-{
-    if (source.found)
-        return std::nullopt;
-    std::size_t size = 0;
-    for (const std::string_view text : record.strings)
-        size += text.size();
-    if (record.strings.size() > 1)
-        size += 2 * (record.strings.size() - 1);
-    return size <= kMaxEventMessageText ? std::optional(size) : std::nullopt;
-}
-
-void EventTextCache::WriteJoinedMessage(const EventRecord& record, char* into)
-{
-    for (std::size_t i = 0; i < record.strings.size(); ++i) {
-        if (i > 0) {
-            *into++ = '\r';
-            *into++ = '\n';
-        }
-        const std::string_view text = record.strings[i];
-        std::memcpy(into, text.data(), text.size());
-        into += text.size();
-    }
-}
-
 std::string EventTextCache::CategoryText(std::string_view logName, const EventRecord& record)
 {
-    return CategoryText(SourceOf(logName, record.sourceName), record);
+    return CategoryText(SourceOf(logName, record.sourceName), record.category);
 }
 
 std::string EventTextCache::MessageText(std::string_view logName, const EventRecord& record)

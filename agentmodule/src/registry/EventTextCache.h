@@ -55,18 +55,15 @@ public:
 
     // The source of the records of `sourceName` in `logName`.
     Source& SourceOf(std::string_view logName, std::string_view sourceName);
-    // The category text of a record of `source`; valid while the cache lives.
-    const std::string& CategoryText(Source& source, const EventRecord& record);
+    // The source's key was found. The records of a source not registered
+    // have no category text, and their message is their insertion strings
+    // joined by CR LF (cut as every message is).
+    static bool Registered(const Source& source) { return source.found; }
+    // The text of category `category` of `source`; valid while the cache lives.
+    const std::string& CategoryText(Source& source, std::uint16_t category);
     // The message text of a record of `source` into `text`, which keeps its
     // room, for many records in a row.
     void MessageText(Source& source, const EventRecord& record, std::string& text);
-    // The length of that message where it is the record's insertion strings
-    // joined by CR LF as they are (a source not registered, and a join no
-    // longer than a message may be), so that it can be written where it is
-    // kept; none where MessageText has more to do.
-    static std::optional<std::size_t> JoinedMessageSize(const Source& source, const EventRecord& record);
-    // That message, JoinedMessageSize bytes written at `into`.
-    static void WriteJoinedMessage(const EventRecord& record, char* into);
 
     // The same, the source looked up for the record.
     std::string CategoryText(std::string_view logName, const EventRecord& record);

@@ -117,6 +117,42 @@ TEST(RecordTableTest, KeptTextsServeManyRecords)
 // A repeated text equal to the same field's text in the record before is
 // kept once; anything else in that field (another text, a number, nothing)
 // is not taken for it.
+// A text written into room for more keeps what was written, the rest goes
+// back for the texts after it, and it serves repeats like any other.
+TEST(RecordTableTest, AWrittenTextKeepsWhatWasWrittenAndGivesBackTheRest)
+{
+    RecordTable table({ "message", "next" });
+    const auto writeOf = [](std::string text) {
+        return [text](char* into) {
+            text.copy(into, text.size());
+            return text.size();
+        };
+    };
+    const std::string longText(30000, 'w');
+    for (int i = 0; i < 2000; ++i) {
+        table.AddRecord(std::to_string(i));
+        const std::string text = i % 100 == 5 ? longText : i % 7 == 0 ? std::string() : "m" + std::to_string(i);
+        const std::string_view written = table.KeepWritten(text.size() + 40, writeOf(text));
+        EXPECT_EQ(written, text);
+        table.AddKept(written);
+        const std::string_view next = table.AddText("after");
+        if (text.size() < 1000 && !text.empty()) {
+            // Right behind the written text, its header and at most a byte to align it.
+            EXPECT_LE(next.data(), written.data() + written.size() + 4 + 1);
+        }
+    }
+    table.AddRecord("repeat");
+    table.AddRepeated("m1999");
+    EXPECT_EQ(textOf(table.Value(2000, 0)), "m1999");
+    EXPECT_EQ(std::get<std::string_view>(table.Value(2000, 0)).data(),
+        std::get<std::string_view>(table.Value(1999, 0)).data());
+    for (std::size_t i = 0; i < 2000; ++i) {
+        const std::string text = i % 100 == 5 ? longText : i % 7 == 0 ? std::string() : "m" + std::to_string(i);
+        EXPECT_EQ(textOf(table.Value(i, 0)), text);
+        EXPECT_EQ(textOf(table.Value(i, 1)), "after");
+    }
+}
+
 TEST(RecordTableTest, ATextRepeatedFromTheRecordBeforeIsKeptOnce)
 {
     RecordTable table({ "source", "other" });

@@ -192,6 +192,29 @@ TEST_F(EventSearchTest, MaxCountsPerLogAndKeysNameTheirLog)
     EXPECT_EQ(MaxRecordsFromText(" 12abc"), 12u);
 }
 
+// A source is registered per log: a record of another log's source of the
+// same name, right after that source's records, resolves through its own log.
+TEST_F(EventSearchTest, ASourceOfTheSameNameInAnotherLogIsThatLogsOwn)
+{
+    auto system = tw::eventlog::EventLogFile::OpenLog(logs(), "System", true);
+    ASSERT_TRUE(system);
+    tw::eventlog::NewEvent event;
+    event.timeGenerated = static_cast<std::uint32_t>(kNow);
+    event.eventId = 0xC0000064;
+    event.category = 1;
+    event.sourceName = "App";
+    event.strings = { "x", "y" };
+    ASSERT_TRUE(system->Append(event, event.timeGenerated));
+
+    const RecordTable records = find({}, { "Application", "System" }, 1);
+    ASSERT_EQ(keys(records), (std::vector<std::string> { "Application 6", "System 31" }));
+    EXPECT_EQ(field(records.Fields(0), "message"), "Saw x and y ");
+    EXPECT_EQ(field(records.Fields(0), "category"), "Network");
+    EXPECT_EQ(field(records.Fields(1), "source_name"), "App");
+    EXPECT_EQ(field(records.Fields(1), "message"), "x\r\ny");
+    EXPECT_EQ(field(records.Fields(1), "category"), "");
+}
+
 TEST_F(EventSearchTest, IncrementalReadRemembersWhereItStoppedAndNoticesAClear)
 {
     auto log = tw::eventlog::EventLogFile::OpenLog(logs(), "Big", true);

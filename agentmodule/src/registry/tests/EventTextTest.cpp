@@ -19,6 +19,14 @@ void storeLe(std::string& bytes, std::size_t offset, std::uint32_t value, std::s
         bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+std::uint32_t loadLe(const std::string& bytes, std::size_t offset, std::size_t size)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value |= std::uint32_t(std::uint8_t(bytes[offset + i])) << (8 * i);
+    return value;
+}
+
 // The bytes of a record as the event-log reading call gives them.
 std::string recordBytes(std::uint32_t eventId, std::uint16_t category, const std::string& source,
     const std::vector<std::string>& strings, std::size_t stringCount)
@@ -81,6 +89,42 @@ TEST(EventRecordTest, ReadsTheFieldsInsideTheRecord)
     EXPECT_FALSE(ParseEventRecord(bytes.substr(0, kEventRecordFixedSize - 1)));
     storeLe(bytes, 0, 12, 4);
     EXPECT_FALSE(ParseEventRecord(bytes));
+}
+
+// Written straight into their room, the strings read as they read joined by
+// CR LF, and nothing is written past the room.
+TEST(EventRecordTest, TheStringsWrittenJoinedIntoTheirRoomReadAsTheStringsJoined)
+{
+    std::string cut = recordBytes(1, 0, "Disk", { "one", "two" }, 2);
+    cut.resize(cut.size() - 2);
+    storeLe(cut, 0, static_cast<std::uint32_t>(cut.size()), 4);
+    const std::vector<std::string> many(1100, "x");
+    std::string manyJoined = "x";
+    for (std::size_t i = 1; i < kMaxInsertionStrings; ++i)
+        manyJoined += "\r\nx";
+    const struct {
+        const char* name;
+        std::string record;
+        std::string joined;
+    } cases[] = {
+        { "three strings, one empty", recordBytes(1, 0, "Disk", { "one", "", "three" }, 3), "one\r\n\r\nthree" },
+        { "a count past the strings", recordBytes(1, 0, "Disk", { "one" }, 9), "one" },
+        { "a count short of them", recordBytes(1, 0, "Disk", { "one", "two" }, 1), "one" },
+        { "no strings", recordBytes(1, 0, "Disk", {}, 0), "" },
+        { "the last string cut at the record's end", cut, "one\r\ntw" },
+        { "more than the limit", recordBytes(1, 0, "S", many, 1100), manyJoined },
+    };
+    constexpr char kGuard = '#';
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::size_t offset = loadLe(each.record, 36, 4);
+        const std::size_t count = loadLe(each.record, 26, 2);
+        const std::size_t room = JoinedInsertionStringsRoom(each.record, offset, count);
+        std::string written(room + 8, kGuard);
+        const std::size_t length = WriteJoinedInsertionStrings(each.record, offset, count, written.data());
+        EXPECT_EQ(written.substr(0, length), each.joined);
+        EXPECT_EQ(written.substr(room), std::string(8, kGuard));
+    }
 }
 
 class EventTextTest : public ::testing::Test {
