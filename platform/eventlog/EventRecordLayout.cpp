@@ -136,6 +136,7 @@ const char* parseInto(std::string_view bytes, RecordView& view)
         return "computer name not ended";
     view.sourceName = { source, static_cast<std::size_t>(sourceEnd - source) };
     view.computerName = { computer, static_cast<std::size_t>(computerEnd - computer) };
+    view.names = { source, static_cast<std::size_t>(computerEnd - source) };
 
     const std::uint32_t stringOffset = LoadU32(bytes, 36);
     const std::uint32_t sidLength = LoadU32(bytes, 40);

@@ -81,6 +81,7 @@ struct RecordView {
     std::uint16_t category = 0;
     std::string_view sourceName;
     std::string_view computerName;
+    std::string_view names; // both names and the NUL between them, as they lie in the record
     std::string_view strings; // from the string offset up to the data offset
     std::string_view sid;
     std::string_view data;

@@ -39,12 +39,15 @@ struct SearchTexts {
     std::string message;
     std::string sid; // the SID last looked up, and its account's name
     std::string account;
-    // The log, source name and source of the record last taken, the name as
-    // the table keeps it: a log's records come in runs of one source, which
-    // a record of the run takes without another look-up or copy.
+    // The log, names and source of the record last taken, and its names as
+    // the table keeps them: a log's records come in runs of one source and
+    // computer, which a record of the run takes without another look-up or
+    // copy.
     const std::string* lastLog = nullptr;
-    std::string_view lastSourceName;
+    std::string lastNames;
     registry::EventTextCache::Source* lastSource = nullptr;
+    std::string_view lastSourceName;
+    std::string_view lastComputerName;
 };
 
 const std::string& SearchTexts::AccountName(std::string_view sidBytes)
@@ -125,14 +128,16 @@ public:
     void AddTo(RecordTable& table, std::string_view log)
     {
         table.AddRecord(m_texts.keys.Key(m_view.recordNumber));
-        if (sameSourceAsLast()) {
+        if (sameNamesAsLast()) {
             table.AddKept(m_texts.lastSourceName);
+            table.AddKept(m_texts.lastComputerName);
         } else {
             m_texts.lastSource = &source();
             m_texts.lastSourceName = table.AddText(m_view.sourceName);
+            m_texts.lastComputerName = table.AddText(m_view.computerName);
+            m_texts.lastNames.assign(m_view.names);
             m_texts.lastLog = &m_log;
         }
-        table.AddRepeated(m_view.computerName);
         table.AddRepeated(User());
         table.AddRepeated(Category());
         // A message that is the strings joined, and no longer than a message
@@ -160,13 +165,13 @@ public:
     }
 
 private:
-    // The record is of the log and source of the record last taken.
-    bool sameSourceAsLast() const { return m_texts.lastLog == &m_log && m_texts.lastSourceName == m_view.sourceName; }
+    // The record is of the log, source and computer of the record last taken.
+    bool sameNamesAsLast() const { return m_texts.lastLog == &m_log && m_texts.lastNames == m_view.names; }
 
     registry::EventTextCache::Source& source()
     {
         if (m_source == nullptr)
-            m_source = sameSourceAsLast() ? m_texts.lastSource : &m_texts.sources.SourceOf(m_log, m_view.sourceName);
+            m_source = sameNamesAsLast() ? m_texts.lastSource : &m_texts.sources.SourceOf(m_log, m_view.sourceName);
         return *m_source;
     }
 

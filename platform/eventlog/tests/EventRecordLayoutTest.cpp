@@ -40,6 +40,7 @@ TEST(EventRecordLayoutTest, EncodedRecordParsesBackWithEveryPart)
     EXPECT_EQ(view->stringCount, 3);
     EXPECT_EQ(view->sourceName, "Disk");
     EXPECT_EQ(view->computerName, "HOST");
+    EXPECT_EQ(view->names, std::string("Disk\0HOST", 9));
     // The strings run up to the data, the SID after them included.
     EXPECT_EQ(view->strings, std::string("first\0\0third\0", 13) + sampleEvent().sid);
     EXPECT_EQ(view->sid, sampleEvent().sid);
@@ -58,6 +59,7 @@ TEST(EventRecordLayoutTest, RecordWithoutStringsSidOrData)
     EXPECT_TRUE(view->sid.empty());
     EXPECT_TRUE(view->data.empty());
     EXPECT_TRUE(view->computerName.empty());
+    EXPECT_EQ(view->names, std::string("S\0", 2));
 }
 
 TEST(EventRecordLayoutTest, EncodeRefusesWhatCannotBeStored)
