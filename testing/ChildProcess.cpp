@@ -9,8 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -20,6 +24,37 @@ namespace tw::testsupport {
 namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(10);
+
+// Whether process `pid` holds, among its own descriptors, a TCP socket
+// listening on `port` (of 127.0.0.1 or every address), as its network's
+// table in /proc and its descriptor links tell.
+bool holdsListener(pid_t pid, std::uint16_t port)
+{
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::ifstream table(process + "/net/tcp");
+    std::string line;
+    std::getline(table, line); // the column titles
+    std::vector<std::string> listeners;
+    while (std::getline(table, line)) {
+        // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode"
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        const std::size_t colon = local.find(':');
+        constexpr const char* kListening = "0A";
+        if (state == kListening && colon != std::string::npos
+            && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
+            listeners.push_back("socket:[" + inode + "]");
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(process + "/fd", error)) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(entry.path(), unreadable).string();
+        if (!unreadable && std::find(listeners.begin(), listeners.end(), target) != listeners.end())
+            return true;
+    }
+    return false;
+}
 
 std::vector<char*> pointers(std::vector<std::string>& texts)
 {
@@ -123,11 +158,21 @@ int ChildProcess::reap()
 
 bool ChildProcess::waitForPort(std::uint16_t port, std::chrono::milliseconds limit)
 {
+    return waitWhileRunning([port] { return connectLoopback(port).isValid(); }, limit);
+}
+
+bool ChildProcess::waitForOwnPort(std::uint16_t port, std::chrono::milliseconds limit)
+{
+    return waitWhileRunning([this, port] { return holdsListener(m_pid, port); }, limit);
+}
+
+bool ChildProcess::waitWhileRunning(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (isRunning() && std::chrono::steady_clock::now() < deadline) {
         if (hasEnded())
             return false;
-        if (connectLoopback(port).isValid())
+        if (done())
             return true;
         std::this_thread::sleep_for(kPollStep);
     }

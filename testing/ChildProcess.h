@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     // Waits until something accepts connections on 127.0.0.1:`port`; false
     // when the child ended first or `limit` passed (the child keeps running).
     bool waitForPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Waits until the child itself listens on `port`: a listening socket
+    // among its own descriptors, not another program's that took the port
+    // first. False when the child ended first or `limit` passed.
+    bool waitForOwnPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits for the child to end by itself and returns its exit code.
     int wait();
     // Sends `signal` to the child, waits up to `limit` and sends SIGKILL
@@ -72,6 +77,8 @@ private:
     // The child has ended (not yet reaped); ends its group and reaps it.
     int reap();
     bool hasEnded() const;
+    // Polls `done` until it holds (true), the child ends or `limit` passes.
+    bool waitWhileRunning(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     pid_t m_pid = -1;
 };

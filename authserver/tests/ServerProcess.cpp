@@ -12,15 +12,21 @@ std::string ServerProcess::Binary()
 }
 
 ServerProcess::ServerProcess(std::vector<std::string> configLines)
-    : m_port(freeLoopbackPort())
+    : m_configLines(std::move(configLines))
 {
     std::filesystem::create_directories(ProgramFolder());
     std::filesystem::copy_file(Binary(), ProgramFolder() + "/TarnwellAuthServer");
     // What an installation puts beside the server.
     std::filesystem::copy_file(TW_ODBC_WORKER_BINARY, ProgramFolder() + "/TarnwellOdbcWorker");
     std::filesystem::copy_file(TW_ODBC_TEMPLATE_DATABASE, ProgramFolder() + "/QuenraSQLite.db");
+    UseFreePort();
+}
+
+void ServerProcess::UseFreePort()
+{
+    m_port = freeLoopbackPort();
     std::string config = "# written by the test\nport " + std::to_string(m_port) + "\nlocal_bind 1\n";
-    for (const std::string& line : configLines)
+    for (const std::string& line : m_configLines)
         config += line + "\n";
     m_folder.write("program/TarnwellAuthServer.cfg", config);
 }
@@ -51,7 +57,20 @@ int ServerProcess::Run(const std::vector<std::string>& arguments, const std::str
 
 bool ServerProcess::Start(const std::vector<std::string>& arguments)
 {
-    return m_server.start(spec(arguments)) && m_server.waitForPort(m_port);
+    for (int attempt = 1;; ++attempt) {
+        if (!m_server.start(spec(arguments)))
+            return false;
+        // The server itself must listen: a program of another test may have
+        // taken the free port between its pick and the server's bind, and
+        // would answer in its place.
+        if (m_server.waitForOwnPort(m_port))
+            return true;
+        const bool taken = testsupport::connectLoopback(m_port).isValid();
+        m_server.stop();
+        if (!taken || attempt == kPortAttempts)
+            return false;
+        UseFreePort();
+    }
 }
 
 int ServerProcess::Stop(int signal)

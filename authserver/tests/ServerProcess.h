@@ -33,8 +33,9 @@ public:
     // standard input; returns its exit code. A started server keeps running.
     int Run(const std::vector<std::string>& arguments, const std::string& input = {});
     // Starts the program with the arguments (stopping one started before)
-    // and waits until it accepts connections; false when it ended or did
-    // not listen within 20 seconds.
+    // and waits until it listens itself, on a fresh port when another
+    // program took the one picked; false when it ended or did not listen
+    // within 20 seconds.
     bool Start(const std::vector<std::string>& arguments = { "-debug" });
     // Sends `signal`, waits for the end and returns the exit code (-1 when
     // it ended by a signal or had to be killed).
@@ -55,8 +56,14 @@ public:
     static std::string Binary();
 
 private:
-    testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
+    // Servers started on a fresh port when another program held the last.
+    static constexpr int kPortAttempts = 3;
 
+    testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
+    // Picks a free port and writes the configuration file with it.
+    void UseFreePort();
+
+    std::vector<std::string> m_configLines;
     testsupport::TempFolder m_folder { "tw-authserver" };
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_server;

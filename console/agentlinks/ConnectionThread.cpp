@@ -189,6 +189,11 @@ void CConnectionThread::DoWork()
                 break;
             packet = m_queue.TakeFirst();
             m_running = true;
+            // Counted as it leaves the queue, before the agent can see it: a
+            // reply never arrives ahead of its request's count, and a send
+            // under way is never missing from both count and queue length.
+            if (packet->GetType() == PacketType::Send)
+                ++m_sent;
         }
         bool done = true;
         const bool isSend = packet->GetType() == PacketType::Send;
@@ -210,11 +215,10 @@ void CConnectionThread::DoWork()
         bool closeQueued = false;
         {
             std::lock_guard lock(m_queueLock);
-            if (isSend) {
+            if (sent) {
                 const net::MessageSizes& sizes = packet->GetMessage().GetSizes();
-                ++m_sent;
-                m_sentBytes += sent ? sizes.beforeCompression : 0;
-                m_sentWireBytes += sent ? sizes.afterCompression : 0;
+                m_sentBytes += sizes.beforeCompression;
+                m_sentWireBytes += sizes.afterCompression;
             }
             packet.reset();
             if (!done) {

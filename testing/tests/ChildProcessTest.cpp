@@ -115,11 +115,25 @@ TEST(ChildProcessTest, WaitForPortSeesAListenerAndAChildThatEnded)
     ChildProcess child;
     ASSERT_TRUE(child.start(shell("exec sleep 600")));
     EXPECT_TRUE(child.waitForPort(listener.port, std::chrono::seconds(5)));
+    EXPECT_FALSE(child.waitForOwnPort(listener.port, std::chrono::milliseconds(300)))
+        << "the listener answers, but it is not the child's";
     EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::milliseconds(100)));
     EXPECT_TRUE(child.isRunning());
 
     ASSERT_TRUE(child.start(shell("exit 0")));
     EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::seconds(20)));
+    ASSERT_TRUE(child.start(shell("exit 0")));
+    EXPECT_FALSE(child.waitForOwnPort(freeLoopbackPort(), std::chrono::seconds(20)));
+}
+
+TEST(ChildProcessTest, WaitForOwnPortSeesTheChildsOwnListener)
+{
+    const std::uint16_t port = freeLoopbackPort();
+    ChildProcess child;
+    ASSERT_TRUE(child.start(shell("exec perl -MIO::Socket::INET -e 'my $s = IO::Socket::INET->new(LocalAddr => "
+                                  "\"127.0.0.1\", LocalPort => "
+        + std::to_string(port) + ", Listen => 1) or die; sleep 600'")));
+    EXPECT_TRUE(child.waitForOwnPort(port));
 }
 
 } // namespace child_process_test

@@ -9,6 +9,7 @@
 #include "console/core/tests/LogCapture.h"
 #include "console/display/ui/CCommsStatisticsDlg.h"
 #include "console/display/ui/tests/DisplayRefreshFixture.h"
+#include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 
 #include "agent/fake/FakeAgent.h"
@@ -16,11 +17,14 @@
 #include "common/net/AgentOpcodes.h"
 #include "testing/Loopback.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace tw::display {
 namespace display_comms_test {
@@ -29,6 +33,31 @@ using agent::fake::FakeAgent;
 using agent::fake::FakeAgentOptions;
 namespace field = net::agent;
 namespace opcode = net::agent::opcode;
+
+// When each error report of a link reaches the user-interface thread, taken
+// as the report arrives, before the view handles it and opens the pair
+// again: the times stay true however late the test looks at the log.
+class ErrorReportTimes final : public QObject {
+public:
+    ErrorReportTimes()
+    {
+        m_clock.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ErrorReportTimes() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == shell::MessageRegistry::type(shell::RegisteredMessage::CommsError))
+            times.push_back(m_clock.elapsed());
+        return false;
+    }
+
+    std::vector<qint64> times;
+
+private:
+    QElapsedTimer m_clock;
+};
 
 class DisplayCommsTest : public test::DisplayRefreshFixture {
 protected:
@@ -69,15 +98,14 @@ TEST_F(DisplayCommsTest, AClosedPortIsLoggedAndTriedAgainAfterTheRefusedDelay)
     const std::uint16_t closed = testsupport::freeLoopbackPort();
     AddAgent(QStringLiteral("gone"), closed, QStringLiteral("Nobody listens"));
     tw::test::LogCapture log(m_services.diagnosticLog());
-    QElapsedTimer clock;
-    clock.start();
+    ErrorReportTimes reports;
     CDspFrame* frame = OpenOn(Definition(QStringLiteral("Links")), { QStringLiteral("gone") });
     ASSERT_NE(frame, nullptr);
     const QString refused = QStringLiteral("Connection refused.");
     ASSERT_TRUE(WaitUntil([&] { return Errors(log, refused).size() == 1; }, 5000));
-    const qint64 first = clock.elapsed();
     ASSERT_TRUE(WaitUntil([&] { return Errors(log, refused).size() == 2; }, 5000));
-    EXPECT_GE(clock.elapsed() - first, kRefusedDelay.count() / 2) << "attempts a delay apart, not at once";
+    ASSERT_GE(reports.times.size(), 2U);
+    EXPECT_GE(reports.times[1] - reports.times[0], kRefusedDelay.count()) << "attempts a delay apart, not at once";
     const CLogEntry& entry = *Errors(log, refused).front();
     EXPECT_EQ(entry.GetStatusCode(), 3);
     EXPECT_EQ(entry.GetLines(),
