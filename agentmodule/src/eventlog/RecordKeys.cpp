@@ -34,12 +34,13 @@ std::string_view RecordKeys::Key(std::uint32_t number)
 
 bool RecordKeys::step(std::int32_t number)
 {
-    // Only between non-negative numbers: no sign to carry into.
+    // Only between non-negative numbers: no sign to carry into, and no
+    // difference past 32 bits.
     if (!m_written || m_number < 0 || number < 0)
         return false;
     char* const first = m_key.data() + m_prefix;
     char* last = m_key.data() + m_end - 1;
-    if (m_number < number && number - m_number == 1) {
+    if (number - m_number == 1) {
         while (last >= first && *last == '9')
             *last-- = '0';
         if (last >= first) {
@@ -51,7 +52,7 @@ bool RecordKeys::step(std::int32_t number)
         }
         return true;
     }
-    if (m_number > number && m_number - number == 1) {
+    if (m_number - number == 1) {
         while (*last == '0')
             *last-- = '9';
         --*last;
