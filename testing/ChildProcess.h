@@ -63,8 +63,11 @@ public:
     // when the child ended first or `limit` passed (the child keeps running).
     bool waitForPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits until the child itself listens on `port`: a listening socket
-    // among its own descriptors, not another program's that took the port
-    // first. False when the child ended first or `limit` passed.
+    // among its own descriptors, or those of a process of its group (a worker
+    // it forked, which stop() ends with it), not another program's that took
+    // the port first. False when the child ended first or `limit` passed.
+    // startOnOwnPort (OwnPortStart.h) starts a server again on a fresh port
+    // when another program took the one picked.
     bool waitForOwnPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits for the child to end by itself and returns its exit code.
     int wait();
