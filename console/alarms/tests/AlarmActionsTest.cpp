@@ -12,7 +12,9 @@
 #include "console/core/tests/SyslogPeer.h"
 #include "console/settings/PrefsTable.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -161,14 +163,20 @@ TEST_F(AlarmActionsTest, TheEventReachesTheSyslogSocketAsOneDatagram)
 
 TEST_F(AlarmActionsTest, TheArchiveRowHoldsTheTitleAndTheLevel)
 {
-    archive::test::sharedOdbcFolder();
+    // The data source the archive defines and its database file go with the
+    // test, so the next archive opened under the name starts afresh.
+    const archive::test::KeptDataSources sources;
+    const QString database = bed.folders.GetCommonWorkFolder() + QStringLiteral("/Tarnwell Archive.db");
+    const auto removed = qScopeGuard([&] {
+        bed.archive.Close();
+        QFile::remove(database);
+    });
     ASSERT_TRUE(bed.archive.Open());
     CAlarmDefinition disk = AllQuickActions();
     ASSERT_TRUE(bed.RaiseAndReturn(disk, *bed.Entry(QStringLiteral("srv1"))));
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
-        { bed.folders.GetCommonWorkFolder() + QStringLiteral("/Tarnwell Archive.db"),
-            QStringLiteral("SELECT ALARMTITLE, ALARMLEVEL, ALARMDESCRIPTION FROM ALARMDATA_EX") });
+        { database, QStringLiteral("SELECT ALARMTITLE, ALARMLEVEL, ALARMDESCRIPTION FROM ALARMDATA_EX") });
     ASSERT_TRUE(sqlite.waitForFinished(30000));
     EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("Disk|Error|Corrective action may be required."))
         << sqlite.readAllStandardError().toStdString();

@@ -2,12 +2,15 @@
 // run folder of the test's own and on free ports: it reaches "Ready" with
 // the console logged on as "system", its Ctrl+C stops every process it
 // started, and a second run in the same folder keeps its key and accounts.
+// The data sources the console defines go into an ODBC configuration of the
+// test's own, never the machine's.
 
 #include "console/setup/tests/ServerReader.h"
 
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
+#include "testing/OdbcTestFolder.h"
 #include "testing/TempFolder.h"
 
 #include <QElapsedTimer>
@@ -89,6 +92,7 @@ protected:
         return {};
     }
 
+    testsupport::OdbcTestFolder m_odbc;
     testsupport::TempFolder m_folder { "tw-run-suite" };
     std::uint16_t m_serverPort = 0;
     std::uint16_t m_agentPort = 0;
@@ -121,6 +125,8 @@ TEST_F(RunSuiteTest, ReachesReadyLogsOnAsSystemAndStopsEverythingOnCtrlC)
         EXPECT_TRUE(agents->contains(QStringLiteral("103 : %1").arg(m_agentPort))) << agents->join(u'\n').toStdString();
     }
     EXPECT_TRUE(testsupport::connectLoopback(m_agentPort).isValid()) << "the agent is reachable";
+    const std::string defined = m_odbc.dataSourceFile() + testsupport::readFile(m_odbc.path() + "/home/.odbc.ini");
+    EXPECT_NE(defined.find("[Tarnwell Archive]"), std::string::npos) << defined;
 
     EXPECT_EQ(Interrupt(), 130) << Output();
     EXPECT_FALSE(fs::exists(Run() + "/pids"));

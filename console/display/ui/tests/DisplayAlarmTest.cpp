@@ -21,6 +21,7 @@
 #include "agent/tests/AgentProcess.h"
 #include "platform/mail/tests/SmtpListener.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,6 @@ protected:
         DisplayRefreshFixture::SetUp();
         ASSERT_TRUE(m_syslog.bound());
         m_services.alarmProcessor().SetEventLog(&m_events);
-        archive::test::sharedOdbcFolder();
         ASSERT_TRUE(m_services.odbcArchive().Open());
         ASSERT_TRUE(m_agent.SetKey(0, Key()));
         ASSERT_TRUE(m_agent.Start()) << m_agent.Output();
@@ -54,7 +54,17 @@ protected:
         m_services.alarmsThread().QueueExit();
         m_services.alarmsThread().WaitForEnd(alarms::test::kPatience);
         m_services.alarmProcessor().SetEventLog(nullptr);
+        // The archive's database goes with the test, as the data source
+        // defined for it does (m_sources), so the next archive opened under
+        // the name starts afresh.
+        m_services.odbcArchive().Close();
+        QFile::remove(ArchiveDatabase());
         DisplayRefreshFixture::TearDown();
+    }
+
+    QString ArchiveDatabase()
+    {
+        return m_services.programFolders().GetCommonWorkFolder() + QStringLiteral("/Tarnwell Archive.db");
     }
 
     // "Disk": an error when a name is "disk", archived, in the event log
@@ -117,6 +127,8 @@ protected:
     }
 
     tw::test::LogCapture m_log { m_services.diagnosticLog() };
+    // The data source the archive defines goes with the test.
+    const archive::test::KeptDataSources m_sources;
     alarms::test::PerlBed m_perl;
     tools::test::SyslogPeer m_syslog;
     tools::SyslogEventSink m_events { QStringLiteral("Tarnwell"), m_syslog.path() };
@@ -178,8 +190,7 @@ TEST_F(DisplayAlarmTest, AnAlarmFiresAtARefreshAndNotifies)
     // The archive.
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
-        { m_services.programFolders().GetCommonWorkFolder() + QStringLiteral("/Tarnwell Archive.db"),
-            QStringLiteral("SELECT ALARMTITLE, ALARMLEVEL FROM ALARMDATA_EX") });
+        { ArchiveDatabase(), QStringLiteral("SELECT ALARMTITLE, ALARMLEVEL FROM ALARMDATA_EX") });
     ASSERT_TRUE(sqlite.waitForFinished(30000));
     EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("Disk|Error"));
     // The listeners and the alarm bar.
