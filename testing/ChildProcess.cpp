@@ -1,7 +1,6 @@
 #include "testing/ChildProcess.h"
 
 #include "platform/posix/UniqueFd.h"
-#include "testing/Loopback.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -206,23 +205,13 @@ int ChildProcess::reap()
     return done > 0 ? exitCodeOf(status) : -1;
 }
 
-bool ChildProcess::waitForPort(std::uint16_t port, std::chrono::milliseconds limit)
-{
-    return waitWhileRunning([port] { return connectLoopback(port).isValid(); }, limit);
-}
-
 bool ChildProcess::waitForOwnPort(std::uint16_t port, std::chrono::milliseconds limit)
-{
-    return waitWhileRunning([this, port] { return groupHoldsListener(m_pid, port); }, limit);
-}
-
-bool ChildProcess::waitWhileRunning(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (isRunning() && std::chrono::steady_clock::now() < deadline) {
         if (hasEnded())
             return false;
-        if (done())
+        if (groupHoldsListener(m_pid, port))
             return true;
         std::this_thread::sleep_for(kPollStep);
     }

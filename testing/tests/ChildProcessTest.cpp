@@ -116,20 +116,17 @@ TEST(ChildProcessTest, TheChildIsKilledWhenTheThreadThatStartedItEnds)
     EXPECT_EQ(child.wait(), -1);
 }
 
-TEST(ChildProcessTest, WaitForPortSeesAListenerAndAChildThatEnded)
+TEST(ChildProcessTest, WaitForOwnPortSeesNoOtherListenerAndNoChildThatEnded)
 {
     const ListeningSocket listener = listenLoopback();
     ASSERT_TRUE(listener.socket.isValid());
     ChildProcess child;
     ASSERT_TRUE(child.start(shell("exec sleep 600")));
-    EXPECT_TRUE(child.waitForPort(listener.port, std::chrono::seconds(5)));
     EXPECT_FALSE(child.waitForOwnPort(listener.port, std::chrono::milliseconds(300)))
         << "the listener answers, but it is not the child's";
-    EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::milliseconds(100)));
+    EXPECT_FALSE(child.waitForOwnPort(freeLoopbackPort(), std::chrono::milliseconds(100)));
     EXPECT_TRUE(child.isRunning());
 
-    ASSERT_TRUE(child.start(shell("exit 0")));
-    EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::seconds(20)));
     ASSERT_TRUE(child.start(shell("exit 0")));
     EXPECT_FALSE(child.waitForOwnPort(freeLoopbackPort(), std::chrono::seconds(20)));
 }
