@@ -1,7 +1,6 @@
 #include "testing/ChildProcess.h"
 
 #include "platform/posix/UniqueFd.h"
-#include "testing/Loopback.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,13 +24,21 @@ namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(10);
 
-// Whether process `pid` holds, among its own descriptors, a TCP socket
-// listening on `port` (of 127.0.0.1 or every address), as its network's
-// table in /proc and its descriptor links tell.
-bool holdsListener(pid_t pid, std::uint16_t port)
+// What /proc/<pid>/stat says after the process's name: "state ppid pgrp
+// ..."; empty when the process is gone. The name may hold anything, even ')'.
+std::string statAfterName(pid_t pid)
 {
-    const std::string process = "/proc/" + std::to_string(pid);
-    std::ifstream table(process + "/net/tcp");
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() ? text.substr(end + 2) : std::string();
+}
+
+// The descriptor links ("socket:[inode]") of the TCP sockets listening on
+// `port` (of 127.0.0.1 or every address) in the network of process `pid`.
+std::vector<std::string> listenersOn(pid_t pid, std::uint16_t port)
+{
+    std::ifstream table("/proc/" + std::to_string(pid) + "/net/tcp");
     std::string line;
     std::getline(table, line); // the column titles
     std::vector<std::string> listeners;
@@ -46,14 +53,56 @@ bool holdsListener(pid_t pid, std::uint16_t port)
             && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
             listeners.push_back("socket:[" + inode + "]");
     }
+    return listeners;
+}
+
+// Whether process `pid` holds one of `sockets` among its own descriptors.
+bool holdsOneOf(pid_t pid, const std::vector<std::string>& sockets)
+{
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(process + "/fd", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         std::error_code unreadable;
         const std::string target = std::filesystem::read_symlink(entry.path(), unreadable).string();
-        if (!unreadable && std::find(listeners.begin(), listeners.end(), target) != listeners.end())
+        if (!unreadable && std::find(sockets.begin(), sockets.end(), target) != sockets.end())
             return true;
     }
     return false;
+}
+
+// The processes of group `group` besides its leader: those it started that
+// stayed in it, which stop() ends with it. Another test's programs are in
+// groups of their own.
+std::vector<pid_t> othersOfGroup(pid_t group)
+{
+    std::vector<pid_t> members;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const auto pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
+        std::istringstream fields(statAfterName(pid));
+        std::string state;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        if (pid != group && fields >> state >> parent >> processGroup && processGroup == group)
+            members.push_back(pid);
+    }
+    return members;
+}
+
+// Whether the group `group` leads holds a TCP socket listening on `port`:
+// its leader, or failing that, a process of the group (a server may listen
+// in a worker it forked).
+bool groupHoldsListener(pid_t group, std::uint16_t port)
+{
+    const std::vector<std::string> sockets = listenersOn(group, port);
+    if (sockets.empty())
+        return false;
+    if (holdsOneOf(group, sockets))
+        return true;
+    const std::vector<pid_t> members = othersOfGroup(group);
+    return std::any_of(members.begin(), members.end(), [&sockets](pid_t pid) { return holdsOneOf(pid, sockets); });
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts)
@@ -156,23 +205,13 @@ int ChildProcess::reap()
     return done > 0 ? exitCodeOf(status) : -1;
 }
 
-bool ChildProcess::waitForPort(std::uint16_t port, std::chrono::milliseconds limit)
-{
-    return waitWhileRunning([port] { return connectLoopback(port).isValid(); }, limit);
-}
-
 bool ChildProcess::waitForOwnPort(std::uint16_t port, std::chrono::milliseconds limit)
-{
-    return waitWhileRunning([this, port] { return holdsListener(m_pid, port); }, limit);
-}
-
-bool ChildProcess::waitWhileRunning(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (isRunning() && std::chrono::steady_clock::now() < deadline) {
         if (hasEnded())
             return false;
-        if (done())
+        if (groupHoldsListener(m_pid, port))
             return true;
         std::this_thread::sleep_for(kPollStep);
     }
@@ -191,11 +230,8 @@ int ChildProcess::wait()
 bool waitForEnd(pid_t pid, std::chrono::milliseconds limit)
 {
     const auto running = [pid] {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        // "pid (name) state ...": the name may hold anything, even ')'.
-        const std::size_t end = text.rfind(')');
-        return end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z';
+        const std::string stat = statAfterName(pid);
+        return !stat.empty() && stat[0] != 'Z';
     };
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (running() && std::chrono::steady_clock::now() < deadline)

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,12 +58,13 @@ public:
     bool isRunning() const { return m_pid > 0; }
     pid_t pid() const { return m_pid; }
 
-    // Waits until something accepts connections on 127.0.0.1:`port`; false
-    // when the child ended first or `limit` passed (the child keeps running).
-    bool waitForPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits until the child itself listens on `port`: a listening socket
-    // among its own descriptors, not another program's that took the port
-    // first. False when the child ended first or `limit` passed.
+    // among its own descriptors, or those of a process of its group (a worker
+    // it forked, which stop() ends with it), not another program's that took
+    // the port first. False when the child ended first or `limit` passed
+    // (the child keeps running).
+    // startOnOwnPort (OwnPortStart.h) starts a server again on a fresh port
+    // when another program took the one picked.
     bool waitForOwnPort(std::uint16_t port, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Waits for the child to end by itself and returns its exit code.
     int wait();
@@ -77,8 +77,6 @@ private:
     // The child has ended (not yet reaped); ends its group and reaps it.
     int reap();
     bool hasEnded() const;
-    // Polls `done` until it holds (true), the child ends or `limit` passes.
-    bool waitWhileRunning(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     pid_t m_pid = -1;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/Loopback.h"
+#include "testing/OwnPortStart.h"
 
 namespace tw::testsupport {
 
@@ -236,15 +237,15 @@ bool SlapdServer::start(std::string& error, const std::string& extraLdif)
         error = "slapadd failed: " + m_folder.read("slapadd.log");
         return false;
     }
-    // With -d slapd stays in the foreground, owned by m_process.
-    if (!m_process.start(
-            { { "/usr/sbin/slapd", "-d", "0", "-h", ldapUri() + " " + ldapiUri(), "-f", m_folder.file("slapd.conf") },
-                {}, m_folder.path().string(), {}, m_folder.file("slapd.log") })) {
-        error = "slapd could not be started";
-        return false;
-    }
-    if (!m_process.waitForPort(m_port)) {
-        m_process.stop();
+    // With -d slapd stays in the foreground, owned by m_process. Its port is
+    // in the listening URI only, so a fresh one just needs a new pick.
+    const auto spec = [this] {
+        return ChildSpec { { "/usr/sbin/slapd", "-d", "0", "-h", ldapUri() + " " + ldapiUri(), "-f",
+                               m_folder.file("slapd.conf") },
+            {}, m_folder.path().string(), {}, m_folder.file("slapd.log") };
+    };
+    const auto freshPort = [this] { return m_port = freeLoopbackPort(); };
+    if (startOnOwnPort(m_process, m_port, spec, freshPort) == 0) {
         error = "slapd did not start: " + m_folder.read("slapd.log");
         return false;
     }

@@ -51,7 +51,8 @@ public:
     SlapdServer& operator=(const SlapdServer&) = delete;
 
     // Loads SeedLdif() and `extraLdif`, starts slapd and waits until it
-    // accepts connections; false with slapd's own words in `error`.
+    // listens itself, on a fresh port when another program took the one
+    // picked; false with slapd's own words in `error`.
     bool start(std::string& error, const std::string& extraLdif = {});
     void stop();
 

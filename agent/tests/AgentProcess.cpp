@@ -2,6 +2,7 @@
 
 #include "platform/registry/Registry.h"
 #include "testing/ChildEnvironment.h"
+#include "testing/OwnPortStart.h"
 
 #include <filesystem>
 
@@ -21,22 +22,27 @@ std::string AgentProcess::ModuleFolder()
 
 AgentProcess::AgentProcess(std::vector<std::string> configLines, std::vector<std::string> environment)
     : m_environment(std::move(environment))
-    , m_port(freeLoopbackPort())
 {
     std::filesystem::create_directories(m_folder.path() / "home");
     std::filesystem::create_directories(m_folder.path() / "tmp");
-    std::string config = "port " + std::to_string(m_port) + "\nwork_folder " + m_folder.file("work") + "\nlog_file "
-        + m_folder.file("agent.log") + "\n";
+    m_configAfterPort = "work_folder " + m_folder.file("work") + "\nlog_file " + m_folder.file("agent.log") + "\n";
     bool perlGiven = false;
     for (const std::string& line : configLines) {
-        config += line + "\n";
+        m_configAfterPort += line + "\n";
         perlGiven = perlGiven || line.starts_with("perl ");
     }
     // The Perl the build's module loads into, after the test's lines so that
     // their numbers stay as written.
     if (!perlGiven)
-        config += "perl " TW_TEST_PERL "\n";
-    m_folder.write("agent.cfg", config);
+        m_configAfterPort += "perl " TW_TEST_PERL "\n";
+    UseFreePort();
+}
+
+std::uint16_t AgentProcess::UseFreePort()
+{
+    m_port = freeLoopbackPort();
+    m_folder.write("agent.cfg", "port " + std::to_string(m_port) + "\n" + m_configAfterPort);
+    return m_port;
 }
 
 security::CSecurityKeyStore& AgentProcess::KeyStore()
@@ -74,7 +80,8 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
 
 bool AgentProcess::Start()
 {
-    return m_agent.start(spec({ "-cfg=" + ConfigFile() })) && m_agent.waitForPort(m_port);
+    const auto agent = [this] { return spec({ "-cfg=" + ConfigFile() }); };
+    return testsupport::startOnOwnPort(m_agent, m_port, agent, [this] { return UseFreePort(); }) != 0;
 }
 
 int AgentProcess::Stop(int signal)

@@ -33,8 +33,9 @@ public:
     AgentProcess& operator=(const AgentProcess&) = delete;
 
     // Starts the program (stopping one started before) and waits until it
-    // accepts connections; false when it ended or did not listen within 20
-    // seconds.
+    // listens itself, on a fresh port when another program took the one
+    // picked (Port() tells which); false when it ended or did not listen
+    // within 20 seconds.
     bool Start();
     // Sends the signal and returns the exit code (-1 for an end by a signal).
     int Stop(int signal = SIGTERM);
@@ -65,10 +66,13 @@ public:
 
 private:
     testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
+    // Picks a free port, writes the configuration file with it and returns it.
+    std::uint16_t UseFreePort();
 
     testsupport::TempFolder m_folder { "tw-agent" };
     std::vector<std::string> m_environment;
     std::vector<std::string> m_runAs; // setpriv and its options, or nothing
+    std::string m_configAfterPort; // the configuration file's lines after "port"
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_agent;
     std::unique_ptr<security::CMachineIdentity> m_identity;

@@ -141,10 +141,10 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     // 24, 25 and 16 in, their replies out, the stored script, and 23 in; the
-    // names go on after the sequence number and the connection ("-c2": the
-    // first connection was the start-up probe).
-    const std::vector<std::string> expected = { "-c2-in-24.txt", "-c2-out-24.txt", "-c2-in-25.txt", "-c2-out-25.txt",
-        "-c2-in-16.txt", "-c2-file-" + names.scriptInput, "-c2-out-16.txt", "-c2-in-23.txt" };
+    // names go on after the sequence number and the connection ("-c1": the
+    // start waits for the agent's listener without connecting to it).
+    const std::vector<std::string> expected = { "-c1-in-24.txt", "-c1-out-24.txt", "-c1-in-25.txt", "-c1-out-25.txt",
+        "-c1-in-16.txt", "-c1-file-" + names.scriptInput, "-c1-out-16.txt", "-c1-in-23.txt" };
     ASSERT_EQ(files.size(), expected.size());
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(files[i].substr(6), expected[i]);

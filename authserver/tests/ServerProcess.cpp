@@ -1,6 +1,7 @@
 #include "authserver/tests/ServerProcess.h"
 
 #include "testing/ChildEnvironment.h"
+#include "testing/OwnPortStart.h"
 
 #include <filesystem>
 
@@ -22,13 +23,14 @@ ServerProcess::ServerProcess(std::vector<std::string> configLines)
     UseFreePort();
 }
 
-void ServerProcess::UseFreePort()
+std::uint16_t ServerProcess::UseFreePort()
 {
     m_port = freeLoopbackPort();
     std::string config = "# written by the test\nport " + std::to_string(m_port) + "\nlocal_bind 1\n";
     for (const std::string& line : m_configLines)
         config += line + "\n";
     m_folder.write("program/TarnwellAuthServer.cfg", config);
+    return m_port;
 }
 
 testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& arguments) const
@@ -57,20 +59,8 @@ int ServerProcess::Run(const std::vector<std::string>& arguments, const std::str
 
 bool ServerProcess::Start(const std::vector<std::string>& arguments)
 {
-    for (int attempt = 1;; ++attempt) {
-        if (!m_server.start(spec(arguments)))
-            return false;
-        // The server itself must listen: a program of another test may have
-        // taken the free port between its pick and the server's bind, and
-        // would answer in its place.
-        if (m_server.waitForOwnPort(m_port))
-            return true;
-        const bool taken = testsupport::connectLoopback(m_port).isValid();
-        m_server.stop();
-        if (!taken || attempt == kPortAttempts)
-            return false;
-        UseFreePort();
-    }
+    const auto server = [&] { return spec(arguments); };
+    return testsupport::startOnOwnPort(m_server, m_port, server, [this] { return UseFreePort(); }) != 0;
 }
 
 int ServerProcess::Stop(int signal)

@@ -56,12 +56,9 @@ public:
     static std::string Binary();
 
 private:
-    // Servers started on a fresh port when another program held the last.
-    static constexpr int kPortAttempts = 3;
-
     testsupport::ChildSpec spec(const std::vector<std::string>& arguments) const;
-    // Picks a free port and writes the configuration file with it.
-    void UseFreePort();
+    // Picks a free port, writes the configuration file with it and returns it.
+    std::uint16_t UseFreePort();
 
     std::vector<std::string> m_configLines;
     testsupport::TempFolder m_folder { "tw-authserver" };

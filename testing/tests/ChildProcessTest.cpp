@@ -1,6 +1,7 @@
 #include "testing/ChildProcess.h"
 
 #include "testing/Loopback.h"
+#include "testing/OwnPortStart.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ ChildSpec shell(const std::string& script)
     ChildSpec spec;
     spec.arguments = { "/bin/sh", "-c", script };
     return spec;
+}
+
+// A perl listening on 127.0.0.1:`port` until killed; it dies when the port is taken.
+std::string perlListener(std::uint16_t port)
+{
+    return "perl -MIO::Socket::INET -e 'my $s = IO::Socket::INET->new(LocalAddr => \"127.0.0.1\", LocalPort => "
+        + std::to_string(port) + ", Listen => 1) or die; sleep 600'";
 }
 
 TEST(ChildProcessTest, RunsTheProgramWithItsArgumentsEnvironmentFolderAndFiles)
@@ -108,20 +116,17 @@ TEST(ChildProcessTest, TheChildIsKilledWhenTheThreadThatStartedItEnds)
     EXPECT_EQ(child.wait(), -1);
 }
 
-TEST(ChildProcessTest, WaitForPortSeesAListenerAndAChildThatEnded)
+TEST(ChildProcessTest, WaitForOwnPortSeesNoOtherListenerAndNoChildThatEnded)
 {
     const ListeningSocket listener = listenLoopback();
     ASSERT_TRUE(listener.socket.isValid());
     ChildProcess child;
     ASSERT_TRUE(child.start(shell("exec sleep 600")));
-    EXPECT_TRUE(child.waitForPort(listener.port, std::chrono::seconds(5)));
     EXPECT_FALSE(child.waitForOwnPort(listener.port, std::chrono::milliseconds(300)))
         << "the listener answers, but it is not the child's";
-    EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::milliseconds(100)));
+    EXPECT_FALSE(child.waitForOwnPort(freeLoopbackPort(), std::chrono::milliseconds(100)));
     EXPECT_TRUE(child.isRunning());
 
-    ASSERT_TRUE(child.start(shell("exit 0")));
-    EXPECT_FALSE(child.waitForPort(freeLoopbackPort(), std::chrono::seconds(20)));
     ASSERT_TRUE(child.start(shell("exit 0")));
     EXPECT_FALSE(child.waitForOwnPort(freeLoopbackPort(), std::chrono::seconds(20)));
 }
@@ -130,10 +135,53 @@ TEST(ChildProcessTest, WaitForOwnPortSeesTheChildsOwnListener)
 {
     const std::uint16_t port = freeLoopbackPort();
     ChildProcess child;
-    ASSERT_TRUE(child.start(shell("exec perl -MIO::Socket::INET -e 'my $s = IO::Socket::INET->new(LocalAddr => "
-                                  "\"127.0.0.1\", LocalPort => "
-        + std::to_string(port) + ", Listen => 1) or die; sleep 600'")));
+    ASSERT_TRUE(child.start(shell("exec " + perlListener(port))));
     EXPECT_TRUE(child.waitForOwnPort(port));
+}
+
+TEST(ChildProcessTest, WaitForOwnPortSeesAListenerOfAProcessTheChildStarted)
+{
+    // The shell waits while a process it started, in its group, listens.
+    const std::uint16_t port = freeLoopbackPort();
+    ChildProcess child;
+    ASSERT_TRUE(child.start(shell(perlListener(port) + " & wait")));
+    EXPECT_TRUE(child.waitForOwnPort(port));
+}
+
+TEST(OwnPortStartTest, AProgramListeningOnThePickedPortMovesTheServerToAFreshOne)
+{
+    // Another test's program took the picked port before the server bound it.
+    const ListeningSocket other = listenLoopback();
+    ASSERT_TRUE(other.socket.isValid());
+    std::uint16_t port = other.port;
+    int moves = 0;
+    ChildProcess child;
+    const std::uint16_t listening = startOnOwnPort(
+        child, port, [&port] { return shell("exec " + perlListener(port)); },
+        [&port, &moves] {
+            ++moves;
+            return port = freeLoopbackPort();
+        });
+    ASSERT_NE(listening, 0);
+    EXPECT_NE(listening, other.port);
+    EXPECT_EQ(listening, port);
+    EXPECT_GE(moves, 1);
+    EXPECT_TRUE(child.waitForOwnPort(listening, std::chrono::seconds(1)));
+}
+
+TEST(OwnPortStartTest, AServerThatEndsOnAFreePortIsNotStartedAgain)
+{
+    int moves = 0;
+    ChildProcess child;
+    const std::uint16_t listening = startOnOwnPort(
+        child, freeLoopbackPort(), [] { return shell("exit 3"); },
+        [&moves] {
+            ++moves;
+            return freeLoopbackPort();
+        });
+    EXPECT_EQ(listening, 0);
+    EXPECT_EQ(moves, 0) << "a server that fails by itself gets no second start";
+    EXPECT_FALSE(child.isRunning());
 }
 
 } // namespace child_process_test

@@ -2,6 +2,7 @@
 
 #include "common/net/bench/EchoService.h"
 #include "testing/Loopback.h"
+#include "testing/OwnPortStart.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -58,11 +59,14 @@ bool exchange(int fd, const char* message, char* reply, std::size_t size)
 
 EchoProcess::EchoProcess()
 {
-    const std::uint16_t port = testsupport::freeLoopbackPort();
-    testsupport::ChildSpec spec;
-    spec.arguments = { TW_LOOPBACK_ECHO_PROGRAM, std::to_string(port) };
-    if (port != 0 && m_process.start(spec) && m_process.waitForPort(port))
-        m_port = port;
+    std::uint16_t port = testsupport::freeLoopbackPort();
+    const auto spec = [&port] {
+        testsupport::ChildSpec spec;
+        spec.arguments = { TW_LOOPBACK_ECHO_PROGRAM, std::to_string(port) };
+        return spec;
+    };
+    const auto freshPort = [&port] { return port = testsupport::freeLoopbackPort(); };
+    m_port = testsupport::startOnOwnPort(m_process, port, spec, freshPort);
 }
 
 void RunLoopbackEcho(benchmark::State& state, std::uint16_t port)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "testing/Loopback.h"
+#include "testing/OwnPortStart.h"
 
 namespace tw::testsupport {
 namespace {
@@ -24,17 +25,12 @@ PrivateCupsd::PrivateCupsd()
         m_reason = "cupsd is not installed";
         return;
     }
-    m_port = freeLoopbackPort();
     const std::string root = m_folder.path().string();
     for (const char* folder : { "spool", "cache", "state", "tmp", "log" })
         m_folder.makeFolder(folder);
     // cupsd refuses folders that others may write and reads them as its user.
     ::chmod(root.c_str(), 0755);
-    m_folder.write("cupsd.conf",
-        "Listen 127.0.0.1:" + std::to_string(m_port)
-            + "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\nBrowsing No\n"
-              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    UseFreePort();
     m_folder.write("cups-files.conf",
         "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nCacheDir " + root + "/cache\nStateDir " + root
             + "/state\nTempDir " + root + "/tmp\nErrorLog " + root + "/log/error_log\nAccessLog " + root
@@ -43,12 +39,23 @@ PrivateCupsd::PrivateCupsd()
     ChildSpec spec;
     spec.arguments = { kCupsd, "-f", "-c", m_folder.file("cupsd.conf"), "-s", m_folder.file("cups-files.conf") };
     spec.outputFile = m_folder.file("log/output");
-    if (!m_cupsd.start(spec) || !m_cupsd.waitForPort(m_port)) {
+    const auto cupsd = [&spec] { return spec; };
+    if (startOnOwnPort(m_cupsd, m_port, cupsd, [this] { return UseFreePort(); }) == 0) {
         m_reason = "cupsd did not start: " + m_folder.read("log/output") + m_folder.read("log/error_log");
-        m_cupsd.stop();
         return;
     }
     m_started = true;
+}
+
+std::uint16_t PrivateCupsd::UseFreePort()
+{
+    m_port = freeLoopbackPort();
+    m_folder.write("cupsd.conf",
+        "Listen 127.0.0.1:" + std::to_string(m_port)
+            + "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\nBrowsing No\n"
+              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    return m_port;
 }
 
 PrivateCupsd::~PrivateCupsd()

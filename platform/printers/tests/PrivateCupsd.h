@@ -1,8 +1,9 @@
 #pragma once
 // A CUPS scheduler of a test's own: cupsd in the foreground on a free
-// loopback port, with its configuration, spool and logs in a temporary
-// folder, every operation allowed without authentication, and file: device
-// URIs. It stops with the object. Queues and jobs are added over IPP.
+// loopback port (a fresh one when another program took the one picked),
+// with its configuration, spool and logs in a temporary folder, every
+// operation allowed without authentication, and file: device URIs. It stops
+// with the object. Queues and jobs are added over IPP.
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,9 @@ public:
     Result<int> SubmitJob(const std::string& printer, const std::string& title, const std::string& text);
 
 private:
+    // Picks a free port, writes cupsd.conf with it and returns it.
+    std::uint16_t UseFreePort();
+
     TempFolder m_folder { "tw-cupsd" };
     ChildProcess m_cupsd;
     std::uint16_t m_port = 0;

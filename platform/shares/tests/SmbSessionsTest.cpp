@@ -11,6 +11,7 @@
 #include "platform/posix/UniqueFd.h"
 #include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
+#include "testing/OwnPortStart.h"
 #include "testing/TempFolder.h"
 
 namespace tw::shares {
@@ -108,23 +109,35 @@ protected:
         ::chmod(m_folder.path().c_str(), 0755);
         const std::string share = m_folder.makeFolder("share");
         ::chmod(share.c_str(), 0777);
-        m_port = testsupport::freeLoopbackPort();
-        std::string config = "[global]\nserver role = standalone server\ninterfaces = 127.0.0.1\n"
-                             "bind interfaces only = yes\nmap to guest = Bad User\nload printers = no\n"
-                             "printcap name = /dev/null\ndisable spoolss = yes\n";
-        config += "smb ports = " + std::to_string(m_port) + "\n";
         for (const auto& [setting, folder] :
             { std::pair { "private dir", "private" }, { "lock directory", "lock" }, { "state directory", "state" },
                 { "cache directory", "cache" }, { "pid directory", "pid" }, { "ncalrpc dir", "ncalrpc" } })
-            config += std::string(setting) + " = " + m_folder.makeFolder(folder) + "\n";
-        config += "passdb backend = tdbsam:" + m_folder.file("private/passdb.tdb") + "\n";
-        config += "log file = " + m_folder.file("smbd.log") + "\n";
-        config += "[data]\npath = " + share + "\nguest ok = yes\nread only = no\n";
-        m_folder.write("smb.conf", config);
-        ASSERT_TRUE(
-            m_smbd.start({ { "/usr/sbin/smbd", "-s", m_folder.file("smb.conf"), "--foreground", "--no-process-group" },
-                {}, {}, {}, m_folder.file("smbd.out") }));
-        ASSERT_TRUE(m_smbd.waitForPort(m_port));
+            m_configAfterPort += std::string(setting) + " = " + m_folder.makeFolder(folder) + "\n";
+        m_configAfterPort += "passdb backend = tdbsam:" + m_folder.file("private/passdb.tdb") + "\n";
+        m_configAfterPort += "log file = " + m_folder.file("smbd.log") + "\n";
+        m_configAfterPort += "[data]\npath = " + share + "\nguest ok = yes\nread only = no\n";
+        useFreePort();
+        // In the foreground and in the test's process group, smbd and the
+        // workers it forks stop with m_smbd.
+        const auto spec = [this] {
+            return testsupport::ChildSpec { { "/usr/sbin/smbd", "-s", m_folder.file("smb.conf"), "--foreground",
+                                                "--no-process-group" },
+                {}, {}, {}, m_folder.file("smbd.out") };
+        };
+        ASSERT_NE(testsupport::startOnOwnPort(m_smbd, m_port, spec, [this] { return useFreePort(); }), 0)
+            << m_folder.read("smbd.out");
+    }
+
+    // Picks a free port, writes smb.conf with it and returns it.
+    std::uint16_t useFreePort()
+    {
+        m_port = testsupport::freeLoopbackPort();
+        m_folder.write("smb.conf",
+            "[global]\nserver role = standalone server\ninterfaces = 127.0.0.1\n"
+            "bind interfaces only = yes\nmap to guest = Bad User\nload printers = no\n"
+            "printcap name = /dev/null\ndisable spoolss = yes\nsmb ports = "
+                + std::to_string(m_port) + "\n" + m_configAfterPort);
+        return m_port;
     }
 
     // Connects a guest client; it stays connected while the pipe is open.
@@ -140,6 +153,7 @@ protected:
     }
 
     testsupport::TempFolder m_folder { "tw-smbd" };
+    std::string m_configAfterPort; // smb.conf's lines after "smb ports"
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_smbd;
     testsupport::ChildProcess m_client;

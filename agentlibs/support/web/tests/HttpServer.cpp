@@ -37,7 +37,7 @@ bool HttpServer::start()
         if (const auto end = log.find('\n'); end != std::string::npos) {
             // Anything but the port is python's complaint.
             const auto [next, error] = std::from_chars(log.data(), log.data() + end, m_port);
-            return error == std::errc() && next == log.data() + end && m_process.waitForPort(m_port);
+            return error == std::errc() && next == log.data() + end && m_process.waitForOwnPort(m_port);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -14,7 +14,8 @@ class HttpServer {
 public:
     HttpServer();
 
-    // Starts the server and waits until it accepts connections.
+    // Starts the server and waits until it listens itself on the port it
+    // printed.
     bool start();
     // Writes a file the server serves.
     void write(const std::string& name, const std::string& content) const { m_folder.write("root/" + name, content); }
