@@ -304,24 +304,28 @@ TEST_F(AlarmScriptsTest, TheAgentScriptRunsOnTheEntrysAgentWithItsFieldsAndMayAs
     actions.RunActions(*raised);
     EXPECT_TRUE(raised->refresh);
     EXPECT_FALSE(raised->ignore);
-    std::vector<agent::fake::ReceivedRequest> sent;
-    for (const agent::fake::ReceivedRequest& request : agent.Received())
-        if (request.opcode == opcode::kScript)
-            sent.push_back(request);
+    const auto scriptsSent = [&agent] {
+        std::vector<agent::fake::ReceivedRequest> sent;
+        for (const agent::fake::ReceivedRequest& request : agent.Received())
+            if (request.opcode == opcode::kScript)
+                sent.push_back(request);
+        return sent;
+    };
+    const std::vector<agent::fake::ReceivedRequest> sent = scriptsSent();
     ASSERT_EQ(sent.size(), 1u);
     const std::vector<std::string>& script = sent[0].stringArrays[net::agent::kScriptInput.index];
     EXPECT_NE(std::find(script.begin(), script.end(), "print \"on the agent\\n\";"), script.end());
     EXPECT_NE(std::find(script.begin(), script.end(), "my $INPUT_SV = \"web1\";"), script.end());
 
-    // A display without an agent column has no agent to run it on.
-    const std::size_t before = agent.Received().size();
+    // A display without an agent column has no agent to run it on. (The
+    // first run's link may still be closing, so only scripts are counted.)
     bed.format.SetFixedColumns({ std::span(test::kDiskColumns).subspan(1), 1 });
     disk.SetWindow(nullptr);
     bed.processor.RaiseForEntry(disk, bed.format, *bed.Entry(QStringLiteral("low")));
     std::unique_ptr<CRaisedAlarm> agentless = bed.queue.Take();
     ASSERT_NE(agentless, nullptr);
     actions.RunActions(*agentless);
-    EXPECT_EQ(agent.Received().size(), before);
+    EXPECT_EQ(scriptsSent().size(), 1u);
 }
 
 TEST_F(AlarmScriptsTest, TheAgentScriptsQuoteTheEntrysCellsAsAgentReplies)
