@@ -1,5 +1,6 @@
 #include "testing/OdbcTestFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,14 @@ void OdbcTestFolder::addSqliteDataSource(const std::string& name, const std::str
 std::string OdbcTestFolder::dataSourceFile() const
 {
     return readFile(m_configuration.systemDataSources());
+}
+
+std::vector<std::pair<std::string, std::string>> PrivateOdbcVariables(const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/odbcinst.ini", kDrivers);
+    writeFile(folder + "/odbc.ini", "");
+    return { { "ODBCSYSINI", folder }, { "ODBCINI", folder + "/user-odbc.ini" } };
 }
 
 std::string readFile(const std::string& path)

@@ -30,6 +30,13 @@ private:
     std::string m_path;
 };
 
+// The variables (ODBCSYSINI, ODBCINI, with their values) that give a child
+// process a private ODBC configuration in `folder`, which this makes: the
+// drivers of OdbcTestFolder and no data source yet. For a test that starts
+// a program which defines data sources of its own, such as the console,
+// where an OdbcTestFolder's private home would move the test's own files.
+std::vector<std::pair<std::string, std::string>> PrivateOdbcVariables(const std::string& folder);
+
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);

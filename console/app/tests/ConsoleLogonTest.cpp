@@ -15,6 +15,7 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/OdbcTestFolder.h"
 #include "testing/TempFolder.h"
 
 #include "common/security/SecurityKeyPaths.h"
@@ -90,6 +91,9 @@ TEST_F(ConsoleLogonTest, TheConsoleLogsOnAndItsFrameStartsUpToReady)
     // in its log window and then ends the program.
     m_environment.set("TW_CONSOLE_REPORT", m_folder.file("report.txt"));
     m_environment.set("TW_CONSOLE_SCRIPT", "wait,log:Ready");
+    // The data sources the console defines stay in the test's folder.
+    for (const auto& [name, value] : testsupport::PrivateOdbcVariables(m_folder.file("odbc")))
+        m_environment.set(name, value);
     testsupport::ChildSpec program;
     program.arguments = { TW_CONSOLE_DRIVER, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
         "-pwd=secret", "-m" };

@@ -20,6 +20,7 @@
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/Loopback.h"
+#include "testing/OdbcTestFolder.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
 
@@ -118,6 +119,9 @@ protected:
         std::vector<std::string> settings { "TARNWELL_REGISTRY_MACHINE=" + m_registry.machineRoot(),
             "TARNWELL_REGISTRY_USER=" + m_registry.userRoot(), "QT_QPA_PLATFORM=offscreen",
             "TW_CONSOLE_REPORT=" + ReportPath(), "TW_CONSOLE_SCRIPT=" + script };
+        // The data sources the console defines stay in the test's folder.
+        for (const auto& [name, value] : testsupport::PrivateOdbcVariables(m_folder.file("odbc")))
+            settings.push_back(name + "=" + value);
         settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
         testsupport::ChildSpec spec;
         spec.arguments = std::move(arguments);

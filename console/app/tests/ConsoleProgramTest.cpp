@@ -128,6 +128,9 @@ TEST_F(ConsoleProgramTest, ASameUserRestartLogsOnWithoutAskingAndKeepsThePasswor
     testsupport::EnvironmentOverride environment;
     environment.set("TW_CONSOLE_REPORT", ReportPath());
     environment.set("TW_CONSOLE_SCRIPT", "");
+    // The data sources the restarted console defines stay in the test's folder.
+    for (const auto& [name, value] : testsupport::PrivateOdbcVariables(m_folder.file("odbc")))
+        environment.set(name, value);
     std::filesystem::remove(ReportPath());
 
     const SpawnedConsoles restarted { Program() };
