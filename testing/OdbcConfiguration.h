@@ -11,8 +11,18 @@
 #include "testing/TempHome.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw::testsupport {
+
+// Writes the files of a private ODBC configuration into `folder`, made when
+// missing: odbcinst.ini with `drivers`, and an odbc.ini without data
+// sources. Returns the variables (ODBCSYSINI, ODBCINI, with their values)
+// that point the driver manager at them, `userDataSources` being the file
+// of the user data sources.
+std::vector<std::pair<std::string, std::string>> WriteOdbcConfiguration(
+    const std::string& folder, const std::string& drivers, const std::string& userDataSources);
 
 class OdbcConfiguration {
 public:

@@ -1,6 +1,5 @@
 #include "testing/OdbcTestFolder.h"
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -44,10 +43,7 @@ std::string OdbcTestFolder::dataSourceFile() const
 
 std::vector<std::pair<std::string, std::string>> PrivateOdbcVariables(const std::string& folder)
 {
-    std::filesystem::create_directories(folder);
-    writeFile(folder + "/odbcinst.ini", kDrivers);
-    writeFile(folder + "/odbc.ini", "");
-    return { { "ODBCSYSINI", folder }, { "ODBCINI", folder + "/user-odbc.ini" } };
+    return WriteOdbcConfiguration(folder, kDrivers, folder + "/user-odbc.ini");
 }
 
 std::string readFile(const std::string& path)

@@ -102,20 +102,10 @@ public:
     }
     // A copy of `text` kept for AddKept, without adding a value.
     std::string_view Keep(std::string_view text) { return keep(text); }
-    // The same for a text of `size` bytes that `write` writes straight into
-    // the table (it is given where they go), rather than into a text of its
-    // own that the table would copy.
-    template <typename Write> std::string_view Keep(std::size_t size, Write&& write)
-    {
-        if (size == 0)
-            return { "", 0 };
-        char* kept = place(static_cast<std::uint32_t>(size), size);
-        write(kept);
-        return { kept, size };
-    }
-
-    // The same for a text of at most `most` bytes: `write` writes it and
-    // returns its length, and the table keeps only that much.
+    // The same for a text of at most `most` bytes that `write` writes
+    // straight into the table (it is given where they go), rather than into
+    // a text of its own that the table would copy: it returns the length it
+    // wrote, and the table keeps only that much.
     template <typename Write> std::string_view KeepWritten(std::size_t most, Write&& write)
     {
         if (most == 0)

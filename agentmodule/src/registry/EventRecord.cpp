@@ -29,6 +29,23 @@ std::string_view textAt(std::string_view record, std::size_t offset)
     return rest.substr(0, rest.find('\0'));
 }
 
+// Calls `visit` with each insertion string as those read them: at most
+// `count` (and kMaxInsertionStrings) from `offset` on, inside `record`, each
+// up to its NUL or the record's end.
+template <typename Visit>
+void eachInsertionString(std::string_view record, std::size_t offset, std::size_t count, Visit&& visit)
+{
+    count = std::min(count, kMaxInsertionStrings);
+    for (std::size_t i = 0; i < count && offset < record.size(); ++i) {
+        const char* const text = record.data() + offset;
+        const std::size_t rest = record.size() - offset;
+        const auto* const nul = static_cast<const char*>(std::memchr(text, '\0', rest));
+        const std::size_t length = nul != nullptr ? static_cast<std::size_t>(nul - text) : rest;
+        visit(std::string_view(text, length));
+        offset += length + 1;
+    }
+}
+
 } // namespace
 
 Status ParseEventRecordInto(std::string_view bytes, EventRecord& record)
@@ -51,12 +68,7 @@ void ReadInsertionStrings(
     std::string_view record, std::size_t offset, std::size_t count, std::vector<std::string_view>& strings)
 {
     strings.clear();
-    count = std::min(count, kMaxInsertionStrings);
-    for (std::size_t i = 0; i < count && offset < record.size(); ++i) {
-        const std::string_view text = textAt(record, offset);
-        strings.push_back(text);
-        offset += text.size() + 1;
-    }
+    eachInsertionString(record, offset, count, [&strings](std::string_view text) { strings.push_back(text); });
 }
 
 std::size_t JoinedInsertionStringsRoom(std::string_view record, std::size_t offset, std::size_t count)
@@ -69,20 +81,16 @@ std::size_t JoinedInsertionStringsRoom(std::string_view record, std::size_t offs
 std::size_t WriteJoinedInsertionStrings(std::string_view record, std::size_t offset, std::size_t count, char* into)
 {
     char* const start = into;
-    count = std::min(count, kMaxInsertionStrings);
-    for (std::size_t i = 0; i < count && offset < record.size(); ++i) {
-        const char* const text = record.data() + offset;
-        const std::size_t rest = record.size() - offset;
-        const auto* const nul = static_cast<const char*>(std::memchr(text, '\0', rest));
-        const std::size_t length = nul != nullptr ? static_cast<std::size_t>(nul - text) : rest;
-        if (i > 0) {
+    bool first = true;
+    eachInsertionString(record, offset, count, [&into, &first](std::string_view text) {
+        if (!first) {
             *into++ = '\r';
             *into++ = '\n';
         }
-        std::memcpy(into, text, length);
-        into += length;
-        offset += length + 1;
-    }
+        first = false;
+        std::memcpy(into, text.data(), text.size());
+        into += text.size();
+    });
     return static_cast<std::size_t>(into - start);
 }
 

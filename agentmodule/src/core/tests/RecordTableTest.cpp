@@ -254,7 +254,7 @@ TEST(RecordTableTest, EveryKindOfValueReadsBackAsGiven)
             if (const auto* number = std::get_if<std::int64_t>(&each.value)) {
                 table.AddNumber(*number);
             } else if (const std::string_view text = std::get<std::string_view>(each.value); each.written) {
-                table.AddKept(table.Keep(text.size(), [&](char* into) { text.copy(into, text.size()); }));
+                table.AddKept(table.KeepWritten(text.size(), [&](char* into) { return text.copy(into, text.size()); }));
             } else {
                 table.AddText(text);
             }
