@@ -1,6 +1,7 @@
 #include "testing/ChildProcess.h"
 
 #include "platform/posix/UniqueFd.h"
+#include "testing/HostProcesses.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -23,16 +23,6 @@ namespace tw::testsupport {
 namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(10);
-
-// What /proc/<pid>/stat says after the process's name: "state ppid pgrp
-// ..."; empty when the process is gone. The name may hold anything, even ')'.
-std::string statAfterName(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t end = text.rfind(')');
-    return end != std::string::npos && end + 2 < text.size() ? text.substr(end + 2) : std::string();
-}
 
 // The descriptor links ("socket:[inode]") of the TCP sockets listening on
 // `port` (of 127.0.0.1 or every address) in the network of process `pid`.
@@ -75,18 +65,9 @@ bool holdsOneOf(pid_t pid, const std::vector<std::string>& sockets)
 std::vector<pid_t> othersOfGroup(pid_t group)
 {
     std::vector<pid_t> members;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const auto pid = static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10));
-        std::istringstream fields(statAfterName(pid));
-        std::string state;
-        pid_t parent = 0;
-        pid_t processGroup = 0;
-        if (pid != group && fields >> state >> parent >> processGroup && processGroup == group)
-            members.push_back(pid);
+    for (const HostProcess& process : hostProcesses()) {
+        if (process.group == group && process.pid != group)
+            members.push_back(process.pid);
     }
     return members;
 }
@@ -230,8 +211,8 @@ int ChildProcess::wait()
 bool waitForEnd(pid_t pid, std::chrono::milliseconds limit)
 {
     const auto running = [pid] {
-        const std::string stat = statAfterName(pid);
-        return !stat.empty() && stat[0] != 'Z';
+        const std::optional<HostProcess> process = hostProcess(pid);
+        return process && process->state != 'Z';
     };
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (running() && std::chrono::steady_clock::now() < deadline)

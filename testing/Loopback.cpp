@@ -40,7 +40,12 @@ sockaddr_in loopbackAddress(std::uint16_t port)
 
 ListeningSocket listenLoopback(int backlog)
 {
-    ListeningSocket listener = bindLoopback();
+    return listenLoopbackOn(0, backlog);
+}
+
+ListeningSocket listenLoopbackOn(std::uint16_t port, int backlog)
+{
+    ListeningSocket listener = bindLoopback(port);
     if (listener.socket.isValid() && ::listen(listener.socket.get(), backlog) != 0)
         return {};
     return listener;

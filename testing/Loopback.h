@@ -23,6 +23,9 @@ struct ListeningSocket {
 // A socket listening on 127.0.0.1 at a port the system picks; an invalid
 // socket and port 0 when none could be opened.
 ListeningSocket listenLoopback(int backlog = 16);
+// The same on the port given, as another program that took it would
+// listen; invalid when it is in use.
+ListeningSocket listenLoopbackOn(std::uint16_t port, int backlog = 16);
 
 // A listener that answers no further connection attempt: it never accepts,
 // and its queue is filled by the connections kept beside it, so the system

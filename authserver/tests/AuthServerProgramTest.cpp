@@ -2,11 +2,8 @@
 // service unit, stop on SIGTERM, and a start whose port another program took.
 
 #include "authserver/tests/ServerFixture.h"
-#include "platform/posix/UniqueFd.h"
 #include "testing/Loopback.h"
 #include "testing/UnitVerifier.h"
-
-#include <sys/socket.h>
 
 #include <fstream>
 
@@ -165,10 +162,8 @@ TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)
     ServerProcess server;
     const std::uint16_t picked = server.Port();
     // Another test's program listens on the port between its pick and the start.
-    const UniqueFd other(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const sockaddr_in address = testsupport::loopbackAddress(picked);
-    ASSERT_EQ(::bind(other.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(other.get(), 4), 0);
+    const testsupport::ListeningSocket other = testsupport::listenLoopbackOn(picked);
+    ASSERT_TRUE(other.socket.isValid());
     ASSERT_TRUE(server.Start());
     EXPECT_NE(server.Port(), picked) << "the server answers on a port of its own, not the other program";
     EXPECT_EQ(server.Stop(), 0);

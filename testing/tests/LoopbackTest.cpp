@@ -30,6 +30,18 @@ TEST(LoopbackTest, AListenerAcceptsAConnectionOn127001)
     EXPECT_EQ(byte, 'x');
 }
 
+TEST(LoopbackTest, AListenerOnAPortGivenHoldsItAgainstASecond)
+{
+    const ListeningSocket picked = listenLoopback();
+    ASSERT_TRUE(picked.socket.isValid());
+    EXPECT_FALSE(listenLoopbackOn(picked.port).socket.isValid());
+    const std::uint16_t port = freeLoopbackPort();
+    const ListeningSocket given = listenLoopbackOn(port);
+    ASSERT_TRUE(given.socket.isValid());
+    EXPECT_EQ(given.port, port);
+    EXPECT_TRUE(connectLoopback(port).isValid());
+}
+
 TEST(LoopbackTest, AFreePortRefusesConnectionsAndLiesBelowTheEphemeralRange)
 {
     const std::uint16_t port = freeLoopbackPort();

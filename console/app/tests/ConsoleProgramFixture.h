@@ -19,6 +19,7 @@
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
+#include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
 #include "testing/OdbcTestFolder.h"
 #include "testing/PrivateRegistry.h"
@@ -30,12 +31,12 @@
 
 #include <netdb.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -48,24 +49,14 @@ struct SpawnedConsoles {
     ~SpawnedConsoles()
     {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos)
+        const std::filesystem::path started = std::filesystem::canonical(program, error);
+        for (const testsupport::HostProcess& process : testsupport::hostProcesses()) {
+            if (process.parent != ::getpid()
+                || std::filesystem::read_symlink("/proc/" + std::to_string(process.pid) + "/exe", error) != started)
                 continue;
-            std::ifstream stat(entry.path() / "stat");
-            std::string line;
-            std::getline(stat, line);
-            // "pid (command) state ppid ...": the parent follows the last ")".
-            const std::size_t close = line.rfind(')');
-            if (close == std::string::npos || std::atoi(line.c_str() + close + 4) != ::getpid())
-                continue;
-            if (std::filesystem::read_symlink(entry.path() / "exe", error)
-                != std::filesystem::canonical(program, error))
-                continue;
-            const pid_t pid = std::atoi(name.c_str());
-            ::kill(pid, SIGKILL);
+            ::kill(process.pid, SIGKILL);
             int status = 0;
-            ::waitpid(pid, &status, 0);
+            ::waitpid(process.pid, &status, 0);
         }
     }
 };

@@ -4,6 +4,8 @@
 
 #include "console/app/tests/ConsoleProgramFixture.h"
 
+#include <fstream>
+
 namespace tw {
 namespace console_program_test {
 

@@ -7,6 +7,8 @@
 #include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcWorker.h"
 #include "authserver/tests/AuthTestClient.h"
+#include "testing/ChildProcess.h"
+#include "testing/HostProcesses.h"
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <future>
 #include <map>
-#include <sstream>
 #include <thread>
 
 namespace tw::authclient::testing {
@@ -399,32 +400,6 @@ TEST_F(OdbcProxyTest, SqlAttachesNoDatabaseOutsideTheDataSourceFolders)
     CallOdbc(18, {});
 }
 
-// The process ids whose parent is `parent`, with the state letter of each.
-std::map<pid_t, char> childrenOf(pid_t parent)
-{
-    std::map<pid_t, char> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "stat");
-        std::string stat;
-        if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
-        char state = 0;
-        pid_t ppid = 0;
-        if (rest >> state >> ppid && ppid == parent)
-            children[static_cast<pid_t>(std::stol(entry.path().filename().string()))] = state;
-    }
-    return children;
-}
-
-// Whether the process has ended (gone, or a zombie no one reaped yet).
-bool ended(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    return !std::getline(in, stat) || stat.substr(stat.rfind(')') + 2, 1) == "Z";
-}
-
 TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
 {
     if (authserver::LandlockAbi() == 0)
@@ -435,16 +410,17 @@ TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
         KORAuthSvrDisconnect();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
         ASSERT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
-        const std::map<pid_t, char> workers = childrenOf(m_server.Pid());
+        std::vector<pid_t> workers;
+        for (const tw::testsupport::HostProcess& process : tw::testsupport::hostProcesses()) {
+            if (process.parent == m_server.Pid())
+                workers.push_back(process.pid);
+        }
         ASSERT_EQ(workers.size(), 1u);
-        const pid_t worker = workers.begin()->first;
+        const pid_t worker = workers.front();
 
         // Only the server is signalled, not its process group.
         ASSERT_EQ(::kill(m_server.Pid(), signal), 0);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!ended(worker) && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(ended(worker));
+        EXPECT_TRUE(tw::testsupport::waitForEnd(worker, std::chrono::seconds(20)));
         m_server.Wait();
     }
 }
