@@ -174,15 +174,10 @@ private:
     bool m_ready = false;
 };
 
-DisplaysWorld& world()
-{
-    static DisplaysWorld instance;
-    return instance;
-}
-
+// Each case builds its own world, which ends before the application does.
 void BM_LoadDisplays(benchmark::State& state)
 {
-    DisplaysWorld& displays = world();
+    DisplaysWorld displays;
     if (!displays.IsReady()) {
         state.SkipWithError("the server could not be started or the pane not filled");
         return;
@@ -201,7 +196,7 @@ BENCHMARK(BM_LoadDisplays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StandardItemModel(benchmark::State& state)
 {
-    DisplaysWorld& displays = world();
+    DisplaysWorld displays;
     if (!displays.IsReady()) {
         state.SkipWithError("the server could not be started or the pane not filled");
         return;
