@@ -206,8 +206,13 @@ void CAlarmActionsPage::LoadDefinition(const CAlarmDefinition& alarm)
 void CAlarmActionsPage::SaveDefinition(CAlarmDefinition& alarm) const
 {
     using namespace alarm_actions_page;
-    for (qsizetype i = 0; i < m_switches.size(); ++i)
-        (alarm.*kSwitches[i].set)(m_switches[i]->isChecked());
+    for (qsizetype i = 0; i < m_switches.size(); ++i) {
+        // The setter is taken out first: GCC 12's bounds checking makes a
+        // member call through an array element with an argument index past
+        // the array.
+        const auto set = kSwitches[i].set;
+        (alarm.*set)(m_switches[i]->isChecked());
+    }
     std::uint32_t expiration = typedMinutes(m_expirationMinutes->text(), kExpirationMinutes);
     if (box(IDC_EXPIRATION)->isChecked())
         expiration |= CAlarmDefinition::kExpires;
