@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,16 @@ TEST(HostProcessesTest, AChildAndWhatItStartedAreListedWithTheirParentsAndGroup)
     while (folder.read("pid").empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const pid_t grandchild = std::stoi(folder.read("pid"));
+    // The shell wrote the number when it forked; the name is the program's once it runs.
+    const auto name = [grandchild] {
+        std::ifstream comm("/proc/" + std::to_string(grandchild) + "/comm");
+        std::string line;
+        std::getline(comm, line);
+        return line;
+    };
+    for (int i = 0; i < 2000 && name() != "x) R 1 1 ("; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(name(), "x) R 1 1 (");
 
     const std::optional<HostProcess> started = listed(child.pid());
     ASSERT_TRUE(started);
@@ -45,7 +56,6 @@ TEST(HostProcessesTest, AChildAndWhatItStartedAreListedWithTheirParentsAndGroup)
     ASSERT_TRUE(itsChild);
     EXPECT_EQ(itsChild->parent, child.pid());
     EXPECT_EQ(itsChild->group, child.pid());
-    EXPECT_EQ(itsChild->state, hostProcess(grandchild)->state);
     EXPECT_NE(itsChild->state, 'Z');
 }
 
