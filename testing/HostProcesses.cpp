@@ -1,8 +1,11 @@
 #include "testing/HostProcesses.h"
 
+#include "platform/posix/ReadAll.h"
+#include "platform/posix/UniqueFd.h"
+
+#include <fcntl.h>
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -10,8 +13,11 @@ namespace tw::testsupport {
 
 std::optional<HostProcess> hostProcess(pid_t pid)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // A read fails when the process ended after the open.
+    const UniqueFd file(::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+    std::string stat;
+    if (!file.isValid() || !readWhole(file.get(), stat, 512))
+        return std::nullopt;
     // "pid (name) state ppid pgrp ...": the name may hold anything, even ')'.
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos)
