@@ -2,29 +2,20 @@
 
 #include <ldap.h>
 
-namespace tw::testsupport {
+#include "platform/directory/DirectoryConnection.h"
 
+namespace tw::testsupport {
 namespace slapd_directory {
 
-// A text option of libldap's defaults; nothing when it is not set.
-std::optional<std::string> defaultText(int option)
+// Sets libldap's process-wide URI and CA certificate (nullptr: the built-in
+// defaults) and builds its TLS context again from them; false when libldap
+// refuses one of them.
+bool setProcessOptions(const char* uri, const char* caFile)
 {
-    char* value = nullptr;
-    if (ldap_get_option(nullptr, option, &value) != LDAP_OPT_SUCCESS || value == nullptr)
-        return std::nullopt;
-    std::string text(value);
-    ldap_memfree(value);
-    return text;
-}
-
-// Sets libldap's default URI and trusted certificate (none: unset) and makes
-// a fresh default TLS context, so that the next StartTLS trusts that file.
-void setDefaults(const std::optional<std::string>& uri, const std::optional<std::string>& caFile)
-{
-    ldap_set_option(nullptr, LDAP_OPT_URI, uri ? uri->c_str() : nullptr);
-    ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, caFile ? caFile->c_str() : nullptr);
     const int client = 0;
-    ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &client);
+    return ldap_set_option(nullptr, LDAP_OPT_URI, uri) == LDAP_OPT_SUCCESS
+        && ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, caFile) == LDAP_OPT_SUCCESS
+        && ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &client) == LDAP_OPT_SUCCESS;
 }
 
 } // namespace slapd_directory
@@ -38,16 +29,19 @@ SlapdDirectory::SlapdDirectory(const std::string& extraLdif)
     const std::string uri = handedDown ? *handedDown : m_server.ldapiUri();
     m_environment.set("LDAPURI", uri);
     m_environment.set("LDAPTLS_CACERT", m_server.caFile());
-    if (environmentValue("LDAPNOINIT"))
+    // A program told to read no libldap configuration (LDAPNOINIT) keeps the
+    // built-in default. Otherwise the first read of the options makes libldap
+    // read the environment, when it has not done so yet in this process.
+    if (environmentValue("LDAPNOINIT") || directory::ComputerDirectoryUri() == uri)
         return;
-    m_earlierDefaults = Defaults { defaultText(LDAP_OPT_URI), defaultText(LDAP_OPT_X_TLS_CACERTFILE) };
-    setDefaults(uri, m_server.caFile());
+    if (!setProcessOptions(uri.c_str(), m_server.caFile().c_str()))
+        m_error = "libldap does not take " + uri + " and " + m_server.caFile() + " as its directory";
 }
 
 SlapdDirectory::~SlapdDirectory()
 {
-    if (m_earlierDefaults)
-        slapd_directory::setDefaults(m_earlierDefaults->uri, m_earlierDefaults->caFile);
+    if (m_error.empty() && !environmentValue("LDAPNOINIT"))
+        slapd_directory::setProcessOptions(nullptr, nullptr);
 }
 
 } // namespace tw::testsupport

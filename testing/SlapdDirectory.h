@@ -2,14 +2,18 @@
 // A private slapd (SlapdServer) as the computer's directory of the test
 // program: while the object lives, LDAPURI names its socket (or the URI a
 // parent test hands down in TW_TEST_LDAPURI) and LDAPTLS_CACERT its
-// certificate, for the program's children. libldap reads those variables
-// only once per process, so the object also sets libldap's own defaults (the
-// URI and the trusted certificate) to the same values and puts back the
-// earlier ones when it goes: a suite that makes one in SetUpTestSuite and
-// drops it in TearDownTestSuite reaches its own slapd on every repeat. Under
-// LDAPNOINIT libldap reads no configuration, and the object sets no default.
+// certificate, and libldap's process-wide options name the same.
+//
+// libldap reads its environment once per process, at its first call. When
+// that happened before the object (an earlier object in a test repeated in
+// one process), the object sets libldap's URI and CA certificate directly
+// and makes it build a new TLS context; its destructor puts both back to
+// libldap's built-in default (no computer's directory), so each object
+// brings up and takes down the whole directory of its tests. Under
+// LDAPNOINIT libldap's options are left alone. One object at
+// a time: make it before the suite's first directory call, typically in
+// SetUpTestSuite, and keep it for the suite.
 
-#include <optional>
 #include <string>
 
 #include "testing/EnvironmentOverride.h"
@@ -30,15 +34,8 @@ public:
     SlapdServer& server() { return m_server; }
 
 private:
-    // libldap's defaults as they were before this directory set its own.
-    struct Defaults {
-        std::optional<std::string> uri;
-        std::optional<std::string> caFile;
-    };
-
     SlapdServer m_server;
     EnvironmentOverride m_environment;
-    std::optional<Defaults> m_earlierDefaults;
     std::string m_error;
 };
 

@@ -31,9 +31,10 @@ TEST(HostProcessesTest, AChildAndWhatItStartedAreListedWithTheirParentsAndGroup)
     const TempFolder folder;
     const std::string program = folder.file("x) R 1 1 (");
     std::filesystem::create_symlink("/bin/sleep", program);
+    ChildSpec spec;
+    spec.arguments = { "/bin/sh", "-c", "'" + program + "' 600 & echo $! > " + folder.file("pid") + "; wait" };
     ChildProcess child;
-    ASSERT_TRUE(child.start(
-        { .arguments = { "/bin/sh", "-c", "'" + program + "' 600 & echo $! > " + folder.file("pid") + "; wait" } }));
+    ASSERT_TRUE(child.start(spec));
     while (folder.read("pid").empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const pid_t grandchild = std::stoi(folder.read("pid"));
@@ -61,8 +62,10 @@ TEST(HostProcessesTest, AChildAndWhatItStartedAreListedWithTheirParentsAndGroup)
 
 TEST(HostProcessesTest, AnEndedChildIsAZombieUntilReapedAndThenGone)
 {
+    ChildSpec spec;
+    spec.arguments = { "/bin/sh", "-c", "exit 0" };
     ChildProcess child;
-    ASSERT_TRUE(child.start({ .arguments = { "/bin/sh", "-c", "exit 0" } }));
+    ASSERT_TRUE(child.start(spec));
     const pid_t pid = child.pid();
     std::optional<HostProcess> process = hostProcess(pid);
     for (int i = 0; i < 2000 && process && process->state != 'Z'; ++i) {

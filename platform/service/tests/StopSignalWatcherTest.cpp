@@ -45,6 +45,8 @@ extern "C" void countingHandler(int)
 
 TEST(StopSignalWatcherTest, OnlyOneAtATimeAndTheOldHandlerComesBack)
 {
+    // Counts this run's calls only, however often the test runs in one process.
+    g_previousHandlerCalls = 0;
     struct sigaction counting { };
     counting.sa_handler = countingHandler;
     sigemptyset(&counting.sa_mask);
