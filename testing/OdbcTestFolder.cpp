@@ -1,5 +1,6 @@
 #include "testing/OdbcTestFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,35 @@ void OdbcTestFolder::addSqliteDataSource(const std::string& name, const std::str
 std::string OdbcTestFolder::dataSourceFile() const
 {
     return readFile(m_configuration.systemDataSources());
+}
+
+KeptDataSources::KeptDataSources(const OdbcTestFolder& folder)
+    : m_system(keep(folder.systemDataSources()))
+    , m_user(keep(folder.userDataSources()))
+{
+}
+
+KeptDataSources::~KeptDataSources()
+{
+    putBack(m_user);
+    putBack(m_system);
+}
+
+KeptDataSources::Kept KeptDataSources::keep(const std::string& file)
+{
+    if (!std::filesystem::exists(file))
+        return { file, std::nullopt };
+    return { file, readFile(file) };
+}
+
+void KeptDataSources::putBack(const Kept& kept)
+{
+    if (kept.contents) {
+        writeFile(kept.file, *kept.contents);
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove(kept.file, ignored);
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> PrivateOdbcVariables(const std::string& folder)

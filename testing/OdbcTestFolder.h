@@ -6,6 +6,7 @@
 
 #include "testing/OdbcConfiguration.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,10 +25,37 @@ public:
     void addSqliteDataSource(const std::string& name, const std::string& file);
     // The contents of odbc.ini.
     std::string dataSourceFile() const;
+    // The files of the system data sources (odbc.ini) and the user ones.
+    std::string systemDataSources() const { return m_configuration.systemDataSources(); }
+    std::string userDataSources() const { return m_configuration.userDataSources(); }
 
 private:
     testsupport::OdbcConfiguration m_configuration;
     std::string m_path;
+};
+
+// Holds a configuration's two data sources files as they are and puts them
+// back when it goes: a data source that a test defines (through the code
+// under test, under a fixed name) would otherwise stay in the program's
+// configuration over this test's database file, and a later test, or the
+// same test repeated in the program, would find it there.
+class KeptDataSources {
+public:
+    explicit KeptDataSources(const OdbcTestFolder& folder);
+    ~KeptDataSources();
+    KeptDataSources(const KeptDataSources&) = delete;
+    KeptDataSources& operator=(const KeptDataSources&) = delete;
+
+private:
+    struct Kept {
+        std::string file;
+        std::optional<std::string> contents; // nothing when the file was missing
+    };
+    static Kept keep(const std::string& file);
+    static void putBack(const Kept& kept);
+
+    Kept m_system;
+    Kept m_user;
 };
 
 // The variables (ODBCSYSINI, ODBCINI, with their values) that give a child

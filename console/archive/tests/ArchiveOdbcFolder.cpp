@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace tw::archive::test {
@@ -37,36 +36,6 @@ std::string freshDatabase(const std::string& stem)
     const std::string file = sharedOdbcFolder().path() + "/" + stem + ".db";
     std::remove(file.c_str());
     return file;
-}
-
-KeptDataSources::KeptDataSources()
-    : m_system(keep(systemDataSourcesFile()))
-    , m_user(keep(userDataSourcesFile()))
-{
-}
-
-KeptDataSources::~KeptDataSources()
-{
-    putBack(m_user);
-    putBack(m_system);
-}
-
-KeptDataSources::Kept KeptDataSources::keep(const std::string& file)
-{
-    if (!std::filesystem::exists(file)) {
-        return { file, std::nullopt };
-    }
-    return { file, testsupport::readFile(file) };
-}
-
-void KeptDataSources::putBack(const Kept& kept)
-{
-    if (kept.contents) {
-        testsupport::writeFile(kept.file, *kept.contents);
-    } else {
-        std::error_code ignored;
-        std::filesystem::remove(kept.file, ignored);
-    }
 }
 
 } // namespace tw::archive::test

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <string>
 
 namespace tw::archive::test {
@@ -22,28 +21,16 @@ void addDataSource(const std::string& file, const std::string& name, const std::
 // A fresh database file in the configuration's folder.
 std::string freshDatabase(const std::string& stem);
 
-// Holds the two data sources files as they are and puts them back when it
-// goes: a data source that a database defines during the test (under one of
-// the console's fixed names, such as "Tarnwell Archive") would otherwise
-// stay in the program's configuration over this test's database file, and
-// a later test opening that name would reach that file instead of its own.
-class KeptDataSources {
+// The program's two data sources files, put back when it goes
+// (testsupport::KeptDataSources): a data source that a database defines
+// during the test under one of the console's fixed names, such as "Tarnwell
+// Archive", must not lead a later test to this test's database file.
+class KeptDataSources : public testsupport::KeptDataSources {
 public:
-    KeptDataSources();
-    ~KeptDataSources();
-    KeptDataSources(const KeptDataSources&) = delete;
-    KeptDataSources& operator=(const KeptDataSources&) = delete;
-
-private:
-    struct Kept {
-        std::string file;
-        std::optional<std::string> contents; // nothing when the file was missing
-    };
-    static Kept keep(const std::string& file);
-    static void putBack(const Kept& kept);
-
-    Kept m_system;
-    Kept m_user;
+    KeptDataSources()
+        : testsupport::KeptDataSources(sharedOdbcFolder())
+    {
+    }
 };
 
 // A database whose CheckTables checks the tables handed to it.

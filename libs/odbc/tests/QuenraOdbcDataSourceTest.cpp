@@ -98,6 +98,7 @@ TEST_F(QuenraOdbcDataSourceTest, ReportsADataSourceThatCannotBeOpened)
 TEST_F(QuenraOdbcDataSourceTest, UsesANonEmptyConnectStringUnchanged)
 {
     const std::string other = folder().path() + "/other.db";
+    fs::remove(other); // as an earlier run of the program left it
     const std::string connect = "DRIVER=SQLite3;Database=" + other;
     ASSERT_EQ(api().executeSql("ignored", connect.c_str(), "CREATE TABLE Elsewhere (A INTEGER)", m_error), 1)
         << m_error;
@@ -111,7 +112,9 @@ TEST_F(QuenraOdbcDataSourceTest, UsesANonEmptyConnectStringUnchanged)
 
 TEST_F(QuenraOdbcDataSourceTest, CreatesASystemDataSourceOnTheSqliteDriver)
 {
+    const testsupport::KeptDataSources kept(folder());
     const std::string file = folder().path() + "/created.db";
+    fs::remove(file); // as an earlier run of the program left it
     ASSERT_EQ(api().createAccessSystemDsn("created", "Made by a test", file.c_str(), m_error), 1) << m_error;
     EXPECT_STREQ(m_error, "");
     EXPECT_EQ(api().executeSql("created", "", "CREATE TABLE T (A INTEGER)", m_error), 1) << m_error;

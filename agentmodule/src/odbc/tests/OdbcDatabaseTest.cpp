@@ -219,7 +219,9 @@ TEST_F(OdbcDatabaseTest, CopyKeepsOrReplacesTheDestination)
 
 TEST_F(OdbcDatabaseTest, DefinesASystemDataSource)
 {
+    const tw::testsupport::KeptDataSources kept(folder());
     const std::string file = folder().path() + "/defined.db";
+    std::filesystem::remove(file); // as an earlier run of the program left it
     std::string error;
     ASSERT_TRUE(ODBCDefineDSNAccess("module_defined", "Defined by a script", file, error)) << error;
     RecordMap sources;
