@@ -3,8 +3,8 @@
 // "ann" at a real authorization server on loopback. The server knows the
 // accounts "ann" (own agent definitions), "base", and "viewer", who uses
 // the agent definitions of "base" with the agent filter "web" and the group
-// filter "prod". The default agents are kept in the local settings of the
-// private registry.
+// filter "prod". The default agents are kept in the local settings of a
+// private registry of the test's own.
 
 #include "console/agents/AgentDefinitions.h"
 #include "console/agents/ProxyServers.h"
@@ -16,6 +16,7 @@
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/CSettingsStore.h"
+#include "testing/PrivateRegistry.h"
 
 #include <QFile>
 
@@ -79,6 +80,8 @@ protected:
     QString AgentsFile() const { return m_services.Files().GetFileName(definitions::kServerDefinitions); }
     QString ProxiesFile() const { return m_services.Files().GetFileName(definitions::kProxyServerDefinitions); }
 
+    // Before the application state, which takes its user registry.
+    testsupport::PrivateRegistry m_registry;
     tw::test::RecordedBoxes m_boxes;
     access::CSessionAccount m_session { m_services, *m_client, m_boxes };
     settings::ApplicationState m_state;

@@ -4,6 +4,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/tests/LogCapture.h"
 #include "testing/PostgresServer.h"
+#include "testing/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,11 +44,13 @@ QStringList linesOf(tw::test::LogCapture& log, const QString& title, size_t whic
     return which < entries.size() ? entries[which]->GetLines() : QStringList();
 }
 
+// Every test starts from the program's data sources as they were and on a
+// home of its own, so the data sources a test defines and the database files
+// they make in the work folder go with it.
 class DatabaseBaseFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        test::sharedOdbcFolder();
         m_previousFolder = QDir::currentPath();
         ASSERT_TRUE(m_folders.Init());
     }
@@ -61,6 +64,9 @@ protected:
         return name;
     }
 
+    // First: it makes the shared configuration, whose own home the private one then overrides.
+    const test::KeptDataSources m_sources;
+    const testsupport::TempHome m_home;
     tw::test::LogCapture m_log;
     CProgramFolders m_folders;
     CODBCLookup m_lookup;
@@ -228,6 +234,7 @@ TEST_F(DatabaseBaseFixture, DefinesAUserSourceWhenTheSystemFileCannotBeWritten)
     const QStringList lines = linesOf(m_log, u"Defining ODBC data source \"User Archive\"."_s);
     EXPECT_TRUE(lines.contains(u"Error adding System DSN \"User Archive\" -"_s))
         << lines.join(QChar(u'\n')).toStdString();
+    ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(), u"User DSN \"User Archive\" successfully added."_s);
     EXPECT_TRUE(testsupport::readFile(test::userDataSourcesFile()).find("[User Archive]") != std::string::npos);
 }
@@ -254,19 +261,22 @@ TEST_F(DatabaseBaseFixture, ChecksTablesOnPostgreSQLThroughPsqlOdbc)
         const size_t start = connect.find(key + "=") + key.size() + 1;
         return connect.substr(start, connect.find(';', start) - start);
     };
-    test::addDataSource(test::systemDataSourcesFile(), "pg_archive",
+    // Named after the server's port: the driver manager may still hold the
+    // definition of an earlier server's source read moments ago.
+    const std::string name = "pg_archive_" + value("Port");
+    test::addDataSource(test::systemDataSourcesFile(), name,
         "Driver=PostgreSQL Unicode\nServername=" + value("Server") + "\nPort=" + value("Port")
             + "\nDatabase=postgres\nUsername=" + value("Uid") + "\n");
     TestDatabase database(m_lookup, m_folders);
     QString error;
-    ASSERT_TRUE(database.Open(u"pg_archive"_s, u"Archive"_s, 1, error, true)) << error.toStdString();
+    ASSERT_TRUE(database.Open(QString::fromStdString(name), u"Archive"_s, 1, error, true)) << error.toStdString();
 
     // The list of tables is read once per open: the table that is upgraded exists before.
     ASSERT_TRUE(database.Run(u"CREATE TABLE upgrade_ex (entryindex INTEGER, data BYTEA)"_s));
     EXPECT_TRUE(database.CheckTable(u"alarmdata_ex"_s, kFullColumns, 5)) << allText(m_log).toStdString();
     EXPECT_TRUE(database.Run(u"INSERT INTO alarmdata_ex (entryindex, stamp) VALUES (1, '2024-03-05 14:03:09')"_s));
     EXPECT_TRUE(database.CheckTable(u"upgrade_ex"_s, kFullColumns, 5));
-    EXPECT_EQ(m_log.WithTitle(u"Upgrading table upgrade_ex in pg_archive"_s).size(), 3u);
+    EXPECT_EQ(m_log.WithTitle(u"Upgrading table upgrade_ex in "_s + QString::fromStdString(name)).size(), 3u);
     EXPECT_TRUE(database.Run(u"SELECT stamp, name, notes FROM upgrade_ex"_s));
     const ODBCColumnDef unmapped[] = { { "FLAG", -7, nullptr, false } };
     EXPECT_FALSE(database.CheckTable(u"upgrade_ex"_s, unmapped, 1));

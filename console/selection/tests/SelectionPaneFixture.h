@@ -1,8 +1,8 @@
 #pragma once
-// A selection pane offscreen over a real authorization server, a private
-// registry's settings store and the session of "ann": its frame is a
-// receiver that records what the pane posts to it, its host records what
-// the pane asks of the frame, and the guides open into a list.
+// A selection pane offscreen over a real authorization server, the settings
+// store of a private registry of the test's own and the session of "ann":
+// its frame is a receiver that records what the pane posts to it, its host
+// records what the pane asks of the frame, and the guides open into a list.
 
 #include "console/core/HelpService.h"
 #include "console/core/ProgramFolders.h"
@@ -19,6 +19,7 @@
 #include "console/settings/PrefsStorage.h"
 #include "console/ui/CMyXTOutBarCtrl.h"
 #include "console/ui/OutBarSharedState.h"
+#include "testing/PrivateRegistry.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -132,6 +133,8 @@ protected:
         return texts;
     }
 
+    // Before the application state, which takes its user registry.
+    testsupport::PrivateRegistry m_registry;
     settings::ApplicationState m_state;
     settings::CSettingsStore m_settings { m_state, *m_client, true };
     settings::PrefsStorage m_prefsStorage { m_prefs, m_settings, *m_client, m_session, m_services, QString() };

@@ -3,7 +3,9 @@
 // authorization server on loopback, with the recorded message boxes and a
 // fixed clock. Neighbours the build does not hold are the absent ones; the
 // alarm processor is the services' own, and so are the background threads
-// unless a test replaces them.
+// unless a test replaces them. Each test has a home and a registry of its
+// own, so what one run stores (placements, settings, files in the home) is
+// gone when the next starts.
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
@@ -21,6 +23,8 @@
 #include "console/shell/ui/AbsentNeighbours.h"
 #include "console/shell/ui/CMainFrame.h"
 #include "console/shell/ui/ConsoleBackgroundThreads.h"
+#include "testing/PrivateRegistry.h"
+#include "testing/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +133,9 @@ protected:
         return action;
     }
 
+    // First: the services below find their folders and settings here.
+    testsupport::TempHome m_home;
+    testsupport::PrivateRegistry m_registry;
     connections::testing::AuthSvrTestBed m_bed;
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     tw::test::RecordedBoxes m_boxes;

@@ -1,5 +1,6 @@
 #include "console/shell/ui/CMainFrame.h"
 
+#include "console/archive/tests/ArchiveOdbcFolder.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedEvents.h"
@@ -26,7 +27,6 @@
 #include "console/tools/ui/ClockDlg.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 #include "testing/EnvironmentOverride.h"
-#include "testing/OdbcTestFolder.h"
 #include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
@@ -155,6 +155,10 @@ QString FrontPane(const CMainFrame& frame)
 
 class MainFrameStartTest : public test::MainFrameFixture {
 protected:
+    // unixODBC reads its configuration once per process: the program's one
+    // is made before the first test's own home, which would take it away.
+    static void SetUpTestSuite() { archive::test::sharedOdbcFolder(); }
+
     // Starts a frame for "ann" with `commandLine` and `sessions`.
     SessionStart StartWithSession(const QString& commandLine, SavedSessions& sessions)
     {
@@ -261,8 +265,8 @@ TEST_F(MainFrameStartTest, TheFourStepsWalkTheSplashLoadTheDefinitionsAndStartTh
 
 TEST_F(MainFrameStartTest, TheStartUpOpensTheThreeDatabasesAndWritesTheLogonRow)
 {
-    // unixODBC reads its configuration once per process: one for the program.
-    static testsupport::OdbcTestFolder odbc;
+    // The data sources the databases define go with the test.
+    const archive::test::KeptDataSources sources;
     m_environment.set("PATH", "/usr/bin");
     LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
     StartupDatabases databases(
