@@ -114,9 +114,6 @@ TEST(RecordTableTest, KeptTextsServeManyRecords)
     EXPECT_EQ(textOf(moved.Value(3000, 2)), "a");
 }
 
-// A repeated text equal to the same field's text in the record before is
-// kept once; anything else in that field (another text, a number, nothing)
-// is not taken for it.
 // A text written into room for more keeps what was written, the rest goes
 // back for the texts after it, and it serves repeats like any other.
 TEST(RecordTableTest, AWrittenTextKeepsWhatWasWrittenAndGivesBackTheRest)
@@ -128,10 +125,13 @@ TEST(RecordTableTest, AWrittenTextKeepsWhatWasWrittenAndGivesBackTheRest)
             return text.size();
         };
     };
-    const std::string longText(30000, 'w');
-    for (int i = 0; i < 2000; ++i) {
+    // Long ones in blocks of their own, empty ones, short ones.
+    const auto textAt = [longText = std::string(30000, 'w')](std::size_t i) {
+        return i % 100 == 5 ? longText : i % 7 == 0 ? std::string() : "m" + std::to_string(i);
+    };
+    for (std::size_t i = 0; i < 2000; ++i) {
         table.AddRecord(std::to_string(i));
-        const std::string text = i % 100 == 5 ? longText : i % 7 == 0 ? std::string() : "m" + std::to_string(i);
+        const std::string text = textAt(i);
         const std::string_view written = table.KeepWritten(text.size() + 40, writeOf(text));
         EXPECT_EQ(written, text);
         table.AddKept(written);
@@ -147,12 +147,14 @@ TEST(RecordTableTest, AWrittenTextKeepsWhatWasWrittenAndGivesBackTheRest)
     EXPECT_EQ(std::get<std::string_view>(table.Value(2000, 0)).data(),
         std::get<std::string_view>(table.Value(1999, 0)).data());
     for (std::size_t i = 0; i < 2000; ++i) {
-        const std::string text = i % 100 == 5 ? longText : i % 7 == 0 ? std::string() : "m" + std::to_string(i);
-        EXPECT_EQ(textOf(table.Value(i, 0)), text);
+        EXPECT_EQ(textOf(table.Value(i, 0)), textAt(i));
         EXPECT_EQ(textOf(table.Value(i, 1)), "after");
     }
 }
 
+// A repeated text equal to the same field's text in the record before is
+// kept once; anything else in that field (another text, a number, nothing)
+// is not taken for it.
 TEST(RecordTableTest, ATextRepeatedFromTheRecordBeforeIsKeptOnce)
 {
     RecordTable table({ "source", "other" });
