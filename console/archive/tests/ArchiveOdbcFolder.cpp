@@ -14,7 +14,7 @@ testsupport::OdbcTestFolder& sharedOdbcFolder()
 
 std::string systemDataSourcesFile()
 {
-    return sharedOdbcFolder().path() + "/odbc.ini";
+    return sharedOdbcFolder().systemDataSources();
 }
 
 std::string userDataSourcesFile()
