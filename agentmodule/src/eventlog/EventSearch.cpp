@@ -129,6 +129,7 @@ public:
     {
         table.AddRecord(m_texts.keys.Key(m_view.recordNumber));
         if (sameNamesAsLast()) {
+            m_source = m_texts.lastSource;
             table.AddKept(m_texts.lastSourceName);
             table.AddKept(m_texts.lastComputerName);
         } else {
