@@ -14,7 +14,8 @@ namespace tw::archive::test {
 
 // Made at its first use, in the TMPDIR of that moment: a test program whose
 // tests each have a home of their own (TempHome) makes it before the first
-// one, in a suite's SetUpTestSuite, or the first test's home takes it away.
+// one, in a suite's SetUpTestSuite (MainFrameFixture does), or the first
+// test's home takes it away.
 testsupport::OdbcTestFolder& sharedOdbcFolder();
 // The system data sources file and the user one ($ODBCINI).
 std::string systemDataSourcesFile();

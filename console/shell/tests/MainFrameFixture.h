@@ -10,6 +10,7 @@
 #include "console/access/AccessProfiles.h"
 #include "console/access/UserAccounts.h"
 #include "console/app/ConsoleServices.h"
+#include "console/archive/tests/ArchiveOdbcFolder.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
@@ -35,6 +36,11 @@ namespace tw::shell::test {
 
 class MainFrameFixture : public ::testing::Test {
 protected:
+    // The frame opens its databases as it starts. unixODBC reads its
+    // configuration once per process: the program's one is made before the
+    // first test's own home (m_home), which would take it away.
+    static void SetUpTestSuite() { archive::test::sharedOdbcFolder(); }
+
     void SetUp() override
     {
         for (unsigned slot = 0; slot < connections::testing::kServerKeys.size(); ++slot)

@@ -155,10 +155,6 @@ QString FrontPane(const CMainFrame& frame)
 
 class MainFrameStartTest : public test::MainFrameFixture {
 protected:
-    // unixODBC reads its configuration once per process: the program's one
-    // is made before the first test's own home, which would take it away.
-    static void SetUpTestSuite() { archive::test::sharedOdbcFolder(); }
-
     // Starts a frame for "ann" with `commandLine` and `sessions`.
     SessionStart StartWithSession(const QString& commandLine, SavedSessions& sessions)
     {

@@ -36,10 +36,6 @@ using alarms::CAlarmDefinition;
 
 class DisplayAlarmTest : public test::DisplayRefreshFixture {
 protected:
-    // unixODBC reads its configuration once per process: the program's one
-    // is made before the first test's own home, which would take it away.
-    static void SetUpTestSuite() { archive::test::sharedOdbcFolder(); }
-
     void SetUp() override
     {
         DisplayRefreshFixture::SetUp();
