@@ -12,7 +12,9 @@ std::uint16_t startOnOwnPort(ChildProcess& child, std::uint16_t port, const std:
             return 0;
         if (child.waitForOwnPort(port, limit))
             return port;
-        const bool taken = connectLoopback(port).isValid();
+        // Something else holds the port: a listener, answering or not, or a
+        // socket bound to it for a moment.
+        const bool taken = !listenLoopbackOn(port).socket.isValid();
         child.stop();
         if (!taken || attempt == kOwnPortAttempts)
             return 0;

@@ -169,6 +169,21 @@ TEST(OwnPortStartTest, AProgramListeningOnThePickedPortMovesTheServerToAFreshOne
     EXPECT_TRUE(child.waitForOwnPort(listening, std::chrono::seconds(1)));
 }
 
+TEST(OwnPortStartTest, AProgramHoldingThePickedPortWithoutAnsweringMovesTheServerToAFreshOne)
+{
+    // Its queue is full: a connection attempt to it waits and never lands.
+    const UnansweredListener other = listenUnanswered();
+    ASSERT_TRUE(other.listener.socket.isValid());
+    std::uint16_t port = other.listener.port;
+    ChildProcess child;
+    const std::uint16_t listening = startOnOwnPort(
+        child, port, [&port] { return shell("exec " + perlListener(port)); },
+        [&port] { return port = freeLoopbackPort(); });
+    ASSERT_NE(listening, 0);
+    EXPECT_NE(listening, other.listener.port);
+    EXPECT_TRUE(child.waitForOwnPort(listening, std::chrono::seconds(1)));
+}
+
 TEST(OwnPortStartTest, AServerThatEndsOnAFreePortIsNotStartedAgain)
 {
     int moves = 0;
