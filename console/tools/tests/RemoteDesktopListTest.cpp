@@ -1,7 +1,6 @@
 #include "console/tools/RemoteDesktopList.h"
 
-#include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/tools/tests/SealedValues.h"
+#include "console/tools/tests/SavedListServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@ namespace tw::tools {
 namespace remote_desktop_list_test {
 
 using definitions::kUserArea;
-using definitions::test::DefinitionServerFixture;
 using definitions::test::FixedServices;
 
 const QString kFile = QStringLiteral("Remote Desktops.txt");
@@ -156,7 +154,7 @@ TEST_F(RemoteDesktopListTest, NewStartsFromInitNewWithSortedFolders)
     m_fixed.Editors().remove(definitions::kRemoteDesktops);
 }
 
-class RemoteDesktopListServerTest : public DefinitionServerFixture { };
+class RemoteDesktopListServerTest : public test::SavedListServerFixture<CRemoteDesktopList> { };
 
 TEST_F(RemoteDesktopListServerTest, SavedFileLoadsBackAndSavesByteExact)
 {
@@ -168,15 +166,7 @@ TEST_F(RemoteDesktopListServerTest, SavedFileLoadsBackAndSavesByteExact)
     const QByteArray saved = ReadAreaFile(kUserArea, kFile);
     EXPECT_FALSE(saved.contains("pa ss wd"));
     EXPECT_TRUE(saved.contains("121 {TW-SEALED-1}"));
-
-    CRemoteDesktopList read(m_services);
-    ASSERT_TRUE(read.Load(nullptr, error)) << error.toStdString();
-    ASSERT_EQ(read.GetCount(), 2);
-    EXPECT_EQ(read.GetAt(0), list.GetAt(0));
-    EXPECT_EQ(read.GetAt(1), list.GetAt(1));
-    ASSERT_TRUE(read.Save(error)) << error.toStdString();
-    // The passwords came back whole (the entries are equal); their seals differ.
-    EXPECT_EQ(test::WithoutSealedValues(ReadAreaFile(kUserArea, kFile)), test::WithoutSealedValues(saved));
+    ExpectLoadsBackAndSavesAlike(list, kFile, saved);
 }
 
 TEST_F(RemoteDesktopListServerTest, PlainPasswordReadsAndSavesEncryptedAndMaskEmptiesIt)
