@@ -40,17 +40,13 @@ bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, co
     m_servers.clear();
     CProxyServer pending;
     const QLatin1StringView marker(Info().endMarker);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line == QLatin1String("#"))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Bare, [&](const QString& line) {
         if (line == marker) {
             if (!pending.GetTitle().isEmpty()) {
                 m_servers.push_back(pending);
                 pending.Reset();
             }
-            continue;
+            return;
         }
         QString value;
         switch (access::ReadFieldLine(line, value)) {
@@ -72,7 +68,7 @@ bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, co
         default:
             break;
         }
-    }
+    });
     QStringList titles;
     GetTitles(titles);
     return LogLoaded(Contents(), titles);
