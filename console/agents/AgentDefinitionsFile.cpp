@@ -74,15 +74,7 @@ void readGroupLine(CAgentGroup& group, int code, const QString& value)
 
 bool CAgentDefinitions::Load(definitions::DefinitionLoadProgress* progress, QString& error)
 {
-    QStringList lines;
-    bool read = false;
-    {
-        const AgentDefinitionsScope scope(m_client, m_session);
-        read = LoadFile(lines, Contents(), FileName(), Area(), error);
-    }
-    if (!read)
-        lines.clear();
-    ParseLines(progress, lines);
+    const bool read = LoadInAgentDefinitionsScope(*this, FileName(), m_client, m_session, progress, error);
     // A proxy list that could not be read is reported: saved later, the
     // empty list would replace the stored one.
     m_loaded = read && m_proxies.Load(nullptr, error);

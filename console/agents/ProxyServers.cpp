@@ -17,16 +17,7 @@ CProxyServers::CProxyServers(
 
 bool CProxyServers::Load(definitions::DefinitionLoadProgress* progress, QString& error)
 {
-    QStringList lines;
-    bool read = false;
-    {
-        const AgentDefinitionsScope scope(m_client, m_session);
-        read = LoadFile(lines, Contents(), FileName(), Area(), error);
-    }
-    if (!read)
-        lines.clear();
-    ParseLines(progress, lines);
-    return read;
+    return LoadInAgentDefinitionsScope(*this, FileName(), m_client, m_session, progress, error);
 }
 
 bool CProxyServers::WriteLines(const QStringList& lines, QString& error)
