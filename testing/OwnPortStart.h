@@ -21,7 +21,9 @@ inline constexpr int kOwnPortAttempts = 3;
 
 // Starts the program `spec()` gives in `child` (stopping one started before)
 // and waits until it listens on `port` itself. When it did not but another
-// program holds that port (listening, whether it answers or not), stops it,
+// program holds that port (listening, whether it answers or not), or the
+// program wrote into its output file (ChildSpec::outputFile) that the port
+// was in use, as when a program that held it has let go since, stops it,
 // calls `moveToFreshPort` and starts again: that picks a fresh free port,
 // puts it wherever the program reads its port from (a configuration file,
 // the arguments `spec()` gives) and returns it. Returns the port the

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -182,6 +183,57 @@ TEST(OwnPortStartTest, AProgramHoldingThePickedPortWithoutAnsweringMovesTheServe
     ASSERT_NE(listening, 0);
     EXPECT_NE(listening, other.listener.port);
     EXPECT_TRUE(child.waitForOwnPort(listening, std::chrono::seconds(1)));
+}
+
+// A program that fails to bind, as the servers report it, and ends.
+ChildSpec portInUse(std::uint16_t port)
+{
+    return shell("echo 'Cannot listen on 127.0.0.1 port " + std::to_string(port) + ": " + std::strerror(EADDRINUSE)
+        + "' >&2; exit 1");
+}
+
+TEST(OwnPortStartTest, AServerThatFoundItsPortInUseMovesToAFreshOneWhenTheHolderHasGone)
+{
+    // Another test's program held the port for a moment: when the server
+    // has ended, the port is free again and only the server's output tells.
+    const TempFolder folder;
+    const std::uint16_t first = freeLoopbackPort();
+    std::uint16_t port = first;
+    ChildProcess child;
+    const std::uint16_t listening = startOnOwnPort(
+        child, port,
+        [&] {
+            ChildSpec spec = port == first ? portInUse(port) : shell("exec " + perlListener(port));
+            spec.outputFile = folder.file("output.txt");
+            return spec;
+        },
+        [&port] { return port = freeLoopbackPort(); });
+    ASSERT_NE(listening, 0);
+    EXPECT_NE(listening, first);
+    EXPECT_TRUE(child.waitForOwnPort(listening, std::chrono::seconds(1)));
+}
+
+TEST(OwnPortStartTest, WhatAnEarlierStartWroteDoesNotMoveALaterOne)
+{
+    // The output file is appended to: the second start's failure is its own.
+    const TempFolder folder;
+    const std::uint16_t first = freeLoopbackPort();
+    std::uint16_t port = first;
+    int moves = 0;
+    ChildProcess child;
+    const std::uint16_t listening = startOnOwnPort(
+        child, port,
+        [&] {
+            ChildSpec spec = port == first ? portInUse(port) : shell("exit 3");
+            spec.outputFile = folder.file("output.txt");
+            return spec;
+        },
+        [&] {
+            ++moves;
+            return port = freeLoopbackPort();
+        });
+    EXPECT_EQ(listening, 0);
+    EXPECT_EQ(moves, 1);
 }
 
 TEST(OwnPortStartTest, AServerThatEndsOnAFreePortIsNotStartedAgain)
