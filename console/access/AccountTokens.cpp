@@ -79,16 +79,12 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
     CAccountToken token;
     CTokenKey key;
     CTokenValue value;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Any, [&](const QString& line) {
         if (line == account_tokens::kValueEnd) {
             key.AddValue(value);
             key.SetHasValues(true);
             value.Reset();
-            continue;
+            return;
         }
         if (line == account_tokens::kKeyEnd) {
             const qsizetype bar = key.GetDisplayText().indexOf(QLatin1Char('|'));
@@ -98,21 +94,21 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
             }
             token.AddKey(key);
             key.Clear();
-            continue;
+            return;
         }
         if (line == QLatin1StringView(Info().endMarker)) {
             if (token.GetId().isEmpty())
                 token.SetId(token.GetTitle());
             m_tokens.push_back(token);
             token.Clear();
-            continue;
+            return;
         }
         QString text;
         const int code = ReadField(line, text);
         m_tokenFields.Read(token, code, text);
         m_keyFields.Read(key, code, text);
         m_valueFields.Read(value, code, text);
-    }
+    });
     QStringList titles;
     GetTitles(titles);
     return LogLoaded(Contents(), titles);

@@ -74,15 +74,7 @@ void readGroupLine(CAgentGroup& group, int code, const QString& value)
 
 bool CAgentDefinitions::Load(definitions::DefinitionLoadProgress* progress, QString& error)
 {
-    QStringList lines;
-    bool read = false;
-    {
-        const AgentDefinitionsScope scope(m_client, m_session);
-        read = LoadFile(lines, Contents(), FileName(), Area(), error);
-    }
-    if (!read)
-        lines.clear();
-    ParseLines(progress, lines);
+    const bool read = LoadInAgentDefinitionsScope(*this, FileName(), m_client, m_session, progress, error);
     // A proxy list that could not be read is reported: saved later, the
     // empty list would replace the stored one.
     m_loaded = read && m_proxies.Load(nullptr, error);
@@ -109,17 +101,13 @@ bool CAgentDefinitions::ParseLines(definitions::DefinitionLoadProgress* progress
     CAgentGroup group;
     QStringList admitted;
     const QLatin1StringView agentMarker(Info().endMarker);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line == QLatin1String("#"))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Bare, [&](const QString& line) {
         if (line == agentMarker) {
             if (!agent.GetTitle().isEmpty()) {
                 m_agents.push_back(agent);
                 agent.Reset();
             }
-            continue;
+            return;
         }
         if (line == QLatin1String("@G")) {
             if (!group.GetName().isEmpty()) {
@@ -130,7 +118,7 @@ bool CAgentDefinitions::ParseLines(definitions::DefinitionLoadProgress* progress
                 m_groups.push_back(group);
                 group.Reset();
             }
-            continue;
+            return;
         }
         QString value;
         const int code = access::ReadFieldLine(line, value);
@@ -138,7 +126,7 @@ bool CAgentDefinitions::ParseLines(definitions::DefinitionLoadProgress* progress
             readAgentLine(agent, code, value);
         else
             readGroupLine(group, code, value);
-    }
+    });
     ApplyView(admitted);
     QStringList titles;
     for (const CAgentDefinition& loaded : m_agents)

@@ -9,8 +9,14 @@
 
 #include "console/connections/AuthUserScope.h"
 
+class QString;
+
 namespace tw::access {
 class CSessionAccount;
+}
+namespace tw::definitions {
+class CDefinitionList;
+class DefinitionLoadProgress;
 }
 
 namespace tw::connections {
@@ -23,5 +29,12 @@ public:
 private:
     CAuthUserScope m_scope;
 };
+
+// Reads the list's file (CDefinitionList::LoadFile, under `fileName` in the
+// list's area) inside a scope, then has the list parse it; a file that
+// could not be read is parsed as no lines, which empties the list. True
+// when the file was read; false with the error text.
+bool LoadInAgentDefinitionsScope(definitions::CDefinitionList& list, const QString& fileName, CAuthSvrClient& client,
+    access::CSessionAccount& session, definitions::DefinitionLoadProgress* progress, QString& error);
 
 } // namespace tw::connections

@@ -17,16 +17,7 @@ CProxyServers::CProxyServers(
 
 bool CProxyServers::Load(definitions::DefinitionLoadProgress* progress, QString& error)
 {
-    QStringList lines;
-    bool read = false;
-    {
-        const AgentDefinitionsScope scope(m_client, m_session);
-        read = LoadFile(lines, Contents(), FileName(), Area(), error);
-    }
-    if (!read)
-        lines.clear();
-    ParseLines(progress, lines);
-    return read;
+    return LoadInAgentDefinitionsScope(*this, FileName(), m_client, m_session, progress, error);
 }
 
 bool CProxyServers::WriteLines(const QStringList& lines, QString& error)
@@ -40,17 +31,13 @@ bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, co
     m_servers.clear();
     CProxyServer pending;
     const QLatin1StringView marker(Info().endMarker);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line == QLatin1String("#"))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Bare, [&](const QString& line) {
         if (line == marker) {
             if (!pending.GetTitle().isEmpty()) {
                 m_servers.push_back(pending);
                 pending.Reset();
             }
-            continue;
+            return;
         }
         QString value;
         switch (access::ReadFieldLine(line, value)) {
@@ -72,7 +59,7 @@ bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, co
         default:
             break;
         }
-    }
+    });
     QStringList titles;
     GetTitles(titles);
     return LogLoaded(Contents(), titles);

@@ -284,11 +284,7 @@ bool CAlarmDefinitionList::ParseLines(definitions::DefinitionLoadProgress* progr
     RemoveAll();
     alarm_definition_list::Reader reader;
     QStringList titlesRead;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line == QLatin1StringView("#"))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Bare, [&](const QString& line) {
         if (line == QLatin1StringView("@A@")) {
             if (!reader.alarm.GetTitle().isEmpty()) {
                 titlesRead.append(reader.alarm.GetTitle());
@@ -297,7 +293,7 @@ bool CAlarmDefinitionList::ParseLines(definitions::DefinitionLoadProgress* progr
             reader.alarm.Reset();
             reader.other.Reset();
             reader.test = 1;
-            continue;
+            return;
         }
         if (line == QLatin1StringView("@L@")) {
             reader.alarm.AddCriterion(0, reader.first);
@@ -310,11 +306,11 @@ bool CAlarmDefinitionList::ParseLines(definitions::DefinitionLoadProgress* progr
             ++reader.test;
         }
         if (!line.contains(QLatin1Char(' ')))
-            continue;
+            return;
         QString value;
         const int code = ReadField(line, value);
         reader.field(code, value);
-    }
+    });
     LogLoaded(Contents(), titlesRead);
     return true;
 }

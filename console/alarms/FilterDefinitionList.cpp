@@ -123,28 +123,24 @@ bool CFilterDefinitionList::ParseLines(definitions::DefinitionLoadProgress* prog
     CFilterDefinition filter;
     CCriterion criterion;
     QStringList titlesRead;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Any, [&](const QString& line) {
         if (line == QLatin1StringView("@")) {
             if (!filter.GetTitle().isEmpty()) {
                 titlesRead.append(filter.GetTitle());
                 Add(filter);
             }
             filter.Reset();
-            continue;
+            return;
         }
         if (line == QLatin1StringView("&")) {
             filter.AddCriterion(criterion);
             criterion.Reset();
-            continue;
+            return;
         }
         QString value;
         const int code = ReadField(line, value);
         filter_definition_list::readField(filter, criterion, code, value);
-    }
+    });
     LogLoaded(Contents(), titlesRead);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "console/archive/LineData.h"
 #include "console/archive/RowReader.h"
 #include "console/base/Clock.h"
+#include "console/core/CalendarTime.h"
 #include "console/core/TitleKey.h"
 #include "platform/odbc/Statement.h"
 
@@ -107,16 +108,10 @@ QString cut(const QString& text)
 // The C library's "%c" of a local time.
 QString localeDateTime(const QDateTime& time)
 {
-    std::tm parts {};
-    parts.tm_year = time.date().year() - 1900;
-    parts.tm_mon = time.date().month() - 1;
-    parts.tm_mday = time.date().day();
-    parts.tm_hour = time.time().hour();
-    parts.tm_min = time.time().minute();
-    parts.tm_sec = time.time().second();
+    std::tm parts = CalendarTime(time.date().year(), time.date().month(), time.date().day(), time.time().hour(),
+        time.time().minute(), time.time().second());
     parts.tm_wday = time.date().dayOfWeek() % 7;
     parts.tm_yday = time.date().dayOfYear() - 1;
-    parts.tm_isdst = -1;
     char text[128] = {};
     const std::size_t length = std::strftime(text, sizeof(text), "%c", &parts);
     return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));

@@ -1,5 +1,6 @@
 #include "console/archive/FieldConversions.h"
 
+#include "console/core/CalendarTime.h"
 #include "console/core/VariantDate.h"
 
 #include "common/text/NumberText.h"
@@ -20,14 +21,7 @@ namespace {
 // Local calendar time as the C library sees it; nullopt when it cannot convert it.
 std::optional<std::time_t> localSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm parts {};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
+    std::tm parts = CalendarTime(year, month, day, hour, minute, second);
     const std::time_t seconds = std::mktime(&parts);
     if (seconds == static_cast<std::time_t>(-1) && !(year == 1969 && month == 12 && day == 31)) {
         return std::nullopt;

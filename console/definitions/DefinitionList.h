@@ -9,8 +9,8 @@
 //    name (CDefinitionFiles) and, when that worked, ParseLines; a failed
 //    read leaves the entries as they were;
 //  - ParseLines (progress, lines): replace every entry by those of the
-//    lines, reporting each line to the progress when one is given, then
-//    LogLoaded with the titles read;
+//    lines, reporting each line to the progress when one is given
+//    (ForEachContentLine walks them so), then LogLoaded with the titles read;
 //  - SerializeAll (lines): WriteFileHeader, the entries with the field
 //    writers and the kind's end-of-entry marker, WriteFileTrailer, then cut
 //    the list to the running index;
@@ -128,6 +128,26 @@ public:
     // Moves the progress's item bar to line `index` of `count`; nothing
     // without a progress.
     static void ReportLine(DefinitionLoadProgress* progress, qsizetype index, qsizetype count);
+
+    // --- the reading loop of ParseLines -------------------------------------------
+    // The lines a reading passes over besides the empty ones: every line
+    // beginning with "#", or only the bare "#".
+    enum class CommentLines { Any, Bare };
+    // Reports each line to the progress (ReportLine) and hands every line
+    // that is neither empty nor a comment to `take`, in order.
+    template <class Take>
+    static void ForEachContentLine(
+        DefinitionLoadProgress* progress, const QStringList& lines, CommentLines comments, Take&& take)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            ReportLine(progress, i, lines.size());
+            const QString& line = lines[i];
+            const bool comment
+                = comments == CommentLines::Any ? line.startsWith(QLatin1Char('#')) : line == QLatin1StringView("#");
+            if (!line.isEmpty() && !comment)
+                take(line);
+        }
+    }
 
     // --- reading field lines ----------------------------------------------------
     // The number a field line begins with (0 when none) and the text after

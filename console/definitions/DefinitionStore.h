@@ -126,11 +126,7 @@ public:
         Record working;
         QStringList titlesRead;
         const QLatin1StringView marker(Info().endMarker);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            ReportLine(progress, i, lines.size());
-            const QString& line = lines[i];
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
+        ForEachContentLine(progress, lines, CommentLines::Any, [&](const QString& line) {
             if (line == marker) {
                 if (!working.GetTitle().isEmpty()) {
                     titlesRead.append(working.GetTitle());
@@ -138,14 +134,14 @@ public:
                     Add(working);
                 }
                 working.Reset();
-                continue;
+                return;
             }
             if (!line.contains(QLatin1Char(' ')))
-                continue;
+                return;
             QString value;
             const int code = ReadField(line, value);
             ReadEntryLine(working, code, value);
-        }
+        });
         LogLoaded(Contents(), titlesRead);
         return true;
     }

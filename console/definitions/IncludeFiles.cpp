@@ -31,22 +31,17 @@ bool CIncludeFiles::ParseLines(DefinitionLoadProgress* progress, const QStringLi
 {
     m_entries.clear();
     CIncludeFile current;
-    const qsizetype count = lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        ReportLine(progress, i, count);
-        const QString& line = lines.at(i);
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Any, [&](const QString& line) {
         if (line == QLatin1String("@")) {
             if (!current.GetTitle().isEmpty())
                 m_entries.push_back(current);
             current.Clear();
-            continue;
+            return;
         }
         QString value;
         const int code = ReadField(line, value);
         m_fields.Read(current, code, value);
-    }
+    });
     m_loaded = true;
     QStringList titles;
     GetTitles(titles);

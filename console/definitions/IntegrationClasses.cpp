@@ -54,30 +54,25 @@ bool CIntegrationClasses::ParseLines(DefinitionLoadProgress* progress, const QSt
     CIntegrationClass current;
     CIntegrationRoutine routine;
     QStringList loaded;
-    const qsizetype count = lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        ReportLine(progress, i, count);
-        const QString& line = lines.at(i);
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Any, [&](const QString& line) {
         if (line == QLatin1StringView(Info().endMarker)) {
             if (!current.GetName().isEmpty()) {
                 m_classes.push_back(current);
                 loaded.append(current.GetName());
             }
             current.Clear();
-            continue;
+            return;
         }
         if (line == integration_classes::kRoutineEnd) {
             current.AddRoutine(routine);
             routine.Clear();
-            continue;
+            return;
         }
         QString value;
         const int code = ReadField(line, value);
         m_fields.Read(current, code, value);
         m_routineFields.Read(routine, code, value);
-    }
+    });
     m_loaded = true;
     LogLoaded(Contents(), loaded);
     return true;

@@ -1,5 +1,7 @@
 #include "console/display/DspTimeTexts.h"
 
+#include "console/core/CalendarTime.h"
+
 #include <ctime>
 
 namespace tw::display {
@@ -34,14 +36,7 @@ QString LocalTimeText(std::int64_t seconds)
 
 QString LocalDateTimeText(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm parts {};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    return dsp_time_texts::format(parts, "%x %X");
+    return dsp_time_texts::format(CalendarTime(year, month, day, hour, minute, second), "%x %X");
 }
 
 QString DurationText(std::uint32_t seconds)

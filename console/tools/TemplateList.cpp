@@ -85,29 +85,25 @@ bool CTemplateList::ParseLines(definitions::DefinitionLoadProgress* progress, co
     CTemplateDef working;
     CTemplateField field;
     QStringList titles;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ReportLine(progress, i, lines.size());
-        const QString& line = lines[i];
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+    ForEachContentLine(progress, lines, CommentLines::Any, [&](const QString& line) {
         if (line == template_list::kFieldEnd) {
             working.AddField(field);
             field = CTemplateField();
-            continue;
+            return;
         }
         if (line == QLatin1StringView(Info().endMarker)) {
             titles.append(working.GetTitle());
             m_entries.push_back(working);
             working = CTemplateDef();
-            continue;
+            return;
         }
         if (!line.contains(QLatin1Char(' ')))
-            continue;
+            return;
         QString value;
         const int code = ReadField(line, value);
         m_templateFields.Read(working, code, value);
         m_fieldFields.Read(field, code, value);
-    }
+    });
     LogLoaded(Contents(), titles);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "console/definitions/DefinitionFileCheck.h"
 #include "console/definitions/DefinitionFileFormat.h"
 #include "console/definitions/DefinitionFiles.h"
+#include "console/definitions/DefinitionLoadProgress.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/definitions/tests/FixedServices.h"
 
@@ -80,6 +81,36 @@ TEST_F(DefinitionListTest, FieldWritersUseTheFileFormsOfTheirValues)
             QStringLiteral("1002 4294967295"), QStringLiteral("012 2.750000"), QStringLiteral("102 one"),
             QStringLiteral("102 "), QStringLiteral("102     four blanks"), QStringLiteral("005 2 p"),
             QStringLiteral("005 2 q"), QStringLiteral("#"), QStringLiteral("@A@") }));
+}
+
+TEST_F(DefinitionListTest, TheReadingLoopReportsEveryLineAndPassesOverEmptyAndCommentLines)
+{
+    struct Reports : DefinitionLoadProgress {
+        QList<qsizetype> done;
+        void SetItemPercent(qsizetype index, qsizetype total) override
+        {
+            EXPECT_EQ(total, 5);
+            done.append(index);
+        }
+    };
+    const QStringList lines { QStringLiteral("#"), QString(), QStringLiteral("#comment"), QStringLiteral("101 a"),
+        QStringLiteral("@") };
+    const struct {
+        CDefinitionList::CommentLines comments;
+        QStringList taken;
+    } cases[] = {
+        { CDefinitionList::CommentLines::Any, { QStringLiteral("101 a"), QStringLiteral("@") } },
+        { CDefinitionList::CommentLines::Bare,
+            { QStringLiteral("#comment"), QStringLiteral("101 a"), QStringLiteral("@") } },
+    };
+    for (const auto& c : cases) {
+        Reports progress;
+        QStringList taken;
+        CDefinitionList::ForEachContentLine(
+            &progress, lines, c.comments, [&](const QString& line) { taken.append(line); });
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(progress.done, (QList<qsizetype> { 0, 1, 2, 3, 4 }));
+    }
 }
 
 TEST_F(DefinitionListTest, AnEmptyFileIsHeaderClosingLinesAndTrailerAndIsValid)

@@ -265,13 +265,7 @@ void CParametersDlg::accept()
         m_local.SetParamsValues(m_display.GetTitle(), codes, values);
         QStringList optionCodes;
         QStringList optionValues;
-        for (grid::CDerivedGridWnd* grid : m_grids) {
-            QStringList pageCodes;
-            QStringList pageValues;
-            m_services.fields.GetOptFields(*grid, pageCodes, pageValues);
-            optionCodes += pageCodes;
-            optionValues += pageValues;
-        }
+        everyPage(&grid::CInputFieldGrid::GetOptFields, optionCodes, optionValues);
         m_local.SetParamsOptionsValues(m_display.GetTitle(), optionCodes, optionValues);
     }
     enteredValues(true, m_outCodes, m_outTitles, m_outValues);
@@ -290,6 +284,17 @@ void CParametersDlg::enteredValues(bool forScripts, QStringList& codes, QStringL
         m_services.fields.GetEnteredValues(*grid, pageCodes, pageTitles, pageValues, forScripts);
         codes += pageCodes;
         titles += pageTitles;
+        values += pageValues;
+    }
+}
+
+void CParametersDlg::everyPage(PageReader read, QStringList& codes, QStringList& values) const
+{
+    for (grid::CDerivedGridWnd* grid : m_grids) {
+        QStringList pageCodes;
+        QStringList pageValues;
+        (m_services.fields.*read)(*grid, pageCodes, pageValues);
+        codes += pageCodes;
         values += pageValues;
     }
 }

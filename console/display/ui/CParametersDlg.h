@@ -158,6 +158,9 @@ private:
 
     // Code, title and value of every page's fields, in page order.
     void enteredValues(bool forScripts, QStringList& codes, QStringList& titles, QStringList& values) const;
+    // The codes and values `read` gives of every page, in page order.
+    using PageReader = void (grid::CInputFieldGrid::*)(const grid::CDerivedGridWnd&, QStringList&, QStringList&) const;
+    void everyPage(PageReader read, QStringList& codes, QStringList& values) const;
     void buildPages();
     void fitOnce();
     void showHelp();

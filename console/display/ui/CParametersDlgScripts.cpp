@@ -120,13 +120,7 @@ void CParametersDlg::runButtonScript(grid::CDerivedGridWnd& grid, const scripts:
     const QString& title = m_display.GetTitle();
     QStringList codes;
     QStringList values;
-    for (grid::CDerivedGridWnd* page : m_grids) {
-        QStringList pageCodes;
-        QStringList pageValues;
-        m_services.fields.GetPageValues(*page, pageCodes, pageValues);
-        codes += pageCodes;
-        values += pageValues;
-    }
+    everyPage(&grid::CInputFieldGrid::GetPageValues, codes, values);
     QStringList lines = customdisplay::BuildButtonScript(m_services.scripts, title, codes, values, field.GetScript());
     includeSessionBlocks(lines, true, false);
     const scripts::SecretMask secrets = secretsOf(codes, values);

@@ -126,12 +126,7 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
         connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
         m_timers.insert(id, timer);
     }
-    m_messages.On(RegisteredMessage::Compress, &CMainFrame::OnCompress);
-    m_messages.On(RegisteredMessage::Secure, &CMainFrame::OnSecure);
-    m_messages.On(RegisteredMessage::Error, &CMainFrame::OnError);
-    m_messages.On(RegisteredMessage::Script, &CMainFrame::OnScript);
-    m_messages.On(RegisteredMessage::Logfile, &CMainFrame::OnLogfile);
-    m_messages.On(RegisteredMessage::Archive, &CMainFrame::OnArchive);
+    connectStatusBarMessages();
     m_messages.On(RegisteredMessage::NewTheme, &CMainFrame::OnNewTheme);
     m_messages.On(RegisteredMessage::Start, &CMainFrame::OnRegStart);
     m_splashFactory = [this](QWidget* owner, int steps) -> std::unique_ptr<StartupSplash> {
@@ -479,36 +474,6 @@ void CMainFrame::UpdateCaption(const QString& text)
 bool CMainFrame::event(QEvent* event)
 {
     return m_messages.Dispatch(event) || QMainWindow::event(event);
-}
-
-qint64 CMainFrame::OnCompress(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnCompress(wParam, lParam);
-}
-
-qint64 CMainFrame::OnSecure(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnSecure(wParam, lParam);
-}
-
-qint64 CMainFrame::OnError(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnError(wParam, lParam);
-}
-
-qint64 CMainFrame::OnScript(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnScript(wParam, lParam);
-}
-
-qint64 CMainFrame::OnLogfile(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnLogfile(wParam, lParam);
-}
-
-qint64 CMainFrame::OnArchive(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnArchive(wParam, lParam);
 }
 
 qint64 CMainFrame::OnNewTheme(qint64, qint64)

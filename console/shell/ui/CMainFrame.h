@@ -590,6 +590,12 @@ private:
     void connectDocumentationCommands();
     void connectFrameCommands();
     void connectFrameMessages();
+    // The messages the status bar's panes show (compression, security, the
+    // log view's errors and log file, a local Perl run starting with lParam
+    // 1 and ending with 0, the archive), registered at construction.
+    void connectStatusBarMessages();
+    // Passes a message on to the status bar's handler of it.
+    template <qint64 (CMainStatusBar::*Handler)(qint64, qint64)> qint64 toStatusBar(qint64 wParam, qint64 lParam);
     void connectContextMenu();
     void connectFullScreen();
     void connectMenus();
@@ -657,9 +663,6 @@ private:
     // Back to the rectangle before full screen, while the window is visible.
     void restoreFromFullScreen();
     qint64 OnRegFullScreen(qint64 wParam, qint64 lParam);
-    qint64 OnRx(qint64 wParam, qint64 lParam);
-    qint64 OnTx(qint64 wParam, qint64 lParam);
-    qint64 OnWeb(qint64 wParam, qint64 lParam);
     // 1 when wParam is 1, else 0.
     qint64 OnCanIntegrateRC(qint64 wParam, qint64 lParam);
     qint64 OnMarqueePrefs(qint64 wParam, qint64 lParam);
@@ -694,14 +697,6 @@ private:
     void startSession();
     // A display window is the active document window.
     bool isDisplayActive() const;
-    qint64 OnCompress(qint64 wParam, qint64 lParam);
-    qint64 OnSecure(qint64 wParam, qint64 lParam);
-    // The log view's messages, passed on to the status bar's panes.
-    qint64 OnError(qint64 wParam, qint64 lParam);
-    qint64 OnLogfile(qint64 wParam, qint64 lParam);
-    // A local Perl run starts (lParam 1) or ends (0): the "Script" pane.
-    qint64 OnScript(qint64 wParam, qint64 lParam);
-    qint64 OnArchive(qint64 wParam, qint64 lParam);
     // The alarm glue (MainFrameAlarms.cpp): "RegisteredMessage::Return"
     // completes a returned alarm; command 32916 shows the frame.
     void connectAlarms();

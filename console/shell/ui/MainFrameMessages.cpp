@@ -12,31 +12,32 @@
 
 namespace tw::shell {
 
+template <qint64 (CMainStatusBar::*Handler)(qint64, qint64)>
+qint64 CMainFrame::toStatusBar(qint64 wParam, qint64 lParam)
+{
+    return (m_wndStatusBar->*Handler)(wParam, lParam);
+}
+
+void CMainFrame::connectStatusBarMessages()
+{
+    m_messages.On(RegisteredMessage::Compress, &CMainFrame::toStatusBar<&CMainStatusBar::OnCompress>);
+    m_messages.On(RegisteredMessage::Secure, &CMainFrame::toStatusBar<&CMainStatusBar::OnSecure>);
+    m_messages.On(RegisteredMessage::Error, &CMainFrame::toStatusBar<&CMainStatusBar::OnError>);
+    m_messages.On(RegisteredMessage::Script, &CMainFrame::toStatusBar<&CMainStatusBar::OnScript>);
+    m_messages.On(RegisteredMessage::Logfile, &CMainFrame::toStatusBar<&CMainStatusBar::OnLogfile>);
+    m_messages.On(RegisteredMessage::Archive, &CMainFrame::toStatusBar<&CMainStatusBar::OnArchive>);
+}
+
 void CMainFrame::connectFrameMessages()
 {
-    m_messages.On(RegisteredMessage::Rx, &CMainFrame::OnRx);
-    m_messages.On(RegisteredMessage::Tx, &CMainFrame::OnTx);
-    m_messages.On(RegisteredMessage::Web, &CMainFrame::OnWeb);
+    m_messages.On(RegisteredMessage::Rx, &CMainFrame::toStatusBar<&CMainStatusBar::OnReceive>);
+    m_messages.On(RegisteredMessage::Tx, &CMainFrame::toStatusBar<&CMainStatusBar::OnSend>);
+    m_messages.On(RegisteredMessage::Web, &CMainFrame::toStatusBar<&CMainStatusBar::OnWeb>);
     m_messages.On(RegisteredMessage::CanIntegrateRC, &CMainFrame::OnCanIntegrateRC);
     m_messages.On(RegisteredMessage::MarqueePrefs, &CMainFrame::OnMarqueePrefs);
     m_messages.On(RegisteredMessage::BrowseHomepage, &CMainFrame::OnBrowseHomepage);
     m_messages.On(RegisteredMessage::Lockout, &CMainFrame::OnLockout);
     m_messages.On(RegisteredMessage::DspOptions, &CMainFrame::OnDspOptions);
-}
-
-qint64 CMainFrame::OnRx(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnReceive(wParam, lParam);
-}
-
-qint64 CMainFrame::OnTx(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnSend(wParam, lParam);
-}
-
-qint64 CMainFrame::OnWeb(qint64 wParam, qint64 lParam)
-{
-    return m_wndStatusBar->OnWeb(wParam, lParam);
 }
 
 qint64 CMainFrame::OnCanIntegrateRC(qint64 wParam, qint64)
