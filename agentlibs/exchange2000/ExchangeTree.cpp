@@ -58,7 +58,7 @@ public:
     {
         const std::string path = directory::ObjectPath(m_connection.host(), dn);
         const std::string prefix = "Level [" + std::to_string(level) + "] ";
-        DirectoryStatus status = bind(dn);
+        DirectoryStatus status = m_connection.CheckObject(dn);
         append(prefix + "Binding to " + path + ": " + AdsStatusText(status));
         if (status.failed())
             return;
@@ -94,16 +94,6 @@ public:
     }
 
 private:
-    // The object must exist, as binding it would require.
-    DirectoryStatus bind(const std::string& dn)
-    {
-        directory::SearchRequest request;
-        request.base = dn;
-        request.scope = directory::SearchScope::Base;
-        request.attributes = std::vector<std::string> { "1.1" };
-        return m_connection.Search(request, [](directory::DirectoryEntry&) {});
-    }
-
     void addStore(const std::string& dn)
     {
         std::string joined = m_names[0];

@@ -32,11 +32,7 @@ std::unique_ptr<DirectoryConnection> bindContainer(const std::string& path, Dire
     auto connection = DirectoryConnection::Open(parsed->host, nullptr, status);
     if (!connection)
         return nullptr;
-    directory::SearchRequest request;
-    request.base = parsed->dn;
-    request.scope = directory::SearchScope::Base;
-    request.attributes = std::vector<std::string> { "1.1" };
-    status = connection->Search(request, [](directory::DirectoryEntry&) {});
+    status = connection->CheckObject(parsed->dn);
     if (status.failed())
         return nullptr;
     return connection;

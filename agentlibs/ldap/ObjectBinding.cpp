@@ -13,11 +13,7 @@ std::unique_ptr<directory::DirectoryConnection> BindObject(const std::string& dn
     auto connection = directory::DirectoryConnection::Open({}, nullptr, status);
     if (!connection)
         return nullptr;
-    directory::SearchRequest request;
-    request.base = dn;
-    request.scope = directory::SearchScope::Base;
-    request.attributes = std::vector<std::string> { "1.1" };
-    status = connection->Search(request, [](directory::DirectoryEntry&) {});
+    status = connection->CheckObject(dn);
     if (status.failed())
         return nullptr;
     return connection;

@@ -69,6 +69,38 @@ const char* readPasses(CNetWareLibrary& library, std::string_view object, std::u
     return nullptr;
 }
 
+// Readies `buffer` to modify `attribute` with one change of kind `change`,
+// handing back the attribute's syntax. Returns kSuccess, or the code to
+// return with `error` filled in.
+int prepareChange(CNetWareLibrary& library, std::string_view attribute, int change, DirectoryBuffer& buffer,
+    std::uint32_t& syntax, char* error)
+{
+    if (!library.IsDirectory()) {
+        WriteErrorText(error, "Not Supported");
+        return kNoAccess;
+    }
+    WriteErrorText(error, "");
+    NetWareClient& client = library.Client();
+    const std::uint32_t context = library.Context();
+    if (library.Keep(client.GetSyntaxId(context, attribute, syntax)) != 0) {
+        library.Fail(error, "NWDSGetSyntaxID");
+        return kLibraryFailure;
+    }
+    if (library.Keep(buffer.Allocate()) != 0) {
+        library.Fail(error, "NWDSAllocBuf");
+        return kOutOfMemory;
+    }
+    if (library.Keep(client.InitialiseBuffer(context, kModifyOperation, buffer.Handle())) != 0) {
+        library.Fail(error, "NWDSInitBuf");
+        return kLibraryFailure;
+    }
+    if (library.Keep(client.PutChange(context, buffer.Handle(), change, attribute)) != 0) {
+        library.Fail(error, "NWDSPutChange");
+        return kLibraryFailure;
+    }
+    return kSuccess;
+}
+
 } // namespace netware_attributes
 
 using namespace netware_attributes;
@@ -157,31 +189,13 @@ int GetUserField(CNetWareLibrary& library, std::string_view object, std::string_
 int SetField(
     CNetWareLibrary& library, std::string_view object, std::string_view attribute, std::string_view text, char* error)
 {
-    if (!library.IsDirectory()) {
-        WriteErrorText(error, "Not Supported");
-        return kNoAccess;
-    }
-    WriteErrorText(error, "");
     NetWareClient& client = library.Client();
     const std::uint32_t context = library.Context();
     std::uint32_t syntax = 0;
-    if (library.Keep(client.GetSyntaxId(context, attribute, syntax)) != 0) {
-        library.Fail(error, "NWDSGetSyntaxID");
-        return kLibraryFailure;
-    }
     DirectoryBuffer buffer(client);
-    if (library.Keep(buffer.Allocate()) != 0) {
-        library.Fail(error, "NWDSAllocBuf");
-        return kOutOfMemory;
-    }
-    if (library.Keep(client.InitialiseBuffer(context, kModifyOperation, buffer.Handle())) != 0) {
-        library.Fail(error, "NWDSInitBuf");
-        return kLibraryFailure;
-    }
-    if (library.Keep(client.PutChange(context, buffer.Handle(), kChangeOverwrite, attribute)) != 0) {
-        library.Fail(error, "NWDSPutChange");
-        return kLibraryFailure;
-    }
+    if (const int prepared = prepareChange(library, attribute, kChangeOverwrite, buffer, syntax, error);
+        prepared != kSuccess)
+        return prepared;
     const BuiltFieldValue built = BuildFieldValue(static_cast<int>(syntax), text);
     if (!built.value) {
         WriteErrorText(error, built.error);
@@ -200,31 +214,13 @@ int SetField(
 
 int ClearField(CNetWareLibrary& library, std::string_view object, std::string_view attribute, char* error)
 {
-    if (!library.IsDirectory()) {
-        WriteErrorText(error, "Not Supported");
-        return kNoAccess;
-    }
-    WriteErrorText(error, "");
     NetWareClient& client = library.Client();
     const std::uint32_t context = library.Context();
     std::uint32_t syntax = 0;
-    if (library.Keep(client.GetSyntaxId(context, attribute, syntax)) != 0) {
-        library.Fail(error, "NWDSGetSyntaxID");
-        return kLibraryFailure;
-    }
     DirectoryBuffer buffer(client);
-    if (library.Keep(buffer.Allocate()) != 0) {
-        library.Fail(error, "NWDSAllocBuf");
-        return kOutOfMemory;
-    }
-    if (library.Keep(client.InitialiseBuffer(context, kModifyOperation, buffer.Handle())) != 0) {
-        library.Fail(error, "NWDSInitBuf");
-        return kLibraryFailure;
-    }
-    if (library.Keep(client.PutChange(context, buffer.Handle(), kChangeRemoveAttribute, attribute)) != 0) {
-        library.Fail(error, "NWDSPutChange");
-        return kLibraryFailure;
-    }
+    if (const int prepared = prepareChange(library, attribute, kChangeRemoveAttribute, buffer, syntax, error);
+        prepared != kSuccess)
+        return prepared;
     const std::int32_t modified = library.Keep(client.ModifyObject(context, object, buffer.Handle()));
     if (modified == 0 || modified == kNoSuchAttribute || modified == kMissingMandatory)
         return kSuccess;

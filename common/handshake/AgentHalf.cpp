@@ -18,10 +18,7 @@ std::optional<BlockMatch> CheckConsoleResponse(std::span<const std::uint8_t> age
 std::optional<SessionTexts> AgentSessionTexts(
     const std::vector<std::string>& agentKeys, const BlockMatch& proof, std::uint32_t consoleChoice)
 {
-    if (consoleChoice == 0 || consoleChoice > agentKeys.size() || proof.ownKeyIndex >= agentKeys.size())
-        return std::nullopt;
-    return SessionTexts { SessionText(net::kAgentLabel, agentKeys[consoleChoice - 1]),
-        SessionText(net::kConsoleLabel, agentKeys[proof.ownKeyIndex]) };
+    return ChosenSessionTexts(agentKeys, consoleChoice, proof.ownKeyIndex, net::kAgentLabel, net::kConsoleLabel);
 }
 
 } // namespace tw::handshake

@@ -18,10 +18,7 @@ Bytes AnswerAgentChallenge(std::span<const std::uint8_t> agentChallenge, const s
 std::optional<SessionTexts> ConsoleSessionTexts(
     const std::vector<std::string>& consoleKeys, const BlockMatch& common, std::uint32_t agentChoice)
 {
-    if (agentChoice == 0 || agentChoice > consoleKeys.size() || common.ownKeyIndex >= consoleKeys.size())
-        return std::nullopt;
-    return SessionTexts { SessionText(net::kConsoleLabel, consoleKeys[agentChoice - 1]),
-        SessionText(net::kAgentLabel, consoleKeys[common.ownKeyIndex]) };
+    return ChosenSessionTexts(consoleKeys, agentChoice, common.ownKeyIndex, net::kConsoleLabel, net::kAgentLabel);
 }
 
 } // namespace tw::handshake

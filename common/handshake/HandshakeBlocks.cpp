@@ -30,6 +30,15 @@ std::string SessionText(std::string_view label, std::string_view key)
     return net::CMd5Digest::DigestText(labelled(label, key));
 }
 
+std::optional<SessionTexts> ChosenSessionTexts(const std::vector<std::string>& ownKeys, std::uint32_t peerChoice,
+    std::size_t matchedKeyIndex, std::string_view sendLabel, std::string_view receiveLabel)
+{
+    if (peerChoice == 0 || peerChoice > ownKeys.size() || matchedKeyIndex >= ownKeys.size())
+        return std::nullopt;
+    return SessionTexts { SessionText(sendLabel, ownKeys[peerChoice - 1]),
+        SessionText(receiveLabel, ownKeys[matchedKeyIndex]) };
+}
+
 bool IsAcceptableChallenge(std::span<const std::uint8_t> challenge)
 {
     return !challenge.empty() && challenge.size() <= kMaxChallengeBytes && challenge.size() % 8 == 0;

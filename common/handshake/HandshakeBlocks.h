@@ -40,6 +40,13 @@ struct SessionTexts {
 
 std::string SessionText(std::string_view label, std::string_view key);
 
+// The session strings once both sides have chosen: sent under `sendLabel`
+// with the own key the peer chose (`peerChoice`, from 1), received under
+// `receiveLabel` with the own key that matched the peer's blocks; nothing
+// when either names no own key.
+std::optional<SessionTexts> ChosenSessionTexts(const std::vector<std::string>& ownKeys, std::uint32_t peerChoice,
+    std::size_t matchedKeyIndex, std::string_view sendLabel, std::string_view receiveLabel);
+
 // Whether a peer's challenge can be answered: 8 to kMaxChallengeBytes bytes
 // and a multiple of 8 (the cipher works on 8-byte blocks).
 bool IsAcceptableChallenge(std::span<const std::uint8_t> challenge);

@@ -50,14 +50,15 @@ const char* htmlEntity(char16_t c)
     }
 }
 
-} // namespace
-
-void EscapeHtml(std::string& text)
+// Each character of `text` that has an entity as that entity, blanks too
+// unless `keepBlanks`.
+void replaceByEntities(std::string& text, bool keepBlanks)
 {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        if (const char* entity = htmlEntity(static_cast<char16_t>(c)))
+        const char* entity = keepBlanks && c == ' ' ? nullptr : htmlEntity(static_cast<char16_t>(c));
+        if (entity != nullptr)
             out += entity;
         else
             out += c;
@@ -65,18 +66,16 @@ void EscapeHtml(std::string& text)
     text = std::move(out);
 }
 
+} // namespace
+
+void EscapeHtml(std::string& text)
+{
+    replaceByEntities(text, false);
+}
+
 void EscapeHtmlMarkup(std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const char* entity = c == ' ' ? nullptr : htmlEntity(static_cast<char16_t>(c));
-        if (entity != nullptr)
-            out += entity;
-        else
-            out += c;
-    }
-    text = std::move(out);
+    replaceByEntities(text, true);
 }
 
 void EscapeHtmlText(std::string& text)

@@ -45,6 +45,17 @@ Status toolStatus(int exitCode, int notFound, const std::string& tool)
     }
 }
 
+// The entry of `name` among the groups read, or "No such group".
+Result<GroupEntry> groupNamed(Result<std::vector<GroupEntry>> all, std::string_view name)
+{
+    if (!all)
+        return all.status();
+    const auto found = std::find_if(all->begin(), all->end(), [&](const GroupEntry& g) { return g.name == name; });
+    if (found == all->end())
+        return Status::error("No such group", kGroupNotFound);
+    return std::move(*found);
+}
+
 } // namespace
 
 bool UserAccount::passwordNeverExpires() const
@@ -393,12 +404,9 @@ Status LocalAccounts::addToGroup(std::string_view user, std::string_view group) 
         return found;
     if (Status valid = checkAccountName(group); !valid)
         return Status::error("Bad group name", kGroupNotFound);
-    Result<std::vector<GroupEntry>> all = groups();
-    if (!all)
-        return all.status();
-    const auto found = std::find_if(all->begin(), all->end(), [&](const GroupEntry& g) { return g.name == group; });
-    if (found == all->end())
-        return Status::error("No such group", kGroupNotFound);
+    const Result<GroupEntry> found = groupNamed(groups(), group);
+    if (!found)
+        return found.status();
     if (std::find(found->members.begin(), found->members.end(), user) != found->members.end())
         return Status::error("Already a member", kMemberInAlias);
     std::vector<std::string> argv = prefixed("usermod", false);
@@ -411,12 +419,9 @@ Status LocalAccounts::removeFromGroup(std::string_view user, std::string_view gr
     Result<UserAccount> account = this->user(user);
     if (!account)
         return account.status();
-    Result<std::vector<GroupEntry>> all = groups();
-    if (!all)
-        return all.status();
-    const auto found = std::find_if(all->begin(), all->end(), [&](const GroupEntry& g) { return g.name == group; });
-    if (found == all->end())
-        return Status::error("No such group", kGroupNotFound);
+    const Result<GroupEntry> found = groupNamed(groups(), group);
+    if (!found)
+        return found.status();
     if (found->gid == account->passwd.gid)
         return Status::error("The primary group cannot be left", kMembersPrimaryGroup);
     if (std::find(found->members.begin(), found->members.end(), user) == found->members.end())

@@ -202,6 +202,15 @@ DirectoryStatus DirectoryConnection::statusOf(int result) const
     return StatusOfLdapResult(result, std::move(diagnostic));
 }
 
+DirectoryStatus DirectoryConnection::CheckObject(const std::string& dn)
+{
+    SearchRequest request;
+    request.base = dn;
+    request.scope = SearchScope::Base;
+    request.attributes = std::vector<std::string> { "1.1" }; // no attributes
+    return Search(request, [](DirectoryEntry&) {});
+}
+
 DirectoryStatus DirectoryConnection::Search(
     const SearchRequest& request, const std::function<void(DirectoryEntry&)>& onEntry)
 {

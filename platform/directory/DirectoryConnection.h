@@ -93,6 +93,9 @@ public:
     // Hands every entry found to `onEntry`, page by page when the request
     // asks for pages. The status of the search's end.
     DirectoryStatus Search(const SearchRequest& request, const std::function<void(DirectoryEntry&)>& onEntry);
+    // Whether `dn` names an object, as binding the object needs it to: a
+    // search of that object alone that asks for no attributes.
+    DirectoryStatus CheckObject(const std::string& dn);
     // The values of the root entry's `attribute`; empty when it has none.
     DirectoryStatus ReadRootDse(const std::string& attribute, std::vector<std::string>& values);
     // defaultNamingContext, or the first of namingContexts when the root

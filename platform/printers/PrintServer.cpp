@@ -152,6 +152,29 @@ ipp_t* request(ipp_op_t operation, const std::string& printerUri)
     return ipp;
 }
 
+// A connection to the print server, with the endpoint its URIs name.
+struct Connection {
+    Endpoint endpoint;
+    Http http;
+};
+
+Result<Connection> connectTo(const std::string& server)
+{
+    Endpoint endpoint = endpointOf(server);
+    auto http = connect(endpoint);
+    if (!http)
+        return http.status();
+    return Connection { std::move(endpoint), std::move(*http) };
+}
+
+// A connection for requests about `printer`, once its name is sound.
+Result<Connection> connectFor(const std::string& server, const std::string& printer)
+{
+    if (Status status = CheckPrinterName(printer); !status)
+        return status;
+    return connectTo(server);
+}
+
 } // namespace
 
 Status CheckPrinterName(const std::string& name)
@@ -171,20 +194,19 @@ PrintServer::PrintServer(std::string server)
 
 Result<std::vector<PrinterInfo>> PrintServer::Printers() const
 {
-    const Endpoint endpoint = endpointOf(m_server);
-    auto http = connect(endpoint);
-    if (!http)
-        return http.status();
+    auto connection = connectTo(m_server);
+    if (!connection)
+        return connection.status();
     ipp_t* ipp = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(ipp, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    auto response = send(http->get(), ipp, "/");
+    auto response = send(connection->http.get(), ipp, "/");
     if (!response) {
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
             return std::vector<PrinterInfo> {};
         return response.status();
     }
     std::string defaultName;
-    if (auto answer = send(http->get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"))
+    if (auto answer = send(connection->http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"))
         defaultName = text(ippFindAttribute(answer->get(), "printer-name", IPP_TAG_NAME));
     std::vector<PrinterInfo> printers;
     for (const Group& group : groups(response->get(), IPP_TAG_PRINTER)) {
@@ -217,16 +239,13 @@ Result<std::vector<PrinterInfo>> PrintServer::Printers() const
 
 Result<std::vector<JobInfo>> PrintServer::Jobs(const std::string& printer) const
 {
-    if (Status status = CheckPrinterName(printer); !status)
-        return status;
-    const Endpoint endpoint = endpointOf(m_server);
-    auto http = connect(endpoint);
-    if (!http)
-        return http.status();
-    ipp_t* ipp = request(IPP_OP_GET_JOBS, uriFor(endpoint, "printers", printer));
+    auto connection = connectFor(m_server, printer);
+    if (!connection)
+        return connection.status();
+    ipp_t* ipp = request(IPP_OP_GET_JOBS, uriFor(connection->endpoint, "printers", printer));
     ippAddString(ipp, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
     ippAddString(ipp, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
-    auto response = send(http->get(), ipp, "/");
+    auto response = send(connection->http.get(), ipp, "/");
     if (!response)
         return response.status();
     std::vector<JobInfo> jobs;
@@ -253,29 +272,23 @@ Result<std::vector<JobInfo>> PrintServer::Jobs(const std::string& printer) const
 
 Status PrintServer::Job(const std::string& printer, std::int32_t jobId, JobCommand command) const
 {
-    if (Status status = CheckPrinterName(printer); !status)
-        return status;
-    const Endpoint endpoint = endpointOf(m_server);
-    auto http = connect(endpoint);
-    if (!http)
-        return http.status();
+    auto connection = connectFor(m_server, printer);
+    if (!connection)
+        return connection.status();
     static constexpr ipp_op_t kOperations[]
         = { IPP_OP_HOLD_JOB, IPP_OP_RELEASE_JOB, IPP_OP_CANCEL_JOB, IPP_OP_RESTART_JOB };
-    ipp_t* ipp = request(kOperations[static_cast<int>(command)], uriFor(endpoint, "printers", printer));
+    ipp_t* ipp = request(kOperations[static_cast<int>(command)], uriFor(connection->endpoint, "printers", printer));
     ippAddInteger(ipp, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    auto response = send(http->get(), ipp, "/jobs", true);
+    auto response = send(connection->http.get(), ipp, "/jobs", true);
     return response ? Status::ok() : response.status();
 }
 
 Status PrintServer::Printer(const std::string& printer, PrinterCommand command) const
 {
-    if (Status status = CheckPrinterName(printer); !status)
-        return status;
-    const Endpoint endpoint = endpointOf(m_server);
-    auto http = connect(endpoint);
-    if (!http)
-        return http.status();
-    const std::string uri = uriFor(endpoint, "printers", printer);
+    auto connection = connectFor(m_server, printer);
+    if (!connection)
+        return connection.status();
+    const std::string uri = uriFor(connection->endpoint, "printers", printer);
     if (command == PrinterCommand::CancelCurrentJob) {
         auto jobs = Jobs(printer);
         if (!jobs)
@@ -288,7 +301,7 @@ Status PrintServer::Printer(const std::string& printer, PrinterCommand command) 
     }
     static constexpr ipp_op_t kOperations[] = { IPP_OP_CANCEL_JOB, IPP_OP_CUPS_DELETE_PRINTER, IPP_OP_PAUSE_PRINTER,
         IPP_OP_RESUME_PRINTER, IPP_OP_PURGE_JOBS };
-    auto response = send(http->get(), request(kOperations[static_cast<int>(command)], uri), "/admin/");
+    auto response = send(connection->http.get(), request(kOperations[static_cast<int>(command)], uri), "/admin/");
     return response ? Status::ok() : response.status();
 }
 

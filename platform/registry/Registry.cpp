@@ -68,34 +68,40 @@ std::string lastPart(std::string_view keyPath)
     return parts && !parts->empty() ? parts->back() : std::string();
 }
 
-struct LoadedKey {
+// An existing key's folder, found under the root's lock, which is held for
+// as long as this is kept.
+struct OpenKey {
+    RegistryLock lock;
     std::filesystem::path folder;
-    KeyRecord record;
 };
 
-// Reads an existing key; the caller holds the root's lock.
-Result<LoadedKey> loadKey(const std::filesystem::path& root, std::string_view keyPath)
+Result<OpenKey> openKey(const std::filesystem::path& root, std::string_view keyPath, Mode mode)
 {
+    auto lock = RegistryLock::acquire(root, mode);
+    if (!lock)
+        return lock.status();
     auto folder = keyFolder(root, keyPath);
     if (!folder)
         return folder.status();
-    auto record = readKeyFile(*folder, lastPart(keyPath));
-    if (!record)
-        return record.status();
-    return LoadedKey { std::move(*folder), std::move(*record) };
+    return OpenKey { std::move(*lock), std::move(*folder) };
+}
+
+Result<KeyRecord> readKey(const OpenKey& key, std::string_view keyPath)
+{
+    return readKeyFile(key.folder, lastPart(keyPath));
 }
 
 template <typename Edit> Status editKey(const std::filesystem::path& root, std::string_view keyPath, Edit edit)
 {
-    auto lock = RegistryLock::acquire(root, Mode::Exclusive);
-    if (!lock)
-        return lock.status();
-    auto key = loadKey(root, keyPath);
+    auto key = openKey(root, keyPath, Mode::Exclusive);
     if (!key)
         return key.status();
-    if (Status edited = edit(key->record.values); !edited)
+    auto record = readKey(*key, keyPath);
+    if (!record)
+        return record.status();
+    if (Status edited = edit(record->values); !edited)
         return edited;
-    return writeKeyFile(key->folder, key->record);
+    return writeKeyFile(key->folder, *record);
 }
 
 std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& values, std::string_view name)
@@ -145,8 +151,7 @@ Registry Registry::currentUser()
 
 bool Registry::keyExists(std::string_view keyPath) const
 {
-    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
-    return lock && keyFolder(m_root, keyPath).isOk();
+    return openKey(m_root, keyPath, Mode::Shared).isOk();
 }
 
 Status Registry::createKey(std::string_view keyPath) const
@@ -177,18 +182,16 @@ Status Registry::deleteKey(std::string_view keyPath) const
         return parts.status();
     if (parts->empty())
         return Status::error("the root key cannot be deleted", kInvalidParameter);
-    auto lock = RegistryLock::acquire(m_root, Mode::Exclusive);
-    if (!lock)
-        return lock.status();
-    auto folder = keyFolder(m_root, keyPath);
-    if (!folder)
-        return folder.status();
+    auto key = openKey(m_root, keyPath, Mode::Exclusive);
+    if (!key)
+        return key.status();
+    const std::filesystem::path& folder = key->folder;
     // Move the whole subtree aside in one rename, so that an interrupted
     // removal never leaves half a key behind under its name.
-    std::string trash = (folder->parent_path() / ".trash.XXXXXX").string();
+    std::string trash = (folder.parent_path() / ".trash.XXXXXX").string();
     if (!::mkdtemp(trash.data()))
         return fileError("cannot delete registry key " + std::string(keyPath), errno);
-    if (::rename(folder->c_str(), (std::filesystem::path(trash) / "key").c_str()) != 0) {
+    if (::rename(folder.c_str(), (std::filesystem::path(trash) / "key").c_str()) != 0) {
         const int error = errno;
         ::rmdir(trash.c_str());
         return fileError("cannot delete registry key " + std::string(keyPath), error);
@@ -200,15 +203,12 @@ Status Registry::deleteKey(std::string_view keyPath) const
 
 Result<std::vector<std::string>> Registry::subKeys(std::string_view keyPath) const
 {
-    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
-    if (!lock)
-        return lock.status();
-    auto folder = keyFolder(m_root, keyPath);
-    if (!folder)
-        return folder.status();
+    auto key = openKey(m_root, keyPath, Mode::Shared);
+    if (!key)
+        return key.status();
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(key->folder, error)) {
         const std::string folderName = entry.path().filename().string();
         auto fallback = keyNameFromFolder(folderName);
         if (!fallback || !isFolder(entry.path()))
@@ -225,13 +225,13 @@ Result<std::vector<std::string>> Registry::subKeys(std::string_view keyPath) con
 
 Result<std::vector<RegistryValue>> Registry::values(std::string_view keyPath) const
 {
-    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
-    if (!lock)
-        return lock.status();
-    auto key = loadKey(m_root, keyPath);
+    auto key = openKey(m_root, keyPath, Mode::Shared);
     if (!key)
         return key.status();
-    return std::move(key->record.values);
+    auto record = readKey(*key, keyPath);
+    if (!record)
+        return record.status();
+    return std::move(record->values);
 }
 
 Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name) const
@@ -242,15 +242,11 @@ Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view
 
 Result<RegistryValue> Registry::value(std::string_view keyPath, std::string_view name, bool& keyFound) const
 {
-    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
-    keyFound = false;
-    if (!lock)
-        return lock.status();
-    auto folder = keyFolder(m_root, keyPath);
-    if (!folder)
-        return folder.status();
-    keyFound = true;
-    auto record = readKeyFile(*folder, lastPart(keyPath));
+    auto key = openKey(m_root, keyPath, Mode::Shared);
+    keyFound = key.isOk();
+    if (!key)
+        return key.status();
+    auto record = readKey(*key, keyPath);
     if (!record)
         return record.status();
     auto found = findValue(record->values, name);
@@ -329,25 +325,22 @@ Status Registry::deleteValue(std::string_view keyPath, std::string_view name) co
 
 Result<std::filesystem::path> Registry::folderOf(std::string_view keyPath) const
 {
-    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
-    if (!lock)
-        return lock.status();
-    return keyFolder(m_root, keyPath);
+    auto key = openKey(m_root, keyPath, Mode::Shared);
+    if (!key)
+        return key.status();
+    return std::move(key->folder);
 }
 
 Result<std::filesystem::file_time_type> Registry::lastWriteTime(std::string_view keyPath) const
 {
-    auto lock = RegistryLock::acquire(m_root, Mode::Shared);
-    if (!lock)
-        return lock.status();
-    auto folder = keyFolder(m_root, keyPath);
-    if (!folder)
-        return folder.status();
+    auto key = openKey(m_root, keyPath, Mode::Shared);
+    if (!key)
+        return key.status();
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(*folder / ".key", error);
+    const auto written = std::filesystem::last_write_time(key->folder / ".key", error);
     if (!error)
         return written;
-    const auto created = std::filesystem::last_write_time(*folder, error);
+    const auto created = std::filesystem::last_write_time(key->folder, error);
     if (error)
         return fileError("cannot read the time of registry key " + std::string(keyPath), error.value());
     return created;

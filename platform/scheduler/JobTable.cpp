@@ -14,6 +14,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include "platform/codec/HexDigits.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -62,17 +63,6 @@ std::string escape(std::string_view text)
     return escaped;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool unescape(std::string_view text, std::string& out)
 {
     out.clear();
@@ -81,9 +71,9 @@ bool unescape(std::string_view text, std::string& out)
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size() || hexDigit(text[i + 1]) < 0 || hexDigit(text[i + 2]) < 0)
+        if (i + 2 >= text.size() || codec::hexDigitValue(text[i + 1]) < 0 || codec::hexDigitValue(text[i + 2]) < 0)
             return false;
-        out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+        out += static_cast<char>(codec::hexDigitValue(text[i + 1]) * 16 + codec::hexDigitValue(text[i + 2]));
         i += 2;
     }
     return true;
@@ -196,6 +186,24 @@ Result<UniqueFd> lockTable(const std::filesystem::path& table)
     if (locked != 0)
         return fromErrno("cannot lock job table " + table.string(), errno);
     return lock;
+}
+
+// The table read for one change, under its lock, which is held for as long
+// as this is kept.
+struct TableChange {
+    UniqueFd lock;
+    TableContents contents;
+};
+
+Result<TableChange> readForChange(const std::filesystem::path& table)
+{
+    auto lock = lockTable(table);
+    if (!lock)
+        return lock.status();
+    auto contents = readTable(table);
+    if (!contents)
+        return contents.status();
+    return TableChange { std::move(*lock), std::move(*contents) };
 }
 
 // The local calendar day `offset` days after that of `now`, taken at noon so
@@ -379,37 +387,31 @@ Result<std::uint32_t> JobTable::Add(const ScheduledJob& job, std::time_t now) co
         return Status::error("the job names no day that exists", int(winerror::ERROR_INVALID_PARAMETER));
     if (runsOnce(job))
         added.runDate = next;
-    auto lock = lockTable(m_table);
-    if (!lock)
-        return lock.status();
-    auto contents = readTable(m_table);
-    if (!contents)
-        return contents.status();
-    std::vector<ScheduledJob>& jobs = contents->jobs;
+    auto change = readForChange(m_table);
+    if (!change)
+        return change.status();
+    std::vector<ScheduledJob>& jobs = change->contents.jobs;
     std::uint32_t id = 1;
     for (const ScheduledJob& each : jobs)
         id = std::max(id, each.id + 1);
     added.id = id;
     jobs.push_back(std::move(added));
-    if (Status status = write(jobs, contents->damagedLines); !status)
+    if (Status status = write(jobs, change->contents.damagedLines); !status)
         return status;
     return id;
 }
 
 Status JobTable::Delete(std::uint32_t id) const
 {
-    auto lock = lockTable(m_table);
-    if (!lock)
-        return lock.status();
-    auto contents = readTable(m_table);
-    if (!contents)
-        return contents.status();
-    std::vector<ScheduledJob>& jobs = contents->jobs;
+    auto change = readForChange(m_table);
+    if (!change)
+        return change.status();
+    std::vector<ScheduledJob>& jobs = change->contents.jobs;
     const auto found = std::find_if(jobs.begin(), jobs.end(), [id](const ScheduledJob& job) { return job.id == id; });
     if (found == jobs.end())
         return Status::error("no job has that id", int(winerror::ERROR_NOT_FOUND));
     jobs.erase(found);
-    return write(jobs, contents->damagedLines);
+    return write(jobs, change->contents.damagedLines);
 }
 
 } // namespace tw::scheduler

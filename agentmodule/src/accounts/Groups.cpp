@@ -80,12 +80,15 @@ KeyedRecord groupRecord(const Databases& data, const GroupEntry& group, GroupKin
     return record;
 }
 
-std::optional<GroupKind> kindOf(std::string_view type)
+// The kind of group a script names, or nothing with `error` saying which
+// kinds there are.
+std::optional<GroupKind> kindOf(std::string_view type, std::string& error)
 {
     if (text::EqualsNoCase(type, "local"))
         return GroupKind::Local;
     if (text::EqualsNoCase(type, "global"))
         return GroupKind::Global;
+    error = "Type must be Local or Global.";
     return std::nullopt;
 }
 
@@ -230,11 +233,9 @@ bool AddUserToGroup(const LocalAccounts& accounts, std::string_view group, std::
     std::string& error)
 {
     error.clear();
-    const std::optional<GroupKind> kind = kindOf(type);
-    if (!kind) {
-        error = "Type must be Local or Global.";
+    const std::optional<GroupKind> kind = kindOf(type, error);
+    if (!kind)
         return false;
-    }
     const std::uint32_t code = addMember(accounts, *kind, group, user);
     if (code != 0)
         error = FormatErrorText(code, filled("Error adding %s to %s", user, group)).text;
@@ -245,11 +246,9 @@ bool DeleteUserFromGroup(const LocalAccounts& accounts, std::string_view group, 
     std::string_view user, std::string& error)
 {
     error.clear();
-    const std::optional<GroupKind> kind = kindOf(type);
-    if (!kind) {
-        error = "Type must be Local or Global.";
+    const std::optional<GroupKind> kind = kindOf(type, error);
+    if (!kind)
         return false;
-    }
     const std::uint32_t code = removeMember(accounts, *kind, group, user);
     if (code != 0)
         error = FormatErrorText(code,

@@ -98,6 +98,18 @@ EventLogHandles::EventLogHandles(std::filesystem::path folder, std::string compu
 {
 }
 
+bool EventLogHandles::cursorExtent(std::int64_t id, tw::eventlog::LogExtent& extent)
+{
+    Cursor* const c = cursor(id);
+    if (c == nullptr)
+        return false;
+    auto found = c->reader.Log().Extent();
+    if (!found)
+        return fail(found.status());
+    extent = *found;
+    return true;
+}
+
 bool EventLogHandles::localServer(std::string_view server) const
 {
     if (IsLocalServer(server, m_computerName))
@@ -198,25 +210,19 @@ bool EventLogHandles::BackupEventLog(std::int64_t id, std::string_view fileName)
 
 bool EventLogHandles::GetNumberOfEventLogRecords(std::int64_t id, std::uint32_t& records)
 {
-    Cursor* const c = cursor(id);
-    if (c == nullptr)
+    tw::eventlog::LogExtent extent;
+    if (!cursorExtent(id, extent))
         return false;
-    auto extent = c->reader.Log().Extent();
-    if (!extent)
-        return fail(extent.status());
-    records = extent->count;
+    records = extent.count;
     return true;
 }
 
 bool EventLogHandles::GetOldestEventLogRecord(std::int64_t id, std::uint32_t& oldest)
 {
-    Cursor* const c = cursor(id);
-    if (c == nullptr)
+    tw::eventlog::LogExtent extent;
+    if (!cursorExtent(id, extent))
         return false;
-    auto extent = c->reader.Log().Extent();
-    if (!extent)
-        return fail(extent.status());
-    oldest = extent->oldest;
+    oldest = extent.oldest;
     return true;
 }
 

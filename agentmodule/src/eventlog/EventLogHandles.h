@@ -107,6 +107,8 @@ private:
     using Handle = std::variant<Cursor, Source>;
 
     Cursor* cursor(std::int64_t id);
+    // The extent of the log cursor `id` reads; false with the last error set.
+    bool cursorExtent(std::int64_t id, tw::eventlog::LogExtent& extent);
     bool localServer(std::string_view server) const;
     bool report(std::int64_t source, std::uint16_t type, std::uint16_t category, std::uint32_t eventId,
         const std::vector<std::string>& strings);

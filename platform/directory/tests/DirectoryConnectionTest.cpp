@@ -142,6 +142,16 @@ TEST_F(DirectoryConnectionTest, ChangesReportTheServersAnswers)
     EXPECT_FALSE(connection->Delete("cn=carol,ou=Groups,dc=example,dc=com").failed());
 }
 
+TEST_F(DirectoryConnectionTest, AnObjectIsCheckedByItsDn)
+{
+    DirectoryStatus status;
+    const auto connection = DirectoryConnection::Open({}, nullptr, status);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(connection->CheckObject("cn=bob,ou=People,dc=example,dc=com").failed());
+    EXPECT_EQ(FormatDirectoryError(connection->CheckObject("cn=nobody,ou=People,dc=example,dc=com")),
+        "There is no such object on the server.");
+}
+
 // Without a configured directory there is no computer's directory. libldap
 // reads its configuration once, so a child of its own checks that.
 TEST(DirectoryConfigurationTest, DISABLED_NoConfigurationMeansNoDirectory)

@@ -253,11 +253,7 @@ const CRegExpNode* CRegExpParser::ParseBackref(std::uint32_t flags)
     const char16_t c = Current().ch;
     if (c == u'<' || c == u'\'') {
         Advance();
-        name = ReadName(c == u'<' ? u'>' : u'\'');
-        const std::optional<std::int32_t> numeric = rex::WholeNumber(name);
-        number = numeric ? *numeric : -1;
-        if (numeric)
-            name.clear();
+        number = ReadGroupReference(c == u'<' ? u'>' : u'\'', name).value_or(-1);
     } else {
         // Up to 3 digits; none refers to group 0, the text matched so far.
         for (int digits = 0; digits < 3 && Current().IsLiteral() && rex::IsDigit(Current().ch); ++digits) {
@@ -284,6 +280,15 @@ std::u16string CRegExpParser::ReadName(char16_t delimiter)
     if (!Current().IsEnd())
         Advance();
     return name;
+}
+
+std::optional<std::int32_t> CRegExpParser::ReadGroupReference(char16_t delimiter, std::u16string& name)
+{
+    name = ReadName(delimiter);
+    const std::optional<std::int32_t> number = rex::WholeNumber(name);
+    if (number)
+        name.clear();
+    return number;
 }
 
 std::u16string CRegExpParser::ReadUpToClose()

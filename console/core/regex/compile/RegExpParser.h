@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,10 @@ private:
 
     // A name up to `delimiter` or the end; the delimiter is skipped.
     std::u16string ReadName(char16_t delimiter);
+    // A group reference read as ReadName reads it: a whole number comes back
+    // as the group's number with `name` left empty, anything else as nothing
+    // with `name` holding it.
+    std::optional<std::int32_t> ReadGroupReference(char16_t delimiter, std::u16string& name);
     // The characters of the tokens up to a ")" operator or the end, which is not skipped.
     std::u16string ReadUpToClose();
 

@@ -112,12 +112,8 @@ const CRegExpNode* CRegExpParser::ParseCaptureGroup(std::uint32_t flags)
 
 const CRegExpNode* CRegExpParser::ParseNamedGroup(std::uint32_t flags, char16_t delimiter)
 {
-    std::u16string name = ReadName(delimiter);
-    std::int32_t number = -1;
-    if (const std::optional<std::int32_t> numeric = rex::WholeNumber(name)) {
-        number = *numeric;
-        name.clear();
-    }
+    std::u16string name;
+    const std::int32_t number = ReadGroupReference(delimiter, name).value_or(-1);
     const CRegExpNode* body = ParseAlternation(flags);
     return MakeContainer(body, number, std::move(name), true);
 }
@@ -186,11 +182,7 @@ const CRegExpNode* CRegExpParser::ParseRecursion()
     const char16_t c = Current().ch;
     if (c == u'<' || c == u'\'') {
         Advance();
-        name = ReadName(c == u'<' ? u'>' : u'\'');
-        const std::optional<std::int32_t> numeric = rex::WholeNumber(name);
-        number = numeric ? *numeric : kPendingName;
-        if (numeric)
-            name.clear();
+        number = ReadGroupReference(c == u'<' ? u'>' : u'\'', name).value_or(kPendingName);
     } else {
         number = NumberOrZero(ReadUpToClose()); // 0 is the whole pattern
     }
