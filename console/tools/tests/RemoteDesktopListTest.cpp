@@ -1,5 +1,6 @@
 #include "console/tools/RemoteDesktopList.h"
 
+#include "console/definitions/tests/RecordingEditor.h"
 #include "console/tools/tests/SavedListServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace remote_desktop_list_test {
 
 using definitions::kUserArea;
 using definitions::test::FixedServices;
+using definitions::test::RecordingEditor;
 
 const QString kFile = QStringLiteral("Remote Desktops.txt");
 
@@ -125,21 +127,9 @@ TEST_F(RemoteDesktopListTest, SerializeOfNoNamedEntryWritesHeaderAndTrailerOnly)
     EXPECT_EQ(some, none);
 }
 
-class RecordingEditor final : public definitions::RecordEditor<CRemoteDesktopDef> {
-public:
-    bool Run(CRemoteDesktopDef& d, bool, const QStringList&, const QStringList& folders) override
-    {
-        m_seen = d;
-        m_folders = folders;
-        return true;
-    }
-    CRemoteDesktopDef m_seen;
-    QStringList m_folders;
-};
-
 TEST_F(RemoteDesktopListTest, NewStartsFromInitNewWithSortedFolders)
 {
-    RecordingEditor editor;
+    RecordingEditor<CRemoteDesktopDef> editor(true);
     m_fixed.Editors().add(definitions::kRemoteDesktops, editor);
     m_list.Add(sample(QStringLiteral("A"), QStringLiteral("b")));
     m_list.Add(sample(QStringLiteral("B"), QStringLiteral("B")));

@@ -1,6 +1,6 @@
 #include "console/tools/TelnetDefList.h"
 
-#include "console/definitions/RecordEditor.h"
+#include "console/definitions/tests/RecordingEditor.h"
 #include "console/tools/tests/SavedListServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@ namespace telnet_def_list_test {
 
 using definitions::kUserArea;
 using definitions::test::FixedServices;
+using definitions::test::RecordingEditor;
 
 const QString kFile = QStringLiteral("Telnet Clients.txt");
 
@@ -225,26 +226,10 @@ TEST_F(TelnetDefListTest, ParseSkipsOddLinesAndDropsAnUnfinishedEntry)
     EXPECT_EQ(d.GetColumns(), std::uint32_t(-3));
 }
 
-class RecordingEditor final : public definitions::RecordEditor<CTelnetDef> {
-public:
-    bool Run(CTelnetDef& definition, bool isNew, const QStringList& titles, const QStringList& folders) override
-    {
-        m_wasNew = isNew;
-        m_titles = titles;
-        m_folders = folders;
-        definition.SetTitle(definition.GetTitle() + QStringLiteral(" edited"));
-        return m_answer;
-    }
-    bool m_answer = true;
-    bool m_wasNew = false;
-    QStringList m_titles;
-    QStringList m_folders;
-};
-
 TEST_F(TelnetDefListTest, NewAndEditRunTheRegisteredEditor)
 {
     EXPECT_FALSE(m_list.New());
-    RecordingEditor editor;
+    RecordingEditor<CTelnetDef> editor(true, QStringLiteral(" edited"));
     m_fixed.Editors().add(definitions::kTelnetClients, editor);
     m_list.Add(fullDefinition(QStringLiteral("One")));
 
