@@ -1,17 +1,14 @@
 # The registry convenience functions on a private registry.
 use strict;
 use warnings;
-use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
 
-my $folder;
-BEGIN {
-    $folder = tempdir(CLEANUP => 1);
-    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/machine";
-    $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
-    mkdir("$folder/machine", 0700) or die "machine: $!";
-}
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(private_registry);
+
+BEGIN { private_registry() }
 use Quenra;
 
 my $machine = 0x80000002;

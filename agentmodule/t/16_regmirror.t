@@ -1,18 +1,16 @@
 # The registry mirror functions on key handles of a private registry.
 use strict;
 use warnings;
-use File::Temp qw(tempdir);
 use POSIX ();
 use Test::More;
 use Test::LeakTrace;
 
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(private_registry);
+
 my $folder;
-BEGIN {
-    $folder = tempdir(CLEANUP => 1);
-    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/machine";
-    $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
-    mkdir("$folder/machine", 0700) or die "machine: $!";
-}
+BEGIN { $folder = private_registry() }
 use Quenra;
 
 my $machine = 0x80000002;

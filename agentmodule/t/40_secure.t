@@ -2,7 +2,9 @@
 # library.
 use strict;
 use warnings;
-use File::Temp qw(tempdir);
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(tree_without);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -37,10 +39,7 @@ no_leaks_ok {
 } 'no leaks';
 
 # A copy of the module tree without the library: false and empty outputs.
-my $tree = tempdir(CLEANUP => 1);
-my ($module) = grep { -f "$_/Quenra.pm" } @INC;
-system('cp', '-a', "$module/Quenra.pm", "$module/auto", $tree) == 0 or die "copy: $?";
-unlink("$tree/auto/Quenra/libQUENRA_Secure.so") or die "unlink: $!";
+my $tree = tree_without('QUENRA_Secure');
 my $script = 'use Quenra; my $o = "old"; print Quenra::EncryptMD5("a", $o) ? 1 : 0, "[$o]";'
     . ' print Quenra::EncryptBlowfish("k", "a", $o) ? 1 : 0, "[$o]";';
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;

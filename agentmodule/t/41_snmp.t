@@ -5,6 +5,9 @@ use warnings;
 use File::Temp qw(tempdir);
 use IO::Socket::INET;
 use POSIX qw(WNOHANG);
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder tree_without);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -79,7 +82,7 @@ is(Quenra::SNMPConfigure(500, 9), 1, 'SNMPConfigure');
 
 # The directive line: on standard output, before anything the script prints
 # afterwards; only while the table number's high 16 bits are zero.
-my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+my $inc = module_folder();
 for my $case ([0, 1, "$names.1"], [1, 1, $names], [65536, 0, "$names.1"], [65537, 0, $names]) {
     my ($table, $directive, $object) = @$case;
     my $script = 'my (@d, @e, $x); Quenra::SNMPGetData($ARGV[0], "public", $ARGV[1], [$ARGV[2]], \@d, \@e, $x);'
@@ -101,9 +104,7 @@ no_leaks_ok {
 } 'no leaks';
 
 # A copy of the module tree without the library.
-my $tree = tempdir(CLEANUP => 1);
-system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
-unlink("$tree/auto/Quenra/libQUENRA_SNMP.so") or die "unlink: $!";
+my $tree = tree_without('QUENRA_SNMP');
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
 my $missing = 'my @d = ("kept"); my (@e, $x); print Quenra::SNMPGetData($ARGV[0], "public", 0, ["1.3"], \@d, \@e, $x),'
     . ' "[$x][@d]", Quenra::SNMPConfigure(1000, 1);';

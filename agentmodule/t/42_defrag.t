@@ -2,6 +2,9 @@
 use strict;
 use warnings;
 use File::Temp qw(tempdir);
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(tree_without);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -19,10 +22,7 @@ is(Quenra::DefragCount("$folder/missing", $error), -1, 'a missing file');
 is($error, 'The system cannot find the file specified.', 'its text');
 no_leaks_ok { Quenra::DefragCount("$folder/file", my $text) } 'no leaks';
 
-my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
-my $tree = tempdir(CLEANUP => 1);
-system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
-unlink("$tree/auto/Quenra/libQUENRA_Defrag.so") or die "unlink: $!";
+my $tree = tree_without('QUENRA_Defrag');
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
 open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', 'my $e; print Quenra::DefragCount($ARGV[0], $e), "[$e]"',
     "$folder/file") or die "perl: $!";

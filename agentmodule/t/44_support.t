@@ -5,11 +5,13 @@ use warnings;
 use File::Temp qw(tempdir);
 use IO::Socket::INET;
 use POSIX qw(WNOHANG);
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(tree_without);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
 
-my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
 
 # An SMTP server for one mail in a child process; the child writes what it
 # received to a file and ends.
@@ -110,9 +112,7 @@ no_leaks_ok {
 } 'no leaks';
 
 # Without the libraries.
-my $tree = tempdir(CLEANUP => 1);
-system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
-unlink(map { "$tree/auto/Quenra/lib$_.so" } qw(QUENRA_SMTP QUENRA_Web QUENRA_OpenFiles)) == 3 or die "unlink: $!";
+my $tree = tree_without(qw(QUENRA_SMTP QUENRA_Web QUENRA_OpenFiles));
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
 my $script = 'my @e; my @p = ("kept"); my $x; my $f = "old";'
     . ' print Quenra::SMTPSendMail("s", "f", "h", ["a"], [], [], [], \@e) ? 1 : 0, "[@e]";'

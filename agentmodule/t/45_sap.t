@@ -2,7 +2,9 @@
 # system, and through a module tree without it.
 use strict;
 use warnings;
-use File::Temp qw(tempdir);
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(tree_without);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -30,10 +32,7 @@ is($error, 'Function: Frobnicate not supported by Velmor.dll.', 'its text');
 
 no_leaks_ok { Quenra::SAPCall('Help', [], [], my $o = [], my $e = [], my $x) } 'no leaks';
 
-my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
-my $tree = tempdir(CLEANUP => 1);
-system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
-unlink("$tree/auto/Quenra/libQUENRA_SAP.so") or die "unlink: $!";
+my $tree = tree_without('QUENRA_SAP');
 local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
 open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', 'my (@o, @e, $x); print Quenra::SAPCall("Help", [], [], \@o, \@e, $x), "[$x]"')
     or die "perl: $!";

@@ -3,31 +3,14 @@
 # whose QUENRA_LDAP lacks LDAPFreeString.
 use strict;
 use warnings;
-use File::Temp qw(tempdir);
-use IPC::Open2;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder tree_without start_slapd);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
 
-my $program = $ENV{TW_SLAPD_FOR_TESTS} or plan skip_all => 'TW_SLAPD_FOR_TESTS names no slapd program';
-my $slapd = open2(my $from, my $to, $program) or die "slapd: $!";
-my %uri;
-while (my $line = <$from>) {
-    chomp $line;
-    my ($key, $value) = split /=/, $line, 2;
-    $uri{$key} = $value;
-    last if $key eq 'cacert' || $key eq 'error';
-}
-END {
-    local $?;
-    if ($slapd) {
-        close($to);
-        waitpid($slapd, 0);
-    }
-}
-plan skip_all => "slapd cannot start: $uri{error}" if $uri{error};
-$ENV{LDAPURI} = $uri{ldapi};
-$ENV{LDAPTLS_CACERT} = $uri{cacert};
+my %uri = start_slapd();
 my ($host) = $uri{ldap} =~ m{^ldap://(.*)$};
 
 my $people = 'ou=People,dc=example,dc=com';
@@ -80,7 +63,7 @@ ok(!Quenra::ActiveDirectoryRevokeExtendedRight('cn=none', 'bob', 'guid', $error)
 is($error, 'ADsGetObject failed: There is no such object on the server.', 'the object is missing');
 
 # The library's lines keep their place among the script's.
-my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+my $inc = module_folder();
 my $script = 'my ($e, @f, @v); print "before\n"; Quenra::LDAPCanConnect($e); print "between [$e]\n";'
     . ' Quenra::LDAPSearchForest("cn=bob", "cn", \@f, \@v, $e); print "after @f\n";';
 open(my $pipe, '-|', $^X, "-I$inc", '-MQuenra', '-e', $script) or die "perl: $!";
@@ -96,9 +79,7 @@ no_leaks_ok {
 } 'no leaks';
 
 # A copy of the module tree without the library.
-my $tree = tempdir(CLEANUP => 1);
-system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
-unlink("$tree/auto/Quenra/libQUENRA_LDAP.so") or die "unlink: $!";
+my $tree = tree_without('QUENRA_LDAP');
 {
     local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
     my $missing = <<'SCRIPT';

@@ -5,31 +5,14 @@
 # functions without QUENRA_Exchange and on fake ones.
 use strict;
 use warnings;
-use File::Temp qw(tempdir);
-use IPC::Open2;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder tree_without start_slapd);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
 
-my $program = $ENV{TW_SLAPD_FOR_TESTS} or plan skip_all => 'TW_SLAPD_FOR_TESTS names no slapd program';
-my $slapd = open2(my $from, my $to, $program, 'exchange') or die "slapd: $!";
-my %uri;
-while (my $line = <$from>) {
-    chomp $line;
-    my ($key, $value) = split /=/, $line, 2;
-    $uri{$key} = $value;
-    last if $key eq 'cacert' || $key eq 'error';
-}
-END {
-    local $?;
-    if ($slapd) {
-        close($to);
-        waitpid($slapd, 0);
-    }
-}
-plan skip_all => "slapd cannot start: $uri{error}" if $uri{error};
-$ENV{LDAPURI} = $uri{ldapi};
-$ENV{LDAPTLS_CACERT} = $uri{cacert};
+my %uri = start_slapd('exchange');
 
 my $users = 'LDAP://CN=Users,dc=example,dc=com';
 my $user = 'LDAP://CN=Test User 7,CN=Users,dc=example,dc=com';
@@ -66,7 +49,7 @@ is($fields[2], 'Org::Administrative Groups::Group2::::::::::MDB3', 'a store with
 like($urls[2], qr/^LDAP:\/\/cn=MDB3,/, 'its path at the same place');
 
 # The change lines keep their place among the script's output.
-my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+my $inc = module_folder();
 my $script = 'my @s; print "before\n";'
     . " Quenra::Exchange2000Action('$user', 'ModifyUser', '', '0', ['IADsUser::Title'], ['Clerk'], \\\@s);"
     . ' print "after $s[1]\n";';
@@ -83,9 +66,7 @@ no_leaks_ok {
 } 'no leaks';
 
 # A copy of the module tree without the library.
-my $tree = tempdir(CLEANUP => 1);
-system('cp', '-a', "$inc/Quenra.pm", "$inc/auto", $tree) == 0 or die "copy: $?";
-unlink("$tree/auto/Quenra/libQUENRA_Exchange2000.so") or die "unlink: $!";
+my $tree = tree_without('QUENRA_Exchange2000');
 {
     local $ENV{TARNWELL_AGENTLIB_PATH} = $tree;
     my $missing = <<'SCRIPT';

@@ -3,6 +3,9 @@
 # in memory.
 use strict;
 use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -25,7 +28,7 @@ no_leaks_ok { Quenra::NetwareLibInit(my $text) } 'no leaks';
 sub with_fake {
     my ($folder, $script) = @_;
     local $ENV{TARNWELL_AGENTLIB_PATH} = $folder;
-    my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+    my $inc = module_folder();
     open(my $child, '-|', $^X, "-I$inc", '-MQuenra', '-e', "\$| = 1; my \$e; $script") or die "perl: $!";
     my $printed = do { local $/; <$child> };
     close($child);

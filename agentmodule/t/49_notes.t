@@ -2,6 +2,9 @@
 # the fake libraries give canned lists and console texts.
 use strict;
 use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -17,7 +20,7 @@ like($@, qr/^Usage: Quenra::NotesTerminate\(\) at /, 'NotesTerminate takes no ar
 SKIP: {
     skip 'the fake libraries are not given', 16 unless $ENV{TW_FAKE_NOTES_COMPLETE};
 
-    my ($inc) = grep { -f "$_/Quenra.pm" } @INC;
+    my $inc = module_folder();
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_NOTES_PARTIAL};
     open(my $child, '-|', $^X, "-I$inc", '-MQuenra', '-e',
         'my $e; print Quenra::NotesInitialise($e), "[$e]"; my (@f, @v); print Quenra::NotesGetAllGroups(\@f, \@v, $e), "[$e]"')

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/BenchRatios.h"
-#include "testing/EnvironmentOverride.h"
 #include "testing/SharedLibrary.h"
-#include "testing/SlapdServer.h"
+#include "testing/SlapdBench.h"
 
 namespace {
 
@@ -127,11 +125,6 @@ void BM_Exchange2000Read(benchmark::State& state)
     }
 }
 
-int noInteraction(LDAP*, unsigned, void*, void*)
-{
-    return LDAP_SUCCESS;
-}
-
 // The first value, or every value joined by ",".
 std::string rendered(LDAP* ld, LDAPMessage* entry, const char* attribute)
 {
@@ -157,12 +150,7 @@ void BM_PlainLibldap(benchmark::State& state)
             attributes.push_back(const_cast<char*>(field.attribute));
     attributes.push_back(nullptr);
     for (auto _ : state) {
-        LDAP* ld = nullptr;
-        ldap_initialize(&ld, nullptr);
-        const int version = LDAP_VERSION3;
-        ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-        ldap_sasl_interactive_bind_s(
-            ld, nullptr, "EXTERNAL", nullptr, nullptr, LDAP_SASL_QUIET, noInteraction, nullptr);
+        LDAP* ld = tw::testsupport::BindOverSocket();
         LDAPMessage* result = nullptr;
         ldap_search_ext_s(ld, kContainer, LDAP_SCOPE_ONELEVEL, "(objectClass=user)", attributes.data(), 0, nullptr,
             nullptr, nullptr, 0, &result);
@@ -195,19 +183,10 @@ BENCHMARK(BM_PlainLibldap)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    tw::testsupport::SlapdServer slapd;
-    std::string error;
-    if (!slapd.start(error, benchUsers())) {
-        std::fprintf(stderr, "slapd cannot start: %s\n", error.c_str());
-        return 1;
-    }
-    // Before the first libldap call: the socket is the computer's directory.
-    tw::testsupport::EnvironmentOverride environment;
-    environment.set("LDAPURI", slapd.ldapiUri());
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "BM_Exchange2000Read/real_time", "BM_PlainLibldap/real_time", 2.0,
             "upper bound: the baseline renders no booleans, numbers or dates and checks no container" },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunBenchmarksOnSlapd(argc, argv, benchUsers(), kRatios);
 }

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "testing/ChildProcess.h"
 #include "testing/SharedLibrary.h"
-#include "testing/SlapdDirectory.h"
+#include "testing/SlapdDirectorySuite.h"
 #include "testing/TempFolder.h"
 
 namespace quenra_ldap_test {
@@ -62,15 +61,13 @@ std::string bytesOf(const char* list)
     return std::string(list, length + 1);
 }
 
-class QuenraLdapTest : public testing::Test {
+class QuenraLdapTest : public tw::testsupport::SlapdDirectorySuite<> {
 protected:
-    static void SetUpTestSuite() { s_directory = std::make_unique<tw::testsupport::SlapdDirectory>(); }
-    static void TearDownTestSuite() { s_directory.reset(); }
     void SetUp() override
     {
-        if (!s_directory->error().empty())
-            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
-        s_server = &s_directory->server();
+        SlapdDirectorySuite::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(m_library.isLoaded()) << m_library.error();
     }
 
@@ -112,13 +109,7 @@ protected:
     }
 
     tw::testsupport::SharedLibrary m_library { QUENRA_LDAP_LIBRARY };
-
-    static std::unique_ptr<tw::testsupport::SlapdDirectory> s_directory;
-    static SlapdServer* s_server;
 };
-
-std::unique_ptr<tw::testsupport::SlapdDirectory> QuenraLdapTest::s_directory;
-SlapdServer* QuenraLdapTest::s_server = nullptr;
 
 TEST_F(QuenraLdapTest, SearchesReturnNameValueEntriesAndAnEndPerObject)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "agentlibs/netware/NetWareErrorText.h"
@@ -130,11 +131,18 @@ TEST_F(CNetWareLibraryTest, DirectoryLoginToATree)
 }
 
 struct LoginFailure {
+    const char* name; // the case's name in the test's
     const char* operation;
     std::int32_t result;
     const char* text;
     int code;
 };
+
+// A case prints as its name where a failure or the test list shows it.
+void PrintTo(const LoginFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
 
 class DirectoryLoginFailureTest : public CNetWareLibraryTest, public testing::WithParamInterface<LoginFailure> { };
 
@@ -152,17 +160,19 @@ TEST_P(DirectoryLoginFailureTest, ReleasesContextAndConnection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DirectoryLoginFailureTest,
-    testing::Values(LoginFailure { "OpenConnectionByName", -601, "[0] NWCCOpenConnByName: ERR_NO_SUCH_ENTRY", 6 },
-        LoginFailure { "CreateContext", -328,
+    testing::Values(LoginFailure { "OpenConnectionByName", "OpenConnectionByName", -601,
+                        "[0] NWCCOpenConnByName: ERR_NO_SUCH_ENTRY", 6 },
+        LoginFailure { "CreateContext", "CreateContext", -328,
             "[1] NWDSCreateContextHandle: ERR_CONTEXT_CREATION: Failed to create a context-usually because Unicode "
             "tables were not loaded",
             4 },
-        LoginFailure { "SetContextText tree", -303, "[2] NWDSSetContext: ERR_BAD_CONTEXT", 4 },
-        LoginFailure { "SetContextText", -303, "[3] NWDSSetContext: ERR_BAD_CONTEXT", 4 },
-        LoginFailure { "DirectoryLogin", -669, "[4] NWDSLogin: ERR_FAILED_AUTHENTICATION", 4 },
-        LoginFailure { "Authenticate", 35324, "[5] NWDSAuthenticate: Unknown error 35324", 5 },
-        LoginFailure { "GetContextFlags", -303, "[6] NWDSGetContext: ERR_BAD_CONTEXT", 4 },
-        LoginFailure { "SetContextFlags", -303, "[7] NWDSSetContext: ERR_BAD_CONTEXT", 4 }));
+        LoginFailure { "SetContextTextTree", "SetContextText tree", -303, "[2] NWDSSetContext: ERR_BAD_CONTEXT", 4 },
+        LoginFailure { "SetContextText", "SetContextText", -303, "[3] NWDSSetContext: ERR_BAD_CONTEXT", 4 },
+        LoginFailure { "DirectoryLogin", "DirectoryLogin", -669, "[4] NWDSLogin: ERR_FAILED_AUTHENTICATION", 4 },
+        LoginFailure { "Authenticate", "Authenticate", 35324, "[5] NWDSAuthenticate: Unknown error 35324", 5 },
+        LoginFailure { "GetContextFlags", "GetContextFlags", -303, "[6] NWDSGetContext: ERR_BAD_CONTEXT", 4 },
+        LoginFailure { "SetContextFlags", "SetContextFlags", -303, "[7] NWDSSetContext: ERR_BAD_CONTEXT", 4 }),
+    [](const testing::TestParamInfo<LoginFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(CNetWareLibraryTest, LoginLibraryGetsOneMoreAttemptInState1)
 {

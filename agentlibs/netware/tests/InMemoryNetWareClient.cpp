@@ -67,6 +67,28 @@ InMemoryNetWareClient::Buffer* InMemoryNetWareClient::findBuffer(std::uint32_t b
     return found == m_buffers.end() ? nullptr : &found->second;
 }
 
+template <typename Entry>
+void InMemoryNetWareClient::handOutPass(
+    std::int32_t& iteration, std::vector<Entry> Pass::*entries, std::vector<Entry>& out)
+{
+    Pass& pass = m_passes[iteration];
+    const std::vector<Entry>& all = pass.*entries;
+    while (pass.at < all.size() && out.size() < entriesPerPass)
+        out.push_back(all[pass.at++]);
+    if (pass.at >= all.size()) {
+        m_passes.erase(iteration);
+        iteration = kNoIteration;
+    }
+}
+
+const std::string* InMemoryNetWareClient::nextValue(const Buffer* buffer)
+{
+    if (buffer == nullptr || buffer->attributeAt == 0)
+        return nullptr;
+    const auto& values = buffer->attributes[buffer->attributeAt - 1]->second;
+    return buffer->valueAt < values.size() ? &values[buffer->valueAt] : nullptr;
+}
+
 std::int32_t InMemoryNetWareClient::InitialiseCallLibrary()
 {
     return enter("InitialiseCallLibrary");
@@ -521,14 +543,8 @@ std::int32_t InMemoryNetWareClient::Search(
         iteration = m_nextIteration++;
         m_passes[iteration] = std::move(pass);
     }
-    Pass& pass = m_passes[iteration];
     *out = {};
-    while (pass.at < pass.objects.size() && out->objects.size() < entriesPerPass)
-        out->objects.push_back(pass.objects[pass.at++]);
-    if (pass.at >= pass.objects.size()) {
-        m_passes.erase(iteration);
-        iteration = kNoIteration;
-    }
+    handOutPass(iteration, &Pass::objects, out->objects);
     return 0;
 }
 
@@ -731,14 +747,8 @@ std::int32_t InMemoryNetWareClient::Read(std::uint32_t, std::string_view object,
         iteration = m_nextIteration++;
         m_passes[iteration] = std::move(pass);
     }
-    Pass& pass = m_passes[iteration];
     *out = {};
-    while (pass.at < pass.attributes.size() && out->attributes.size() < entriesPerPass)
-        out->attributes.push_back(pass.attributes[pass.at++]);
-    if (pass.at >= pass.attributes.size()) {
-        m_passes.erase(iteration);
-        iteration = kNoIteration;
-    }
+    handOutPass(iteration, &Pass::attributes, out->attributes);
     return 0;
 }
 
@@ -775,13 +785,10 @@ std::int32_t InMemoryNetWareClient::ComputeValueSize(
 {
     if (const std::int32_t failure = enter("ComputeValueSize"))
         return failure;
-    const Buffer* found = findBuffer(buffer);
-    if (found == nullptr || found->attributeAt == 0)
+    const std::string* next = nextValue(findBuffer(buffer));
+    if (next == nullptr)
         return kBufferEmpty;
-    const auto& values = found->attributes[found->attributeAt - 1]->second;
-    if (found->valueAt >= values.size())
-        return kBufferEmpty;
-    size = static_cast<std::uint32_t>(values[found->valueAt].size());
+    size = static_cast<std::uint32_t>(next->size());
     return 0;
 }
 
@@ -791,12 +798,11 @@ std::int32_t InMemoryNetWareClient::GetAttributeValue(
     if (const std::int32_t failure = enter("GetAttributeValue"))
         return failure;
     Buffer* found = findBuffer(buffer);
-    if (found == nullptr || found->attributeAt == 0)
+    const std::string* next = nextValue(found);
+    if (next == nullptr)
         return kBufferEmpty;
-    const auto& values = found->attributes[found->attributeAt - 1]->second;
-    if (found->valueAt >= values.size())
-        return kBufferEmpty;
-    value = values[found->valueAt++];
+    value = *next;
+    ++found->valueAt;
     return 0;
 }
 

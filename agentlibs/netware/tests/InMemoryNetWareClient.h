@@ -178,6 +178,13 @@ private:
     std::int32_t enter(const char* operation, std::string_view object = {});
     BinderyObject* findBindery(std::string_view name, int type);
     Buffer* findBuffer(std::uint32_t buffer);
+    // Moves the next pass of a search or read into its result, at most
+    // entriesPerPass entries; ends the iteration with its last pass.
+    template <typename Entry>
+    void handOutPass(std::int32_t& iteration, std::vector<Entry> Pass::*entries, std::vector<Entry>& out);
+    // The value of the result's current attribute a value call reads next, or
+    // null when there is none.
+    static const std::string* nextValue(const Buffer* buffer);
 
     std::map<std::uint32_t, Buffer> m_buffers;
     std::map<std::uint32_t, std::vector<std::pair<int, std::string>>> m_filters;

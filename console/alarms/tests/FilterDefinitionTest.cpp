@@ -3,6 +3,7 @@
 #include "console/alarms/tests/EntryRows.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/definitions/tests/RecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -176,20 +177,10 @@ TEST_F(FilterDefinitionListTest, ReadsFlagsCriteriaAndDropsWhatItCannotUse)
     EXPECT_EQ(m_list.Find(QStringLiteral("a")), &m_list.GetAt(1));
 }
 
-class RecordingEditor final : public definitions::RecordEditor<CFilterDefinition> {
-public:
-    bool Run(CFilterDefinition& filter, bool, const QStringList&, const QStringList&) override
-    {
-        m_seen = filter;
-        return false;
-    }
-    CFilterDefinition m_seen;
-};
-
 TEST_F(FilterDefinitionListTest, NewStartsFromInitNewAndNeedsAnEditor)
 {
     EXPECT_FALSE(m_list.New());
-    RecordingEditor editor;
+    definitions::test::RecordingEditor<CFilterDefinition> editor(false);
     m_fixed.Editors().add(definitions::kFilterDefinitions, editor);
     EXPECT_FALSE(m_list.New());
     EXPECT_EQ(editor.m_seen.GetTitle(), QStringLiteral("<New Filter>"));

@@ -31,36 +31,34 @@ void CloseNextBox(SeenBox& seen)
     timer->start(10);
 }
 
-TEST(WidgetMessageBoxesTest, AWarningIsAModalPlainTextBoxThatReturnsOnceClosed)
+TEST(WidgetMessageBoxesTest, EachBoxIsAModalPlainTextBoxWithItsIconThatReturnsOnceClosed)
 {
-    SeenBox seen;
-    CloseNextBox(seen);
-    WidgetMessageBoxes().showWarning(QStringLiteral("Error"), QStringLiteral("<b>a.txt</b> -\n \nNo space"));
-    EXPECT_EQ(seen.title, QStringLiteral("Error"));
-    EXPECT_EQ(seen.text, QStringLiteral("<b>a.txt</b> -\n \nNo space"));
-    EXPECT_EQ(seen.format, Qt::PlainText);
-    EXPECT_EQ(seen.icon, QMessageBox::Warning);
-}
-
-TEST(WidgetMessageBoxesTest, AnErrorBoxCarriesTheErrorIcon)
-{
-    SeenBox seen;
-    CloseNextBox(seen);
-    WidgetMessageBoxes().showError(QStringLiteral("Tarnwell"), QStringLiteral("cannot be loaded"));
-    EXPECT_EQ(seen.title, QStringLiteral("Tarnwell"));
-    EXPECT_EQ(seen.format, Qt::PlainText);
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-}
-
-TEST(WidgetMessageBoxesTest, AnInformationBoxCarriesTheInformationIcon)
-{
-    SeenBox seen;
-    CloseNextBox(seen);
-    WidgetMessageBoxes().showInformation(QStringLiteral("Changed"), QStringLiteral("<b>done</b>"));
-    EXPECT_EQ(seen.title, QStringLiteral("Changed"));
-    EXPECT_EQ(seen.text, QStringLiteral("<b>done</b>"));
-    EXPECT_EQ(seen.format, Qt::PlainText);
-    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    using Show = void (WidgetMessageBoxes::*)(const QString&, const QString&);
+    const struct {
+        const char* name;
+        Show show;
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        { "a warning", &WidgetMessageBoxes::showWarning, QStringLiteral("Error"),
+            QStringLiteral("<b>a.txt</b> -\n \nNo space"), QMessageBox::Warning },
+        { "an error", &WidgetMessageBoxes::showError, QStringLiteral("Tarnwell"), QStringLiteral("cannot be loaded"),
+            QMessageBox::Critical },
+        { "an information box", &WidgetMessageBoxes::showInformation, QStringLiteral("Changed"),
+            QStringLiteral("<b>done</b>"), QMessageBox::Information },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenBox seen;
+        CloseNextBox(seen);
+        WidgetMessageBoxes boxes;
+        (boxes.*c.show)(c.title, c.text);
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.icon, c.icon);
+    }
 }
 
 // Notes the next modal question once it is up, then presses `button`.

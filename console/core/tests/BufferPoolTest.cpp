@@ -13,6 +13,29 @@
 namespace tw {
 namespace buffer_pool_test {
 
+// Takes 50 blocks from `source` (the pool or a thread's cache) and frees
+// them, 200 times over.
+template <class Source> void TakeAndFreeBlocks(Source& source)
+{
+    std::vector<void*> held;
+    for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < 50; ++i)
+            held.push_back(source.Alloc());
+        for (void* block : held)
+            source.Free(block);
+        held.clear();
+    }
+}
+
+// Every block the pool has allocated is free again, and all of them recover.
+void ExpectEveryBlockBack(CBufferPool& pool)
+{
+    const std::uint32_t allocated = pool.GetAllocatedCount();
+    EXPECT_EQ(pool.GetFreeCount(), allocated);
+    EXPECT_EQ(pool.Recover(allocated), allocated);
+    EXPECT_EQ(pool.GetAllocatedCount(), 0u);
+}
+
 TEST(BufferPoolTest, HandsOutAChunkFromItsFirstBlockOn)
 {
     CBufferPool pool(24, 64);
@@ -81,23 +104,11 @@ TEST(BufferPoolTest, CountsStayExactUnderConcurrentUse)
     CBufferPool pool(40, 64);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&pool] {
-            std::vector<void*> held;
-            for (int round = 0; round < 200; ++round) {
-                for (int i = 0; i < 50; ++i)
-                    held.push_back(pool.Alloc());
-                for (void* block : held)
-                    pool.Free(block);
-                held.clear();
-            }
-        });
+        threads.emplace_back([&pool] { TakeAndFreeBlocks(pool); });
     }
     for (auto& thread : threads)
         thread.join();
-    const std::uint32_t allocated = pool.GetAllocatedCount();
-    EXPECT_EQ(pool.GetFreeCount(), allocated);
-    EXPECT_EQ(pool.Recover(allocated), allocated);
-    EXPECT_EQ(pool.GetAllocatedCount(), 0u);
+    ExpectEveryBlockBack(pool);
 }
 
 TEST(BufferPoolTest, AThreadCacheHandsOutItsChunksInOrderAndItsFreeBlocksCountAsFree)
@@ -257,24 +268,14 @@ TEST(BufferPoolTest, ThreadCachesGiveTheirStockBackWhenTheirThreadEnds)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&pool, &handedOver, t] {
             CBufferPool::ThreadCache cache(pool);
-            std::vector<void*> held;
-            for (int round = 0; round < 200; ++round) {
-                for (int i = 0; i < 50; ++i)
-                    held.push_back(cache.Alloc());
-                for (void* block : held)
-                    cache.Free(block);
-                held.clear();
-            }
+            TakeAndFreeBlocks(cache);
             for (std::size_t i = std::size_t(t); i < handedOver.size(); i += 4)
                 cache.Free(handedOver[i]);
         });
     }
     for (auto& thread : threads)
         thread.join();
-    const std::uint32_t allocated = pool.GetAllocatedCount();
-    EXPECT_EQ(pool.GetFreeCount(), allocated);
-    EXPECT_EQ(pool.Recover(allocated), allocated);
-    EXPECT_EQ(pool.GetAllocatedCount(), 0u);
+    ExpectEveryBlockBack(pool);
 }
 
 } // namespace buffer_pool_test

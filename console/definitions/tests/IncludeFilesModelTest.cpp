@@ -1,9 +1,7 @@
 #include "console/definitions/IncludeFilesModel.h"
 
 #include "console/ui/CColorListCtrl.h"
-
-#include <QAbstractItemModelTester>
-#include <QSignalSpy>
+#include "console/ui/core/tests/WatchedModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +17,12 @@ CIncludeFile includeFile(const QString& title, int lines)
     return file;
 }
 
-class IncludeFilesModelTest : public ::testing::Test {
+class IncludeFilesModelTest : public ui::test::WatchedModelFixture<IncludeFilesModel> {
 protected:
     QVariant At(int row, int column, int role = Qt::DisplayRole) const
     {
         return m_model.data(m_model.index(row, column), role);
     }
-    void ClearSpies()
-    {
-        for (QSignalSpy* spy : { &m_inserted, &m_removed, &m_changed, &m_reset })
-            spy->clear();
-    }
-
-    IncludeFilesModel m_model;
-    QAbstractItemModelTester m_tester { &m_model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    QSignalSpy m_inserted { &m_model, &QAbstractItemModel::rowsInserted };
-    QSignalSpy m_removed { &m_model, &QAbstractItemModel::rowsRemoved };
-    QSignalSpy m_changed { &m_model, &QAbstractItemModel::dataChanged };
-    QSignalSpy m_reset { &m_model, &QAbstractItemModel::modelReset };
 };
 
 TEST_F(IncludeFilesModelTest, OneRowPerIncludeFileWithTitleAndSize)

@@ -4,6 +4,7 @@
 
 #include "console/agentlinks/AgentLinesReply.h"
 #include "console/display/CellPools.h"
+#include "console/display/tests/FormatCells.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ protected:
         reply.connection = agent;
         reply.error = error;
         reply.lines = lines;
-        m_format.NewData(context, &reply);
-        m_format.RebuildRows();
+        test::Feed(m_format, context, reply);
     }
     QStringList Row(int row) const
     {

@@ -9,6 +9,7 @@
 #include "console/definitions/tests/FixedClock.h"
 #include "console/display/CellPools.h"
 #include "console/display/DspTimeTexts.h"
+#include "console/display/tests/FormatCells.h"
 #include "platform/eventlog/EventRecordLayout.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,7 @@ public:
     }
 
 protected:
-    void Feed(const CDisplayDataReply& reply)
-    {
-        m_format.NewData(m_context, &reply);
-        m_format.RebuildRows();
-    }
+    void Feed(const CDisplayDataReply& reply) { test::Feed(m_format, m_context, reply); }
     QString Cell(int cell, int row = 0) const { return m_format.GetCellText(row, cell).toString(); }
 
     CellPoolLock m_lock;
@@ -77,30 +74,26 @@ TEST_F(CDspEventsFormatTest, AnEventFillsItsEntry)
     Feed(*Reply(Event()));
     ASSERT_EQ(m_format.GetRowCount(), 1);
     const std::int64_t generated = kNow.toSecsSinceEpoch() - 100;
-    const struct {
-        int cell;
-        QString text;
-    } cells[] = {
-        { 0, u"nt1"_s },
-        { 1, u"System"_s },
-        { 2, u"#BMP(193)"_s },
-        { 3, LocalDateText(generated) },
-        { 4, LocalTimeText(generated) },
-        { 5, u"Service Control Manager"_s },
-        { 6, u"None"_s },
-        { 7, u"7036"_s },
-        { 8, u"NT AUTHORITY\\SYSTEM"_s },
-        { 9, u"NT1"_s },
-        { 10, u"The service entered the running state."_s },
-        { 11, u"None"_s },
-        { 12, u"12"_s },
-        { 13, u"00:01:40"_s },
-        { 14, u"The service entered the running state."_s },
-        { 15, QString() },
-        { 16, u"Information"_s },
-    };
-    for (const auto& expected : cells)
-        EXPECT_EQ(Cell(expected.cell), expected.text) << expected.cell;
+    test::ExpectCellTexts(m_format, 0,
+        {
+            { 0, u"nt1"_s },
+            { 1, u"System"_s },
+            { 2, u"#BMP(193)"_s },
+            { 3, LocalDateText(generated) },
+            { 4, LocalTimeText(generated) },
+            { 5, u"Service Control Manager"_s },
+            { 6, u"None"_s },
+            { 7, u"7036"_s },
+            { 8, u"NT AUTHORITY\\SYSTEM"_s },
+            { 9, u"NT1"_s },
+            { 10, u"The service entered the running state."_s },
+            { 11, u"None"_s },
+            { 12, u"12"_s },
+            { 13, u"00:01:40"_s },
+            { 14, u"The service entered the running state."_s },
+            { 15, QString() },
+            { 16, u"Information"_s },
+        });
     EXPECT_EQ(Cell(3), u"05/06/24"_s) << "the C locale's %x";
     const CDspEntry* entry = m_format.GetRowEntry(0);
     EXPECT_EQ(entry->GetCell(13)->GetNumber(), 100u);
@@ -202,7 +195,7 @@ TEST_F(CDspEventsFormatTest, ClearKeepsTheEvents)
 
 TEST_F(CDspEventsFormatTest, AReplyWhoseRecordDoesNotReadIsDroppedAndLogged)
 {
-    test::LogCapture log;
+    tw::test::LogCapture log;
     const auto lying = Reply(Event());
     lying->data[48] = 0xFF; // the data length runs past the record
     const auto empty = Reply(Event());

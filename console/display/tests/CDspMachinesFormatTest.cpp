@@ -7,6 +7,7 @@
 #include "console/agentlinks/MachineInfoReply.h"
 #include "console/display/CellPools.h"
 #include "console/display/DspTimeTexts.h"
+#include "console/display/tests/FormatCells.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ protected:
         return made;
     }
     QString Cell(int cell, int row = 0) const { return m_format.GetCellText(row, cell).toString(); }
-    void Feed(const CMachineInfoReply& reply)
-    {
-        m_format.NewData(m_context, &reply);
-        m_format.RebuildRows();
-    }
+    void Feed(const CMachineInfoReply& reply) { test::Feed(m_format, m_context, reply); }
 
     CellPoolLock m_lock;
     DspReplyContext m_context;
@@ -58,28 +55,24 @@ TEST_F(CDspMachinesFormatTest, AReplyFillsTheAgentsEntry)
 {
     Feed(*Reply());
     ASSERT_EQ(m_format.GetRowCount(), 1);
-    const struct {
-        int cell;
-        QString text;
-    } cells[] = {
-        { 0, u"web1"_s },
-        { 1, u"WEB1"_s },
-        { 2, u"1, Host socket = 9"_s },
-        { 3, u"Debian 12 (Linux 6.1)"_s },
-        { 4, u"x86_64, 4 processors"_s },
-        { 5, LocalDateTimeText(2026, 12, 19, 9, 30, 15) },
-        { 6, QString() },
-        { 7, u"1234"_s },
-        { 8, u"Tarnwell agent 0.1.0"_s },
-        { 9, u"Dec 19 2026"_s },
-        { 10, u"UTC (+0000)"_s },
-        { 11, u"Yes"_s },
-        { 13, u"front end"_s },
-        { 14, u"unix mode, type 30008004, service running"_s },
-        { 15, u"1234"_s },
-    };
-    for (const auto& expected : cells)
-        EXPECT_EQ(Cell(expected.cell), expected.text) << expected.cell;
+    test::ExpectCellTexts(m_format, 0,
+        {
+            { 0, u"web1"_s },
+            { 1, u"WEB1"_s },
+            { 2, u"1, Host socket = 9"_s },
+            { 3, u"Debian 12 (Linux 6.1)"_s },
+            { 4, u"x86_64, 4 processors"_s },
+            { 5, LocalDateTimeText(2026, 12, 19, 9, 30, 15) },
+            { 6, QString() },
+            { 7, u"1234"_s },
+            { 8, u"Tarnwell agent 0.1.0"_s },
+            { 9, u"Dec 19 2026"_s },
+            { 10, u"UTC (+0000)"_s },
+            { 11, u"Yes"_s },
+            { 13, u"front end"_s },
+            { 14, u"unix mode, type 30008004, service running"_s },
+            { 15, u"1234"_s },
+        });
     EXPECT_FALSE(Cell(5).isEmpty());
     const CDspEntry* entry = m_format.GetRowEntry(0);
     EXPECT_EQ(entry->GetCell(7)->GetNumber(), 1234u);

@@ -6,6 +6,7 @@
 #include "console/agentlinks/PingReply.h"
 #include "console/definitions/tests/FixedClock.h"
 #include "console/display/CellPools.h"
+#include "console/display/tests/FormatCells.h"
 #include "console/tools/PingSettings.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,7 @@ protected:
         DspReplyContext context;
         context.agentCount = 2;
         context.agentName = u"local"_s;
-        m_format.NewData(context, &reply);
-        m_format.RebuildRows();
+        test::Feed(m_format, context, reply);
     }
     QString Cell(int cell) const { return m_format.GetCellText(0, cell).toString(); }
 
@@ -86,13 +86,10 @@ TEST_F(CDspPingFormatTest, StatusesOfFourRequests)
 TEST_F(CDspPingFormatTest, CellsAndTheTimeSinceTheLastReply)
 {
     Feed(*Reply(4, 0));
-    const struct {
-        int cell;
-        const char* text;
-    } cells[] = { { 0, "local" }, { 1, "localhost" }, { 2, "127.0.0.1" }, { 3, "3 ms" }, { 4, "40 ms" }, { 5, "12 ms" },
-        { 6, "0" }, { 8, "0" }, { 9, "0" }, { 10, "the local agent" }, { 11, "12 ms" } };
-    for (const auto& c : cells)
-        EXPECT_EQ(Cell(c.cell), QString::fromLatin1(c.text)) << c.cell;
+    test::ExpectCellTexts(m_format, 0,
+        { { 0, u"local"_s }, { 1, u"localhost"_s }, { 2, u"127.0.0.1"_s }, { 3, u"3 ms"_s }, { 4, u"40 ms"_s },
+            { 5, u"12 ms"_s }, { 6, u"0"_s }, { 8, u"0"_s }, { 9, u"0"_s }, { 10, u"the local agent"_s },
+            { 11, u"12 ms"_s } });
     EXPECT_EQ(m_format.GetRowEntry(0)->GetCell(5)->GetNumber(), 12u);
     const CHistoryRing* ring = m_format.GetRowEntry(0)->GetCell(11)->GetHistory();
     ASSERT_NE(ring, nullptr);

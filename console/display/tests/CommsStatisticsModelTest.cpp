@@ -1,9 +1,7 @@
 #include "console/display/CommsStatisticsModel.h"
 
 #include "console/ui/core/ItemRoles.h"
-
-#include <QAbstractItemModelTester>
-#include <QSignalSpy>
+#include "console/ui/core/tests/WatchedModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,7 @@ connections::CCommsStatisticsEntry Entry(
     return entry;
 }
 
-class CommsStatisticsModelTest : public ::testing::Test {
+class CommsStatisticsModelTest : public ui::test::WatchedModelFixture<CommsStatisticsModel> {
 protected:
     QStringList Row(int row) const
     {
@@ -39,18 +37,6 @@ protected:
             texts << m_model.data(m_model.index(row, column)).toString();
         return texts;
     }
-    void ClearSpies()
-    {
-        for (QSignalSpy* spy : { &m_inserted, &m_removed, &m_changed, &m_reset })
-            spy->clear();
-    }
-
-    CommsStatisticsModel m_model;
-    QAbstractItemModelTester m_tester { &m_model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    QSignalSpy m_inserted { &m_model, &QAbstractItemModel::rowsInserted };
-    QSignalSpy m_removed { &m_model, &QAbstractItemModel::rowsRemoved };
-    QSignalSpy m_changed { &m_model, &QAbstractItemModel::dataChanged };
-    QSignalSpy m_reset { &m_model, &QAbstractItemModel::modelReset };
 };
 
 TEST_F(CommsStatisticsModelTest, ARowPerAgentWithWireBytesAndSavings)

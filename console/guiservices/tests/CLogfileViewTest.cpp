@@ -11,6 +11,7 @@
 #include "console/frame/WindowRegistry.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/messages/tests/RegisteredMessageReceiver.h"
 #include "console/settings/CPrefs.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
@@ -42,23 +43,19 @@ using shell::RegisteredMessage;
 
 // The main window as the log window sees it: it records the Logfile and
 // Error messages it is sent or posted.
-class MainWindowProbe final : public QObject {
+class MainWindowProbe final : public shell::test::RegisteredMessageReceiver {
 public:
-    bool event(QEvent* event) override
+    int logfiles = 0;
+    QList<qint64> errors;
+
+protected:
+    void Received(const QString& name, const shell::RegisteredMessageEvent& message) override
     {
-        const QString name = shell::MessageRegistry::nameOf(event->type());
-        if (name.isEmpty())
-            return QObject::event(event);
-        const auto* message = static_cast<shell::RegisteredMessageEvent*>(event);
         if (name == shell::MessageRegistry::fullName(RegisteredMessage::Logfile))
             ++logfiles;
         else if (name == shell::MessageRegistry::fullName(RegisteredMessage::Error))
-            errors << message->lParam();
-        return true;
+            errors << message.lParam();
     }
-
-    int logfiles = 0;
-    QList<qint64> errors;
 };
 
 class CLogfileViewTest : public ::testing::Test {

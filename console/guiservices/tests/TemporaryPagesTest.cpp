@@ -7,6 +7,7 @@
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
 #include <QCoreApplication>
@@ -18,41 +19,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-
 namespace temporary_pages_test {
 
 using namespace tw;
 using namespace tw::ui;
 using namespace Qt::StringLiterals;
 
-// A recording opener on PATH: each argument on a line of its own in the
-// record file, then the exit code the test asks for.
+// A recording opener on PATH: it notes its arguments, then exits with the
+// code the test asks for.
 class TemporaryPagesTest : public ::testing::Test {
 protected:
-    TemporaryPagesTest()
-    {
-        folder.write("bin/xdg-open",
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$TW_OPENER_RECORD.tmp\"; done\n"
-            "mv \"$TW_OPENER_RECORD.tmp\" \"$TW_OPENER_RECORD\"\nexit ${TW_OPENER_EXIT:-0}\n");
-        std::filesystem::permissions(folder.file("bin/xdg-open"), std::filesystem::perms::owner_all);
-        environment.set(
-            "PATH", folder.file("bin") + ":" + testsupport::environmentValue("PATH").value_or("/usr/bin:/bin"));
-        environment.set("TW_OPENER_RECORD", folder.file("opened"));
-        environment.set("TMPDIR", folder.makeFolder("tmp"));
-    }
+    TemporaryPagesTest() { environment.set("TMPDIR", folder.makeFolder("tmp")); }
 
     // The arguments the opener got, once it has ended.
     QStringList opened()
     {
-        const QString record = QString::fromStdString(folder.file("opened"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
-        QFile file(record);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        lines.removeLast();
-        return lines;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return xdgOpen.recorded(); }, 10000));
+        QStringList arguments;
+        for (const std::string& argument : xdgOpen.arguments())
+            arguments.append(QString::fromStdString(argument));
+        return arguments;
     }
 
     // Runs the event loop until the opener's end has reached the console (bounded, never timed).
@@ -63,6 +49,7 @@ protected:
 
     testsupport::TempFolder folder { "tw-pages" };
     testsupport::EnvironmentOverride environment;
+    testsupport::RecordingProgram xdgOpen { folder, environment };
     CProgramFolders folders;
     test::RecordedBoxes boxes;
     desktop::test::RecordedOpener opener;
@@ -129,7 +116,7 @@ TEST_F(TemporaryPagesTest, FailuresAreExplainedInPlainWords)
         u"error:Error|Error displaying \""_s + QString::fromStdString(folder.file("missing.htm"))
             + u"\" -\n \nThe specified file was not found."_s);
 
-    environment.set("TW_OPENER_EXIT", "3");
+    environment.set("TW_RECORDED_EXIT", "3");
     folder.write("report.xyz", "data");
     EXPECT_TRUE(ShellOpenFile(nullptr, QString::fromStdString(folder.file("report.xyz"))));
     waitForBoxes(2);

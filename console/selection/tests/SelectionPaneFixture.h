@@ -9,6 +9,7 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/ReceiverRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/messages/tests/RegisteredMessageReceiver.h"
 #include "console/selection/tests/SampleFavourites.h"
 #include "console/selection/tests/SelectionServerFixture.h"
 #include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
@@ -29,21 +30,18 @@
 namespace tw::selection::test {
 
 // What the pane posted to the main frame: "<message>|<wParam>|<lParam hex>".
-class FrameRecorder final : public QObject {
+class FrameRecorder final : public shell::test::RegisteredMessageReceiver {
 public:
-    bool event(QEvent* event) override
+    QStringList posted;
+
+protected:
+    void Received(const QString& name, const shell::RegisteredMessageEvent& message) override
     {
-        const QString name = shell::MessageRegistry::nameOf(event->type());
-        if (name.isEmpty())
-            return QObject::event(event);
-        const auto* message = static_cast<shell::RegisteredMessageEvent*>(event);
         posted << QStringLiteral("%1|%2|%3")
                       .arg(name.mid(int(qstrlen("RegisteredMessage::"))))
-                      .arg(message->wParam())
-                      .arg(message->lParam(), 0, 16);
-        return true;
+                      .arg(message.wParam())
+                      .arg(message.lParam(), 0, 16);
     }
-    QStringList posted;
 };
 
 class RecordingPaneHost final : public SelectionPaneHost {

@@ -1,6 +1,7 @@
 #include "console/tools/DosCommandList.h"
 
 #include "console/definitions/tests/DefinitionServerFixture.h"
+#include "console/definitions/tests/RecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace dos_command_list_test {
 using definitions::kUserArea;
 using definitions::test::DefinitionServerFixture;
 using definitions::test::FixedServices;
+using definitions::test::RecordingEditor;
 
 const QString kFile = QStringLiteral("DOS Commands.txt");
 
@@ -77,20 +79,10 @@ TEST_F(DosCommandListTest, DefaultsAndWaitValuesReadBack)
     EXPECT_EQ(m_list.GetAt(0), plain);
 }
 
-class RecordingEditor final : public definitions::RecordEditor<CDosCommandDef> {
-public:
-    bool Run(CDosCommandDef& d, bool, const QStringList&, const QStringList&) override
-    {
-        m_seen = d;
-        return false;
-    }
-    CDosCommandDef m_seen;
-};
-
 TEST_F(DosCommandListTest, NewStartsFromInitNewAndCancelAddsNothing)
 {
     EXPECT_FALSE(m_list.New());
-    RecordingEditor editor;
+    RecordingEditor<CDosCommandDef> editor(false);
     m_fixed.Editors().add(definitions::kDosCommands, editor);
     EXPECT_FALSE(m_list.New());
     EXPECT_EQ(editor.m_seen.GetTitle(), QStringLiteral("<New DOS Command>"));

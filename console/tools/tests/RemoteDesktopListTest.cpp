@@ -1,7 +1,7 @@
 #include "console/tools/RemoteDesktopList.h"
 
-#include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/tools/tests/SealedValues.h"
+#include "console/definitions/tests/RecordingEditor.h"
+#include "console/tools/tests/SavedListServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace tw::tools {
 namespace remote_desktop_list_test {
 
 using definitions::kUserArea;
-using definitions::test::DefinitionServerFixture;
 using definitions::test::FixedServices;
+using definitions::test::RecordingEditor;
 
 const QString kFile = QStringLiteral("Remote Desktops.txt");
 
@@ -127,21 +127,9 @@ TEST_F(RemoteDesktopListTest, SerializeOfNoNamedEntryWritesHeaderAndTrailerOnly)
     EXPECT_EQ(some, none);
 }
 
-class RecordingEditor final : public definitions::RecordEditor<CRemoteDesktopDef> {
-public:
-    bool Run(CRemoteDesktopDef& d, bool, const QStringList&, const QStringList& folders) override
-    {
-        m_seen = d;
-        m_folders = folders;
-        return true;
-    }
-    CRemoteDesktopDef m_seen;
-    QStringList m_folders;
-};
-
 TEST_F(RemoteDesktopListTest, NewStartsFromInitNewWithSortedFolders)
 {
-    RecordingEditor editor;
+    RecordingEditor<CRemoteDesktopDef> editor(true);
     m_fixed.Editors().add(definitions::kRemoteDesktops, editor);
     m_list.Add(sample(QStringLiteral("A"), QStringLiteral("b")));
     m_list.Add(sample(QStringLiteral("B"), QStringLiteral("B")));
@@ -156,7 +144,7 @@ TEST_F(RemoteDesktopListTest, NewStartsFromInitNewWithSortedFolders)
     m_fixed.Editors().remove(definitions::kRemoteDesktops);
 }
 
-class RemoteDesktopListServerTest : public DefinitionServerFixture { };
+class RemoteDesktopListServerTest : public test::SavedListServerFixture<CRemoteDesktopList> { };
 
 TEST_F(RemoteDesktopListServerTest, SavedFileLoadsBackAndSavesByteExact)
 {
@@ -168,15 +156,7 @@ TEST_F(RemoteDesktopListServerTest, SavedFileLoadsBackAndSavesByteExact)
     const QByteArray saved = ReadAreaFile(kUserArea, kFile);
     EXPECT_FALSE(saved.contains("pa ss wd"));
     EXPECT_TRUE(saved.contains("121 {TW-SEALED-1}"));
-
-    CRemoteDesktopList read(m_services);
-    ASSERT_TRUE(read.Load(nullptr, error)) << error.toStdString();
-    ASSERT_EQ(read.GetCount(), 2);
-    EXPECT_EQ(read.GetAt(0), list.GetAt(0));
-    EXPECT_EQ(read.GetAt(1), list.GetAt(1));
-    ASSERT_TRUE(read.Save(error)) << error.toStdString();
-    // The passwords came back whole (the entries are equal); their seals differ.
-    EXPECT_EQ(test::WithoutSealedValues(ReadAreaFile(kUserArea, kFile)), test::WithoutSealedValues(saved));
+    ExpectLoadsBackAndSavesAlike(list, kFile, saved);
 }
 
 TEST_F(RemoteDesktopListServerTest, PlainPasswordReadsAndSavesEncryptedAndMaskEmptiesIt)

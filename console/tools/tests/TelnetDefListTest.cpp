@@ -1,8 +1,7 @@
 #include "console/tools/TelnetDefList.h"
 
-#include "console/definitions/RecordEditor.h"
-#include "console/definitions/tests/DefinitionServerFixture.h"
-#include "console/tools/tests/SealedValues.h"
+#include "console/definitions/tests/RecordingEditor.h"
+#include "console/tools/tests/SavedListServerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,8 @@ namespace tw::tools {
 namespace telnet_def_list_test {
 
 using definitions::kUserArea;
-using definitions::test::DefinitionServerFixture;
 using definitions::test::FixedServices;
+using definitions::test::RecordingEditor;
 
 const QString kFile = QStringLiteral("Telnet Clients.txt");
 
@@ -227,26 +226,10 @@ TEST_F(TelnetDefListTest, ParseSkipsOddLinesAndDropsAnUnfinishedEntry)
     EXPECT_EQ(d.GetColumns(), std::uint32_t(-3));
 }
 
-class RecordingEditor final : public definitions::RecordEditor<CTelnetDef> {
-public:
-    bool Run(CTelnetDef& definition, bool isNew, const QStringList& titles, const QStringList& folders) override
-    {
-        m_wasNew = isNew;
-        m_titles = titles;
-        m_folders = folders;
-        definition.SetTitle(definition.GetTitle() + QStringLiteral(" edited"));
-        return m_answer;
-    }
-    bool m_answer = true;
-    bool m_wasNew = false;
-    QStringList m_titles;
-    QStringList m_folders;
-};
-
 TEST_F(TelnetDefListTest, NewAndEditRunTheRegisteredEditor)
 {
     EXPECT_FALSE(m_list.New());
-    RecordingEditor editor;
+    RecordingEditor<CTelnetDef> editor(true, QStringLiteral(" edited"));
     m_fixed.Editors().add(definitions::kTelnetClients, editor);
     m_list.Add(fullDefinition(QStringLiteral("One")));
 
@@ -268,7 +251,7 @@ TEST_F(TelnetDefListTest, NewAndEditRunTheRegisteredEditor)
     m_fixed.Editors().remove(definitions::kTelnetClients);
 }
 
-class TelnetDefListServerTest : public DefinitionServerFixture { };
+class TelnetDefListServerTest : public test::SavedListServerFixture<CTelnetDefList> { };
 
 TEST_F(TelnetDefListServerTest, SavedFileLoadsBackAndSavesByteExact)
 {
@@ -283,16 +266,7 @@ TEST_F(TelnetDefListServerTest, SavedFileLoadsBackAndSavesByteExact)
     EXPECT_FALSE(saved.contains("s3cret"));
     EXPECT_FALSE(saved.contains("hunter2"));
     EXPECT_TRUE(saved.contains("112 {TW-SEALED-1}"));
-
-    CTelnetDefList read(m_services);
-    ASSERT_TRUE(read.Load(nullptr, error)) << error.toStdString();
-    ASSERT_EQ(read.GetCount(), 2);
-    EXPECT_EQ(read.GetAt(0), list.GetAt(0));
-    EXPECT_EQ(read.GetAt(1), list.GetAt(1));
-
-    ASSERT_TRUE(read.Save(error)) << error.toStdString();
-    // The passwords came back whole (the entries are equal); their seals differ.
-    EXPECT_EQ(test::WithoutSealedValues(ReadAreaFile(kUserArea, kFile)), test::WithoutSealedValues(saved));
+    ExpectLoadsBackAndSavesAlike(list, kFile, saved);
 }
 
 TEST_F(TelnetDefListServerTest, PlainSecretsLoadUnchangedAndSaveEncrypted)

@@ -60,7 +60,9 @@ void BM_LiveRowsBatches(benchmark::State& state)
 }
 BENCHMARK(BM_LiveRowsBatches)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StandardItemsOneByOne(benchmark::State& state)
+// A standard item model fed the batches a row at a time by `addRow`, the
+// view updated after each batch.
+template <typename AddRow> void FeedStandardModel(benchmark::State& state, AddRow addRow)
 {
     const QList<QList<tw::ui::LiveRow>> batches = Batches();
     for (auto _ : state) {
@@ -69,45 +71,40 @@ void BM_StandardItemsOneByOne(benchmark::State& state)
         QTableView view;
         ShowView(view, model);
         for (const QList<tw::ui::LiveRow>& batch : batches) {
-            for (const tw::ui::LiveRow& row : batch) {
-                const int at = model.rowCount();
-                model.insertRow(at);
-                for (int column = 0; column < row.values.size(); ++column) {
-                    auto* item = new QStandardItem;
-                    item->setData(row.values[column], Qt::DisplayRole);
-                    model.setItem(at, column, item);
-                }
-            }
+            for (const tw::ui::LiveRow& row : batch)
+                addRow(model, row);
             QCoreApplication::processEvents();
         }
         benchmark::DoNotOptimize(model.rowCount());
     }
+}
+
+void BM_StandardItemsOneByOne(benchmark::State& state)
+{
+    FeedStandardModel(state, [](QStandardItemModel& model, const tw::ui::LiveRow& row) {
+        const int at = model.rowCount();
+        model.insertRow(at);
+        for (int column = 0; column < row.values.size(); ++column) {
+            auto* item = new QStandardItem;
+            item->setData(row.values[column], Qt::DisplayRole);
+            model.setItem(at, column, item);
+        }
+    });
 }
 BENCHMARK(BM_StandardItemsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The kinder baseline: each row appended whole, its cells made first.
 void BM_StandardRowsOneByOne(benchmark::State& state)
 {
-    const QList<QList<tw::ui::LiveRow>> batches = Batches();
-    for (auto _ : state) {
-        QStandardItemModel model;
-        model.setHorizontalHeaderLabels(kHeaders);
-        QTableView view;
-        ShowView(view, model);
-        for (const QList<tw::ui::LiveRow>& batch : batches) {
-            for (const tw::ui::LiveRow& row : batch) {
-                QList<QStandardItem*> items;
-                for (const QVariant& value : row.values) {
-                    auto* item = new QStandardItem;
-                    item->setData(value, Qt::DisplayRole);
-                    items.append(item);
-                }
-                model.appendRow(items);
-            }
-            QCoreApplication::processEvents();
+    FeedStandardModel(state, [](QStandardItemModel& model, const tw::ui::LiveRow& row) {
+        QList<QStandardItem*> items;
+        for (const QVariant& value : row.values) {
+            auto* item = new QStandardItem;
+            item->setData(value, Qt::DisplayRole);
+            items.append(item);
         }
-        benchmark::DoNotOptimize(model.rowCount());
-    }
+        model.appendRow(items);
+    });
 }
 BENCHMARK(BM_StandardRowsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 

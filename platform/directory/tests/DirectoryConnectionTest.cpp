@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "testing/ChildProcess.h"
-#include "testing/SlapdDirectory.h"
+#include "testing/SlapdDirectorySuite.h"
 #include "testing/TempFolder.h"
 
 namespace tw::directory {
@@ -13,23 +11,7 @@ namespace {
 
 // One slapd for the suite, the computer's directory from the first
 // connection on.
-class DirectoryConnectionTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { s_directory = std::make_unique<testsupport::SlapdDirectory>(); }
-    static void TearDownTestSuite() { s_directory.reset(); }
-    void SetUp() override
-    {
-        if (!s_directory->error().empty())
-            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
-        s_server = &s_directory->server();
-    }
-
-    static std::unique_ptr<testsupport::SlapdDirectory> s_directory;
-    static testsupport::SlapdServer* s_server;
-};
-
-std::unique_ptr<testsupport::SlapdDirectory> DirectoryConnectionTest::s_directory;
-testsupport::SlapdServer* DirectoryConnectionTest::s_server = nullptr;
+class DirectoryConnectionTest : public testsupport::SlapdDirectorySuite<> { };
 
 TEST_F(DirectoryConnectionTest, TheComputersDirectoryIsTheConfiguredOneAndBindsAsTheProcess)
 {

@@ -4,23 +4,15 @@
 
 #include <algorithm>
 
-#include "platform/printers/tests/PrivateCupsd.h"
+#include "platform/printers/tests/TwoQueuesFixture.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace print_server_test {
 
 using namespace tw::printers;
 
-class PrintServerTest : public ::testing::Test {
+class PrintServerTest : public tw::testsupport::TwoQueuesFixture {
 protected:
-    void SetUp() override
-    {
-        if (!m_cupsd.Started())
-            GTEST_SKIP() << m_cupsd.Reason();
-        ASSERT_TRUE(m_cupsd.AddPrinter("alpha", "First queue", "Room 1", true));
-        ASSERT_TRUE(m_cupsd.AddPrinter("beta", "Second queue", "Room 2", false));
-    }
-
     const PrinterInfo* find(const std::vector<PrinterInfo>& printers, const std::string& name)
     {
         const auto found = std::find_if(
@@ -39,9 +31,6 @@ protected:
         }
         return result;
     }
-
-    tw::testsupport::PrivateCupsd m_cupsd;
-    PrintServer m_server { m_cupsd.Server() };
 };
 
 TEST_F(PrintServerTest, QueuesAreListedWithTheirSettingsAndState)

@@ -12,9 +12,8 @@
 
 #include "agentmodule/src/helperlibs/LdapCalls.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
-#include "testing/BenchRatios.h"
 #include "testing/EnvironmentOverride.h"
-#include "testing/SlapdServer.h"
+#include "testing/SlapdBench.h"
 
 namespace {
 
@@ -46,23 +45,13 @@ void BM_ModuleSearch(benchmark::State& state)
     }
 }
 
-int noInteraction(LDAP*, unsigned, void*, void*)
-{
-    return LDAP_SUCCESS;
-}
-
 void BM_PlainLibldap(benchmark::State& state)
 {
     char* attributes[] = { const_cast<char*>("cn"), const_cast<char*>("sn"), const_cast<char*>("description"),
         const_cast<char*>("telephoneNumber"), const_cast<char*>("sAMAccountName"), nullptr };
     char* contextNames[] = { const_cast<char*>("defaultNamingContext"), nullptr };
     for (auto _ : state) {
-        LDAP* ld = nullptr;
-        ldap_initialize(&ld, nullptr);
-        const int version = LDAP_VERSION3;
-        ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-        ldap_sasl_interactive_bind_s(
-            ld, nullptr, "EXTERNAL", nullptr, nullptr, LDAP_SASL_QUIET, noInteraction, nullptr);
+        LDAP* ld = tw::testsupport::BindOverSocket();
         LDAPMessage* root = nullptr;
         ldap_search_ext_s(
             ld, "", LDAP_SCOPE_BASE, "(objectClass=*)", contextNames, 0, nullptr, nullptr, nullptr, 0, &root);
@@ -127,20 +116,12 @@ BENCHMARK(BM_PlainLibldap)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    tw::testsupport::SlapdServer slapd;
-    std::string error;
-    if (!slapd.start(error, benchObjects())) {
-        std::fprintf(stderr, "slapd cannot start: %s\n", error.c_str());
-        return 1;
-    }
-    // Before the first libldap call: the socket is the computer's directory.
     tw::testsupport::EnvironmentOverride environment;
-    environment.set("LDAPURI", slapd.ldapiUri());
     environment.set("TARNWELL_AGENTLIB_PATH", TW_AGENTLIB_PATH);
     using tw::testsupport::BenchRatio;
     static constexpr BenchRatio kRatios[] = {
         { "BM_ModuleSearch/real_time", "BM_PlainLibldap/real_time", 1.5,
             "the module's call also loads the library and reads the subschema" },
     };
-    return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
+    return tw::testsupport::RunBenchmarksOnSlapd(argc, argv, benchObjects(), kRatios);
 }

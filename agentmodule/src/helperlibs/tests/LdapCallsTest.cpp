@@ -2,36 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "agentmodule/src/helperlibs/tests/HelperLibrariesTest.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
-#include "testing/SlapdDirectory.h"
+#include "testing/SlapdDirectorySuite.h"
 
 namespace ldap_calls_test {
 
 using namespace tw::quenra;
-using tw::testsupport::SlapdServer;
 
 // The library is loaded for each call; its computer's directory is the
 // slapd's socket (libldap reads LDAPURI once per process).
-class LdapCallsTest : public helperlibs::testing::HelperLibrariesTest {
-protected:
-    static void SetUpTestSuite() { s_directory = std::make_unique<tw::testsupport::SlapdDirectory>(); }
-    static void TearDownTestSuite() { s_directory.reset(); }
-    void SetUp() override
-    {
-        if (!s_directory->error().empty())
-            GTEST_SKIP() << "slapd cannot start: " << s_directory->error();
-        s_server = &s_directory->server();
-    }
-
-    static std::unique_ptr<tw::testsupport::SlapdDirectory> s_directory;
-    static SlapdServer* s_server;
-};
-
-std::unique_ptr<tw::testsupport::SlapdDirectory> LdapCallsTest::s_directory;
-SlapdServer* LdapCallsTest::s_server = nullptr;
+class LdapCallsTest : public tw::testsupport::SlapdDirectorySuite<helperlibs::testing::HelperLibrariesTest> { };
 
 TEST_F(LdapCallsTest, ArgumentListsEndWithAnEmptyEntry)
 {

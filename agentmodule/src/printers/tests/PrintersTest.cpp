@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/printers/tests/PrivateCupsd.h"
+#include "platform/printers/tests/TwoQueuesFixture.h"
 
 namespace tw::quenra::printers {
 namespace printers_test {
@@ -51,16 +51,8 @@ TEST(PrintersTextTest, StatusAttributeAndJobWords)
     EXPECT_EQ(JobStatusText(job), "Printer is out of paper");
 }
 
-class PrintersTest : public ::testing::Test {
+class PrintersTest : public tw::testsupport::TwoQueuesFixture {
 protected:
-    void SetUp() override
-    {
-        if (!m_cupsd.Started())
-            GTEST_SKIP() << m_cupsd.Reason();
-        ASSERT_TRUE(m_cupsd.AddPrinter("alpha", "First queue", "Room 1", true));
-        ASSERT_TRUE(m_cupsd.AddPrinter("beta", "Second queue", "Room 2", false));
-    }
-
     std::vector<std::string> jobStatuses()
     {
         std::vector<std::string> statuses;
@@ -68,9 +60,6 @@ protected:
             statuses.push_back(field(record.fields, "status"));
         return statuses;
     }
-
-    tw::testsupport::PrivateCupsd m_cupsd;
-    tw::printers::PrintServer m_server { m_cupsd.Server() };
 };
 
 TEST_F(PrintersTest, PrintersOfAServerByHostAndPort)

@@ -2,6 +2,7 @@
 
 #include "console/alarms/AlarmDefinitionList.h"
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
+#include "console/definitions/tests/LoadedBack.h"
 #include "console/guiservices/CReportBrowser.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
@@ -248,13 +249,8 @@ TEST_F(CAlarmCreateTest, NewFromTheAlarmListIsSavedOnTheServerAndReadBackEqual)
     ASSERT_TRUE(alarms.Save(error)) << error.toStdString();
 
     CAlarmDefinitionList stored(m_services, m_resolver);
-    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    definitions::test::ExpectLoadsBackAlike(alarms, stored);
     ASSERT_EQ(stored.GetCount(), 1);
-    QStringList written;
-    QStringList read;
-    alarms.SerializeAll(written);
-    stored.SerializeAll(read);
-    EXPECT_EQ(read, written);
     const CAlarmDefinition& alarm = stored.GetAt(0);
     EXPECT_EQ(alarm.GetTitle(), QStringLiteral("Disk <C:> & more"));
     EXPECT_TRUE(alarm.GetEventLog());

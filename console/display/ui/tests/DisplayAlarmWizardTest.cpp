@@ -11,6 +11,7 @@
 #include "console/alarms/ui/CAlarmCreate.h"
 #include "console/alarms/ui/tests/WizardDriving.h"
 #include "console/customdisplay/CusDspList.h"
+#include "console/definitions/tests/LoadedBack.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,8 @@ TEST_F(DisplayAlarmWizardTest, TheWizardsStoreAnAlarmOfTheSelectedEntries)
     EXPECT_EQ(made.GetCriterion(0, 0).GetValue(), QStringLiteral("disk"));
 
     alarms::CAlarmDefinitionList stored(m_services.definitionServices(), m_services.includeResolver());
-    QString error;
-    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    definitions::test::ExpectLoadsBackAlike(alarms, stored);
     ASSERT_EQ(stored.GetCount(), 1);
-    QStringList written;
-    QStringList read;
-    alarms.SerializeAll(written);
-    stored.SerializeAll(read);
-    EXPECT_EQ(read, written);
 }
 
 class DisplayAlarmWizardRightTest : public test::DisplayWindowFixture {

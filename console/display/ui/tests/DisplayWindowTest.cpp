@@ -411,12 +411,6 @@ TEST_F(DisplayWindowTest, ASavedDisplayRestoresTheDisplayAndSaveStateGivesTheFie
     EXPECT_EQ(again.GetColumnWidths(), back.GetColumnWidths());
 }
 
-} // namespace display_window_test
-} // namespace tw::display
-
-namespace tw::display {
-namespace display_window_test {
-
 TEST_F(DisplayWindowTest, BarAndLinePlotterColumnsArePaintedByTheGridKitsCells)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
@@ -451,12 +445,6 @@ TEST_F(DisplayWindowTest, BarAndLinePlotterColumnsArePaintedByTheGridKitsCells)
     EXPECT_TRUE(lines);
 }
 
-} // namespace display_window_test
-} // namespace tw::display
-
-namespace tw::display {
-namespace display_window_test {
-
 TEST_F(DisplayWindowTest, TheIntervalAndScheduledStartComeFromTheDisplaysSettingsKeys)
 {
     // "Refresh Interval <library tag> <title> <type>": no tag, so two blanks.
@@ -480,12 +468,6 @@ TEST_F(DisplayWindowTest, TheIntervalAndScheduledStartComeFromTheDisplaysSetting
     EXPECT_EQ(stopped->GetGridView().GetScheduledStart(), 0);
     EXPECT_EQ(log.WithTitle(QStringLiteral("Stopped")).size(), 1U);
 }
-
-} // namespace display_window_test
-} // namespace tw::display
-
-namespace tw::display {
-namespace display_window_test {
 
 TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesIntervalBar)
 {

@@ -1,7 +1,6 @@
 #include "console/ui/core/WizardStepModel.h"
 
-#include <QAbstractItemModelTester>
-#include <QSignalSpy>
+#include "console/ui/core/tests/WatchedModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +8,9 @@ namespace wizard_step_model_test {
 
 using namespace tw::ui;
 
-class WizardStepModelTest : public ::testing::Test {
+class WizardStepModelTest : public test::WatchedModelFixture<WizardStepModel> {
 protected:
     bool IsCurrent(int row) const { return m_model.data(m_model.index(row), WizardStepModel::CurrentRole).toBool(); }
-
-    WizardStepModel m_model;
-    QAbstractItemModelTester m_tester { &m_model, QAbstractItemModelTester::FailureReportingMode::Fatal };
-    QSignalSpy m_inserted { &m_model, &QAbstractItemModel::rowsInserted };
-    QSignalSpy m_removed { &m_model, &QAbstractItemModel::rowsRemoved };
-    QSignalSpy m_changed { &m_model, &QAbstractItemModel::dataChanged };
-    QSignalSpy m_reset { &m_model, &QAbstractItemModel::modelReset };
 };
 
 TEST_F(WizardStepModelTest, EntriesInPageOrderWithTheFirstCurrent)

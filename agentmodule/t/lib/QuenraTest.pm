@@ -1,0 +1,72 @@
+# What the Perl tests share: the module folder the tests run against, copies
+# of it without libraries, a private registry and a private slapd.
+package QuenraTest;
+use strict;
+use warnings;
+use Exporter qw(import);
+use File::Temp qw(tempdir);
+use IPC::Open2;
+use Test::More;
+
+our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd);
+
+# The folder in @INC that holds Quenra.pm and its libraries.
+sub module_folder {
+    my ($folder) = grep { -f "$_/Quenra.pm" } @INC;
+    return $folder;
+}
+
+# A copy of the module tree without the named libraries (QUENRA_LDAP gives
+# auto/Quenra/libQUENRA_LDAP.so), removed when the test ends.
+sub tree_without {
+    my @libraries = @_;
+    my $module = module_folder();
+    my $tree = tempdir(CLEANUP => 1);
+    system('cp', '-a', "$module/Quenra.pm", "$module/auto", $tree) == 0 or die "copy: $?";
+    unlink(map { "$tree/auto/Quenra/lib$_.so" } @libraries) == @libraries or die "unlink: $!";
+    return $tree;
+}
+
+# Points the registry at a private folder whose machine hive exists; its path,
+# removed when the test ends. Call it in a BEGIN block before `use Quenra`.
+sub private_registry {
+    my $folder = tempdir(CLEANUP => 1);
+    $ENV{TARNWELL_REGISTRY_MACHINE} = "$folder/machine";
+    $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
+    mkdir("$folder/machine", 0700) or die "machine: $!";
+    return $folder;
+}
+
+my $slapd;
+my $slapd_input;
+
+# Starts SlapdForTests with the arguments and points LDAPURI and
+# LDAPTLS_CACERT at it; the addresses it prints by name (ldap, ldapi, cacert).
+# Skips the whole test when there is no such program or it cannot start; the
+# server stops when the test ends.
+sub start_slapd {
+    my @arguments = @_;
+    my $program = $ENV{TW_SLAPD_FOR_TESTS} or plan skip_all => 'TW_SLAPD_FOR_TESTS names no slapd program';
+    $slapd = open2(my $from, $slapd_input, $program, @arguments) or die "slapd: $!";
+    my %uri;
+    while (my $line = <$from>) {
+        chomp $line;
+        my ($key, $value) = split /=/, $line, 2;
+        $uri{$key} = $value;
+        last if $key eq 'cacert' || $key eq 'error';
+    }
+    plan skip_all => "slapd cannot start: $uri{error}" if $uri{error};
+    $ENV{LDAPURI} = $uri{ldapi};
+    $ENV{LDAPTLS_CACERT} = $uri{cacert};
+    return %uri;
+}
+
+END {
+    local $?;
+    if ($slapd) {
+        close($slapd_input);
+        waitpid($slapd, 0);
+    }
+}
+
+1;
