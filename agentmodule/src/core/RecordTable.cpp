@@ -147,6 +147,11 @@ std::string_view RecordTable::fitWritten(char* kept, std::size_t most, std::size
     return size == 0 ? std::string_view("", 0) : std::string_view(kept, size);
 }
 
+RecordTable::Cell RecordTable::repeatedOrKept(std::string_view text)
+{
+    return repeatedAbove(text) ? m_cells[m_next - m_keys.size()] : cellOf(keep(text));
+}
+
 RecordTable::Cell RecordTable::keepNumber(std::int64_t number)
 {
     char* kept = place(kLargeNumber, sizeof number);

@@ -77,12 +77,9 @@ public:
     {
         if (m_next == m_end)
             return;
-        if (text.empty())
-            m_cells[m_next] = 0;
-        else if (!repeatedAbove(text))
-            m_cells[m_next] = cellOf(keep(text));
-        else
-            m_cells[m_next] = m_cells[m_next - m_keys.size()];
+        // An empty text, which many records give (no user, no category),
+        // costs no call.
+        m_cells[m_next] = text.empty() ? 0 : repeatedOrKept(text);
         ++m_next;
     }
     // Adds a text the table keeps already, as AddText or Keep gave it, or
@@ -211,6 +208,9 @@ private:
         const char* kept = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(above));
         return std::memcmp(kept, text.data(), text.size()) == 0;
     }
+    // The cell of a text that is not empty for the next value: the same
+    // field's of the record before where that holds the text, else a copy.
+    Cell repeatedOrKept(std::string_view text);
     // Room for `cells` cells in all.
     void reserveCells(std::size_t cells);
 

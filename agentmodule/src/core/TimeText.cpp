@@ -37,10 +37,11 @@ bool readsAs(std::int64_t seconds, const std::tm& local, int hour, int minute, i
         && other.tm_mday == local.tm_mday && other.tm_gmtoff == local.tm_gmtoff;
 }
 
-void writeTwoDigits(std::string& text, std::size_t at, std::int64_t value)
+// `value` is under 100.
+void writeTwoDigits(char* at, std::uint32_t value)
 {
-    text[at] = static_cast<char>('0' + value / 10);
-    text[at + 1] = static_cast<char>('0' + value % 10);
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
 }
 
 } // namespace
@@ -60,10 +61,12 @@ std::string FormatTimestamp(std::int64_t secondsSince1970)
 std::string_view LocalTimeTexts::Text(std::int64_t secondsSince1970)
 {
     if (secondsSince1970 >= m_start && secondsSince1970 < m_end) {
-        const std::int64_t into = secondsSince1970 - m_start;
-        writeTwoDigits(m_text, kHoursAt, m_firstHour + into / 3600);
-        writeTwoDigits(m_text, kMinutesAt, into / 60 % 60);
-        writeTwoDigits(m_text, kSecondsAt, into % 60);
+        // Under a day, so unsigned 32-bit: its divisions are the cheapest.
+        const auto into = static_cast<std::uint32_t>(secondsSince1970 - m_start);
+        char* const text = m_text.data();
+        writeTwoDigits(text + kHoursAt, static_cast<std::uint32_t>(m_firstHour) + into / 3600);
+        writeTwoDigits(text + kMinutesAt, into / 60 % 60);
+        writeTwoDigits(text + kSecondsAt, into % 60);
         return m_text;
     }
     m_start = m_end = 0;
