@@ -35,6 +35,16 @@ TEST(TempHomeTest, PointsHomeXdgAndTmpdirIntoAPrivateFolderAndRestoresThem)
     EXPECT_FALSE(std::filesystem::exists(root));
 }
 
+TEST(TempHomeTest, PutsBackTheCurrentFolderThatTheTestMovedIntoTheHome)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    {
+        const TempHome temp;
+        std::filesystem::current_path(temp.home());
+    }
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
 TEST(TempHomeTest, APrivateRegistryPointsBothRootsIntoItsFolder)
 {
     const auto machine = environmentValue("TARNWELL_REGISTRY_MACHINE");
