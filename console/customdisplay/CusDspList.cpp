@@ -95,22 +95,18 @@ void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, cons
 void CCusDspList::WriteDefinitions(
     const QStringList& titles, QStringList& lines, const QString& contents, const QString& product) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
     const QSet<QString> selected(titles.begin(), titles.end());
-    WriteFileHeader(lines, index, contents);
-    for (const CCusDspDef& display : m_arrEntries) {
-        if (!selected.contains(display.GetTitle()))
-            continue;
-        if (lines.size() - index < Info().preSize / 2)
-            lines.resize(lines.size() + Info().preSize);
-        display.WriteBlock(lines, index);
-    }
-    WriteSeparator(lines, index);
-    WriteSeparator(lines, index);
-    WriteFileTrailer(lines, index, product);
-    lines.resize(index);
+    WriteFileLines(lines, contents, product, [&](qsizetype& index) {
+        for (const CCusDspDef& display : m_arrEntries) {
+            if (!selected.contains(display.GetTitle()))
+                continue;
+            if (lines.size() - index < Info().preSize / 2)
+                lines.resize(lines.size() + Info().preSize);
+            display.WriteBlock(lines, index);
+        }
+        WriteSeparator(lines, index);
+        WriteSeparator(lines, index);
+    });
 }
 
 void CCusDspList::SerializeAll(QStringList& lines) const
