@@ -5,6 +5,7 @@
 
 #include "console/settings/CPrefs.h"
 #include "console/ui/CColorStatic.h"
+#include "console/ui/OwnColorDialog.h"
 #include "console/ui/SysColor.h"
 
 #include "platform/syscolors/SysColors.h"
@@ -254,8 +255,7 @@ void CGridAppearanceDlg::OnColour(std::uint32_t& colour)
     QColorDialog dialog(ColourFromRef(colour), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QColor chosen = dialog.selectedColor();
-    colour = std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) | (std::uint32_t(chosen.blue()) << 16);
+    colour = std::uint32_t(ui::COwnColorDialog::ToColorRef(dialog.selectedColor()));
     ApplyPreview();
 }
 
