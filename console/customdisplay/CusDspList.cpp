@@ -1,6 +1,7 @@
 #include "console/customdisplay/CusDspList.h"
 
 #include "common/text/BlockStringArray.h"
+#include "console/connections/WireTexts.h"
 #include "console/customdisplay/CustomDisplayWizard.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/scripts/IncludeResolver.h"
@@ -44,12 +45,8 @@ bool CCusDspList::LoadBuffered(definitions::DefinitionLoadProgress* progress, QS
 
 bool CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
-    text::CStringArrayEx strings;
-    strings.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        strings.push_back(line.toStdString());
     text::CBlockStringArray buffer;
-    buffer.SetArray(strings);
+    buffer.SetArray(connections::ToWireTexts(lines));
     ParseLines(progress, buffer);
     return true;
 }
