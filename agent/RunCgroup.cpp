@@ -228,11 +228,7 @@ void RunCgroups::startGuard(const std::string& guard)
     const SpawnSettings settings("/", -1, -1, pipe->read.get());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &all);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    SetOwnSessionAllSignalsBlocked(attributes);
     const std::vector<std::string> arguments { guard, m_folder, m_end == GuardEnd::KillRuns ? "kill" : "wait" };
     const std::vector<char*> argv = SpawnPointers(arguments);
     pid_t pid = -1;

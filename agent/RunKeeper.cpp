@@ -1,9 +1,9 @@
 #include "agent/RunKeeper.h"
 
+#include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 
 #include <cerrno>
@@ -23,42 +23,22 @@ bool aboveFixedPositions(int& fd, UniqueFd& copy)
     return copy.isValid();
 }
 
-class KeeperSettings {
+class KeeperSettings : public SpawnObjects {
 public:
     KeeperSettings(int output, int errors, int report, int cgroup)
     {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&m_actions, output, 1);
-        posix_spawn_file_actions_adddup2(&m_actions, errors, 2);
-        posix_spawn_file_actions_adddup2(&m_actions, report, kKeeperReport);
+        posix_spawn_file_actions_t* const fileActions = actions();
+        posix_spawn_file_actions_addopen(fileActions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(fileActions, output, 1);
+        posix_spawn_file_actions_adddup2(fileActions, errors, 2);
+        posix_spawn_file_actions_adddup2(fileActions, report, kKeeperReport);
         if (cgroup >= 0)
-            posix_spawn_file_actions_adddup2(&m_actions, cgroup, kKeeperGroup);
-        posix_spawn_file_actions_addclosefrom_np(&m_actions, cgroup >= 0 ? kKeeperGroup + 1 : kKeeperGroup);
-
+            posix_spawn_file_actions_adddup2(fileActions, cgroup, kKeeperGroup);
+        posix_spawn_file_actions_addclosefrom_np(fileActions, cgroup >= 0 ? kKeeperGroup + 1 : kKeeperGroup);
         // A session of its own from the start, and every signal blocked
         // until the keeper waits for them; none of the agent's ignored.
-        posix_spawnattr_init(&m_attributes);
-        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        sigset_t all;
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&m_attributes, &all);
-        posix_spawnattr_setsigdefault(&m_attributes, &all);
+        SetOwnSessionAllSignalsBlocked(*attributes());
     }
-    ~KeeperSettings()
-    {
-        posix_spawn_file_actions_destroy(&m_actions);
-        posix_spawnattr_destroy(&m_attributes);
-    }
-    KeeperSettings(const KeeperSettings&) = delete;
-    KeeperSettings& operator=(const KeeperSettings&) = delete;
-
-    const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
-    const posix_spawnattr_t* Attributes() const { return &m_attributes; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
 };
 
 } // namespace run_keeper

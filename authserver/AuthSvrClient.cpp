@@ -12,6 +12,7 @@
 #include "common/security/SealedKey.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/text/Format.h"
+#include "common/text/StringUtilities.h"
 
 #include <cstdlib>
 
@@ -47,13 +48,6 @@ std::string stepTitle(net::ConnectStep step, const std::string& address)
         break;
     }
     return "Connecting to socket";
-}
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -109,7 +103,7 @@ bool CAuthSvrClient::RequestCloneKeys(const std::string& keyText, CloneKeys& key
         key = keyText.substr(0, slash);
         for (std::size_t start = slash + 1; start <= keyText.size();) {
             const std::size_t end = std::min(keyText.find('/', start), keyText.size());
-            const std::string modifier = upper(keyText.substr(start, end - start));
+            const std::string modifier = text::AsciiUpper(keyText.substr(start, end - start));
             if (modifier != "MIGRATE") {
                 errorText = text::FormatText("Unknown modifier /%s on installation key.", modifier.c_str());
                 return false;

@@ -9,8 +9,8 @@
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/SecurityKeyStore.h"
 #include "common/security/SystemRandom.h"
+#include "common/text/StringUtilities.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -97,9 +97,7 @@ MaintenanceResult setDomain(const security::CSecurityKeyStore& store, const std:
 MaintenanceResult RunEnhancedSecurityMaintenance(
     const security::CSecurityKeyStore& store, const std::string& option, const std::string& value)
 {
-    std::string text = option;
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string text = text::AsciiUpper(option);
     if (text.size() < 3)
         return MaintenanceResult::UsageError;
     const std::string rest = text.substr(3);

@@ -3,22 +3,11 @@
 #include "authserver/EnhancedSecurityMaintenance.h"
 
 #include "common/security/SecurityKeyStore.h"
+#include "common/text/StringUtilities.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace tw::authserver {
-
-namespace {
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 MaintenanceResult DoneIf(bool done)
 {
@@ -33,7 +22,7 @@ bool IsKeySlot(long slot)
 MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,
     const std::string& option, const std::string& value)
 {
-    const std::string text = upper(option);
+    const std::string text = text::AsciiUpper(option);
     if (text.size() < 2)
         return MaintenanceResult::UsageError;
     const std::string rest = text.substr(2);

@@ -4,6 +4,7 @@
 #include "authserver/OdbcSourcePolicy.h"
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerLog.h"
+#include "platform/posix/SpawnSettings.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -116,11 +117,8 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
     UniqueFd serverEnd(ends[0]);
     const UniqueFd workerEnd(ends[1]);
 
-    std::vector<std::string> arguments = argumentsFor(rules);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    const std::vector<std::string> arguments = argumentsFor(rules);
+    const std::vector<char*> argv = SpawnPointers(arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -65,6 +65,26 @@ std::uint32_t takeErrno(std::string& errorText)
     return code;
 }
 
+// Logs the error in errno of `operation`'s `step` on `path` with its text,
+// which `errorText` gets.
+void logErrorText(
+    ServerLog& log, const char* operation, std::string_view step, const std::string& path, std::string& errorText)
+{
+    takeErrno(errorText);
+    log.PrintLines({ operation, "  " + std::string(step) + " " + path + " -", "  " + errorText, "" });
+}
+
+// The same with the error's Windows code in place of its text; returns the
+// code.
+std::uint32_t logErrorCode(
+    ServerLog& log, const char* operation, std::string_view step, const std::string& path, std::string& errorText)
+{
+    const std::uint32_t code = takeErrno(errorText);
+    log.PrintLines({ operation, "  " + std::string(step) + " " + path + " -",
+        text::FormatText("  Exception value = %u", code), "" });
+    return code;
+}
+
 // A line as valid UTF-8: bytes that do not decode become U+FFFD.
 std::string validUtf8(std::string line)
 {
@@ -164,8 +184,7 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
     std::string temporary = path + std::string(kTemporaryFileMarker) + "XXXXXX";
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid()) {
-        takeErrno(errorText);
-        log.PrintLines({ "CreateAsciiFile()", "  Error creating " + path + " -", "  " + errorText, "" });
+        logErrorText(log, "CreateAsciiFile()", "Error creating", path, errorText);
         return false;
     }
 
@@ -182,15 +201,13 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
     }
     written = written && ::fsync(fd.get()) == 0;
     if (!written) {
-        takeErrno(errorText);
+        logErrorText(log, "CreateAsciiFile()", "Error writing to", path, errorText);
         ::unlink(temporary.c_str());
-        log.PrintLines({ "CreateAsciiFile()", "  Error writing to " + path + " -", "  " + errorText, "" });
         return false;
     }
     if (fd.close() != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        takeErrno(errorText);
+        logErrorText(log, "CreateAsciiFile()", "Error replacing", path, errorText);
         ::unlink(temporary.c_str());
-        log.PrintLines({ "CreateAsciiFile()", "  Error replacing " + path + " -", "  " + errorText, "" });
         return false;
     }
     return true;
@@ -231,9 +248,7 @@ bool ServerFileUtilities::ReadAsciiFile(const std::string& name, const std::stri
         if (count < 0) {
             // A file that opens but cannot be read (a folder, an I/O error)
             // is a failed read, not an empty file.
-            cause = takeErrno(errorText);
-            log.PrintLines({ "ReadAsciiFile()", "  Error reading from " + path + " -",
-                text::FormatText("  Exception value = %u", cause), "" });
+            cause = logErrorCode(log, "ReadAsciiFile()", "Error reading from", path, errorText);
             lines.clear();
             return false;
         }
@@ -272,14 +287,6 @@ namespace {
 constexpr unsigned kDefaultRunSeconds = 300;
 constexpr std::chrono::milliseconds kRunPoll { 50 };
 
-// Logs the read error in errno; `errorText` gets its text.
-void logReadError(ServerLog& log, const char* operation, const std::string& path, std::string& errorText)
-{
-    const std::uint32_t code = takeErrno(errorText);
-    log.PrintLines(
-        { operation, "  Error reading from " + path + " -", text::FormatText("  Exception value = %u", code), "" });
-}
-
 std::string joined(const std::vector<std::string>& arguments)
 {
     std::string line;
@@ -301,10 +308,8 @@ UniqueFd ServerFileUtilities::openConfined(
         fd.reset(::open(opened.c_str(), flags | O_CLOEXEC | O_NOFOLLOW));
     else
         errno = EACCES;
-    if (!fd.isValid()) {
-        takeErrno(errorText);
-        GetServerLog().PrintLines({ operation, "  Error opening " + path + " -", "  " + errorText, "" });
-    }
+    if (!fd.isValid())
+        logErrorText(GetServerLog(), operation, "Error opening", path, errorText);
     return fd;
 }
 
@@ -329,7 +334,7 @@ bool ServerFileUtilities::ReadAsciiFile(
         if (count < 0) {
             // As for the other form: a file that opens but cannot be read is
             // a failed read, not a shorter file.
-            logReadError(log, "ReadAsciiFile()", opened, errorText);
+            logErrorCode(log, "ReadAsciiFile()", "Error reading from", opened, errorText);
             lines.clear();
             return false;
         }
@@ -389,7 +394,7 @@ bool ServerFileUtilities::readRange(const std::string& path, std::uint64_t offse
     data.resize(room);
     const ssize_t count = readable ? readFullAt(fd.get(), data.data(), room, offset) : -1;
     if (count < 0) {
-        logReadError(GetServerLog(), "ReadBinaryFile()", opened, errorText);
+        logErrorCode(GetServerLog(), "ReadBinaryFile()", "Error reading from", opened, errorText);
         data.clear();
         return false;
     }
@@ -419,9 +424,7 @@ bool ServerFileUtilities::WriteBinaryFile(
         if (count <= 0) {
             if (count == 0)
                 errno = ENOSPC;
-            const std::uint32_t code = takeErrno(errorText);
-            log.PrintLines({ "WriteBinaryFile()", "  Error writing to " + opened + " -",
-                text::FormatText("  Exception value = %u", code), "" });
+            logErrorCode(log, "WriteBinaryFile()", "Error writing to", opened, errorText);
             return false;
         }
         done += static_cast<std::size_t>(count);
@@ -435,8 +438,7 @@ bool ServerFileUtilities::refusedFolder(
     if (IsPlainPathPart(subFolder))
         return false;
     errno = EACCES;
-    takeErrno(errorText);
-    GetServerLog().PrintLines({ operation, "  Refused subdirectory " + subFolder + " -", "  " + errorText, "" });
+    logErrorText(GetServerLog(), operation, "Refused subdirectory", subFolder, errorText);
     return true;
 }
 

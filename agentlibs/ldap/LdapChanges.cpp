@@ -17,11 +17,6 @@ std::string entryAt(const std::vector<std::string>& list, std::size_t index)
     return index < list.size() ? list[index] : std::string();
 }
 
-LdapOutcome failure(const DirectoryStatus& status)
-{
-    return { 0, directory::FormatDirectoryError(status), {}, {} };
-}
-
 LdapOutcome success()
 {
     return { 1, std::nullopt, {}, {} };
@@ -50,7 +45,7 @@ LdapOutcome CreateObject(std::string_view container, std::string_view commonName
     DirectoryStatus status;
     const auto connection = BindObject(std::string(container), status);
     if (!connection)
-        return failure(status);
+        return DirectoryFailure(status);
     std::vector<directory::DirectoryAttribute> attributes { { "objectClass", { std::string(objectClass) } } };
     if (!accountName.empty())
         attributes.push_back({ "sAMAccountName", { std::string(accountName) } });
@@ -64,7 +59,7 @@ LdapOutcome CreateObject(std::string_view container, std::string_view commonName
         attributes.push_back({ "cn", { std::string(commonName) } });
     const std::string dn = "CN=" + directory::EscapeDnValue(commonName) + "," + std::string(container);
     status = connection->Add(dn, attributes);
-    return status.failed() ? failure(status) : success();
+    return status.failed() ? DirectoryFailure(status) : success();
 }
 
 LdapOutcome DeleteChild(std::string_view container, std::string_view relativeName)
@@ -77,9 +72,9 @@ LdapOutcome DeleteChild(std::string_view container, std::string_view relativeNam
     DirectoryStatus status;
     const auto connection = BindObject(std::string(container), status);
     if (!connection)
-        return failure(status);
+        return DirectoryFailure(status);
     status = connection->Delete(std::string(relativeName) + "," + std::string(container));
-    return status.failed() ? failure(status) : success();
+    return status.failed() ? DirectoryFailure(status) : success();
 }
 
 LdapOutcome ModifyObject(ModifyKind kind, std::string_view object, const std::vector<std::string>& fields,
@@ -92,7 +87,7 @@ LdapOutcome ModifyObject(ModifyKind kind, std::string_view object, const std::ve
     const std::string dn(object);
     const auto connection = BindObject(dn, status);
     if (!connection)
-        return failure(status);
+        return DirectoryFailure(status);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         // An empty list (two NULs) reads as one empty field: nothing to change.
         if (fields[i].empty())
@@ -113,7 +108,7 @@ LdapOutcome ModifyObject(ModifyKind kind, std::string_view object, const std::ve
         status = connection->Modify(dn, change, fields[i],
             change == directory::ModifyAction::Clear ? std::vector<std::string>() : std::vector<std::string> { value });
         if (status.failed())
-            return failure(status);
+            return DirectoryFailure(status);
     }
     return success();
 }

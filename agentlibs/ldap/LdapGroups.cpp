@@ -10,11 +10,6 @@ namespace tw::agentlibs::ldap {
 
 namespace ldap_groups {
 
-LdapOutcome failure(const directory::DirectoryStatus& status)
-{
-    return { 0, directory::FormatDirectoryError(status), {}, {} };
-}
-
 // The member's text in a message, its directory's text cut to its room.
 std::string memberError(std::string_view verb, const std::string& member, const directory::DirectoryStatus& status)
 {
@@ -33,7 +28,7 @@ LdapOutcome GetGroupMembers(std::string_view group)
     const std::string dn(group);
     const auto connection = BindObject(dn, status);
     if (!connection)
-        return ldap_groups::failure(status);
+        return DirectoryFailure(status);
     directory::SearchRequest request;
     request.base = dn;
     request.scope = directory::SearchScope::Base;
@@ -57,7 +52,7 @@ LdapOutcome SetGroupMembers(
     const std::string dn(group);
     const auto connection = BindObject(dn, status);
     if (!connection)
-        return ldap_groups::failure(status);
+        return DirectoryFailure(status);
     const auto change = [&](const std::vector<std::string>& members, directory::ModifyAction action,
                             std::string_view verb) -> std::optional<std::string> {
         for (const std::string& member : members) {
@@ -82,14 +77,14 @@ LdapOutcome MoveObject(std::string_view container, std::string_view object)
         return { 0, kArgumentTooLongText, {}, {} };
     const auto rdn = directory::FirstRdn(object);
     if (!rdn)
-        return ldap_groups::failure({ directory::kBadPathname, {}, {} });
+        return DirectoryFailure({ directory::kBadPathname, {}, {} });
     directory::DirectoryStatus status;
     const std::string parent(container);
     const auto connection = BindObject(parent, status);
     if (!connection)
-        return ldap_groups::failure(status);
+        return DirectoryFailure(status);
     status = connection->Rename(std::string(object), *rdn, parent);
-    return status.failed() ? ldap_groups::failure(status) : LdapOutcome { 1, std::nullopt, {}, {} };
+    return status.failed() ? DirectoryFailure(status) : LdapOutcome { 1, std::nullopt, {}, {} };
 }
 
 } // namespace tw::agentlibs::ldap

@@ -70,7 +70,7 @@ std::optional<LdapOutcome> writeRights(ObjectRights& rights)
 
 LdapOutcome Replicate()
 {
-    return { 0, directory::FormatDirectoryError({ directory::Win32Result(50), {}, {} }), {}, {} };
+    return DirectoryFailure({ directory::Win32Result(50), {}, {} });
 }
 
 LdapOutcome GrantExtendedRight(std::string_view object, std::string_view account, std::string_view rightGuid, bool deny)

@@ -19,4 +19,9 @@ std::unique_ptr<directory::DirectoryConnection> BindObject(const std::string& dn
     return connection;
 }
 
+LdapOutcome DirectoryFailure(const directory::DirectoryStatus& status)
+{
+    return { 0, directory::FormatDirectoryError(status), {}, {} };
+}
+
 } // namespace tw::agentlibs::ldap

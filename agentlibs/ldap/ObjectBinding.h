@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "agentlibs/ldap/LdapOutcome.h"
 #include "platform/directory/DirectoryConnection.h"
 
 namespace tw::agentlibs::ldap {
@@ -13,5 +14,9 @@ namespace tw::agentlibs::ldap {
 // A connection to the computer's directory on which `dn` names an object;
 // null with the failure in `status`.
 std::unique_ptr<directory::DirectoryConnection> BindObject(const std::string& dn, directory::DirectoryStatus& status);
+
+// The outcome of an export whose binding or directory request failed: 0 and
+// the directory's error text.
+LdapOutcome DirectoryFailure(const directory::DirectoryStatus& status);
 
 } // namespace tw::agentlibs::ldap

@@ -97,29 +97,45 @@ bool putValueChange(CNetWareLibrary& library, std::uint32_t buffer, int changeTy
     return true;
 }
 
+// Modifies `object` with one value change of `attribute` in `buffer`: the
+// attribute's syntax (kept in `syntax`), the buffer allocated and readied,
+// then the change, its value and the modify, labelled "[0]" to "[5]".
+// Returns kSuccess, or the code to return with `error` filled in;
+// `allocationFailure` when the buffer cannot be allocated.
+int modifyOneValue(CNetWareLibrary& library, DirectoryBuffer& buffer, int changeType, std::string_view attribute,
+    std::uint32_t& syntax, std::string_view value, std::string_view object, int allocationFailure, char* error)
+{
+    NetWareClient& client = library.Client();
+    const std::uint32_t context = library.Context();
+    if (library.Keep(client.GetSyntaxId(context, attribute, syntax)) != 0) {
+        library.Fail(error, "[0] NWDSGetSyntaxID");
+        return kLibraryFailure;
+    }
+    if (library.Keep(buffer.Allocate()) != 0) {
+        library.Fail(error, "[1] NWDSAllocBuf");
+        return allocationFailure;
+    }
+    if (library.Keep(client.InitialiseBuffer(context, kModifyOperation, buffer.Handle())) != 0) {
+        library.Fail(error, "[2] NWDSInitBuf");
+        return kLibraryFailure;
+    }
+    const char* const steps[3] { "[3] NWDSPutChange", "[4] NWDSPutAttrVal", "[5] NWDSModifyObject" };
+    return putValueChange(library, buffer.Handle(), changeType, attribute, syntax, value, object, steps, error)
+        ? kSuccess
+        : kLibraryFailure;
+}
+
 int directoryMembership(CNetWareLibrary& library, std::string_view user, std::string_view group, bool add, char* error)
 {
     NetWareClient& client = library.Client();
     const std::uint32_t context = library.Context();
     const int change = add ? kChangeAddValue : kChangeRemoveValue;
     std::uint32_t syntax = 0;
-    if (library.Keep(client.GetSyntaxId(context, "Group Membership", syntax)) != 0) {
-        library.Fail(error, "[0] NWDSGetSyntaxID");
-        return kLibraryFailure;
-    }
     DirectoryBuffer buffer(client);
-    if (library.Keep(buffer.Allocate()) != 0) {
-        library.Fail(error, "[1] NWDSAllocBuf");
-        return kLibraryFailure;
-    }
-    if (library.Keep(client.InitialiseBuffer(context, kModifyOperation, buffer.Handle())) != 0) {
-        library.Fail(error, "[2] NWDSInitBuf");
-        return kLibraryFailure;
-    }
-    const char* const userSteps[3] { "[3] NWDSPutChange", "[4] NWDSPutAttrVal", "[5] NWDSModifyObject" };
-    if (!putValueChange(
-            library, buffer.Handle(), change, "Group Membership", syntax, textValue(group), user, userSteps, error))
-        return kLibraryFailure;
+    if (const int changed = modifyOneValue(
+            library, buffer, change, "Group Membership", syntax, textValue(group), user, kLibraryFailure, error);
+        changed != kSuccess)
+        return changed;
     if (library.Keep(client.GetSyntaxId(context, "Member", syntax)) != 0) {
         library.Fail(error, "[6] NWDSGetSyntaxID");
         return kLibraryFailure;
@@ -404,28 +420,12 @@ int SetUserLoginStatus(CNetWareLibrary& library, std::string_view user, bool ena
     if (!library.IsDirectory())
         return kNoAccess;
     WriteErrorText(error, "");
-    const std::uint32_t context = library.Context();
     std::uint32_t syntax = 0;
-    if (library.Keep(client.GetSyntaxId(context, "Login Disabled", syntax)) != 0) {
-        library.Fail(error, "[0] NWDSGetSyntaxID");
-        return kLibraryFailure;
-    }
     DirectoryBuffer buffer(client);
-    if (library.Keep(buffer.Allocate()) != 0) {
-        library.Fail(error, "[1] NWDSAllocBuf");
-        return kOutOfMemory;
-    }
-    if (library.Keep(client.InitialiseBuffer(context, kModifyOperation, buffer.Handle())) != 0) {
-        library.Fail(error, "[2] NWDSInitBuf");
-        return kLibraryFailure;
-    }
     std::string value;
     AppendNumber(value, enable ? 0 : 1);
-    const char* const steps[3] { "[3] NWDSPutChange", "[4] NWDSPutAttrVal", "[5] NWDSModifyObject" };
-    if (!putValueChange(
-            library, buffer.Handle(), kChangeOverwrite, "Login Disabled", syntax, value, user, steps, error))
-        return kLibraryFailure;
-    return kSuccess;
+    return modifyOneValue(
+        library, buffer, kChangeOverwrite, "Login Disabled", syntax, value, user, kOutOfMemory, error);
 }
 
 } // namespace tw::agentlibs::netware

@@ -1,7 +1,8 @@
 #include "common/security/InstallationKey.h"
 
+#include "common/text/StringUtilities.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace tw::security {
 namespace {
@@ -80,9 +81,7 @@ CInstallationKey::CInstallationKey(const Half& firstHalf, const Half& secondHalf
 
 CInstallationKey::CInstallationKey(std::string_view text)
 {
-    m_text = std::string(text) + std::string(kFullTail);
-    for (char& c : m_text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    m_text = text::AsciiUpper(std::string(text) + std::string(kFullTail));
     if (m_text.size() != kFullLength)
         return;
 

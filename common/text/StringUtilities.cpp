@@ -48,6 +48,15 @@ bool ContainsNoCase(std::string_view text, std::string_view part)
     return ToLowerUtf16(text).find(ToLowerUtf16(part)) != std::u16string::npos;
 }
 
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
 bool IsAlphanumeric(std::string_view text)
 {
     for (const char32_t c : ToCodePoints(text)) {

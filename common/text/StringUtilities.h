@@ -23,6 +23,10 @@ std::size_t ReplaceAll(std::string& text, std::string_view from, std::string_vie
 // True when `part` occurs in `text` ignoring case; an empty part occurs.
 bool ContainsNoCase(std::string_view text, std::string_view part);
 
+// `text` with the ASCII letters a to z in upper case, every other byte as it
+// is: the form of option letters and key texts.
+std::string AsciiUpper(std::string text);
+
 // True when every character is a letter or a digit (Unicode classes); true for an empty text.
 bool IsAlphanumeric(std::string_view text);
 

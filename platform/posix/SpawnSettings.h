@@ -16,22 +16,39 @@
 
 namespace tw {
 
-class SpawnSettings {
+// The file actions and attributes of posix_spawn calls, empty from the
+// start and destroyed with the object; a derived class fills them in.
+class SpawnObjects {
 public:
-    static constexpr int kPassedDescriptor = 3;
-
-    SpawnSettings(const std::string& folder, int output = -1, int errors = -1, int input = -1, int passed = -1);
-    ~SpawnSettings();
-    SpawnSettings(const SpawnSettings&) = delete;
-    SpawnSettings& operator=(const SpawnSettings&) = delete;
+    SpawnObjects(const SpawnObjects&) = delete;
+    SpawnObjects& operator=(const SpawnObjects&) = delete;
 
     const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
     const posix_spawnattr_t* Attributes() const { return &m_attributes; }
+
+protected:
+    SpawnObjects();
+    ~SpawnObjects();
+
+    posix_spawn_file_actions_t* actions() { return &m_actions; }
+    posix_spawnattr_t* attributes() { return &m_attributes; }
 
 private:
     posix_spawn_file_actions_t m_actions;
     posix_spawnattr_t m_attributes;
 };
+
+class SpawnSettings : public SpawnObjects {
+public:
+    static constexpr int kPassedDescriptor = 3;
+
+    SpawnSettings(const std::string& folder, int output = -1, int errors = -1, int input = -1, int passed = -1);
+};
+
+// Sets `attributes` to start a program in a session of its own with every
+// signal blocked and at its default action, so that nothing sent to the
+// starter's process group or session reaches it before it unblocks them.
+void SetOwnSessionAllSignalsBlocked(posix_spawnattr_t& attributes);
 
 // The argv or envp form of the texts, ending with a null pointer; valid while
 // the texts are.

@@ -1,5 +1,6 @@
 #include "agentmodule/src/accounts/AccountCreation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -84,6 +85,43 @@ std::string noSuchField(const std::string& field)
 std::string invalidParameter(int index)
 {
     return "Invalid Parameter (parameter = " + parameterName(index) + ")";
+}
+
+// Clears `error`; false with its text when `fields` and `values` do not
+// pair up.
+bool fieldsPairWithValues(
+    const std::vector<std::string>& fields, const std::vector<std::string>& values, std::string& error)
+{
+    error.clear();
+    if (fields.size() == values.size())
+        return true;
+    error = "Number of fields and values not the same.";
+    return false;
+}
+
+// Applies each named field to `info`, leaving the text of the last unknown
+// one in `error`; true when at least one was known.
+bool applyFields(UserInfo3& info, const std::vector<std::string>& fields, const std::vector<std::string>& values,
+    bool creating, std::string& error)
+{
+    bool known = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (applyField(info, fields[i], values[i], creating))
+            known = true;
+        else
+            error = noSuchField(fields[i]);
+    }
+    return known;
+}
+
+// The account's record before a change; its error text in `error` when it
+// cannot be read.
+Result<UserInfo3> recordBefore(const LocalAccounts& accounts, std::string_view account, std::string& error)
+{
+    Result<UserInfo3> before = readUserInfo(accounts, account);
+    if (!before)
+        error = FormatErrorText(codeOf(before.status()), "NetUserGetInfo()").text;
+    return before;
 }
 
 // The new account of a level-3 record and its flags.
@@ -180,50 +218,26 @@ int CreateUserAccountLevel1(const LocalAccounts& accounts, const Level1Account& 
 int CreateUserAccountLevel3(const LocalAccounts& accounts, const std::vector<std::string>& fields,
     const std::vector<std::string>& values, const std::vector<std::string>& flags, std::string& error)
 {
-    error.clear();
-    if (fields.size() != values.size()) {
-        error = "Number of fields and values not the same.";
+    if (!fieldsPairWithValues(fields, values, error))
         return 0;
-    }
     UserInfo3 info;
     info.primaryGroupId = kDomainUsers;
-    bool known = false;
-    bool groupNamed = false;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (applyField(info, fields[i], values[i], true)) {
-            known = true;
-            groupNamed = groupNamed || fields[i] == "primary_group_id";
-        } else {
-            error = noSuchField(fields[i]);
-        }
-    }
-    if (!known)
+    if (!applyFields(info, fields, values, true, error))
         return 1;
+    const bool groupNamed = std::ranges::find(fields, "primary_group_id") != fields.end();
     return createFrom(accounts, info, newAccountFlags(flags, {}, true), groupNamed, &error);
 }
 
 int SetAccountInfoLevel3(const LocalAccounts& accounts, std::string_view account,
     const std::vector<std::string>& fields, const std::vector<std::string>& values, std::string& error)
 {
-    error.clear();
-    if (fields.size() != values.size()) {
-        error = "Number of fields and values not the same.";
+    if (!fieldsPairWithValues(fields, values, error))
         return 0;
-    }
-    const Result<UserInfo3> before = readUserInfo(accounts, account);
-    if (!before) {
-        error = FormatErrorText(codeOf(before.status()), "NetUserGetInfo()").text;
+    const Result<UserInfo3> before = recordBefore(accounts, account, error);
+    if (!before)
         return 0;
-    }
     UserInfo3 after = *before;
-    bool known = false;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (applyField(after, fields[i], values[i], false))
-            known = true;
-        else
-            error = noSuchField(fields[i]);
-    }
-    if (!known)
+    if (!applyFields(after, fields, values, false, error))
         return 1;
     const WriteOutcome written = writeUserInfo(accounts, *before, after);
     if (written.code == 0)
@@ -238,11 +252,9 @@ int SetPasswordPreexpired(
     const LocalAccounts& accounts, std::string_view account, std::string_view flag, std::string& error)
 {
     error.clear();
-    const Result<UserInfo3> before = readUserInfo(accounts, account);
-    if (!before) {
-        error = FormatErrorText(codeOf(before.status()), "NetUserGetInfo()").text;
+    const Result<UserInfo3> before = recordBefore(accounts, account, error);
+    if (!before)
         return 0;
-    }
     UserInfo3 after = *before;
     after.passwordExpired = decimal(std::string(flag)) != 0 ? 1 : 0;
     const WriteOutcome written = writeUserInfo(accounts, *before, after);

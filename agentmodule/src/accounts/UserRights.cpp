@@ -27,6 +27,17 @@ std::string key(std::string_view prefix, std::size_t n)
     return std::string(prefix) + std::to_string(n);
 }
 
+// The SID of the account whose rights are read or set; nullopt with the
+// error text when it cannot be found.
+std::optional<secdesc::Sid> rightsHolder(
+    const tw::accounts::LocalAccounts& accounts, std::string_view account, std::string& error)
+{
+    std::optional<secdesc::Sid> sid = accountSid(accounts, account);
+    if (!sid)
+        error = "Cannot find SID for account " + std::string(account);
+    return sid;
+}
+
 } // namespace
 
 RightColumns AllUserRights()
@@ -116,11 +127,9 @@ bool GetAccountRights(const tw::accounts::LocalAccounts& accounts, std::string_v
         error = FormatErrorText(code, "OpenPolicy()").text;
         return false;
     }
-    const std::optional<secdesc::Sid> sid = accountSid(accounts, account);
-    if (!sid) {
-        error = "Cannot find SID for account " + std::string(account);
+    const std::optional<secdesc::Sid> sid = rightsHolder(accounts, account, error);
+    if (!sid)
         return false;
-    }
     const auto held = policy->rightsOf(*sid);
     if (!held) {
         error = FormatErrorText(static_cast<std::uint32_t>(held.status().code()), "LsaEnumerateAccountRights()").text;
@@ -138,11 +147,9 @@ bool SetAccountRights(const tw::accounts::LocalAccounts& accounts, std::string_v
     std::optional<rights::AccountRights> policy;
     if (privileges::openPolicy(nullptr, kCreateAndLookup, policy) != 0)
         return false;
-    const std::optional<secdesc::Sid> sid = accountSid(accounts, account);
-    if (!sid) {
-        error = "Cannot find SID for account " + std::string(account);
+    const std::optional<secdesc::Sid> sid = rightsHolder(accounts, account, error);
+    if (!sid)
         return false;
-    }
     for (const auto* list : { &enable, &disable }) {
         for (const std::string& right : *list) {
             const std::uint32_t code = privileges::setPrivilegeOnAccount(

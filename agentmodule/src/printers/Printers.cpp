@@ -154,6 +154,13 @@ std::int64_t printingSeconds(const JobInfo& job, std::int64_t now)
     return end > job.processingStarted ? end - job.processingStarted : 0;
 }
 
+// The server's printers; none when their list cannot be read.
+std::vector<PrinterInfo> printersOf(const tw::printers::PrintServer& server)
+{
+    auto printers = server.Printers();
+    return printers ? std::move(*printers) : std::vector<PrinterInfo> {};
+}
+
 std::string openOrAction(const Status& status, std::string_view action)
 {
     const int code = status.code();
@@ -204,10 +211,7 @@ std::string JobStatusText(const JobInfo& job)
 Records GetAllPrinters(const tw::printers::PrintServer& server, const std::string& serverName)
 {
     Records records;
-    auto printers = server.Printers();
-    if (!printers)
-        return records;
-    for (const PrinterInfo& printer : *printers) {
+    for (const PrinterInfo& printer : printersOf(server)) {
         records.push_back({ std::to_string(records.size()),
             {
                 { "server_name", serverName },
@@ -237,10 +241,7 @@ Records GetAllPrinters(const tw::printers::PrintServer& server, const std::strin
 Records GetAllPrinterJobs(const tw::printers::PrintServer& server, std::int64_t now)
 {
     Records records;
-    auto printers = server.Printers();
-    if (!printers)
-        return records;
-    for (const PrinterInfo& printer : *printers) {
+    for (const PrinterInfo& printer : printersOf(server)) {
         auto jobs = server.Jobs(printer.name);
         if (!jobs)
             continue;

@@ -23,6 +23,15 @@ Result<RegistryKey> openHandleKey(const HandleKey& key)
     return OpenKey(kPredefinedRoots[handle - kFirstPredefinedRoot], key.subkey);
 }
 
+// The key a change is made in, with `error` cleared; the open's report in
+// `error` when it fails.
+Result<RegistryKey> openForChange(std::string_view root, std::string_view subkey, std::string& error)
+{
+    Result<RegistryKey> opened = OpenRootKeyReport(root, subkey);
+    error = opened ? std::string() : opened.status().message();
+    return opened;
+}
+
 struct ValueTexts {
     std::string name;
     std::uint32_t type;
@@ -121,12 +130,9 @@ bool OwnRegEnumValues(std::string_view root, std::string_view subkey, Records& v
 
 bool OwnRegCreateKey(std::string_view root, std::string_view subkey, std::string_view newkey, std::string& error)
 {
-    error.clear();
-    const Result<RegistryKey> opened = OpenRootKeyReport(root, subkey);
-    if (!opened) {
-        error = opened.status().message();
+    const Result<RegistryKey> opened = openForChange(root, subkey, error);
+    if (!opened)
         return false;
-    }
     const Status created = opened->registry.createKey(joinPath(opened->path, newkey));
     if (!created)
         error = errorOf(created, "Creating registry subkey");
@@ -136,12 +142,9 @@ bool OwnRegCreateKey(std::string_view root, std::string_view subkey, std::string
 bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_view name, std::string_view type,
     std::string_view value, std::string& error)
 {
-    error.clear();
-    const Result<RegistryKey> opened = OpenRootKeyReport(root, subkey);
-    if (!opened) {
-        error = opened.status().message();
+    const Result<RegistryKey> opened = openForChange(root, subkey, error);
+    if (!opened)
         return false;
-    }
     std::optional<tw::registry::RegistryValue> written;
     if (text::ContainsNoCase(type, "REG_DWORD"))
         written

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
@@ -117,6 +118,23 @@ bool optionLike(std::string_view text)
     return !text.empty() && text.front() == '-';
 }
 
+// The share that NetShareGetInfo() finds by `name`; nullopt with its error
+// text when the name reads as an option or names no share.
+std::optional<tw::shares::UserShare> shareNamed(
+    const tw::shares::UserShares& shares, std::string_view name, std::string& error)
+{
+    if (optionLike(name)) {
+        fail(kInvalidName, "NetShareGetInfo()", error);
+        return std::nullopt;
+    }
+    Result<tw::shares::UserShare> found = shares.info(name);
+    if (!found) {
+        failWith(found.status(), "NetShareGetInfo()", error);
+        return std::nullopt;
+    }
+    return std::move(*found);
+}
+
 // Samba would expand a "%" of a remark as a substitution ("%U").
 bool refusedRemark(std::string_view remark)
 {
@@ -219,11 +237,9 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
     std::string_view newPath, std::string_view newRemark, std::string& error)
 {
     error.clear();
-    if (optionLike(name))
-        return fail(kInvalidName, "NetShareGetInfo()", error);
-    const auto found = shares.info(name);
+    const std::optional<tw::shares::UserShare> found = shareNamed(shares, name, error);
     if (!found)
-        return failWith(found.status(), "NetShareGetInfo()", error);
+        return 0;
     if (optionLike(newName))
         return fail(kInvalidName, "NetShareSetInfo()", error);
     if (refusedRemark(newRemark))
@@ -253,11 +269,9 @@ int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, 
     error.clear();
     if (!server.empty() && !secdesc::isLocalComputerName(server))
         return fail(kBadNetPath, "NetShareGetInfo()", error);
-    if (optionLike(name))
-        return fail(kInvalidName, "NetShareGetInfo()", error);
-    const auto found = shares.info(name);
+    const std::optional<tw::shares::UserShare> found = shareNamed(shares, name, error);
     if (!found)
-        return failWith(found.status(), "NetShareGetInfo()", error);
+        return 0;
     path = found->path.substr(0, 1023);
     remark = found->comment.substr(0, 1023);
     return 1;

@@ -79,6 +79,14 @@ TEST(StringUtilitiesTest, InPlaceEdits)
     }
 }
 
+TEST(StringUtilitiesTest, AsciiUpperChangesOnlyTheLettersAToZ)
+{
+    EXPECT_EQ(AsciiUpper("-kA1 zZ"), "-KA1 ZZ");
+    EXPECT_EQ(AsciiUpper(""), "");
+    // Bytes of other characters stay as they are.
+    EXPECT_EQ(AsciiUpper("\xC3\xA4@[`{"), "\xC3\xA4@[`{");
+}
+
 TEST(StringUtilitiesTest, ParseInteger)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
