@@ -7,6 +7,7 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/ColorRef.h"
 #include "console/ui/OwnColorDialog.h"
 
 #include "platform/chart/ChartTypes.h"
@@ -157,7 +158,7 @@ int CChartPreview::GetComboItemData(const QComboBox* combo)
 bool CChartPreview::PickColour(QWidget* page, bool apply, quint32& colour)
 {
     ui::CBusyCursor busy;
-    ui::COwnColorDialog dialog(CChart2D::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
+    ui::COwnColorDialog dialog(ui::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     colour = quint32(ui::COwnColorDialog::ToColorRef(dialog.GetColor()));

@@ -2,6 +2,7 @@
 
 #include "console/base/Clock.h"
 #include "console/charts/ui/ChartLook.h"
+#include "console/ui/ColorRef.h"
 
 #include <QFont>
 #include <QLocale>
@@ -47,7 +48,7 @@ bool CChartView::Create()
     chart.SetMarkerShown(1);
     chart::DataStyle marker = chart.GetMarkerStyle();
     marker.linePattern = chart::kSolidLine;
-    marker.colour = CChart2D::FromColorRef(255);
+    marker.colour = ui::FromColorRef(255);
     chart.SetMarkerStyle(marker);
     // The callout's fixed-pitch face, the first of these the system has.
     QFont tipFont;

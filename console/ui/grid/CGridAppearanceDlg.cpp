@@ -1,5 +1,6 @@
 #include "console/ui/grid/CGridAppearanceDlg.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/GridFonts.h"
 
@@ -252,7 +253,7 @@ void CGridAppearanceDlg::OnChanged()
 void CGridAppearanceDlg::OnColour(std::uint32_t& colour)
 {
     ReadControls();
-    QColorDialog dialog(ColourFromRef(colour), this);
+    QColorDialog dialog(ui::FromColorRef(colour), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     colour = std::uint32_t(ui::COwnColorDialog::ToColorRef(dialog.selectedColor()));
