@@ -39,13 +39,11 @@ bool CAccessProfiles::ParseLines(definitions::DefinitionLoadProgress*, const QSt
 
 void CAccessProfiles::Serialize(const QStringList& titles, QStringList& lines) const
 {
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const CAccessProfile& profile : m_profiles)
-        if (titles.contains(profile.GetTitle()))
-            writeProfile(profile, lines, index);
-    WriteFileTrailer(lines, index, QString());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), QString(), [&](qsizetype& index) {
+        for (const CAccessProfile& profile : m_profiles)
+            if (titles.contains(profile.GetTitle()))
+                writeProfile(profile, lines, index);
+    });
 }
 
 void CAccessProfiles::SerializeAll(QStringList& lines) const

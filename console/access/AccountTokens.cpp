@@ -116,19 +116,15 @@ bool CAccountTokens::ParseLines(definitions::DefinitionLoadProgress* progress, c
 
 void CAccountTokens::Serialize(const QStringList& titles, QStringList& lines, const QString& contents) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, contents);
-    for (const CAccountToken& token : m_tokens) {
-        if (!titles.contains(token.GetTitle()))
-            continue;
-        m_tokenFields.Write(token, lines, index);
-        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
-    }
-    WriteSeparator(lines, index);
-    WriteFileTrailer(lines, index, QString());
-    lines.resize(index);
+    WriteFileLines(lines, contents, QString(), [&](qsizetype& index) {
+        for (const CAccountToken& token : m_tokens) {
+            if (!titles.contains(token.GetTitle()))
+                continue;
+            m_tokenFields.Write(token, lines, index);
+            WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+        }
+        WriteSeparator(lines, index);
+    });
 }
 
 void CAccountTokens::SerializeAll(QStringList& lines) const

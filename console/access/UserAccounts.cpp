@@ -69,13 +69,11 @@ bool CUserAccounts::ParseLines(definitions::DefinitionLoadProgress*, const QStri
 
 void CUserAccounts::Serialize(const QStringList& names, QStringList& lines) const
 {
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const CUserAccount& account : m_accounts)
-        if (names.contains(account.GetUserName()))
-            writeAccount(account, lines, index);
-    WriteFileTrailer(lines, index, QString());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), QString(), [&](qsizetype& index) {
+        for (const CUserAccount& account : m_accounts)
+            if (names.contains(account.GetUserName()))
+                writeAccount(account, lines, index);
+    });
 }
 
 void CUserAccounts::SerializeAll(QStringList& lines) const

@@ -8,6 +8,7 @@
 #include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ScriptFileFields.h"
+#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/scripts/PrepareScriptFiles.h"
 
@@ -74,7 +75,7 @@ void CAgentConnection::SendScript(
         QString commandFile;
         files.GetCommandFile(commandFile, index);
         sent.append({ commandFile, commands });
-        request.PutDosInput(ToStdLines(commands));
+        request.PutDosInput(ToWireTexts(commands));
     } else if (type & kAgentUnix) {
         ExpandIncludes(m_definition.GetTitle(), files.GetUnixScript(type & kAgentSubtypeMask), script);
     } else if (type & kAgentVms) {
@@ -84,7 +85,7 @@ void CAgentConnection::SendScript(
     }
     if (names && (type & (kAgentWindowsNt | kAgentUnix | kAgentVms | kAgentAs400))) {
         PutScriptNames(request, *names);
-        request.PutScriptInput(ToStdLines(script));
+        request.PutScriptInput(ToWireTexts(script));
         sent.append({ names->script, script });
     }
 

@@ -3,8 +3,8 @@
 #include "console/agentlinks/AgentTypeBits.h"
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ScriptFileFields.h"
-#include "console/agentlinks/TextLists.h"
 #include "console/agents/AgentDefinitions.h"
+#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 
 #include "common/net/AgentFields.h"
@@ -145,7 +145,7 @@ bool CAgentScriptRun::SendScript(QString& error)
     switch (m_agentType) {
     case kAgentWindowsNt:
         m_preparedScript = m_files.GetScriptWindows();
-        m_message.PutDosInput(ToStdLines(m_files.GetCommandFileLines(0)));
+        m_message.PutDosInput(ToWireTexts(m_files.GetCommandFileLines(0)));
         break;
     case kAgentUnix:
         m_preparedScript = m_files.GetUnixScript(m_agentSubtype);
@@ -166,7 +166,7 @@ bool CAgentScriptRun::SendScript(QString& error)
         m_preparedScript.clear();
         break;
     }
-    m_message.PutScriptInput(ToStdLines(m_preparedScript));
+    m_message.PutScriptInput(ToWireTexts(m_preparedScript));
     std::string failure;
     if (!m_link.Exchange(m_message, failure)) {
         error = QString::fromStdString(failure);
@@ -185,8 +185,8 @@ bool CAgentScriptRun::CollectResults(QString& error)
         error = QString::fromStdString(failure);
         return false;
     }
-    m_errorLines = ToTextList(m_message.Get(net::agent::kScriptErrors));
-    m_outputLines = ToTextList(m_message.Get(net::agent::kScriptOutput));
+    m_errorLines = FromWireTexts(m_message.Get(net::agent::kScriptErrors));
+    m_outputLines = FromWireTexts(m_message.Get(net::agent::kScriptOutput));
     return true;
 }
 

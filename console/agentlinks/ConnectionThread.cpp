@@ -12,7 +12,7 @@
 #include "console/agentlinks/RegisteredMessageType.h"
 #include "console/agentlinks/ScriptOutputReply.h"
 #include "console/agentlinks/ServerTypeReply.h"
-#include "console/agentlinks/TextLists.h"
+#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/ReceiverRegistry.h"
@@ -358,7 +358,7 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
         const bool error = code == opcode::kAgentError;
         LogLines((error ? QStringLiteral("Agent error : %1") : QStringLiteral("Agent information : %1"))
                      .arg(QString::fromStdString(reply.GetServerTitle())),
-            ToTextList(reply.Get(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
+            FromWireTexts(reply.Get(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
         return;
     }
     connection_thread::ReplyDelivery delivery = connection_thread::BuildRecord(reply);

@@ -7,7 +7,7 @@
 #include "console/agentlinks/ServerTypeReply.h"
 
 #include "console/agentlinks/AddressedReply.h"
-#include "console/agentlinks/TextLists.h"
+#include "console/connections/WireTexts.h"
 
 namespace tw::connections {
 
@@ -15,10 +15,10 @@ std::unique_ptr<CScriptOutputReply> CScriptOutputReply::FromReply(const net::CAg
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CScriptOutputReply>(reply);
-    record->dosErrors = ToTextList(reply.GetDosErrors());
-    record->dosOutput = ToTextList(reply.GetDosOutput());
-    record->scriptErrors = ToTextList(reply.Get(field::kScriptErrors));
-    record->scriptOutput = ToTextList(reply.Get(field::kScriptOutput));
+    record->dosErrors = FromWireTexts(reply.GetDosErrors());
+    record->dosOutput = FromWireTexts(reply.GetDosOutput());
+    record->scriptErrors = FromWireTexts(reply.Get(field::kScriptErrors));
+    record->scriptOutput = FromWireTexts(reply.Get(field::kScriptOutput));
     return record;
 }
 
@@ -28,7 +28,7 @@ std::unique_ptr<CAgentTextReply> CAgentTextReply::FromReply(const net::CAgentMes
     auto record = NewAddressedReply<CAgentTextReply>(reply);
     record->moreData = reply.GetMoreData();
     record->address = QString::fromStdString(reply.GetAddress());
-    record->names = ToTextList(reply.Get(field::kNames));
+    record->names = FromWireTexts(reply.Get(field::kNames));
     return record;
 }
 
@@ -36,7 +36,7 @@ std::unique_ptr<CAgentLinesReply> CAgentLinesReply::FromReply(const net::CAgentM
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CAgentLinesReply>(reply);
-    record->lines = ToTextList(reply.GetComments());
+    record->lines = FromWireTexts(reply.GetComments());
     return record;
 }
 

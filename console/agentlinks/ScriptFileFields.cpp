@@ -60,13 +60,4 @@ void PutCommandNames(net::CAgentMessage& message, const scripts::CPrepareScriptF
     message.PutDosFileOutput(names.output.toStdString());
 }
 
-std::vector<std::string> ToStdLines(const QStringList& lines)
-{
-    std::vector<std::string> result;
-    result.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
-}
-
 } // namespace tw::connections

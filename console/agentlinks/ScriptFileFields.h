@@ -5,12 +5,9 @@
 // that runs it. CAgentConnection and CAgentScriptRun both fill them.
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace tw::net {
 class CAgentMessage;
@@ -37,7 +34,5 @@ void PutScriptNames(net::CAgentMessage& message, const ScriptFileNames& names);
 // "DOS file errors", "DOS file input" and "DOS file output": the Windows
 // command file's names for the agent of that index.
 void PutCommandNames(net::CAgentMessage& message, const scripts::CPrepareScriptFiles& files, unsigned index);
-// The lines as the message's string arrays take them.
-std::vector<std::string> ToStdLines(const QStringList& lines);
 
 } // namespace tw::connections

@@ -167,34 +167,30 @@ void CAgentDefinitions::ApplyView(const QStringList& admitted)
 
 void CAgentDefinitions::SerializeAll(QStringList& lines) const
 {
-    lines = QStringList();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const CAgentDefinition& agent : m_agents) {
-        access::WriteFieldLine(101, agent.GetTitle(), lines, index);
-        access::WriteFieldLine(102, agent.GetAddress(), lines, index);
-        access::WriteFieldLine(103, agent.GetPort(), lines, index);
-        access::WriteFieldLine(104, agent.GetDescription(), lines, index);
-        access::WriteFieldLine(105, std::uint32_t(agent.IsEnabled() ? 1 : 0), lines, index);
-        access::WriteFieldLine(106, std::uint32_t(agent.IsPingable() ? 1 : 0), lines, index);
-        access::WriteFieldLine(107, agent.GetIcon(), lines, index);
-        for (const QString& variable : agent.GetVariables())
-            access::WriteFieldLine(108, variable, lines, index);
-        access::WriteFieldLine(109, agent.GetProxy(), lines, index);
-        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
-        WriteSeparator(lines, index);
-    }
-    for (const CAgentGroup& group : m_groups) {
-        access::WriteFieldLine(201, group.GetName(), lines, index);
-        access::WriteFieldLine(203, std::uint32_t(group.IsEnabled() ? 1 : 0), lines, index);
-        for (const QString& member : group.GetMembers())
-            access::WriteFieldLine(202, member, lines, index);
-        WriteRawLine(QStringLiteral("@G"), lines, index);
-        WriteSeparator(lines, index);
-    }
-    WriteFileTrailer(lines, index, QString());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), QString(), [&](qsizetype& index) {
+        for (const CAgentDefinition& agent : m_agents) {
+            access::WriteFieldLine(101, agent.GetTitle(), lines, index);
+            access::WriteFieldLine(102, agent.GetAddress(), lines, index);
+            access::WriteFieldLine(103, agent.GetPort(), lines, index);
+            access::WriteFieldLine(104, agent.GetDescription(), lines, index);
+            access::WriteFieldLine(105, std::uint32_t(agent.IsEnabled() ? 1 : 0), lines, index);
+            access::WriteFieldLine(106, std::uint32_t(agent.IsPingable() ? 1 : 0), lines, index);
+            access::WriteFieldLine(107, agent.GetIcon(), lines, index);
+            for (const QString& variable : agent.GetVariables())
+                access::WriteFieldLine(108, variable, lines, index);
+            access::WriteFieldLine(109, agent.GetProxy(), lines, index);
+            WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+            WriteSeparator(lines, index);
+        }
+        for (const CAgentGroup& group : m_groups) {
+            access::WriteFieldLine(201, group.GetName(), lines, index);
+            access::WriteFieldLine(203, std::uint32_t(group.IsEnabled() ? 1 : 0), lines, index);
+            for (const QString& member : group.GetMembers())
+                access::WriteFieldLine(202, member, lines, index);
+            WriteRawLine(QStringLiteral("@G"), lines, index);
+            WriteSeparator(lines, index);
+        }
+    });
 }
 
 } // namespace tw::connections

@@ -67,21 +67,17 @@ bool CProxyServers::ParseLines(definitions::DefinitionLoadProgress* progress, co
 
 void CProxyServers::SerializeAll(QStringList& lines) const
 {
-    lines = QStringList();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const CProxyServer& server : m_servers) {
-        access::WriteFieldLine(101, server.GetTitle(), lines, index);
-        access::WriteFieldLine(102, server.GetAddress(), lines, index);
-        access::WriteFieldLine(103, server.GetPort(), lines, index);
-        access::WriteFieldLine(104, server.GetDescription(), lines, index);
-        access::WriteFieldLine(105, server.GetProxy(), lines, index);
-        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
-        WriteSeparator(lines, index);
-    }
-    WriteFileTrailer(lines, index, QString());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), QString(), [&](qsizetype& index) {
+        for (const CProxyServer& server : m_servers) {
+            access::WriteFieldLine(101, server.GetTitle(), lines, index);
+            access::WriteFieldLine(102, server.GetAddress(), lines, index);
+            access::WriteFieldLine(103, server.GetPort(), lines, index);
+            access::WriteFieldLine(104, server.GetDescription(), lines, index);
+            access::WriteFieldLine(105, server.GetProxy(), lines, index);
+            WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+            WriteSeparator(lines, index);
+        }
+    });
 }
 
 void CProxyServers::AddFields(

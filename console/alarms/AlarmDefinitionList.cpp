@@ -261,15 +261,11 @@ void CAlarmDefinitionList::PrepareNew(CAlarmDefinition& alarm) const
 
 void CAlarmDefinitionList::WriteDefinitions(const QStringList& titles, QStringList& lines, const QString& product) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (int i = 0; i < GetCount(); ++i)
-        if (titles.contains(GetAt(i).GetTitle()))
-            alarm_definition_list::writeAlarm(GetAt(i), lines, index);
-    WriteFileTrailer(lines, index, product);
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), product, [&](qsizetype& index) {
+        for (int i = 0; i < GetCount(); ++i)
+            if (titles.contains(GetAt(i).GetTitle()))
+                alarm_definition_list::writeAlarm(GetAt(i), lines, index);
+    });
 }
 
 void CAlarmDefinitionList::SerializeAll(QStringList& lines) const

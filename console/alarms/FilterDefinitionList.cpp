@@ -97,17 +97,13 @@ void CFilterDefinitionList::PrepareNew(CFilterDefinition& filter) const
 void CFilterDefinitionList::WriteDefinitions(
     const QStringList& titles, QStringList& lines, const QString& contents) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, contents);
-    for (int i = 0; i < GetCount(); ++i)
-        if (titles.contains(GetAt(i).GetTitle()))
-            filter_definition_list::writeFilter(GetAt(i), lines, index);
-    WriteSeparator(lines, index);
-    WriteSeparator(lines, index);
-    WriteFileTrailer(lines, index, QString());
-    lines.resize(index);
+    WriteFileLines(lines, contents, QString(), [&](qsizetype& index) {
+        for (int i = 0; i < GetCount(); ++i)
+            if (titles.contains(GetAt(i).GetTitle()))
+                filter_definition_list::writeFilter(GetAt(i), lines, index);
+        WriteSeparator(lines, index);
+        WriteSeparator(lines, index);
+    });
 }
 
 void CFilterDefinitionList::SerializeAll(QStringList& lines) const

@@ -28,6 +28,15 @@ public:
     // The main window's id in the registry; 0 posts nothing.
     void SetReceiver(quint32 id) { m_receiver.store(id); }
     void Post() const;
+    // Posts when `done`, and answers `done`: an operation that lights the
+    // indicator only when it succeeded ends with "return notice.PostIf(done);".
+    bool PostIf(bool done) const
+    {
+        if (done) {
+            Post();
+        }
+        return done;
+    }
 
 private:
     const shell::ReceiverRegistry& m_receivers;

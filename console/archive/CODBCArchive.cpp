@@ -131,13 +131,8 @@ CODBCArchive::CODBCArchive(
 
 bool CODBCArchive::Open()
 {
-    const auto lock = Lock();
-    QString name = m_services.configuredName ? m_services.configuredName() : QString();
-    if (name.isEmpty()) {
-        name = QStringLiteral("Tarnwell Archive");
-    }
-    Lookup().SetArchiveDSN(name);
-    return OpenChecked(name, QStringLiteral("Archive database"));
+    return OpenConfigured(m_services.configuredName, QStringLiteral("Tarnwell Archive"), &CODBCLookup::SetArchiveDSN,
+        QStringLiteral("Archive database"));
 }
 
 bool CODBCArchive::CheckTables()
@@ -167,51 +162,6 @@ QString CODBCArchive::selectFrom(std::initializer_list<const char*> columns, con
     return sql + QStringLiteral(" FROM ") + QuotedName(QString::fromLatin1(table));
 }
 
-odbc::Statement* CODBCArchive::run(const QString& sql, BoundParameters& values, Status& status)
-{
-    odbc::Statement* statement = Prepared(sql, status);
-    if (statement) {
-        status = Execute(*statement, values);
-    }
-    return status ? statement : nullptr;
-}
-
-odbc::Statement* CODBCArchive::run(
-    const QString& sql, BoundParameters& values, const QString& action, const QString& filter)
-{
-    Status status;
-    odbc::Statement* statement = run(sql, values, status);
-    if (!statement) {
-        ReportFailure(action, filter, status);
-    }
-    return statement;
-}
-
-bool CODBCArchive::insertReported(
-    const QString& action, const char* table, std::initializer_list<const char*> columns, BoundParameters& values)
-{
-    const Status inserted = insertRow(table, columns, values);
-    if (!inserted) {
-        ReportFailure(action, QStringLiteral("1=2"), inserted);
-    }
-    return inserted.isOk();
-}
-
-Status CODBCArchive::insertRow(const char* table, std::initializer_list<const char*> columns, BoundParameters& values)
-{
-    QString names;
-    QString markers;
-    for (const char* column : columns) {
-        names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + QuotedName(QString::fromLatin1(column));
-        markers += markers.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-    }
-    const QString sql
-        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuotedName(QString::fromLatin1(table)), names, markers);
-    Status status;
-    run(sql, values, status);
-    return status;
-}
-
 QString CODBCArchive::consoleUser() const
 {
     const auto name = [](const std::function<QString()>& source) { return source ? source() : QString(); };
@@ -231,7 +181,7 @@ bool CODBCArchive::rowExists(const char* table, qint32 index)
     const QString sql = selectFrom({ "ENTRYINDEX" }, table) + QStringLiteral(" WHERE ")
         + QuotedName(QStringLiteral("ENTRYINDEX")) + QStringLiteral(" = ?");
     Status status;
-    odbc::Statement* statement = run(sql, values, status);
+    odbc::Statement* statement = RunPrepared(sql, values, status);
     if (!statement) {
         return false;
     }
@@ -255,13 +205,10 @@ bool CODBCArchive::ArchiveAlarm(const QString& alarmTitle, const QString& levelN
             .Text(cut(descriptionLines.join(QChar(u' '))))
             .Bytes(LinesToBytes(textLines, false))
             .Timestamp(ToTimestamp(m_services.clock.now(), false));
-        stored = insertReported(QStringLiteral("Archive Sent Alarm"), "ALARMDATA_EX",
+        stored = InsertReported(QStringLiteral("Archive Sent Alarm"), "ALARMDATA_EX",
             { "ALARMTITLE", "ALARMLEVEL", "ALARMDESCRIPTION", "ENTRYTEXT", "ALARMTIME" }, values);
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCArchive::ArchiveBrowserData(const QDateTime& time, const QString& userName, const QString& message)
@@ -274,13 +221,10 @@ bool CODBCArchive::ArchiveBrowserData(const QDateTime& time, const QString& user
         }
         BoundParameters values;
         values.Text(cut(userName)).Bytes(LinesToBytes({ message }, false)).Timestamp(ToTimestamp(time, false));
-        stored = insertReported(QStringLiteral("Archive Browser Data"), "BROWSERDATA_EX",
+        stored = InsertReported(QStringLiteral("Archive Browser Data"), "BROWSERDATA_EX",
             { "USERNAME", "DESCRIPTION", "ARCHIVETIME" }, values);
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCArchive::ArchiveCustomDisplayAction(const QString& serverNames, const QString& displayTitle,
@@ -301,15 +245,12 @@ bool CODBCArchive::ArchiveCustomDisplayAction(const QString& serverNames, const 
             .Text(cut(dataType))
             .Bytes(LinesToBytes(lines, true))
             .Timestamp(ToTimestamp(m_services.clock.now(), true));
-        stored = insertReported(QStringLiteral("Archive Custom Display Action"), "CUSDSPACTION_EX",
+        stored = InsertReported(QStringLiteral("Archive Custom Display Action"), "CUSDSPACTION_EX",
             { "USERNAME", "SERVERNAME", "SERVERADDRESS", "CUSTOMTITLE", "CUSTOMOPTION", "DATATYPE", "DATACONTENTS",
                 "ARCHIVETIME" },
             values);
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCArchive::ArchiveScriptAction(
@@ -329,14 +270,11 @@ bool CODBCArchive::ArchiveScriptAction(
             .Text(dataType)
             .Bytes(LinesToBytes(lines, true))
             .Timestamp(ToTimestamp(m_services.clock.now(), true));
-        stored = insertReported(QStringLiteral("Archive Script Action"), "SCRIPTACTION_EX",
+        stored = InsertReported(QStringLiteral("Archive Script Action"), "SCRIPTACTION_EX",
             { "USERNAME", "SERVERNAME", "SERVERADDRESS", "SCRIPTTITLE", "DATATYPE", "DATACONTENTS", "ARCHIVETIME" },
             values);
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCArchive::ArchiveUserFile(const QString& user, const QString& owner, const QString& title,
@@ -372,7 +310,7 @@ bool CODBCArchive::ArchiveUserFile(const QString& user, const QString& owner, co
                 .Text(cut(owner))
                 .Bytes(bytes)
                 .Timestamp(ToTimestamp(now, true));
-            const Status inserted = insertRow("USERFILES_EX",
+            const Status inserted = InsertRow("USERFILES_EX",
                 { "ENTRYFLAG", "ENTRYINDEX", "ENTRYUSER", "ENTRYTITLE", "ENTRYOWNER", "ENTRYTEXT", "ENTRYTIME" },
                 values);
             stored = inserted.isOk();
@@ -384,10 +322,7 @@ bool CODBCArchive::ArchiveUserFile(const QString& user, const QString& owner, co
             }
         }
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCArchive::ListUserFiles(const QString& title, ArchiveUserFileList& list)
@@ -468,7 +403,7 @@ bool CODBCArchive::deleteEntry(const char* table, qint32 index, const QString& a
     values.Integer(index);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                             .arg(QuotedName(QString::fromLatin1(table)), QuotedName(QStringLiteral("ENTRYINDEX")));
-    return run(sql, values, action, QStringLiteral("[ENTRYINDEX] = %1").arg(index)) != nullptr;
+    return RunPrepared(sql, values, action, QStringLiteral("[ENTRYINDEX] = %1").arg(index)) != nullptr;
 }
 
 } // namespace tw::archive

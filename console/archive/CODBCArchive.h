@@ -97,16 +97,6 @@ public:
     bool DeleteReport(qint32 index);
 
 private:
-    // "INSERT INTO table (columns) VALUES (?, ...)" with `values`. Hold Lock().
-    Status insertRow(const char* table, std::initializer_list<const char*> columns, BoundParameters& values);
-    // As insertRow; a failure is reported with `action` and "1=2".
-    bool insertReported(
-        const QString& action, const char* table, std::initializer_list<const char*> columns, BoundParameters& values);
-    // Runs `sql` (built with quoted names) with `values`: the statement, or
-    // null with the failure in `status`. Hold Lock().
-    odbc::Statement* run(const QString& sql, BoundParameters& values, Status& status);
-    // As run; a failure is reported with `action` and `filter`.
-    odbc::Statement* run(const QString& sql, BoundParameters& values, const QString& action, const QString& filter);
     // "SELECT ... FROM table" with quoted names.
     QString selectFrom(std::initializer_list<const char*> columns, const char* table);
     QString consoleUser() const;

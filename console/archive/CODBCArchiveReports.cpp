@@ -85,15 +85,12 @@ bool CODBCArchive::ArchiveReportData(const QDateTime& runTime, qint32& entryInde
             .Integer(static_cast<qint32>(length))
             .Bytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(length)))
             .Timestamp(ToTimestamp(runTime, true));
-        stored = insertReported(QStringLiteral("Archive Report Data"), "REPORTDATA_EX",
+        stored = InsertReported(QStringLiteral("Archive Report Data"), "REPORTDATA_EX",
             { "ENTRYFLAG", "ENTRYINDEX", "ENTRYSEQUENCE", "ENTRYCOMPUTER", "ENTRYPLATFORM", "ENTRYDESCR", "ENTRYSERVER",
                 "ENTRYUSER", "REPORTTITLE", "RECORDTITLE", "RECORDCODE", "RECORDSIZE", "RECORDDATA", "ENTRYTIME" },
             values);
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCArchive::ListReports(const QString& titleFilter, ArchiveReportList& list)
@@ -140,10 +137,7 @@ bool CODBCArchive::ListReports(const QString& titleFilter, ArchiveReportList& li
             return true;
         });
     }
-    if (listed) {
-        m_services.notice.Post();
-    }
-    return listed;
+    return m_services.notice.PostIf(listed);
 }
 
 bool CODBCArchive::SetReportDescription(qint32 index, const QString& description)
@@ -157,7 +151,7 @@ bool CODBCArchive::SetReportDescription(qint32 index, const QString& description
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                             .arg(QuotedName(QStringLiteral("REPORTDATA_EX")), QuotedName(QStringLiteral("ENTRYDESCR")),
                                 QuotedName(QStringLiteral("ENTRYINDEX")));
-    return run(sql, values, QStringLiteral("Failed to modify description"),
+    return RunPrepared(sql, values, QStringLiteral("Failed to modify description"),
                QStringLiteral("[ENTRYINDEX] = %1").arg(index))
         != nullptr;
 }
@@ -196,10 +190,7 @@ bool CODBCArchive::GetReportEntry(
             return false;
         });
     }
-    if (found) {
-        m_services.notice.Post();
-    }
-    return found;
+    return m_services.notice.PostIf(found);
 }
 
 bool CODBCArchive::GetReportData(
@@ -247,10 +238,7 @@ bool CODBCArchive::GetReportData(
             return false;
         });
     }
-    if (found) {
-        m_services.notice.Post();
-    }
-    return found;
+    return m_services.notice.PostIf(found);
 }
 
 bool CODBCArchive::DeleteReport(qint32 index)

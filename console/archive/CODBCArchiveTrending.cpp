@@ -124,8 +124,8 @@ bool CODBCArchive::AddTrendingData(
     dayValues(lookup);
     Status status;
     odbc::Statement* statement
-        = run(QStringLiteral("SELECT %1 FROM %2")
-                    .arg(QuotedName(QStringLiteral("TRENDINGDATA")), QuotedName(QStringLiteral("TRENDING_EX")))
+        = RunPrepared(QStringLiteral("SELECT %1 FROM %2")
+                          .arg(QuotedName(QStringLiteral("TRENDINGDATA")), QuotedName(QStringLiteral("TRENDING_EX")))
                 + names,
             lookup, status);
     std::optional<QByteArray> existing;
@@ -148,8 +148,8 @@ bool CODBCArchive::AddTrendingData(
         // and the sample still goes into a new row.
         BoundParameters values;
         dayValues(values);
-        run(QStringLiteral("DELETE FROM %1").arg(QuotedName(QStringLiteral("TRENDING_EX"))) + names, values, readAction,
-            filter);
+        RunPrepared(QStringLiteral("DELETE FROM %1").arg(QuotedName(QStringLiteral("TRENDING_EX"))) + names, values,
+            readAction, filter);
     } else if (existing) {
         QByteArray data = *existing;
         if (!addSample(data, sample)) {
@@ -159,8 +159,8 @@ bool CODBCArchive::AddTrendingData(
         values.Bytes(data);
         dayValues(values);
         Status updated;
-        run(QStringLiteral("UPDATE %1 SET %2 = ?")
-                    .arg(QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDATA")))
+        RunPrepared(QStringLiteral("UPDATE %1 SET %2 = ?")
+                        .arg(QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDATA")))
                 + names,
             values, updated);
         return updated.isOk();
@@ -170,7 +170,7 @@ bool CODBCArchive::AddTrendingData(
     storeSlot(data, 0, sample);
     BoundParameters values;
     values.Text(display.left(255)).Text(key.left(255)).Text(field.left(255)).Bytes(data).Timestamp(dayStamp(day));
-    const Status inserted = insertRow(
+    const Status inserted = InsertRow(
         "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
     if (!inserted) {
         ReportFailure(QStringLiteral("Trending Archive:"), QString(), inserted);
@@ -195,7 +195,7 @@ bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, c
                   QuotedName(QStringLiteral("TRENDING_EX")), QuotedName(QStringLiteral("TRENDINGDISPLAY")),
                   QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")));
     Status status;
-    odbc::Statement* statement = run(sql, names, status);
+    odbc::Statement* statement = RunPrepared(sql, names, status);
     if (!statement) {
         return false;
     }
@@ -303,7 +303,7 @@ bool CODBCArchive::DeleteTrendingData(const QString& display, const QString& fie
                   QuotedName(QStringLiteral("TRENDINGKEY")), QuotedName(QStringLiteral("TRENDINGFLD")));
     const QString filter = QStringLiteral("(TRENDINGDISPLAY = '%1') AND (TRENDINGKEY = '%2') AND (TRENDINGFLD = '%3')")
                                .arg(display, key, field);
-    return run(sql, values, QStringLiteral("Failed to delete entry"), filter) != nullptr;
+    return RunPrepared(sql, values, QStringLiteral("Failed to delete entry"), filter) != nullptr;
 }
 
 } // namespace tw::archive

@@ -3,6 +3,7 @@
 #include "common/text/PrintableText.h"
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCColumns.h"
+#include "console/archive/CODBCLookup.h"
 #include "console/archive/CODBCTables.h"
 #include "console/archive/RowReader.h"
 #include "console/core/ColumnLayout.h"
@@ -109,9 +110,15 @@ void CODBCDatabaseBase::Close()
     }
 }
 
-bool CODBCDatabaseBase::OpenChecked(const QString& name, const QString& description)
+bool CODBCDatabaseBase::OpenConfigured(const std::function<QString()>& configuredName, const QString& builtInName,
+    void (CODBCLookup::*recordName)(const QString&), const QString& description)
 {
     const auto lock = Lock();
+    QString name = configuredName ? configuredName() : QString();
+    if (name.isEmpty()) {
+        name = builtInName;
+    }
+    (m_lookup.*recordName)(name);
     QString error;
     if (!Open(name, description, 1, error, true)) {
         return false;
@@ -186,16 +193,59 @@ Status CODBCDatabaseBase::Execute(odbc::Statement& statement, BoundParameters& v
     return statement.execute();
 }
 
+odbc::Statement* CODBCDatabaseBase::RunPrepared(const QString& sql, BoundParameters& values, Status& status)
+{
+    odbc::Statement* statement = Prepared(sql, status);
+    if (statement) {
+        status = Execute(*statement, values);
+    }
+    return status ? statement : nullptr;
+}
+
+odbc::Statement* CODBCDatabaseBase::RunPrepared(
+    const QString& sql, BoundParameters& values, const QString& action, const QString& filter)
+{
+    Status status;
+    odbc::Statement* statement = RunPrepared(sql, values, status);
+    if (!statement) {
+        ReportFailure(action, filter, status);
+    }
+    return statement;
+}
+
+bool CODBCDatabaseBase::InsertReported(
+    const QString& action, const char* table, std::initializer_list<const char*> columns, BoundParameters& values)
+{
+    const Status inserted = InsertRow(table, columns, values);
+    if (!inserted) {
+        ReportFailure(action, QStringLiteral("1=2"), inserted);
+    }
+    return inserted.isOk();
+}
+
+Status CODBCDatabaseBase::InsertRow(
+    const char* table, std::initializer_list<const char*> columns, BoundParameters& values)
+{
+    QString names;
+    QString markers;
+    for (const char* column : columns) {
+        names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + QuotedName(QString::fromLatin1(column));
+        markers += markers.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuotedName(QString::fromLatin1(table)), names, markers);
+    Status status;
+    RunPrepared(sql, values, status);
+    return status;
+}
+
 bool CODBCDatabaseBase::QueryRows(const QString& sql, BoundParameters& values, const QString& action,
     const QString& filter, const std::function<bool(RowReader&)>& row)
 {
     const auto lock = Lock();
     Status status;
-    odbc::Statement* statement = Prepared(sql, status);
-    if (statement) {
-        status = Execute(*statement, values);
-    }
-    while (status) {
+    odbc::Statement* statement = RunPrepared(sql, values, status);
+    while (statement && status) {
         const auto fetched = statement->fetch();
         if (!fetched) {
             status = fetched.status();

@@ -27,6 +27,7 @@
 #include <sqltypes.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -115,10 +116,12 @@ public:
 protected:
     // The object's mutex, for derived databases' use of the connection.
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
-    CODBCLookup& Lookup() { return m_lookup; }
-    // Opens `name` (defining it when missing) with describe mode 1 and the
-    // cursor library, then checks the tables; closed again when they fail.
-    bool OpenChecked(const QString& name, const QString& description);
+    // Opens the data source `configuredName` gives, or `builtInName` when it
+    // gives none (or is unset), after recording that name in the lookup with
+    // `recordName`: defined when missing, describe mode 1, the cursor
+    // library; then checks the tables, and is closed again when they fail.
+    bool OpenConfigured(const std::function<QString()>& configuredName, const QString& builtInName,
+        void (CODBCLookup::*recordName)(const QString&), const QString& description);
     // The connection; null before the first Open. Hold Lock() while using it.
     odbc::OdbcConnection* Database() { return m_database.get(); }
     // A table or column name of the own tables as statements write it: in
@@ -131,6 +134,17 @@ protected:
     odbc::Statement* Prepared(const QString& sql, Status& status);
     // Runs a prepared statement with `values`, after closing its last cursor.
     static Status Execute(odbc::Statement& statement, BoundParameters& values);
+    // Runs `sql` (built with quoted names) with `values`: the statement, or
+    // null with the failure in `status`. Hold Lock().
+    odbc::Statement* RunPrepared(const QString& sql, BoundParameters& values, Status& status);
+    // As RunPrepared; a failure is reported with `action` and `filter`.
+    odbc::Statement* RunPrepared(
+        const QString& sql, BoundParameters& values, const QString& action, const QString& filter);
+    // "INSERT INTO table (columns) VALUES (?, ...)" with `values`. Hold Lock().
+    Status InsertRow(const char* table, std::initializer_list<const char*> columns, BoundParameters& values);
+    // As InsertRow; a failure is reported with `action` and "1=2".
+    bool InsertReported(
+        const QString& action, const char* table, std::initializer_list<const char*> columns, BoundParameters& values);
     // Runs the query `sql` with `values` and hands each row to `row` until it
     // answers false or the rows end. A failure, or a read `row` left failed,
     // is reported with `action` and `filter` and gives false.
@@ -144,8 +158,13 @@ private:
     // `name` in the case the driver keeps unquoted identifiers in.
     QString storedName(const QString& name);
     void releaseStatements();
-    // Appends one column's definition to `list`; false when the type map has no name for its type.
-    bool buildColumnList(QString& list, const ODBCColumnDef& column, QString& name, QString& typeText) const;
+    // Whether the connection is open with its type map built; a map that
+    // cannot be read is reported. Hold Lock().
+    bool typeMapReady();
+    // Appends one column's definition to `list`; false, logged under
+    // `action`, when the type map has no name for its type.
+    bool buildColumnList(
+        QString& list, const ODBCColumnDef& column, QString& name, QString& typeText, const QString& action) const;
     void reportOpenFailure(const QString& source, const Status& error, QString* errorText);
 
     CODBCLookup& m_lookup;

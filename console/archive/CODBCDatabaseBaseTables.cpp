@@ -98,11 +98,29 @@ bool CODBCDatabaseBase::TableExists(const QString& table)
     return m_pTables->HasTable(storedName(table));
 }
 
+bool CODBCDatabaseBase::typeMapReady()
+{
+    if (!m_database || !m_database->isOpen()) {
+        return false;
+    }
+    if (Status built = BuildTypeMap(*m_database); !built) {
+        ReportError(QStringLiteral("Reading the data types of %1").arg(GetDataSourceName()), QString(), built,
+            QString::fromStdString(m_database->lastErrorState()));
+        return false;
+    }
+    return true;
+}
+
 bool CODBCDatabaseBase::buildColumnList(
-    QString& list, const ODBCColumnDef& column, QString& name, QString& typeText) const
+    QString& list, const ODBCColumnDef& column, QString& name, QString& typeText, const QString& action) const
 {
     const auto mapped = m_mapTypeNames.constFind(column.sqlType);
     if (mapped == m_mapTypeNames.constEnd()) {
+        LogLine(action,
+            QStringLiteral("Column %1 has SQL type %2, for which the driver names no type.")
+                .arg(QString::fromLatin1(column.name))
+                .arg(column.sqlType),
+            kLogGeneral, kStatusError);
         return false;
     }
     name = QString::fromLatin1(column.name);
@@ -125,12 +143,7 @@ bool CODBCDatabaseBase::buildColumnList(
 bool CODBCDatabaseBase::CreateTable(const QString& table, const ODBCColumnDef* columns, int count)
 {
     const auto lock = Lock();
-    if (!m_database || !m_database->isOpen()) {
-        return false;
-    }
-    if (Status built = BuildTypeMap(*m_database); !built) {
-        ReportError(QStringLiteral("Reading the data types of %1").arg(GetDataSourceName()), QString(), built,
-            QString::fromStdString(m_database->lastErrorState()));
+    if (!typeMapReady()) {
         return false;
     }
     const QString action = QStringLiteral("Creating table %1 in %2").arg(table, GetDataSourceName());
@@ -140,12 +153,7 @@ bool CODBCDatabaseBase::CreateTable(const QString& table, const ODBCColumnDef* c
     for (int index = 0; index < count; ++index) {
         QString name;
         QString typeText;
-        if (!buildColumnList(list, columns[index], name, typeText)) {
-            LogLine(action,
-                QStringLiteral("Column %1 has SQL type %2, for which the driver names no type.")
-                    .arg(QString::fromLatin1(columns[index].name))
-                    .arg(columns[index].sqlType),
-                kLogGeneral, kStatusError);
+        if (!buildColumnList(list, columns[index], name, typeText, action)) {
             return false;
         }
         names.append(name);
@@ -160,15 +168,10 @@ bool CODBCDatabaseBase::CreateTable(const QString& table, const ODBCColumnDef* c
 bool CODBCDatabaseBase::UpgradeTable(const QString& table, const ODBCColumnDef* columns, int count)
 {
     const auto lock = Lock();
-    if (!m_database || !m_database->isOpen()) {
+    if (!typeMapReady()) {
         return false;
     }
     const QString source = GetDataSourceName();
-    if (Status built = BuildTypeMap(*m_database); !built) {
-        ReportError(QStringLiteral("Reading the data types of %1").arg(source), QString(), built,
-            QString::fromStdString(m_database->lastErrorState()));
-        return false;
-    }
     m_pColumns = std::make_unique<CODBCColumns>(*m_database);
     if (auto listed = m_pColumns->ListColumns(storedName(table)); !listed) {
         ReportError(QStringLiteral("Listing the columns of %1 in %2").arg(table, source), QString(), listed.status(),
@@ -184,12 +187,7 @@ bool CODBCDatabaseBase::UpgradeTable(const QString& table, const ODBCColumnDef* 
         QString definition;
         QString name;
         QString typeText;
-        if (!buildColumnList(definition, columns[index], name, typeText)) {
-            LogLine(action,
-                QStringLiteral("Column %1 has SQL type %2, for which the driver names no type.")
-                    .arg(QString::fromLatin1(columns[index].name))
-                    .arg(columns[index].sqlType),
-                kLogGeneral, kStatusError);
+        if (!buildColumnList(definition, columns[index], name, typeText, action)) {
             upgraded = false;
             continue;
         }

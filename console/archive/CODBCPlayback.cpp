@@ -5,7 +5,6 @@
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/archive/RowReader.h"
-#include "platform/odbc/Statement.h"
 
 #include <QtEndian>
 
@@ -104,13 +103,8 @@ CODBCPlayback::CODBCPlayback(CODBCLookup& lookup, CProgramFolders& folders, Data
 
 bool CODBCPlayback::Open()
 {
-    const auto lock = Lock();
-    QString name = m_services.configuredName ? m_services.configuredName() : QString();
-    if (name.isEmpty()) {
-        name = QStringLiteral("Tarnwell Playback");
-    }
-    Lookup().SetPlaybackDSN(name);
-    return OpenChecked(name, QStringLiteral("Playback database"));
+    return OpenConfigured(m_services.configuredName, QStringLiteral("Tarnwell Playback"), &CODBCLookup::SetPlaybackDSN,
+        QStringLiteral("Playback database"));
 }
 
 bool CODBCPlayback::CheckTables()
@@ -129,24 +123,14 @@ bool CODBCPlayback::AddRecord(
         }
         BoundParameters values;
         values.Text(user.left(255)).Text(display.left(255)).Bytes(packLines(lines)).Timestamp(ToTimestamp(time, false));
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                                .arg(QuotedName(QStringLiteral("PLAYBACK_V1")), QuotedName(QStringLiteral("DATA_USER")),
-                                    QuotedName(QStringLiteral("DATA_DISPLAY")), QuotedName(QStringLiteral("DATA_DATA")),
-                                    QuotedName(QStringLiteral("DATA_TIME")));
-        Status status;
-        odbc::Statement* statement = Prepared(sql, status);
-        if (statement) {
-            status = Execute(*statement, values);
+        const Status inserted
+            = InsertRow("PLAYBACK_V1", { "DATA_USER", "DATA_DISPLAY", "DATA_DATA", "DATA_TIME" }, values);
+        if (!inserted) {
+            ReportFailure(QStringLiteral("Display Playback:"), QString(), inserted);
         }
-        if (!status) {
-            ReportFailure(QStringLiteral("Display Playback:"), QString(), status);
-        }
-        stored = status.isOk();
+        stored = inserted.isOk();
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 QString CODBCPlayback::whereUserAndDisplay()

@@ -4,10 +4,8 @@
 #include "console/archive/BoundParameters.h"
 #include "console/archive/CODBCLookup.h"
 #include "console/archive/LineData.h"
-#include "console/archive/RowReader.h"
 #include "console/base/Clock.h"
 #include "platform/eventlog/EventRecordLayout.h"
-#include "platform/odbc/Statement.h"
 
 #include <sql.h>
 
@@ -77,13 +75,8 @@ CODBCSecurity::CODBCSecurity(CODBCLookup& lookup, CProgramFolders& folders, Data
 
 bool CODBCSecurity::Open()
 {
-    const auto lock = Lock();
-    QString name = m_services.configuredName ? m_services.configuredName() : QString();
-    if (name.isEmpty()) {
-        name = QStringLiteral("Tarnwell Security");
-    }
-    Lookup().SetSecurityDSN(name);
-    return OpenChecked(name, QStringLiteral("Security Logs - Windows NT Event Log, UNIX Syslog, VMS Audit Journal"));
+    return OpenConfigured(m_services.configuredName, QStringLiteral("Tarnwell Security"), &CODBCLookup::SetSecurityDSN,
+        QStringLiteral("Security Logs - Windows NT Event Log, UNIX Syslog, VMS Audit Journal"));
 }
 
 bool CODBCSecurity::longTextHoldsNul()
@@ -127,30 +120,12 @@ bool CODBCSecurity::AddEventLogRecord(const QString& machineName, const QString&
             .Text(eventUserName.left(255))
             .Text(eventComputer.left(255))
             .Bytes(LinesToBytes(messageLines, false));
-        QString names;
-        QString markers;
-        for (const char* column :
+        stored = InsertReported(QStringLiteral("Add event log record"), "NTEVENTLOG",
             { "ARCHIVETIME", "ARCHIVEDBY", "MACHINENAME", "LOGFILE", "RECORDNUMBER", "EVENTTYPE", "EVENTGENERATED",
-                "EVENTSOURCE", "EVENTCATEGORY", "EVENTID", "EVENTUSERNAME", "EVENTCOMPUTER", "EVENTTEXT" }) {
-            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + QuotedName(QString::fromLatin1(column));
-            markers += markers.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(QuotedName(QStringLiteral("NTEVENTLOG")), names, markers);
-        Status status;
-        odbc::Statement* statement = Prepared(sql, status);
-        if (statement) {
-            status = Execute(*statement, values);
-        }
-        if (!status) {
-            ReportFailure(QStringLiteral("Add event log record"), QStringLiteral("1=2"), status);
-        }
-        stored = status.isOk();
+                "EVENTSOURCE", "EVENTCATEGORY", "EVENTID", "EVENTUSERNAME", "EVENTCOMPUTER", "EVENTTEXT" },
+            values);
     }
-    if (stored) {
-        m_services.notice.Post();
-    }
-    return stored;
+    return m_services.notice.PostIf(stored);
 }
 
 bool CODBCSecurity::AddLogin(const QString& text)
@@ -163,18 +138,8 @@ bool CODBCSecurity::AddLogin(const QString& text)
     BoundParameters values;
     values.Timestamp(ToTimestamp(m_services.clock.now(), false))
         .Bytes(LinesToBytes(text.split(QStringLiteral(", ")), false));
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                            .arg(QuotedName(QStringLiteral("KOR_LOGINS")), QuotedName(QStringLiteral("LOGINTIME")),
-                                QuotedName(QStringLiteral("LOGINTEXT")));
-    Status status;
-    odbc::Statement* statement = Prepared(sql, status);
-    if (statement) {
-        status = Execute(*statement, values);
-    }
-    if (!status) {
-        ReportFailure(QStringLiteral("Add KOR Login information to Security database)"), QStringLiteral("1=2"), status);
-    }
-    return status.isOk();
+    return InsertReported(QStringLiteral("Add KOR Login information to Security database)"), "KOR_LOGINS",
+        { "LOGINTIME", "LOGINTEXT" }, values);
 }
 
 } // namespace tw::archive

@@ -2,6 +2,7 @@
 #include "console/customdisplay/CusDspDef.h"
 
 #include "common/text/BlockStringArray.h"
+#include "console/connections/WireTexts.h"
 #include "console/definitions/DefinitionList.h"
 #include "console/scripts/LineValues.h"
 
@@ -207,12 +208,8 @@ void CCusDspDef::ScanHeader(const text::CBlockStringArray& lines)
 
 void CCusDspDef::LoadFromLines(const QStringList& lines)
 {
-    text::CStringArrayEx strings;
-    strings.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        strings.push_back(line.toStdString());
     text::CBlockStringArray buffer;
-    buffer.SetArray(strings);
+    buffer.SetArray(connections::ToWireTexts(lines));
     ScanHeader(buffer);
 }
 

@@ -1,6 +1,7 @@
 #include "console/customdisplay/CusDspList.h"
 
 #include "common/text/BlockStringArray.h"
+#include "console/connections/WireTexts.h"
 #include "console/customdisplay/CustomDisplayWizard.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/scripts/IncludeResolver.h"
@@ -44,12 +45,8 @@ bool CCusDspList::LoadBuffered(definitions::DefinitionLoadProgress* progress, QS
 
 bool CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)
 {
-    text::CStringArrayEx strings;
-    strings.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        strings.push_back(line.toStdString());
     text::CBlockStringArray buffer;
-    buffer.SetArray(strings);
+    buffer.SetArray(connections::ToWireTexts(lines));
     ParseLines(progress, buffer);
     return true;
 }
@@ -95,22 +92,18 @@ void CCusDspList::ParseLines(definitions::DefinitionLoadProgress* progress, cons
 void CCusDspList::WriteDefinitions(
     const QStringList& titles, QStringList& lines, const QString& contents, const QString& product) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
     const QSet<QString> selected(titles.begin(), titles.end());
-    WriteFileHeader(lines, index, contents);
-    for (const CCusDspDef& display : m_arrEntries) {
-        if (!selected.contains(display.GetTitle()))
-            continue;
-        if (lines.size() - index < Info().preSize / 2)
-            lines.resize(lines.size() + Info().preSize);
-        display.WriteBlock(lines, index);
-    }
-    WriteSeparator(lines, index);
-    WriteSeparator(lines, index);
-    WriteFileTrailer(lines, index, product);
-    lines.resize(index);
+    WriteFileLines(lines, contents, product, [&](qsizetype& index) {
+        for (const CCusDspDef& display : m_arrEntries) {
+            if (!selected.contains(display.GetTitle()))
+                continue;
+            if (lines.size() - index < Info().preSize / 2)
+                lines.resize(lines.size() + Info().preSize);
+            display.WriteBlock(lines, index);
+        }
+        WriteSeparator(lines, index);
+        WriteSeparator(lines, index);
+    });
 }
 
 void CCusDspList::SerializeAll(QStringList& lines) const

@@ -11,9 +11,9 @@
 //  - ParseLines (progress, lines): replace every entry by those of the
 //    lines, reporting each line to the progress when one is given
 //    (ForEachContentLine walks them so), then LogLoaded with the titles read;
-//  - SerializeAll (lines): WriteFileHeader, the entries with the field
-//    writers and the kind's end-of-entry marker, WriteFileTrailer, then cut
-//    the list to the running index;
+//  - SerializeAll (lines): the entries with the field writers and the
+//    kind's end-of-entry marker, framed by WriteFileLines (header, trailer,
+//    the list cut to the running index);
 //  - WriteLines (lines, error): write the lines as the kind's file;
 //  - Save (error), run here for every kind: SerializeAll, then WriteLines;
 //  - DescribeEntries (facts): each entry's title, folder and access lines.
@@ -147,6 +147,22 @@ public:
             if (!line.isEmpty() && !comment)
                 take(line);
         }
+    }
+
+    // --- the writing frame of SerializeAll -----------------------------------------
+    // Replaces `lines` by the file: the header box naming `contents`, what
+    // `write` puts at the running index it is handed, and the trailer with
+    // `product`, cut to what was written.
+    template <class Write>
+    void WriteFileLines(QStringList& lines, const QString& contents, const QString& product, Write&& write) const
+    {
+        lines.clear();
+        lines.resize(Info().preSize);
+        qsizetype index = 0;
+        WriteFileHeader(lines, index, contents);
+        write(index);
+        WriteFileTrailer(lines, index, product);
+        lines.resize(index);
     }
 
     // --- reading field lines ----------------------------------------------------

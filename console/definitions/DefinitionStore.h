@@ -96,21 +96,17 @@ public:
     // the header names the kind's contents, the trailer gets `contents`.
     void Serialize(const QStringList& titles, QStringList& lines, const QString& contents) const
     {
-        lines.clear();
-        lines.resize(Info().preSize);
-        qsizetype index = 0;
-        WriteFileHeader(lines, index, Contents());
-        const QString marker = QLatin1StringView(Info().endMarker);
-        for (const Record& entry : m_entries) {
-            if (!titles.contains(entry.GetTitle()))
-                continue;
-            WriteEntry(entry, lines, index);
-            WriteSeparator(lines, index);
-            WriteRawLine(marker, lines, index);
-            WriteSeparator(lines, index);
-        }
-        WriteFileTrailer(lines, index, contents);
-        lines.resize(index);
+        WriteFileLines(lines, Contents(), contents, [&](qsizetype& index) {
+            const QString marker = QLatin1StringView(Info().endMarker);
+            for (const Record& entry : m_entries) {
+                if (!titles.contains(entry.GetTitle()))
+                    continue;
+                WriteEntry(entry, lines, index);
+                WriteSeparator(lines, index);
+                WriteRawLine(marker, lines, index);
+                WriteSeparator(lines, index);
+            }
+        });
     }
     void SerializeAll(QStringList& lines) const override
     {

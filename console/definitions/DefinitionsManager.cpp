@@ -132,16 +132,8 @@ bool DefinitionsManager::EditEntry(const QString& title)
             const QString text = QStringLiteral("The selected entry is currently being edited by\n"
                                                 "user %1 using computer %2.\n\n")
                                      .arg(reply.holderUser, reply.holderComputer);
-            if (!m_context.privileges.HasPrivilege(shell::Privilege::OverrideEditingLocks)) {
-                m_context.boxes.showInformation(kEditTitle,
-                    text
-                        + QStringLiteral("Please try again shortly, or contact your system\n"
-                                         "administrator to unlock the entry."));
-                return false;
-            }
-            if (m_context.boxes.ask(kEditTitle, text + QStringLiteral("Do you want to unlock the entry and edit it?"),
-                    { BoxButtons::Icon::Information, BoxAnswer::Yes })
-                != BoxAnswer::Yes)
+            if (!MayOverrideLock(kEditTitle, text, QStringLiteral("entry"),
+                    QStringLiteral("Do you want to unlock the entry and edit it?")))
                 return false;
             m_context.locks.Force(type, LockLocation(), title);
         }
@@ -282,6 +274,21 @@ bool DefinitionsManager::ReloadChanged(bool refreshSelection, QString& error)
     return true;
 }
 
+bool DefinitionsManager::MayOverrideLock(
+    const QString& title, const QString& held, const QString& what, const QString& question)
+{
+    if (!m_context.privileges.HasPrivilege(shell::Privilege::OverrideEditingLocks)) {
+        m_context.boxes.showInformation(title,
+            held
+                + QStringLiteral("Please try again shortly, or contact your system\n"
+                                 "administrator to unlock the %1.")
+                      .arg(what));
+        return false;
+    }
+    return m_context.boxes.ask(title, held + question, { BoxButtons::Icon::Information, BoxAnswer::Yes })
+        == BoxAnswer::Yes;
+}
+
 bool DefinitionsManager::TakeFileLock()
 {
     const auto type = std::uint32_t(m_kind.GetKindNumber());
@@ -303,17 +310,8 @@ bool DefinitionsManager::TakeFileLock()
                                             "user %1 using computer %2.\n\n"
                                             "This update has taken longer than is usual, and may have failed.\n\n")
                                  .arg(reply.holderUser, reply.holderComputer);
-        if (!m_context.privileges.HasPrivilege(shell::Privilege::OverrideEditingLocks)) {
-            m_context.boxes.showInformation(kUpdateTitle,
-                text
-                    + QStringLiteral("Please try again shortly, or contact your system\n"
-                                     "administrator to unlock the entries."));
-            return false;
-        }
-        if (m_context.boxes.ask(kUpdateTitle,
-                text + QStringLiteral("Do you want your update to go ahead and overwrite their changes?"),
-                { BoxButtons::Icon::Information, BoxAnswer::Yes })
-            != BoxAnswer::Yes)
+        if (!MayOverrideLock(kUpdateTitle, text, QStringLiteral("entries"),
+                QStringLiteral("Do you want your update to go ahead and overwrite their changes?")))
             return false;
         m_context.locks.Force(type, LockLocation(), {});
         m_context.pause.Pause(kRetryWait);

@@ -115,6 +115,10 @@ private:
     bool ReloadChanged(bool refreshSelection, QString& error);
     // False when the whole-file lock could not be had.
     bool TakeFileLock();
+    // A lock another user holds (`held` names them): without the privilege
+    // to override editing locks the user is told to try again or have the
+    // administrator unlock `what` (false); with it, asked `question` (true on Yes).
+    bool MayOverrideLock(const QString& title, const QString& held, const QString& what, const QString& question);
     bool StoreFile(const QStringList& lines, QString& error);
     void ReleaseFileLock();
 

@@ -64,21 +64,17 @@ void CIncludeFiles::DescribeEntries(QList<EntryFacts>& facts) const
 
 void CIncludeFiles::SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
     const QSet<QString> selected(titles.begin(), titles.end());
-    WriteFileHeader(lines, index, Contents());
-    for (const CIncludeFile& file : m_entries) {
-        if (!selected.contains(file.GetTitle()))
-            continue;
-        m_fields.Write(file, lines, index);
-        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
-    }
-    WriteSeparator(lines, index);
-    WriteSeparator(lines, index);
-    WriteFileTrailer(lines, index, product);
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), product, [&](qsizetype& index) {
+        for (const CIncludeFile& file : m_entries) {
+            if (!selected.contains(file.GetTitle()))
+                continue;
+            m_fields.Write(file, lines, index);
+            WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+        }
+        WriteSeparator(lines, index);
+        WriteSeparator(lines, index);
+    });
 }
 
 const CIncludeFile* CIncludeFiles::Find(const QString& title) const

@@ -94,19 +94,15 @@ void CIntegrationClasses::DescribeEntries(QList<EntryFacts>& facts) const
 
 void CIntegrationClasses::SerializeSome(const QStringList& titles, QStringList& lines, const QString& product) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const CIntegrationClass& integrationClass : m_classes) {
-        if (!titles.contains(integrationClass.GetName()))
-            continue;
-        m_fields.Write(integrationClass, lines, index);
-        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
-    }
-    WriteSeparator(lines, index);
-    WriteFileTrailer(lines, index, product);
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), product, [&](qsizetype& index) {
+        for (const CIntegrationClass& integrationClass : m_classes) {
+            if (!titles.contains(integrationClass.GetName()))
+                continue;
+            m_fields.Write(integrationClass, lines, index);
+            WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+        }
+        WriteSeparator(lines, index);
+    });
 }
 
 const CIntegrationClass* CIntegrationClasses::GetAt(int index) const

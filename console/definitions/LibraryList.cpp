@@ -22,13 +22,10 @@ bool CLibraryList::ParseLines(DefinitionLoadProgress* progress, const QStringLis
 
 void CLibraryList::SerializeAll(QStringList& lines) const
 {
-    lines.clear();
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const QString& name : m_names)
-        WriteRawLine(name, lines, index);
-    WriteFileTrailer(lines, index, Contents());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), Contents(), [&](qsizetype& index) {
+        for (const QString& name : m_names)
+            WriteRawLine(name, lines, index);
+    });
 }
 
 void CLibraryList::DescribeEntries(QList<EntryFacts>& facts) const

@@ -1,6 +1,7 @@
 #include "console/tools/StoredSecret.h"
 
 #include "common/net/HexValueCodec.h"
+#include "console/connections/WireTexts.h"
 
 #include <string>
 
@@ -10,31 +11,13 @@ namespace {
 
 constexpr QLatin1StringView kEncryptedLine("Is Encrypted");
 
-text::CStringArrayEx toArray(const QStringList& lines)
-{
-    text::CStringArrayEx array;
-    array.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        array.push_back(line.toStdString());
-    return array;
-}
-
-QStringList fromArray(const text::CStringArrayEx& array)
-{
-    QStringList lines;
-    lines.reserve(qsizetype(array.size()));
-    for (const std::string& line : array)
-        lines.append(QString::fromStdString(line));
-    return lines;
-}
-
 } // namespace
 
 QStringList EncryptLines(const QStringList& lines, const QString& key)
 {
-    text::CStringArrayEx array = toArray(lines);
+    text::CStringArrayEx array = connections::ToWireTexts(lines);
     text::EncryptHexLines(array, key.toStdString());
-    QStringList stored = fromArray(array);
+    QStringList stored = connections::FromWireTexts(array);
     stored.prepend(kEncryptedLine);
     return stored;
 }
@@ -43,9 +26,9 @@ QStringList DecryptLines(const QStringList& stored, const QString& key)
 {
     if (stored.isEmpty() || stored.front() != kEncryptedLine)
         return stored;
-    text::CStringArrayEx array = toArray(stored.mid(1));
+    text::CStringArrayEx array = connections::ToWireTexts(stored.mid(1));
     text::DecryptHexLines(array, key.toStdString());
-    return fromArray(array);
+    return connections::FromWireTexts(array);
 }
 
 } // namespace tw::tools

@@ -66,17 +66,13 @@ bool CTemplateList::Save(bool system, QString& error)
 
 void CTemplateList::SerializeAll(QStringList& lines) const
 {
-    lines.clear();
-    lines.resize(Info().preSize);
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (const CTemplateDef& entry : m_entries) {
-        m_templateFields.Write(entry, lines, index);
-        WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
-        WriteSeparator(lines, index);
-    }
-    WriteFileTrailer(lines, index, Contents());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), Contents(), [&](qsizetype& index) {
+        for (const CTemplateDef& entry : m_entries) {
+            m_templateFields.Write(entry, lines, index);
+            WriteRawLine(QLatin1StringView(Info().endMarker), lines, index);
+            WriteSeparator(lines, index);
+        }
+    });
 }
 
 bool CTemplateList::ParseLines(definitions::DefinitionLoadProgress* progress, const QStringList& lines)

@@ -1,4 +1,5 @@
 #pragma once
+#include "console/ui/ColorRef.h"
 // CColorStatic: a static text in its own background and text colours
 // (window and window text of the classic table at first). Disabled, its
 // text is a third of the way from the background to the text colour.
@@ -18,10 +19,7 @@ public:
     void SetColors(const QColor& background, const QColor& text);
     void SetBkColor(const QColor& background) { SetColors(background, m_text); }
     // The background as a stored colour (0x00BBGGRR); repaints.
-    void SetBackColour(quint32 colorRef)
-    {
-        SetBkColor(QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF)));
-    }
+    void SetBackColour(quint32 colorRef) { SetBkColor(FromColorRef(colorRef)); }
     QColor BackColor() const { return m_back; }
     void SetTextColor(const QColor& text) { SetColors(m_back, text); }
     void SetLogFont(const QFont& font) { setFont(font); }

@@ -1,6 +1,7 @@
 #include "console/ui/OwnColorDialog.h"
 
 #include "console/base/SettingsStore.h"
+#include "console/ui/ColorRef.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ COwnColorDialog::COwnColorDialog(
     const QList<qint32> stored = m_store.GetIntArray(QString::fromLatin1(kCustomColoursName));
     const int count = std::min<int>(static_cast<int>(stored.size()), kCustomColourCount);
     for (int index = 0; index < count; ++index)
-        QColorDialog::setCustomColor(index, FromColorRef(stored[index]));
+        QColorDialog::setCustomColor(index, FromColorRef(static_cast<std::uint32_t>(stored[index])));
 }
 
 COwnColorDialog::~COwnColorDialog()
@@ -31,13 +32,6 @@ qint32 COwnColorDialog::ToColorRef(const QColor& colour)
     const QRgb rgb = colour.rgb();
     return static_cast<qint32>(static_cast<quint32>(qRed(rgb)) | (static_cast<quint32>(qGreen(rgb)) << 8)
         | (static_cast<quint32>(qBlue(rgb)) << 16));
-}
-
-QColor COwnColorDialog::FromColorRef(qint32 colorRef)
-{
-    const auto value = static_cast<quint32>(colorRef);
-    return QColor(
-        static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
 }
 
 } // namespace tw::ui

@@ -34,9 +34,8 @@ public:
     int DoModal() { return exec(); }
     QColor GetColor() const { return selectedColor(); }
 
-    // The COLORREF form of a colour and back.
+    // The COLORREF form of a colour (FromColorRef turns it back).
     static qint32 ToColorRef(const QColor& colour);
-    static QColor FromColorRef(qint32 colorRef);
 
 private:
     SettingsStore& m_store;

@@ -95,16 +95,13 @@ void CGsmAddressBook::SerializeAll(QStringList& lines) const
     QStringList names;
     QStringList numbers;
     GetAll(names, numbers);
-    lines.clear();
-    qsizetype index = 0;
-    WriteFileHeader(lines, index, Contents());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        WriteString(kNameCode, names[i], lines, index);
-        WriteString(kNumberCode, numbers[i], lines, index);
-        AppendLine(QLatin1StringView(kKind.endMarker), lines, index);
-    }
-    WriteFileTrailer(lines, index, Contents());
-    lines.resize(index);
+    WriteFileLines(lines, Contents(), Contents(), [&](qsizetype& index) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            WriteString(kNameCode, names[i], lines, index);
+            WriteString(kNumberCode, numbers[i], lines, index);
+            AppendLine(QLatin1StringView(kKind.endMarker), lines, index);
+        }
+    });
 }
 
 void CGsmAddressBook::DescribeEntries(QList<definitions::EntryFacts>& facts) const

@@ -1,4 +1,5 @@
 #include "console/charts/ui/CChart2D.h"
+#include "console/ui/ColorRef.h"
 
 #include "platform/chart/ChartWidget.h"
 
@@ -24,11 +25,6 @@ bool CChart2D::Create(const QRect& rect, QWidget* parent)
     setGeometry(rect);
     show();
     return true;
-}
-
-QColor CChart2D::FromColorRef(quint32 colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
 void CChart2D::SetStartUpLook(const QString& headerFont, qint64 timeBase, double yMin)
@@ -204,27 +200,27 @@ void CChart2D::SetYMax(double y)
 }
 void CChart2D::SetBackgroundColour(quint32 colour)
 {
-    m_chart->SetColour(ColourRole::Background, FromColorRef(colour));
+    m_chart->SetColour(ColourRole::Background, ui::FromColorRef(colour));
 }
 void CChart2D::SetGraphColour(quint32 colour)
 {
-    m_chart->SetColour(ColourRole::Graph, FromColorRef(colour));
+    m_chart->SetColour(ColourRole::Graph, ui::FromColorRef(colour));
 }
 void CChart2D::SetHeaderColour(quint32 colour)
 {
-    m_chart->SetColour(ColourRole::Header, FromColorRef(colour));
+    m_chart->SetColour(ColourRole::Header, ui::FromColorRef(colour));
 }
 void CChart2D::SetFooterColour(quint32 colour)
 {
-    m_chart->SetColour(ColourRole::Footer, FromColorRef(colour));
+    m_chart->SetColour(ColourRole::Footer, ui::FromColorRef(colour));
 }
 void CChart2D::SetLegendColour(quint32 colour)
 {
-    m_chart->SetColour(ColourRole::Legend, FromColorRef(colour));
+    m_chart->SetColour(ColourRole::Legend, ui::FromColorRef(colour));
 }
 void CChart2D::SetDataAreaColour(quint32 colour)
 {
-    m_chart->SetColour(ColourRole::DataArea, FromColorRef(colour));
+    m_chart->SetColour(ColourRole::DataArea, ui::FromColorRef(colour));
 }
 void CChart2D::SetData(const chart::ChartData* data)
 {

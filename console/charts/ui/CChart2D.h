@@ -32,8 +32,6 @@ public:
     // parent.
     bool Create(const QRect& rect, QWidget* parent);
 
-    static QColor FromColorRef(quint32 colour);
-
     // The look every chart of the console starts with: a line chart, fonts
     // "MS Sans Serif,8" but the header's, the time base, a time X axis with
     // labels, grid lines and axis lines, points of 6 pixels, the Y minimum

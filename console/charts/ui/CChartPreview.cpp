@@ -3,9 +3,11 @@
 #include "console/base/Clock.h"
 #include "console/charts/CChartDefn.h"
 #include "console/charts/ui/CChart2D.h"
+#include "console/charts/ui/ChartLook.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/ColorRef.h"
 #include "console/ui/OwnColorDialog.h"
 
 #include "platform/chart/ChartTypes.h"
@@ -91,7 +93,7 @@ void CChartPreview::Apply(const CChartDefn& defn, CChart2D& chart)
     if (chart.parentWidget() == nullptr)
         return;
     chart.SetRepaint(0);
-    chart.SetChartType(defn.GetPlotType());
+    ApplyChartLook(defn, chart);
     for (int set = 0; set < kSets; ++set) {
         chart::DataStyle style = chart.GetDataStyle(set);
         style.linePattern = defn.ShowLines() ? chart::kSolidLine : chart::kNoLine;
@@ -100,16 +102,7 @@ void CChartPreview::Apply(const CChartDefn& defn, CChart2D& chart)
         chart.SetDataStyle(set, style);
     }
     chart.SetHeaderStrings(defn.GetHeaderVisible() ? QStringList { QStringLiteral("Header") } : QStringList());
-    chart.SetHeaderBorder(int(defn.GetHeaderBorder()));
-    chart.SetHeaderBorderWidth(int(defn.GetHeaderBorderWidth()));
     chart.SetFooterStrings(defn.GetFooterVisible() ? QStringList { QStringLiteral("footer") } : QStringList());
-    chart.SetFooterBorder(int(defn.GetFooterBorder()));
-    chart.SetFooterBorderWidth(int(defn.GetFooterBorderWidth()));
-    chart.SetLegendShown(defn.GetLegendVisible() ? 1 : 0);
-    chart.SetLegendPosition(defn.GetLegendPosition());
-    chart.SetLegendBorder(int(defn.GetLegendBorder()));
-    chart.SetLegendBorderWidth(int(defn.GetLegendBorderWidth()));
-    chart.SetLegendColour(defn.GetColLegend());
     for (int set = 0; set < kSets; ++set) {
         QString label = defn.GetColumn1();
         if (defn.GetAdd2()) {
@@ -119,17 +112,6 @@ void CChartPreview::Apply(const CChartDefn& defn, CChart2D& chart)
         }
         chart.SetSetLabel(set, label + QStringLiteral(" %1").arg(set + 1));
     }
-    chart.SetPropString(2048, defn.GetAxisFont());
-    chart.SetPropString(2050, defn.GetFooterFont());
-    chart.SetPropString(2049, defn.GetHeaderFont());
-    chart.SetPropString(2051, defn.GetLegendFont());
-    chart.SetBackgroundColour(defn.GetColBackground());
-    chart.SetGraphColour(defn.GetColGraph());
-    chart.SetDataAreaColour(defn.GetColDataArea());
-    chart.SetFooterColour(defn.GetColFooter());
-    chart.SetHeaderColour(defn.GetColHeader());
-    chart.SetGraphBorder(int(defn.GetGraphBorder()));
-    chart.SetGraphBorderWidth(int(defn.GetGraphBorderWidth()));
     chart.SetYTitle(defn.GetDataColumn());
     const qint64 frame = defn.GetTimeFrameSeconds();
     if (frame != m_span) {
@@ -176,7 +158,7 @@ int CChartPreview::GetComboItemData(const QComboBox* combo)
 bool CChartPreview::PickColour(QWidget* page, bool apply, quint32& colour)
 {
     ui::CBusyCursor busy;
-    ui::COwnColorDialog dialog(CChart2D::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
+    ui::COwnColorDialog dialog(ui::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     colour = quint32(ui::COwnColorDialog::ToColorRef(dialog.GetColor()));

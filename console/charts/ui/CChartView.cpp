@@ -1,6 +1,8 @@
 #include "console/charts/ui/CChartView.h"
 
 #include "console/base/Clock.h"
+#include "console/charts/ui/ChartLook.h"
+#include "console/ui/ColorRef.h"
 
 #include <QFont>
 #include <QLocale>
@@ -46,7 +48,7 @@ bool CChartView::Create()
     chart.SetMarkerShown(1);
     chart::DataStyle marker = chart.GetMarkerStyle();
     marker.linePattern = chart::kSolidLine;
-    marker.colour = CChart2D::FromColorRef(255);
+    marker.colour = ui::FromColorRef(255);
     chart.SetMarkerStyle(marker);
     // The callout's fixed-pitch face, the first of these the system has.
     QFont tipFont;
@@ -70,27 +72,15 @@ void CChartView::ApplyChartDefn(bool, bool, bool fileChart)
     CChart2D& chart = *m_wndChart;
     const CChartDefn& defn = m_chartDefn;
     chart.SetRepaint(0);
-    chart.SetChartType(defn.GetPlotType());
-    chart.SetPropString(2048, defn.GetAxisFont());
-    chart.SetPropString(2050, defn.GetFooterFont());
-    chart.SetPropString(2049, defn.GetHeaderFont());
-    chart.SetPropString(2051, defn.GetLegendFont());
+    ApplyChartLook(defn, chart);
 
     chart.SetHeaderStrings(defn.GetHeaderVisible() ? QStringList { defn.GetDisplayTitle() } : QStringList());
-    chart.SetHeaderBorder(int(defn.GetHeaderBorder()));
-    chart.SetHeaderBorderWidth(int(defn.GetHeaderBorderWidth()));
     if (defn.GetFooterVisible()) {
         SetFooterTimeRange(qint64(chart.GetXAxisMin()) + m_tBase, qint64(chart.GetXAxisMax()) + m_tBase);
     } else {
         m_strFooterRange.clear();
         chart.SetFooterStrings({});
     }
-    chart.SetFooterBorder(int(defn.GetFooterBorder()));
-    chart.SetFooterBorderWidth(int(defn.GetFooterBorderWidth()));
-    chart.SetLegendShown(defn.GetLegendVisible() ? 1 : 0);
-    chart.SetLegendPosition(defn.GetLegendPosition());
-    chart.SetLegendBorder(int(defn.GetLegendBorder()));
-    chart.SetLegendBorderWidth(int(defn.GetLegendBorderWidth()));
     if (!fileChart) {
         for (int set = 0; set < defn.GetDataSetCount(); ++set) {
             const QString label = defn.GetSetLabel(set);
@@ -106,14 +96,6 @@ void CChartView::ApplyChartDefn(bool, bool, bool fileChart)
         chart.SetYMax(double(defn.GetYMax()));
     else
         chart.SetYMaxDefault(1);
-    chart.SetGraphBorder(int(defn.GetGraphBorder()));
-    chart.SetGraphBorderWidth(int(defn.GetGraphBorderWidth()));
-    chart.SetBackgroundColour(defn.GetColBackground());
-    chart.SetGraphColour(defn.GetColGraph());
-    chart.SetDataAreaColour(defn.GetColDataArea());
-    chart.SetHeaderColour(defn.GetColHeader());
-    chart.SetFooterColour(defn.GetColFooter());
-    chart.SetLegendColour(defn.GetColLegend());
     for (int set = 0; set < kDataSets; ++set) {
         chart::DataStyle style = m_styles[std::size_t(set)];
         if (!defn.ShowLines())

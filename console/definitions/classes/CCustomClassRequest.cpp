@@ -1,5 +1,6 @@
 #include "console/definitions/classes/CCustomClassRequest.h"
 
+#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/definitions/IntegrationClasses.h"
@@ -53,15 +54,9 @@ QString oneLine(QString text)
 
 QStringList numbered(const QStringList& lines)
 {
-    text::CStringArrayEx texts;
-    texts.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines)
-        texts.push_back(line.toStdString());
+    text::CStringArrayEx texts = connections::ToWireTexts(lines);
     text::NumberLines(texts);
-    QStringList out;
-    for (const std::string& text : texts)
-        out << QString::fromStdString(text);
-    return out;
+    return connections::FromWireTexts(texts);
 }
 
 // "Class ....: ", "Routine ..: ", "- Data -" and the data lines.

@@ -158,6 +158,22 @@ TEST_F(DefinitionListTest, AnEmptyFileIsHeaderClosingLinesAndTrailerAndIsValid)
     }
 }
 
+TEST_F(DefinitionListTest, TheWritingFrameReplacesStaleLinesByHeaderEntriesAndTrailer)
+{
+    const PlainList list(m_services, true);
+    QStringList expected;
+    qsizetype index = 0;
+    list.WriteFileHeader(expected, index, QStringLiteral("Plain"));
+    CDefinitionList::WriteRawLine(QStringLiteral("@"), expected, index);
+    list.WriteFileTrailer(expected, index, QStringLiteral("Plain Product"));
+    expected.resize(index);
+
+    QStringList lines(3 * CDefinitionList::kGrowBy, QStringLiteral("stale"));
+    list.WriteFileLines(lines, QStringLiteral("Plain"), QStringLiteral("Plain Product"),
+        [&](qsizetype& at) { CDefinitionList::WriteRawLine(QStringLiteral("@"), lines, at); });
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(DefinitionListTest, LoadAndSaveFailWithoutAServer)
 {
     tw::test::LogCapture log;

@@ -15,6 +15,7 @@
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/settings/CPrefs.h"
 #include "console/settings/CSettingsStore.h"
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/GridFonts.h"
 #include "console/ui/grid/core/GridAppearance.h"
 #include "platform/syscolors/SysColors.h"
@@ -36,14 +37,9 @@ constexpr int kTextMargin = 3;
 constexpr int kMeasuredRows = 500;
 constexpr int kHeaderExtraHeight = 4;
 
-QColor FromColorRef(std::int32_t colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 QString ColourName(std::int32_t colour)
 {
-    return FromColorRef(colour).name();
+    return ui::FromColorRef(colour).name();
 }
 
 // The range a fit covers: a negative first means from the start, a
@@ -74,11 +70,11 @@ qint64 CDspGridView::OnAppearance(qint64, qint64)
         const SizingScope sizing(*this);
         setShowGrid(appearance.gridLines);
         QPalette colours = palette();
-        colours.setColor(QPalette::Base, FromColorRef(appearance.background));
-        colours.setColor(QPalette::Text, FromColorRef(appearance.textColour));
+        colours.setColor(QPalette::Base, ui::FromColorRef(appearance.background));
+        colours.setColor(QPalette::Text, ui::FromColorRef(appearance.textColour));
         // The area outside the cells.
         colours.setColor(
-            QPalette::Window, FromColorRef(appearance.fillBackground ? window : systemColour(syscolors::BtnFace)));
+            QPalette::Window, ui::FromColorRef(appearance.fillBackground ? window : systemColour(syscolors::BtnFace)));
         // The style sheet first: a widget takes its palette again when one is set.
         setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(ColourName(appearance.gridColour)));
         setPalette(colours);

@@ -4,17 +4,13 @@
 #include "console/display/DspColumn.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/display/ui/DspGridKitCells.h"
+#include "console/ui/ColorRef.h"
 
 #include <QPainter>
 
 namespace tw::display {
 
 namespace dsp_cell_delegate {
-
-QColor FromColorRef(std::int32_t colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 constexpr int kTextMargin = 3;
 
@@ -51,9 +47,9 @@ void DspCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QColor text = option.palette.color(QPalette::Text);
     if (colours.set) {
         if (colours.back != -1)
-            painter->fillRect(option.rect, dsp_cell_delegate::FromColorRef(colours.back));
+            painter->fillRect(option.rect, ui::FromColorRef(std::uint32_t(colours.back)));
         if (colours.text != -1)
-            text = dsp_cell_delegate::FromColorRef(colours.text);
+            text = ui::FromColorRef(std::uint32_t(colours.text));
     }
     const DspGridKitCells* kit = m_view.KitCells();
     const CDspBaseFormat& format = m_view.GetFormat();

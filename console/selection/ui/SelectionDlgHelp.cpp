@@ -4,6 +4,7 @@
 #include "console/selection/ui/CSelectionDlg.h"
 
 #include "console/alarms/AlarmDefinitionList.h"
+#include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/ProgramFolders.h"
 #include "console/customdisplay/CusDspList.h"
@@ -26,14 +27,9 @@ namespace selection_dlg_help {
 
 QStringList WithLogo(const QStringList& lines, const QString& variousFolder)
 {
-    text::CStringArrayEx array;
-    for (const QString& line : lines)
-        array.push_back(line.toStdString());
+    text::CStringArrayEx array = connections::ToWireTexts(lines);
     text::ReplaceLogoReference(array, variousFolder.toStdString());
-    QStringList replaced;
-    for (const std::string& line : array)
-        replaced.append(QString::fromStdString(line));
-    return replaced;
+    return connections::FromWireTexts(array);
 }
 
 } // namespace selection_dlg_help

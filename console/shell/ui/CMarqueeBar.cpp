@@ -3,6 +3,7 @@
 #include "console/base/Clock.h"
 #include "console/core/VersionInfo.h"
 #include "console/settings/CPrefs.h"
+#include "console/ui/ColorRef.h"
 #include "console/ui/DrawingHelpers.h"
 #include "console/ui/NumberedResources.h"
 #include "console/ui/SysColor.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString kBitmapPrefix = QStringLiteral("#BMP ");
 constexpr quint32 kNoMask = 0xFFFFFFFFu;
-
-// A colour of the preferences: red in the low byte, then green, then blue.
-QColor FromColorRef(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
 
 struct BitmapLine {
     int id = 0;
@@ -93,8 +88,8 @@ void CMarqueeBar::TakePreferenceColours(bool blackAndWhiteForSystemColours)
         m_background = ui::SysColor(syscolors::Highlight);
         m_foreground = ui::SysColor(syscolors::HighlightText);
     } else {
-        m_background = FromColorRef(m_prefs.GetMarqueeBackground());
-        m_foreground = FromColorRef(m_prefs.GetMarqueeForeground());
+        m_background = ui::FromColorRef(m_prefs.GetMarqueeBackground());
+        m_foreground = ui::FromColorRef(m_prefs.GetMarqueeForeground());
         blackAndWhiteForSystemColours = true;
     }
     if (blackAndWhiteForSystemColours && m_background.rgb() == m_foreground.rgb()) {
@@ -292,7 +287,7 @@ void CMarqueeBar::RenderSegment(int index, const QString& line)
         bitmap = LoadBitmap(parsed.id);
         if (!bitmap.isNull() && parsed.mask != kNoMask) {
             // The mask colour becomes the background, as a mapped bitmap.
-            const QRgb from = FromColorRef(parsed.mask).rgb();
+            const QRgb from = ui::FromColorRef(parsed.mask).rgb();
             const QRgb to = m_background.rgb();
             for (int y = 0; y < bitmap.height(); ++y) {
                 auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));

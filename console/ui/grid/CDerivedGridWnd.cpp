@@ -1,5 +1,6 @@
 #include "console/ui/grid/CDerivedGridWnd.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/CGridCellNotice.h"
 #include "console/ui/grid/CGridCheckBox.h"
 #include "console/ui/grid/COwnGXBrowseEditNoWrap.h"
@@ -392,7 +393,7 @@ void CDerivedGridWnd::SetGridLineColour(std::uint32_t colour)
         m_lineStyle = style;
         setStyle(m_lineStyle);
     }
-    static_cast<GridLineStyle*>(m_lineStyle)->colour = ColourFromRef(colour).rgb();
+    static_cast<GridLineStyle*>(m_lineStyle)->colour = ui::FromColorRef(colour).rgb();
     viewport()->update();
 }
 
@@ -437,7 +438,7 @@ void CDerivedGridWnd::ApplyAppearance(const GridAppearance& appearance)
     m_model->SetBanding(appearance.bands, BandColour(appearance.background, window), appearance.rowsPerBand);
     QPalette palette = viewport()->palette();
     palette.setColor(
-        QPalette::Base, ColourFromRef(appearance.fillBackground ? window : SysColorRef(syscolors::BtnFace)));
+        QPalette::Base, ui::FromColorRef(appearance.fillBackground ? window : SysColorRef(syscolors::BtnFace)));
     viewport()->setPalette(palette);
     setShowGrid(appearance.gridLines);
     SetGridLineColour(appearance.gridLineColour);

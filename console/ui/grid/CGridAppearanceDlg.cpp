@@ -1,10 +1,12 @@
 #include "console/ui/grid/CGridAppearanceDlg.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/GridFonts.h"
 
 #include "console/settings/CPrefs.h"
 #include "console/ui/CColorStatic.h"
+#include "console/ui/OwnColorDialog.h"
 #include "console/ui/SysColor.h"
 
 #include "platform/syscolors/SysColors.h"
@@ -251,11 +253,10 @@ void CGridAppearanceDlg::OnChanged()
 void CGridAppearanceDlg::OnColour(std::uint32_t& colour)
 {
     ReadControls();
-    QColorDialog dialog(ColourFromRef(colour), this);
+    QColorDialog dialog(ui::FromColorRef(colour), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QColor chosen = dialog.selectedColor();
-    colour = std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) | (std::uint32_t(chosen.blue()) << 16);
+    colour = std::uint32_t(ui::COwnColorDialog::ToColorRef(dialog.selectedColor()));
     ApplyPreview();
 }
 

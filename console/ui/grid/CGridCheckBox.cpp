@@ -1,5 +1,6 @@
 #include "console/ui/grid/CGridCheckBox.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/GridTableModel.h"
 #include "console/ui/grid/core/GridAppearance.h"
 
@@ -23,7 +24,7 @@ QRect CGridCheckBox::BoxRect(const QRect& cell)
 void CGridCheckBox::Paint(QPainter& painter, const QStyleOptionViewItem&, const GridCellPaint& cell) const
 {
     if (!cell.selected && cell.style.interior == 0xFFFFFFU && !Host().IsPrinting())
-        painter.fillRect(cell.rect, ColourFromRef(SysColorRef(syscolors::Window)));
+        painter.fillRect(cell.rect, ui::FromColorRef(SysColorRef(syscolors::Window)));
     QStyleOptionButton box;
     box.rect = BoxRect(cell.rect);
     box.state

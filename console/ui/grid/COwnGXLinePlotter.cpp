@@ -1,5 +1,6 @@
 #include "console/ui/grid/COwnGXLinePlotter.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/DisplayCellSource.h"
 #include "console/ui/grid/GridServices.h"
 
@@ -25,12 +26,12 @@ void COwnGXLinePlotter::Paint(QPainter& painter, const QStyleOptionViewItem&, co
     if (source != nullptr)
         source->UnlockCellPool();
     painter.save();
-    painter.setPen(QPen(ColourFromRef(kPlotterGridColour), 1));
+    painter.setPen(QPen(ui::FromColorRef(kPlotterGridColour), 1));
     for (const int y : lines.horizontal)
         painter.drawLine(cell.rect.left(), y, cell.rect.right(), y);
     for (const int x : lines.vertical)
         painter.drawLine(x, cell.rect.top(), x, cell.rect.bottom());
-    painter.setPen(QPen(ColourFromRef(kPlotterLineColour), 1));
+    painter.setPen(QPen(ui::FromColorRef(kPlotterLineColour), 1));
     painter.drawLines(lines.samples);
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #include "console/ui/grid/COwnGXProgressCtrl.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/DisplayCellSource.h"
 #include "console/ui/grid/GridServices.h"
 #include "console/ui/grid/core/CellGeometry.h"
@@ -57,10 +58,10 @@ std::uint32_t COwnGXProgressCtrl::GetCaptionColour(const GridCellPaint& cell, bo
 void COwnGXProgressCtrl::Paint(QPainter& painter, const QStyleOptionViewItem&, const GridCellPaint& cell) const
 {
     const bool mono = Host().IsPrinting();
-    const QColor barColour = mono ? QColor(Qt::black) : ColourFromRef(GetBarColour(cell, true));
-    const QColor background = mono ? QColor(Qt::white) : ColourFromRef(GetBarColour(cell, false));
-    const QColor onBar = mono ? QColor(Qt::white) : ColourFromRef(GetCaptionColour(cell, true));
-    const QColor offBar = mono ? QColor(Qt::black) : ColourFromRef(GetCaptionColour(cell, false));
+    const QColor barColour = mono ? QColor(Qt::black) : ui::FromColorRef(GetBarColour(cell, true));
+    const QColor background = mono ? QColor(Qt::white) : ui::FromColorRef(GetBarColour(cell, false));
+    const QColor onBar = mono ? QColor(Qt::white) : ui::FromColorRef(GetCaptionColour(cell, true));
+    const QColor offBar = mono ? QColor(Qt::black) : ui::FromColorRef(GetCaptionColour(cell, false));
     const QRect bar = ProgressBarRect(cell.rect, Number(cell.style.value.value_or(QString())),
         Number(cell.style.UserAttribute(kAttrLowerBound)), Upper(cell.style));
     painter.fillRect(cell.rect, background);

@@ -1,5 +1,6 @@
 #include "console/ui/grid/COwnGXRadioButtonEx.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/GridTableModel.h"
 #include "console/ui/grid/core/CellGeometry.h"
 
@@ -28,7 +29,7 @@ void COwnGXRadioButtonEx::Paint(QPainter& painter, const QStyleOptionViewItem&, 
     painter.save();
     painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor text = Host().IsPrinting() ? QColor(Qt::black) : ColourFromRef(cell.style.textColour.value_or(0));
+    const QColor text = Host().IsPrinting() ? QColor(Qt::black) : ui::FromColorRef(cell.style.textColour.value_or(0));
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const QRect glyph = boxes[i].glyph;
         painter.setPen(m_threeD ? QColor(128, 128, 128) : QColor(Qt::black));

@@ -205,11 +205,8 @@ void CRowFieldDlg::Build()
         m_swatches[i]->setFixedSize(24, 22);
         colourRow->addWidget(m_swatches[i]);
         ui::CColorSwatchButton* swatch = m_swatches[i];
-        connect(swatch, &QPushButton::clicked, this, [this, swatch] {
-            const QColor colour = swatch->GetColour();
-            SetColour(std::uint32_t(colour.red()) | (std::uint32_t(colour.green()) << 8)
-                | (std::uint32_t(colour.blue()) << 16));
-        });
+        connect(swatch, &QPushButton::clicked, this,
+            [this, swatch] { SetColour(std::uint32_t(ui::COwnColorDialog::ToColorRef(swatch->GetColour()))); });
     }
     m_custom = new QPushButton(QStringLiteral("Custom"), this);
     SetControlId(m_custom, IDC_CUSTOM);

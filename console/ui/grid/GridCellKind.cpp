@@ -1,5 +1,6 @@
 #include "console/ui/grid/GridCellKind.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/GridTableModel.h"
 
 #include <QApplication>
@@ -7,11 +8,6 @@
 #include <QPainter>
 
 namespace tw::grid {
-
-QColor ColourFromRef(std::uint32_t colorRef)
-{
-    return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF), int((colorRef >> 16) & 0xFF));
-}
 
 void GridCellKind::Paint(QPainter& painter, const QStyleOptionViewItem& option, const GridCellPaint& cell) const
 {
@@ -21,7 +17,7 @@ void GridCellKind::Paint(QPainter& painter, const QStyleOptionViewItem& option, 
     painter.save();
     painter.setFont(Host().Model().CellFont(cell.style));
     painter.setPen(
-        cell.selected ? option.palette.highlightedText().color() : ColourFromRef(cell.style.textColour.value_or(0)));
+        cell.selected ? option.palette.highlightedText().color() : ui::FromColorRef(cell.style.textColour.value_or(0)));
     const int flags = int(option.displayAlignment) | Qt::TextSingleLine;
     painter.drawText(cell.rect.adjusted(2, 0, -2, 0), flags, text);
     painter.restore();
@@ -31,7 +27,7 @@ void GridCellKind::PrepareText(QPainter& painter, const QStyleOptionViewItem& op
 {
     painter.setFont(Host().Model().CellFont(cell.style));
     painter.setPen(
-        cell.selected ? option.palette.highlightedText().color() : ColourFromRef(cell.style.textColour.value_or(0)));
+        cell.selected ? option.palette.highlightedText().color() : ui::FromColorRef(cell.style.textColour.value_or(0)));
 }
 
 QWidget* GridCellKind::CreateEditor(QWidget*, const GridCellPaint&) const

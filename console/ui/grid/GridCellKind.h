@@ -80,7 +80,4 @@ private:
     GridCellHost& m_host;
 };
 
-// 0x00BBGGRR as a colour.
-QColor ColourFromRef(std::uint32_t colorRef);
-
 } // namespace tw::grid

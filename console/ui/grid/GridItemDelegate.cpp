@@ -1,5 +1,6 @@
 #include "console/ui/grid/GridItemDelegate.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/GridTableModel.h"
 
 #include <QPainter>
@@ -50,7 +51,7 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (cell.selected)
         painter->fillRect(cell.rect, option.palette.highlight());
     else if (cell.style.interior)
-        painter->fillRect(cell.rect, ColourFromRef(*cell.style.interior));
+        painter->fillRect(cell.rect, ui::FromColorRef(*cell.style.interior));
     QStyleOptionViewItem aligned = option;
     aligned.displayAlignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     KindOf(cell).Paint(*painter, aligned, cell);

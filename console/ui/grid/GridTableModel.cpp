@@ -1,5 +1,6 @@
 #include "console/ui/grid/GridTableModel.h"
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/GridCellKind.h"
 #include "console/ui/grid/GridFonts.h"
 #include "console/ui/grid/core/GridAppearance.h"
@@ -111,9 +112,9 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const
     const GridStyle style = CellStyle(row, column);
     switch (role) {
     case Qt::BackgroundRole:
-        return style.interior ? QVariant(ColourFromRef(*style.interior)) : QVariant();
+        return style.interior ? QVariant(ui::FromColorRef(*style.interior)) : QVariant();
     case Qt::ForegroundRole:
-        return style.textColour ? QVariant(ColourFromRef(*style.textColour)) : QVariant();
+        return style.textColour ? QVariant(ui::FromColorRef(*style.textColour)) : QVariant();
     case Qt::FontRole:
         return style.font ? QVariant(CellFont(style)) : QVariant();
     case Qt::TextAlignmentRole:

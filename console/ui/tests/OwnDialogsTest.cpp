@@ -1,3 +1,4 @@
+#include "console/ui/ColorRef.h"
 #include "console/ui/OwnColorDialog.h"
 #include "console/ui/OwnFileDialog.h"
 
@@ -40,7 +41,7 @@ protected:
 TEST_F(OwnColorDialogTest, ColorRefIsRedInTheLowByte)
 {
     EXPECT_EQ(COwnColorDialog::ToColorRef(QColor(0x12, 0x34, 0x56)), 0x563412);
-    EXPECT_EQ(COwnColorDialog::FromColorRef(0x563412), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(FromColorRef(0x563412), QColor(0x12, 0x34, 0x56));
 }
 
 TEST_F(OwnColorDialogTest, NeverOpenedDialogStoresAllSixteenWhite)
@@ -68,7 +69,7 @@ TEST_F(OwnColorDialogTest, StoredEntriesSetTheFirstSixteenAndLeaveTheRest)
         COwnColorDialog dialog(Qt::black, {}, nullptr, m_store);
         for (int index = 0; index < COwnColorDialog::kCustomColourCount; ++index)
             EXPECT_EQ(QColorDialog::customColor(index),
-                index < row.changed ? COwnColorDialog::FromColorRef(index) : QColor(1, 2, 3))
+                index < row.changed ? FromColorRef(std::uint32_t(index)) : QColor(1, 2, 3))
                 << index;
     }
 }

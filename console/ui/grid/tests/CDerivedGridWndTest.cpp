@@ -2,6 +2,7 @@
 // double-clicks, the row commands as undo steps, the notifications to a
 // recording owner, banding, Best Fit and the input-field list.
 
+#include "console/ui/ColorRef.h"
 #include "console/ui/grid/tests/GridFixture.h"
 
 #include "console/ui/grid/CColumnDefnGridWnd.h"
@@ -259,7 +260,7 @@ TEST_F(DerivedGridTest, BandingShadesTheModelsBackgrounds)
         appearance.background = 0x000000;
         appearance.rowsPerBand = c.rowsPerBand;
         grid->ApplyAppearance(appearance);
-        const QColor band = ColourFromRef(BandColour(0x000000, SysColorRef(tw::syscolors::Window)));
+        const QColor band = ui::FromColorRef(BandColour(0x000000, SysColorRef(tw::syscolors::Window)));
         QList<int> shaded;
         for (int row = 1; row <= 9; ++row)
             if (grid->Model().CellIndex(row, 1).data(Qt::BackgroundRole).value<QColor>() == band)
