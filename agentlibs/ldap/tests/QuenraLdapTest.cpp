@@ -4,8 +4,10 @@
 // of this program).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/ChildProcess.h"
@@ -59,6 +61,26 @@ std::string bytesOf(const char* list)
     while (list[length] != '\0')
         length += std::char_traits<char>::length(list + length) + 1;
     return std::string(list, length + 1);
+}
+
+// The objects of a list, each its entries up to its closing "=", in sorted
+// order: a directory returns the objects of a search in an order of its own,
+// which changes when an earlier test moves an object away and back.
+std::vector<std::string> objectsOf(const std::string& list)
+{
+    std::vector<std::string> objects;
+    std::string object;
+    for (std::size_t at = 0; at < list.size() && list[at] != '\0';) {
+        const std::string entry(list.c_str() + at);
+        object += entry + '\0';
+        if (entry == "=")
+            objects.push_back(std::exchange(object, {}));
+        at += entry.size() + 1;
+    }
+    if (!object.empty())
+        objects.push_back(object);
+    std::sort(objects.begin(), objects.end());
+    return objects;
 }
 
 class QuenraLdapTest : public tw::testsupport::SlapdDirectorySuite<> {
@@ -129,9 +151,9 @@ TEST_F(QuenraLdapTest, SearchesReturnNameValueEntriesAndAnEndPerObject)
 
     entries = nullptr;
     EXPECT_EQ(entry<GetUserValues>("LDAPGetUserValues")("(objectClass=user)", 0, &entries, error), 1);
-    EXPECT_EQ(bytesOf(entries),
-        list({ "distinguishedName=cn=alice,ou=People,dc=example,dc=com", "sAMAccountName=alice", "=",
-            "distinguishedName=cn=bob,ou=People,dc=example,dc=com", "sAMAccountName=bob", "=" }));
+    EXPECT_EQ(objectsOf(bytesOf(entries)),
+        objectsOf(list({ "distinguishedName=cn=alice,ou=People,dc=example,dc=com", "sAMAccountName=alice", "=",
+            "distinguishedName=cn=bob,ou=People,dc=example,dc=com", "sAMAccountName=bob", "=" })));
     entry<Free>("LDAPFreeString")(entries);
 }
 
