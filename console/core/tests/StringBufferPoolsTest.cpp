@@ -1,6 +1,7 @@
 #include "console/core/StringBufferPools.h"
 
 #include "console/core/BufferPool.h"
+#include "console/core/tests/RecoveredStringPools.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, StringBufferLengthTest,
         LengthCase { 36, 36, 8 }, LengthCase { 37, 64, 9 }, LengthCase { 128, 128, 10 }, LengthCase { 512, 512, 12 },
         LengthCase { 513, 513, -1 }));
 
-TEST(StringBufferPoolsTest, LengthZeroIsTheSharedEmptyBuffer)
+using StringBufferPoolsTest = test::RecoveredStringPools;
+
+TEST_F(StringBufferPoolsTest, LengthZeroIsTheSharedEmptyBuffer)
 {
     StringBufferHeader* empty = AllocStringBuffer(0);
     EXPECT_EQ(empty, AllocStringBuffer(0));
@@ -56,7 +59,7 @@ TEST(StringBufferPoolsTest, LengthZeroIsTheSharedEmptyBuffer)
     EXPECT_EQ(AllocStringBuffer(0)->refs, -1);
 }
 
-TEST(StringBufferPoolsTest, UsageReportOfUntouchedPoolsNamesAllThirteenSizes)
+TEST_F(StringBufferPoolsTest, UsageReportOfUntouchedPoolsNamesAllThirteenSizes)
 {
     QStringList lines;
     ReportStringBufferUsage(lines);
@@ -78,7 +81,7 @@ TEST(StringBufferPoolsTest, UsageReportOfUntouchedPoolsNamesAllThirteenSizes)
     EXPECT_EQ(lines, expected);
 }
 
-TEST(StringBufferPoolsTest, RecoveryReportsFiguresFromBeforeAndFreesTheChunks)
+TEST_F(StringBufferPoolsTest, RecoveryReportsFiguresFromBeforeAndFreesTheChunks)
 {
     FreeStringBuffer(AllocStringBuffer(3));
     StringBufferHeader* kept = AllocStringBuffer(20);
@@ -103,14 +106,14 @@ TEST(StringBufferPoolsTest, RecoveryReportsFiguresFromBeforeAndFreesTheChunks)
     FreeStringBuffer(kept);
 }
 
-TEST(StringBufferPoolsTest, SilentRecoveryGivesTheSameBlocksBack)
+TEST_F(StringBufferPoolsTest, SilentRecoveryGivesTheSameBlocksBack)
 {
     FreeStringBuffer(AllocStringBuffer(300));
     RecoverStringBuffers();
     EXPECT_EQ(GetStringPool(12).GetAllocatedCount(), 0u);
 }
 
-TEST(StringBufferPoolsTest, BuffersFreedOnAThreadThatHasEndedAreAllBackInTheirPools)
+TEST_F(StringBufferPoolsTest, BuffersFreedOnAThreadThatHasEndedAreAllBackInTheirPools)
 {
     std::vector<StringBufferHeader*> buffers;
     std::thread([&] {
@@ -128,7 +131,7 @@ TEST(StringBufferPoolsTest, BuffersFreedOnAThreadThatHasEndedAreAllBackInTheirPo
         EXPECT_EQ(GetStringPool(i).GetAllocatedCount(), 0u) << "pool " << i;
 }
 
-TEST(StringBufferPoolsTest, WorkingSetIsInKilobytesRoundedUp)
+TEST_F(StringBufferPoolsTest, WorkingSetIsInKilobytesRoundedUp)
 {
     EXPECT_EQ(KilobytesRoundedUp(0), 0u);
     EXPECT_EQ(KilobytesRoundedUp(1), 1u);

@@ -2,6 +2,7 @@
 
 #include "console/core/BufferPool.h"
 #include "console/core/StringBufferPools.h"
+#include "console/core/tests/RecoveredStringPools.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@ std::uint32_t blocksInUse()
     return inUse;
 }
 
-TEST(StringPoolResourceTest, ShortStringsTakeBlocksFromTheStringPools)
+using StringPoolResourceTest = test::RecoveredStringPools;
+
+TEST_F(StringPoolResourceTest, ShortStringsTakeBlocksFromTheStringPools)
 {
     {
         std::pmr::u16string cell(u"a cell text longer than the inline buffer", GetStringPoolResource());
@@ -31,7 +34,7 @@ TEST(StringPoolResourceTest, ShortStringsTakeBlocksFromTheStringPools)
     EXPECT_TRUE(report.filter(QStringLiteral("Recovered = 64")).size() == 1) << report.join(u'\n').toStdString();
 }
 
-TEST(StringPoolResourceTest, LargeAndOverAlignedRequestsGoToTheHeap)
+TEST_F(StringPoolResourceTest, LargeAndOverAlignedRequestsGoToTheHeap)
 {
     std::pmr::memory_resource* resource = GetStringPoolResource();
     void* large = resource->allocate(1041, 8);
@@ -46,7 +49,7 @@ TEST(StringPoolResourceTest, LargeAndOverAlignedRequestsGoToTheHeap)
     resource->deallocate(largest, 1040, 8);
 }
 
-TEST(StringPoolResourceTest, ContainersOfCellsGiveEveryBlockBack)
+TEST_F(StringPoolResourceTest, ContainersOfCellsGiveEveryBlockBack)
 {
     {
         std::pmr::vector<std::pmr::u16string> cells(GetStringPoolResource());
@@ -60,7 +63,7 @@ TEST(StringPoolResourceTest, ContainersOfCellsGiveEveryBlockBack)
         EXPECT_EQ(GetStringPool(i).GetAllocatedCount(), 0u) << "pool " << i;
 }
 
-TEST(StringPoolResourceTest, IsEqualOnlyToItself)
+TEST_F(StringPoolResourceTest, IsEqualOnlyToItself)
 {
     EXPECT_TRUE(GetStringPoolResource()->is_equal(*GetStringPoolResource()));
     EXPECT_FALSE(GetStringPoolResource()->is_equal(*std::pmr::new_delete_resource()));
