@@ -19,7 +19,8 @@ namespace tw::selection {
 namespace cselect_dsn_dlg_test {
 
 // One private ODBC configuration for the program: the driver manager reads
-// its files once per process.
+// its files once per process. Each test starts without data sources and
+// leaves none behind.
 class SelectDsnDlgTest : public testing::Test {
 protected:
     static testsupport::OdbcTestFolder& folder()
@@ -27,12 +28,8 @@ protected:
         static testsupport::OdbcTestFolder odbc;
         return odbc;
     }
-    // Added once, for the tests after the first.
     static void addSources()
     {
-        static bool added = false;
-        if (std::exchange(added, true))
-            return;
         folder().addSqliteDataSource("Zeta System", folder().path() + "/zeta.db");
         folder().addSqliteDataSource("alpha_system", folder().path() + "/alpha.db");
         const char* userFile = std::getenv("ODBCINI");
@@ -64,6 +61,7 @@ protected:
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
+    const testsupport::KeptDataSources m_kept { folder() };
     settings::CPrefs m_prefs;
     std::unique_ptr<CSelectDsnDlg> m_dialog;
     QTableWidget* m_list = nullptr;
@@ -72,7 +70,6 @@ protected:
 
 TEST_F(SelectDsnDlgTest, WithNoDataSourcesTheArchiveNameIsReturned)
 {
-    folder();
     m_prefs.SetText(settings::PrefId::kOdbcArchive, QStringLiteral("KOR Archive"));
     open();
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Select an ODBC Data Source"));
