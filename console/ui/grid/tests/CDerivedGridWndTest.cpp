@@ -49,9 +49,6 @@ TEST_F(DerivedGridTest, TabAndShiftTabWrapAtTheEnds)
     grid->SetCurrentCell(1, 1);
     QTest::keyClick(grid.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(grid->CurrentCell(), QPoint(2, 2));
-    // The application takes Shift as held until it sees it let go; a later
-    // test's selection would extend instead of starting anew.
-    QTest::keyRelease(grid.get(), Qt::Key_Shift);
     grid->MoveToNextCell();
     EXPECT_EQ(grid->CurrentCell(), QPoint(1, 1));
 }
