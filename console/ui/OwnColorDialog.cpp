@@ -23,15 +23,8 @@ COwnColorDialog::~COwnColorDialog()
 {
     QList<qint32> colours;
     for (int index = 0; index < kCustomColourCount; ++index)
-        colours.append(ToColorRef(QColorDialog::customColor(index)));
+        colours.append(static_cast<qint32>(ToColorRef(QColorDialog::customColor(index))));
     m_store.SetIntArray(QString::fromLatin1(kCustomColoursName), colours);
-}
-
-qint32 COwnColorDialog::ToColorRef(const QColor& colour)
-{
-    const QRgb rgb = colour.rgb();
-    return static_cast<qint32>(static_cast<quint32>(qRed(rgb)) | (static_cast<quint32>(qGreen(rgb)) << 8)
-        | (static_cast<quint32>(qBlue(rgb)) << 16));
 }
 
 } // namespace tw::ui

@@ -34,9 +34,6 @@ public:
     int DoModal() { return exec(); }
     QColor GetColor() const { return selectedColor(); }
 
-    // The COLORREF form of a colour (FromColorRef turns it back).
-    static qint32 ToColorRef(const QColor& colour);
-
 private:
     SettingsStore& m_store;
 };

@@ -161,7 +161,7 @@ bool CChartPreview::PickColour(QWidget* page, bool apply, quint32& colour)
     ui::COwnColorDialog dialog(ui::FromColorRef(colour), QColorDialog::ColorDialogOptions(), page, m_store);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    colour = quint32(ui::COwnColorDialog::ToColorRef(dialog.GetColor()));
+    colour = ui::ToColorRef(dialog.GetColor());
     if (QWidget* sheet = page->parentWidget())
         QCoreApplication::postEvent(sheet,
             new shell::RegisteredMessageEvent(shell::MessageRegistry::type(shell::RegisteredMessage::NewData), 0, 0));

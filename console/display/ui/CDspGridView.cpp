@@ -22,6 +22,7 @@
 #include "console/shell/AlarmProcessor.h"
 #include "console/shell/SessionWindowStatus.h"
 #include "console/shell/SingleInstance.h"
+#include "console/ui/ColorRef.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -37,11 +38,6 @@ namespace cdsp_grid_view {
 
 // The cell that holds an Events entry's age in seconds.
 constexpr int kAgeCell = 13;
-
-std::int32_t ToColorRef(const QColor& colour)
-{
-    return std::int32_t(colour.red() + 256 * colour.green() + 65536 * colour.blue());
-}
 
 } // namespace cdsp_grid_view
 
@@ -150,8 +146,9 @@ DspCellColours CDspGridView::CellColours(const QModelIndex& index, bool selected
     facts.cellBack = m_format.GetCellBackColour(row, column);
     facts.cellText = m_format.GetCellTextColour(row, column);
     const QPalette& colours = palette();
-    return ChooseCellColours(facts, m_bars, m_ageRanges, cdsp_grid_view::ToColorRef(colours.color(QPalette::Highlight)),
-        cdsp_grid_view::ToColorRef(colours.color(QPalette::HighlightedText)));
+    return ChooseCellColours(facts, m_bars, m_ageRanges,
+        std::int32_t(ui::ToColorRef(colours.color(QPalette::Highlight))),
+        std::int32_t(ui::ToColorRef(colours.color(QPalette::HighlightedText))));
 }
 
 QString CDspGridView::CellToolTip(const QModelIndex& index) const

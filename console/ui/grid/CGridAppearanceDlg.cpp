@@ -6,7 +6,6 @@
 
 #include "console/settings/CPrefs.h"
 #include "console/ui/CColorStatic.h"
-#include "console/ui/OwnColorDialog.h"
 #include "console/ui/SysColor.h"
 
 #include "platform/syscolors/SysColors.h"
@@ -256,7 +255,7 @@ void CGridAppearanceDlg::OnColour(std::uint32_t& colour)
     QColorDialog dialog(ui::FromColorRef(colour), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    colour = std::uint32_t(ui::COwnColorDialog::ToColorRef(dialog.selectedColor()));
+    colour = ui::ToColorRef(dialog.selectedColor());
     ApplyPreview();
 }
 

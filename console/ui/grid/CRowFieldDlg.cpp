@@ -12,6 +12,7 @@
 #include "console/ui/CColorStatic.h"
 #include "console/ui/CColorSwatchButton.h"
 #include "console/ui/CMyXTButton.h"
+#include "console/ui/ColorRef.h"
 #include "console/ui/OwnColorDialog.h"
 
 #include "platform/syscolors/SysColors.h"
@@ -205,8 +206,8 @@ void CRowFieldDlg::Build()
         m_swatches[i]->setFixedSize(24, 22);
         colourRow->addWidget(m_swatches[i]);
         ui::CColorSwatchButton* swatch = m_swatches[i];
-        connect(swatch, &QPushButton::clicked, this,
-            [this, swatch] { SetColour(std::uint32_t(ui::COwnColorDialog::ToColorRef(swatch->GetColour()))); });
+        connect(
+            swatch, &QPushButton::clicked, this, [this, swatch] { SetColour(ui::ToColorRef(swatch->GetColour())); });
     }
     m_custom = new QPushButton(QStringLiteral("Custom"), this);
     SetControlId(m_custom, IDC_CUSTOM);
@@ -581,7 +582,7 @@ void CRowFieldDlg::OnCustomColour()
     ui::CBusyCursor busy;
     ui::COwnColorDialog dialog(QColor(255, 255, 255), {}, this, *store);
     if (dialog.DoModal() == QDialog::Accepted)
-        SetColour(std::uint32_t(ui::COwnColorDialog::ToColorRef(dialog.GetColor())));
+        SetColour(ui::ToColorRef(dialog.GetColor()));
 }
 
 void CRowFieldDlg::SetColour(std::uint32_t colour)

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(OwnColorDialogTest, ColorRefIsRedInTheLowByte)
 {
-    EXPECT_EQ(COwnColorDialog::ToColorRef(QColor(0x12, 0x34, 0x56)), 0x563412);
+    EXPECT_EQ(ToColorRef(QColor(0x12, 0x34, 0x56)), 0x563412u);
     EXPECT_EQ(FromColorRef(0x563412), QColor(0x12, 0x34, 0x56));
 }
 
