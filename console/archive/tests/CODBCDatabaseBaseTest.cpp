@@ -49,12 +49,9 @@ QStringList linesOf(tw::test::LogCapture& log, const QString& title, size_t whic
 // they make in the work folder go with it.
 class DatabaseBaseFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previousFolder = QDir::currentPath();
-        ASSERT_TRUE(m_folders.Init());
-    }
-    void TearDown() override { QDir::setCurrent(m_previousFolder); }
+    // The folders enter the data folder in m_home, which puts the current
+    // folder back when it goes.
+    void SetUp() override { ASSERT_TRUE(m_folders.Init()); }
 
     // A system data source on a fresh SQLite database.
     std::string addSqliteSource(const std::string& name)
@@ -70,7 +67,6 @@ protected:
     tw::test::LogCapture m_log;
     CProgramFolders m_folders;
     CODBCLookup m_lookup;
-    QString m_previousFolder;
 };
 
 TEST_F(DatabaseBaseFixture, CreatesAMissingTableAndRegistersItWithTheLookup)
