@@ -99,6 +99,18 @@ std::optional<GuardPipe> guardPipe()
     return GuardPipe { UniqueFd(fds[0]), UniqueFd(fds[1]) };
 }
 
+// The guard reads the pipe as its standard input, in a session of its own
+// with every signal blocked, so that what is sent to the agent's process
+// group or session leaves it be.
+class GuardSettings : public SpawnSettings {
+public:
+    explicit GuardSettings(int input)
+        : SpawnSettings("/", -1, -1, input)
+    {
+        SetOwnSessionAllSignalsBlocked(*attributes());
+    }
+};
+
 } // namespace run_cgroup
 
 std::string RunCgroup::ParentFolder()
@@ -222,18 +234,12 @@ void RunCgroups::startGuard(const std::string& guard)
     std::optional<run_cgroup::GuardPipe> pipe = run_cgroup::guardPipe();
     if (!pipe)
         return;
-    // The guard reads the pipe as its standard input, in a session of its
-    // own with every signal blocked, so that what is sent to the agent's
-    // process group or session leaves it be.
-    const SpawnSettings settings("/", -1, -1, pipe->read.get());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    SetOwnSessionAllSignalsBlocked(attributes);
+    const run_cgroup::GuardSettings settings(pipe->read.get());
     const std::vector<std::string> arguments { guard, m_folder, m_end == GuardEnd::KillRuns ? "kill" : "wait" };
     const std::vector<char*> argv = SpawnPointers(arguments);
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, guard.c_str(), settings.Actions(), &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    const int error
+        = ::posix_spawn(&pid, guard.c_str(), settings.Actions(), settings.Attributes(), argv.data(), environ);
     if (error != 0)
         return;
     m_guard = pid;
