@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace tw::agent {
@@ -99,19 +100,28 @@ void AgentListener::accept()
     const std::lock_guard guard(m_lock);
     m_openSockets.insert(socket);
     Worker& worker = m_workers.emplace_back();
-    worker.thread = std::thread([this, connection = std::move(connection), number, &worker]() mutable {
-        const net::Socket socket = connection.get();
-        {
-            const std::unique_ptr<SessionHandler> session = m_factory(number);
-            session->Run(socket, m_stop);
-        }
-        // Closed under the lock, so Stop never shuts down a number the
-        // system has handed out again.
-        const std::lock_guard done(m_lock);
+    try {
+        worker.thread = std::thread([this, connection = std::move(connection), number, &worker]() mutable {
+            const net::Socket socket = connection.get();
+            {
+                const std::unique_ptr<SessionHandler> session = m_factory(number);
+                session->Run(socket, m_stop);
+            }
+            // Closed under the lock, so Stop never shuts down a number the
+            // system has handed out again.
+            const std::lock_guard done(m_lock);
+            m_openSockets.erase(socket);
+            connection.reset();
+            worker.done = true;
+        });
+    } catch (const std::system_error& error) {
+        // No thread for this client (the system is out of threads or
+        // memory): the connection, which went with the thread's state, is
+        // closed, and the listener goes on accepting.
         m_openSockets.erase(socket);
-        connection.reset();
-        worker.done = true;
-    });
+        m_workers.pop_back();
+        m_log.Info(text::FormatText("Connection %u dropped: no thread could be started (%s)", number, error.what()));
+    }
 }
 
 void AgentListener::reapFinished()

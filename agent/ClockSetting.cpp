@@ -7,6 +7,7 @@
 
 #include <linux/capability.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -32,8 +33,11 @@ public:
         int value = 0;
         if (m_ok && m_at + digits <= m_text.size()) {
             const char* first = m_text.data() + m_at;
+            // Digits only: from_chars also takes a minus sign, and a field
+            // such as "-4" minutes would count back into the hour before.
             const auto [end, error] = std::from_chars(first, first + digits, value);
-            m_ok = error == std::errc() && end == first + digits;
+            m_ok = error == std::errc() && end == first + digits
+                && std::all_of(first, end, [](char c) { return c >= '0' && c <= '9'; });
         } else {
             m_ok = false;
         }

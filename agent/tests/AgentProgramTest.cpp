@@ -1,15 +1,20 @@
-// The agent program's command line: keys, the systemd unit, the stop signal
-// and its usage errors.
+// The agent program's command line: keys, the systemd unit, the stop signal,
+// a connection it can start no thread for, and its usage errors.
 
 #include "agent/AgentKeys.h"
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
+#include "common/net/AgentOpcodes.h"
 #include "testing/UnitVerifier.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace tw::agent::testing {
@@ -57,6 +62,42 @@ TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
     EXPECT_EQ(agent.Stop(SIGTERM), 0);
     EXPECT_TRUE(idle.PeerClosed());
     EXPECT_NE(agent.Log().find("Stopped"), std::string::npos) << agent.Log();
+}
+
+// The bytes of address space the process has mapped (VmSize); 0 when unknown.
+rlim_t mappedBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:"))
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+TEST(AgentProgramTest, AConnectionWithoutAThreadIsDroppedAndTheAgentServesTheNext)
+{
+    AgentProcess agent;
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    const rlim_t mapped = mappedBytes(agent.Pid());
+    ASSERT_GT(mapped, 0u);
+    // Room for small allocations, none for a connection thread's stack.
+    const rlimit tight { mapped + (2u << 20), RLIM_INFINITY };
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_AS, &tight, nullptr), 0) << std::strerror(errno);
+    {
+        AgentTestClient refused(agent.Port());
+        ASSERT_TRUE(refused.IsConnected());
+        EXPECT_TRUE(refused.PeerClosed());
+    }
+    const rlimit open { RLIM_INFINITY, RLIM_INFINITY };
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_AS, &open, nullptr), 0) << std::strerror(errno);
+
+    AgentTestClient served(agent.Port());
+    ASSERT_TRUE(served.IsConnected());
+    served.Request(net::agent::opcode::kAgentType);
+    EXPECT_TRUE(served.Transact()) << agent.Output();
+    EXPECT_EQ(served.Message().GetOpcode(), net::agent::opcode::kAgentType);
+    EXPECT_NE(agent.Log().find("no thread could be started"), std::string::npos) << agent.Log();
 }
 
 TEST(AgentProgramTest, TheLogIsNotReadableByOtherUsers)

@@ -45,6 +45,11 @@ TEST(ClockSettingTest, SystemTimesReadAsInstants)
         { "05-JAN-2024 13:04:59", std::nullopt },
         { "05-JAN-2024 13:04:59.25 ", std::nullopt },
         { "05-JAN-1969 13:04:59.25", std::nullopt },
+        // A field with a sign is no field of digits, though it would count back.
+        { "05-JAN-2024 13:-4:59.25", std::nullopt },
+        { "05-JAN-2024 13:04:-9.25", std::nullopt },
+        { "05-JAN-2024 13:04:59.-5", std::nullopt },
+        { "05-JAN-2024 -1:04:59.25", std::nullopt },
         { "", std::nullopt },
     };
     for (const Case& c : cases)

@@ -31,7 +31,8 @@ std::string errnoText(int error)
 extern "C" int DefragCount(const char* name, char* error)
 {
     tw::agentlibs::WriteBufferText(error, kErrorBuffer, "");
-    const tw::UniqueFd file(open(name != nullptr ? name : "", O_RDONLY | O_CLOEXEC));
+    // Without a writer, a FIFO's open would wait for one; its extents are asked for and refused.
+    const tw::UniqueFd file(open(name != nullptr ? name : "", O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.isValid()) {
         tw::agentlibs::WriteBufferText(error, kErrorBuffer, errnoText(errno));
         return -1;

@@ -101,6 +101,13 @@ std::optional<ReadLists> walkColumns(
         std::size_t outside = 0;
         std::vector<bool> inside(bases.size());
         for (std::size_t i = 0; i < bases.size(); ++i) {
+            // An agent that does not move forward would keep the walk going for ever.
+            const OidNumbers& asked = request[i].oid;
+            const OidNumbers& returned = answer.bindings[i].oid;
+            if (!std::lexicographical_compare(asked.begin(), asked.end(), returned.begin(), returned.end())) {
+                error = "The agent returned an object out of order: " + FormatOidNumbers(returned);
+                return std::nullopt;
+            }
             inside[i] = startsWith(answer.bindings[i].oid, bases[i]);
             outside += inside[i] ? 0 : 1;
         }

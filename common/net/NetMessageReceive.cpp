@@ -175,9 +175,15 @@ void CNetMessage::drain(Socket socket, std::vector<std::string>& lines)
     const std::uint32_t savedTimeout = options.GetRecvTimeoutMs();
     options.SetRecvTimeoutMs(static_cast<std::uint32_t>(m_policy.drainTimeout.count()));
     std::vector<std::uint8_t> chunk(kDrainChunk);
-    long dropped = kHeaderSize; // the header, already taken
-    for (long got; (got = receiveBytes(socket, chunk.data(), chunk.size())) > 0;)
-        dropped += got;
+    // What follows is dropped up to the size of the largest message: a peer
+    // that keeps sending does not hold the receive for as long as it sends.
+    std::size_t dropped = kHeaderSize; // the header, already taken
+    while (dropped < kMaxMessageSize) {
+        const long got = receiveBytes(socket, chunk.data(), std::min(chunk.size(), kMaxMessageSize - dropped));
+        if (got <= 0)
+            break;
+        dropped += static_cast<std::size_t>(got);
+    }
     options.SetRecvTimeoutMs(savedTimeout);
     lines.push_back(text::FormatText("Message ignored - dropped %d bytes", static_cast<int>(dropped)));
 }

@@ -63,8 +63,8 @@ bool CODBCDatabaseBase::Open(
     const qsizetype dsn = source.indexOf(QStringLiteral("DSN="));
     QString name = source;
     if (dsn >= 0) {
-        name = source.mid(dsn + 4);
-        name.truncate(name.indexOf(QChar(u';')));
+        // The name runs to the next ";", or to the end.
+        name = source.mid(dsn + 4).section(QChar(u';'), 0, 0);
     }
     if (!IsDataSourceDefined(name) && !defineDataSource(name, description)) {
         return false;

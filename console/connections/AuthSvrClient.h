@@ -121,7 +121,7 @@ public:
     // The stored value, or the default when none is stored or no reply came.
     std::uint32_t RegGetInt(const QString& key, std::uint32_t defaultValue);
     QString RegGetString(const QString& key, const QString& defaultValue);
-    // True when a reply came.
+    // True when the server replied that it stored the value.
     bool RegSetInt(const QString& key, std::uint32_t value);
     bool RegSetString(const QString& key, const QString& value);
     // Registers the user of this connection; the names are remembered even

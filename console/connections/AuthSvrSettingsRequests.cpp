@@ -32,7 +32,7 @@ bool CAuthSvrClient::RegSetInt(const QString& key, std::uint32_t value)
     net::CAuthSvrMessage& request = BeginRequest(authsvr::kRegSetInt);
     request.Put(authsvr::setting::kEntry, key.toStdString());
     request.Put(authsvr::setting::kIntValue, value);
-    return SendRequest();
+    return SendRequest() && m_message.Get(authsvr::reply::kStatus) != 0;
 }
 
 bool CAuthSvrClient::RegSetString(const QString& key, const QString& value)
@@ -40,7 +40,7 @@ bool CAuthSvrClient::RegSetString(const QString& key, const QString& value)
     net::CAuthSvrMessage& request = BeginRequest(authsvr::kRegSetString);
     request.Put(authsvr::setting::kEntry, key.toStdString());
     request.Put(authsvr::setting::kTextValue, value.toStdString());
-    return SendRequest();
+    return SendRequest() && m_message.Get(authsvr::reply::kStatus) != 0;
 }
 
 bool CAuthSvrClient::RegisterUser(const QString& user, const QString& computer)

@@ -27,6 +27,12 @@ QString elementName(const QString& name, qsizetype index)
     return name + QLatin1Char(' ') + QString::number(index);
 }
 
+void logNotStored(const QString& name)
+{
+    LogError(QString::fromLatin1(CSettingsStore::kWriteFailedTitle),
+        QStringLiteral("\"%1\" was not stored on the authorization server.").arg(name));
+}
+
 // The font members stored as integers, in the order they are written.
 struct FontMember {
     const char* suffix;
@@ -77,8 +83,7 @@ void CSettingsStore::WriteUInt(const QString& name, std::uint32_t value)
     if (!IsCentral())
         WriteLocal(registry::RegistryValue::dword(utf8(name), value));
     else if (!m_client.RegSetInt(name, value))
-        LogError(QString::fromLatin1(kWriteFailedTitle),
-            QStringLiteral("\"%1\" was not stored on the authorization server.").arg(name));
+        logNotStored(name);
 }
 
 void CSettingsStore::WriteLocal(const registry::RegistryValue& value)
@@ -124,10 +129,10 @@ QString CSettingsStore::GetString(const QString& name, const QString& defaultVal
 
 void CSettingsStore::SetString(const QString& name, const QString& value)
 {
-    if (IsCentral())
-        m_client.RegSetString(name, value);
-    else
+    if (!IsCentral())
         WriteLocal(registry::RegistryValue::string(utf8(name), utf8(value)));
+    else if (!m_client.RegSetString(name, value))
+        logNotStored(name);
 }
 
 SettingsRect CSettingsStore::GetRect(const QString& name, const SettingsRect& defaultValue) const

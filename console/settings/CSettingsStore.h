@@ -23,9 +23,9 @@
 //   codes, values   string lists "<base> Codes" and "<base> Values"
 //
 // Failures: reads give the default (lists: empty) when nothing can be read,
-// a local value of another type included. A failed write of an integer or of
-// a local value writes one error entry, titled kWriteFailedTitle, to the
-// diagnostic log, and the caller goes on.
+// a local value of another type included. A failed write of an integer, of a
+// text or of a local value writes one error entry, titled kWriteFailedTitle,
+// to the diagnostic log, and the caller goes on.
 //
 // The global handle lives in ConsoleServices; a caller that always wants the
 // local registry builds a local-only handle of its own (LocalHandle). No lock:

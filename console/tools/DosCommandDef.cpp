@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <memory>
 
+#include <unistd.h>
+
 namespace tw::tools {
 namespace {
 
@@ -55,6 +57,14 @@ QString findProgram(const QString& program, const QString& folder, int& error)
     return path;
 }
 
+// Run in the started program before it is executed: every descriptor of the
+// console but standard input, output and error closes at the exec, so the
+// program holds none of the console's files and sockets.
+void closeConsoleDescriptors()
+{
+    ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+}
+
 void reportStartFailure(const DosCommandStart& start, const QString& title, const QString& commandLine, int error)
 {
     const text::CLastError lastError(winerror::ErrorFromErrno(error), { commandLine.toStdString() });
@@ -86,18 +96,21 @@ bool CDosCommandDef::Run(const DosCommandStart& start) const
         reportStartFailure(start, m_title, commandLine, error);
         return false;
     }
+    const QStringList arguments = SplitCommandLine(m_arguments);
+    if (!m_wait) {
+        const Status started = start.opener.Start(QStringList { program } + arguments, folder);
+        if (started)
+            return true;
+        reportStartFailure(start, m_title, commandLine, started.code());
+        return false;
+    }
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
-    process->setArguments(SplitCommandLine(m_arguments));
+    process->setArguments(arguments);
     process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    if (!m_wait) {
-        if (process->startDetached())
-            return true;
-        reportStartFailure(start, m_title, commandLine, ENOEXEC);
-        return false;
-    }
+    process->setChildProcessModifier(closeConsoleDescriptors);
     process->start();
     if (!process->waitForStarted(-1)) {
         reportStartFailure(start, m_title, commandLine, ENOEXEC);

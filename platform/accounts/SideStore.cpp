@@ -5,6 +5,12 @@
 #include "platform/codec/HexDigits.h"
 
 namespace tw::accounts {
+namespace side_store {
+
+constexpr int kFileNotFound = 2; // readTextFile's code of a missing file
+
+} // namespace side_store
+
 namespace {
 
 std::string escaped(std::string_view text)
@@ -48,12 +54,16 @@ SideStore::SideStore(const AccountsRoot& root)
 {
 }
 
-SideStore::Table SideStore::load() const
+Result<SideStore::Table> SideStore::load() const
 {
     Table table;
     const Result<std::string> text = readTextFile(m_file);
-    if (!text)
+    // Only a store that is not there is empty: a change written over one that
+    // could not be read would lose every other account's values.
+    if (!text && text.status().code() == side_store::kFileNotFound)
         return table;
+    if (!text)
+        return text.status();
     std::size_t start = 0;
     while (start < text->size()) {
         std::size_t end = text->find('\n', start);
@@ -82,14 +92,23 @@ Status SideStore::save(const Table& table) const
 
 SideValues SideStore::valuesOf(std::string_view account) const
 {
-    Table table = load();
+    Table table = all();
     const auto found = table.find(std::string(account));
     return found == table.end() ? SideValues() : std::move(found->second);
 }
 
+std::map<std::string, SideValues> SideStore::all() const
+{
+    Result<Table> table = load();
+    return table ? std::move(*table) : Table();
+}
+
 Status SideStore::set(std::string_view account, const SideValues& values) const
 {
-    Table table = load();
+    Result<Table> loaded = load();
+    if (!loaded)
+        return loaded.status();
+    Table& table = *loaded;
     SideValues& stored = table[std::string(account)];
     for (const auto& [key, value] : values) {
         if (value.empty())
@@ -104,7 +123,10 @@ Status SideStore::set(std::string_view account, const SideValues& values) const
 
 Status SideStore::rename(std::string_view account, std::string_view newName) const
 {
-    Table table = load();
+    Result<Table> loaded = load();
+    if (!loaded)
+        return loaded.status();
+    Table& table = *loaded;
     auto found = table.extract(std::string(account));
     if (found.empty())
         return Status::ok();
@@ -115,7 +137,10 @@ Status SideStore::rename(std::string_view account, std::string_view newName) con
 
 Status SideStore::remove(std::string_view account) const
 {
-    Table table = load();
+    Result<Table> loaded = load();
+    if (!loaded)
+        return loaded.status();
+    Table& table = *loaded;
     if (table.erase(std::string(account)) == 0)
         return Status::ok();
     return save(table);

@@ -24,18 +24,21 @@ class SideStore {
 public:
     explicit SideStore(const AccountsRoot& root);
 
-    // The values of one account; none when the store does not exist.
+    // The values of one account; none when the store does not exist or
+    // cannot be read.
     SideValues valuesOf(std::string_view account) const;
-    // Sets the given keys (an empty value removes its key).
+    // Sets the given keys (an empty value removes its key). The changes
+    // fail, leaving the store as it is, when it exists but cannot be read.
     Status set(std::string_view account, const SideValues& values) const;
     Status rename(std::string_view account, std::string_view newName) const;
     Status remove(std::string_view account) const;
-    // Every account's values.
-    std::map<std::string, SideValues> all() const { return load(); }
+    // Every account's values, as valuesOf reads them.
+    std::map<std::string, SideValues> all() const;
 
 private:
     using Table = std::map<std::string, SideValues>;
-    Table load() const;
+    // The store; empty when it does not exist.
+    Result<Table> load() const;
     Status save(const Table& table) const;
 
     std::filesystem::path m_file;

@@ -130,8 +130,9 @@ Result<ChartData> ChartDataFile::Parse(const std::vector<std::string>& lines)
         return Fault(data[0].number, "expected \"GENERAL <sets> <points> T\".");
     std::size_t next = 1;
     double hole = ChartData::kHole;
-    if (next < data.size() && Words(data[next].text).front() == "HOLE") {
-        const std::vector<std::string> words = Words(data[next].text);
+    // A line of form feeds or vertical tabs is not skipped as blank, yet holds no word.
+    if (const std::vector<std::string> words = next < data.size() ? Words(data[next].text) : std::vector<std::string>();
+        !words.empty() && words.front() == "HOLE") {
         if (words.size() != 2 || !ReadDouble(words[1], hole))
             return Fault(data[next].number, "expected \"HOLE <value>\".");
         ++next;

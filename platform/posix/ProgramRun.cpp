@@ -1,18 +1,51 @@
 #include "platform/posix/ProgramRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 
 extern char** environ;
 
 namespace tw {
+namespace program_run {
+
+// Reads both pipes as they fill, up to the end of both or a failed read, so
+// that a program writing much to one of them never waits on a full pipe
+// while the other is read.
+void collect(int outputFd, int errorsFd, std::string& output, std::string& errors)
+{
+    pollfd pipes[2] = { { outputFd, POLLIN, 0 }, { errorsFd, POLLIN, 0 } };
+    std::string* const into[2] = { &output, &errors };
+    char buffer[64 * 1024];
+    for (int open = 2; open > 0;) {
+        if (::poll(pipes, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (pipes[i].fd < 0 || pipes[i].revents == 0)
+                continue;
+            const ssize_t count = ::read(pipes[i].fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                pipes[i].fd = -1; // poll passes over it from now on
+                --open;
+                continue;
+            }
+            into[i]->append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+}
+
+} // namespace program_run
 
 ProgramRun runProgram(const std::vector<std::string>& arguments)
 {
@@ -43,8 +76,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     if (run.spawnError != 0)
         return run;
     // What the pipes deliver up to their end or a failed read.
-    (void)readWhole(outputRead.get(), run.output);
-    (void)readWhole(errorsRead.get(), run.errors);
+    program_run::collect(outputRead.get(), errorsRead.get(), run.output, run.errors);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,9 +19,8 @@ struct ProgramRun {
     bool succeeded() const { return spawnError == 0 && exitCode == 0; }
 };
 
-// `arguments` holds the program first. Standard error is read after
-// standard output ends, so the program's error text must fit a pipe's buffer
-// (64 KiB), as the short messages of system tools do.
+// `arguments` holds the program first. Standard output and standard error
+// are read side by side, as the program writes them.
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
 } // namespace tw

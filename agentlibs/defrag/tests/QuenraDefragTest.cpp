@@ -9,6 +9,7 @@
 #include "platform/posix/UniqueFd.h"
 #include "testing/SharedLibrary.h"
 #include "testing/TempFolder.h"
+#include "testing/WriterlessFifo.h"
 
 namespace quenra_defrag_test {
 
@@ -74,6 +75,19 @@ TEST_F(QuenraDefragTest, AMissingFileFailsQuietly)
     EXPECT_EQ(count(m_folder.file("missing").c_str(), error), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(std::string(error), "The system cannot find the file specified.");
+}
+
+TEST_F(QuenraDefragTest, AFifoFailsWithoutWaitingForAWriter)
+{
+    const tw::testsupport::WriterlessFifo fifo(m_folder.file("pipe"));
+    ASSERT_TRUE(fifo.made());
+    int extents = 0;
+    char error[1024] = "";
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(fifo.ReturnsUnaided([&] { extents = count(fifo.path().c_str(), error); }, std::chrono::seconds(5)));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(extents, -1);
+    EXPECT_NE(std::string(error), "");
 }
 
 } // namespace quenra_defrag_test

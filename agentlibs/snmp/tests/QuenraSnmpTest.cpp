@@ -1,7 +1,14 @@
 #include "agentlibs/snmp/QuenraSnmp.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "agentlibs/snmp/tests/SnmpdServer.h"
@@ -13,6 +20,94 @@
 namespace quenra_snmp_test {
 
 using namespace std::string_literals;
+
+// The place of a BER element's contents after its tag at `at`; npos when the
+// length does not fit in `bytes`.
+std::size_t contentsAt(const std::string& bytes, std::size_t at)
+{
+    if (at + 1 >= bytes.size())
+        return std::string::npos;
+    const auto first = static_cast<unsigned char>(bytes[at + 1]);
+    return first < 0x80 ? at + 2 : at + 2 + (first & 0x7F);
+}
+
+// The element after the one whose tag is at `at`.
+std::size_t nextElement(const std::string& bytes, std::size_t at)
+{
+    const std::size_t contents = contentsAt(bytes, at);
+    if (contents == std::string::npos || contents > bytes.size())
+        return std::string::npos;
+    std::size_t length = static_cast<unsigned char>(bytes[at + 1]);
+    if (length >= 0x80) {
+        length = 0;
+        for (std::size_t i = at + 2; i < contents; ++i)
+            length = length << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return contents + length;
+}
+
+// An SNMPv1 agent on a UDP port of 127.0.0.1 that answers every request with
+// the request's own bindings: a GET-NEXT that never moves on. It answers at
+// most `answers` requests, then stays silent.
+class StandingAgent {
+public:
+    explicit StandingAgent(int answers)
+        : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address = tw::testsupport::loopbackAddress(0);
+        socklen_t size = sizeof address;
+        if (::bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::getsockname(m_socket.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, answers] { answer(answers); });
+    }
+    ~StandingAgent()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    StandingAgent(const StandingAgent&) = delete;
+    StandingAgent& operator=(const StandingAgent&) = delete;
+
+    std::string address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    int requests() const { return m_requests; }
+
+private:
+    void answer(int answers)
+    {
+        while (!m_stop) {
+            pollfd ready { m_socket.get(), POLLIN, 0 };
+            if (::poll(&ready, 1, 50) != 1)
+                continue;
+            std::string packet(65536, '\0');
+            sockaddr_in sender {};
+            socklen_t size = sizeof sender;
+            const ssize_t got = ::recvfrom(
+                m_socket.get(), packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&sender), &size);
+            if (got <= 0)
+                continue;
+            packet.resize(static_cast<std::size_t>(got));
+            ++m_requests;
+            // Message: version, community, then the PDU, whose tag becomes
+            // that of a response.
+            const std::size_t version = contentsAt(packet, 0);
+            const std::size_t community = version == std::string::npos ? version : nextElement(packet, version);
+            const std::size_t pdu = community == std::string::npos ? community : nextElement(packet, community);
+            if (pdu >= packet.size() || m_requests > answers)
+                continue;
+            packet[pdu] = static_cast<char>(0xA2);
+            ::sendto(m_socket.get(), packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&sender), size);
+        }
+    }
+
+    tw::UniqueFd m_socket;
+    std::uint16_t m_port = 0;
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_requests { 0 };
+    std::thread m_thread;
+};
 
 using Configure = int (*)(int, int);
 using FreeString = void (*)(char*);
@@ -201,6 +296,19 @@ struct SelectionCase {
     std::string error;
     bool (*keeps)(const std::string& oid);
 };
+
+TEST_F(QuenraSnmpTest, AWalkOfAnAgentThatDoesNotMoveOnFails)
+{
+    configure(1000, 1);
+    const StandingAgent agent(20);
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(agent.address(), "public", { kLaNames, kLaLoad }, 1, lists, set, error), 1);
+    EXPECT_FALSE(set);
+    EXPECT_EQ(error, "The agent returned an object out of order: " + kLaNames);
+    EXPECT_EQ(agent.requests(), 1);
+}
 
 TEST_F(QuenraSnmpTest, WalksEverythingBySelection)
 {

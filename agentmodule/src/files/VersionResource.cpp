@@ -178,7 +178,8 @@ std::optional<VersionResource> VersionResource::FromImage(std::string_view image
 
 std::optional<VersionResource> VersionResource::FromFile(const std::string& path)
 {
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without a writer, a FIFO's open would wait for one: only regular files are read.
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat facts { };
     if (!file.isValid() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size == 0)
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "agentmodule/src/registry/MessageFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -108,9 +111,17 @@ Result<tw::winerror::MessageTable> LoadMessageFile(const std::filesystem::path& 
     const auto failed = [&path](int error) {
         return Status::error(path.string() + ": " + std::strerror(error), int(tw::winerror::ErrorFromErrno(error)));
     };
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+    // Without a writer, a FIFO's open would wait for one: opened without
+    // waiting, it reads as empty.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return failed(errno);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), &std::fclose);
+    if (!file) {
+        const int error = errno;
+        ::close(descriptor);
+        return failed(error);
+    }
     std::string text;
     char buffer[65536];
     std::size_t got = 0;

@@ -158,7 +158,8 @@ Result<std::vector<HiveKey>> parseHive(const std::string& text)
 
 Result<std::string> readHiveFile(const std::string& file)
 {
-    const UniqueFd input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without a writer, a FIFO's open would wait for one: only regular files are read.
+    const UniqueFd input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat facts { };
     if (!input.isValid() || ::fstat(input.get(), &facts) != 0)
         return Status::error("cannot open " + file, static_cast<int>(winerror::ErrorFromErrno(errno)));

@@ -13,8 +13,11 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <thread>
 
 namespace tw::net {
@@ -155,6 +158,34 @@ TEST_F(Transport, ABadHeaderIsDrainedAndTheConnectionStaysUsable)
         EXPECT_TRUE(receiveRaw(receiver, RawImage().word(13, DT_UINT, 7).bytes(2), holder)) << c.name;
         EXPECT_EQ(receiver.GetUInt(13), 7u) << c.name;
     }
+}
+
+TEST_F(Transport, TheDrainEndsAtTheLargestMessageWhileThePeerKeepsSending)
+{
+    CAgentMessage receiver(quickConsole(), host);
+    // The peer's sends time out, so that it sees the receive end even when
+    // nobody reads any more.
+    const timeval sendTimeout { 0, 50'000 };
+    ASSERT_EQ(setsockopt(pair.client(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout), 0);
+    std::atomic<bool> received = false;
+    std::thread peer([&] {
+        Bytes bad(16);
+        MessageHeader { 16, 0, 0x1, 1 }.write(bad.data());
+        testing::LoopbackPair::sendRaw(pair.client(), bad);
+        const Bytes chunk(65'536, 0xAB);
+        // Until the receive has ended, and never more than three of the largest messages.
+        for (std::size_t sent = 0; !received && sent < 3 * std::size_t { kMaxMessageSize };) {
+            const long count = send(pair.client(), chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (count < 0 && errno != EAGAIN)
+                break;
+            sent += count > 0 ? static_cast<std::size_t>(count) : 0;
+        }
+    });
+    EXPECT_FALSE(receiver.Receive(pair.server(), holder));
+    received = true;
+    peer.join();
+    const std::string title = "Error in message on socket " + std::to_string(pair.server());
+    EXPECT_TRUE(host.hasError(title, "Message ignored - dropped " + std::to_string(kMaxMessageSize) + " bytes"));
 }
 
 TEST_F(Transport, AnOpcodeOutOfRangeIsReadThenReported)

@@ -153,6 +153,20 @@ TEST_F(DatabaseBaseFixture, DescribesTheDriverWithEveryPairAndTheTypeMappings)
     EXPECT_FALSE(allText(m_log).contains(u"secret"_s));
 }
 
+TEST_F(DatabaseBaseFixture, AConnectStringEndingWithTheSourceNameOpensThatSource)
+{
+    for (const char* name : { "last_test", "after_test" }) {
+        const QString source = QString::fromStdString(addSqliteSource(name));
+        const QString connect = name == std::string("last_test") ? u"DSN="_s + source : u"UID=me;DSN="_s + source;
+        TestDatabase database(m_lookup, m_folders);
+        QString error;
+        ASSERT_TRUE(database.Open(connect, u"Archive"_s, 0, error, true)) << name << ": " << error.toStdString();
+        EXPECT_EQ(database.GetDataSourceName(), source);
+        EXPECT_TRUE(database.Run(u"CREATE TABLE X (A INTEGER)"_s));
+    }
+    EXPECT_TRUE(allText(m_log).indexOf(u"Defining ODBC data source"_s) < 0) << allText(m_log).toStdString();
+}
+
 TEST_F(DatabaseBaseFixture, AFailedOpenIsReportedWithoutThePassword)
 {
     test::addDataSource(test::systemDataSourcesFile(), "broken_test", "Driver=/nonexistent/driver.so\n");

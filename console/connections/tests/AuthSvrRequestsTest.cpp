@@ -40,6 +40,16 @@ TEST_F(AuthSvrRequestsTest, SettingsBelongToTheRegisteredUser)
     EXPECT_EQ(bob->RegGetInt(QStringLiteral("Count"), 7), 7u);
 }
 
+TEST_F(AuthSvrRequestsTest, ASettingTheServerRefusesToStoreIsNotStored)
+{
+    // The server keeps no settings for a user name that could name a folder.
+    const auto pathLike = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*pathLike, QStringLiteral("..\\alice")));
+    EXPECT_FALSE(pathLike->RegSetInt(QStringLiteral("Count"), 42));
+    EXPECT_FALSE(pathLike->RegSetString(QStringLiteral("Colour"), QStringLiteral("red")));
+    EXPECT_EQ(pathLike->RegGetInt(QStringLiteral("Count"), 7), 7u);
+}
+
 TEST_F(AuthSvrRequestsTest, FilesOfTheUserAndTheSystemArea)
 {
     const QStringList mine = { QStringLiteral("line 1"), QString(), QStringLiteral("line 3") };

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace tw::settings {
@@ -313,17 +314,27 @@ TEST(SettingsStoreFailureTest, AFailedLocalWriteLogsOneErrorAndLaterWritesGoOn)
     EXPECT_EQ(log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle)).size(), 2u);
 }
 
-TEST(SettingsStoreFailureTest, AnIntegerTheServerDidNotTakeLogsOneError)
+TEST(SettingsStoreFailureTest, AnIntegerOrATextTheServerDidNotTakeLogsOneError)
 {
-    // Central storage without a connection: every request fails.
-    test::LocalSettings settings;
-    tw::test::LogCapture log;
-    settings.state.SetRegistryUser(QStringLiteral("Alice"));
-    settings.state.SetCentralStorage(true);
-    settings.store.SetInt(QStringLiteral("Count"), 7);
-    const auto entries = log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle));
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0]->GetLines().at(0), QStringLiteral("\"Count\" was not stored on the authorization server."));
+    const struct {
+        const char* name;
+        std::function<void(CSettingsStore&)> write;
+    } cases[] = {
+        { "Count", [](CSettingsStore& store) { store.SetInt(QStringLiteral("Count"), 7); } },
+        { "Colour", [](CSettingsStore& store) { store.SetString(QStringLiteral("Colour"), QStringLiteral("red")); } },
+    };
+    for (const auto& c : cases) {
+        // Central storage without a connection: every request fails.
+        test::LocalSettings settings;
+        tw::test::LogCapture log;
+        settings.state.SetRegistryUser(QStringLiteral("Alice"));
+        settings.state.SetCentralStorage(true);
+        c.write(settings.store);
+        const auto entries = log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle));
+        ASSERT_EQ(entries.size(), 1u) << c.name;
+        EXPECT_EQ(entries[0]->GetLines().at(0),
+            QStringLiteral("\"%1\" was not stored on the authorization server.").arg(QLatin1String(c.name)));
+    }
 }
 
 } // namespace settings_store_test

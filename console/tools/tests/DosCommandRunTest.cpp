@@ -18,8 +18,12 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tw::tools {
 namespace dos_command_run_test {
@@ -220,6 +224,33 @@ TEST_F(DosCommandRunTest, AProgramNotWaitedForRunsOnItsOwn)
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return QFile::exists(QString::fromStdString(m_folder.file("record"))); }, 10000));
     EXPECT_EQ(recorded().arguments, QStringList { u"alone"_s });
+}
+
+TEST_F(DosCommandRunTest, AStartedCommandInheritsNoDescriptorOfTheConsole)
+{
+    // A descriptor the console holds without close-on-exec, above those a
+    // shell uses for itself.
+    const int open = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(open, 0);
+    const int held = ::fcntl(open, F_DUPFD, 200);
+    ::close(open);
+    ASSERT_GE(held, 200);
+    m_folder.write("bin/probe.sh",
+        "#!/bin/sh\nif [ -e /proc/$$/fd/" + std::to_string(held)
+            + " ]; then echo held; else echo closed; fi > \"$RECORD_FILE.tmp\"\nmv \"$RECORD_FILE.tmp\" "
+              "\"$RECORD_FILE\"\n");
+    std::filesystem::permissions(m_folder.file("bin/probe.sh"), std::filesystem::perms::owner_all);
+    for (const bool wait : { false, true }) {
+        CDosCommandDef definition = command(QString(), wait);
+        definition.SetApplication(QStringLiteral("%TW_BIN%/probe.sh"));
+        ASSERT_TRUE(definition.Run(start())) << wait;
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QFile::exists(QString::fromStdString(m_folder.file("record"))); }, 10000))
+            << wait;
+        EXPECT_EQ(m_folder.read("record"), "closed\n") << wait;
+        QFile::remove(QString::fromStdString(m_folder.file("record")));
+    }
+    ::close(held);
 }
 
 TEST_F(DosCommandRunTest, CancelInTheWaitWindowEndsTheWaitNotTheProgram)

@@ -81,6 +81,9 @@ TEST(ChartDataFileTest, RefusesBadBlocksWithTheLineAtFault)
         { { "GENERAL 1 1 T", "-1" }, "Line 2: set 0 has a negative number of points." },
         { { "GENERAL 1 1 T", "1", "0 x" }, "Line 3: expected \"<x> <y>\"." },
         { { "GENERAL 2 1 T", "0", "x" }, "Line 3: expected the number of points of set 1." },
+        // A line of only form feeds or vertical tabs holds no words.
+        { { "GENERAL 1 1 T", "\f" }, "Line 2: expected the number of points of set 0." },
+        { { "GENERAL 1 1 T", "\v\v" }, "Line 2: expected the number of points of set 0." },
     };
     for (const Case& c : cases) {
         const Result<ChartData> read = ChartDataFile::Parse(c.lines);

@@ -15,6 +15,15 @@ TEST(ProgramRunTest, CollectsOutputErrorsAndExitCode)
     EXPECT_FALSE(run.succeeded());
 }
 
+TEST(ProgramRunTest, MoreErrorTextThanAPipeHoldsWrittenFirstIsCollectedWhole)
+{
+    const ProgramRun run = runProgram({ "/bin/sh", "-c",
+        "head -c 300000 /dev/zero | tr '\\0' e >&2; head -c 300000 /dev/zero | tr '\\0' o; exit 4" });
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.errors, std::string(300000, 'e'));
+    EXPECT_EQ(run.output, std::string(300000, 'o'));
+}
+
 TEST(ProgramRunTest, ArgumentsPassAsTheyAre)
 {
     const ProgramRun run = runProgram({ "printf", "%s|", "a b", "$HOME", ";ls" });

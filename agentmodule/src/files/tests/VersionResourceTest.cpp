@@ -5,6 +5,7 @@
 #include "platform/codec/TextCodec.h"
 #include "platform/security/ByteOrder.h"
 #include "testing/TempFolder.h"
+#include "testing/WriterlessFifo.h"
 
 namespace tw::quenra::files {
 namespace version_resource_test {
@@ -178,6 +179,17 @@ TEST(VersionResourceTest, FilesWithoutAResource)
     EXPECT_FALSE(VersionResource::FromFile(folder.file("text")).has_value());
     EXPECT_FALSE(VersionResource::FromFile(folder.file("missing")).has_value());
     EXPECT_FALSE(VersionResource::FromFile(folder.path().string()).has_value());
+}
+
+TEST(VersionResourceTest, AFifoIsRefusedWithoutWaitingForAWriter)
+{
+    testsupport::TempFolder folder;
+    const testsupport::WriterlessFifo fifo(folder.file("pipe"));
+    ASSERT_TRUE(fifo.made());
+    std::optional<VersionResource> resource;
+    EXPECT_TRUE(
+        fifo.ReturnsUnaided([&] { resource = VersionResource::FromFile(fifo.path()); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(resource.has_value());
 }
 
 } // namespace version_resource_test

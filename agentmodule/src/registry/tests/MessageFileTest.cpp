@@ -4,6 +4,7 @@
 
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/TempFolder.h"
+#include "testing/WriterlessFifo.h"
 
 namespace tw::quenra::registry {
 namespace message_file_test {
@@ -67,6 +68,17 @@ TEST(MessageFileTest, LoadsFilesAndNamesTheFailure)
     EXPECT_EQ(*table->Find(5), "five\r\n");
     EXPECT_EQ(LoadMessageFile(folder.file("missing.msg")).status().code(), int(tw::winerror::ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(LoadMessageFile(folder.file("broken.msg")).status().code(), int(tw::winerror::ERROR_BAD_EXE_FORMAT));
+}
+
+TEST(MessageFileTest, AFifoIsNoMessageFileAndIsRefusedWithoutWaitingForAWriter)
+{
+    tw::testsupport::TempFolder folder;
+    const tw::testsupport::WriterlessFifo fifo(folder.file("events.msg"));
+    ASSERT_TRUE(fifo.made());
+    int code = 0;
+    EXPECT_TRUE(
+        fifo.ReturnsUnaided([&] { code = LoadMessageFile(fifo.path()).status().code(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(code, int(tw::winerror::ERROR_BAD_EXE_FORMAT));
 }
 
 } // namespace message_file_test

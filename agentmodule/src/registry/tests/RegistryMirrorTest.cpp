@@ -8,6 +8,7 @@
 #include "platform/security/SecurityDescriptor.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
+#include "testing/WriterlessFifo.h"
 
 namespace tw::quenra::registry {
 namespace registry_mirror_test {
@@ -218,6 +219,23 @@ TEST_F(RegistryMirrorTest, SaveAndRestoreASubtree)
     }
     EXPECT_EQ(RegRestoreKey(m_handles, other, folder.file("missing")), 2U);
     ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U); // a refused file changed nothing
+}
+
+TEST_F(RegistryMirrorTest, AFifoIsNoHiveAndIsRefusedWithoutWaitingForAWriter)
+{
+    testsupport::TempFolder folder;
+    const testsupport::WriterlessFifo fifo(folder.file("pipe"));
+    ASSERT_TRUE(fifo.made());
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Kept", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Child", "stays"), 0U);
+    std::uint32_t restored = 0;
+    EXPECT_TRUE(
+        fifo.ReturnsUnaided([&] { restored = RegRestoreKey(m_handles, key, fifo.path()); }, std::chrono::seconds(5)));
+    EXPECT_EQ(restored, 1009U);
+    std::int64_t child = 0;
+    EXPECT_EQ(RegOpenKey(m_handles, key, "Child", child), 0U);
 }
 
 TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)

@@ -1,0 +1,66 @@
+#include "platform/accounts/SideStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "testing/TempFolder.h"
+
+namespace side_store_test {
+
+using namespace tw::accounts;
+
+constexpr uid_t kNobody = 65534;
+
+// A change of one account's values where the store exists but cannot be
+// read: by another user than its owner (root gives its rights up in a child
+// for that), with the store's folder open to writing. The store must stay as
+// it was rather than be replaced by that one account's values.
+TEST(SideStoreTest, AChangeFailsAndKeepsAStoreThatCannotBeRead)
+{
+    tw::testsupport::TempFolder folder("tw-side-store");
+    const AccountsRoot root(folder.path());
+    ASSERT_TRUE(SideStore(root).set("alice", { { "comment", "kept" } }));
+    const std::filesystem::path store = folder.path() / "var/lib/tarnwell/accounts";
+    const std::string before = folder.read("var/lib/tarnwell/accounts");
+    ASSERT_NE(before.find("alice"), std::string::npos);
+
+    const bool rootRuns = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    for (const char* part : { "var", "var/lib" })
+        ASSERT_EQ(::chmod((folder.path() / part).c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(store.parent_path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(store.c_str(), rootRuns ? 0600 : 0000), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (rootRuns && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        ::_exit(SideStore(root).set("bob", { { "comment", "new" } }) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::chmod(store.c_str(), 0600), 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the change reports the store it could not read";
+    EXPECT_EQ(folder.read("var/lib/tarnwell/accounts"), before);
+    EXPECT_EQ(SideStore(root).valuesOf("alice").at("comment"), "kept");
+}
+
+TEST(SideStoreTest, AMissingStoreStartsEmpty)
+{
+    tw::testsupport::TempFolder folder("tw-side-store");
+    const AccountsRoot root(folder.path());
+    const SideStore store(root);
+    EXPECT_TRUE(store.valuesOf("alice").empty());
+    ASSERT_TRUE(store.set("alice", { { "comment", "first" } }));
+    EXPECT_EQ(store.valuesOf("alice").at("comment"), "first");
+    EXPECT_TRUE(SideStore(root).remove("nobody-here"));
+    EXPECT_TRUE(SideStore(root).rename("nobody-here", "other"));
+}
+
+} // namespace side_store_test

@@ -1,0 +1,29 @@
+#pragma once
+// A FIFO that no program writes to, for tests of code that opens a path to
+// read it: such an open waits for a writer, for ever unless one comes.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace tw::testsupport {
+
+class WriterlessFifo {
+public:
+    // Makes the FIFO at `path`; made() tells whether it could.
+    explicit WriterlessFifo(std::string path);
+
+    bool made() const { return m_made; }
+    const std::string& path() const { return m_path; }
+
+    // Runs `read` on a thread of its own and tells whether it returned
+    // within `limit`. A read still waiting then is let go by writers that
+    // open the FIFO and close it again, so it has returned either way.
+    bool ReturnsUnaided(const std::function<void()>& read, std::chrono::milliseconds limit) const;
+
+private:
+    std::string m_path;
+    bool m_made = false;
+};
+
+} // namespace tw::testsupport
