@@ -95,23 +95,32 @@ QString CMappings::OwnAreaUser() const
 
 QStringList CMappings::ReadFileOf(const QString& user)
 {
-    connections::CAuthUserScope scope(m_client, m_session);
-    if (!user.isEmpty())
-        scope.SwitchTo(user);
     QStringList lines;
-    QString error;
-    if (!m_client.ReadFileLines(false, m_services.Files().GetFileName(kMappings), lines, error))
+    if (!ReadFileOf(user, lines))
         lines.clear();
     return lines;
 }
 
-void CMappings::WriteFileOf(const QString& user, const QStringList& lines)
+bool CMappings::ReadFileOf(const QString& user, QStringList& lines)
 {
     connections::CAuthUserScope scope(m_client, m_session);
     if (!user.isEmpty())
         scope.SwitchTo(user);
     QString error;
-    m_client.WriteFile(false, m_services.Files().GetFileName(kMappings), lines, error);
+    std::uint32_t status = 0;
+    if (m_client.ReadFile(false, m_services.Files().GetFileName(kMappings), lines, error, status))
+        return true;
+    lines.clear();
+    return status == connections::CAuthSvrClient::kFileNotFound;
+}
+
+bool CMappings::WriteFileOf(const QString& user, const QStringList& lines)
+{
+    connections::CAuthUserScope scope(m_client, m_session);
+    if (!user.isEmpty())
+        scope.SwitchTo(user);
+    QString error;
+    return m_client.WriteFile(false, m_services.Files().GetFileName(kMappings), lines, error);
 }
 
 bool CMappings::OwnerExists(const QString& owner, const QStringList& libraries, const QStringList& accounts) const
@@ -231,9 +240,14 @@ bool CMappings::SetLibraryMappingFor(const QString& user, const QString& library
     if (!IsSafeOwnerName(user) || !IsSafeOwnerName(library) || !MayManageMappingsOf(user))
         return false;
     const QString owner = LibraryOwnerText(library);
+    // A file that is there but cannot be read is left alone: written from
+    // nothing, it would lose the user's other mappings.
+    QStringList stored;
+    if (!ReadFileOf(user, stored))
+        return false;
     QList<MappingLine> kept;
     bool present = false;
-    for (const MappingLine& line : ReadMappingLines(ReadFileOf(user))) {
+    for (const MappingLine& line : ReadMappingLines(stored)) {
         if (line.owner != owner) {
             kept.append(line);
         } else if (map) {
@@ -243,8 +257,7 @@ bool CMappings::SetLibraryMappingFor(const QString& user, const QString& library
     }
     if (map && !present)
         kept.append({ kMapEverything, owner });
-    WriteFileOf(user, WriteMappingLines(kept));
-    return true;
+    return WriteFileOf(user, WriteMappingLines(kept));
 }
 
 void CMappings::Reload(bool refresh)

@@ -79,7 +79,9 @@ public:
     // right to this (the server checks none): another user's file needs the
     // session's privilege "Manage Other Users' Mappings"; without it, as for
     // unsafe names, nothing is read or written and the answer is false (the
-    // refusal is logged).
+    // refusal is logged). A change answers false, writing nothing, when the
+    // user's file is there but cannot be read, and false when it cannot be
+    // written.
     bool IsLibraryMappedFor(const QString& user, const QString& library);
     bool SetLibraryMappingFor(const QString& user, const QString& library, bool map);
 
@@ -109,11 +111,14 @@ private:
     // The lines of the mappings file in the area of `user` (a user scope
     // when it is not empty), or of the session's own area.
     QStringList ReadFileOf(const QString& user);
+    // The same, false when the file is there but cannot be read (a missing
+    // file gives no lines and true).
+    bool ReadFileOf(const QString& user, QStringList& lines);
     // The owner texts that still exist: registered libraries and accounts.
     bool OwnerExists(const QString& owner, const QStringList& libraries, const QStringList& accounts) const;
     // The scope's user for Load and Save: the base account of a mirror, else empty.
     QString OwnAreaUser() const;
-    void WriteFileOf(const QString& user, const QStringList& lines);
+    bool WriteFileOf(const QString& user, const QStringList& lines);
     std::unique_ptr<CMapping> MakeMapping() const;
 
     CDefinitionServices& m_services;

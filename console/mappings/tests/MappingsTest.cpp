@@ -18,6 +18,8 @@
 
 #include <QProgressBar>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
@@ -399,6 +401,27 @@ TEST_F(MappingsTest, AnotherUsersLibraryMappingIsReadAndChangedInTheirFile)
     EXPECT_FALSE(m_mappings.IsLibraryMappedFor(QStringLiteral("bob"), QStringLiteral("Tools")));
     EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("../bob"), QStringLiteral("Tools"), true));
     EXPECT_EQ(m_mappings.GetCount(), 0);
+    EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
+}
+
+TEST_F(MappingsTest, AnotherUsersFileThatCannotBeReadIsNotWrittenOver)
+{
+    const QStringList bobs = WriteMappingLines({ { 3, QStringLiteral("Carl") } });
+    WriteOwnerFile(QStringLiteral("bob"), kMappingsFile, bobs);
+    // The mappings file gives way to a link to bob's folder: it is there but
+    // cannot be read as a file.
+    const std::filesystem::path bobFolder = m_bed.Server().ProgramFolder() + "/bob";
+    const std::filesystem::path kept = bobFolder / "Mappings kept.txt";
+    std::filesystem::rename(bobFolder / "Mappings.txt", kept);
+    std::filesystem::create_directory_symlink(".", bobFolder / "Mappings.txt");
+
+    EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("bob"), QStringLiteral("Tools"), true));
+    // Once the file can be read again, it holds what it held.
+    if (std::filesystem::is_symlink(bobFolder / "Mappings.txt")) {
+        std::filesystem::remove(bobFolder / "Mappings.txt");
+        std::filesystem::rename(kept, bobFolder / "Mappings.txt");
+    }
+    EXPECT_EQ(ReadOwnerFile(QStringLiteral("bob"), kMappingsFile), bobs);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
 }
 
