@@ -131,7 +131,9 @@ bool CMappings::OwnerExists(const QString& owner, const QStringList& libraries, 
 
 void CMappings::Load()
 {
-    QList<MappingLine> lines = ReadMappingLines(ReadFileOf(OwnAreaUser()));
+    QStringList stored;
+    m_fileUnreadable = !ReadFileOf(OwnAreaUser(), stored);
+    QList<MappingLine> lines = ReadMappingLines(stored);
     if (!lines.isEmpty()) {
         QString error;
         CLibraryList libraries(m_services);
@@ -162,6 +164,9 @@ void CMappings::Load()
 
 void CMappings::Save()
 {
+    // Written from the nothing that could be read, the file would lose every mapping in it.
+    if (m_fileUnreadable)
+        return;
     QList<MappingLine> lines;
     for (const auto& mapping : m_mappings)
         lines.append({ mapping->GetKinds(), mapping->GetOwnerText() });

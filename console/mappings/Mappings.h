@@ -62,7 +62,8 @@ public:
     // Reads the mappings file (see the header comment); each mapping read is
     // marked for reloading. A missing or unreadable file gives none.
     void Load();
-    // Writes the mappings file; its result is not examined.
+    // Writes the mappings file; its result is not examined. Nothing is
+    // written while the last Load found the file there but unreadable.
     void Save();
     // Sets the kinds of the user's mapping (found ignoring case), or adds
     // one; marks it for reloading and saves. Nothing for an unsafe name.
@@ -127,6 +128,7 @@ private:
     const scripts::CIncludeResolver& m_includes;
     MappingsReloadHost* m_host = nullptr;
     std::vector<std::unique_ptr<CMapping>> m_mappings;
+    bool m_fileUnreadable = false;
 };
 
 } // namespace tw::definitions
