@@ -123,10 +123,16 @@ bool CMappings::WriteFileOf(const QString& user, const QStringList& lines)
     return m_client.WriteFile(false, m_services.Files().GetFileName(kMappings), lines, error);
 }
 
-bool CMappings::OwnerExists(const QString& owner, const QStringList& libraries, const QStringList& accounts) const
+bool CMappings::OwnerExists(const QString& owner, const QStringList* libraries, const QStringList* accounts) const
 {
-    const QString name = IsLibraryOwnerText(owner) ? owner.mid(qsizetype(qstrlen(CLibraryList::kPrefix))) : owner;
-    return IsSafeOwnerName(name) && (libraries.contains(owner) || accounts.contains(owner));
+    const bool library = IsLibraryOwnerText(owner);
+    const QString name = library ? owner.mid(qsizetype(qstrlen(CLibraryList::kPrefix))) : owner;
+    if (!IsSafeOwnerName(name))
+        return false;
+    // An owner whose list could not be read cannot be told gone.
+    if ((library ? libraries : accounts) == nullptr)
+        return true;
+    return (libraries && libraries->contains(owner)) || (accounts && accounts->contains(owner));
 }
 
 void CMappings::Load()
@@ -137,14 +143,15 @@ void CMappings::Load()
     if (!lines.isEmpty()) {
         QString error;
         CLibraryList libraries(m_services);
-        libraries.Load(nullptr, error);
+        const bool librariesRead = libraries.Load(nullptr, error);
         access::CUserAccounts accounts(m_services);
-        accounts.Load(nullptr, error);
+        const bool accountsRead = accounts.Load(nullptr, error);
         QStringList accountNames;
         for (int i = 0; i < accounts.GetCount(); ++i)
             accountNames.append(accounts.GetAt(i).GetUserName());
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (!OwnerExists(lines[i].owner, libraries.GetNames(), accountNames))
+            if (!OwnerExists(lines[i].owner, librariesRead ? &libraries.GetNames() : nullptr,
+                    accountsRead ? &accountNames : nullptr))
                 lines.removeAt(i);
         }
     }

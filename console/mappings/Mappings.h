@@ -116,7 +116,8 @@ private:
     // file gives no lines and true).
     bool ReadFileOf(const QString& user, QStringList& lines);
     // The owner texts that still exist: registered libraries and accounts.
-    bool OwnerExists(const QString& owner, const QStringList& libraries, const QStringList& accounts) const;
+    // A list that could not be read (null) keeps every safe owner of its kind.
+    bool OwnerExists(const QString& owner, const QStringList* libraries, const QStringList* accounts) const;
     // The scope's user for Load and Save: the base account of a mirror, else empty.
     QString OwnAreaUser() const;
     bool WriteFileOf(const QString& user, const QStringList& lines);

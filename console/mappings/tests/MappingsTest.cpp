@@ -205,6 +205,32 @@ TEST_F(MappingsTest, AMappingsFileThatCannotBeReadIsNotWrittenOver)
             { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") }, { 1, QStringLiteral("bob") } }));
 }
 
+TEST_F(MappingsTest, OwnersAreKeptWhileTheirListCannotBeRead)
+{
+    WriteAreaFile(kUserArea, kMappingsFile,
+        WriteMappingLines({ { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") },
+            { 1, QStringLiteral("gone") }, { 1, QStringLiteral("{Library} ../Escape") } }));
+    MakeUnreadable("System", "Libraries.txt");
+    m_mappings.Load();
+    MakeReadable("System", "Libraries.txt");
+    QStringList users;
+    QStringList libraries;
+    m_mappings.GetNames(users, libraries);
+    EXPECT_EQ(users, QStringList { QStringLiteral("Carl") });
+    EXPECT_EQ(libraries, QStringList { QStringLiteral("Tools") });
+    m_mappings.MapUser(QStringLiteral("bob"), 1);
+    EXPECT_EQ(ReadMappingLines(ReadOwnerFile(QStringLiteral("ann"), kMappingsFile)),
+        (QList<MappingLine> {
+            { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") }, { 1, QStringLiteral("bob") } }));
+
+    MakeUnreadable("System", "User Accounts.txt");
+    m_mappings.Load();
+    MakeReadable("System", "User Accounts.txt");
+    m_mappings.GetNames(users, libraries);
+    EXPECT_EQ(users, (QStringList { QStringLiteral("Carl"), QStringLiteral("bob") }));
+    EXPECT_EQ(libraries, QStringList { QStringLiteral("Tools") });
+}
+
 TEST_F(MappingsTest, MappingsAreReadAndWrittenByteExact)
 {
     const QStringList lines = WriteMappingLines({ { 0x41, QStringLiteral("bob") },
