@@ -224,7 +224,8 @@ void CCustomCodeMacros::ProcessAllScripts(Mode mode, QStringList& log)
         if (title == QStringLiteral("-"))
             continue;
         const QString labelPrefix = QStringLiteral("Menu: %1, Script: ").arg(title);
-        const QString namePrefix = QStringLiteral("%1 %2 ").arg(title).arg(i, 2, 10, QLatin1Char('0'));
+        const QString namePrefix
+            = QStringLiteral("%1 %2 ").arg(title, QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
         for (const MenuRow& row : kMenuRows) {
             walk.push_back({ labelPrefix + QLatin1String(row.label), namePrefix + QLatin1String(row.name),
                 QLatin1String(row.platform), [&d, i, kind = row.kind] { return d.GetMenu(i).GetLines(kind); },

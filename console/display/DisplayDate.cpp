@@ -84,7 +84,8 @@ std::uint64_t fromMonthName(QStringView original)
         for (int i = 1; i < 6 && readNumber(text, at, numbers[i]); ++i) { }
     const qsizetype found
         = month.isEmpty() ? -1 : QStringView(u"JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC").indexOf(month);
-    if (found < 0)
+    // Hundredths past 99 make no date; ten times a large one does not fit an int.
+    if (found < 0 || numbers[5] < 0 || numbers[5] > 99)
         return 0;
     return FileTimeOf(numbers[1], int(found / 4) + 1, numbers[0], numbers[2], numbers[3], numbers[4], numbers[5] * 10);
 }

@@ -184,9 +184,11 @@ QStringList CSettingsStore::GetStringArray(const QString& name) const
 void CSettingsStore::SetStringArray(const QString& name, const QStringList& array)
 {
     if (IsCentral()) {
-        m_client.RegSetInt(sizeName(name), static_cast<std::uint32_t>(array.size()));
+        bool stored = m_client.RegSetInt(sizeName(name), static_cast<std::uint32_t>(array.size()));
         for (qsizetype i = 0; i < array.size(); ++i)
-            m_client.RegSetString(elementName(name, i), array[i]);
+            stored = m_client.RegSetString(elementName(name, i), array[i]) && stored;
+        if (!stored)
+            logNotStored(name);
         return;
     }
     std::vector<std::string> elements;
@@ -220,9 +222,11 @@ QList<std::uint32_t> CSettingsStore::GetUIntArray(const QString& name) const
 void CSettingsStore::SetUIntArray(const QString& name, const QList<std::uint32_t>& array)
 {
     if (IsCentral()) {
-        m_client.RegSetInt(sizeName(name), static_cast<std::uint32_t>(array.size()));
+        bool stored = m_client.RegSetInt(sizeName(name), static_cast<std::uint32_t>(array.size()));
         for (qsizetype i = 0; i < array.size(); ++i)
-            m_client.RegSetInt(elementName(name, i), array[i]);
+            stored = m_client.RegSetInt(elementName(name, i), array[i]) && stored;
+        if (!stored)
+            logNotStored(name);
         return;
     }
     std::string bytes;

@@ -24,8 +24,9 @@
 //
 // Failures: reads give the default (lists: empty) when nothing can be read,
 // a local value of another type included. A failed write of an integer, of a
-// text or of a local value writes one error entry, titled kWriteFailedTitle,
-// to the diagnostic log, and the caller goes on.
+// text, of a list (however many of its parts failed) or of a local value
+// writes one error entry, titled kWriteFailedTitle, to the diagnostic log,
+// and the caller goes on.
 //
 // The global handle lives in ConsoleServices; a caller that always wants the
 // local registry builds a local-only handle of its own (LocalHandle). No lock:

@@ -18,8 +18,6 @@
 #include <cerrno>
 #include <memory>
 
-#include <unistd.h>
-
 namespace tw::tools {
 namespace {
 
@@ -55,14 +53,6 @@ QString findProgram(const QString& program, const QString& folder, int& error)
     if (path.isEmpty() && error == 0)
         error = ENOENT;
     return path;
-}
-
-// Run in the started program before it is executed: every descriptor of the
-// console but standard input, output and error closes at the exec, so the
-// program holds none of the console's files and sockets.
-void closeConsoleDescriptors()
-{
-    ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
 }
 
 void reportStartFailure(const DosCommandStart& start, const QString& title, const QString& commandLine, int error)
@@ -110,7 +100,7 @@ bool CDosCommandDef::Run(const DosCommandStart& start) const
     process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setChildProcessModifier(closeConsoleDescriptors);
+    process->setChildProcessModifier(desktop::CloseConsoleDescriptors);
     process->start();
     if (!process->waitForStarted(-1)) {
         reportStartFailure(start, m_title, commandLine, ENOEXEC);

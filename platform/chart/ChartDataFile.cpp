@@ -63,6 +63,11 @@ bool ReadDouble(const std::string& text, double& value)
     return done.ec == std::errc() && done.ptr == end;
 }
 
+// The most points of room, over all sets, that a file's GENERAL count is
+// given: the sets times the points can be the square of the file's lines, so
+// a small file could otherwise ask for far more memory than any chart holds.
+constexpr long long kMostRoom = 1LL << 22;
+
 struct DataLine {
     std::size_t number; // 1-based line number in the file
     std::string text;
@@ -169,9 +174,13 @@ Result<ChartData> ChartDataFile::Parse(const std::vector<std::string>& lines)
         scan += std::size_t(count) + 1;
     }
 
-    ChartData result { int(sets), int(points) };
+    // Past kMostRoom each set has room for its own points only.
+    const bool roomForGeneral = points == 0 || sets <= kMostRoom / points;
+    ChartData result { int(sets), roomForGeneral ? int(points) : 0 };
     for (int set = 0; set < int(sets); ++set) {
         const int count = int(counts[std::size_t(set)]);
+        if (!roomForGeneral)
+            result.SetPointCount(set, count);
         ++next;
         for (int point = 0; point < count; ++point, ++next) {
             const std::vector<std::string> words = Words(data[next].text);

@@ -15,7 +15,9 @@
 // Reading checks every count against the lines the file still holds before
 // it allocates anything, and names the line of the first fault. A y at or
 // above the file's HOLE value reads as a hole. A set read holds its points
-// from index 0 (first 0, last count - 1) with room for the GENERAL count.
+// from index 0 (first 0, last count - 1) with room for the GENERAL count, or
+// for its own points only where the sets times the GENERAL count pass about
+// four million points.
 // Thread-safe: no shared state.
 
 #include "platform/chart/ChartData.h"

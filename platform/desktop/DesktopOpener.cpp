@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace tw::desktop {
 
 DesktopOpener::DesktopOpener() = default;
@@ -26,6 +28,11 @@ void DesktopOpener::Keep(std::unique_ptr<QProcess> program)
     QProcess* running = program.release();
     QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
     m_kept.emplace_back(running);
+}
+
+void CloseConsoleDescriptors()
+{
+    ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
 }
 
 } // namespace tw::desktop

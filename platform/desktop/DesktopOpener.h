@@ -48,4 +48,10 @@ private:
     std::vector<QPointer<QProcess>> m_kept;
 };
 
+// A QProcess's child-process modifier: in the started program, before its
+// exec, every descriptor but standard input, output and error is marked
+// close-on-exec, so the program holds none of the console's files and
+// sockets.
+void CloseConsoleDescriptors();
+
 } // namespace tw::desktop

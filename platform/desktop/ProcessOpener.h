@@ -4,7 +4,8 @@
 // inheriting no descriptor of the console but standard input, output and
 // error on /dev/null; a started program that has ended is reaped at the
 // next Start and when the opener goes (one still running is left to run).
-// Launch starts a QProcess.
+// Launch starts a QProcess whose program inherits no descriptor of the
+// console but standard input, output and error.
 
 #include "platform/desktop/DesktopOpener.h"
 

@@ -201,6 +201,9 @@ CGsmModem::Answer CGsmModem::transact(
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     QByteArray received;
+    // Zero bytes are dropped but still fill the buffer, so that a line that
+    // keeps sending them cannot hold the wait open.
+    qsizetype filled = 0;
     for (;;) {
         char byte = 0;
         const serial::SerialPort::Read read = m_open->readByte(byte);
@@ -222,6 +225,7 @@ CGsmModem::Answer CGsmModem::transact(
             }
             continue;
         }
+        ++filled;
         if (byte != 0)
             received.append(byte);
         if (received.endsWith(expected)) {
@@ -241,7 +245,7 @@ CGsmModem::Answer CGsmModem::transact(
             m_log.append(QString::fromLatin1(cmsError));
             return Answer::Refused;
         }
-        if (received.size() >= kReplyBuffer)
+        if (filled >= kReplyBuffer)
             return Answer::Failed;
     }
 }

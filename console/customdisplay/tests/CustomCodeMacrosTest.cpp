@@ -46,6 +46,20 @@ TEST(CustomCodeMacrosTest, StampAndNamesFollowTheAddTime)
         QStringLiteral("@{{CUSTOM_CODE_START(First-01-Script-NT-41F2-A3B4-01F4)")));
 }
 
+TEST(CustomCodeMacrosTest, APercentSignInAMenuTitleStaysInTheMacroName)
+{
+    CCusDspDef display;
+    CMenuDefn menu;
+    menu.SetTitle(QStringLiteral("Disk %1 use"));
+    display.AddMenu(menu);
+    const StampClock clock;
+    CCustomCodeMacros macros(display, clock);
+    QStringList log;
+    macros.AddMacros(log);
+    EXPECT_EQ(macros.GetDisplay().GetMenu(0).GetScriptNT().value(0),
+        QStringLiteral("@{{CUSTOM_CODE_START(Disk-%1-use-00-Script-NT-41F2-A3B4-01F4)"));
+}
+
 TEST(CustomCodeMacrosTest, OneAddGivesEighteenOpenLinesAndASecondChangesNothing)
 {
     const StampClock clock;

@@ -120,8 +120,7 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
         m_services.messageboxes().showError(QStringLiteral("Open Display"),
             index < 0 ? QStringLiteral("The display \"%1\" cannot open: its window slot cannot be locked.").arg(title)
                       : QStringLiteral("The display \"%1\" cannot open: all %2 display window slots are in use.")
-                            .arg(title)
-                            .arg(CSingleInstance::kIndexCount));
+                            .arg(title, QString::number(CSingleInstance::kIndexCount)));
         return nullptr;
     }
 

@@ -314,7 +314,7 @@ TEST(SettingsStoreFailureTest, AFailedLocalWriteLogsOneErrorAndLaterWritesGoOn)
     EXPECT_EQ(log.WithTitle(QString::fromLatin1(CSettingsStore::kWriteFailedTitle)).size(), 2u);
 }
 
-TEST(SettingsStoreFailureTest, AnIntegerOrATextTheServerDidNotTakeLogsOneError)
+TEST(SettingsStoreFailureTest, AnIntegerATextOrAListTheServerDidNotTakeLogsOneError)
 {
     const struct {
         const char* name;
@@ -322,6 +322,15 @@ TEST(SettingsStoreFailureTest, AnIntegerOrATextTheServerDidNotTakeLogsOneError)
     } cases[] = {
         { "Count", [](CSettingsStore& store) { store.SetInt(QStringLiteral("Count"), 7); } },
         { "Colour", [](CSettingsStore& store) { store.SetString(QStringLiteral("Colour"), QStringLiteral("red")); } },
+        // A list writes its size and every element, yet logs one entry.
+        { "Columns",
+            [](CSettingsStore& store) {
+                store.SetStringArray(QStringLiteral("Columns"), { QStringLiteral("Name"), QStringLiteral("Size") });
+            } },
+        { "Widths",
+            [](CSettingsStore& store) {
+                store.SetUIntArray(QStringLiteral("Widths"), { 80, 120 });
+            } },
     };
     for (const auto& c : cases) {
         // Central storage without a connection: every request fails.

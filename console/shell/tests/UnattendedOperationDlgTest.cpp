@@ -434,6 +434,46 @@ TEST_F(UnattendedOperationDlgTest, InstallOverAnInstallationRemovesItFirst)
     EXPECT_FALSE(m_machine.keyExists(kParameters.toStdString()));
 }
 
+// A value line of the options file ends at its first "#": a value holding
+// one would read back cut off there, so such a value installs nothing and
+// an earlier installation stays.
+TEST_F(UnattendedOperationDlgTest, InstallRefusesValuesTheOptionsFileCannotHold)
+{
+    struct Case {
+        int field;
+        const char* name;
+    };
+    for (const Case row :
+        { Case { Dlg::IDC_USER_NAME, "Username" }, Case { Dlg::IDC_SERVER_ADDRESS, "Authorization Server Address" },
+            Case { Dlg::IDC_SERVER_PORT, "Authorization Server Port" }, Case { Dlg::IDC_SESSION, "Session" },
+            Case { Dlg::IDC_LOG_FOLDER, "Log directory" } }) {
+        SCOPED_TRACE(row.name);
+        UnattendedOperationContext sessions = context();
+        sessions.sessions << QStringLiteral("Shift #2");
+        const auto dialog = std::make_unique<Dlg>(nullptr, nullptr, m_boxes, std::move(sessions));
+        dialog->show();
+        install(*dialog);
+        ASSERT_NE(m_services.Find("KOR Autostart"), nullptr);
+        const QByteArray before = [this] {
+            QFile file(optionsFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        if (row.field == Dlg::IDC_SESSION)
+            control<QComboBox>(*dialog, Dlg::IDC_SESSION)->setCurrentText(QStringLiteral("Shift #2"));
+        else
+            control<QLineEdit>(*dialog, row.field)->setText(QStringLiteral("a#b"));
+        m_boxes.Queue(BoxAnswer::Yes);
+        click(*dialog, Dlg::IDC_INSTALL);
+        EXPECT_EQ(m_boxes.Take(),
+            QStringList { QStringLiteral("error:Error|%1 cannot contain \"#\".").arg(QLatin1String(row.name)) });
+        EXPECT_NE(m_services.Find("KOR Autostart"), nullptr);
+        QFile after(optionsFile());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+        m_boxes.TakeDefaults();
+    }
+}
+
 TEST_F(UnattendedOperationDlgTest, StatusReportsTheInstallationAndSelectsItsSession)
 {
     {

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace tw::shell {
 namespace {
 
@@ -260,6 +262,18 @@ void CUnattendedOperationDlg::OnInstall()
         // The password only has to be there: the service never receives it.
         if (m_accountPassword->text().trimmed().isEmpty()) {
             m_boxes.showError(QStringLiteral("Error"), QStringLiteral("Logon Password must be specified."));
+            return;
+        }
+    }
+    // A value line of the options file ends at its first "#": such a value
+    // would read back cut off there.
+    for (const auto& [value, name] :
+        { std::pair(m_userName->text(), "Username"), std::pair(m_serverAddress->text(), "Authorization Server Address"),
+            std::pair(m_serverPort->text(), "Authorization Server Port"),
+            std::pair(m_session->currentText(), "Session"), std::pair(m_logFolder->text(), "Log directory") }) {
+        if (value.contains(u'#')) {
+            m_boxes.showError(
+                QStringLiteral("Error"), QStringLiteral("%1 cannot contain \"#\".").arg(QLatin1String(name)));
             return;
         }
     }

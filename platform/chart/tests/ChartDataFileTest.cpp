@@ -61,6 +61,26 @@ TEST(ChartDataFileTest, ReadsAtOrAboveTheFilesHoleValueAsAHole)
     EXPECT_TRUE(ChartData::IsHole(read->Y(0, 1)));
 }
 
+TEST(ChartDataFileTest, ManySetsOfAFewPointsGetRoomForTheirOwnPointsOnly)
+{
+    // 2100 sets and 2100 points ask for room for 4.4 million points from a
+    // file of 2103 lines; a file a few times longer would ask for gigabytes.
+    std::vector<std::string> lines { "GENERAL 2100 2100 T", "2", "0 5", "60 7" };
+    lines.insert(lines.end(), 2099, "0");
+    const Result<ChartData> read = ChartDataFile::Parse(lines);
+    ASSERT_TRUE(read.isOk()) << read.status().message();
+    ASSERT_EQ(read->SetCount(), 2100);
+    EXPECT_EQ(read->PointCount(0), 2);
+    EXPECT_EQ(read->LastPoint(0), 1);
+    EXPECT_EQ(read->X(0, 1), 60.0);
+    EXPECT_EQ(read->Y(0, 1), 7.0);
+    for (int set = 1; set < read->SetCount(); ++set) {
+        ASSERT_EQ(read->PointCount(set), 0) << set;
+        ASSERT_EQ(read->LastPoint(set), -1) << set;
+    }
+    EXPECT_EQ(ChartDataFile::Format(*read).front(), "GENERAL 2100 2 T");
+}
+
 TEST(ChartDataFileTest, RefusesBadBlocksWithTheLineAtFault)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "testing/RecordingProgram.h"
 #include "testing/TempFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -63,7 +64,7 @@ TEST_F(ProcessOpenerTest, StartRunsTheProgramInTheFolder)
     EXPECT_EQ(m_folder.read("pwd"), folder.toStdString() + "\n");
 }
 
-TEST_F(ProcessOpenerTest, AStartedProgramInheritsNoDescriptorOfTheConsole)
+TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramInheritsNoDescriptorOfTheConsole)
 {
     // A descriptor the console holds without close-on-exec, above those a
     // shell uses for itself.
@@ -82,8 +83,13 @@ TEST_F(ProcessOpenerTest, AStartedProgramInheritsNoDescriptorOfTheConsole)
         record };
     ASSERT_TRUE(m_opener.Start(command, {}).isOk());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    EXPECT_EQ(m_folder.read("held"), "closed\n") << "started";
+    QFile::remove(record);
+    const Result<std::unique_ptr<QProcess>> launched = m_opener.Launch(command);
+    ASSERT_TRUE(launched.isOk()) << launched.status().message();
+    ASSERT_TRUE((*launched)->waitForFinished(10000));
     ::close(held);
-    EXPECT_EQ(m_folder.read("held"), "closed\n");
+    EXPECT_EQ(m_folder.read("held"), "closed\n") << "launched";
 }
 
 TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)

@@ -134,6 +134,19 @@ TEST_F(CGsmModemTest, SilenceAfterTheResetEndsTheDialogue)
     EXPECT_EQ(log[log.size() - 2], QStringLiteral("-"));
 }
 
+TEST_F(CGsmModemTest, AnAnswerThatFillsTheReplyBufferWithZeroBytesFailsTheStep)
+{
+    // A line that keeps sending zero bytes would otherwise hold the wait
+    // open for as long as it sends.
+    PtyPhone phone([](const std::string& command) {
+        return command == "ATZ\r" ? std::string(std::size_t(CGsmModem::kReplyBuffer), '\0') + "OK\r\n"
+                                  : PtyPhone::Obliging(command);
+    });
+    CGsmModem modem(Access(), QString::fromStdString(phone.Port()), QStringLiteral("+4179"), QStringLiteral("Hi"));
+    EXPECT_FALSE(modem.Send());
+    EXPECT_EQ(phone.Commands(), std::vector<std::string> { "ATZ\r" });
+}
+
 TEST_F(CGsmModemTest, ABusyPortFailsAtOpening)
 {
     PtyPhone phone;

@@ -281,6 +281,12 @@ TEST_F(DisplayWindowTest, EachDisplayHoldsItsOwnWindowSlotAndNoFreeSlotOpensNoth
     EXPECT_EQ(m_boxes.boxes(),
         QStringList { QStringLiteral(
             "error:Open Display|The display \"Three\" cannot open: all 250 display window slots are in use.") });
+    m_boxes.Clear();
+    EXPECT_EQ(Open(Definition(QStringLiteral("Disk %1 use"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList { QStringLiteral(
+            "error:Open Display|The display \"Disk %1 use\" cannot open: all 250 display window slots are in use.") })
+        << "a percent sign in the title is the title's own";
     EXPECT_EQ(m_frame->Windows().Windows(shell::WindowKind::Display).size(), 2);
 
     // A closed display gives its slot and session entry back.
