@@ -38,7 +38,8 @@ bool CMapiMail::Send()
     if (sent)
         return true;
     m_boxes.showError(QLatin1String(kBoxCaption),
-        QStringLiteral("MAPISendMail: %1 (%2)").arg(QString::fromStdString(sent.message())).arg(sent.code()));
+        QStringLiteral("MAPISendMail: %1 (%2)")
+            .arg(QString::fromStdString(sent.message()), QString::number(sent.code())));
     return false;
 }
 
@@ -69,8 +70,8 @@ bool CMapiMail::ResolveNames(const QStringList& to, const QStringList& cc, QList
             if (!Resolve(name, recipient)) {
                 m_boxes.showError(QLatin1String(kBoxCaption),
                     QStringLiteral("Error resolving \"%1\" -\n \n%2 (%3)")
-                        .arg(name, QStringLiteral("The name is not an e-mail address."))
-                        .arg(kUnknownRecipient));
+                        .arg(name, QStringLiteral("The name is not an e-mail address."),
+                            QString::number(kUnknownRecipient)));
                 return false;
             }
             resolved << recipient;

@@ -62,7 +62,9 @@ void CDiagnosticLog::MirrorTo(const QString& path)
         return;
     }
     const QFileInfo file(path);
-    m_mirror = std::make_unique<CStartupLogFile>(file.absolutePath(), file.fileName());
+    // The user's own choice of place: a shared folder such as /tmp stays as it is.
+    m_mirror
+        = std::make_unique<CStartupLogFile>(file.absolutePath(), file.fileName(), CStartupLogFile::FolderUse::AsItIs);
 }
 
 void CDiagnosticLog::SetLogEntryReceiver(QObject* receiver)

@@ -10,12 +10,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw {
 
-CStartupLogFile::CStartupLogFile(QString folder, QString fileName)
+CStartupLogFile::CStartupLogFile(QString folder, QString fileName, FolderUse folderUse)
     : m_folder(std::move(folder))
     , m_fileName(std::move(fileName))
+    , m_folderUse(folderUse)
 {
 }
 
@@ -28,12 +30,20 @@ void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)
 {
     if (m_folder.isEmpty())
         return;
-    if (m_count == 0 && !EnsurePrivateFolder(QDir::cleanPath(m_folder)))
-        return;
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (m_count == 0 ? O_TRUNC : O_APPEND);
-    const UniqueFd file(::open(QFile::encodeName(GetPath()).constData(), flags, 0600));
-    // A file left from before keeps its mode unless it is narrowed.
-    if (!file.isValid() || ::fchmod(file.get(), 0600) != 0)
+    if (m_count == 0) {
+        const QString folder = QDir::cleanPath(m_folder);
+        if (m_folderUse == FolderUse::AsItIs)
+            ::mkdir(QFile::encodeName(folder).constData(), 0700); // an existing folder fails and stays as it is
+        else if (!EnsurePrivateFolder(folder))
+            return;
+    }
+    const UniqueFd file(
+        ::open(QFile::encodeName(GetPath()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // A file of another user is left alone; one left from before keeps its
+    // mode unless it is narrowed, and the run's first entry empties it.
+    struct stat info;
+    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || info.st_uid != ::geteuid()
+        || ::fchmod(file.get(), 0600) != 0 || (m_count == 0 && ::ftruncate(file.get(), 0) != 0))
         return;
 
     const QString stamp = FormatLogTimestamp(now);

@@ -15,7 +15,9 @@
 // The file is the user's alone: mode 0600 (an older file is narrowed to it),
 // in a folder of mode 0700 (EnsurePrivateFolder; a wider one is narrowed, a
 // folder of another user or a symbolic link refused), and never followed
-// as a symbolic link.
+// as a symbolic link; a file of another user is left alone. A file of a
+// folder the user named (FolderUse::AsItIs) leaves that folder as it is: a
+// missing one is made, private.
 // Best effort: a file that cannot be created or written is skipped silently.
 // Not thread-safe; the diagnostic log calls it under its lock.
 
@@ -30,9 +32,13 @@ class CStartupLogFile {
 public:
     static constexpr const char* kFileName = "StartupLogfile.txt";
 
+    // Whether the folder is made the user's alone, or used as it is.
+    enum class FolderUse { MadePrivate, AsItIs };
+
     // folder: where the file lives; empty means no start-up log. The file
     // is "StartupLogfile.txt" unless another name is given.
-    explicit CStartupLogFile(QString folder, QString fileName = QLatin1String(kFileName));
+    explicit CStartupLogFile(
+        QString folder, QString fileName = QLatin1String(kFileName), FolderUse folderUse = FolderUse::MadePrivate);
 
     void Append(const CLogEntry& entry, const QDateTime& now);
     QString GetPath() const;
@@ -40,6 +46,7 @@ public:
 private:
     QString m_folder;
     QString m_fileName;
+    FolderUse m_folderUse;
     int m_count = 0; // entries written in this run
 };
 

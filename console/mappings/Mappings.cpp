@@ -95,45 +95,63 @@ QString CMappings::OwnAreaUser() const
 
 QStringList CMappings::ReadFileOf(const QString& user)
 {
-    connections::CAuthUserScope scope(m_client, m_session);
-    if (!user.isEmpty())
-        scope.SwitchTo(user);
     QStringList lines;
-    QString error;
-    if (!m_client.ReadFileLines(false, m_services.Files().GetFileName(kMappings), lines, error))
+    if (!ReadFileOf(user, lines))
         lines.clear();
     return lines;
 }
 
-void CMappings::WriteFileOf(const QString& user, const QStringList& lines)
+bool CMappings::ReadFileOf(const QString& user, QStringList& lines)
 {
     connections::CAuthUserScope scope(m_client, m_session);
     if (!user.isEmpty())
         scope.SwitchTo(user);
     QString error;
-    m_client.WriteFile(false, m_services.Files().GetFileName(kMappings), lines, error);
+    std::uint32_t status = 0;
+    if (m_client.ReadFile(false, m_services.Files().GetFileName(kMappings), lines, error, status))
+        return true;
+    lines.clear();
+    return status == connections::CAuthSvrClient::kFileNotFound;
 }
 
-bool CMappings::OwnerExists(const QString& owner, const QStringList& libraries, const QStringList& accounts) const
+bool CMappings::WriteFileOf(const QString& user, const QStringList& lines)
 {
-    const QString name = IsLibraryOwnerText(owner) ? owner.mid(qsizetype(qstrlen(CLibraryList::kPrefix))) : owner;
-    return IsSafeOwnerName(name) && (libraries.contains(owner) || accounts.contains(owner));
+    connections::CAuthUserScope scope(m_client, m_session);
+    if (!user.isEmpty())
+        scope.SwitchTo(user);
+    QString error;
+    return m_client.WriteFile(false, m_services.Files().GetFileName(kMappings), lines, error);
+}
+
+bool CMappings::OwnerExists(const QString& owner, const QStringList* libraries, const QStringList* accounts) const
+{
+    const bool library = IsLibraryOwnerText(owner);
+    const QString name = library ? owner.mid(qsizetype(qstrlen(CLibraryList::kPrefix))) : owner;
+    if (!IsSafeOwnerName(name))
+        return false;
+    // An owner whose list could not be read cannot be told gone.
+    if ((library ? libraries : accounts) == nullptr)
+        return true;
+    return (libraries && libraries->contains(owner)) || (accounts && accounts->contains(owner));
 }
 
 void CMappings::Load()
 {
-    QList<MappingLine> lines = ReadMappingLines(ReadFileOf(OwnAreaUser()));
+    QStringList stored;
+    m_fileUnreadable = !ReadFileOf(OwnAreaUser(), stored);
+    QList<MappingLine> lines = ReadMappingLines(stored);
     if (!lines.isEmpty()) {
         QString error;
         CLibraryList libraries(m_services);
-        libraries.Load(nullptr, error);
+        const bool librariesRead = libraries.Load(nullptr, error);
         access::CUserAccounts accounts(m_services);
-        accounts.Load(nullptr, error);
+        const bool accountsRead = accounts.Load(nullptr, error);
         QStringList accountNames;
         for (int i = 0; i < accounts.GetCount(); ++i)
             accountNames.append(accounts.GetAt(i).GetUserName());
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (!OwnerExists(lines[i].owner, libraries.GetNames(), accountNames))
+            if (!OwnerExists(lines[i].owner, librariesRead ? &libraries.GetNames() : nullptr,
+                    accountsRead ? &accountNames : nullptr))
                 lines.removeAt(i);
         }
     }
@@ -153,6 +171,9 @@ void CMappings::Load()
 
 void CMappings::Save()
 {
+    // Written from the nothing that could be read, the file would lose every mapping in it.
+    if (m_fileUnreadable)
+        return;
     QList<MappingLine> lines;
     for (const auto& mapping : m_mappings)
         lines.append({ mapping->GetKinds(), mapping->GetOwnerText() });
@@ -231,9 +252,14 @@ bool CMappings::SetLibraryMappingFor(const QString& user, const QString& library
     if (!IsSafeOwnerName(user) || !IsSafeOwnerName(library) || !MayManageMappingsOf(user))
         return false;
     const QString owner = LibraryOwnerText(library);
+    // A file that is there but cannot be read is left alone: written from
+    // nothing, it would lose the user's other mappings.
+    QStringList stored;
+    if (!ReadFileOf(user, stored))
+        return false;
     QList<MappingLine> kept;
     bool present = false;
-    for (const MappingLine& line : ReadMappingLines(ReadFileOf(user))) {
+    for (const MappingLine& line : ReadMappingLines(stored)) {
         if (line.owner != owner) {
             kept.append(line);
         } else if (map) {
@@ -243,8 +269,7 @@ bool CMappings::SetLibraryMappingFor(const QString& user, const QString& library
     }
     if (map && !present)
         kept.append({ kMapEverything, owner });
-    WriteFileOf(user, WriteMappingLines(kept));
-    return true;
+    return WriteFileOf(user, WriteMappingLines(kept));
 }
 
 void CMappings::Reload(bool refresh)

@@ -62,7 +62,8 @@ public:
     // Reads the mappings file (see the header comment); each mapping read is
     // marked for reloading. A missing or unreadable file gives none.
     void Load();
-    // Writes the mappings file; its result is not examined.
+    // Writes the mappings file; its result is not examined. Nothing is
+    // written while the last Load found the file there but unreadable.
     void Save();
     // Sets the kinds of the user's mapping (found ignoring case), or adds
     // one; marks it for reloading and saves. Nothing for an unsafe name.
@@ -79,7 +80,9 @@ public:
     // right to this (the server checks none): another user's file needs the
     // session's privilege "Manage Other Users' Mappings"; without it, as for
     // unsafe names, nothing is read or written and the answer is false (the
-    // refusal is logged).
+    // refusal is logged). A change answers false, writing nothing, when the
+    // user's file is there but cannot be read, and false when it cannot be
+    // written.
     bool IsLibraryMappedFor(const QString& user, const QString& library);
     bool SetLibraryMappingFor(const QString& user, const QString& library, bool map);
 
@@ -109,11 +112,15 @@ private:
     // The lines of the mappings file in the area of `user` (a user scope
     // when it is not empty), or of the session's own area.
     QStringList ReadFileOf(const QString& user);
+    // The same, false when the file is there but cannot be read (a missing
+    // file gives no lines and true).
+    bool ReadFileOf(const QString& user, QStringList& lines);
     // The owner texts that still exist: registered libraries and accounts.
-    bool OwnerExists(const QString& owner, const QStringList& libraries, const QStringList& accounts) const;
+    // A list that could not be read (null) keeps every safe owner of its kind.
+    bool OwnerExists(const QString& owner, const QStringList* libraries, const QStringList* accounts) const;
     // The scope's user for Load and Save: the base account of a mirror, else empty.
     QString OwnAreaUser() const;
-    void WriteFileOf(const QString& user, const QStringList& lines);
+    bool WriteFileOf(const QString& user, const QStringList& lines);
     std::unique_ptr<CMapping> MakeMapping() const;
 
     CDefinitionServices& m_services;
@@ -122,6 +129,7 @@ private:
     const scripts::CIncludeResolver& m_includes;
     MappingsReloadHost* m_host = nullptr;
     std::vector<std::unique_ptr<CMapping>> m_mappings;
+    bool m_fileUnreadable = false;
 };
 
 } // namespace tw::definitions

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <thread>
 
 namespace tw {
@@ -97,6 +100,46 @@ TEST_F(DiagnosticLogTest, TheMirrorFileHoldsEveryEntryAlsoOnceTheWindowIsReady)
     m_log.WriteLogEntry(QStringLiteral("Later"), {}, {}, kLogGeneral, 0);
     file.seek(0);
     EXPECT_FALSE(file.readAll().contains("Later"));
+}
+
+TEST_F(DiagnosticLogTest, TheMirrorFileGoesIntoTheNamedFolderAsItIs)
+{
+    // A shared folder such as /tmp: the mirror neither narrows it nor is refused by it.
+    const QString shared = m_dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    m_log.MirrorTo(shared + QStringLiteral("/console.log"));
+    m_log.WriteLogEntry(QStringLiteral("Mirrored"), {}, {}, kLogGeneral, 0);
+
+    struct stat folder { };
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 01777u);
+    QFile file(shared + QStringLiteral("/console.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Mirrored"));
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions {});
+}
+
+TEST_F(DiagnosticLogTest, AMirrorFileOfAnotherUserIsLeftAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const QString shared = m_dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString theirs = shared + QStringLiteral("/console.log");
+    {
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("their own lines");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    m_log.MirrorTo(theirs);
+    m_log.WriteLogEntry(QStringLiteral("Mirrored"), {}, {}, kLogGeneral, 0);
+
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("their own lines"));
 }
 
 TEST_F(DiagnosticLogTest, QueuedEntriesArriveOnceAndInOrder)

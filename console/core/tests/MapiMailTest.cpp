@@ -147,6 +147,23 @@ TEST_F(MapiMailTest, CheckingAddressesRefillsTheListsOrStopsAtTheFirstBadName)
             "error:Send E-Mail|Error resolving \"nobody\" -\n \nThe name is not an e-mail address. (14)") });
 }
 
+TEST_F(MapiMailTest, ErrorBoxesShowTheUsersTextAsTyped)
+{
+    // Texts with a percent and a digit are not read as further places to fill.
+    CMapiMail mail(m_client, m_boxes);
+    QStringList to { QStringLiteral("sales%3") };
+    QStringList cc;
+    EXPECT_FALSE(mail.CheckAddresses(to, cc));
+    EXPECT_FALSE(SendMapiMail(
+        m_client, m_boxes, QStringLiteral("-100%2"), QStringLiteral("Export"), QStringLiteral("/tmp/a.txt")));
+    EXPECT_EQ(m_boxes.boxes(),
+        (QStringList {
+            QStringLiteral(
+                "error:Send E-Mail|Error resolving \"sales%3\" -\n \nThe name is not an e-mail address. (14)"),
+            QStringLiteral("error:Send E-Mail|MAPISendMail: Not an e-mail address: \"-100%2\" (22)") }));
+    EXPECT_FALSE(m_mailer.recorded());
+}
+
 TEST_F(MapiMailTest, ThereIsNoAddressBook)
 {
     CMapiMail mail(m_client, m_boxes);

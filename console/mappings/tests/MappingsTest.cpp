@@ -18,6 +18,8 @@
 
 #include <QProgressBar>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
@@ -99,6 +101,23 @@ protected:
         m_client->RegisterUser(QStringLiteral("ann"), QStringLiteral("PC"));
         return lines;
     }
+    // Puts a link to its own folder in the place of a file of an area, so
+    // that the file is there but cannot be read; the file waits beside it.
+    void MakeUnreadable(const std::string& area, const std::string& fileName)
+    {
+        const std::filesystem::path folder = m_bed.Server().ProgramFolder() + "/" + area;
+        std::filesystem::rename(folder / fileName, folder / (fileName + ".kept"));
+        std::filesystem::create_directory_symlink(".", folder / fileName);
+    }
+    // Puts the file back in its place, unless something was written over the link.
+    void MakeReadable(const std::string& area, const std::string& fileName)
+    {
+        const std::filesystem::path folder = m_bed.Server().ProgramFolder() + "/" + area;
+        if (!std::filesystem::is_symlink(folder / fileName))
+            return;
+        std::filesystem::remove(folder / fileName);
+        std::filesystem::rename(folder / (fileName + ".kept"), folder / fileName);
+    }
     QStringList DosCommandLines(const std::vector<std::pair<const char*, const char*>>& titlesAndFolders)
     {
         tools::CDosCommandList list(m_services);
@@ -162,6 +181,54 @@ TEST_F(MappingsTest, OwnersThatNoLongerExistAreDroppedAndNothingIsWrittenBack)
     m_mappings.Load();
     EXPECT_EQ(m_mappings.GetCount(), 0);
     EXPECT_EQ(ReadAreaFile(kUserArea, kMappingsFile), before);
+}
+
+TEST_F(MappingsTest, AMappingsFileThatCannotBeReadIsNotWrittenOver)
+{
+    const QStringList anns
+        = WriteMappingLines({ { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") } });
+    WriteAreaFile(kUserArea, kMappingsFile, anns);
+    MakeUnreadable("ann", "Mappings.txt");
+    m_mappings.Load();
+    EXPECT_EQ(m_mappings.GetCount(), 0);
+    m_mappings.MapUser(QStringLiteral("bob"), 1);
+    m_mappings.RemoveLibrary(QStringLiteral("Tools"));
+    MakeReadable("ann", "Mappings.txt");
+    EXPECT_EQ(ReadOwnerFile(QStringLiteral("ann"), kMappingsFile), anns);
+
+    // Read again, the file takes changes as before.
+    m_mappings.Load();
+    ASSERT_EQ(m_mappings.GetCount(), 2);
+    m_mappings.MapUser(QStringLiteral("bob"), 1);
+    EXPECT_EQ(ReadMappingLines(ReadOwnerFile(QStringLiteral("ann"), kMappingsFile)),
+        (QList<MappingLine> {
+            { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") }, { 1, QStringLiteral("bob") } }));
+}
+
+TEST_F(MappingsTest, OwnersAreKeptWhileTheirListCannotBeRead)
+{
+    WriteAreaFile(kUserArea, kMappingsFile,
+        WriteMappingLines({ { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") },
+            { 1, QStringLiteral("gone") }, { 1, QStringLiteral("{Library} ../Escape") } }));
+    MakeUnreadable("System", "Libraries.txt");
+    m_mappings.Load();
+    MakeReadable("System", "Libraries.txt");
+    QStringList users;
+    QStringList libraries;
+    m_mappings.GetNames(users, libraries);
+    EXPECT_EQ(users, QStringList { QStringLiteral("Carl") });
+    EXPECT_EQ(libraries, QStringList { QStringLiteral("Tools") });
+    m_mappings.MapUser(QStringLiteral("bob"), 1);
+    EXPECT_EQ(ReadMappingLines(ReadOwnerFile(QStringLiteral("ann"), kMappingsFile)),
+        (QList<MappingLine> {
+            { 3, QStringLiteral("Carl") }, { 5, QStringLiteral("{Library} Tools") }, { 1, QStringLiteral("bob") } }));
+
+    MakeUnreadable("System", "User Accounts.txt");
+    m_mappings.Load();
+    MakeReadable("System", "User Accounts.txt");
+    m_mappings.GetNames(users, libraries);
+    EXPECT_EQ(users, (QStringList { QStringLiteral("Carl"), QStringLiteral("bob") }));
+    EXPECT_EQ(libraries, QStringList { QStringLiteral("Tools") });
 }
 
 TEST_F(MappingsTest, MappingsAreReadAndWrittenByteExact)
@@ -399,6 +466,17 @@ TEST_F(MappingsTest, AnotherUsersLibraryMappingIsReadAndChangedInTheirFile)
     EXPECT_FALSE(m_mappings.IsLibraryMappedFor(QStringLiteral("bob"), QStringLiteral("Tools")));
     EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("../bob"), QStringLiteral("Tools"), true));
     EXPECT_EQ(m_mappings.GetCount(), 0);
+    EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
+}
+
+TEST_F(MappingsTest, AnotherUsersFileThatCannotBeReadIsNotWrittenOver)
+{
+    const QStringList bobs = WriteMappingLines({ { 3, QStringLiteral("Carl") } });
+    WriteOwnerFile(QStringLiteral("bob"), kMappingsFile, bobs);
+    MakeUnreadable("bob", "Mappings.txt");
+    EXPECT_FALSE(m_mappings.SetLibraryMappingFor(QStringLiteral("bob"), QStringLiteral("Tools"), true));
+    MakeReadable("bob", "Mappings.txt");
+    EXPECT_EQ(ReadOwnerFile(QStringLiteral("bob"), kMappingsFile), bobs);
     EXPECT_EQ(m_client->GetUserName(), QStringLiteral("ann"));
 }
 
