@@ -381,9 +381,10 @@ PerfData GetPerfDataEx(
                     bytes += EncodeRawSample(sample);
                 // A new file renamed over the old one: a write that fails
                 // leaves the old samples whole for the next call. The samples
-                // of counters past this list stay for a longer one.
-                const bool written
-                    = writeFileAtomically(rawFile, bytes + samplesPast(file.get(), bytes.size()), 0600).isOk();
+                // of counters past this list stay for a longer one. Not
+                // flushed: a sample lost to a power cut is taken again.
+                const std::string kept = bytes + samplesPast(file.get(), bytes.size());
+                const bool written = writeFileAtomically(rawFile, kept, 0600, Durability::Unflushed).isOk();
                 say(format("# Wrote %d / %u bytes of old data to %s\n", written ? int(bytes.size()) : 0,
                     unsigned(bytes.size()), rawFile.c_str()));
             }
