@@ -99,9 +99,9 @@ bool ScriptRequests::OnScript(net::CAgentMessage& message)
 
     std::string error;
     const ConnectionFolder* files = folder(error);
-    Status stored = files ? files->WriteLines(names->scriptInput, script) : Status::error(error);
+    Status stored = files ? files->StoreLines(names->scriptInput, script) : Status::error(error);
     if (stored && windows)
-        stored = files->WriteLines(names->dosInput, commands);
+        stored = files->StoreLines(names->dosInput, commands);
     m_context.recorder.RecordFile(m_connectionNumber, names->scriptInput, script);
     if (windows)
         m_context.recorder.RecordFile(m_connectionNumber, names->dosInput, commands);

@@ -52,6 +52,17 @@ std::optional<Status> rewriteInPlace(
     return written ? Status::ok() : errnoStatus("Cannot write " + name, errno);
 }
 
+// The lines, each followed by "\n".
+std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string content;
+    for (const std::string& line : lines) {
+        content += line;
+        content += '\n';
+    }
+    return content;
+}
+
 } // namespace work_folder
 
 Status PrepareWorkFolder(const std::string& path)
@@ -97,23 +108,25 @@ Result<ConnectionFolder> ConnectionFolder::Create(const std::string& workFolder)
 
 Status ConnectionFolder::WriteBytes(const std::string& name, const std::string& bytes) const
 {
-    return writeFile(name, bytes, 0600);
+    return writeFile(name, bytes, 0600, true);
 }
 
 Status ConnectionFolder::WriteLines(
     const std::string& name, const std::vector<std::string>& lines, bool executable) const
 {
-    std::string content;
-    for (const std::string& line : lines) {
-        content += line;
-        content += '\n';
-    }
-    return writeFile(name, content, executable ? 0700 : 0600);
+    return writeFile(name, work_folder::joinLines(lines), executable ? 0700 : 0600, true);
 }
 
-Status ConnectionFolder::writeFile(const std::string& name, const std::string& content, unsigned mode) const
+Status ConnectionFolder::StoreLines(const std::string& name, const std::vector<std::string>& lines) const
 {
-    if (std::optional<Status> rewritten = work_folder::rewriteInPlace(FilePath(name), name, content, mode))
+    return writeFile(name, work_folder::joinLines(lines), 0600, false);
+}
+
+Status ConnectionFolder::writeFile(
+    const std::string& name, const std::string& content, unsigned mode, bool inPlace) const
+{
+    if (std::optional<Status> rewritten
+        = inPlace ? work_folder::rewriteInPlace(FilePath(name), name, content, mode) : std::nullopt)
         return *rewritten;
     // A new file under a temporary name, renamed over the old one: the rename
     // replaces whatever the name was (a link included) and never follows it.

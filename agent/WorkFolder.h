@@ -7,11 +7,12 @@
 // made with mkdtemp ("connection-XXXXXX", mode 0700) and removed with
 // everything in it when the connection ends. Files of a connection are
 // opened relative to its folder with O_NOFOLLOW, so that a symbolic link a
-// script leaves behind is never followed. A file is written over in place
-// only when it is a regular file of the agent's user with no other name (as
-// the agent's last write of it left it); anything else at its name (a link,
-// a pipe, a file with another name) is replaced by a new file, renamed over
-// it, so that nothing a script put there is written through.
+// script leaves behind is never followed. A run's output file is written
+// over in place only when it is a regular file of the agent's user with no
+// other name (as the agent's last write of it left it); anything else at its
+// name (a link, a pipe, a file with another name), and every stored file, is
+// replaced by a new file, renamed over it, so that nothing a script put
+// there is written through.
 
 #include "base/Result.h"
 
@@ -42,6 +43,11 @@ public:
     Status WriteLines(const std::string& name, const std::vector<std::string>& lines, bool executable = false) const;
     // Replaces a file with the bytes (mode 0600).
     Status WriteBytes(const std::string& name, const std::string& bytes) const;
+    // Replaces a file the agent reads back (a stored script, its commands)
+    // with the lines, like WriteLines, but always with a new file renamed
+    // over the old one: a write that fails leaves the old file whole, never
+    // the start of the new one for a later run to execute.
+    Status StoreLines(const std::string& name, const std::vector<std::string>& lines) const;
     // At most `limit` bytes of a file; `truncated` tells whether more was there.
     // A missing file reads as empty; a file that cannot be read, or a folder,
     // is an error.
@@ -53,7 +59,7 @@ public:
 
 private:
     explicit ConnectionFolder(std::string path);
-    Status writeFile(const std::string& name, const std::string& content, unsigned mode) const;
+    Status writeFile(const std::string& name, const std::string& content, unsigned mode, bool inPlace) const;
 
     std::string m_path;
 };

@@ -14,7 +14,8 @@
 #include "common/text/Format.h"
 #include "common/text/StringUtilities.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <optional>
 
 namespace tw::authserver {
 namespace {
@@ -50,6 +51,17 @@ std::string stepTitle(net::ConnectStep step, const std::string& address)
     return "Connecting to socket";
 }
 
+// The port of a decimal text that is a whole number from 1 to 65535.
+std::optional<std::uint16_t> portNumber(const std::string& text)
+{
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < 1 || value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
 } // namespace
 
 CAuthSvrClient::CAuthSvrClient()
@@ -63,8 +75,12 @@ bool CAuthSvrClient::Connect(const std::string& address, const std::string& port
 {
     m_socket.reset();
     errorText.clear();
-    const auto portNumber = static_cast<std::uint16_t>(std::strtol(port.c_str(), nullptr, 10));
-    net::TcpConnection connection = net::ConnectTcp(address, portNumber, kOptions);
+    const std::optional<std::uint16_t> number = portNumber(port);
+    if (!number) {
+        errorText = "The port \"" + port + "\" is not a number from 1 to 65535.";
+        return false;
+    }
+    net::TcpConnection connection = net::ConnectTcp(address, *number, kOptions);
     if (!connection)
         return fail(stepTitle(connection.failedStep, address), errorText);
     m_socket = std::move(connection.socket);

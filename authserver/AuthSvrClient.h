@@ -36,7 +36,8 @@ public:
     CAuthSvrClient& operator=(const CAuthSvrClient&) = delete;
 
     // Connects to the server (a dotted address or a name; the port as
-    // decimal text), then asks its version (opcode 19) and domain (opcode 21).
+    // decimal text, from 1 to 65535), then asks its version (opcode 19) and
+    // domain (opcode 21).
     bool Connect(const std::string& address, const std::string& port, std::string& errorText);
 
     // Opcode 20 as an authorization server (component 4) with the key text,

@@ -42,6 +42,8 @@ TEST(EnhancedSecurityTest, MaintenanceOptions)
 {
     const Step setDomain { { "-SD", "Finance" }, {} };
     const Step setKey3 { { "-SK3", "Maint Three" }, {} };
+    // A port that, cut to 16 bits, would be one nothing listens on.
+    const std::string pastLast = std::to_string(freeLoopbackPort() + 65536);
     const std::vector<Case> cases = {
         { "standard key slot out of range", {}, { { "-K12", "text" } }, 0, {}, { kUsageFirstLine } },
         { "standard key removal out of range", {}, { { "-R12" } }, 1, { kUsageFirstLine }, {} },
@@ -76,6 +78,21 @@ TEST(EnhancedSecurityTest, MaintenanceOptions)
         { "clone from nowhere", {},
             { { "-SC", "127.0.0.1:" + std::to_string(freeLoopbackPort()) + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 2,
             { "Cannot connect to Authorization Server '127.0.0.1': Connection refused.", kNotCloned }, {} },
+        { "clone from a port past 65535", {},
+            { { "-SC", "127.0.0.1:" + pastLast + ":AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 2,
+            { "Cannot connect to Authorization Server '127.0.0.1': The port \"" + pastLast
+                    + "\" is not a number from 1 to 65535.",
+                kNotCloned },
+            {} },
+        { "clone from port 0", {}, { { "-SC", "127.0.0.1:0:AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } }, 2,
+            { "Cannot connect to Authorization Server '127.0.0.1': The port \"0\" is not a number from 1 to 65535.",
+                kNotCloned },
+            {} },
+        { "clone from a port that is no number", {}, { { "-SC", "127.0.0.1:80x:AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA" } },
+            2,
+            { "Cannot connect to Authorization Server '127.0.0.1': The port \"80x\" is not a number from 1 to 65535.",
+                kNotCloned },
+            {} },
         { "clone with an unknown modifier", {},
             { { "-SC", "127.0.0.1:1:AAAA-AAAA-AAAA-AAAA-AAAA-AAAA-AAAA/MIGRATE/x" } }, 2,
             { "Cannot connect to Authorization Server" }, {} },

@@ -16,6 +16,11 @@
 #include "platform/posix/AtomicFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace tw::setup {
 namespace installation_setup {
@@ -115,12 +120,15 @@ bool InstallationSetup::WriteAccounts(const SetupOptions& options, QStringList& 
         if (!options.shippedPassword)
             m_passwordLines << QStringLiteral("%1: %2").arg(name, passwords.back());
     }
+    // The new passwords wait beside the password file until the server holds
+    // the accounts, so that a write the server refuses leaves the file with
+    // the passwords still in force.
+    const QString pending = options.passwordFile + QStringLiteral(".new");
     if (!options.shippedPassword) {
         const QString text = QStringLiteral("# The passwords of the default accounts, one \"<account>: <password>\" a "
                                             "line.\n")
             + m_passwordLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        const Status status
-            = writeFileAtomically(options.passwordFile.toStdString(), text.toStdString(), S_IRUSR | S_IWUSR);
+        const Status status = writeFileAtomically(pending.toStdString(), text.toStdString(), S_IRUSR | S_IWUSR);
         if (!status) {
             error = QStringLiteral("Cannot write the password file \"%1\": %2")
                         .arg(options.passwordFile, QString::fromStdString(status.message()));
@@ -136,8 +144,17 @@ bool InstallationSetup::WriteAccounts(const SetupOptions& options, QStringList& 
     const std::int64_t now = m_clock.now().toSecsSinceEpoch();
     for (qsizetype i = 0; i < names.size(); ++i)
         accounts.Add(DefaultAccount(names[i], passwords[i], now));
-    if (!profiles.Save(error) || !accounts.Save(error))
+    if (!profiles.Save(error) || !accounts.Save(error)) {
+        if (!options.shippedPassword)
+            ::unlink(pending.toStdString().c_str());
         return false;
+    }
+    if (!options.shippedPassword
+        && ::rename(pending.toStdString().c_str(), options.passwordFile.toStdString().c_str()) != 0) {
+        error = QStringLiteral("Cannot write the password file \"%1\": %2; the passwords in force are in \"%3\"")
+                    .arg(options.passwordFile, QString::fromLocal8Bit(std::strerror(errno)), pending);
+        return false;
+    }
 
     QStringList titles;
     profiles.GetTitles(titles);

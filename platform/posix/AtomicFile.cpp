@@ -12,7 +12,7 @@
 
 namespace tw {
 
-Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode)
+Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability)
 {
     std::string temporary = file.string() + ".XXXXXX";
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -21,7 +21,7 @@ Status writeFileAtomically(const std::filesystem::path& file, std::string_view t
     int error = writeAll(fd.get(), text) ? 0 : errno;
     if (error == 0 && ::fchmod(fd.get(), mode) != 0)
         error = errno;
-    if (error == 0 && ::fsync(fd.get()) != 0)
+    if (error == 0 && durability == Durability::Flushed && ::fsync(fd.get()) != 0)
         error = errno;
     if (fd.close() != 0 && error == 0)
         error = errno;

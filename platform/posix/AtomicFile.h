@@ -1,6 +1,6 @@
 #pragma once
 // Replacing a file whole: the text goes to a temporary file in the same
-// folder, is flushed to disk, gets its mode, and is renamed over the file,
+// folder, gets its mode, is flushed to disk, and is renamed over the file,
 // so readers see the old or the new file, never a mix. A failure leaves the
 // old file and no temporary one; its status code is the errno.
 
@@ -13,6 +13,12 @@
 
 namespace tw {
 
-Status writeFileAtomically(const std::filesystem::path& file, std::string_view text, mode_t mode);
+// Unflushed skips the flush, for a cache that is made again when lost: a
+// write that fails still leaves the old file whole, but a power cut may
+// leave an empty one.
+enum class Durability { Flushed, Unflushed };
+
+Status writeFileAtomically(
+    const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability = Durability::Flushed);
 
 } // namespace tw

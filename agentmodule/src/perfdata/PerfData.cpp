@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "platform/pdh/PdhApi.h"
 #include "platform/pdh/RawSample.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -291,20 +293,6 @@ private:
     std::size_t m_added = 0;
 };
 
-std::size_t writeAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            break;
-        done += static_cast<std::size_t>(put);
-    }
-    return done;
-}
-
 // The old samples from the file, or the new ones when it holds fewer.
 std::vector<RawCounter> oldSamples(
     const PerfQuery& query, int fd, const std::string& path, const std::vector<RawCounter>& newer)
@@ -321,6 +309,18 @@ std::vector<RawCounter> oldSamples(
     for (std::size_t i = 0; i < newer.size(); ++i)
         older.push_back(DecodeRawSample(std::string_view(bytes).substr(i * kRawSampleSize, kRawSampleSize)));
     return older;
+}
+
+// What the sample file holds from `offset` to its end.
+std::string samplesPast(int fd, std::size_t offset)
+{
+    struct stat facts { };
+    if (::fstat(fd, &facts) != 0 || static_cast<std::size_t>(facts.st_size) <= offset)
+        return {};
+    std::string bytes(static_cast<std::size_t>(facts.st_size) - offset, '\0');
+    const ssize_t got = readFullAt(fd, bytes.data(), bytes.size(), offset);
+    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return bytes;
 }
 
 } // namespace
@@ -379,9 +379,14 @@ PerfData GetPerfDataEx(
                 std::string bytes;
                 for (const RawCounter& sample : newer)
                     bytes += EncodeRawSample(sample);
-                const std::size_t written = writeAll(file.get(), bytes);
-                say(format("# Wrote %d / %u bytes of old data to %s\n", int(written), unsigned(bytes.size()),
-                    rawFile.c_str()));
+                // A new file renamed over the old one: a write that fails
+                // leaves the old samples whole for the next call. The samples
+                // of counters past this list stay for a longer one. Not
+                // flushed: a sample lost to a power cut is taken again.
+                const std::string kept = bytes + samplesPast(file.get(), bytes.size());
+                const bool written = writeFileAtomically(rawFile, kept, 0600, Durability::Unflushed).isOk();
+                say(format("# Wrote %d / %u bytes of old data to %s\n", written ? int(bytes.size()) : 0,
+                    unsigned(bytes.size()), rawFile.c_str()));
             }
         }
         query.Close();

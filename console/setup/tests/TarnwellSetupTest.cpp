@@ -16,6 +16,12 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tw::setup {
 namespace tarnwell_setup_test {
 
@@ -137,6 +143,71 @@ TEST_F(TarnwellSetupTest, ExistingFilesStayUnlessOverwriteIsGiven)
     ASSERT_TRUE(replaced.has_value());
     EXPECT_TRUE(replaced->contains(QStringLiteral("103 : 7300"))) << replaced->join(u'\n').toStdString();
     EXPECT_EQ(replaced->filter(QStringLiteral("101 : Local")).size(), 1);
+}
+
+// A folder in which no file can be made or replaced, even by root (the
+// immutable flag, where the file system has it), while its files stay
+// readable; the flag is taken back when the object goes away.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const fs::path& folder)
+        : m_folder(folder)
+    {
+        if (::geteuid() != 0) {
+            m_locked = ::chmod(folder.c_str(), 0555) == 0;
+            return;
+        }
+        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) == 0) {
+            int locked = m_flags | FS_IMMUTABLE_FL;
+            m_locked = ::ioctl(m_fd, FS_IOC_SETFLAGS, &locked) == 0;
+        }
+    }
+    ~UnwritableFolder()
+    {
+        if (m_locked && m_fd >= 0)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        else if (m_locked)
+            ::chmod(m_folder.c_str(), 0755);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    bool locked() const { return m_locked; }
+
+private:
+    fs::path m_folder;
+    int m_fd = -1;
+    int m_flags = 0;
+    bool m_locked = false;
+};
+
+TEST_F(TarnwellSetupTest, AnOverwriteTheServerRefusesKeepsThePasswordFileInForce)
+{
+    ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile() }), 0) << Output();
+    const std::string passwords = m_folder.read("passwords.txt");
+    fs::path area;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_bed.Server().ProgramFolder())) {
+        if (entry.path().filename() == "User Profiles.txt")
+            area = entry.path().parent_path();
+    }
+    ASSERT_FALSE(area.empty());
+    {
+        const UnwritableFolder refused(area);
+        if (!refused.locked())
+            GTEST_SKIP() << "the server's folder cannot be made unwritable here";
+        EXPECT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--overwrite" }), 1) << Output();
+    }
+    EXPECT_EQ(m_folder.read("passwords.txt"), passwords);
+    QString error;
+    EXPECT_TRUE(m_reader.Validate(QStringLiteral("system"), Passwords().value(QStringLiteral("system")), error))
+        << error.toStdString();
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "passwords.txt" || !name.starts_with("passwords.txt")) << name << " is left";
+    }
 }
 
 TEST_F(TarnwellSetupTest, AWrongKeyFailsWithTheMismatchTextAndWritesNothing)

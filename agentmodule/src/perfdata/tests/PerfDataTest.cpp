@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TempFolder.h"
 
 namespace tw::quenra::perfdata {
@@ -94,6 +95,24 @@ TEST_F(PerfDataTest, GrownAndShrunkListsAndAnEmptyOne)
     EXPECT_FALSE(empty.collected);
     EXPECT_TRUE(empty.results.empty());
     EXPECT_FALSE(std::filesystem::exists(m_file));
+}
+
+TEST_F(PerfDataTest, AFailedWriteKeepsTheOldSamplesWhole)
+{
+    CounterList two { { "System", "System" }, { "Context Switches/sec", "Threads" }, {}, {} };
+    ASSERT_TRUE(get(two).collected);
+    const std::string before = m_folder.read("samples.raw");
+    ASSERT_EQ(before.size(), 80u);
+
+    // The new samples get through in part only: half a record past the first.
+    const std::optional<bool> collected = tw::testsupport::WritesWithFileSizeLimit(60, [&] {
+        burnProcessor();
+        return get(two).collected;
+    });
+    ASSERT_TRUE(collected.has_value());
+    EXPECT_EQ(m_folder.read("samples.raw"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1)
+        << "no temporary file is left";
 }
 
 TEST_F(PerfDataTest, MissingListElementsAreEmptyTexts)
