@@ -48,7 +48,8 @@ bool InstallDomainKey(const CAuthSvrClient& client, const security::CSecurityKey
         = keys.SetKey(subKey, slot, keyText.toStdString()) && rememberDomain(keys, domainId, domainName.toStdString());
     const QString format = stored ? QStringLiteral("Key %1 installed for domain %2 (ID=%3).")
                                   : QStringLiteral("Unable to store key %1 for domain %2 (ID=%3).");
-    message = format.arg(slot).arg(domainName).arg(domainId, 8, 16, QLatin1Char('0'));
+    message = format.arg(
+        QString::number(slot), domainName, QString::number(domainId, 16).rightJustified(8, QLatin1Char('0')));
     return stored;
 }
 

@@ -21,12 +21,10 @@ CVersionInfo::CVersionInfo(const QString& modulePath)
     GetAllFields();
     const QString product = GetProductName();
     const QString version = GetProductVersion();
-    m_longVersion = QStringLiteral("%1 version %2 build %3, %4")
-                        .arg(product, version)
-                        .arg(m_buildNumber)
-                        .arg(GetLegalCopyright());
-    m_title = QStringLiteral("%1 %2 build %3").arg(product, version).arg(m_buildNumber);
-    m_version = QStringLiteral("Version %1 build %2").arg(version).arg(m_buildNumber);
+    const QString build = QString::number(m_buildNumber);
+    m_longVersion = QStringLiteral("%1 version %2 build %3, %4").arg(product, version, build, GetLegalCopyright());
+    m_title = QStringLiteral("%1 %2 build %3").arg(product, version, build);
+    m_version = QStringLiteral("Version %1 build %2").arg(version, build);
 }
 
 QString CVersionInfo::QueryValue(const QString& key) const

@@ -80,8 +80,8 @@ QString CPrepareScriptFiles::As400Name(const QString& prefix, const QString& cod
 QString CPrepareScriptFiles::BuildClDeclaration(
     const QString& prefix, const QString& code, int index, const QString& clValue)
 {
-    const QString name
-        = index < 0 ? As400Name(prefix, code) : As400Name(prefix, QStringLiteral("%1_%2").arg(code).arg(index));
+    const QString name = index < 0 ? As400Name(prefix, code)
+                                   : As400Name(prefix, QStringLiteral("%1_%2").arg(code, QString::number(index)));
     QString value;
     if (clValue.isEmpty())
         value = QStringLiteral(" ");
@@ -90,9 +90,7 @@ QString CPrepareScriptFiles::BuildClDeclaration(
     else
         value = clValue.left(CutEnd(clValue, 0, kClValueLimit, QLatin1Char('\''))) + QStringLiteral("...");
     return QStringLiteral("DCL VAR(&%1) TYPE(*CHAR) LEN(%2) VALUE('%3')")
-        .arg(name.left(10))
-        .arg(CodePointCount(value))
-        .arg(value);
+        .arg(name.left(10), QString::number(CodePointCount(value)), value);
 }
 
 void CPrepareScriptFiles::AddFieldBlock(const QString& prefix, const QStringList& codes, const QStringList& labels,
@@ -226,7 +224,7 @@ QStringList CPrepareScriptFiles::writeFieldBlock(const QString& prefix, const QS
             const QStringList pieces = CutPieces(value.GetDclQuoted(), kDclPiece, QLatin1Char('"'));
             blocks[Vms] << QStringLiteral("$ %1 == %2").arg(name, quoted(pieces.first()));
             for (qsizetype k = 1; k < pieces.size(); ++k)
-                blocks[Vms] << QStringLiteral("$ %1_%2 == %3").arg(name).arg(k).arg(quoted(pieces[k]));
+                blocks[Vms] << QStringLiteral("$ %1_%2 == %3").arg(name, QString::number(k), quoted(pieces[k]));
             const QString as400 = As400Name(prefix, codes[i]);
             const bool substituted = std::any_of(
                 substitutions.begin(), substitutions.end(), [&](const Substitution& s) { return s.name == as400; });
@@ -250,20 +248,20 @@ QStringList CPrepareScriptFiles::writeFieldBlock(const QString& prefix, const QS
         const QStringList elements = values[i].split(QLatin1Char('\n'));
         const auto n = unsigned(elements.size());
         blocks[Windows] << QStringLiteral("my @%1 = ();").arg(name);
-        blocks[Unix] << QStringLiteral("%1=%2").arg(name).arg(n);
-        blocks[Vms] << QStringLiteral("$ %1 == %2").arg(name).arg(n);
+        blocks[Unix] << QStringLiteral("%1=%2").arg(name, QString::number(n));
+        blocks[Vms] << QStringLiteral("$ %1 == %2").arg(name, QString::number(n));
         blocks[As400] << BuildClDeclaration(prefix, codes[i], -1, QString::number(n));
-        blocks[Mvs] << QStringLiteral("%1=%2").arg(name).arg(n);
-        blocks[Tandem] << QStringLiteral("%1=%2").arg(name).arg(n);
+        blocks[Mvs] << QStringLiteral("%1=%2").arg(name, QString::number(n));
+        blocks[Tandem] << QStringLiteral("%1=%2").arg(name, QString::number(n));
         for (qsizetype k = 0; k < elements.size(); ++k) {
             CScriptValue value(elements[k], origin);
-            const QString element = QStringLiteral("%1_%2").arg(name).arg(k);
+            const QString element = QStringLiteral("%1_%2").arg(name, QString::number(k));
             blocks[Windows] << QStringLiteral("push(@%1, %2);").arg(name, quoted(value.GetPerlEscaped()));
             blocks[Unix] << element + QLatin1Char('=') + quoted(value.GetShellQuoted());
             const QStringList pieces = CutPieces(value.GetDclQuoted(), kDclPiece, QLatin1Char('"'));
             blocks[Vms] << QStringLiteral("$ %1 == %2").arg(element, quoted(pieces.first()));
             for (qsizetype p = 1; p < pieces.size(); ++p)
-                blocks[Vms] << QStringLiteral("$ %1_%2 == %3").arg(element).arg(p).arg(quoted(pieces[p]));
+                blocks[Vms] << QStringLiteral("$ %1_%2 == %3").arg(element, QString::number(p), quoted(pieces[p]));
             blocks[As400] << BuildClDeclaration(prefix, codes[i], int(k), value.GetClQuoted());
             blocks[Mvs] << element + QLatin1Char('=') + quoted(value.GetMvsText());
             blocks[Tandem] << element + QLatin1Char('=') + quoted(value.GetTandemText());
@@ -284,7 +282,7 @@ void CPrepareScriptFiles::AddSelectedEntries(const QStringList& codes, const QSt
     for (qsizetype r = 0; r < rows; ++r)
         for (qsizetype c = 0; c < codes.size(); ++c) {
             CScriptValue value(values[r * codes.size() + c], ValueOrigin::AgentReply);
-            const QString name = QStringLiteral("SEL_%1_%2").arg(codes[c]).arg(r);
+            const QString name = QStringLiteral("SEL_%1_%2").arg(codes[c], QString::number(r));
             blocks[Windows] << QStringLiteral("$%1 = %2;").arg(name, quoted(value.GetPerlEscaped()));
             blocks[Unix] << name + QLatin1Char('=') + quoted(value.GetShellQuoted());
             const QString& dcl = value.GetDclQuoted();

@@ -47,7 +47,8 @@ void CFontDescription::Parse(const QString& text)
 
 const QString& CFontDescription::Format()
 {
-    m_text = QStringLiteral("%1,%2,%3,%4").arg(m_faceName).arg(m_size).arg(m_bold).arg(m_italic);
+    m_text = QStringLiteral("%1,%2,%3,%4")
+                 .arg(m_faceName, QString::number(m_size), QString::number(m_bold), QString::number(m_italic));
     return m_text;
 }
 

@@ -31,9 +31,9 @@ int CSingleInstance::AcquireIndex()
 {
     ReleaseIndex();
     for (int index = 0; index < kIndexCount; ++index) {
-        const QString path = QStringLiteral("%1/%2.display-%3.lock")
-                                 .arg(m_runtimeFolder, QLatin1String(CSingleInstanceApp::kInstanceName))
-                                 .arg(index);
+        const QString path
+            = QStringLiteral("%1/%2.display-%3.lock")
+                  .arg(m_runtimeFolder, QLatin1String(CSingleInstanceApp::kInstanceName), QString::number(index));
         UniqueFd lock(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!lock.isValid())
             return m_index = -1;

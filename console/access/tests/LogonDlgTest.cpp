@@ -246,6 +246,31 @@ TEST_F(LogonDlgTest, APortThatIsNoPortIsRefusedByTheValueTyped)
     }
 }
 
+TEST_F(LogonDlgTest, TheAddressAndTheUserNameAreShownAsTyped)
+{
+    // Percent signs with a digit, as in a link-local address's zone, are not places to fill.
+    CUserAccount limited = Account(QStringLiteral("ops%2"), QStringLiteral("pw"));
+    limited.SetConnectionLimit(2);
+    SaveAccounts({ limited });
+    std::vector<std::unique_ptr<connections::CAuthSvrClient>> others;
+    for (const char* computer : { "OTHER1", "OTHER2" }) {
+        others.push_back(m_bed.MakeClient());
+        ASSERT_TRUE(m_bed.LogOn(*others.back(), QStringLiteral("ops%2"), QString::fromLatin1(computer)));
+    }
+    auto dialog = MakeDialog();
+    EXPECT_FALSE(LogOn(*dialog, QStringLiteral("ops%2"), QStringLiteral("pw")));
+    EXPECT_EQ(LastBox(), QStringLiteral("error:Error|User \"ops%2\" is already logged in from 2 stations."));
+
+    LogonOptions options;
+    options.hasServerAddress = true;
+    options.serverAddress = QStringLiteral("fe80::1%2");
+    auto zoned = MakeDialog(options);
+    EXPECT_FALSE(LogOn(*zoned, QStringLiteral("ops%2"), QStringLiteral("pw")));
+    EXPECT_TRUE(
+        LastBox().startsWith(QStringLiteral("error:Error|Connecting to fe80::1%2 port %1...\n \n").arg(m_bed.Port())))
+        << LastBox().toStdString();
+}
+
 TEST_F(LogonDlgTest, FailedLogonsCountTowardsTheLockoutAndASuccessClearsThem)
 {
     CUserAccount ann = Account(QStringLiteral("ann"), QStringLiteral("pw"));

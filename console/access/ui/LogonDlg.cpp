@@ -377,7 +377,8 @@ bool CLogonDlg::DoLogon()
         ShowLogonError(refusal, QStringLiteral("Error"));
         return false;
     }
-    SetStatusText(QStringLiteral("Connecting to %1 port %2...").arg(m_serverAddress).arg(*port), kStatusPauseMs);
+    SetStatusText(
+        QStringLiteral("Connecting to %1 port %2...").arg(m_serverAddress, QString::number(*port)), kStatusPauseMs);
     QString error;
     if (!client.Connect(m_serverAddress, m_serverPort, error)) {
         const QString status = m_statusText;
@@ -510,7 +511,8 @@ bool CLogonDlg::CheckConnectionLimit(const QString& user, quint32 limit)
                            .arg(user, computers.value(first), addresses.value(first)),
             QStringLiteral("Error"));
     } else {
-        ShowLogonError(QStringLiteral("User \"%1\" is already logged in from %2 stations.").arg(user).arg(limit),
+        ShowLogonError(
+            QStringLiteral("User \"%1\" is already logged in from %2 stations.").arg(user, QString::number(limit)),
             QStringLiteral("Error"));
     }
     return false;

@@ -31,9 +31,9 @@ bool CTapiLine::Open()
         return false;
     }
     if (!m_port.open(device->toStdString())) {
-        m_log.append(QStringLiteral("Failed to open TAPI device %1: %2")
-                         .arg(m_name)
-                         .arg(winerror::GetLastError(), 8, 16, QLatin1Char('0')));
+        m_log.append(
+            QStringLiteral("Failed to open TAPI device %1: %2")
+                .arg(m_name, QString::number(winerror::GetLastError(), 16).rightJustified(8, QLatin1Char('0'))));
         return false;
     }
     m_log.append(QStringLiteral("Opened port!"));

@@ -91,6 +91,17 @@ TEST_F(DomainKeyInstallTest, ADomainRenamedOnItsServerIsStoredWithTheNewName)
     EXPECT_EQ(KnownDomains(m_bed.ConsoleKeys()), (std::vector<std::string> { "7=Other", "42=Renamed Domain" }));
 }
 
+TEST_F(DomainKeyInstallTest, ADomainNameWithAPercentSignIsReportedAsTheServerNamesIt)
+{
+    m_bed.Server().Stop();
+    ASSERT_TRUE(security::SaveEnhancedSecuritySettings(m_bed.ServerKeys(), "Sales%1 %2", kDomainId));
+    ASSERT_TRUE(m_bed.StartServer());
+    QString message;
+    ASSERT_TRUE(apply(fullText(), message)) << message.toStdString();
+    EXPECT_EQ(message, QStringLiteral("Key 4 installed for domain Sales%1 %2 (ID=0000002a)."));
+    EXPECT_EQ(KnownDomains(m_bed.ConsoleKeys()), std::vector<std::string> { "42=Sales%1 %2" });
+}
+
 TEST_F(DomainKeyInstallTest, AKeyThatCannotBeStoredIsReportedAsAFailure)
 {
     BlockDomain2AKeys(m_bed.ConsoleKeys());

@@ -16,8 +16,15 @@ namespace version_info_test {
 
 class ProductBranding final : public BrandingNames {
 public:
-    QString GetProduct() const override { return QStringLiteral("Acme Console"); }
+    explicit ProductBranding(QString product = QStringLiteral("Acme Console"))
+        : m_product(std::move(product))
+    {
+    }
+    QString GetProduct() const override { return m_product; }
     QString GetReseller() const override { return QStringLiteral("Acme"); }
+
+private:
+    QString m_product;
 };
 
 TEST(VersionInfoTest, TheRunningProgramCarriesTheProjectsRecord)
@@ -65,6 +72,19 @@ TEST(VersionInfoTest, TheBrandingNamesOnlyTheRunningProgram)
     EXPECT_EQ(named.GetProductName(), QStringLiteral("Tarnwell"));
     root.reset();
     EXPECT_EQ(own.GetProductName(), QStringLiteral("Tarnwell"));
+}
+
+TEST(VersionInfoTest, AProductNameWithAPercentSignIsShownAsItIs)
+{
+    const ProductBranding branding(QStringLiteral("Acme 100%1 %2"));
+    const ServiceRootRegistration root(ServiceRoot { .branding = &branding });
+    const CVersionInfo version;
+    const QString tail
+        = version.GetProductVersion() + QStringLiteral(" build ") + QString::number(version.GetBuildNumber());
+    EXPECT_EQ(version.GetTitleText(), QStringLiteral("Acme 100%1 %2 ") + tail);
+    EXPECT_EQ(version.GetLongVersionText(),
+        QStringLiteral("Acme 100%1 %2 version ") + tail + QStringLiteral(", Copyright (C) QUENRA"));
+    EXPECT_EQ(version.GetVersionText(), QStringLiteral("Version ") + tail);
 }
 
 TEST(VersionInfoTest, FilesWithoutARecordHaveNoFields)

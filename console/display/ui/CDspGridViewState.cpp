@@ -119,7 +119,7 @@ QString CDspGridView::DisplayKey(const QString& word) const
 {
     // No definition carries a library tag yet: the tag is empty and the key
     // keeps its two blanks.
-    return QStringLiteral("%1 %2 %3 %4").arg(word, QString(), m_definition.GetTitle()).arg(m_nDisplayType);
+    return QStringLiteral("%1 %2 %3 %4").arg(word, QString(), m_definition.GetTitle(), QString::number(m_nDisplayType));
 }
 
 void CDspGridView::OnInitialUpdate()

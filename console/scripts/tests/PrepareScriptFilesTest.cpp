@@ -145,6 +145,31 @@ TEST_F(PrepareScriptFilesTest, LongDclValuesArePiecedWithoutSplittingDoubledQuot
     EXPECT_EQ(entry[row + 1], QStringLiteral("$ SEL_AA_0_1 == \"%1\"").arg(QString(260, QLatin1Char('w'))));
 }
 
+TEST_F(PrepareScriptFilesTest, AFieldCodeWithAPercentSignKeepsTheValueInItsQuotes)
+{
+    const QString code = QStringLiteral("%1");
+    files.Prepare({}, {}, lines({ "$ exit" }), lines({ "    PGM" }), {}, {}, {}, {}, {}, {}, {}, {});
+    const QString value(230, QLatin1Char('v'));
+    files.AddInputFields({ code }, {}, { value });
+    EXPECT_TRUE(files.GetScriptAS400().contains(
+        QStringLiteral("    DCL VAR(&INPUT_%1) TYPE(*CHAR) LEN(230) VALUE('") + value + QStringLiteral("')")));
+    EXPECT_TRUE(files.GetScriptVMS().contains(QStringLiteral("$ INPUT_%1_1 == \"vvvvvvvvvv\"")));
+
+    files.Prepare(
+        {}, lines({ "#!/bin/sh" }), lines({ "$ exit" }), lines({ "    PGM" }), {}, {}, {}, {}, {}, {}, {}, {});
+    files.AddInputFieldsWithLists({ code }, { code }, {}, { QStringLiteral("a\nb") });
+    for (const QString& line : { QStringLiteral("INPUT_%1=2"), QStringLiteral("INPUT_%1_1=\"b\"") })
+        EXPECT_TRUE(files.GetUnixScript(0).contains(line)) << line.toStdString();
+    for (const QString& line : { QStringLiteral("$ INPUT_%1 == 2"), QStringLiteral("$ INPUT_%1_1 == \"b\"") })
+        EXPECT_TRUE(files.GetScriptVMS().contains(line)) << line.toStdString();
+    EXPECT_TRUE(
+        files.GetScriptAS400().contains(QStringLiteral("    DCL VAR(&INPUT_%1_1) TYPE(*CHAR) LEN(1) VALUE('b')")));
+
+    files.Prepare({}, lines({ "#!/bin/sh" }), {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    files.AddSelectedEntries({ code }, { QStringLiteral("x") });
+    EXPECT_TRUE(files.GetUnixScript(0).contains(QStringLiteral("SEL_%1_0=\"x\"")));
+}
+
 TEST_F(PrepareScriptFilesTest, FieldBlocksStayBelowTheInterpreterAndAfterThePgmLine)
 {
     const QStringList as400 = lines({ "/* head */", "    PGM", "    CALL X PARM('{{INPUT_AB}}')", "    ENDPGM" });

@@ -40,5 +40,16 @@ TEST(FontDescriptionTest, BuildsAndParsesTheTextForm)
     EXPECT_EQ(font.Format(), QStringLiteral("Arial,0,1,0"));
 }
 
+TEST(FontDescriptionTest, AFaceNameWithAPercentSignIsWrittenAsItIs)
+{
+    CFontDescription built(QStringLiteral("Mono%2 %1"), 12, 1, 0);
+    EXPECT_EQ(built.Text(), QStringLiteral("Mono%2 %1,12,1,0"));
+
+    CFontDescription stored;
+    stored.Parse(QStringLiteral("100%3 Sans,9,0,1"));
+    stored.m_size = 10;
+    EXPECT_EQ(stored.Format(), QStringLiteral("100%3 Sans,10,0,1"));
+}
+
 } // namespace font_description_test
 } // namespace tw::settings

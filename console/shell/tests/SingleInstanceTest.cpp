@@ -119,6 +119,18 @@ TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)
     EXPECT_EQ(CSingleInstance(path("missing/folder")).GetIndex(), -1);
 }
 
+TEST_F(SingleInstanceTest, ARuntimeFolderWithAPercentSignHoldsTheLocks)
+{
+    const QString runtime = path("run%1 %2");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    CSingleInstance first(runtime);
+    CSingleInstance second(runtime);
+    EXPECT_EQ(first.GetIndex(), 0);
+    EXPECT_EQ(second.GetIndex(), 1);
+    EXPECT_TRUE(QFile::exists(
+        QStringLiteral("%1/%2.display-1.lock").arg(runtime, QLatin1String(CSingleInstanceApp::kInstanceName))));
+}
+
 TEST_F(SingleInstanceTest, ANewUserRestartStartsTheConsoleWithMultipleAllowed)
 {
     CSingleInstanceApp app(folder(), recordingProgram());

@@ -209,13 +209,19 @@ TEST_F(CGsmModemTest, PassThroughDeviceSendsThroughItsLine)
 
 TEST_F(CGsmModemTest, BusyPassThroughDeviceSaysSo)
 {
-    PtyPhone phone;
-    std::filesystem::create_symlink(phone.Path(), m_devices.filePath(QStringLiteral("usb-Phone")).toStdString());
-    serial::SerialPort other;
-    ASSERT_TRUE(other.open(phone.Path()));
-    CGsmModem modem(Access(), QStringLiteral("Modem: usb-Phone"), QStringLiteral("+4179"), QStringLiteral("Hi"));
-    EXPECT_FALSE(modem.Send());
-    EXPECT_EQ(modem.GetLog(), QStringList { QStringLiteral("Failed to open TAPI device usb-Phone: 000000aa") });
+    // A percent sign in the device's name is logged as it is.
+    const QString names[] = { QStringLiteral("usb-Phone"), QStringLiteral("usb-Ph%1one") };
+    PtyPhone phones[2];
+    serial::SerialPort others[2];
+    for (int i = 0; i < 2; ++i) {
+        std::filesystem::create_symlink(phones[i].Path(), m_devices.filePath(names[i]).toStdString());
+        ASSERT_TRUE(others[i].open(phones[i].Path()));
+    }
+    for (const QString& name : names) {
+        CGsmModem modem(Access(), QStringLiteral("Modem: ") + name, QStringLiteral("+4179"), QStringLiteral("Hi"));
+        EXPECT_FALSE(modem.Send());
+        EXPECT_EQ(modem.GetLog(), QStringList { QStringLiteral("Failed to open TAPI device %1: 000000aa").arg(name) });
+    }
 }
 
 TEST(TapiDevicesTest, AMissingFolderHoldsNoDevice)

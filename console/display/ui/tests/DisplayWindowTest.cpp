@@ -475,6 +475,15 @@ TEST_F(DisplayWindowTest, TheIntervalAndScheduledStartComeFromTheDisplaysSetting
     EXPECT_EQ(log.WithTitle(QStringLiteral("Stopped")).size(), 1U);
 }
 
+TEST_F(DisplayWindowTest, ATitleWithAPercentSignKeepsItsOwnSettingsKeys)
+{
+    settings::CSettingsStore& store = m_services.settingsStore();
+    store.SetInt(QStringLiteral("Refresh Interval  Disk%1 use 2"), 600'000);
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disk%1 use"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetGridView().GetRefreshInterval(), 600'000U);
+}
+
 TEST_F(DisplayWindowTest, TheMainFramesSecondsCountDownTheRefreshOnTheFramesIntervalBar)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Counted"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
