@@ -13,17 +13,20 @@ CMasterProfile::CMasterProfile(bool enabled, const CAccessProfile& profile)
     m_profile.SetEnabled(enabled);
 }
 
-void CMasterProfile::Load(definitions::CDefinitionServices& services)
+bool CMasterProfile::Load(definitions::CDefinitionServices& services)
 {
     CAccessProfiles file(services, definitions::kMasterProfiles);
     QString error;
-    if (!file.Load(nullptr, error) || file.GetCount() == 0)
-        return;
+    if (!file.Load(nullptr, error))
+        return false;
+    if (file.GetCount() == 0)
+        return true;
     m_profile = file.GetAt(0);
     m_enabled = m_profile.IsEnabled();
     LogMessage(m_enabled ? QStringLiteral("Loaded master profile (enabled)")
                          : QStringLiteral("Loaded master profile (disabled)"),
         kLogGeneral, kStatusInformation);
+    return true;
 }
 
 bool CMasterProfile::Save(definitions::CDefinitionServices& services, QString& error) const

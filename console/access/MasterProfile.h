@@ -23,8 +23,9 @@ public:
 
     // Takes the first profile of the file and its enabled flag, and logs
     // "Loaded master profile (enabled)" or "(disabled)"; without a readable
-    // file or a profile in it the master stays as it was, silently.
-    void Load(definitions::CDefinitionServices& services);
+    // file or a profile in it the master stays as it was, silently. False
+    // only when the file is there but cannot be read.
+    bool Load(definitions::CDefinitionServices& services);
     // Writes the master as the only entry of the file; false with the error.
     bool Save(definitions::CDefinitionServices& services, QString& error) const;
     // When enabled: `profile` keeps each of its 101 privileges only where the

@@ -10,8 +10,11 @@
 #include "console/frame/CommandRouter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -31,7 +34,8 @@ CAccessProfile Granted(const QString& title, std::initializer_list<int> numbers)
 }
 
 // Plays the "User Profiles" dialog in master mode: records what it was
-// shown and answers OK with the prepared master, or Cancel.
+// shown and answers OK with the prepared master, or with the master shown
+// granting one privilege more, or Cancel.
 class ScriptedMasterDialog final : public AccessProfileEditor {
 public:
     bool Run(CAccessProfile&, bool, const QStringList&) override { return false; }
@@ -39,6 +43,12 @@ public:
     {
         ++runs;
         seenEnabled = enabled;
+        if (whileShown)
+            whileShown();
+        if (grantShown) {
+            master.SetPrivilege(*grantShown, true);
+            return true;
+        }
         if (!answer)
             return false;
         master = *answer;
@@ -46,6 +56,8 @@ public:
         return true;
     }
     std::optional<CAccessProfile> answer;
+    std::optional<int> grantShown;
+    std::function<void()> whileShown;
     bool answerEnabled = true;
     int runs = 0;
     bool seenEnabled = false;
@@ -160,8 +172,10 @@ TEST_F(MasterProfileCommandTest, SystemSavesTheMasterAndItCapsTheSessionAtOnce)
 TEST_F(MasterProfileCommandTest, AFailedSaveIsShownAndTheSessionKeepsWhatTheServerHolds)
 {
     LogOn("System");
-    // A folder where the file should be: the server can neither write nor read it.
-    ASSERT_TRUE(QDir().mkpath(AreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt"))));
+    // A folder where the file should be, made while the dialog is open: the
+    // server can neither write nor read it.
+    m_dialog.whileShown
+        = [this] { QDir().mkpath(AreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt"))); };
     m_dialog.answer = Granted(QStringLiteral("Master Profile"), { 2 });
     m_command.Run();
     ASSERT_EQ(m_boxes.boxes().size(), 1);
@@ -171,6 +185,44 @@ TEST_F(MasterProfileCommandTest, AFailedSaveIsShownAndTheSessionKeepsWhatTheServ
         QStringLiteral("error:Master Profile|Error saving the master profile\n \n").size());
     EXPECT_TRUE(m_session.GetAccessProfile().HasPrivilege(1));
     EXPECT_FALSE(m_session.GetMasterProfile().IsEnabled());
+}
+
+TEST_F(MasterProfileCommandTest, AMasterThatCouldNotBeReadIsNotWrittenOver)
+{
+    QString error;
+    ASSERT_TRUE(CMasterProfile(true, Granted(QStringLiteral("Master Profile"), { 1, 2 })).Save(m_services, error))
+        << error.toStdString();
+    const QString file = AreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt"));
+    const QString kept = file + QStringLiteral(".kept");
+    const QByteArray before = ReadAreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt"));
+    ASSERT_FALSE(before.isEmpty());
+    // A link to its own folder in the file's place: the file is there but
+    // cannot be read.
+    ASSERT_TRUE(QFile::rename(file, kept));
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), file));
+    LogOn("System");
+    m_dialog.grantShown = 3;
+    m_command.Run();
+    // Puts the file back, unless something was written over the link.
+    if (QFileInfo(file).isSymLink()) {
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(kept, file));
+    }
+    EXPECT_EQ(ReadAreaFile(definitions::kSystemArea, QStringLiteral("Master Profiles.txt")), before);
+    EXPECT_EQ(m_dialog.runs, 0);
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_TRUE(m_boxes.boxes().front().startsWith(QStringLiteral("error:Master Profile|")));
+
+    // Readable again, the dialog starts from the master as stored, though
+    // the session could not read it.
+    m_command.Run();
+    EXPECT_EQ(m_dialog.runs, 1);
+    EXPECT_TRUE(m_dialog.seenEnabled);
+    CMasterProfile stored;
+    stored.Load(m_services);
+    EXPECT_TRUE(stored.IsEnabled());
+    for (const int number : { 1, 2, 3 })
+        EXPECT_TRUE(stored.GetProfile().HasPrivilege(number)) << number;
 }
 
 } // namespace master_profile_command_test

@@ -50,9 +50,16 @@ void MasterProfileCommand::Run()
     auto* editor = m_services.EditorOrLog<AccessProfileEditor>(definitions::kUserProfiles, caption(), "access profile");
     if (!editor)
         return;
-    CAccessProfile profile = m_session.GetMasterProfile();
-    // The dialog starts from the master as it stands, so OK without a change
-    // keeps it enabled or disabled.
+    // The dialog starts from the master as stored, so OK without a change
+    // keeps it enabled or disabled; one that cannot be read is not offered,
+    // as saving would write the dialog's defaults over it.
+    CMasterProfile stored;
+    if (!stored.Load(m_services)) {
+        m_messageBoxes.showError(
+            caption(), QStringLiteral("The master profile could not be read: it is left as it is."));
+        return;
+    }
+    CAccessProfile profile = stored.GetProfile();
     bool enabled = profile.IsEnabled();
     if (!editor->RunMaster(profile, enabled))
         return;

@@ -40,8 +40,13 @@ void CParametersDlg::useLocalAgent()
     if (agents.Find(local) == nullptr) {
         agents.AddAgentFields(local, QStringLiteral("127.0.0.1"), QStringLiteral("7251"), QString(),
             QStringLiteral("KOR agent on this computer"), {}, true, true, kLocalIcon);
+        // Saved over a list that could not be read, it would replace every
+        // stored agent: the local agent is then kept for this session only.
         QString error;
-        if (!agents.Save(error))
+        if (!agents.IsLoaded())
+            LogError(QStringLiteral("Save Agent Definitions"),
+                QStringLiteral("The agent definitions could not be read: the local agent is not saved."));
+        else if (!agents.Save(error))
             LogError(QStringLiteral("Save Agent Definitions"), error);
     }
     m_selectedAgents = { local };

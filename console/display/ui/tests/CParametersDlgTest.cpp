@@ -8,6 +8,7 @@
 #include "console/alarms/tests/BackgroundTestBed.h"
 #include "console/core/TitleKey.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/definitions/DefinitionFiles.h"
 #include "console/display/ui/CDspSelServers.h"
 #include "console/html/ui/CHtmlHelpDlg.h"
 #include "console/settings/PrefsTable.h"
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,10 @@ TEST_F(CParametersDlgTest, TheFrameSaysSoWhileTheStartupScriptRuns)
 
 TEST_F(CParametersDlgTest, TheLocalAgentOfACommentIsAddedSavedAndLocked)
 {
+    QString error;
+    // The session's agents as read from the server.
+    ASSERT_TRUE(m_services.agentDefinitions().Save(error)) << error.toStdString();
+    ASSERT_TRUE(m_services.agentDefinitions().Load(nullptr, error)) << error.toStdString();
     const auto dialog = Open(Display(u"Local"_s, { Field("AA", "One") }, { u"# uses @{{LOCALHOST"_s }), { u"alpha"_s });
     EXPECT_EQ(Listed(*dialog), QStringList { QStringLiteral("Local") });
     EXPECT_FALSE(dialog->findChild<QListWidget*>(QStringLiteral("1379"))->isEnabled());
@@ -258,7 +265,6 @@ TEST_F(CParametersDlgTest, TheLocalAgentOfACommentIsAddedSavedAndLocked)
     // Saved on the server: a fresh read finds it.
     connections::CAgentDefinitions stored(m_services.definitionServices(), m_services.authSvrClient(),
         m_services.sessionAccount(), m_services.proxyServers(), m_services.settingsStore());
-    QString error;
     ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
     ASSERT_NE(stored.Find(QStringLiteral("Local")), nullptr);
     EXPECT_EQ(stored.Find(QStringLiteral("Local"))->GetIcon(), 8u);
@@ -266,6 +272,33 @@ TEST_F(CParametersDlgTest, TheLocalAgentOfACommentIsAddedSavedAndLocked)
     dialog->accept();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->GetSelectedAgents(), QStringList { QStringLiteral("Local") });
+}
+
+TEST_F(CParametersDlgTest, TheLocalAgentIsNotSavedOverAgentDefinitionsThatCouldNotBeRead)
+{
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+    QString error;
+    ASSERT_TRUE(agents.Save(error)) << error.toStdString();
+    // The file gives way to a link to its own folder: there, but not
+    // readable as a file, when the session loads it.
+    const std::filesystem::path folder = m_bed.Server().ProgramFolder() + "/ann";
+    const std::string fileName
+        = m_services.definitionServices().Files().GetFileName(definitions::kServerDefinitions).toStdString();
+    ASSERT_TRUE(std::filesystem::exists(folder / fileName));
+    std::filesystem::rename(folder / fileName, folder / (fileName + ".kept"));
+    std::filesystem::create_directory_symlink(".", folder / fileName);
+    EXPECT_FALSE(agents.Load(nullptr, error));
+    std::filesystem::remove(folder / fileName);
+    std::filesystem::rename(folder / (fileName + ".kept"), folder / fileName);
+
+    const auto dialog = Open(Display(u"Local"_s, { Field("AA", "One") }, { u"# uses @{{LOCALHOST"_s }), { u"alpha"_s });
+    EXPECT_EQ(Listed(*dialog), QStringList { QStringLiteral("Local") });
+    connections::CAgentDefinitions stored(m_services.definitionServices(), m_services.authSvrClient(),
+        m_services.sessionAccount(), m_services.proxyServers(), m_services.settingsStore());
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    EXPECT_NE(stored.Find(QStringLiteral("alpha")), nullptr);
+    EXPECT_NE(stored.Find(QStringLiteral("down")), nullptr);
+    EXPECT_EQ(stored.Find(QStringLiteral("Local")), nullptr);
 }
 
 TEST_F(CParametersDlgTest, AScriptButtonsDirectivesChangeTheOtherFieldsAndItsLogsHideThePassword)
