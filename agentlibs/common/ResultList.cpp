@@ -37,4 +37,12 @@ std::vector<std::string> ReadNulSeparatedList(const char* list)
     return entries;
 }
 
+std::vector<std::string> ReadNulSeparatedEntries(const char* list, std::size_t count)
+{
+    std::vector<std::string> entries;
+    for (const char* at = list; at != nullptr && entries.size() < count; at += entries.back().size() + 1)
+        entries.emplace_back(at);
+    return entries;
+}
+
 } // namespace tw::agentlibs

@@ -37,5 +37,8 @@ char* BuildResultList(std::span<const std::string> entries, ListFormat format);
 // the first NUL that directly follows an entry's NUL, so only the first entry
 // can be empty ("\0\0" is one empty entry); none for a null list.
 std::vector<std::string> ReadNulSeparatedList(const char* list);
+// Exactly `count` NUL-ended entries, empty ones included, for a caller that
+// says how many its list holds; none for a null list.
+std::vector<std::string> ReadNulSeparatedEntries(const char* list, std::size_t count);
 
 } // namespace tw::agentlibs

@@ -41,6 +41,23 @@ int finish(const LdapOutcome& outcome, char* error, char** list = nullptr, char*
     return outcome.result;
 }
 
+// The changes of LDAPModifyUser and LDAPModifyObject. Each list ends at its
+// first empty entry after the first; a count that is the number of fields
+// says that values and actions hold as many entries, so they are read by it
+// and an empty value or action between others keeps its place.
+int modify(ModifyKind kind, const char* object, int count, const char* fields, const char* values, const char* actions,
+    char* error)
+{
+    using tw::agentlibs::ReadNulSeparatedEntries;
+    using tw::agentlibs::ReadNulSeparatedList;
+    const std::vector<std::string> fieldList = ReadNulSeparatedList(fields);
+    const bool counted = count > 0 && static_cast<std::size_t>(count) == fieldList.size();
+    return finish(ModifyObject(kind, Text(object), fieldList,
+                      counted ? ReadNulSeparatedEntries(values, fieldList.size()) : ReadNulSeparatedList(values),
+                      counted ? ReadNulSeparatedEntries(actions, fieldList.size()) : ReadNulSeparatedList(actions)),
+        error);
+}
+
 } // namespace
 
 extern "C" {
@@ -138,19 +155,15 @@ int LDAPDeleteUser(const char* container, const char* relativeName, char* error)
 }
 
 int LDAPModifyUser(
-    const char* object, int /*count*/, const char* fields, const char* values, const char* actions, char* error)
+    const char* object, int count, const char* fields, const char* values, const char* actions, char* error)
 {
-    return finish(ModifyObject(ModifyKind::User, Text(object), tw::agentlibs::ReadNulSeparatedList(fields),
-                      tw::agentlibs::ReadNulSeparatedList(values), tw::agentlibs::ReadNulSeparatedList(actions)),
-        error);
+    return modify(ModifyKind::User, object, count, fields, values, actions, error);
 }
 
 int LDAPModifyObject(
-    const char* object, int /*count*/, const char* fields, const char* values, const char* actions, char* error)
+    const char* object, int count, const char* fields, const char* values, const char* actions, char* error)
 {
-    return finish(ModifyObject(ModifyKind::Object, Text(object), tw::agentlibs::ReadNulSeparatedList(fields),
-                      tw::agentlibs::ReadNulSeparatedList(values), tw::agentlibs::ReadNulSeparatedList(actions)),
-        error);
+    return modify(ModifyKind::Object, object, count, fields, values, actions, error);
 }
 
 int LDAPGetGroupMembers(const char* group, char** members, char* error)

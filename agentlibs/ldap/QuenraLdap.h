@@ -87,7 +87,9 @@ QUENRA_LDAP_EXPORT int LDAPDeleteUser(const char* container, const char* relativ
 
 /* Applies field by field the action ("clear", "update", "append", "delete";
  * anything else appends) with the value, each committed at once; stops at
- * the first failure. `count` is not consulted. LDAPModifyUser turns "update"
+ * the first failure. Each list ends at its first empty entry after the
+ * first; where `count` is the number of fields, values and actions are read
+ * as `count` entries each, empty ones included. LDAPModifyUser turns "update"
  * of the field "password" into a password change (over TLS or a local socket
  * only; failures read "Setting password: <text>"). */
 QUENRA_LDAP_EXPORT int LDAPModifyUser(

@@ -5,6 +5,7 @@
 # neither memory nor an open handle behind.
 use strict;
 use warnings;
+use Cwd ();
 use File::Temp qw(tempdir);
 use Hash::Util qw(lock_keys lock_hash);
 use Test::More;
@@ -135,6 +136,20 @@ ok(!eval { Quenra::OpenEventLog($cursor, '', 'Application'); 1 }, 'a cursor that
 is($@, "STORE refused\n", 'dies with the STORE error');
 ok(defined $given && $given > 0, 'the store was given the cursor');
 ok(!Quenra::CloseEventLog($given), 'and the cursor was closed again');
+
+# Outputs into hash and array elements that are not there yet: Perl hands
+# such an element over as a stand-in that makes it only when it is assigned.
+my (%outputs, @outputs);
+ok(Quenra::CurrentDirectory($outputs{folder}) && Quenra::CurrentDirectory($outputs[2]), 'outputs into new elements');
+ok(Quenra::ChecksumFile($file, $outputs{checksum}), 'a text output into a new element');
+is_deeply([ \%outputs, \@outputs ],
+    [ { folder => Cwd::getcwd(), checksum => $expected }, [ undef, undef, Cwd::getcwd() ] ],
+    'the elements hold the results');
+my $opened = Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', $outputs{key});
+ok($opened && Quenra::RegSetValueEx($outputs{key}, 'Count', 0, 4, 7), 'a number to read');
+ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, $outputs{type}, $outputs{count}), 'read into new elements');
+is_deeply([ @outputs{qw(type count)} ], [ 4, 7 ], 'the type and the number');
+ok(Quenra::RegCloseKey($outputs{key}), 'an output with its own set-magic as well');
 
 # Repeated, none of it grows the process.
 for my $case ([ 'a restricted hash', \%locked ], [ 'a tied hash whose STORE dies', \%refusing ]) {

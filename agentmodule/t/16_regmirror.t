@@ -157,7 +157,10 @@ ok(!Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'not twice');
 ok(Quenra::RegOpenKey($machine, 'Hive', $opened), 'its key opened');
 ok(Quenra::RegSetValueEx($opened, 'New', 0, 1, 'while loaded'), 'changed');
 ok(Quenra::RegCloseKey($opened), 'closed');
+write_text("$folder/hive.new", "a file of the user's\n");
 ok(Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded');
+is(-e "$folder/hive.new" ? file_text("$folder/hive.new") : undef, "a file of the user's\n",
+    'a file beside the hive is left as it was');
 ok(!Quenra::RegOpenKey($machine, 'Hive', $opened), 'gone from the registry');
 ok(Quenra::RegLoadKey($machine, 'Hive', "$folder/hive"), 'loaded again');
 ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($opened, 'New', 0, $type, $value),

@@ -46,6 +46,15 @@ ok(Quenra::LDAPCreateObject('ou=Groups,dc=example,dc=com', 'Team', 'group', '', 
 ok(Quenra::LDAPModifyUser("cn=erin,$people", ['description', 'displayName'], ['one', 'two'], ['update'], $error),
     'a missing action appends') or diag($error);
 ok(Quenra::LDAPModifyUser("cn=erin,$people", [], [], [], $error), 'no fields');
+# An empty value between others keeps its place: the title is cleared and
+# the display name after it takes its own value.
+ok(Quenra::LDAPModifyUser("cn=erin,$people", ['title'], ['Manager'], ['update'], $error), 'a title') or diag($error);
+ok(Quenra::LDAPModifyUser("cn=erin,$people", ['description', 'title', 'displayName'], ['three', '', 'Erin'],
+    ['update', 'clear', 'update'], $error), 'an empty value in the middle') or diag($error);
+@fields = @values = ();
+Quenra::LDAPGetEntriesEx('(cn=erin)', 'description,title,displayName', \@fields, \@values, $error);
+is_deeply([\@fields, \@values], [['description', 'displayName', ''], ['three', 'Erin', '']],
+    'each field took its own value');
 ok(Quenra::LDAPSetOU('ou=Groups,dc=example,dc=com', "cn=erin,$people", $error), 'a move') or diag($error);
 ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=erin', $error), 'deleted') or diag($error);
 ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=Team', $error), 'deleted too') or diag($error);

@@ -61,4 +61,13 @@ TEST(ReadNulSeparatedListTest, EndsAtTheFirstEmptyEntryButTheFirst)
     EXPECT_TRUE(tw::agentlibs::ReadNulSeparatedList(nullptr).empty());
 }
 
+TEST(ReadNulSeparatedEntriesTest, ReadsTheCountedEntriesEmptyOnesIncluded)
+{
+    const std::string bytes("a\0\0b\0\0", 6);
+    EXPECT_EQ(tw::agentlibs::ReadNulSeparatedEntries(bytes.data(), 3), (std::vector<std::string> { "a", "", "b" }));
+    EXPECT_EQ(tw::agentlibs::ReadNulSeparatedEntries(bytes.data(), 1), std::vector<std::string> { "a" });
+    EXPECT_TRUE(tw::agentlibs::ReadNulSeparatedEntries(bytes.data(), 0).empty());
+    EXPECT_TRUE(tw::agentlibs::ReadNulSeparatedEntries(nullptr, 2).empty());
+}
+
 } // namespace result_list_test

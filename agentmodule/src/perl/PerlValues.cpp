@@ -3,6 +3,16 @@
 #include "agentmodule/src/perl/PerlTrap.h"
 
 namespace tw::quenra {
+namespace perl_values {
+
+// A hash or array element that is not there yet comes as a stand-in whose
+// set-magic makes the element and stores the value in it.
+bool isDeferredElement(SV* target)
+{
+    return SvTYPE(target) == SVt_PVLV && LvTYPE(target) == 'y';
+}
+
+} // namespace perl_values
 
 std::string PerlValues::Text(SV* value) const
 {
@@ -69,7 +79,7 @@ void PerlValues::SetOutput(SV* target, const Value& value, Magic magic) const
             sv_setpvn(target, text->data(), text->size());
         else
             sv_setiv(target, static_cast<IV>(std::get<std::int64_t>(value)));
-        if (magic == Magic::Set)
+        if (magic == Magic::Set || perl_values::isDeferredElement(target))
             SvSETMAGIC(target);
     });
 }
@@ -77,7 +87,11 @@ void PerlValues::SetOutput(SV* target, const Value& value, Magic magic) const
 void PerlValues::SetNumber(SV* target, double number) const
 {
     dTHXa(m_perl);
-    RunTrapped(aTHX_[&] { sv_setnv(target, number); });
+    RunTrapped(aTHX_[&] {
+        sv_setnv(target, number);
+        if (perl_values::isDeferredElement(target))
+            SvSETMAGIC(target);
+    });
 }
 
 void PerlValues::RunSetMagic(SV* target) const

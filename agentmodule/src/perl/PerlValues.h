@@ -8,7 +8,8 @@
 // script sees them.
 // Writing: result hashes and arrays are emptied first or appended to, as
 // each function's documentation says; output arguments are assigned in
-// place, with set-magic only where the function's documentation asks for it.
+// place, with set-magic only where the function's documentation asks for it
+// and for a hash or array element not made yet, which only set-magic makes.
 // New values are mortal until their container holds them.
 //
 // Every member that calls Perl runs it through RunTrapped (PerlTrap.h): a
@@ -37,7 +38,8 @@ public:
     std::vector<std::string> Texts(AV* array) const;
 
     void SetOutput(SV* target, const Value& value, Magic magic = Magic::None) const;
-    // A floating-point number (Perl's NV), assigned without set-magic.
+    // A floating-point number (Perl's NV), assigned without set-magic but
+    // for an element not made yet.
     void SetNumber(SV* target, double number) const;
     // The variable's set-magic alone, for an output left as it was.
     void RunSetMagic(SV* target) const;

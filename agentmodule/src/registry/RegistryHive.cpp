@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codec/HexDigits.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
@@ -183,24 +184,24 @@ Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
     if (Status saved = saveKey(key, "", text, counts); !saved)
         return saved;
     text += "end " + std::to_string(counts.keys) + " " + std::to_string(counts.values) + "\n";
-    const std::string written = replace ? file + ".new" : file;
-    if (replace)
-        ::unlink(written.c_str());
-    const UniqueFd output(::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    // A file replaced goes through a temporary file of a name of its own, so
+    // no other file beside it is touched.
+    if (replace) {
+        const Status written = writeFileAtomically(file, text, 0600);
+        if (!written)
+            return Status::error("cannot replace " + file, static_cast<int>(winerror::ErrorFromErrno(written.code())));
+        return Status::ok();
+    }
+    const UniqueFd output(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!output.isValid()) {
         const int error = errno;
-        return Status::error("cannot create " + written,
+        return Status::error("cannot create " + file,
             static_cast<int>(error == EEXIST ? winerror::ERROR_ALREADY_EXISTS : winerror::ErrorFromErrno(error)));
     }
     if (!writeAll(output.get(), text)) {
         const int error = errno;
-        ::unlink(written.c_str());
-        return Status::error("cannot write " + written, static_cast<int>(winerror::ErrorFromErrno(error)));
-    }
-    if (replace && ::rename(written.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(written.c_str());
-        return Status::error("cannot replace " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
+        ::unlink(file.c_str());
+        return Status::error("cannot write " + file, static_cast<int>(winerror::ErrorFromErrno(error)));
     }
     return Status::ok();
 }
