@@ -7,21 +7,11 @@
 #include "platform/posix/SyncEvent.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tw::agent {
 namespace {
 
 constexpr std::uint32_t kRequestMode = 2;
-
-std::optional<std::uint16_t> parsePort(std::string_view text)
-{
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
 
 } // namespace
 
@@ -58,7 +48,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text)
     if (address.host.empty())
         return std::nullopt;
     if (!portText.empty()) {
-        const auto port = parsePort(portText);
+        const auto port = ParsePort(portText);
         if (!port)
             return std::nullopt;
         address.port = *port;

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace tw::agent {
@@ -24,6 +25,9 @@ bool splitTarget(const std::string& target, std::string& host, std::string& port
         return false;
     host = target.substr(0, colon);
     port = target.substr(colon + 1);
+    // The resolver would cut a port past 65535 to its low 16 bits.
+    if (!ParsePort(port))
+        return false;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     return true;
@@ -60,6 +64,15 @@ UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, c
 }
 
 } // namespace
+
+std::optional<std::uint16_t> ParsePort(std::string_view text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
 {

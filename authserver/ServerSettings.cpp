@@ -3,6 +3,8 @@
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerLog.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -21,9 +23,11 @@ void applyFlag(const std::string& value, bool& flag)
         flag = false;
 }
 
+// Clamped to 32 bits as strtol into a 32-bit long reads it: cut to its low
+// bits, "port 4294974546" would be port 7250.
 int numberAtStart(const std::string& value)
 {
-    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    return static_cast<int>(std::clamp<long>(std::strtol(value.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 } // namespace

@@ -95,6 +95,19 @@ TEST_F(ProxyChainTest, AListedTargetThatDoesNotAnswerIsReported)
     EXPECT_EQ(error.rfind("Cannot connect to localhost:1: ", 0), 0u) << error;
 }
 
+TEST(ProxyTest, AListedPortPastTheLastOneIsNoTargetAndReachesNothingOnItsLowBits)
+{
+    AgentProcess target;
+    ASSERT_TRUE(target.Start());
+    const std::string listed = "127.0.0.1:" + std::to_string(target.Port() + 65536);
+    AgentProcess proxy({ "mode proxy", "relay " + listed });
+    ASSERT_TRUE(proxy.Start()) << proxy.Output();
+    AgentTestClient client(proxy.Port());
+    std::string error;
+    EXPECT_FALSE(client.Relay(listed, &error));
+    EXPECT_EQ(error, "The target " + listed + " is not \"host:port\"");
+}
+
 TEST(ProxyTest, AnEmptyRelayListRefusesEveryTarget)
 {
     AgentProcess target;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -281,6 +282,10 @@ int SetData(const std::string& agent, const std::string& community, const std::s
     binding.value.type = type->type;
     if (type->type == 4)
         binding.value.bytes = value;
+    else if (type->type == 2)
+        // An INTEGER has 32 bits: the number is clamped to them, as the
+        // run-time library reads it, where the encoder kept its low bits.
+        binding.value.integer = std::clamp<long long>(std::strtoll(value.c_str(), nullptr, 10), INT32_MIN, INT32_MAX);
     else
         binding.value.integer = std::atol(value.c_str());
     const Answer answer = session->Request(PduType::Set, { binding });

@@ -68,6 +68,16 @@ TEST_F(ServerSettingsTest, NumberWithoutDigitsIsZero)
     EXPECT_EQ(load("port abc\n").Port(), 0);
 }
 
+// A number past the 32 bits of the value is clamped, as the C library reads
+// it into a 32-bit long, and so stays out of a port's range.
+TEST_F(ServerSettingsTest, NumbersPastThirtyTwoBitsAreClampedNotCut)
+{
+    EXPECT_EQ(load("port 4294974546\n").Port(), INT32_MAX) << "not 7250, its low 32 bits";
+    EXPECT_EQ(load("port 4294967296\n").Port(), INT32_MAX) << "not 0, any free port";
+    EXPECT_EQ(load("port -4294967296\n").Port(), INT32_MIN);
+    EXPECT_EQ(load("timeout 4294967326\n").Timeout(), INT32_MAX);
+}
+
 TEST_F(ServerSettingsTest, FlagsTakeOnlyTheirWords)
 {
     EXPECT_TRUE(load("append yes\n").Append());

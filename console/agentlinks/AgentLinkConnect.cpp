@@ -8,6 +8,7 @@
 
 #include "console/agentlinks/ConnectionsContext.h"
 #include "console/agentlinks/ProxyChain.h"
+#include "console/connections/AuthSvrSocket.h"
 #include "console/core/LogFunctions.h"
 #include "console/ui/core/CurrentTimeTexts.h"
 
@@ -94,7 +95,7 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
     options.connectTimeout = std::chrono::seconds(step::kConnectTimeoutSeconds);
     options.receiveLowWater = step::kLowWater;
     options.sendLowWater = step::kLowWater;
-    net::TcpConnection tcp = net::ConnectTcp(address.toStdString(), std::uint16_t(first.port.toUInt()), options);
+    net::TcpConnection tcp = net::ConnectTcp(address.toStdString(), ParsePortText(first.port), options);
     if (!tcp) {
         QString error;
         switch (tcp.failedStep) {

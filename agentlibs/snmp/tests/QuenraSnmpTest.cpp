@@ -407,6 +407,25 @@ TEST_F(QuenraSnmpTest, SetsEveryTypeWord)
     EXPECT_EQ(lists.data, (std::vector<std::string> { "2", "admin@example.com" }));
 }
 
+TEST_F(QuenraSnmpTest, AnIntegerPastThirtyTwoBitsSetsNoValueOfItsLowBits)
+{
+    ASSERT_TRUE(m_server.start());
+    char buffer[1024] = "";
+    ASSERT_EQ(setData(m_server.address().c_str(), "private", kAuthenTraps.c_str(), "2", "integer", buffer), 1)
+        << buffer;
+    // 4294967297 is 1 in its low 32 bits, a value the object takes.
+    for (const char* value : { "4294967297", "-4294967295" }) {
+        EXPECT_EQ(setData(m_server.address().c_str(), "private", kAuthenTraps.c_str(), value, "integer", buffer), 0)
+            << value;
+        Lists lists;
+        bool set = false;
+        std::string error;
+        Read(m_server.address(), "public", { kAuthenTraps }, 0, lists, set, error);
+        ASSERT_TRUE(set) << error;
+        EXPECT_EQ(lists.data, (std::vector<std::string> { "2" })) << value;
+    }
+}
+
 TEST_F(QuenraSnmpTest, SettingsAreClamped)
 {
     EXPECT_EQ(configure(500, 9), 1000);

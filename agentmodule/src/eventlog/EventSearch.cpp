@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/TimeText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
 #include "agentmodule/src/eventlog/RecordKeys.h"
@@ -268,7 +269,8 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
 
 std::uint32_t MaxRecordsFromText(const std::string& text)
 {
-    const long value = std::atol(text.c_str());
+    // Clamped to 32 bits: cut to its low bits, 4294967297 would be 1.
+    const std::int32_t value = DecimalNumber(text);
     return value == 0 ? kDefaultMax : static_cast<std::uint32_t>(value);
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "agentmodule/src/core/BitWords.h"
+#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
 #include "common/text/StringUtilities.h"
@@ -124,7 +125,9 @@ bool DeleteJob(const tw::scheduler::JobTable& table, const std::string& computer
     const std::string& computerName, std::string& error)
 {
     Status status = eventlog::IsLocalServer(computer, computerName)
-        ? table.Delete(decimal(id))
+        // The id clamped to 32 bits as the run-time library reads it: cut
+        // to its low bits, a number past them would name another job.
+        ? table.Delete(static_cast<std::uint32_t>(DecimalNumber(id)))
         : Status::error("another computer", int(tw::winerror::ERROR_BAD_NETPATH));
     if (!status) {
         error = statusText(status, "NetScheduleJobDel()");

@@ -1,10 +1,10 @@
 #include "agentmodule/src/printers/Printers.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 
 #include "agentmodule/src/core/BitWords.h"
+#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/TimeText.h"
 #include "common/text/StringUtilities.h"
@@ -282,9 +282,12 @@ bool SetJob(const tw::printers::PrintServer& server, const std::string& printer,
         { "cancel", JobCommand::Cancel },
         { "restart", JobCommand::Restart },
     };
+    // Job numbers start at 1: the print server reads 0 as the printer's
+    // current job and -1 as every job, which no job id names.
+    const std::int32_t id = DecimalNumber(jobId);
     for (const auto& [word, command] : kWords) {
         if (tw::text::ContainsNoCase(option, word))
-            return server.Job(printer, static_cast<std::int32_t>(std::atol(jobId.c_str())), command).isOk();
+            return id > 0 && server.Job(printer, id, command).isOk();
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "agentmodule/src/sessions/TerminalSessions.h"
 
 #include <arpa/inet.h>
-#include <cstdlib>
 
+#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -12,9 +12,11 @@ namespace {
 using tw::sessions::SessionInfo;
 using tw::sessions::SessionState;
 
+// Clamped to 32 bits: cut to its low bits, a number past them would name
+// another session.
 std::uint32_t sessionId(const std::string& text)
 {
-    return static_cast<std::uint32_t>(std::atol(text.c_str()));
+    return static_cast<std::uint32_t>(DecimalNumber(text));
 }
 
 std::string errorText(const Status& status, std::string_view context)

@@ -238,6 +238,20 @@ TEST_F(AgentLinkTest, ProxyChainsThatCannotBeResolvedFailBeforeAnySocket)
     }
 }
 
+TEST_F(AgentLinkTest, APortPastTheLastOneReachesNoAgentOnTheLowBitsOfIt)
+{
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    CAgentDefinition definition = LinkTestBed::Agent(QStringLiteral("web1"), agent.Port());
+    definition.SetPort(QString::number(agent.Port() + 65536));
+    CAgentLink link(bed.context, 0, bed.environment);
+    link.SetTarget(definition, QStringLiteral("test"));
+    EXPECT_FALSE(Connect(link));
+    QString text;
+    EXPECT_EQ(link.GetState(text), kLinkFailed);
+    EXPECT_EQ(link.GetSocket(), net::kInvalidSocket);
+}
+
 TEST_F(AgentLinkTest, TheAccessCheckFollowsTheProfileForTypeSubtypeAndProxyBits)
 {
     struct Case {

@@ -190,6 +190,10 @@ TEST_F(EventSearchTest, MaxCountsPerLogAndKeysNameTheirLog)
     EXPECT_EQ(MaxRecordsFromText("0"), 999999u);
     EXPECT_EQ(MaxRecordsFromText("x"), 999999u);
     EXPECT_EQ(MaxRecordsFromText(" 12abc"), 12u);
+    // A count past 32 bits is clamped as the run-time library reads it, not
+    // cut to its low bits (4294967297 would take one record per log).
+    EXPECT_EQ(find({}, { "Application", "System" }, MaxRecordsFromText("4294967297")).Size(), 36u);
+    EXPECT_EQ(MaxRecordsFromText("4294967296"), 2147483647u);
 }
 
 // A source is registered per log: a record of another log's source of the

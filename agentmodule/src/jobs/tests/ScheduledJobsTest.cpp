@@ -88,6 +88,21 @@ TEST(ScheduledJobsTest, AddListAndDeleteThroughTheTable)
     EXPECT_TRUE(error.ends_with("(53)")) << error;
 }
 
+TEST(ScheduledJobsTest, AnIdBeyondThirtyTwoBitsDeletesNoJobOnItsLowBits)
+{
+    tw::testsupport::TempFolder folder("tw-quenra-jobs");
+    const tw::scheduler::JobTable table(folder.path() / "jobs", folder.path() / "crontab", "agent", "/opt/run");
+    std::string error;
+    const JobArguments arguments { "", "backup.sh", "3600000", "1", "0", "0", "1" };
+    ASSERT_TRUE(AddJob(table, arguments, "HOST", error));
+    ASSERT_EQ(error, "Created job id 1");
+    for (const char* id : { "4294967297", "-4294967295" }) {
+        EXPECT_FALSE(DeleteJob(table, "", id, "HOST", error)) << id;
+        EXPECT_EQ(error, "NetScheduleJobDel(): Element not found.  (1168)") << id;
+        EXPECT_EQ(AllScheduledJobs(table, "0", "HOST").jobs.size(), 1u) << id;
+    }
+}
+
 TEST(ScheduledJobsTest, JobsThatRunOnceAreListedWithTheirFlags)
 {
     tw::testsupport::TempFolder folder("tw-quenra-jobs");

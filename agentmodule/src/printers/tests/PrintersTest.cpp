@@ -132,5 +132,22 @@ TEST_F(PrintersTest, EveryJobWord)
     EXPECT_EQ(paused.size(), 2u);
 }
 
+TEST_F(PrintersTest, AJobIdThatNamesNoJobChangesNone)
+{
+    std::string error;
+    ASSERT_TRUE(SetPrinterStatus(m_server, "alpha", "Pause", error)) << error;
+    auto first = m_cupsd.SubmitJob("alpha", "report", "text");
+    auto second = m_cupsd.SubmitJob("alpha", "letter", "text");
+    ASSERT_TRUE(first && second);
+    // No digits read as 0, a sign is taken and a number past 32 bits is no
+    // job's: none of them is the number of a job.
+    for (const char* id : { "", "abc", "0", "-1", "-2", "4294967297" }) {
+        EXPECT_FALSE(SetJob(m_server, "alpha", id, "cancel")) << id;
+        EXPECT_EQ(jobStatuses().size(), 2u) << id;
+        EXPECT_FALSE(SetJob(m_server, "alpha", id, "pause")) << id;
+        EXPECT_EQ(jobStatuses(), (std::vector<std::string> { "", "" })) << id;
+    }
+}
+
 } // namespace printers_test
 } // namespace tw::quenra::printers

@@ -121,6 +121,19 @@ TEST(TerminalSessionsTest, LogoffEndsTheSessionAndDisconnectIsNotSupported)
     EXPECT_TRUE(error.ends_with("(50)")) << error;
 }
 
+TEST(TerminalSessionsTest, ASessionNumberPastThirtyTwoBitsEndsNoSessionOnItsLowBits)
+{
+    SessionsDouble manager;
+    manager.m_sessions
+        = { { 0, "alice", "tty1", "", SessionState::Active }, { 4, "bob", "", "", SessionState::Online } };
+    std::string error;
+    for (const char* session : { "4294967300", "-4294967292", "4294967296" }) {
+        EXPECT_EQ(WTSLogoffSession(manager, session, error), 0) << session;
+        EXPECT_TRUE(error.starts_with("WTSLogoffSession: ")) << error;
+    }
+    EXPECT_TRUE(manager.m_terminated.empty());
+}
+
 TEST(TerminalSessionsTest, MessagesGoToTheSessionsTerminal)
 {
     UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
