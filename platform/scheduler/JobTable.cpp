@@ -150,7 +150,12 @@ Result<TableContents> readTable(const std::filesystem::path& table)
     if (!file)
         return fromErrno("cannot read job table " + table.string(), errno != 0 ? errno : EIO);
     std::string text(kMaxTableSize + 1, '\0');
+    errno = 0;
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // A read that fails part way is no shorter table: a change written from it
+    // would lose every job past the failure.
+    if (file.bad())
+        return fromErrno("cannot read job table " + table.string(), errno != 0 ? errno : EIO);
     text.resize(static_cast<std::size_t>(file.gcount()));
     if (text.size() > kMaxTableSize)
         return damaged(table, 0);

@@ -177,16 +177,23 @@ Status JobStore::Delete(const std::string& name) const
     return Status::ok();
 }
 
-JobStore::State JobStore::currentState(const std::string& name) const
+Result<JobStore::State> JobStore::currentState(const std::string& name) const
 {
     State state;
+    errno = 0;
     std::ifstream in(file(name, ".state"));
+    // Only a job that never ran has no state: one whose state cannot be read
+    // may run, and a new run would be written over it.
+    if (!in && errno != ENOENT)
+        return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("pid=", 0) == 0)
             state.pid = std::atol(line.c_str() + 4);
         else if (line.rfind("exit_code=", 0) == 0)
             state.exitCode = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 10, nullptr, 10));
     }
+    if (in.bad())
+        return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);
     // A run this process started and that has ended: collect its exit code.
     int status = 0;
     if (state.pid > 0 && waitpid(static_cast<pid_t>(state.pid), &status, WNOHANG) == state.pid) {
@@ -208,7 +215,10 @@ Result<std::uint32_t> JobStore::JobStatus(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    if (processLives(currentState(name).pid))
+    const Result<State> state = currentState(name);
+    if (!state)
+        return state.status();
+    if (processLives(state->pid))
         return kStatusRunning;
     return job->triggers.empty() ? kStatusNotScheduled : kStatusReady;
 }
@@ -218,7 +228,10 @@ Result<std::uint32_t> JobStore::ExitCode(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    return currentState(name).exitCode;
+    const Result<State> state = currentState(name);
+    if (!state)
+        return state.status();
+    return state->exitCode;
 }
 
 Status JobStore::Run(const std::string& name) const
@@ -226,7 +239,10 @@ Status JobStore::Run(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    State state = currentState(name);
+    Result<State> current = currentState(name);
+    if (!current)
+        return current.status();
+    State& state = *current;
     if (processLives(state.pid))
         return Status::error("the job runs already", static_cast<int>(winerror::ERROR_ALREADY_EXISTS));
     std::vector<std::string> arguments { job->appName };
@@ -248,11 +264,13 @@ Status JobStore::Terminate(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
-    const State state = currentState(name);
-    if (!processLives(state.pid))
+    const Result<State> state = currentState(name);
+    if (!state)
+        return state.status();
+    if (!processLives(state->pid))
         return Status::error("the job does not run", static_cast<int>(kTaskNotRunning));
     // The run is the leader of its own process group: end all of it.
-    if (kill(-static_cast<pid_t>(state.pid), SIGTERM) != 0)
+    if (kill(-static_cast<pid_t>(state->pid), SIGTERM) != 0)
         return errnoStatus("cannot end " + name, errno);
     return Status::ok();
 }

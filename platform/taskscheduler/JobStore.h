@@ -72,8 +72,9 @@ private:
         long pid = 0;
         std::uint32_t exitCode = 0;
     };
-    // The state, with a run that has ended collected and recorded.
-    State currentState(const std::string& name) const;
+    // The state, with a run that has ended collected and recorded; an error
+    // when the state is there but cannot be read.
+    Result<State> currentState(const std::string& name) const;
     Status writeState(const std::string& name, const State& state) const;
     std::filesystem::path file(const std::string& name, const char* suffix) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "platform/scheduler/tests/CronCommand.h"
@@ -197,6 +198,24 @@ TEST_F(JobTableTest, DamagedTableIsReported)
         EXPECT_EQ(m_table.Add(periodic(0, 1, 0, "c"), kNow).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
         EXPECT_EQ(m_folder.read("state/jobs"), text);
     }
+}
+
+// A table that is there but whose reading fails (here a link to its own
+// folder, which opens but gives a read error) is not taken for an empty one:
+// a change would write its one job over every stored job.
+TEST_F(JobTableTest, ATableThatCannotBeReadIsNotWrittenOver)
+{
+    ASSERT_TRUE(m_table.Add(periodic(0, 1, 0, "kept"), kNow));
+    const std::filesystem::path table = m_folder.path() / "state" / "jobs";
+    const std::filesystem::path moved = m_folder.path() / "state" / "jobs.kept";
+    std::filesystem::rename(table, moved);
+    std::filesystem::create_directory_symlink(table.parent_path(), table);
+
+    EXPECT_FALSE(m_table.List(kNow));
+    EXPECT_FALSE(m_table.Add(periodic(0, 1, 0, "new"), kNow));
+    EXPECT_FALSE(m_table.Delete(1));
+    EXPECT_TRUE(std::filesystem::is_symlink(table));
+    EXPECT_EQ(m_folder.read("crontab"), header() + "0 0 * * 1 agent kept\n");
 }
 
 TEST_F(JobTableTest, ADamagedLineLeavesTheOtherJobsListedAndIsKept)

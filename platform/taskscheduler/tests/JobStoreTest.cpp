@@ -1,6 +1,7 @@
 #include "platform/taskscheduler/JobStore.h"
 
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -90,6 +91,33 @@ TEST(JobStoreTest, RunsRecordsExitCodesAndTerminates)
 
     ASSERT_TRUE(store.Write(makeJob("missing", "/no/such/program")).isOk());
     EXPECT_EQ(store.Run("missing").code(), 2);
+}
+
+// A run where the job's state is there but cannot be read (a link to the
+// store's own folder, which opens but gives a read error) is refused: taking
+// the job for one that does not run would start it twice and write the new
+// run over the state of the one that runs, which could then not be ended.
+TEST(JobStoreTest, ARunFailsAndKeepsAStateThatCannotBeRead)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("sleeps", "/bin/sleep", { "30" })).isOk());
+    ASSERT_TRUE(store.Run("sleeps").isOk());
+    const std::filesystem::path state = folder.path() / "sleeps.state";
+    const std::filesystem::path aside = folder.path() / "sleeps.kept";
+    std::filesystem::rename(state, aside);
+    std::filesystem::create_directory_symlink(folder.path(), state);
+
+    EXPECT_FALSE(store.Run("sleeps").isOk());
+    EXPECT_FALSE(store.JobStatus("sleeps"));
+    const bool kept = std::filesystem::is_symlink(state);
+    EXPECT_TRUE(kept);
+    if (!kept)
+        (void)store.Terminate("sleeps"); // the second run the state now names
+    std::filesystem::remove(state);
+    std::filesystem::rename(aside, state);
+    EXPECT_TRUE(store.Terminate("sleeps").isOk());
+    EXPECT_TRUE(waitUntilEnded(store, "sleeps"));
 }
 
 } // namespace job_store_test
