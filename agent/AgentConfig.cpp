@@ -4,14 +4,15 @@
 #include "common/text/SplitText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/eventlog/EventLogFile.h"
+#include "platform/posix/ReadAll.h"
+#include "platform/posix/UniqueFd.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 #include <utility>
 
@@ -182,12 +183,13 @@ Result<AgentConfig> AgentConfig::Parse(std::string_view content)
 
 Result<AgentConfig> AgentConfig::Load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // A read that fails part way (a folder named, a bad disk) is no empty
+    // configuration: the agent would run on its defaults.
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string content;
+    if (!file.isValid() || !readWhole(file.get(), content))
         return Status::error("Cannot read the configuration file " + path);
-    std::ostringstream content;
-    content << file.rdbuf();
-    auto config = Parse(content.str());
+    auto config = Parse(content);
     if (!config)
         return Status::error(path + ": " + config.status().message());
     return config;

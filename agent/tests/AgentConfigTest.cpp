@@ -1,4 +1,5 @@
 #include "agent/AgentConfig.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,21 @@ TEST(AgentConfigTest, BadLinesAreRefusedWithTheirNumber)
         const auto config = AgentConfig::Parse(std::string("# first\n") + text + "\n");
         ASSERT_FALSE(config) << text;
         EXPECT_EQ(config.status().message(), std::string("Invalid configuration line 2: ") + text);
+    }
+}
+
+TEST(AgentConfigTest, AFileThatCannotBeReadWholeIsRefusedNotTakenAsEmpty)
+{
+    const testsupport::TempFolder folder("tw-agent-config");
+    folder.write("agent.cfg", "port 7300\n");
+    const auto read = AgentConfig::Load(folder.file("agent.cfg"));
+    ASSERT_TRUE(read) << read.status().message();
+    EXPECT_EQ(read->port, 7300);
+    // A folder opens, but reading it fails.
+    for (const std::string& path : { folder.file("missing.cfg"), folder.path().string() }) {
+        const auto config = AgentConfig::Load(path);
+        ASSERT_FALSE(config) << path;
+        EXPECT_EQ(config.status().message(), "Cannot read the configuration file " + path);
     }
 }
 
