@@ -26,12 +26,22 @@ protected:
         std::filesystem::create_directories(CacheFolder());
         std::filesystem::create_directories(m_server.Folder().path() / "tmp");
         m_environment.set("TMPDIR", m_server.Folder().file("tmp"));
-        ASSERT_TRUE(m_server.Start()) << m_server.Output();
-        KORAuthSvrDisconnect();
-        KORAuthSvrAddrPort("127.0.0.1", m_server.Port());
+        ASSERT_TRUE(StartServer()) << m_server.Output();
     }
 
     void TearDown() override { KORAuthSvrDisconnect(); }
+
+    // Starts the server (stopping one started before) and points the client
+    // library, disconnected, at the port it listens on: a fresh one when
+    // another program took the port meanwhile.
+    bool StartServer()
+    {
+        if (!m_server.Start())
+            return false;
+        KORAuthSvrDisconnect();
+        KORAuthSvrAddrPort("127.0.0.1", m_server.Port());
+        return true;
+    }
 
     std::filesystem::path CacheFolder() const { return m_server.Folder().path() / "Tarnwell OptionsCache"; }
     std::string CacheFile(const std::string& name) const

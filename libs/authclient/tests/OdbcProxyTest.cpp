@@ -317,7 +317,7 @@ TEST_F(OdbcProxyTest, SqlCannotPlantFilesInTheServerFolder)
     m_server.Stop();
     ASSERT_EQ(m_server.Run({ "-SD", "Finance" }), 0);
     ASSERT_EQ(m_server.Run({ "-SK3", "m3" }), 0);
-    ASSERT_TRUE(m_server.Start()) << m_server.Output();
+    ASSERT_TRUE(StartServer()) << m_server.Output();
     ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
 
     const fs::path program = m_server.ProgramFolder();
@@ -406,8 +406,7 @@ TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
         GTEST_SKIP() << "no worker runs without Landlock";
     for (const int signal : { SIGTERM, SIGKILL }) {
         SCOPED_TRACE(signal);
-        ASSERT_TRUE(m_server.Start()) << m_server.Output();
-        KORAuthSvrDisconnect();
+        ASSERT_TRUE(StartServer()) << m_server.Output();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
         ASSERT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
         std::vector<pid_t> workers;
