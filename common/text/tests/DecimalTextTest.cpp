@@ -1,8 +1,8 @@
-#include "agentmodule/src/core/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 #include <gtest/gtest.h>
 
-namespace tw::quenra {
+namespace tw::text {
 namespace decimal_text_test {
 
 TEST(DecimalTextTest, ReadsAsTheRunTimeDoes)
@@ -23,5 +23,24 @@ TEST(DecimalTextTest, ReadsAsTheRunTimeDoes)
         EXPECT_EQ(DecimalNumber(text), value) << text;
 }
 
+TEST(DecimalTextTest, APortIsAWholeNumberFromOneTo65535)
+{
+    const std::pair<const char*, std::optional<std::uint16_t>> rows[] = {
+        { "1", 1 },
+        { "7250", 7250 },
+        { "65535", 65535 },
+        { "0", std::nullopt },
+        { "65536", std::nullopt },
+        { "70000", std::nullopt },
+        { "80x", std::nullopt },
+        { " 80", std::nullopt },
+        { "-1", std::nullopt },
+        { "+80", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& [text, port] : rows)
+        EXPECT_EQ(ParsePort(text), port) << text;
+}
+
 } // namespace decimal_text_test
-} // namespace tw::quenra
+} // namespace tw::text
