@@ -3,6 +3,7 @@
 #include "agent/ProxyRelay.h"
 #include "common/net/AuthSvrMessage.h"
 #include "common/security/InstallationKey.h"
+#include "common/text/DecimalText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
 
@@ -48,7 +49,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text)
     if (address.host.empty())
         return std::nullopt;
     if (!portText.empty()) {
-        const auto port = ParsePort(portText);
+        const auto port = text::ParsePort(portText);
         if (!port)
             return std::nullopt;
         address.port = *port;

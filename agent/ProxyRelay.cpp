@@ -1,6 +1,7 @@
 #include "agent/ProxyRelay.h"
 
 #include "agent/WriteAll.h"
+#include "common/text/DecimalText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
 
@@ -12,7 +13,6 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace tw::agent {
@@ -26,7 +26,7 @@ bool splitTarget(const std::string& target, std::string& host, std::string& port
     host = target.substr(0, colon);
     port = target.substr(colon + 1);
     // The resolver would cut a port past 65535 to its low 16 bits.
-    if (!ParsePort(port))
+    if (!text::ParsePort(port))
         return false;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
@@ -64,15 +64,6 @@ UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, c
 }
 
 } // namespace
-
-std::optional<std::uint16_t> ParsePort(std::string_view text)
-{
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
 {

@@ -12,16 +12,11 @@
 #include "platform/posix/UniqueFd.h"
 
 #include <chrono>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw::agent {
-
-// The port of a text that is a whole decimal number from 1 to 65535.
-std::optional<std::uint16_t> ParsePort(std::string_view text);
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target);
 

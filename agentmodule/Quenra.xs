@@ -19,7 +19,7 @@
 #include "agentmodule/src/eventlog/ModuleEventLogs.h"
 #include "agentmodule/src/jobs/ScheduledJobs.h"
 #include "agentmodule/src/logons/LoggedOnUsers.h"
-#include "agentmodule/src/core/DecimalText.h"
+#include "common/text/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/PendingHandle.h"
 #include "agentmodule/src/files/Drives.h"

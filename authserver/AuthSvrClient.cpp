@@ -11,10 +11,10 @@
 #include "common/security/InstallationKeyExchange.h"
 #include "common/security/SealedKey.h"
 #include "common/security/SecurityKeyStore.h"
+#include "common/text/DecimalText.h"
 #include "common/text/Format.h"
 #include "common/text/StringUtilities.h"
 
-#include <charconv>
 #include <optional>
 
 namespace tw::authserver {
@@ -51,17 +51,6 @@ std::string stepTitle(net::ConnectStep step, const std::string& address)
     return "Connecting to socket";
 }
 
-// The port of a decimal text that is a whole number from 1 to 65535.
-std::optional<std::uint16_t> portNumber(const std::string& text)
-{
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < 1 || value > 65535)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
-
 } // namespace
 
 CAuthSvrClient::CAuthSvrClient()
@@ -75,7 +64,7 @@ bool CAuthSvrClient::Connect(const std::string& address, const std::string& port
 {
     m_socket.reset();
     errorText.clear();
-    const std::optional<std::uint16_t> number = portNumber(port);
+    const std::optional<std::uint16_t> number = text::ParsePort(port);
     if (!number) {
         errorText = "The port \"" + port + "\" is not a number from 1 to 65535.";
         return false;

@@ -89,6 +89,21 @@ std::vector<std::string> argumentsFor(const ConfinementRules& rules)
     return arguments;
 }
 
+// The worker's standard input and output on /dev/null and its channel as
+// kWorkerChannel; no connection, listener or log file of the server goes
+// with it.
+class WorkerSpawn : public SpawnObjects {
+public:
+    explicit WorkerSpawn(int channel)
+    {
+        posix_spawn_file_actions_t* const fileActions = actions();
+        posix_spawn_file_actions_addopen(fileActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(fileActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(fileActions, channel, kWorkerChannel);
+        posix_spawn_file_actions_addclosefrom_np(fileActions, kWorkerChannel + 1);
+    }
+};
+
 } // namespace
 
 OdbcWorker::~OdbcWorker()
@@ -119,16 +134,9 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
 
     const std::vector<std::string> arguments = argumentsFor(rules);
     const std::vector<char*> argv = SpawnPointers(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, workerEnd.get(), kWorkerChannel);
-    // No connection, listener or log file of the server goes with it.
-    posix_spawn_file_actions_addclosefrom_np(&actions, kWorkerChannel + 1);
+    const WorkerSpawn settings(workerEnd.get());
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
     if (spawned != 0) {
         GetServerLog().Print("The ODBC worker %s could not be started: %s", argv[0], std::strerror(spawned));
         return "The ODBC worker could not be started.";

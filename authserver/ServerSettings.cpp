@@ -2,11 +2,9 @@
 
 #include "authserver/ProgramPath.h"
 #include "authserver/ServerLog.h"
+#include "common/text/DecimalText.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <strings.h>
 
 namespace tw::authserver {
@@ -21,13 +19,6 @@ void applyFlag(const std::string& value, bool& flag)
         flag = true;
     else if (value == "0" || strcasecmp(value.c_str(), "false") == 0)
         flag = false;
-}
-
-// Clamped to 32 bits as strtol into a 32-bit long reads it: cut to its low
-// bits, "port 4294974546" would be port 7250.
-int numberAtStart(const std::string& value)
-{
-    return static_cast<int>(std::clamp<long>(std::strtol(value.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -104,19 +95,19 @@ void ServerSettings::applyLine(const std::string& line)
     else if (is("local_bind"))
         applyFlag(word, m_localBind);
     else if (is("debug"))
-        m_debugLevel = numberAtStart(word);
+        m_debugLevel = text::DecimalNumber(word);
     else if (is("port"))
-        m_port = numberAtStart(word);
+        m_port = text::DecimalNumber(word);
     else if (is("timeout"))
-        m_timeout = numberAtStart(word);
+        m_timeout = text::DecimalNumber(word);
     else if (is("ssh_rate"))
-        m_sshRate = numberAtStart(word);
+        m_sshRate = text::DecimalNumber(word);
     else if (is("send_limit"))
-        m_sendLimit = numberAtStart(word);
+        m_sendLimit = text::DecimalNumber(word);
     else if (is("reply_memory"))
-        m_replyMemory = numberAtStart(word);
+        m_replyMemory = text::DecimalNumber(word);
     else if (is("unauthenticated_per_host"))
-        m_unauthenticatedPerHost = numberAtStart(word);
+        m_unauthenticatedPerHost = text::DecimalNumber(word);
     else if (is("service"))
         m_serviceName = rest;
     else if (is("accept_host"))

@@ -1,9 +1,5 @@
 #include "agentlibs/exchange2000/ExchangeLists.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-
 #include "agentlibs/common/ResultList.h"
 #include "platform/codec/TextCodec.h"
 
@@ -75,12 +71,6 @@ std::string ArgumentText(std::string_view text)
     if (text.size() > kArgumentUnits && codec::utf8ToUtf16(text).size() > kArgumentUnits)
         return {};
     return std::string(text);
-}
-
-int LeadingNumber(const std::string& text)
-{
-    const long long number = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(number, INT32_MIN, INT32_MAX));
 }
 
 std::vector<std::string> SplitArgumentList(const char* list)

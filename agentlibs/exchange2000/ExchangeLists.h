@@ -29,10 +29,6 @@ char* MakeResultList(std::span<const std::string> entries, LineBreaks lineBreaks
 std::string ArgumentText(const char* text);
 std::string ArgumentText(std::string_view text);
 
-// The leading decimal number of a text argument (leading blanks, a sign,
-// digits; anything else ends it), 0 without digits; clamped to 32 bits.
-int LeadingNumber(const std::string& text);
-
 // The pieces of an argument list (pieces separated by 0x01, the list ended
 // by NUL), each read as ArgumentText: a piece of exactly one blank stands for
 // the empty text, a separator right before the end adds no piece, an empty

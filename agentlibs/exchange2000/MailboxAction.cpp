@@ -8,6 +8,7 @@
 #include "agentlibs/exchange2000/AdsStatusText.h"
 #include "agentlibs/exchange2000/ExchangeLists.h"
 #include "agentlibs/exchange2000/UserProperties.h"
+#include "common/text/DecimalText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/directory/DirectoryConnection.h"
 #include "platform/directory/DirectoryPath.h"
@@ -116,7 +117,7 @@ public:
     // Puts `value` into `property`; the failure's code when it cannot.
     std::int32_t put(const UserProperty& property, const std::string& value)
     {
-        const int number = LeadingNumber(value);
+        const int number = text::DecimalNumber(value);
         switch (property.source) {
         case PropertySource::Attribute:
             if (property.kind == PropertyKind::Number)

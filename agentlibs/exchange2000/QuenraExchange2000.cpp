@@ -8,6 +8,7 @@
 #include "agentlibs/exchange2000/ExchangeTree.h"
 #include "agentlibs/exchange2000/MailboxAction.h"
 #include "agentlibs/exchange2000/MailboxRead.h"
+#include "common/text/DecimalText.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void setList(char** list, const std::vector<std::string>& entries, LineBreaks li
 
 bool flag(const char* text)
 {
-    return LeadingNumber(ArgumentText(text)) != 0;
+    return tw::text::DecimalNumber(ArgumentText(text)) != 0;
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string_view>
 
+#include "common/text/DecimalText.h"
 #include "platform/codec/CharClass.h"
 
 namespace tw::agentlibs::snmp {
@@ -283,9 +283,9 @@ int SetData(const std::string& agent, const std::string& community, const std::s
     if (type->type == 4)
         binding.value.bytes = value;
     else if (type->type == 2)
-        // An INTEGER has 32 bits: the number is clamped to them, as the
-        // run-time library reads it, where the encoder kept its low bits.
-        binding.value.integer = std::clamp<long long>(std::strtoll(value.c_str(), nullptr, 10), INT32_MIN, INT32_MAX);
+        // An INTEGER has 32 bits: the number is clamped to them, where the
+        // encoder kept its low bits.
+        binding.value.integer = text::DecimalNumber(value);
     else
         binding.value.integer = std::atol(value.c_str());
     const Answer answer = session->Request(PduType::Set, { binding });

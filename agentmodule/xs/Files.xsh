@@ -77,7 +77,7 @@ BuildFileList(...)
     AV* const names = frame.Array(3);
     const tw::quenra::PerlValues perl(aTHX);
     const std::vector<std::string> found = tw::quenra::files::BuildFileList(
-        perl.Text(ST(0)), tw::quenra::DecimalNumber(perl.Text(ST(1))) != 0, perl.Texts(suffixes));
+        perl.Text(ST(0)), tw::text::DecimalNumber(perl.Text(ST(1))) != 0, perl.Texts(suffixes));
     perl.StoreTexts(names, found);
     RETVAL = static_cast<IV>(found.size());
     frame.Finish();

@@ -9,7 +9,7 @@ EnumServicesStatus(...)
     tw::quenra::services::SystemdServices backend;
     tw::quenra::Records records;
     RETVAL = tw::quenra::services::EnumServicesStatus(backend, perl.Text(ST(0)),
-        tw::quenra::DecimalNumber(perl.Text(ST(2))) != 0, true, perl.Text(ST(3)), records);
+        tw::text::DecimalNumber(perl.Text(ST(2))) != 0, true, perl.Text(ST(3)), records);
     perl.StoreRecords(services, records);
     frame.Finish();
   OUTPUT:
@@ -24,7 +24,7 @@ EnumServicesStatusEx(...)
     tw::quenra::services::SystemdServices backend;
     tw::quenra::Records records;
     RETVAL = tw::quenra::services::EnumServicesStatus(backend, perl.Text(ST(0)),
-        tw::quenra::DecimalNumber(perl.Text(ST(2))) != 0, tw::quenra::DecimalNumber(perl.Text(ST(3))) != 0,
+        tw::text::DecimalNumber(perl.Text(ST(2))) != 0, tw::text::DecimalNumber(perl.Text(ST(3))) != 0,
         perl.Text(ST(4)), records);
     perl.StoreRecords(services, records);
     frame.Finish();

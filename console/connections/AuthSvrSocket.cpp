@@ -2,6 +2,7 @@
 
 #include "common/net/ConnectTcp.h"
 #include "common/net/LastError.h"
+#include "common/text/DecimalText.h"
 #include "console/connections/WireTexts.h"
 #include "console/core/LogFunctions.h"
 
@@ -60,14 +61,7 @@ std::uint16_t ParsePortText(const QString& text)
 std::optional<std::uint16_t> ValidPortText(const QString& text)
 {
     const QString digits = text.trimmed();
-    if (digits.isEmpty() || digits.size() > 5)
-        return std::nullopt;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    const std::uint16_t port = ParsePortText(digits);
-    return port != 0 ? std::optional(port) : std::nullopt;
+    return digits.size() > 5 ? std::nullopt : text::ParsePort(digits.toStdString());
 }
 
 UniqueFd OpenAuthSvrSocket(

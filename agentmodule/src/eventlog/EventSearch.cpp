@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/TimeText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
 #include "agentmodule/src/eventlog/RecordKeys.h"
 #include "agentmodule/src/registry/EventRecord.h"
 #include "agentmodule/src/registry/EventText.h"
 #include "agentmodule/src/registry/EventTextCache.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/eventlog/EventLogReader.h"
 #include "platform/security/Accounts.h"
@@ -270,7 +270,7 @@ void searchLog(const std::filesystem::path& folder, const std::string& log, cons
 std::uint32_t MaxRecordsFromText(const std::string& text)
 {
     // Clamped to 32 bits: cut to its low bits, 4294967297 would be 1.
-    const std::int32_t value = DecimalNumber(text);
+    const std::int32_t value = text::DecimalNumber(text);
     return value == 0 ? kDefaultMax : static_cast<std::uint32_t>(value);
 }
 

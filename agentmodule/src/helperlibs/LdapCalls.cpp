@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
+#include "common/text/DecimalText.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -154,7 +154,7 @@ LdapOutcome LdapSearchEntries(const Loader& loader, LdapSearch kind, const std::
     switch (kind) {
     case LdapSearch::Entries:
         result = call.entry<int (*)(const char*, int, char**, char*)>()(
-            filter.c_str(), DecimalNumber(list), &entries, call.error());
+            filter.c_str(), text::DecimalNumber(list), &entries, call.error());
         break;
     case LdapSearch::EntriesEx:
     case LdapSearch::Forest:
@@ -226,7 +226,7 @@ LdapOutcome ActiveDirectoryReplicate(const Loader& loader, const std::string& pu
     if (call.ready()) {
         int servers = 0;
         outcome.result
-            = call.entry<int (*)(int, int*, char*)>()(DecimalNumber(pullChanges), &servers, call.error()) != 0;
+            = call.entry<int (*)(int, int*, char*)>()(text::DecimalNumber(pullChanges), &servers, call.error()) != 0;
         outcome.servers = servers;
     }
     return ldap_calls::finished(call, std::move(outcome));
@@ -239,7 +239,7 @@ LdapOutcome ActiveDirectoryGrantExtendedRight(const Loader& loader, const std::s
     LdapOutcome outcome;
     if (call.ready())
         outcome.result = call.entry<int (*)(const char*, const char*, const char*, int, char*)>()(onUser.c_str(),
-                             forUser.c_str(), rightGuid.c_str(), DecimalNumber(denyAccess), call.error())
+                             forUser.c_str(), rightGuid.c_str(), text::DecimalNumber(denyAccess), call.error())
             != 0;
     return ldap_calls::finished(call, std::move(outcome));
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "common/text/DecimalText.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -108,15 +108,15 @@ NetwareOutcome NetwareLibConnect(HelperLibraries& libraries, const std::string& 
 {
     using namespace netware_calls;
     const auto function = entry<Connect>(libraries, HelperLibraries::NWConnect);
-    return function == nullptr ? cannotLoad() : withCodeText(libraries, function(DecimalNumber(connect)));
+    return function == nullptr ? cannotLoad() : withCodeText(libraries, function(text::DecimalNumber(connect)));
 }
 
 NetwareOutcome NetwareLibLogin(HelperLibraries& libraries, const std::string& loginType, const std::string& nameType,
     const std::string& resource, const std::string& login, const std::string& password, OutputSink& output)
 {
     using namespace netware_calls;
-    NetwareOutcome outcome = withError<Login>(libraries, HelperLibraries::NWLogin, DecimalNumber(loginType), 1,
-        DecimalNumber(nameType), resource.c_str(), login.c_str(), password.c_str());
+    NetwareOutcome outcome = withError<Login>(libraries, HelperLibraries::NWLogin, text::DecimalNumber(loginType), 1,
+        text::DecimalNumber(nameType), resource.c_str(), login.c_str(), password.c_str());
     if (outcome.result == 1)
         output.Write("# @{{NETWARE_AGENT Resource=" + resource + "\n");
     return outcome;
@@ -138,7 +138,7 @@ NetwareOutcome NetwareLibGetAllObjects(HelperLibraries& libraries, const std::st
     ErrorBuffer error {};
     NetwareOutcome outcome;
     outcome.result
-        = function(DecimalNumber(object), list.data(), static_cast<int>(list.size()), error.data()) == 0 ? 1 : 0;
+        = function(text::DecimalNumber(object), list.data(), static_cast<int>(list.size()), error.data()) == 0 ? 1 : 0;
     list.back() = '\0';
     outcome.text = list.data();
     outcome.error = error.data();
@@ -212,7 +212,8 @@ NetwareOutcome NetwareLibChangePassword(
 NetwareOutcome NetwareLibEnable(HelperLibraries& libraries, const std::string& user, const std::string& enable)
 {
     using namespace netware_calls;
-    return withError<Status>(libraries, HelperLibraries::NWSetUserLoginStatus, user.c_str(), DecimalNumber(enable));
+    return withError<Status>(
+        libraries, HelperLibraries::NWSetUserLoginStatus, user.c_str(), text::DecimalNumber(enable));
 }
 
 NetwareOutcome NetwareLibDeleteUser(HelperLibraries& libraries, const std::string& user)

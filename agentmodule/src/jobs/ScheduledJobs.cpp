@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "agentmodule/src/core/BitWords.h"
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/eventlog/EventLogHandles.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -127,7 +127,7 @@ bool DeleteJob(const tw::scheduler::JobTable& table, const std::string& computer
     Status status = eventlog::IsLocalServer(computer, computerName)
         // The id clamped to 32 bits as the run-time library reads it: cut
         // to its low bits, a number past them would name another job.
-        ? table.Delete(static_cast<std::uint32_t>(DecimalNumber(id)))
+        ? table.Delete(static_cast<std::uint32_t>(text::DecimalNumber(id)))
         : Status::error("another computer", int(tw::winerror::ERROR_BAD_NETPATH));
     if (!status) {
         error = statusText(status, "NetScheduleJobDel()");

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "agentmodule/src/core/DecimalText.h"
+#include "common/text/DecimalText.h"
 #include "platform/hostinfo/PlatformIdentity.h"
 
 namespace tw::quenra::machine {
@@ -93,8 +93,8 @@ std::string TimestampText(TimeMark mark)
 
 std::string String64(std::string_view high, std::string_view low)
 {
-    const auto upper = static_cast<std::uint32_t>(DecimalNumber(high));
-    const auto lower = static_cast<std::uint32_t>(DecimalNumber(low));
+    const auto upper = static_cast<std::uint32_t>(text::DecimalNumber(high));
+    const auto lower = static_cast<std::uint32_t>(text::DecimalNumber(low));
     return std::to_string((std::uint64_t { upper } << 32) | lower);
 }
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "agentmodule/src/core/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 namespace tw::quenra::machine {
 namespace {
@@ -21,7 +21,7 @@ constexpr std::array<const char*, 18> kStatusTexts = { "Buffer too small", "Dest
 
 std::int32_t orDefault(const std::string& text, std::int32_t fallback)
 {
-    const std::int32_t value = DecimalNumber(text);
+    const std::int32_t value = text::DecimalNumber(text);
     return value == 0 ? fallback : value;
 }
 

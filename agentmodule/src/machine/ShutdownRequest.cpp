@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/privileges/ProcessPrivileges.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/winerror/LastErrorCode.h"
@@ -58,7 +58,7 @@ bool ExitWindowsEx(std::string_view option, std::string_view force, PowerControl
         error = FormatErrorText(winerror::GetLastError(), "AdjustTokenPrivilege(SE_SHUTDOWN_NAME)").text;
         return false;
     }
-    const bool forced = DecimalNumber(force) != 0;
+    const bool forced = text::DecimalNumber(force) != 0;
     Status done;
     const char* context = "ExitWindowsEx()";
     if (text::ContainsNoCase(option, "reboot")) {

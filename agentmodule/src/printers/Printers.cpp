@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "agentmodule/src/core/BitWords.h"
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/TimeText.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -284,7 +284,7 @@ bool SetJob(const tw::printers::PrintServer& server, const std::string& printer,
     };
     // Job numbers start at 1: the print server reads 0 as the printer's
     // current job and -1 as every job, which no job id names.
-    const std::int32_t id = DecimalNumber(jobId);
+    const std::int32_t id = text::DecimalNumber(jobId);
     for (const auto& [word, command] : kWords) {
         if (tw::text::ContainsNoCase(option, word))
             return id > 0 && server.Job(printer, id, command).isOk();

@@ -7,9 +7,9 @@
 #include <csignal>
 #include <filesystem>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/processes/ProcessList.h"
+#include "common/text/DecimalText.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -36,7 +36,7 @@ bool fail(std::uint32_t code, const char* context, std::string& error)
 
 bool TerminateProcess(std::string_view process, std::string_view, std::string& error)
 {
-    const pid_t pid = DecimalNumber(process);
+    const pid_t pid = text::DecimalNumber(process);
     if (const std::uint32_t code = openProcess(pid); code != 0)
         return fail(code, "OpenProcess()", error);
     if (::kill(pid, SIGKILL) != 0)
@@ -46,17 +46,17 @@ bool TerminateProcess(std::string_view process, std::string_view, std::string& e
 
 bool SetPriorityClass(std::string_view process, std::string_view priority, std::string& error)
 {
-    const pid_t pid = DecimalNumber(process);
+    const pid_t pid = text::DecimalNumber(process);
     if (const std::uint32_t code = openProcess(pid); code != 0)
         return fail(code, "OpenProcess()", error);
-    const std::optional<int> nice = NiceOfPriorityClass(DecimalNumber(priority));
+    const std::optional<int> nice = NiceOfPriorityClass(text::DecimalNumber(priority));
     if (!nice)
         return fail(winerror::ERROR_INVALID_PARAMETER, "SetPriorityClass()", error);
     // Nice values belong to threads: set every thread of the process.
     std::error_code listing;
     bool any = false;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", listing)) {
-        const int thread = DecimalNumber(task.path().filename().string());
+        const int thread = text::DecimalNumber(task.path().filename().string());
         if (::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), *nice) != 0 && errno != ESRCH)
             return fail(winerror::ErrorFromErrno(errno), "SetPriorityClass()", error);
         any = true;

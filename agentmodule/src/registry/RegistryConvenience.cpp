@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/RootKey.h"
 #include "agentmodule/src/registry/ValueText.h"
 #include "agentmodule/src/security/SecurityInfo.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
 #include "platform/security/FileSecurity.h"
@@ -147,8 +147,8 @@ bool OwnRegSetValue(std::string_view root, std::string_view subkey, std::string_
         return false;
     std::optional<tw::registry::RegistryValue> written;
     if (text::ContainsNoCase(type, "REG_DWORD"))
-        written
-            = tw::registry::RegistryValue::dword(std::string(name), static_cast<std::uint32_t>(DecimalNumber(value)));
+        written = tw::registry::RegistryValue::dword(
+            std::string(name), static_cast<std::uint32_t>(text::DecimalNumber(value)));
     else if (text::ContainsNoCase(type, "REG_SZ"))
         written = tw::registry::RegistryValue::string(std::string(name), value);
     if (!written) {

@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 
-#include "agentmodule/src/core/DecimalText.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "common/text/DecimalText.h"
 #include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::sessions {
@@ -16,7 +16,7 @@ using tw::sessions::SessionState;
 // another session.
 std::uint32_t sessionId(const std::string& text)
 {
-    return static_cast<std::uint32_t>(DecimalNumber(text));
+    return static_cast<std::uint32_t>(text::DecimalNumber(text));
 }
 
 std::string errorText(const Status& status, std::string_view context)

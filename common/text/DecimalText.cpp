@@ -1,9 +1,10 @@
-#include "agentmodule/src/core/DecimalText.h"
+#include "common/text/DecimalText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
-namespace tw::quenra {
+namespace tw::text {
 
 std::int32_t DecimalNumber(std::string_view text)
 {
@@ -21,4 +22,14 @@ std::int32_t DecimalNumber(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-} // namespace tw::quenra
+std::optional<std::uint16_t> ParsePort(std::string_view text)
+{
+    unsigned value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value == 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+} // namespace tw::text
