@@ -41,8 +41,12 @@ is_deeply([ @lines[0, 1] ], \@expected, 'the crontab lines');
 my (%jobs, @systems);
 ok(Quenra::AllScheduledJobs('0', \%jobs, \@systems, $error), 'listing');
 is_deeply(\@systems, [], 'no systems for the local listing');
+# Job 1 runs today on a Sunday or Monday before 14:30.
+my @now = localtime;
+my $runsToday = ($now[6] == 0 || $now[6] == 1) && $now[2] * 60 + $now[1] < 14 * 60 + 30;
 is_deeply($jobs{1}, { DaysOfMonth => '', DaysOfWeek => 'Monday, Sunday', JobTime => '14:30 PM',
-    Command => 'echo 50%', Flags => 'Run periodically, Non-interactive', Server => '' }, 'job 1');
+    Command => 'echo 50%', Flags => $runsToday ? 'Run periodically, Today, Non-interactive'
+        : 'Run periodically, Non-interactive', Server => '' }, 'job 1');
 is($jobs{2}{DaysOfMonth}, '1, 2', 'job 2\'s days');
 is_deeply($jobs{3}, { DaysOfMonth => '', DaysOfWeek => '', JobTime => '00:00 AM', Command => 'now', Flags => '',
     Server => '' }, 'job 3, at midnight, not today');
