@@ -90,6 +90,16 @@ SQL_TIMESTAMP_STRUCT dayStamp(const QDate& day)
         static_cast<SQLUSMALLINT>(day.day()), 0, 0, 0, 0 };
 }
 
+// A sample's time. Its seconds are those of the local clock since midnight,
+// which on a day the clocks change are not the seconds elapsed since then.
+qint64 sampleTime(const QDate& day, qint64 dayStart, quint32 seconds)
+{
+    if (seconds >= 24 * 3600) {
+        return dayStart + seconds;
+    }
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(seconds) * 1000)).toSecsSinceEpoch();
+}
+
 QString valueText(double value)
 {
     return QString::asprintf("%f", value);
@@ -239,7 +249,7 @@ bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, c
             minimum = std::min(minimum, slot.value);
             maximum = std::max(maximum, slot.value);
             if (mode == 0) {
-                times.append(dayStart + slot.seconds);
+                times.append(sampleTime(day, dayStart, slot.seconds));
                 values.append(valueText(slot.value));
             }
         }

@@ -1,5 +1,8 @@
 #include "console/archive/tests/ArchiveDatabaseFixture.h"
 
+#include "testing/EnvironmentOverride.h"
+
+#include <ctime>
 #include <limits>
 
 namespace tw::archive {
@@ -148,6 +151,28 @@ TEST_P(TrendingTest, ModesBoundsDayMaskAndYearWindow)
     // The window ends two years after the clock's year.
     m_clock.Set(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
     EXPECT_EQ(Values(1).size(), 4);
+}
+
+TEST_P(TrendingTest, SamplesOfADaylightSavingDayComeBackAtTheirOwnTimes)
+{
+    // Berlin's clocks went forward at 02:00 on 31 March 2024 and back at 03:00 on 27 October.
+    {
+        testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        for (const QDate day : { QDate(2024, 3, 31), QDate(2024, 10, 27) }) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+            Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+            EXPECT_TRUE(Add(1, at(1, 0, 0, day)));
+            EXPECT_TRUE(Add(2, at(12, 0, 0, day)));
+            EXPECT_EQ(Values(0), QStringList({ u"1.000000"_s, u"2.000000"_s }));
+            EXPECT_EQ(
+                m_times, QList<qint64>({ at(1, 0, 0, day).toSecsSinceEpoch(), at(12, 0, 0, day).toSecsSinceEpoch() }));
+            Values(1);
+            EXPECT_EQ(m_times, QList<qint64>({ at(0, 0, 0, day).toSecsSinceEpoch() }));
+        }
+    }
+    ::tzset();
 }
 
 TEST_P(TrendingTest, KeysAreListedAndDeleted)
