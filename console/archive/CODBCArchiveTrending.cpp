@@ -90,16 +90,6 @@ SQL_TIMESTAMP_STRUCT dayStamp(const QDate& day)
         static_cast<SQLUSMALLINT>(day.day()), 0, 0, 0, 0 };
 }
 
-// A sample's time. Its seconds are those of the local clock since midnight,
-// which on a day the clocks change are not the seconds elapsed since then.
-qint64 sampleTime(const QDate& day, qint64 dayStart, quint32 seconds)
-{
-    if (seconds >= 24 * 3600) {
-        return dayStart + seconds;
-    }
-    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(seconds) * 1000)).toSecsSinceEpoch();
-}
-
 QString valueText(double value)
 {
     return QString::asprintf("%f", value);
@@ -117,7 +107,10 @@ bool CODBCArchive::AddTrendingData(
         return false;
     }
     const QDate day = time.date();
-    const Slot sample { static_cast<quint32>(time.time().msecsSinceStartOfDay() / 1000), value };
+    // The seconds elapsed since local midnight, which on a day the clocks
+    // change differ from the clock's time of day: readers add them to midnight.
+    const qint64 midnight = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    const Slot sample { static_cast<quint32>(time.toSecsSinceEpoch() - midnight), value };
     const QString names
         = QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
               .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")), QuotedName(QStringLiteral("TRENDINGKEY")),
@@ -249,7 +242,7 @@ bool CODBCArchive::GetTrendingData(const QString& display, const QString& key, c
             minimum = std::min(minimum, slot.value);
             maximum = std::max(maximum, slot.value);
             if (mode == 0) {
-                times.append(sampleTime(day, dayStart, slot.seconds));
+                times.append(dayStart + slot.seconds);
                 values.append(valueText(slot.value));
             }
         }

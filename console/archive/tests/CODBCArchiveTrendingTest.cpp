@@ -155,19 +155,29 @@ TEST_P(TrendingTest, ModesBoundsDayMaskAndYearWindow)
 
 TEST_P(TrendingTest, SamplesOfADaylightSavingDayComeBackAtTheirOwnTimes)
 {
-    // Berlin's clocks went forward at 02:00 on 31 March 2024 and back at 03:00 on 27 October.
+    // Berlin's clocks went forward at 02:00 on 31 March 2024 and back at 03:00
+    // on 27 October, when the half hour after 02:00 came twice.
     {
         testsupport::EnvironmentOverride zone;
         zone.set("TZ", "Europe/Berlin");
         ::tzset();
-        for (const QDate day : { QDate(2024, 3, 31), QDate(2024, 10, 27) }) {
+        const QDate spring(2024, 3, 31);
+        const QDate autumn(2024, 10, 27);
+        const qint64 firstHalfPast2 = at(2, 30, 0, autumn).toSecsSinceEpoch();
+        for (const auto& [day, times] : std::vector<std::pair<QDate, QList<qint64>>> {
+                 { spring, { at(1, 0, 0, spring).toSecsSinceEpoch(), at(12, 0, 0, spring).toSecsSinceEpoch() } },
+                 { autumn,
+                     { at(1, 0, 0, autumn).toSecsSinceEpoch(), firstHalfPast2, firstHalfPast2 + 3600,
+                         at(12, 0, 0, autumn).toSecsSinceEpoch() } } }) {
             SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
             Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
-            EXPECT_TRUE(Add(1, at(1, 0, 0, day)));
-            EXPECT_TRUE(Add(2, at(12, 0, 0, day)));
-            EXPECT_EQ(Values(0), QStringList({ u"1.000000"_s, u"2.000000"_s }));
-            EXPECT_EQ(
-                m_times, QList<qint64>({ at(1, 0, 0, day).toSecsSinceEpoch(), at(12, 0, 0, day).toSecsSinceEpoch() }));
+            QStringList values;
+            for (const qint64 time : times) {
+                EXPECT_TRUE(Add(double(values.size() + 1), QDateTime::fromSecsSinceEpoch(time)));
+                values.append(QString::asprintf("%d.000000", int(values.size() + 1)));
+            }
+            EXPECT_EQ(Values(0), values);
+            EXPECT_EQ(m_times, times);
             Values(1);
             EXPECT_EQ(m_times, QList<qint64>({ at(0, 0, 0, day).toSecsSinceEpoch() }));
         }
