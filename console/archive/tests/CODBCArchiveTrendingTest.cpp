@@ -156,7 +156,7 @@ TEST_P(TrendingTest, ModesBoundsDayMaskAndYearWindow)
 TEST_P(TrendingTest, SamplesOfADaylightSavingDayComeBackAtTheirOwnTimes)
 {
     // Berlin's clocks went forward at 02:00 on 31 March 2024 and back at 03:00
-    // on 27 October, when the half hour after 02:00 came twice.
+    // on 27 October, when 02:30 came twice.
     {
         testsupport::EnvironmentOverride zone;
         zone.set("TZ", "Europe/Berlin");
