@@ -327,8 +327,10 @@ TEST_F(QuenraExchange2000Test, ADateBefore1970ReadsAsTheSecondItFallsIn)
     const auto modify = [&](const std::string& change) {
         server.folder().write(
             "date.ldif", "dn: CN=Test User 7,CN=Users,dc=example,dc=com\nchangetype: modify\n" + change);
-        return tw::testsupport::runToEnd({ { "/usr/bin/ldapmodify", "-Q", "-Y", "EXTERNAL", "-H", server.ldapiUri(),
-            "-f", server.folder().file("date.ldif") } });
+        tw::testsupport::ChildSpec ldapmodify;
+        ldapmodify.arguments = { "/usr/bin/ldapmodify", "-Q", "-Y", "EXTERNAL", "-H", server.ldapiUri(), "-f",
+            server.folder().file("date.ldif") };
+        return tw::testsupport::runToEnd(ldapmodify);
     };
     // Half a second before 1970, in 100-nanosecond intervals from 1601.
     ASSERT_EQ(modify("replace: lastLogon\nlastLogon: 116444735995000000\n"), 0);
