@@ -1,0 +1,14 @@
+#pragma once
+// A path a script gives names one file only when it holds no NUL byte: the
+// system's calls end a path at its first NUL, so "a\0b" would name "a".
+
+#include <string_view>
+
+namespace tw::quenra {
+
+inline bool IsPathText(std::string_view path)
+{
+    return path.find('\0') == std::string_view::npos;
+}
+
+} // namespace tw::quenra
