@@ -100,9 +100,10 @@ constexpr ODBCTableDef kTables[] = {
 // A saved index that is taken is tried this many times, one higher each time.
 constexpr int kIndexAttempts = 8;
 
+// At most 255 UTF-16 units, never half of a surrogate pair.
 QString cut(const QString& text)
 {
-    return text.left(255);
+    return text.left(text.size() > 255 && text.at(254).isHighSurrogate() ? 254 : 255);
 }
 
 // The C library's "%c" of a local time.

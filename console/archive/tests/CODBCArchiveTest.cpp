@@ -159,6 +159,21 @@ TEST_P(ArchiveTest, InsertsStoreTheirColumnsAndLightTheIndicator)
     EXPECT_EQ(m_receiver.Count(), 4);
 }
 
+TEST_P(ArchiveTest, ATextCutToItsColumnKeepsEveryCharacterWhole)
+{
+    ASSERT_TRUE(Archive().Open());
+    // [ the character at the 255th unit, what of it is stored ].
+    const struct {
+        QString character;
+        std::string stored;
+    } cases[] = { { u"é"_s, "é" }, { u"ß"_s, "ß" }, { u"文"_s, "文" }, { u"😀"_s, "" } };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Archive().ArchiveAlarm(QString(254, u'a') + c.character + u"tail"_s, u"Critical"_s, {}, {}));
+        EXPECT_EQ(Rows("SELECT ALARMTITLE FROM ALARMDATA_EX"), std::string(254, 'a') + c.stored) << c.stored;
+        Rows("DELETE FROM ALARMDATA_EX");
+    }
+}
+
 TEST_P(ArchiveTest, UserFilesAreKeyedByTheRegisterListedReadWholeAndDeleted)
 {
     ASSERT_TRUE(Archive().Open());
