@@ -162,15 +162,17 @@ TEST_P(ArchiveTest, InsertsStoreTheirColumnsAndLightTheIndicator)
 TEST_P(ArchiveTest, ATextCutToItsColumnKeepsEveryCharacterWhole)
 {
     ASSERT_TRUE(Archive().Open());
-    // [ the character at the 255th unit, what of it is stored ].
-    const struct {
-        QString character;
-        std::string stored;
-    } cases[] = { { u"é"_s, "é" }, { u"ß"_s, "ß" }, { u"文"_s, "文" }, { u"😀"_s, "" } };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(Archive().ArchiveAlarm(QString(254, u'a') + c.character + u"tail"_s, u"Critical"_s, {}, {}));
-        EXPECT_EQ(Rows("SELECT ALARMTITLE FROM ALARMDATA_EX"), std::string(254, 'a') + c.stored) << c.stored;
-        Rows("DELETE FROM ALARMDATA_EX");
+    for (const auto& [text, stored] : test::ColumnCuts()) {
+        ASSERT_TRUE(Archive().ArchiveAlarm(text, u"Critical"_s, {}, {}));
+        EXPECT_EQ(Rows("SELECT ALARMTITLE FROM ALARMDATA_EX"), stored) << stored;
+        qint32 index = 0;
+        ASSERT_TRUE(Archive().ArchiveReportData(m_clock.now(), index, 0, u"admin"_s, u"pc"_s, u"Linux"_s, u"alpha"_s,
+            u"Disks"_s, u"R1"_s, u"Usage"_s, text, QByteArray("a\0\0\0", 4)));
+        EXPECT_EQ(Rows("SELECT ENTRYDESCR FROM REPORTDATA_EX"), stored) << stored;
+        ASSERT_TRUE(Archive().AddTrendingData(text, u"C:"_s, u"Used"_s, 1, m_clock.now(), false));
+        EXPECT_EQ(Rows("SELECT TRENDINGDISPLAY FROM TRENDING_EX"), stored) << stored;
+        for (const char* table : { "ALARMDATA_EX", "REPORTDATA_EX", "TRENDING_EX" })
+            Rows(std::string("DELETE FROM ") + table);
     }
 }
 
