@@ -13,11 +13,17 @@ namespace tw::agent {
 AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
     : m_toStandardError(toStandardError)
 {
-    // The log names connections, users and scripts: not for other users.
+    // The log names connections, users and scripts: not for other users. In
+    // a shared folder a link at its name is not followed, and a file another
+    // user left there is not written.
     if (!filePath.empty()) {
-        const int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         struct stat facts { };
-        if (fd >= 0 && ::fstat(fd, &facts) == 0 && facts.st_uid == ::geteuid() && (facts.st_mode & 077) != 0)
+        if (fd >= 0 && (::fstat(fd, &facts) != 0 || facts.st_uid != ::geteuid())) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd >= 0 && (facts.st_mode & 077) != 0)
             ::fchmod(fd, 0600);
         m_file = fd < 0 ? nullptr : ::fdopen(fd, "a");
         if (fd >= 0 && !m_file)

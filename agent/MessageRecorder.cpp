@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -20,9 +21,15 @@ MessageRecorder::MessageRecorder(std::string folder)
 
 Status MessageRecorder::Prepare() const
 {
-    if (!IsOn() || ::mkdir(m_folder.c_str(), 0700) == 0 || errno == EEXIST)
+    if (!IsOn())
         return Status::ok();
-    return Status::error("Cannot create the record folder " + m_folder + ": " + std::strerror(errno), errno);
+    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Status::error("Cannot create the record folder " + m_folder + ": " + std::strerror(errno), errno);
+    // In a shared folder the name may hold another user's link or folder.
+    struct stat facts { };
+    if (::lstat(m_folder.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid())
+        return Status::error("The record folder " + m_folder + " is not a folder of this user");
+    return Status::ok();
 }
 
 void MessageRecorder::RecordMessage(std::uint32_t connection, bool received, net::CAgentMessage& message)

@@ -25,7 +25,8 @@ public:
     explicit MessageRecorder(std::string folder);
 
     bool IsOn() const { return !m_folder.empty(); }
-    // Creates the folder when record mode is on.
+    // Creates the folder when record mode is on; an error when the name holds
+    // a link or a folder of another user.
     Status Prepare() const;
 
     // Writes the dump of a parsed message (a reply before it is sent).

@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw::agent::testing {
 namespace agent_program_test {
@@ -110,6 +111,47 @@ TEST(AgentProgramTest, TheLogIsNotReadableByOtherUsers)
     const auto permissions = std::filesystem::status(agent.Folder().file("agent.log")).permissions();
     EXPECT_EQ(permissions & std::filesystem::perms::others_all, std::filesystem::perms::none);
     EXPECT_EQ(permissions & std::filesystem::perms::group_write, std::filesystem::perms::none);
+}
+
+// A log file named in a shared folder such as /tmp, where another user has
+// put a link or a file of their own under the log's name first.
+class PlantedLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::chmod(m_folder.makeFolder("shared").c_str(), 01777), 0);
+        m_folder.write("target", "the target's own lines\n");
+    }
+
+    std::string Planted() const { return m_folder.file("shared/agent.log"); }
+    // Starts an agent that logs to the planted name and stops it again.
+    void RunAgent() const
+    {
+        AgentProcess agent({ "log_file " + Planted() });
+        ASSERT_TRUE(agent.Start()) << agent.Output();
+        EXPECT_EQ(agent.Stop(), 0);
+        EXPECT_NE(agent.Output().find("Stopped"), std::string::npos) << "the log goes to standard error";
+    }
+
+    testsupport::TempFolder m_folder { "tw-agent-log" };
+};
+
+TEST_F(PlantedLogTest, ALinkAtTheLogsNameIsNotFollowed)
+{
+    std::filesystem::create_symlink(m_folder.file("target"), Planted());
+    RunAgent();
+    EXPECT_EQ(m_folder.read("target"), "the target's own lines\n");
+}
+
+TEST_F(PlantedLogTest, ALogFileOfAnotherUserIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    m_folder.write("shared/agent.log", "their own lines\n");
+    ASSERT_EQ(::chmod(Planted().c_str(), 0644), 0);
+    ASSERT_EQ(::chown(Planted().c_str(), 65534, 65534), 0);
+    RunAgent();
+    EXPECT_EQ(m_folder.read("shared/agent.log"), "their own lines\n");
 }
 
 TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)

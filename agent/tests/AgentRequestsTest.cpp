@@ -15,6 +15,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tw::agent::testing {
 namespace agent_requests_test {
 
@@ -152,6 +155,40 @@ TEST(AgentRequestsTest, RecordModeWritesEveryMessageAndStoredFile)
     const std::string dump = records.read("messages/" + files[4]);
     EXPECT_NE(dump.find("Script file input ....: " + names.scriptInput), std::string::npos) << dump;
     EXPECT_NE(dump.find("Script input .........: 1 entries"), std::string::npos) << dump;
+}
+
+// An agent recording into `folder`; when it starts, the link is secured
+// (24 and 25 and their replies are recorded). Whether it started, and what
+// it wrote to standard output and error in `output`.
+bool RecordInto(const std::string& folder, std::string& output)
+{
+    SecuredConnection c({ "record_folder " + folder });
+    output = c.agent.Output();
+    return c.ready;
+}
+
+// A record folder named in a shared folder, where another user has put a
+// link or a folder of their own under its name first: the agent does not
+// start, and nothing is written where the link leads.
+TEST(AgentRequestsTest, RecordModeRefusesAPlantedFolder)
+{
+    testsupport::TempFolder folders;
+    ASSERT_EQ(::chmod(folders.makeFolder("shared").c_str(), 01777), 0);
+    const std::string target = folders.makeFolder("target");
+    const std::string planted = folders.file("shared/messages");
+    std::filesystem::create_symlink(target, planted);
+    std::string output;
+    EXPECT_FALSE(RecordInto(planted, output));
+    EXPECT_NE(output.find("record folder " + planted), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    std::filesystem::remove(planted);
+    ASSERT_EQ(::mkdir(planted.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(RecordInto(planted, output));
+    EXPECT_TRUE(std::filesystem::is_empty(planted));
 }
 
 } // namespace agent_requests_test

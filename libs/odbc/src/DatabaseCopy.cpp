@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,12 +31,12 @@ std::string programFolder()
 }
 
 // Opens a new file beside `destination` under a name no one else holds.
-UniqueFd createTemporary(const std::string& destination, std::string& name)
+UniqueFd createTemporary(const std::string& destination, mode_t mode, std::string& name)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = destination + ".tmp" + std::to_string(random());
-        UniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        UniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.isValid() || errno != EEXIST) {
             return fd;
         }
@@ -96,8 +97,18 @@ int copyDatabase(
         error = "Cannot open " + source;
         return 0;
     }
+    // The owner may read and write the copy; the group and others no more
+    // than the source and the file it replaces allow them.
+    mode_t mode = 0666;
+    struct stat facts { };
+    if (fstat(in.get(), &facts) == 0) {
+        mode &= facts.st_mode | 0600;
+    }
+    if (stat(destination.c_str(), &facts) == 0) {
+        mode &= facts.st_mode | 0600;
+    }
     std::string temporary;
-    UniqueFd out = createTemporary(destination, temporary);
+    UniqueFd out = createTemporary(destination, mode, temporary);
     if (!out.isValid()) {
         error = "Cannot create " + destination;
         return 0;

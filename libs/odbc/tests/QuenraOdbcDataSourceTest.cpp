@@ -195,6 +195,29 @@ TEST_F(QuenraOdbcCopyTest, KeepsAnExistingFileUnlessToldToOverwrite)
     EXPECT_EQ(filesIn(folder().path() + "/copies"), std::vector<std::string> { "copy.db" });
 }
 
+// The permission bits of `path`.
+mode_t modeOf(const std::string& path)
+{
+    struct stat facts { };
+    return ::stat(path.c_str(), &facts) == 0 ? facts.st_mode & 07777 : 0;
+}
+
+TEST_F(QuenraOdbcCopyTest, ACopyIsNoWiderThanThePrivateSourceOrTheFileItReplaces)
+{
+    fs::create_directories(folder().path() + "/copies");
+    const std::string destination = folder().path() + "/copies/copy.db";
+    const mode_t previous = ::umask(022);
+    ASSERT_EQ(::chmod(m_source.c_str(), 0600), 0);
+    EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 0, m_error), 1) << m_error;
+    EXPECT_EQ(modeOf(destination), 0600u) << "a copy of a private database";
+
+    ASSERT_EQ(::chmod(m_source.c_str(), 0644), 0);
+    EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 1, m_error), 1) << m_error;
+    EXPECT_EQ(modeOf(destination), 0600u) << "a private database overwritten";
+    ::umask(previous);
+    EXPECT_EQ(testsupport::readFile(destination), "source contents");
+}
+
 TEST_F(QuenraOdbcCopyTest, AFailedCopyLeavesNoFileBehind)
 {
     fs::create_directories(folder().path() + "/copies");
