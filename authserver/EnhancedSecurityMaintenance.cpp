@@ -40,18 +40,18 @@ MaintenanceResult setDomainKey(const security::CSecurityKeyStore& store, long sl
 MaintenanceResult removeDomainKeys(const security::CSecurityKeyStore& store, const std::string& rest, long slot)
 {
     const auto remove = [&store](unsigned n) {
-        store.DeleteKey(security::kInternalKeys, n);
-        store.DeleteKey(security::kMaintenanceKeys, n);
+        const bool internal = RemoveKey(store, security::kInternalKeys, n);
+        return RemoveKey(store, security::kMaintenanceKeys, n) && internal;
     };
     if (rest == "A") {
+        bool removed = true;
         for (unsigned n = 0; n < security::kKeySlots; ++n)
-            remove(n);
-        return MaintenanceResult::Done;
+            removed = remove(n) && removed;
+        return DoneIf(removed);
     }
     if (!IsKeySlot(slot))
         return MaintenanceResult::UsageError;
-    remove(static_cast<unsigned>(slot));
-    return MaintenanceResult::Done;
+    return DoneIf(remove(static_cast<unsigned>(slot)));
 }
 
 MaintenanceResult setDomain(const security::CSecurityKeyStore& store, const std::string& value)

@@ -19,6 +19,13 @@ bool IsKeySlot(long slot)
     return slot >= 0 && slot < static_cast<long>(security::kKeySlots);
 }
 
+bool RemoveKey(const security::CSecurityKeyStore& store, std::string_view subKey, unsigned slot)
+{
+    std::string key;
+    bool valid = false;
+    return store.DeleteKey(subKey, slot) || !store.GetKey(subKey, slot, key, valid);
+}
+
 MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,
     const std::string& option, const std::string& value)
 {
@@ -32,14 +39,14 @@ MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, st
         return DoneIf(!IsKeySlot(slot) || store.SetKey(subKey, static_cast<unsigned>(slot), value));
     case 'R':
         if (rest == "A") {
+            bool removed = true;
             for (unsigned n = 0; n < security::kKeySlots; ++n)
-                store.DeleteKey(subKey, n);
-            return MaintenanceResult::Done;
+                removed = RemoveKey(store, subKey, n) && removed;
+            return DoneIf(removed);
         }
         if (!IsKeySlot(slot))
             return MaintenanceResult::UsageError;
-        store.DeleteKey(subKey, static_cast<unsigned>(slot));
-        return MaintenanceResult::Done;
+        return DoneIf(RemoveKey(store, subKey, static_cast<unsigned>(slot)));
     case 'S':
         return RunEnhancedSecurityMaintenance(store, option, value);
     default:

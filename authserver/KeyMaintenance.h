@@ -26,6 +26,9 @@ enum class MaintenanceResult {
 MaintenanceResult DoneIf(bool done);
 // Slot numbers 0-9.
 bool IsKeySlot(long slot);
+// Deletes the key of the slot; true when the slot holds no key afterwards
+// (also when it held none).
+bool RemoveKey(const security::CSecurityKeyStore& store, std::string_view subKey, unsigned slot);
 
 MaintenanceResult RunKeyMaintenance(const security::CSecurityKeyStore& store, std::string_view subKey,
     const std::string& option, const std::string& value);

@@ -130,13 +130,16 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return "The ODBC worker could not be started: no channel.";
     UniqueFd serverEnd(ends[0]);
-    const UniqueFd workerEnd(ends[1]);
+    UniqueFd workerEnd(ends[1]);
 
     const std::vector<std::string> arguments = argumentsFor(rules);
     const std::vector<char*> argv = SpawnPointers(arguments);
     const WorkerSpawn settings(workerEnd.get());
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
+    // Only the worker holds its end: a worker that ends before its first
+    // message is then seen to end.
+    workerEnd.reset();
     if (spawned != 0) {
         GetServerLog().Print("The ODBC worker %s could not be started: %s", argv[0], std::strerror(spawned));
         return "The ODBC worker could not be started.";

@@ -103,7 +103,9 @@ std::optional<std::string> dateText(std::int64_t fileTime)
 {
     if (fileTime < 0)
         return std::nullopt;
-    const std::time_t seconds = static_cast<std::time_t>((fileTime - kUnixEpochInFileTime) / 10000000);
+    // Whole seconds rounded down, also before 1970.
+    const std::int64_t units = fileTime - kUnixEpochInFileTime;
+    const std::time_t seconds = static_cast<std::time_t>(units / 10000000 - (units % 10000000 < 0 ? 1 : 0));
     std::tm local {};
     if (::localtime_r(&seconds, &local) == nullptr || local.tm_year + 1900 > 9999)
         return std::nullopt;

@@ -74,7 +74,9 @@ std::string fileTimeText(std::int64_t value)
 {
     if (value < 0)
         return "FileTimeToLocalFileTime failed.";
-    const std::time_t seconds = static_cast<std::time_t>((value - kUnixEpochInFileTime) / 10000000);
+    // Whole seconds rounded down, also before 1970.
+    const std::int64_t units = value - kUnixEpochInFileTime;
+    const std::time_t seconds = static_cast<std::time_t>(units / 10000000 - (units % 10000000 < 0 ? 1 : 0));
     std::tm local {};
     if (::localtime_r(&seconds, &local) == nullptr)
         return "FileTimeToSystemTime failed.";

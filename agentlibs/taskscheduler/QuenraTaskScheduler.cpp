@@ -127,13 +127,16 @@ int TaskSchedulerEnumerate(char** names, char** values, char** errors)
     std::vector<std::string> nameList;
     std::vector<std::string> valueList;
     Errors found;
+    bool read = true;
     if (const auto jobs = store.Names(); !jobs) {
         found.Add("Failed to get enumerator", jobs.status());
+        read = false;
     } else {
         for (const std::string& name : *jobs) {
             const auto job = store.Read(name);
             if (!job) {
                 found.Add("Activate Failed", job.status());
+                read = false;
                 break;
             }
             addRecord(store, *job, nameList, valueList, found);
@@ -144,7 +147,7 @@ int TaskSchedulerEnumerate(char** names, char** values, char** errors)
     if (values != nullptr)
         *values = tw::agentlibs::BuildResultList(valueList, tw::agentlibs::kMarkedList);
     found.Store(errors);
-    return 1;
+    return read ? 1 : 0;
 }
 
 int TaskSchedulerDelete(const char* task, char** errors)

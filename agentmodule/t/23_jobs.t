@@ -64,4 +64,12 @@ ok(Quenra::DeleteJob('', '2', $error), 'the last one');
 open($crontab, '<', "$folder/crontab") or die "crontab: $!";
 is(scalar(grep { !/^(#|SHELL=)/ } <$crontab>), 0, 'no lines left');
 
+# A job table that cannot be read, a folder in its place, lists no jobs as a failure.
+mkdir("$folder/folder") or die "folder: $!";
+$ENV{TARNWELL_SCHEDULER_TABLE} = "$folder/folder";
+%jobs = (1 => 'old');
+ok(!Quenra::AllScheduledJobs('0', \%jobs, \@systems, $error), 'an unreadable table fails the listing');
+like($error, qr/^NetScheduleJobEnum\(\): /, 'with the error text');
+is_deeply(\%jobs, {}, 'and lists no jobs');
+
 done_testing();

@@ -13,7 +13,7 @@ AllScheduledJobs(...)
     perl.StoreRecords(jobs, listing.jobs);
     perl.StoreTexts(systems, listing.systems);
     perl.SetOutput(ST(3), listing.error);
-    RETVAL = true;
+    RETVAL = listing.error.empty();
     frame.Finish();
   OUTPUT:
     RETVAL

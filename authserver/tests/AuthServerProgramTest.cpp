@@ -2,6 +2,7 @@
 // service unit, stop on SIGTERM, and a start whose port another program took.
 
 #include "authserver/tests/ServerFixture.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/Loopback.h"
 #include "testing/UnitVerifier.h"
 
@@ -83,6 +84,25 @@ TEST(ProgramCommandLineTest, KeysSetAndRemovedShowInTheStartUpReport)
     EXPECT_TRUE(contains(output, "Key 3 ...: Valid\n"));
     EXPECT_TRUE(contains(output, "Key 5 ...: Not Defined\n"));
     EXPECT_FALSE(contains(output, "text"));
+}
+
+// A removal whose registry write fails part way leaves the key in force and
+// fails as a key that cannot be stored does (its output is cut short too).
+TEST(ProgramCommandLineTest, AKeyRemovalThatCannotBeWrittenFails)
+{
+    for (const char* removal : { "-R5", "-RA", "-SR5", "-SRA" }) {
+        ServerProcess server;
+        const bool domain = removal[1] == 'S';
+        ASSERT_EQ(server.Run({ domain ? "-SK3" : "-K3", "text" }), 0);
+        ASSERT_EQ(server.Run({ domain ? "-SK5" : "-K5", "other" }), 0);
+        const std::optional<bool> done
+            = testsupport::WritesWithFileSizeLimit(16, [&] { return server.Run({ removal }) == 0; });
+        EXPECT_EQ(done, false) << removal;
+        if (!domain) {
+            const std::string output = runAndStop(server, { "-debug" });
+            EXPECT_TRUE(contains(output, "Key 5 ...: Valid\n")) << removal << "\n" << output;
+        }
+    }
 }
 
 TEST(ProgramCommandLineTest, StartUpReport)

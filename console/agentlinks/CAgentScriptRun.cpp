@@ -15,6 +15,20 @@
 
 namespace tw::connections {
 
+namespace cagent_script_run {
+
+// An agent's "cannot serve" reply (17) in place of the one asked for: false,
+// with the agent's lines in `error`.
+bool NotRefused(const net::CAgentMessage& reply, QString& error)
+{
+    if (reply.GetOpcode() != net::agent::opcode::kAgentError)
+        return true;
+    error = FromWireTexts(reply.Get(net::agent::kSystemInfo)).join(QStringLiteral(": "));
+    return false;
+}
+
+} // namespace cagent_script_run
+
 CAgentScriptRun::CAgentScriptRun(ConnectionsContext& context, scripts::CScriptContext& scripts,
     LinkEnvironment environment, AgentFinder agents, const QString& title)
     : m_agents(std::move(agents))
@@ -172,6 +186,12 @@ bool CAgentScriptRun::SendScript(QString& error)
         error = QString::fromStdString(failure);
         return false;
     }
+    if (!cagent_script_run::NotRefused(m_message, error))
+        return false;
+    if (m_message.Get(net::agent::kStatus) == 0) {
+        error = QString::fromStdString(m_message.Get(net::agent::kError));
+        return false;
+    }
     return true;
 }
 
@@ -185,6 +205,8 @@ bool CAgentScriptRun::CollectResults(QString& error)
         error = QString::fromStdString(failure);
         return false;
     }
+    if (!cagent_script_run::NotRefused(m_message, error))
+        return false;
     m_errorLines = FromWireTexts(m_message.Get(net::agent::kScriptErrors));
     m_outputLines = FromWireTexts(m_message.Get(net::agent::kScriptOutput));
     return true;

@@ -18,9 +18,10 @@
 //    other type gets an empty one), prepared with CPrepareScriptFiles and
 //    the input fields, with that platform's file names for agent index 0
 //    (16, "Reply to sender" 1; a Windows NT agent also gets the command
-//    file).
+//    file), and fails with the agent's error when it did not store them.
 //  - CollectResults asks for the results of the same files (15) and keeps
-//    the agent's "Script errors" and "Script output".
+//    the agent's "Script errors" and "Script output"; an agent that could
+//    not run the script (17) fails it with the agent's lines.
 // Destroying a connected run says goodbye (23); the link closes its socket.
 //
 // One object per run, used by one thread; the contexts must outlive it.

@@ -107,7 +107,10 @@ bool CODBCArchive::AddTrendingData(
         return false;
     }
     const QDate day = time.date();
-    const Slot sample { static_cast<quint32>(time.time().msecsSinceStartOfDay() / 1000), value };
+    // The seconds elapsed since local midnight, which on a day the clocks
+    // change differ from the clock's time of day: readers add them to midnight.
+    const qint64 midnight = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    const Slot sample { static_cast<quint32>(time.toSecsSinceEpoch() - midnight), value };
     const QString names
         = QStringLiteral(" WHERE %1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
               .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")), QuotedName(QStringLiteral("TRENDINGKEY")),

@@ -76,6 +76,13 @@ std::optional<QString> RestartTicket::Issue(const QString& launcher, const QStri
     return QLatin1String(kVariable) + u'=' + QString::fromLatin1(id + '.' + secret);
 }
 
+void RestartTicket::Withdraw(const QString& entry, const QString& runtimeFolder)
+{
+    const QByteArray id = entry.section(u'=', 1).section(u'.', 0, 0).toLatin1();
+    if (isHex(id, 2 * kIdBytes))
+        ::unlink(QFile::encodeName(ticketPath(runtimeFolder, id)).constData());
+}
+
 std::optional<QString> RestartTicket::Take(const QString& runtimeFolder)
 {
     const QByteArray named = qgetenv(kVariable);

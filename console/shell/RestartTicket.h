@@ -32,6 +32,10 @@ public:
     // The launcher of the ticket this process was started with, taken once;
     // nothing without a valid ticket.
     static std::optional<QString> Take(const QString& runtimeFolder = {});
+
+    // Removes the file of a ticket Issue gave (`entry`, "NAME=value") that
+    // no console will take, as when the console could not be started.
+    static void Withdraw(const QString& entry, const QString& runtimeFolder = {});
 };
 
 } // namespace tw

@@ -219,7 +219,10 @@ bool CSingleInstanceApp::StartAsUser(const QString& account, bool fullPrivileges
         "-asport=" + m_serverPort.toStdString(), "-usr=" + named.toStdString() };
     std::vector<std::string> environment = InheritedEnvironment();
     environment.push_back(ticket->toStdString());
-    return Spawn(arguments, environment, -1);
+    if (Spawn(arguments, environment, -1))
+        return true;
+    RestartTicket::Withdraw(*ticket, m_runtimeFolder);
+    return false;
 }
 
 std::optional<RestartCredentials> CSingleInstanceApp::TakeRestartCredentials()

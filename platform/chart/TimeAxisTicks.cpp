@@ -19,15 +19,51 @@ int TickStepSeconds(double range, int plotWidth, int minSpacing)
     return kSteps.back() * int(std::ceil(range / kSteps.back() / labels));
 }
 
+namespace time_axis_ticks {
+
+qint64 offsetAt(qint64 epochSeconds)
+{
+    return QDateTime::fromSecsSinceEpoch(epochSeconds).offsetFromUtc();
+}
+
+// The first second in (from, to] whose offset from UTC is not `offset`;
+// past `to` when there is none.
+qint64 firstChange(qint64 from, qint64 to, qint64 offset)
+{
+    if (offsetAt(to) == offset)
+        return to + 1;
+    while (to - from > 1) {
+        const qint64 middle = from + (to - from) / 2;
+        (offsetAt(middle) == offset ? from : to) = middle;
+    }
+    return to;
+}
+
+} // namespace time_axis_ticks
+
 QList<double> TickValues(double xMin, double xMax, qint64 base, int step)
 {
+    using namespace time_axis_ticks;
     QList<double> ticks;
     if (step <= 0 || !(xMax >= xMin))
         return ticks;
-    const qint64 offset = QDateTime::fromSecsSinceEpoch(base).offsetFromUtc();
-    const double first = std::ceil((double(base + offset) + xMin) / step) * step;
-    for (double t = first; t - double(base + offset) <= xMax; t += step)
-        ticks.append(t - double(base + offset));
+    // Each label takes the offset from UTC of its own time, so that labels
+    // after a change of daylight saving time stay on whole local steps.
+    double at = double(base) + xMin;
+    while (at - double(base) <= xMax) {
+        const qint64 from = qint64(std::floor(at));
+        const qint64 offset = offsetAt(from);
+        const double tick = std::ceil((at + double(offset)) / step) * step - double(offset);
+        const qint64 change = firstChange(from, qint64(std::ceil(tick)), offset);
+        if (double(change) <= tick) {
+            at = double(change);
+            continue;
+        }
+        if (tick - double(base) > xMax)
+            break;
+        ticks.append(tick - double(base));
+        at = tick + 1;
+    }
     return ticks;
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <ldap.h>
 #include <ldap_schema.h>
+#include <string_view>
 #include <strings.h>
 #include <sys/socket.h>
 
@@ -241,12 +242,15 @@ DirectoryStatus DirectoryConnection::Search(
             request.sizeLimit, &message);
         if (page != nullptr)
             ldap_control_free(page);
+        const std::string sent(cookie.bv_val != nullptr ? cookie.bv_val : "", cookie.bv_len);
         ber_memfree(cookie.bv_val);
         cookie = { 0, nullptr };
-        for (LDAPMessage* found = ldap_first_entry(m_handle, message); found != nullptr;
-             found = ldap_next_entry(m_handle, found)) {
-            DirectoryEntry entry = entryOf(m_handle, found);
+        bool found = false;
+        for (LDAPMessage* each = ldap_first_entry(m_handle, message); each != nullptr;
+             each = ldap_next_entry(m_handle, each)) {
+            DirectoryEntry entry = entryOf(m_handle, each);
             onEntry(entry);
+            found = true;
         }
         if (result == LDAP_SUCCESS && request.pageSize > 0 && message != nullptr) {
             LDAPControl** answered = nullptr;
@@ -261,6 +265,10 @@ DirectoryStatus DirectoryConnection::Search(
         }
         if (message != nullptr)
             ldap_msgfree(message);
+        // A page without entries that hands back the cookie it was sent made
+        // no progress: asking again would get the same page for ever.
+        if (!found && !sent.empty() && std::string_view(cookie.bv_val, cookie.bv_len) == sent)
+            result = LDAP_PROTOCOL_ERROR;
     } while (result == LDAP_SUCCESS && cookie.bv_len > 0);
     ber_memfree(cookie.bv_val);
     return statusOf(result);

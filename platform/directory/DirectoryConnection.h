@@ -91,7 +91,8 @@ public:
     bool isProtected() const { return m_protected; }
 
     // Hands every entry found to `onEntry`, page by page when the request
-    // asks for pages. The status of the search's end.
+    // asks for pages. The status of the search's end: a protocol error when
+    // a page without entries hands back the cookie it was sent.
     DirectoryStatus Search(const SearchRequest& request, const std::function<void(DirectoryEntry&)>& onEntry);
     // Whether `dn` names an object, as binding the object needs it to: a
     // search of that object alone that asks for no attributes.

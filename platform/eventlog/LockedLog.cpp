@@ -303,7 +303,8 @@ Status LockedLog::loadHeader()
 }
 
 // The index file when it agrees with the records (its first entry is the
-// first record, its last one a record that ends inside the file), else the
+// first record, its last one a record that ends inside the file, and it has
+// no more entries than the file has room for records), else the
 // offsets found by walking the records' lengths.
 void LockedLog::loadOffsets()
 {
@@ -331,6 +332,10 @@ void LockedLog::loadOffsets()
 
 bool LockedLog::indexAgrees() const
 {
+    // Every record takes at least its fixed part and its closing length: an
+    // index of more entries than the records fit in names no count to go by.
+    if (m_count > (m_size - kFileHeaderSize) / (kRecordFixedSize + 4))
+        return false;
     const std::optional<std::uint64_t> first = Offset(0);
     const std::optional<std::uint64_t> last = Offset(m_count - 1);
     return first == kFileHeaderSize && last && LengthAt(*last);

@@ -256,7 +256,14 @@ Status JobStore::Run(const std::string& name) const
     if (failed != 0)
         return errnoStatus("cannot start " + job->appName, failed);
     state.pid = pid;
-    return writeState(name, state);
+    const Status recorded = writeState(name, state);
+    if (!recorded) {
+        // A run the state does not name could neither be ended nor have its
+        // end collected: it does not go on.
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+    }
+    return recorded;
 }
 
 Status JobStore::Terminate(const std::string& name) const

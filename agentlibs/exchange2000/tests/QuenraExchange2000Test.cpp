@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "testing/ChildProcess.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/SharedLibrary.h"
 #include "testing/SlapdDirectory.h"
 
@@ -313,6 +316,26 @@ TEST_F(QuenraExchange2000Test, ModifyUserWritesInOneSaveAndReportsEachProperty)
         { "Clerk", "Test", "0" });
     EXPECT_EQ(valueOf("IADsUser::Title"), "Clerk");
     EXPECT_EQ(valueOf("IADsUser::AccountDisabled"), "0");
+}
+
+TEST_F(QuenraExchange2000Test, ADateBefore1970ReadsAsTheSecondItFallsIn)
+{
+    tw::testsupport::EnvironmentOverride zone;
+    zone.set("TZ", "UTC");
+    ::tzset();
+    const tw::testsupport::SlapdServer& server = s_directory->server();
+    const auto modify = [&](const std::string& change) {
+        server.folder().write(
+            "date.ldif", "dn: CN=Test User 7,CN=Users,dc=example,dc=com\nchangetype: modify\n" + change);
+        tw::testsupport::ChildSpec ldapmodify;
+        ldapmodify.arguments = { "/usr/bin/ldapmodify", "-Q", "-Y", "EXTERNAL", "-H", server.ldapiUri(), "-f",
+            server.folder().file("date.ldif") };
+        return tw::testsupport::runToEnd(ldapmodify);
+    };
+    // Half a second before 1970, in 100-nanosecond intervals from 1601.
+    ASSERT_EQ(modify("replace: lastLogon\nlastLogon: 116444735995000000\n"), 0);
+    EXPECT_EQ(valueOf("IADsUser::LastLogin"), "Wed Dec 31 23:59:59 1969");
+    EXPECT_EQ(modify("delete: lastLogon\n"), 0);
 }
 
 TEST_F(QuenraExchange2000Test, ModifyUserFailuresShowInTheirLines)

@@ -56,6 +56,10 @@ TEST(ColumnTextTest, FileTimesAreLocalTimes)
     const std::string fileTime = std::to_string((1360259603LL + 11644473600LL) * 10000000LL);
     EXPECT_EQ(RenderColumnValues("pwdLastSet", AdsType::LargeInteger, { fileTime }),
         std::vector<std::string> { "Thu Feb  7 17:53:23 2013" });
+    // Half a second before 1970 is still the last second of 1969.
+    const std::string before1970 = std::to_string((11644473600LL - 1) * 10000000LL + 5000000LL);
+    EXPECT_EQ(RenderColumnValues("lastLogon", AdsType::LargeInteger, { before1970 }),
+        std::vector<std::string> { "Wed Dec 31 23:59:59 1969" });
     if (zone != nullptr)
         ::setenv("TZ", saved.c_str(), 1);
     else

@@ -1,6 +1,7 @@
 #include "agentlibs/taskscheduler/QuenraTaskScheduler.h"
 
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -123,6 +124,30 @@ TEST_F(QuenraTaskSchedulerTest, RecordsListEveryFieldAndEndEmpty)
     EXPECT_EQ(fields[12], "weekly");
     EXPECT_EQ(fields[13], "");
     EXPECT_TRUE(entries(errors).empty());
+}
+
+TEST_F(QuenraTaskSchedulerTest, AStoreThatCannotBeReadFailsTheEnumeration)
+{
+    // The store's folder replaced by a file, and a store whose job is a link to nothing.
+    m_folder.write("file", "not a folder");
+    const std::string broken = m_folder.makeFolder("broken");
+    std::filesystem::create_symlink(broken + "/nowhere", broken + "/ghost.job");
+    const std::pair<std::string, const char*> rows[]
+        = { { m_folder.file("file"), "Failed to get enumerator: " }, { broken, "Activate Failed: " } };
+    for (const auto& [root, step] : rows) {
+        m_environment.set("TARNWELL_TASKS_ROOT", root);
+        char* names = nullptr;
+        char* values = nullptr;
+        char* errors = nullptr;
+        EXPECT_EQ(enumerate(&names, &values, &errors), 0) << root;
+        EXPECT_EQ(std::string(names, 2), "\0\0"s);
+        EXPECT_EQ(std::string(values, 2), "\0\0"s);
+        freeList(names);
+        freeList(values);
+        const auto found = entries(errors);
+        ASSERT_EQ(found.size(), 1u) << root;
+        EXPECT_EQ(found[0].rfind(step, 0), 0u) << found[0];
+    }
 }
 
 TEST_F(QuenraTaskSchedulerTest, RunsEndsAndDeletesRealProcesses)

@@ -224,7 +224,7 @@ Records GetAccountInfo(const LocalAccounts& accounts, const std::vector<std::str
             record.push_back({ "last_logoff", dateText(info.lastLogoff) });
             record.push_back({ "acct_expires",
                 info.acctExpires == kNever ? std::string("Never")
-                                           : FormatLocalTime(static_cast<std::int32_t>(info.acctExpires)) });
+                                           : FormatLocalTime(static_cast<std::int64_t>(info.acctExpires)) });
         }
         const Record rest {
             { "max_storage", signed32(info.maxStorage) },

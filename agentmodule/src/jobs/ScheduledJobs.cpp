@@ -86,8 +86,10 @@ JobListing AllScheduledJobs(
     if (everySystem)
         listing.systems.push_back(computerName);
     auto jobs = table.List(std::time(nullptr));
-    if (!jobs)
+    if (!jobs) {
+        listing.error = statusText(jobs.status(), "NetScheduleJobEnum()");
         return listing;
+    }
     for (const ScheduledJob& job : *jobs)
         listing.jobs.push_back({ std::to_string(job.id), JobRecord(job, everySystem ? computerName : std::string()) });
     return listing;

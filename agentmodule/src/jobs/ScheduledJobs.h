@@ -23,7 +23,8 @@ struct JobListing {
 Record JobRecord(const tw::scheduler::ScheduledJob& job, const std::string& server);
 
 // The jobs of this computer; with `all` not 0, named by the system's name
-// (which `systems` lists), else with an empty Server.
+// (which `systems` lists), else with an empty Server. A table that cannot
+// be read gives no jobs and its error text ("NetScheduleJobEnum()").
 JobListing AllScheduledJobs(
     const tw::scheduler::JobTable& table, const std::string& all, const std::string& computerName);
 

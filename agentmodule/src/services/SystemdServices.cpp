@@ -199,7 +199,12 @@ Status SystemdServices::Create(const NewService& service)
     unit.executable = command.front();
     unit.arguments.assign(command.begin() + 1, command.end());
     unit.automaticStart = service.automaticStart;
-    const service::InstallResult installed = service::ServiceInstaller().install(unit);
+    const service::UnitControl control = service::UnitControl::fromEnvironment();
+    const service::InstallResult installed = service::ServiceInstaller(control).install(unit);
+    // With systemctl called, each note is a call that failed: systemd has not
+    // loaded the unit, or not enabled it for automatic start.
+    if (installed.status.isOk() && control.callSystemctl && !installed.notes.empty())
+        return Status::error(installed.notes.front(), kGenFailure);
     if (installed.status.isOk())
         return Status::ok();
     return Status::error(

@@ -5,6 +5,7 @@
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/CAgentScriptRun.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
 #include "console/scripts/PrepareScriptFiles.h"
 #include "console/scripts/tests/ScriptTestContext.h"
@@ -191,6 +192,35 @@ TEST_F(RealAgentTest, AWindowsModeAgentRunsThePerlScriptItWasSent)
     const std::string shown = (output.scriptOutput + output.scriptErrors + output.dosErrors).join(u'|').toStdString();
     EXPECT_EQ(output.scriptOutput, (QStringList { QStringLiteral("always"), QStringLiteral("mine") })) << shown;
     EXPECT_TRUE(output.dosErrors.isEmpty()) << shown;
+}
+
+// A script run on its own link, as an alarm runs one, answers the agent's
+// refusals: a script the agent could not store, and one it could not start.
+TEST_F(RealAgentTest, AScriptRunFailsWhereTheAgentRefusesTheScript)
+{
+    scripts::test::ScriptTestContext scriptContext;
+    const CAgentDefinition definition = LinkTestBed::Agent(QStringLiteral("agent"), agent.Port());
+    const auto newRun = [&](const QStringList& unixScript) {
+        return std::make_unique<CAgentScriptRun>(
+            bed.context, scriptContext.context, bed.environment, [&](const QString&) { return &definition; },
+            QStringLiteral("Check"), QStringList(), unixScript, QStringList(), QStringList(), QStringList(),
+            QStringList());
+    };
+
+    auto unstartable = newRun({ QStringLiteral("#!/no/such/shell"), QStringLiteral("echo never") });
+    QString error;
+    ASSERT_TRUE(unstartable->Connect(QString(), QStringLiteral("agent"), error)) << error.toStdString();
+    ASSERT_TRUE(unstartable->SendScript(error)) << error.toStdString();
+    EXPECT_FALSE(unstartable->CollectResults(error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The script could not start"))) << error.toStdString();
+
+    // The agent's work folder replaced by a file: no connection folder can be made there.
+    std::filesystem::remove_all(agent.Folder().file("work"));
+    agent.Folder().write("work", "not a folder");
+    auto unstored = newRun({ QStringLiteral("#!/bin/sh"), QStringLiteral("echo stored") });
+    ASSERT_TRUE(unstored->Connect(QString(), QStringLiteral("agent"), error)) << error.toStdString();
+    EXPECT_FALSE(unstored->SendScript(error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create a connection folder"))) << error.toStdString();
 }
 
 } // namespace real_agent_test

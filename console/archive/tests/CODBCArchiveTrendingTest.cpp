@@ -1,5 +1,8 @@
 #include "console/archive/tests/ArchiveDatabaseFixture.h"
 
+#include "testing/EnvironmentOverride.h"
+
+#include <ctime>
 #include <limits>
 
 namespace tw::archive {
@@ -148,6 +151,38 @@ TEST_P(TrendingTest, ModesBoundsDayMaskAndYearWindow)
     // The window ends two years after the clock's year.
     m_clock.Set(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
     EXPECT_EQ(Values(1).size(), 4);
+}
+
+TEST_P(TrendingTest, SamplesOfADaylightSavingDayComeBackAtTheirOwnTimes)
+{
+    // Berlin's clocks went forward at 02:00 on 31 March 2024 and back at 03:00
+    // on 27 October, when 02:30 came twice.
+    {
+        testsupport::EnvironmentOverride zone;
+        zone.set("TZ", "Europe/Berlin");
+        ::tzset();
+        const QDate spring(2024, 3, 31);
+        const QDate autumn(2024, 10, 27);
+        const qint64 firstHalfPast2 = at(2, 30, 0, autumn).toSecsSinceEpoch();
+        for (const auto& [day, times] : std::vector<std::pair<QDate, QList<qint64>>> {
+                 { spring, { at(1, 0, 0, spring).toSecsSinceEpoch(), at(12, 0, 0, spring).toSecsSinceEpoch() } },
+                 { autumn,
+                     { at(1, 0, 0, autumn).toSecsSinceEpoch(), firstHalfPast2, firstHalfPast2 + 3600,
+                         at(12, 0, 0, autumn).toSecsSinceEpoch() } } }) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+            Archive().DeleteTrendingData(u"Disks"_s, u"Used"_s, u"C:"_s);
+            QStringList values;
+            for (const qint64 time : times) {
+                EXPECT_TRUE(Add(double(values.size() + 1), QDateTime::fromSecsSinceEpoch(time)));
+                values.append(QString::asprintf("%d.000000", int(values.size() + 1)));
+            }
+            EXPECT_EQ(Values(0), values);
+            EXPECT_EQ(m_times, times);
+            Values(1);
+            EXPECT_EQ(m_times, QList<qint64>({ at(0, 0, 0, day).toSecsSinceEpoch() }));
+        }
+    }
+    ::tzset();
 }
 
 TEST_P(TrendingTest, KeysAreListedAndDeleted)

@@ -217,6 +217,19 @@ TEST_F(SingleInstanceTest, AStartAsAnotherUserCarriesATicketOfTheLauncher)
     EXPECT_EQ(RestartTicket::Take(folder()), QStringLiteral("ann"));
 }
 
+// A console that cannot be started takes no ticket: none is left behind in
+// the runtime folder for whoever comes next, however often it fails.
+TEST_F(SingleInstanceTest, AStartAsAnotherUserThatFailsLeavesNoTicket)
+{
+    CSingleInstanceApp app(folder(), path("no-such-console"));
+    app.SetLogonDetails(
+        QStringLiteral("auth host"), QStringLiteral("7000"), QStringLiteral("ann"), QStringLiteral("pw"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(app.StartAsUser(QStringLiteral("John Smith"), true, QStringLiteral("ann")));
+    const QStringList tickets = QDir(folder()).entryList({ QStringLiteral("*.ticket-*") }, QDir::Files);
+    EXPECT_TRUE(tickets.isEmpty()) << tickets.join(u' ').toStdString();
+}
+
 TEST_F(SingleInstanceTest, CredentialsAreTakenFromTheNamedPipeOnce)
 {
     EXPECT_FALSE(CSingleInstanceApp::TakeRestartCredentials()) << "not started by a restart";

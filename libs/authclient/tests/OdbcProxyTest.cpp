@@ -424,6 +424,31 @@ TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
     }
 }
 
+// A worker that ends before it says whether it is confined (here a stand-in
+// that exits at once, as a crashed worker would) is seen to end: the call
+// is refused with a text, no ended worker is left unreaped, and the next
+// call starts a worker anew.
+TEST_F(OdbcProxyTest, AWorkerThatEndsBeforeItReportsRefusesTheCall)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    const fs::path worker = fs::path(m_server.ProgramFolder()) / "TarnwellOdbcWorker";
+    const fs::path kept = fs::path(m_server.ProgramFolder()) / "worker.kept";
+    fs::rename(worker, kept);
+    m_server.Folder().write("program/TarnwellOdbcWorker", "#!/bin/sh\nexit 1\n");
+    fs::permissions(worker, fs::perms::owner_all);
+
+    const OdbcAnswer refused = CallOdbc(7, { kDsn, "", "SELECT 1" });
+    ASSERT_TRUE(refused.arrived) << KORAuthSvrGetLastError();
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.text, "The ODBC worker could not confine itself: it ended");
+    for (const tw::testsupport::HostProcess& process : tw::testsupport::hostProcesses())
+        EXPECT_NE(process.parent, m_server.Pid()) << "process " << process.pid << " is left";
+
+    fs::rename(kept, worker);
+    EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+}
+
 TEST_F(OdbcProxyTest, CopiesTheTemplateForAnEmptySource)
 {
     const fs::path base = m_server.Folder().path();

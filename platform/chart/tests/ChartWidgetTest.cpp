@@ -6,6 +6,7 @@
 #include "platform/chart/ChartData.h"
 #include "platform/chart/TimeAxisTicks.h"
 
+#include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
 
 namespace tw::chart {
@@ -207,6 +209,42 @@ TEST_F(ChartWidgetTest, TimeLabelsFallOnWholeMinutes)
     EXPECT_EQ(TickStepSeconds(86400.0, 500, 50), 10800);
     EXPECT_EQ(FormatTime(QStringLiteral("%H:%M"), 1'700'000'017), QStringLiteral("22:13"));
     EXPECT_EQ(FormatTime(QStringLiteral("%#d %b %Y %%"), 1'700'000'017), QStringLiteral("14 Nov 2023 %"));
+}
+
+TEST_F(ChartWidgetTest, TimeLabelsStayOnWholeLocalStepsAcrossAClockChange)
+{
+    using namespace Qt::StringLiterals;
+    struct Case {
+        const char* zone;
+        QDateTime base; // local time in the zone
+        double range;
+        int step;
+        QStringList labels;
+    };
+    // Berlin goes to summer time on 31 March 2024 and back on 27 October; Lord
+    // Howe moves back half an hour at 02:00 on 7 April 2024.
+    const std::vector<Case> cases = {
+        { "Europe/Berlin", QDateTime(QDate(2024, 3, 30), QTime(12, 0)), 2 * 86400.0, 86400,
+            { u"31 00:00"_s, u"01 00:00"_s } },
+        { "Europe/Berlin", QDateTime(QDate(2024, 10, 26), QTime(12, 0)), 2 * 86400.0, 86400,
+            { u"27 00:00"_s, u"28 00:00"_s } },
+        { "Australia/Lord_Howe", QDateTime(QDate(2024, 4, 6), QTime(22, 0)), 6 * 3600.0, 3600,
+            { u"06 22:00"_s, u"06 23:00"_s, u"07 00:00"_s, u"07 01:00"_s, u"07 02:00"_s, u"07 03:00"_s } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.zone);
+        QStringList labels;
+        {
+            testsupport::EnvironmentOverride zone;
+            zone.set("TZ", test.zone);
+            ::tzset();
+            const qint64 base = QDateTime(test.base.date(), test.base.time()).toSecsSinceEpoch();
+            for (const double tick : TickValues(0.0, test.range, base, test.step))
+                labels.append(FormatTime(QStringLiteral("%d %H:%M"), base + qint64(tick)));
+        }
+        ::tzset();
+        EXPECT_EQ(labels.join(u", "_s).toStdString(), test.labels.join(u", "_s).toStdString());
+    }
 }
 
 TEST_F(ChartWidgetTest, PickAndMapMatchTheDrawnPoints)

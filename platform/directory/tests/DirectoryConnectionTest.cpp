@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <string>
+#include <thread>
+
 #include "testing/ChildProcess.h"
+#include "testing/Loopback.h"
 #include "testing/SlapdDirectorySuite.h"
 #include "testing/TempFolder.h"
 
@@ -150,6 +156,114 @@ TEST_F(DirectoryConnectionTest, AnObjectIsCheckedByItsDn)
     EXPECT_FALSE(connection->CheckObject("cn=bob,ou=People,dc=example,dc=com").failed());
     EXPECT_EQ(FormatDirectoryError(connection->CheckObject("cn=nobody,ou=People,dc=example,dc=com")),
         "There is no such object on the server.");
+}
+
+// A directory server that answers every page of a paged search with no
+// entries and the cookie "x", the one it was sent, until it has answered
+// `pages` requests (fewer than 128, which one byte of message id holds);
+// the requests it saw, once the connection ends.
+class StuckPagingServer {
+public:
+    explicit StuckPagingServer(int pages)
+        : m_listener(testsupport::listenLoopback())
+        , m_thread([this, pages] { serve(pages); })
+    {
+    }
+    ~StuckPagingServer()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    StuckPagingServer(const StuckPagingServer&) = delete;
+    StuckPagingServer& operator=(const StuckPagingServer&) = delete;
+
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_listener.port); }
+    int Searches()
+    {
+        m_thread.join();
+        return m_searches;
+    }
+
+private:
+    // One message of the client: its id and its operation's tag (libldap
+    // writes lengths in their long form).
+    bool readMessage(int socket, unsigned& id, unsigned& operation)
+    {
+        unsigned char head[2];
+        if (!testsupport::receiveAll(socket, head, 2) || head[0] != 0x30)
+            return false;
+        std::size_t length = head[1];
+        if (length & 0x80) {
+            unsigned char bytes[4] {};
+            const std::size_t count = length & 0x7F;
+            if (count > 4 || !testsupport::receiveAll(socket, bytes, count))
+                return false;
+            length = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                length = length << 8 | bytes[i];
+        }
+        std::string body(length, '\0');
+        if (!testsupport::receiveAll(socket, body.data(), length) || length < 4 || body[0] != 0x02)
+            return false;
+        const std::size_t idLength = static_cast<unsigned char>(body[1]);
+        id = 0;
+        for (std::size_t i = 0; i < idLength; ++i)
+            id = id << 8 | static_cast<unsigned char>(body[2 + i]);
+        operation = static_cast<unsigned char>(body[2 + idLength]);
+        return true;
+    }
+
+    void serve(int pages)
+    {
+        const UniqueFd socket(::accept(m_listener.socket.get(), nullptr, nullptr));
+        unsigned id = 0;
+        unsigned operation = 0;
+        while (socket.isValid() && readMessage(socket.get(), id, operation)) {
+            std::string reply;
+            if (operation == 0x60) { // bind: success
+                reply = std::string("\x61\x07\x0a\x01\x00\x04\x00\x04\x00", 9);
+            } else if (operation == 0x63) { // search: done, with the page control
+                ++m_searches;
+                const std::string cookie = m_searches < pages ? "x" : "";
+                const std::string value = std::string("\x30", 1) + char(5 + cookie.size())
+                    + std::string("\x02\x01\x00", 3) + "\x04" + char(cookie.size()) + cookie;
+                const std::string oid = "1.2.840.113556.1.4.319";
+                const std::string control = std::string("\x30", 1) + char(2 + oid.size() + 2 + value.size()) + "\x04"
+                    + char(oid.size()) + oid + "\x04" + char(value.size()) + value;
+                reply
+                    = std::string("\x65\x07\x0a\x01\x00\x04\x00\x04\x00", 9) + "\xa0" + char(control.size()) + control;
+            } else {
+                break;
+            }
+            const std::string message = std::string("\x30", 1) + char(3 + reply.size()) + "\x02\x01" + char(id) + reply;
+            if (!testsupport::sendAll(socket.get(), message.data(), message.size()))
+                break;
+        }
+    }
+
+    testsupport::ListeningSocket m_listener;
+    int m_searches = 0;
+    std::thread m_thread;
+};
+
+// A server that hands back the cookie it was sent with an empty page makes
+// no progress: the search ends with a protocol error rather than asking for
+// the same page for ever.
+TEST(DirectoryPagingTest, AnEmptyPageWithTheCookieSentEndsTheSearch)
+{
+    StuckPagingServer server(100);
+    DirectoryStatus status;
+    auto connection = DirectoryConnection::Open(server.Host(), nullptr, status);
+    ASSERT_NE(connection, nullptr) << FormatDirectoryError(status);
+    SearchRequest request;
+    request.base = "dc=example,dc=com";
+    request.pageSize = 10;
+    int entries = 0;
+    const DirectoryStatus searched = connection->Search(request, [&](DirectoryEntry&) { ++entries; });
+    connection.reset();
+    EXPECT_EQ(searched.code, Win32Result(8225)) << FormatDirectoryError(searched);
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(server.Searches(), 2);
 }
 
 // Without a configured directory there is no computer's directory. libldap

@@ -193,6 +193,28 @@ TEST(EventLogFileTest, LostOrDamagedIndexIsRebuiltAndDamageIsReported)
     EXPECT_EQ(EventLogFile::OpenBackup(folder.file("bad.evt")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
 }
 
+// An index of more entries than the log has room for records, its first
+// and last entries real ones (a sparse file), is rebuilt like a damaged one.
+TEST(EventLogFileTest, AnIndexOfMoreEntriesThanTheLogHasRoomForIsRebuilt)
+{
+    TempFolder folder("tw-eventlog");
+    logWith(folder, 3);
+    const std::string entries = folder.read("application.evx");
+    ASSERT_EQ(entries.size(), 3 * 8u);
+    constexpr std::uintmax_t kClaimed = std::uintmax_t { 1 } << 30;
+    std::filesystem::resize_file(folder.file("application.evx"), kClaimed * 8);
+    {
+        const tw::UniqueFd index(::open(folder.file("application.evx").c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_EQ(::pwrite(index.get(), entries.data() + 2 * 8, 8, static_cast<off_t>((kClaimed - 1) * 8)), 8);
+    }
+    auto log = EventLogFile::OpenLog(folder.path(), "Application", true);
+    ASSERT_TRUE(log) << log.status().message();
+    EXPECT_EQ(log->Extent()->count, 3u);
+    EXPECT_EQ(ParseRecord(*log->Record(3))->eventId, 3u);
+    ASSERT_TRUE(log->Append(event(4), 0));
+    EXPECT_EQ(std::filesystem::file_size(folder.file("application.evx")), 4 * 8u);
+}
+
 // One read of `reader` as bytes: the records one after the other, through
 // Read or, with `views`, the bytes of the views of ReadViews.
 tw::Result<std::string> readOnce(EventLogReader& reader, std::uint32_t flags, std::uint32_t record,

@@ -1,9 +1,15 @@
 #include "platform/taskscheduler/JobStore.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "testing/TempFolder.h"
 
@@ -118,6 +124,37 @@ TEST(JobStoreTest, ARunFailsAndKeepsAStateThatCannotBeRead)
     std::filesystem::rename(aside, state);
     EXPECT_TRUE(store.Terminate("sleeps").isOk());
     EXPECT_TRUE(waitUntilEnded(store, "sleeps"));
+}
+
+// A run whose state cannot be written (here a file size limit of nothing,
+// as a full disk would refuse it) fails and leaves no program behind: one
+// the state does not name could never be ended nor its end collected.
+TEST(JobStoreTest, ARunWhoseStateCannotBeWrittenLeavesNoProgram)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("sleeps", "/bin/sleep", { "30" })).isOk());
+    ASSERT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "no child before the run";
+
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit none { 0, limit.rlim_max };
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const tw::Status ran = store.Run("sleeps");
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ran.isOk());
+    const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+    EXPECT_EQ(left, -1) << "a child is left running";
+    if (left == 0) {
+        std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+        for (pid_t child; children >> child;)
+            ::kill(child, SIGKILL);
+        while (::waitpid(-1, nullptr, 0) > 0) { }
+    }
+    EXPECT_EQ(*store.JobStatus("sleeps"), kStatusNotScheduled);
 }
 
 } // namespace job_store_test

@@ -129,6 +129,15 @@ TEST_F(AccountQueriesTest, LevelThreeRecordsAndDates)
     EXPECT_EQ(text(dates[0].fields, "acct_expires"), "4294967295");
 }
 
+TEST_F(AccountQueriesTest, AnExpiryAfter2038IsShownAsItsDate)
+{
+    // Day 25000 is 13 June 2038, past the largest signed 32-bit second.
+    m_root.folder().write("etc/shadow", "carol:$6$a$b:19000:0:99999:7::25000:\n");
+    const Records records = GetAccountInfo(m_accounts, { "carol" }, false);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(text(records[0].fields, "acct_expires"), "Sun Jun 13 00:00:00 2038");
+}
+
 TEST(AccountFlagWordsTest, WordsFollowTheTables)
 {
     EXPECT_EQ(accountFlagsText(0x10202, 1), "Disabled, Pwd does not expire, Pwd expired");

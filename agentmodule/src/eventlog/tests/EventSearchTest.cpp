@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/eventlog/EventLogFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/security/Accounts.h"
+#include "testing/LimitedChild.h"
 #include "testing/PrivateRegistry.h"
 #include "testing/TempFolder.h"
 
@@ -194,6 +196,36 @@ TEST_F(EventSearchTest, MaxCountsPerLogAndKeysNameTheirLog)
     // cut to its low bits (4294967297 would take one record per log).
     EXPECT_EQ(find({}, { "Application", "System" }, MaxRecordsFromText("4294967297")).Size(), 36u);
     EXPECT_EQ(MaxRecordsFromText("4294967296"), 2147483647u);
+}
+
+// An index file that claims far more records than the log could hold (a
+// sparse file whose first and last entries name real records) is no count
+// to take room by: the search takes the log's records, within a gigabyte.
+TEST_F(EventSearchTest, AnIndexClaimingMoreRecordsThanTheLogHoldsIsNoCountToReserveBy)
+{
+    const std::filesystem::path index = logs() / "application.evx";
+    std::string entries;
+    {
+        std::ifstream in(index, std::ios::binary);
+        entries.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(entries.size(), 6 * 8u);
+    constexpr std::uintmax_t kClaimed = std::uintmax_t { 1 } << 30;
+    std::filesystem::resize_file(index, kClaimed * 8);
+    {
+        std::fstream out(index, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>((kClaimed - 1) * 8));
+        out.write(entries.data() + 5 * 8, 8);
+        ASSERT_TRUE(out.good());
+    }
+    const std::optional<bool> found = tw::testsupport::RunsWithAddressSpaceLimit(std::size_t { 1 } << 30, [&] {
+        const std::vector<std::string> taken = keys(find({}));
+        return taken
+            == std::vector<std::string> { "Application 6", "Application 5", "Application 4", "Application 3",
+                   "Application 2", "Application 1" };
+    });
+    EXPECT_EQ(found, std::optional<bool>(true));
+    EXPECT_EQ(keys(find({}, { "System" }, 2)), (std::vector<std::string> { "System 30", "System 29" }));
 }
 
 // A source is registered per log: a record of another log's source of the

@@ -133,5 +133,25 @@ TEST_F(SystemdStandInTest, CreateRefusesWhatNamesNoUsableProgram)
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/mysvc.service")));
 }
 
+TEST_F(SystemdStandInTest, CreateFailsWhenSystemctlRefusesTheUnit)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    m_folder.write("systemctl",
+        "#!/bin/sh\necho \"$*\" >> " + m_folder.file("calls")
+            + "\n[ \"$1\" = \"$REFUSED\" ] && { echo \"Failed to $1 unit\" >&2; exit 1; }\nexit 0\n");
+    for (const char* refused : { "daemon-reload", "enable" }) {
+        m_environment.set("REFUSED", refused);
+        std::string error;
+        EXPECT_FALSE(CreateService(m_services, { "mysvc", "My service", true, "/bin/true", "" }, error)) << refused;
+        EXPECT_TRUE(error.starts_with("CreateService(): A device attached to the system is not functioning.")) << error;
+    }
+    m_environment.set("REFUSED", "none");
+    std::string error;
+    EXPECT_TRUE(CreateService(m_services, { "mysvc", "My service", true, "/bin/true", "" }, error)) << error;
+    EXPECT_EQ(m_folder.read("calls"),
+        "daemon-reload\nenable mysvc.service\ndaemon-reload\nenable mysvc.service\ndaemon-reload\nenable "
+        "mysvc.service\n");
+}
+
 } // namespace systemd_services_test
 } // namespace tw::quenra::services
