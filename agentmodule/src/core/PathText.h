@@ -1,6 +1,7 @@
 #pragma once
-// A path a script gives names one file only when it holds no NUL byte: the
-// system's calls end a path at its first NUL, so "a\0b" would name "a".
+// A path or name a script gives names one object only when it holds no NUL
+// byte: the system's calls and the helper libraries' C interfaces end a text
+// at its first NUL, so "a\0b" would name "a".
 
 #include <string_view>
 
