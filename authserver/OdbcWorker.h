@@ -33,6 +33,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "authserver/LandlockConfinement.h"
@@ -58,12 +59,17 @@ public:
     // `serverFolder`: the server's program folder; `mayRestart`: whether a
     // running worker may be replaced (it loses its read cursor).
     void Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart);
+    // Kills a running worker from another thread, as the server stops: a
+    // call waiting for it ends at once, as when the worker ended during the
+    // call, and its caller reaps the worker.
+    void Interrupt();
 
 private:
     // Empty when started; otherwise the refusal text.
     std::string start(const ConfinementRules& rules);
     void stop();
 
+    std::mutex m_pidLock; // Interrupt signals no pid that has been reaped
     pid_t m_pid = -1;
     UniqueFd m_channel;
     ConfinementRules m_rules;
