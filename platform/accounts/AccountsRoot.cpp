@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,22 @@ Status writeTextFileAtomically(const std::filesystem::path& file, std::string_vi
     std::filesystem::create_directories(file.parent_path(), ignored);
     const Status written = writeFileAtomically(file, text, mode);
     return written ? written : Status::error("Cannot write " + file.string(), codeOfErrno(written.code(), kWriteFault));
+}
+
+Result<UniqueFd> lockForChange(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::string lockFile = file.string() + ".lock";
+    UniqueFd fd(::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    int locked = -1;
+    if (fd.isValid())
+        do
+            locked = ::flock(fd.get(), LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return Status::error("Cannot lock " + file.string(), codeOfErrno(errno, kWriteFault));
+    return fd;
 }
 
 } // namespace tw::accounts
