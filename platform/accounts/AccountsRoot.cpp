@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -64,16 +64,10 @@ Result<UniqueFd> lockForChange(const std::filesystem::path& file)
 {
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    const std::string lockFile = file.string() + ".lock";
-    UniqueFd fd(::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    int locked = -1;
-    if (fd.isValid())
-        do
-            locked = ::flock(fd.get(), LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        return Status::error("Cannot lock " + file.string(), codeOfErrno(errno, kWriteFault));
-    return fd;
+    Result<UniqueFd> lock = lockExclusively(file.string() + ".lock");
+    if (!lock)
+        return Status::error("Cannot lock " + file.string(), codeOfErrno(lock.status().code(), kWriteFault));
+    return lock;
 }
 
 } // namespace tw::accounts
