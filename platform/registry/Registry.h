@@ -82,7 +82,9 @@ public:
     // Creates every missing key along the path; an existing key is left as it is.
     Status createKey(std::string_view keyPath) const;
     // Deletes the key with all its sub-keys and values. The root key cannot be deleted.
-    Status deleteKey(std::string_view keyPath) const;
+    // Without `withSubKeys` a key that has sub-keys is kept (kAccessDenied),
+    // looked at under the same lock as the deletion.
+    Status deleteKey(std::string_view keyPath, bool withSubKeys = true) const;
     // The names of the direct sub-keys, sorted without regard to case.
     Result<std::vector<std::string>> subKeys(std::string_view keyPath) const;
 

@@ -7,6 +7,7 @@
 #include "platform/security/Accounts.h"
 #include "platform/security/SecurityDescriptor.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 #include "testing/WriterlessFifo.h"
 
@@ -291,6 +292,33 @@ TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
     ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
     ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
     EXPECT_EQ(value.data, std::string("old data\0", 9));
+}
+
+// One script deletes a key again and again while another creates a subkey of
+// it and looks for it: a key is deleted only while it has no subkeys, so a
+// subkey just created is never deleted with it.
+TEST_F(RegistryMirrorTest, ADeleteAtTheSameTimeNeverTakesASubkeyJustCreated)
+{
+    constexpr int kRounds = 400;
+    EXPECT_TRUE(testsupport::RunsInProcessesAtOnce(2, [](int script) {
+        RegistryHandles handles;
+        for (int round = 0; round < kRounds; ++round) {
+            if (script == 0) {
+                (void)RegDeleteKey(handles, kLocalMachine, "Software\\Shared");
+                continue;
+            }
+            std::int64_t child = 0;
+            std::int64_t disposition = 0;
+            if (RegCreateKeyEx(handles, kLocalMachine, "Software\\Shared\\Child", child, disposition) != 0)
+                return false;
+            (void)handles.Close(child);
+            if (!tw::registry::Registry::localMachine().keyExists("Software\\Shared\\Child"))
+                return false;
+            if (RegDeleteKey(handles, kLocalMachine, "Software\\Shared\\Child") != 0)
+                return false;
+        }
+        return true;
+    }));
 }
 
 } // namespace registry_mirror_test
