@@ -8,6 +8,7 @@
 
 #include "common/net/AuthSvrMessage.h"
 #include "common/net/LastError.h"
+#include "common/text/StringUtilities.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/registry/Registry.h"
 
@@ -64,8 +65,8 @@ std::string ReadRegistryString(const std::string& key, const std::string& entry,
         if (value) {
             result = value->data.substr(0, value->data.find('\0'));
             log.Trace(9, "  Length ..: %zu", result.size());
-            log.Trace(
-                9, "  Value ...: %.*s", static_cast<int>(std::min<std::size_t>(result.size(), 64)), result.c_str());
+            const std::string_view shown = text::cutUtf8(result, 64);
+            log.Trace(9, "  Value ...: %.*s", static_cast<int>(shown.size()), shown.data());
         }
     }
     log.TraceText(9, "");

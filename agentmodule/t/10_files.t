@@ -122,6 +122,16 @@ $ENV{TW_FILES_TEST} = 'value';
 my $expanded = 'old';
 is(Quenra::ExpandEnvironmentStrings('%TW_FILES_TEST%/%TW_NONE%', $expanded), 16, 'characters with the terminator');
 is($expanded, 'value/%TW_NONE%', 'unknown names stay');
+# An expansion past the 4095 bytes handed back ends before the character that
+# does not fit whole: [ name, last character in UTF-8 ].
+for my $case ([ 'e_acute', "\xC3\xA9" ], [ 'sharp_s', "\xC3\x9F" ], [ 'cjk', "\xE6\x96\x87" ],
+    [ 'emoji', "\xF0\x9F\x98\x80" ]) {
+    my ($name, $character) = @$case;
+    $ENV{TW_FILES_LONG} = ('a' x 4094) . $character;
+    is(Quenra::ExpandEnvironmentStrings('%TW_FILES_LONG%', $expanded), 4094 + length($character) + 1,
+        "$name: the length it needs");
+    is($expanded, 'a' x 4094, "$name: cut before the character");
+}
 my ($short, $error) = ('old', 'kept');
 is(Quenra::GetShortPathName("$folder/small.exe", $short, $error), 1, 'a short name');
 is($short, "$folder/small.exe", 'is the path itself');

@@ -89,6 +89,18 @@ like($error, qr/^NetShareDel\(\): /, 'its error');
 is(Quenra::DeleteShare('all', $error), 1, 'the second deleted');
 is(Quenra::GetAllSharedResources(\%shares), 0, 'no shares left');
 
+# A remark longer than the 1023 bytes GetShareInfo returns ends before the
+# character that does not fit whole: [ name, last character in UTF-8 ].
+for my $case ([ 'e_acute', "\xC3\xA9" ], [ 'sharp_s', "\xC3\x9F" ], [ 'cjk', "\xE6\x96\x87" ],
+    [ 'emoji', "\xF0\x9F\x98\x80" ]) {
+    my ($name, $character) = @$case;
+    my $long = ('a' x 1022) . $character;
+    is(Quenra::AddShare($name, '', "$folder/data", $long, 'disk', 0, 'read', $error), 1, "a long remark ending in $name");
+    is(Quenra::GetShareInfo('', $name, $path, $remark, $error), 1, "$name queried");
+    is($remark, 'a' x 1022, "the remark cut before the $name character");
+    is(Quenra::DeleteShare($name, $error), 1, "$name deleted");
+}
+
 no_leaks_ok { Quenra::GetAllSharedResources(\%shares) } 'GetAllSharedResources';
 no_leaks_ok { Quenra::DeleteShare('none', $error) } 'DeleteShare';
 

@@ -90,6 +90,25 @@ TEST_F(RequestsTest, SettingsDefaultsAndStoredValues)
     EXPECT_EQ(getInt(*third, "Width", 5), 5u);
 }
 
+TEST_F(RequestsTest, ATracedSettingIsCutBeforeTheCharacterThatDoesNotFitWhole)
+{
+    ASSERT_TRUE(m_server.Start({ "-debug", "-D9" })) << m_server.Output();
+    auto client = LogOn("Admin");
+    // The trace shows at most 64 bytes of a value read; a String field carries
+    // Latin-1, so "é" and "ß" are the characters that can reach the cut.
+    for (const std::string character : { "é", "ß" }) {
+        client->Request(authsvr::kRegSetString).Put(authsvr::setting::kEntry, "Title");
+        client->Message().Put(authsvr::setting::kTextValue, std::string(63, 'a') + character);
+        ASSERT_TRUE(client->Transact());
+        EXPECT_EQ(getString(*client, "Title", ""), std::string(63, 'a') + character);
+    }
+    client.reset();
+    m_server.Stop();
+    const std::string output = m_server.Output();
+    EXPECT_EQ(output.find("Value ...: " + std::string(63, 'a') + "\xC3\n"), std::string::npos);
+    EXPECT_NE(output.find("Value ...: " + std::string(63, 'a') + "\n"), std::string::npos) << output;
+}
+
 TEST_F(RequestsTest, SettingsNeedAUsableUser)
 {
     auto unregistered = Connect();

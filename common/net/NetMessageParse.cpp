@@ -47,9 +47,12 @@ void readLatin1(const std::uint8_t* data, std::size_t length, std::string& out)
 }
 
 // The entries of a StringArray record into `entries`, whose strings are
-// reused. Only an entry's first byte decides: 00 ends the array, FF is an
-// empty entry of two bytes. Reading never runs past the record, whatever its
-// terminators.
+// reused. An entry's first byte decides: 00 ends the array, FF is an empty
+// entry of two bytes. In UTF-16 arrays the second byte is looked at too, so
+// that a first character such as U+4E00 (00 4E) or U+4EFF (FF 4E) is not
+// taken for the end or an empty entry: the array's end is followed only by
+// zero bytes, and an empty entry's FF by 00. Reading never runs past the
+// record, whatever its terminators.
 void readStringArray(const std::uint8_t* data, std::size_t length, bool unicode, std::vector<std::string>& entries)
 {
     std::size_t count = 0;
@@ -59,9 +62,10 @@ void readStringArray(const std::uint8_t* data, std::size_t length, bool unicode,
         return entries[count++];
     };
     std::size_t pos = 0;
-    while (pos < length && data[pos] != 0) {
+    const auto secondByteIsZero = [&]() { return !unicode || pos + 1 >= length || data[pos + 1] == 0; };
+    while (pos < length && (data[pos] != 0 || !secondByteIsZero())) {
         std::string& entry = nextEntry();
-        if (data[pos] == 0xFF) {
+        if (data[pos] == 0xFF && secondByteIsZero()) {
             entry.clear();
             pos += 2;
         } else if (unicode) {

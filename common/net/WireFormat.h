@@ -25,8 +25,10 @@
 // StringArray data: entries one after another, then one zero byte, then zero
 // padding. A non-empty entry is its Latin-1 bytes and a zero byte, or with
 // flag bit 31 its UTF-16LE code units and a zero unit; an empty entry is the
-// two bytes FF 00 in both encodings. Readers look only at an entry's first
-// byte: 00 ends the array, FF is an empty entry of two bytes.
+// two bytes FF 00 in both encodings. Readers look at an entry's first byte:
+// 00 ends the array, FF is an empty entry of two bytes; with bit 31 only when
+// the second byte is 00 as well, so that U+4E00 (00 4E) or U+4EFF (FF 4E)
+// can start an entry.
 //
 // Blob convention (keys, challenges): n bytes travel as a UINT Array of
 // 1 + ceil(n / 4) words: word 0 is n, the bytes follow in order.

@@ -18,6 +18,12 @@ BoundParameters& BoundParameters::Text(const QString& value)
     return *this;
 }
 
+BoundParameters& BoundParameters::Text(const QString& value, qsizetype maxUnits)
+{
+    const bool splitsPair = value.size() > maxUnits && maxUnits > 0 && value.at(maxUnits - 1).isHighSurrogate();
+    return Text(value.left(splitsPair ? maxUnits - 1 : maxUnits));
+}
+
 BoundParameters& BoundParameters::Integer(qint32 value)
 {
     Slot& slot = m_slots.emplace_back();

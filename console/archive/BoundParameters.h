@@ -23,6 +23,9 @@ namespace tw::archive {
 class BoundParameters {
 public:
     BoundParameters& Text(const QString& value);
+    // At most `maxUnits` UTF-16 units of `value`, the width of its column; a
+    // surrogate pair that does not fit whole is left out.
+    BoundParameters& Text(const QString& value, qsizetype maxUnits);
     BoundParameters& Integer(qint32 value);
     BoundParameters& Double(double value);
     BoundParameters& Timestamp(const SQL_TIMESTAMP_STRUCT& value);

@@ -100,11 +100,6 @@ constexpr ODBCTableDef kTables[] = {
 // A saved index that is taken is tried this many times, one higher each time.
 constexpr int kIndexAttempts = 8;
 
-QString cut(const QString& text)
-{
-    return text.left(255);
-}
-
 // The C library's "%c" of a local time.
 QString localeDateTime(const QDateTime& time)
 {
@@ -200,9 +195,9 @@ bool CODBCArchive::ArchiveAlarm(const QString& alarmTitle, const QString& levelN
             return false;
         }
         BoundParameters values;
-        values.Text(cut(alarmTitle))
-            .Text(cut(levelName))
-            .Text(cut(descriptionLines.join(QChar(u' '))))
+        values.Text(alarmTitle, 255)
+            .Text(levelName, 255)
+            .Text(descriptionLines.join(QChar(u' ')), 255)
             .Bytes(LinesToBytes(textLines, false))
             .Timestamp(ToTimestamp(m_services.clock.now(), false));
         stored = InsertReported(QStringLiteral("Archive Sent Alarm"), "ALARMDATA_EX",
@@ -220,7 +215,7 @@ bool CODBCArchive::ArchiveBrowserData(const QDateTime& time, const QString& user
             return false;
         }
         BoundParameters values;
-        values.Text(cut(userName)).Bytes(LinesToBytes({ message }, false)).Timestamp(ToTimestamp(time, false));
+        values.Text(userName, 255).Bytes(LinesToBytes({ message }, false)).Timestamp(ToTimestamp(time, false));
         stored = InsertReported(QStringLiteral("Archive Browser Data"), "BROWSERDATA_EX",
             { "USERNAME", "DESCRIPTION", "ARCHIVETIME" }, values);
     }
@@ -238,11 +233,11 @@ bool CODBCArchive::ArchiveCustomDisplayAction(const QString& serverNames, const 
         }
         BoundParameters values;
         values.Text(consoleUser())
-            .Text(cut(serverNames))
+            .Text(serverNames, 255)
             .Text(serverAddress(serverNames))
-            .Text(cut(displayTitle))
-            .Text(cut(optionTitle))
-            .Text(cut(dataType))
+            .Text(displayTitle, 255)
+            .Text(optionTitle, 255)
+            .Text(dataType, 255)
             .Bytes(LinesToBytes(lines, true))
             .Timestamp(ToTimestamp(m_services.clock.now(), true));
         stored = InsertReported(QStringLiteral("Archive Custom Display Action"), "CUSDSPACTION_EX",
@@ -305,9 +300,9 @@ bool CODBCArchive::ArchiveUserFile(const QString& user, const QString& owner, co
             BoundParameters values;
             values.Integer(compressed ? 1 : 0)
                 .Integer(index)
-                .Text(user.left(100))
-                .Text(cut(title))
-                .Text(cut(owner))
+                .Text(user, 100)
+                .Text(title, 255)
+                .Text(owner, 255)
                 .Bytes(bytes)
                 .Timestamp(ToTimestamp(now, true));
             const Status inserted = InsertRow("USERFILES_EX",

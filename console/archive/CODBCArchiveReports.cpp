@@ -74,14 +74,14 @@ bool CODBCArchive::ArchiveReportData(const QDateTime& runTime, qint32& entryInde
         values.Integer(compressed ? 1 : 0)
             .Integer(entryIndex)
             .Integer(sequence)
-            .Text(computer.left(255))
-            .Text(platform.left(255))
-            .Text(description.left(255))
-            .Text(server.left(255))
-            .Text(user.left(100))
-            .Text(reportTitle.left(255))
-            .Text(recordTitle.left(255))
-            .Text(recordCode.left(255))
+            .Text(computer, 255)
+            .Text(platform, 255)
+            .Text(description, 255)
+            .Text(server, 255)
+            .Text(user, 100)
+            .Text(reportTitle, 255)
+            .Text(recordTitle, 255)
+            .Text(recordCode, 255)
             .Integer(static_cast<qint32>(length))
             .Bytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(length)))
             .Timestamp(ToTimestamp(runTime, true));
@@ -147,7 +147,7 @@ bool CODBCArchive::SetReportDescription(qint32 index, const QString& description
         return false;
     }
     BoundParameters values;
-    values.Text(description.left(255)).Integer(index);
+    values.Text(description, 255).Integer(index);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                             .arg(QuotedName(QStringLiteral("REPORTDATA_EX")), QuotedName(QStringLiteral("ENTRYDESCR")),
                                 QuotedName(QStringLiteral("ENTRYINDEX")));

@@ -116,7 +116,7 @@ bool CODBCArchive::AddTrendingData(
               .arg(QuotedName(QStringLiteral("TRENDINGDISPLAY")), QuotedName(QStringLiteral("TRENDINGKEY")),
                   QuotedName(QStringLiteral("TRENDINGFLD")), QuotedName(QStringLiteral("TRENDINGBASE")));
     const auto dayValues = [&](BoundParameters& values) {
-        values.Text(display.left(255)).Text(key.left(255)).Text(field.left(255)).Timestamp(dayStamp(day));
+        values.Text(display, 255).Text(key, 255).Text(field, 255).Timestamp(dayStamp(day));
     };
     const QString filter = QStringLiteral(
         "(TRENDINGDISPLAY = '%1') AND (TRENDINGKEY = '%2') AND (TRENDINGFLD = '%3') AND (TRENDINGBASE = { d '%4' })")
@@ -172,7 +172,7 @@ bool CODBCArchive::AddTrendingData(
     QByteArray data(kRowGrowth, '\0');
     storeSlot(data, 0, sample);
     BoundParameters values;
-    values.Text(display.left(255)).Text(key.left(255)).Text(field.left(255)).Bytes(data).Timestamp(dayStamp(day));
+    values.Text(display, 255).Text(key, 255).Text(field, 255).Bytes(data).Timestamp(dayStamp(day));
     const Status inserted = InsertRow(
         "TRENDING_EX", { "TRENDINGDISPLAY", "TRENDINGKEY", "TRENDINGFLD", "TRENDINGDATA", "TRENDINGBASE" }, values);
     if (!inserted) {

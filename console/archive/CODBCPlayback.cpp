@@ -122,7 +122,7 @@ bool CODBCPlayback::AddRecord(
             return false;
         }
         BoundParameters values;
-        values.Text(user.left(255)).Text(display.left(255)).Bytes(packLines(lines)).Timestamp(ToTimestamp(time, false));
+        values.Text(user, 255).Text(display, 255).Bytes(packLines(lines)).Timestamp(ToTimestamp(time, false));
         const Status inserted
             = InsertRow("PLAYBACK_V1", { "DATA_USER", "DATA_DISPLAY", "DATA_DATA", "DATA_TIME" }, values);
         if (!inserted) {

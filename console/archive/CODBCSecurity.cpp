@@ -108,17 +108,17 @@ bool CODBCSecurity::AddEventLogRecord(const QString& machineName, const QString&
         }
         BoundParameters values;
         values.Timestamp(ToTimestamp(m_services.clock.now(), false))
-            .Text(archivedBy.left(255))
-            .Text(machineName.left(255))
-            .Text(logFile.left(255))
+            .Text(archivedBy, 255)
+            .Text(machineName, 255)
+            .Text(logFile, 255)
             .Integer(static_cast<qint32>(record.recordNumber))
-            .Text(eventType.left(255))
+            .Text(eventType, 255)
             .Timestamp(ToTimestamp(QDateTime::fromSecsSinceEpoch(record.timeGenerated), false))
-            .Text(eventSource.left(255))
-            .Text(eventCategory.left(255))
+            .Text(eventSource, 255)
+            .Text(eventCategory, 255)
             .Integer(static_cast<qint32>(record.eventId))
-            .Text(eventUserName.left(255))
-            .Text(eventComputer.left(255))
+            .Text(eventUserName, 255)
+            .Text(eventComputer, 255)
             .Bytes(LinesToBytes(messageLines, false));
         stored = InsertReported(QStringLiteral("Add event log record"), "NTEVENTLOG",
             { "ARCHIVETIME", "ARCHIVEDBY", "MACHINENAME", "LOGFILE", "RECORDNUMBER", "EVENTTYPE", "EVENTGENERATED",

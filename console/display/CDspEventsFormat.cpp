@@ -6,6 +6,7 @@
 #include "console/base/Clock.h"
 #include "console/core/LogFunctions.h"
 #include "console/display/DspTimeTexts.h"
+#include "platform/codec/TextCodec.h"
 #include "platform/eventlog/EventRecordLayout.h"
 
 #include <algorithm>
@@ -53,9 +54,12 @@ int typeBitmap(std::uint16_t type)
     }
 }
 
-QString latin1(std::string_view text)
+// A name of the record: the agent writes UTF-8; a byte that does not read as
+// UTF-8 is taken as Latin-1, as an older agent's name.
+QString recordName(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const std::u16string units = codec::utf8OrLatin1ToUtf16(text);
+    return QString::fromUtf16(units.data(), qsizetype(units.size()));
 }
 
 } // namespace cdsp_events_format
@@ -123,8 +127,8 @@ void CDspEventsFormat::NewData(const DspReplyContext& context, const connections
     const QString description = reply->text.isEmpty() ? QStringLiteral("n/a")
         : lineEnd < 0                                 ? reply->text
                                                       : reply->text.left(lineEnd) + QStringLiteral("...");
-    const QString source = latin1(record.sourceName);
-    const QString computer = latin1(record.computerName);
+    const QString source = recordName(record.sourceName);
+    const QString computer = recordName(record.computerName);
     const QString typeName = archive::CEventLogType(record.type).GetName();
     if (m_bArchive)
         archiveEvent(*reply, user, source, computer, typeName, record);

@@ -1,6 +1,7 @@
 #include "console/scripts/PrepareScriptFiles.h"
 
 #include "console/scripts/ScriptContext.h"
+#include "console/scripts/ScriptCuts.h"
 
 namespace tw::scripts {
 namespace PrepareScriptFiles {
@@ -147,7 +148,7 @@ void CPrepareScriptFiles::Prepare(const QStringList& windows, const QStringList&
     const QString name = namePart(m_context.GetUserName());
     const QString bases[3]
         = { name + QLatin1Char('_') + tickText(m_context.Tick()), name + QLatin1Char('_') + tickText(m_context.Tick()),
-              name.left(14) + QLatin1Char('_') + tickText(m_context.Tick()) };
+              CutText(name, 14) + QLatin1Char('_') + tickText(m_context.Tick()) };
     for (int kind = 0; kind < FileKindCount; ++kind)
         m_names[std::size_t(kind)] = bases[kFiles[kind].base] + QLatin1String(kFiles[kind].suffix);
 }

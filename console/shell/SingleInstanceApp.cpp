@@ -107,10 +107,18 @@ void CSingleInstanceApp::ListenForRaise(std::function<void()> raise)
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this, raise = std::move(raise)] {
         while (QLocalSocket* caller = m_server->nextPendingConnection()) {
             QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            QObject::connect(caller, &QLocalSocket::readyRead, caller, [caller, raise] {
-                if (caller->readAll().contains(kRaiseRequest))
-                    raise();
-            });
+            // The request may arrive in pieces: what came before is kept,
+            // no more of it than could still begin the request.
+            QObject::connect(
+                caller, &QLocalSocket::readyRead, caller, [caller, raise, received = QByteArray()]() mutable {
+                    received += caller->readAll();
+                    if (received.contains(kRaiseRequest)) {
+                        received.clear();
+                        raise();
+                    } else {
+                        received = received.right(kRaiseRequest.size() - 1);
+                    }
+                });
         }
     });
 }

@@ -11,6 +11,7 @@
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/registry/EnvironmentText.h"
+#include "common/text/StringUtilities.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 #include "platform/winerror/LastErrorCode.h"
 
@@ -35,7 +36,7 @@ int ExpandEnvironmentStrings(const std::string& input, std::string& output)
     output = registry::ExpandEnvironmentText(input);
     const int needed = static_cast<int>(output.size() + 1);
     if (output.size() >= kBuffer)
-        output.resize(kBuffer - 1);
+        output.resize(tw::text::cutUtf8(output, kBuffer - 1).size());
     return needed;
 }
 

@@ -273,7 +273,7 @@ int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, 
     if (!found)
         return 0;
     path = found->path.substr(0, 1023);
-    remark = found->comment.substr(0, 1023);
+    remark = tw::text::CutAtCharacter(found->comment, 1023);
     return 1;
 }
 

@@ -133,12 +133,31 @@ TEST_F(Parsing, StringsAreLatin1AndStopAtTheirRecord)
 
 TEST_F(Parsing, UnicodeEntriesThatCannotBeCarried)
 {
-    // With bit 31: an entry starting with U+0100 ends the array; one starting
-    // with U+00FF reads as an empty entry of two bytes.
+    // With bit 31: an entry starting with U+00FF reads as an empty entry of
+    // two bytes, as the format gives no other reading of FF 00; one starting
+    // with U+0100 is read whole, since the array's end is followed by
+    // nothing but zero bytes.
     const Bytes data = { 'A', 0, 0, 0, 0xFF, 0x00, 'B', 0, 0, 0, 0x00, 0x01, 'C', 0, 0, 0, 0, 0, 0, 0 };
     ASSERT_TRUE(deliver(agent, RawImage().record(0, DT_STRINGARRAY, data).bytes(2, 0, kFlagUnicode)));
     EXPECT_TRUE(agent.IsUnicode());
-    EXPECT_EQ(agent.GetStringArray(0), (std::vector<std::string> { "A", "", "B" }));
+    EXPECT_EQ(agent.GetStringArray(0),
+        (std::vector<std::string> { "A", "", "B",
+            "\xC4\x80"
+            "C" }));
+}
+
+TEST_F(Parsing, UnicodeEntriesStartingWithAnyCharacterButUPlus00FFArriveWhole)
+{
+    // U+4E00 and U+0100 start with the byte 00, U+4EFF with FF.
+    const std::vector<std::string> entries { "一二三", "Ā", "仿佛", "é", "ß", "😀", "", "文字" };
+    CAgentMessage sender(TransportPolicy::console(), host);
+    sender.Reset(11);
+    sender.SetUnicode(true);
+    sender.PutStringArray(0, entries);
+    std::string holder;
+    ASSERT_TRUE(sender.Send(pair.client(), holder)) << holder;
+    ASSERT_TRUE(agent.Receive(pair.server(), holder)) << holder;
+    EXPECT_EQ(agent.GetStringArray(0), entries);
 }
 
 TEST_F(Parsing, ParsingTwiceGivesTheSameSlotsAndADumpLineForEachField)

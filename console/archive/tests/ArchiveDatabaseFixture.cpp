@@ -65,6 +65,15 @@ std::string BackendName(const testing::TestParamInfo<Backend>& info)
     return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
 }
 
+std::vector<ColumnCut> ColumnCuts()
+{
+    std::vector<ColumnCut> cuts;
+    for (const auto& [character, stored] : { std::pair { u"é", "é" }, { u"ß", "ß" }, { u"文", "文" }, { u"😀", "" } })
+        cuts.push_back({ QString(254, u'a') + QString::fromUtf16(character) + QStringLiteral("tail"),
+            std::string(254, 'a') + stored });
+    return cuts;
+}
+
 bool ArchiveReceiver::event(QEvent* event)
 {
     if (event->type() == shell::MessageRegistry::type(shell::RegisteredMessage::Archive)) {

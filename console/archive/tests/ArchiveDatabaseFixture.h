@@ -23,12 +23,21 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tw::archive::test {
 
 enum class Backend { Sqlite, Postgres };
 
 std::string BackendName(const testing::TestParamInfo<Backend>& info);
+
+// A text whose 255th UTF-16 unit starts "é", "ß", a CJK character or an
+// emoji, and what a 255-unit column keeps of it (UTF-8, as the tools print).
+struct ColumnCut {
+    QString text;
+    std::string stored;
+};
+std::vector<ColumnCut> ColumnCuts();
 
 // Counts the "RegisteredMessage::Archive" events it receives, and whether
 // any came on another thread than its own.

@@ -159,6 +159,23 @@ TEST_P(ArchiveTest, InsertsStoreTheirColumnsAndLightTheIndicator)
     EXPECT_EQ(m_receiver.Count(), 4);
 }
 
+TEST_P(ArchiveTest, ATextCutToItsColumnKeepsEveryCharacterWhole)
+{
+    ASSERT_TRUE(Archive().Open());
+    for (const auto& [text, stored] : test::ColumnCuts()) {
+        ASSERT_TRUE(Archive().ArchiveAlarm(text, u"Critical"_s, {}, {}));
+        EXPECT_EQ(Rows("SELECT ALARMTITLE FROM ALARMDATA_EX"), stored) << stored;
+        qint32 index = 0;
+        ASSERT_TRUE(Archive().ArchiveReportData(m_clock.now(), index, 0, u"admin"_s, u"pc"_s, u"Linux"_s, u"alpha"_s,
+            u"Disks"_s, u"R1"_s, u"Usage"_s, text, QByteArray("a\0\0\0", 4)));
+        EXPECT_EQ(Rows("SELECT ENTRYDESCR FROM REPORTDATA_EX"), stored) << stored;
+        ASSERT_TRUE(Archive().AddTrendingData(text, u"C:"_s, u"Used"_s, 1, m_clock.now(), false));
+        EXPECT_EQ(Rows("SELECT TRENDINGDISPLAY FROM TRENDING_EX"), stored) << stored;
+        for (const char* table : { "ALARMDATA_EX", "REPORTDATA_EX", "TRENDING_EX" })
+            Rows(std::string("DELETE FROM ") + table);
+    }
+}
+
 TEST_P(ArchiveTest, UserFilesAreKeyedByTheRegisterListedReadWholeAndDeleted)
 {
     ASSERT_TRUE(Archive().Open());

@@ -57,6 +57,15 @@ TEST_P(PlaybackTest, SnapshotsAreStoredWithTheirHeaderBytes)
     EXPECT_FALSE(Playback().GetRecordData(u"admin"_s, u"Disks"_s, at(6, 7, 8, 10), lines));
 }
 
+TEST_P(PlaybackTest, NamesCutToTheirColumnsKeepEveryCharacterWhole)
+{
+    for (const auto& [name, stored] : test::ColumnCuts()) {
+        ASSERT_TRUE(Playback().AddRecord(name, name, at(6, 7, 8, 9), { u"x"_s }));
+        EXPECT_EQ(Rows("SELECT DATA_USER, DATA_DISPLAY FROM PLAYBACK_V1"), stored + "|" + stored) << stored;
+        Rows("DELETE FROM PLAYBACK_V1");
+    }
+}
+
 TEST_P(PlaybackTest, DaysAndRecordsAreWalkedInTimeOrder)
 {
     const QString user = u"o'neil"_s;

@@ -45,6 +45,20 @@ TEST_P(SecurityTest, EventRecordsAreStoredEveryTime)
     EXPECT_EQ(m_receiver.Count(), 2);
 }
 
+TEST_P(SecurityTest, AnEventsTextsCutToTheirColumnsKeepEveryCharacterWhole)
+{
+    eventlog::RecordView record;
+    for (const auto& [text, stored] : test::ColumnCuts()) {
+        record.recordNumber += 1;
+        ASSERT_TRUE(Security().AddEventLogRecord(
+            u"pc"_s, u"System"_s, text, u"None"_s, u"admin"_s, text, text, CEventLogType(0).GetName(), {}, record));
+        EXPECT_EQ(Rows("SELECT EVENTUSERNAME, EVENTSOURCE, EVENTCOMPUTER FROM NTEVENTLOG WHERE RECORDNUMBER = "
+                      + std::to_string(record.recordNumber)),
+            stored + "|" + stored + "|" + stored)
+            << stored;
+    }
+}
+
 TEST(CEventLogTypeTest, NamesEachTypeWord)
 {
     const std::vector<std::pair<std::uint16_t, const char16_t*>> cases

@@ -140,6 +140,30 @@ TEST_F(CDspEventsFormatTest, TypesIdsDataAndDescriptions)
     EXPECT_EQ(m_format.GetRowCount(), 9) << "every event stays";
 }
 
+TEST_F(CDspEventsFormatTest, TheRecordsNamesShowAsTheAgentWroteThem)
+{
+    // [ source name, computer name, as shown ]: the agent writes UTF-8; a byte
+    // that is not UTF-8 shows as the Latin-1 character of its value.
+    const struct {
+        const char* source;
+        const char* computer;
+        QString shownSource;
+        QString shownComputer;
+    } cases[] = {
+        { "Café Straße", "Bücher", u"Café Straße"_s, u"Bücher"_s },
+        { "文字 😀", "東", u"文字 😀"_s, u"東"_s },
+        { "Caf\xE9", "NT1", u"Café"_s, u"NT1"_s },
+    };
+    for (const auto& c : cases) {
+        eventlog::NewEvent event = Event();
+        event.sourceName = c.source;
+        event.computerName = c.computer;
+        Feed(*Reply(event));
+        EXPECT_EQ(Cell(5), c.shownSource);
+        EXPECT_EQ(Cell(9), c.shownComputer);
+    }
+}
+
 TEST_F(CDspEventsFormatTest, AgesAndTheAgeLimit)
 {
     const struct {

@@ -68,6 +68,13 @@ TEST_F(PrepareScriptFilesTest, FileNamesCarryTheUserTickAndAgentIndex)
     files.PrepareWindows({}, QString());
     EXPECT_EQ(files.GetScriptFile(name, 1), QStringLiteral("abcdefghijklmnopqrs_0012AB34_script_1.pl"));
     EXPECT_EQ(files.GetVmsScriptFile(name, 1), QStringLiteral("abcdefghijklmn_0012AB34_script_1.com;1"));
+
+    // Letters beyond U+FFFF count as one character each and stay whole.
+    t.inputs.userName = QStringLiteral("Élan ßtraße-文字Z😀\U0002000B\U0002000Bxyzwvu");
+    files.PrepareWindows({}, QString());
+    EXPECT_EQ(
+        files.GetScriptFile(name, 1), QStringLiteral("Élanßtraße文字Z\U0002000B\U0002000Bxyzw_0012AB34_script_1.pl"));
+    EXPECT_EQ(files.GetVmsScriptFile(name, 1), QStringLiteral("Élanßtraße文字Z\U0002000B_0012AB34_script_1.com;1"));
 }
 
 TEST_F(PrepareScriptFilesTest, CommandFileRunsThePerlScriptWithOrWithoutFlags)

@@ -3,6 +3,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstanceApp.h"
+#include "platform/posix/UniqueFd.h"
 
 #include "testing/EnvironmentOverride.h"
 
@@ -14,8 +15,12 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace tw {
 namespace single_instance_test {
@@ -94,6 +99,32 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstUnlessAllowedOrAgreed)
     EXPECT_TRUE(next.CheckSingleInstance(false, &boxes));
     EXPECT_TRUE(next.HoldsInstance());
     EXPECT_EQ(boxes.unused().size(), 1) << "no question while no other console runs";
+}
+
+TEST_F(SingleInstanceTest, ARaiseRequestArrivingInPiecesRaisesTheFirst)
+{
+    CSingleInstanceApp first(folder(), path("console"));
+    ASSERT_TRUE(first.CheckSingleInstance(false, nullptr));
+    int raised = 0;
+    first.ListenForRaise([&raised] { ++raised; });
+
+    const UniqueFd caller(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(first.SocketPath());
+    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    ASSERT_EQ(::connect(caller.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto send = [&caller](const char* piece) {
+        ASSERT_EQ(::send(caller.get(), piece, std::strlen(piece), MSG_NOSIGNAL), ssize_t(std::strlen(piece)));
+        // The first console reads each piece before the next is sent.
+        QTest::qWait(150);
+    };
+    for (const char* piece : { "ra", "is", "e\n" })
+        send(piece);
+    EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, kWaitMs));
+    send("xraise");
+    EXPECT_EQ(raised, 1) << "a request without its end raises nothing";
 }
 
 TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)
