@@ -156,6 +156,13 @@ bool Registry::keyExists(std::string_view keyPath) const
 
 Status Registry::createKey(std::string_view keyPath) const
 {
+    bool made = false;
+    return createKey(keyPath, made);
+}
+
+Status Registry::createKey(std::string_view keyPath, bool& made) const
+{
+    made = false;
     auto parts = splitKeyPath(keyPath);
     if (!parts)
         return parts.status();
@@ -169,6 +176,8 @@ Status Registry::createKey(std::string_view keyPath) const
             continue;
         if (::mkdir(folder.c_str(), 0700) != 0)
             return fileError("cannot create registry key " + part, errno);
+        // A key made along the path leaves none below it: the last is made too.
+        made = true;
         if (Status written = writeKeyFile(folder, KeyRecord { part, {} }); !written)
             return written;
     }

@@ -81,6 +81,8 @@ public:
     bool keyExists(std::string_view keyPath) const;
     // Creates every missing key along the path; an existing key is left as it is.
     Status createKey(std::string_view keyPath) const;
+    // The same, telling whether this call made the key (under the same lock).
+    Status createKey(std::string_view keyPath, bool& made) const;
     // Deletes the key with all its sub-keys and values. The root key cannot be deleted.
     // Without `withSubKeys` a key that has sub-keys is kept (kAccessDenied),
     // looked at under the same lock as the deletion.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/registry/Registry.h"
 #include "platform/security/AccessMask.h"
 #include "platform/security/Accounts.h"
@@ -319,6 +321,32 @@ TEST_F(RegistryMirrorTest, ADeleteAtTheSameTimeNeverTakesASubkeyJustCreated)
         }
         return true;
     }));
+}
+
+// Scripts create one key at the same moment: exactly one of them hears
+// that it made the key (disposition 1), the others that they opened it.
+TEST_F(RegistryMirrorTest, AKeyCreatedByScriptsAtOnceIsNewForOneOfThem)
+{
+    constexpr int kRounds = 100;
+    constexpr int kScripts = 4;
+    testsupport::TempFolder marks("tw-registry-marks");
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = "Software\\Made" + std::to_string(round);
+        EXPECT_TRUE(testsupport::RunsInProcessesAtOnce(kScripts, [&](int script) {
+            RegistryHandles handles;
+            std::int64_t key = 0;
+            std::int64_t disposition = 0;
+            if (RegCreateKeyEx(handles, kLocalMachine, path, key, disposition) != 0)
+                return false;
+            if (disposition == 1)
+                marks.write(std::to_string(round) + "-" + std::to_string(script), "");
+            return true;
+        }));
+        int made = 0;
+        for (int script = 0; script < kScripts; ++script)
+            made += std::filesystem::remove(marks.file(std::to_string(round) + "-" + std::to_string(script))) ? 1 : 0;
+        EXPECT_EQ(made, 1) << "round " << round;
+    }
 }
 
 } // namespace registry_mirror_test
