@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace tw::net {
@@ -223,6 +224,30 @@ TEST_F(Transport, CallsThatWouldBlockFailAfterTheRetryLimit)
     Bytes partial = RawImage().bytes(2, 0, 0, 100);
     partial.resize(36, 0);
     EXPECT_FALSE(receiveRaw(receiver, partial, holder));
+    EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
+}
+
+// On a socket with a receive time-out each call blocks for that time before
+// it would block: the retry limit still bounds the whole wait, so a peer
+// that stops halfway through a message fails the receive within the limit
+// and one time-out, not within a time-out for every retry step.
+TEST_F(Transport, ASocketTimeOutCountsTowardTheRetryLimit)
+{
+    const timeval receiveTimeout { 0, 200'000 };
+    ASSERT_EQ(setsockopt(pair.server(), SOL_SOCKET, SO_RCVTIMEO, &receiveTimeout, sizeof receiveTimeout), 0);
+    TransportPolicy policy = quickConsole();
+    policy.retryLimit = std::chrono::milliseconds(500);
+    CAgentMessage receiver(policy, host);
+    const std::string socketText = std::to_string(pair.server());
+
+    Bytes partial = RawImage().bytes(2, 0, 0, 100);
+    partial.resize(36, 0);
+    for (const Bytes& stalled : { Bytes(8, 0), partial }) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(receiveRaw(receiver, stalled, holder));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(host.hasError("KOR Console", "Error peeking 16 bytes on socket " + socketText));
     EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
 }
 
