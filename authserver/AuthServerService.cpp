@@ -1,6 +1,7 @@
 #include "authserver/AuthServerService.h"
 
 #include "authserver/Listener.h"
+#include "authserver/OdbcWorker.h"
 #include "authserver/OptionsCache.h"
 #include "authserver/ServerFileUtilities.h"
 #include "authserver/ServerLog.h"
@@ -47,6 +48,9 @@ void AuthServerService::Run()
         }
         SetStatus(kStopPending, kStopWaitHintMs, 0);
         listener.Stop();
+        // A call that waits for the ODBC worker waits for no socket: it ends
+        // only with the worker.
+        GetOdbcWorker().Interrupt();
         std::size_t active = listener.ActiveCount();
         for (unsigned round = 0; round < kStopRounds && active > 0; ++round) {
             log.Trace(9, "Sleep loop %u, threads = %zu", round, active);

@@ -131,6 +131,7 @@ OdbcWorker::~OdbcWorker()
 void OdbcWorker::stop()
 {
     m_channel = UniqueFd();
+    const std::lock_guard guard(m_pidLock);
     if (m_pid <= 0)
         return;
     // The worker keeps nothing that a kill could lose: the databases see an
@@ -161,7 +162,10 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
         GetServerLog().Print("The ODBC worker %s could not be started: %s", argv[0], std::strerror(spawned));
         return "The ODBC worker could not be started.";
     }
-    m_pid = pid;
+    {
+        const std::lock_guard guard(m_pidLock);
+        m_pid = pid;
+    }
     m_channel = std::move(serverEnd);
     // The worker's first message says whether it is confined.
     const auto ready = ReadMessage(m_channel.get());
@@ -209,6 +213,13 @@ void OdbcWorker::Run(
         stop();
         call.refuse("The ODBC worker ended during the request.");
     }
+}
+
+void OdbcWorker::Interrupt()
+{
+    const std::lock_guard guard(m_pidLock);
+    if (m_pid > 0)
+        ::kill(m_pid, SIGKILL);
 }
 
 OdbcWorker& GetOdbcWorker()

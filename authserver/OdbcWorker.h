@@ -33,6 +33,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "authserver/LandlockConfinement.h"
@@ -61,12 +62,17 @@ public:
     // (or whose connection the server shuts down) before the answer ends the
     // worker: no one waits for that answer any more.
     void Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart, int callerSocket);
+    // Kills a running worker from another thread, as the server stops: a
+    // call waiting for it ends at once, as when the worker ended during the
+    // call, and its caller reaps the worker.
+    void Interrupt();
 
 private:
     // Empty when started; otherwise the refusal text.
     std::string start(const ConfinementRules& rules);
     void stop();
 
+    std::mutex m_pidLock; // Interrupt signals no pid that has been reaped
     pid_t m_pid = -1;
     UniqueFd m_channel;
     ConfinementRules m_rules;

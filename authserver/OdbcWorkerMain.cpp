@@ -2,15 +2,20 @@
 // ports named on its command line ("--folder=<path>", "--file=<path>",
 // "--read-folder=<path>", "--read-file=<path>", "--connect-port=<port>"),
 // says so on the channel (descriptor 3) with an empty message, or sends the
-// reason and ends; then runs one call per message until the channel closes.
+// reason and ends; then runs one call per message until the channel closes,
+// and ends at once when it closes during a call (the server has gone).
 
 #include "authserver/LandlockConfinement.h"
 #include "authserver/OdbcCall.h"
 #include "base/Sanitizers.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <ctime>
 #include <string_view>
+#include <thread>
 
 // The SQLite ODBC driver switches extension loading on for every connection
 // it opens, which lets SQL load any library with load_extension(); it has no
@@ -52,6 +57,17 @@ bool addArgument(tw::authserver::ConfinementRules& rules, std::string_view argum
     return true;
 }
 
+// Ends the worker once the server's end of the channel closes, also while
+// a call runs in the driver and nothing reads the channel: a server that
+// has gone leaves no statement running. Polled for the hang-up only, so the
+// channel's messages stay for the calls.
+void endWithTheServer()
+{
+    pollfd channel { kChannel, POLLRDHUP, 0 };
+    while (::poll(&channel, 1, -1) <= 0) { }
+    ::_exit(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,6 +86,7 @@ int main(int argc, char** argv)
         return WriteMessage(kChannel, confined.message()) ? 1 : 3;
     if (!WriteMessage(kChannel, {}))
         return 3;
+    std::thread(endWithTheServer).detach();
     for (;;) {
         const auto request = ReadMessage(kChannel);
         if (!request)

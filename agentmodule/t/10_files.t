@@ -150,6 +150,29 @@ ok(Quenra::GetApplicationPath('Company', 'Product', $path), 'application folder'
 is($path, "$folder/data/Company/Product", 'under the data folder');
 ok(-d $path, 'created');
 
+# A path with a NUL byte names no file: the system would read it only up to
+# the NUL, which names another file (here small.exe and the folder itself).
+# [ call, what it gives back besides its false answer ].
+my $cut = "$folder/small.exe\0.txt";
+my @given = ('old') x 8;
+for my $case (
+    [ 'ChecksumFile', sub { Quenra::ChecksumFile($cut, $given[0]) }, [''] ],
+    [ 'FileAttributes', sub { Quenra::FileAttributes($cut, @given[0 .. 4]) }, [ ('') x 5 ] ],
+    [ 'GetFileVersionInfo', sub { Quenra::GetFileVersionInfo($cut, @given) }, [ ('') x 8 ] ],
+    [ 'GetFileVersionInfoOther', sub { Quenra::GetFileVersionInfoOther($cut, $given[0]) }, [] ],
+    [ 'GetShortPathName', sub { Quenra::GetShortPathName($cut, $given[0], $given[1]) }, [''] ],
+    [ 'BuildFileList', sub { my @names; Quenra::BuildFileList("$folder\0/tree", 1, [], \@names) + @names }, [] ],
+    [ 'GetApplicationPath', sub { Quenra::GetApplicationPath("Other\0Company", 'Product', $given[0]) }, [''] ],
+) {
+    my ($name, $call, $expected) = @$case;
+    @given = ('old') x 8;
+    ok(!$call->(), "$name refuses a path with a NUL byte");
+    is_deeply([ @given[0 .. $#$expected] ], $expected, "$name gives back nothing for it");
+}
+ok(!-e "$folder/data/Other", 'no folder made for the company before the NUL');
+Quenra::GetShortPathName($cut, $short, $error);
+like($error, qr/^::GetShortPathName\(\): .*\(123\)$/, 'the short name error says the name is not valid');
+
 no_leaks_ok { Quenra::ChecksumFile("$folder/small.exe", $checksum) } 'ChecksumFile';
 no_leaks_ok { Quenra::GetFileVersionInfo("$folder/small.exe", @version) } 'GetFileVersionInfo';
 no_leaks_ok { Quenra::BuildFileList("$folder/tree", 1, [ 'log' ], \@files) } 'BuildFileList';

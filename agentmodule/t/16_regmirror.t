@@ -171,6 +171,24 @@ ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unlo
 ok(Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive", "$folder/old"), 'replaced');
 ok(-s "$folder/old", 'the old subtree kept in a file');
 
+# A hive file name with a NUL byte names no file: read up to the NUL it
+# would name another (the hive file, or a new file beside it).
+# [ call, the file it must not make ].
+for my $case (
+    [ 'RegSaveKey', sub { Quenra::RegSaveKey($key, "$folder/saved\0.txt") }, 'saved' ],
+    [ 'RegRestoreKey', sub { Quenra::RegRestoreKey($key, "$folder/hive\0.txt") } ],
+    [ 'RegLoadKey', sub { Quenra::RegLoadKey($machine, 'Named', "$folder/hive\0.txt") } ],
+    [ 'RegReplaceKey new file', sub { Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive\0.txt", "$folder/older") } ],
+    [ 'RegReplaceKey old file', sub { Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive", "$folder/oldest\0.txt") },
+        'oldest' ],
+) {
+    my ($name, $call, $made) = @$case;
+    ok(!$call->(), "$name refuses a file name with a NUL byte");
+    ok(!-e "$folder/$made", "$name makes no file $made") if $made;
+}
+ok(!Quenra::RegOpenKey($machine, 'Named', $opened), 'no hive loaded');
+ok(Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) && $value eq '%HOME%', 'the key kept its values');
+
 # A child sets a value again and again until the wait has returned.
 my $changer = fork() // die "fork: $!";
 if ($changer == 0) {

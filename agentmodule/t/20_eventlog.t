@@ -83,6 +83,15 @@ ok(Quenra::OpenBackupEventLog($log, '', "$folder/backup.evt"), 'the backup opens
 ok(Quenra::GetNumberOfEventLogRecords($log, $count) && $count == 6, 'with six records');
 ok(Quenra::CloseEventLog($log), 'closed');
 
+# A backup file name with a NUL byte names no file: read up to the NUL it
+# would name the backup above, or a new file beside it.
+ok(Quenra::OpenEventLog($log, '', 'Application'), 'the log opened again');
+ok(!Quenra::BackupEventLog($log, "$folder/other.evt\0.txt"), 'no backup to a name with a NUL byte');
+ok(!-e "$folder/other.evt", 'and no file of the name before the NUL');
+ok(!Quenra::OpenBackupEventLog(my $backup, '', "$folder/backup.evt\0.txt"), 'no backup opened by such a name');
+is($backup, 0, 'gives the cursor 0');
+ok(Quenra::CloseEventLog($log), 'closed');
+
 # Searches over several logs.
 my %found;
 is(Quenra::FindEventRecords([ 'Application', 'Custom' ], -1, '', -1, '', '', '', '', \%found), 7, 'all of two logs');
@@ -103,6 +112,9 @@ ok($info{Application}{oldest_written} > 0, 'oldest written');
 my $error = 'old';
 is(Quenra::ClearEventLog('Application', "$folder/missing/cleared.evt", $error), 0, 'a backup that fails');
 like($error, qr/^ClearEventLog\(\): /, 'with its error');
+is(Quenra::ClearEventLog('Application', "$folder/other.evt\0.txt", $error), 0, 'a backup name with a NUL byte');
+like($error, qr/^ClearEventLog\(\): .*\(123\)$/, 'is not a valid name');
+ok(!-e "$folder/other.evt", 'and makes no file of the name before the NUL');
 is(Quenra::ClearEventLog('Application', "$folder/cleared.evt", $error), 1, 'cleared with a backup');
 is($error, '', 'no error');
 is(Quenra::ClearEventLog('Nothing', '', $error), 0, 'a log that does not exist');

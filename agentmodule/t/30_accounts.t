@@ -194,6 +194,8 @@ like($security, qr/Allow=\(bob, R\)/, 'the named user of the ACL');
 $security = 'kept';
 is(Quenra::GetFileSecurity("$root/missing", $security), 0, 'a missing file');
 is($security, 'kept', 'keeps the output');
+is(Quenra::GetFileSecurity("$file\0.txt", $security), 0, 'a path with a NUL byte names no file, not the file before it');
+is($security, 'kept', 'and keeps the output');
 
 # No call leaks.
 no_leaks_ok { my %h; Quenra::GetAccountInfo([ 'bob' ], \%h) } 'GetAccountInfo';

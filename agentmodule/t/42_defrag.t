@@ -20,6 +20,8 @@ ok($count == 1 || $count == -1, 'one extent, or none where the file system canno
 isnt($error, '', 'the library says how it went');
 is(Quenra::DefragCount("$folder/missing", $error), -1, 'a missing file');
 is($error, 'The system cannot find the file specified.', 'its text');
+is(Quenra::DefragCount("$folder/file\0.txt", $error), -1, 'a path with a NUL byte names no file');
+is($error, 'The filename, directory name, or volume label syntax is incorrect.', 'the invalid-name text');
 no_leaks_ok { Quenra::DefragCount("$folder/file", my $text) } 'no leaks';
 
 my $tree = tree_without('QUENRA_Defrag');

@@ -28,6 +28,18 @@ is($error, '', 'no error');
 ok(!Quenra::FileSecurityCheckValidAccountName('no-such-account-here', $error), 'an unknown account');
 is($error, 'No mapping between account names and security IDs was done.', 'its text');
 
+# A path or account name with a NUL byte names no file and no account: the
+# library would read it only up to the NUL.
+($mask, $rights, $error) = ('old') x 3;
+ok(!Quenra::FileSecurityGetRightsForUser("$folder/file\0.txt", 'nobody', $mask, $rights, $error),
+    'a path with a NUL byte');
+is_deeply([ $mask, $rights, $error ], [ '00000000', '', 'The filename, directory name, or volume label syntax is incorrect.' ],
+    'no rights, and the invalid-name text');
+ok(!Quenra::FileSecurityGetRightsForUser("$folder/file", "nobody\0x", $mask, $rights, $error), 'an account with one');
+is($error, 'No mapping between account names and security IDs was done.', 'names no account');
+ok(!Quenra::FileSecurityCheckValidAccountName("nobody\0x", $error), 'is no valid account name');
+is($error, 'No mapping between account names and security IDs was done.', 'its text');
+
 no_leaks_ok {
     Quenra::FileSecurityGetRightsForUser("$folder/file", 'nobody', my $m, my $r, my $e);
     Quenra::FileSecurityCheckValidAccountName('nobody', my $x);

@@ -56,6 +56,27 @@ Quenra::LDAPGetEntriesEx('(cn=erin)', 'description,title,displayName', \@fields,
 is_deeply([\@fields, \@values], [['description', 'displayName', ''], ['three', 'Erin', '']],
     'each field took its own value');
 ok(Quenra::LDAPSetOU('ou=Groups,dc=example,dc=com', "cn=erin,$people", $error), 'a move') or diag($error);
+# A text with a NUL byte names no object: the library would read it only up
+# to the NUL, and a list entry would split into two. [ call, what it must
+# leave: erin, and bob outside the group ].
+for my $case (
+    [ 'LDAPDeleteUser', sub { Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', "CN=erin\0,ou=Elsewhere", $error) } ],
+    [ 'LDAPSetOU', sub { Quenra::LDAPSetOU($people, "cn=erin,ou=Groups,dc=example,dc=com\0,ou=Elsewhere", $error) } ],
+    [ 'LDAPSetGroupMembers', sub { Quenra::LDAPSetGroupMembers($staff, [], ["cn=nobody\0cn=bob,$people"], $error) } ],
+    [ 'LDAPModifyUser', sub { Quenra::LDAPModifyUser("cn=erin,ou=Groups,dc=example,dc=com", ["description\0title"], ['x'],
+        ['update'], $error) } ],
+) {
+    my ($name, $call) = @$case;
+    $error = '';
+    ok(!$call->(), "$name refuses a text with a NUL byte");
+    like($error, qr/\(87\)$/, "$name says the parameter is not valid");
+}
+@members = ();
+Quenra::LDAPGetGroupMembers($staff, \@members, $error);
+ok((grep { $_ eq "LDAP://cn=bob,$people" } @members), 'bob is still a member');
+@fields = @values = ();
+Quenra::LDAPGetEntriesEx('(cn=erin)', 'description,title', \@fields, \@values, $error);
+is_deeply(\@values, ['three', ''], 'erin is still where she was, as she was');
 ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=erin', $error), 'deleted') or diag($error);
 ok(Quenra::LDAPDeleteUser('ou=Groups,dc=example,dc=com', 'CN=Team', $error), 'deleted too') or diag($error);
 ok(!Quenra::LDAPDeleteUser($people, 'CN=erin', $error), 'gone');

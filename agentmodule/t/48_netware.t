@@ -36,7 +36,7 @@ sub with_fake {
 }
 
 SKIP: {
-    skip 'the fake libraries are not given', 10 unless $ENV{TW_FAKE_NETWARE_COMPLETE};
+    skip 'the fake libraries are not given', 11 unless $ENV{TW_FAKE_NETWARE_COMPLETE};
     my $complete = $ENV{TW_FAKE_NETWARE_COMPLETE};
 
     is(with_fake($complete, 'print Quenra::NetwareInitialise($e), Quenra::NetwareInitialise($e), "[$e]"'),
@@ -75,6 +75,19 @@ SKIP: {
     is(with_fake($complete, $login . ' print Quenra::NetwareLibSetField("joe", "Facsimile Telephone Number", "1", $e),'
             . ' "[$e]"; print Quenra::NetwareLibClearField("joe", "Surname", $e), "[$e]"'),
         "1[Success]\n# \@{{NETWARE_AGENT Resource=TREE1\n0[Field type 8 not supported]1[]", 'fields set and cleared');
+    # A name with a NUL byte names no object: the library would read it only
+    # up to the NUL, as joe or staff. Each call answers 0 and joe is left as he was.
+    is(with_fake($complete, $login . ' print "\n"; for my $call ('
+            . ' sub { Quenra::NetwareLibDeleteUser("joe\0x", $e) }, sub { Quenra::NetwareLibEnable("joe\0x", "0", $e) },'
+            . ' sub { Quenra::NetwareLibAddUserToGroup("staff\0x", "joe", $e) },'
+            . ' sub { Quenra::NetwareLibSetField("joe\0x", "Description", "x", $e) },'
+            . ' sub { Quenra::NetwareLibClearField("joe\0x", "CN", $e) },'
+            . ' sub { Quenra::NetwareLibChangePassword("joe\0x", "x", $e) },'
+            . ' sub { Quenra::NetwareLibGetUserField("joe\0x", "CN", my $v, $e) }) { print $call->() } print "\n";'
+            . ' my (@n, @v); print Quenra::NetwareLibGetUserFields("joe", \@n, \@v, $e), "[@v]";'
+            . ' print Quenra::NetwareLibGetUserField("joe", "Group Membership", my $g, $e), "[$g]"'),
+        "1[Success]\n# \@{{NETWARE_AGENT Resource=TREE1\n\n0000000\n1[joe one two]1[]",
+        'names with a NUL byte are refused');
     is(with_fake($complete, 'print Quenra::NetwareLibInit($e), "[$e]"'), "0[Cannot load library QUENRA_NetWare.dll]",
         'the fake too needs NetwareInitialise first');
     is(with_fake($complete, $login . ' print Quenra::NetwareLibLogout($e), "[$e]"'),

@@ -1,6 +1,7 @@
 #include "console/access/AccountTokens.h"
 #include "console/access/AccountTokenEditor.h"
 
+#include "common/text/Escaping.h"
 #include "console/definitions/DefinitionServices.h"
 #include "console/scripts/LineValues.h"
 
@@ -209,7 +210,12 @@ void CAccountTokens::Backup(const CAccountToken& imported, QStringList& report)
         backup.SetTitle(title);
         m_tokens.push_back(backup);
         m_tokens[i].Merge(imported);
-        report.append(QStringLiteral("{TB}OK\tUpdated\t") + m_tokens[i].GetTitle());
+        // The report is the HTML writer's line mark-up: the title is text,
+        // and a tab in it would start another cell.
+        std::string shown = m_tokens[i].GetTitle().toStdString();
+        text::EscapeHtmlMarkup(shown);
+        report.append(
+            QStringLiteral("{TB}OK\tUpdated\t") + QString::fromStdString(shown).replace(u'\t', QStringLiteral("&#9;")));
     }
 }
 

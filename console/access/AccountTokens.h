@@ -66,7 +66,8 @@ public:
     // Before an imported token updates the tokens of its identification,
     // each gets a copy titled "Automatic Backup of <title>, created <date> "
     // (with "I" appended while the title exists); then the import is merged
-    // into it and "{TB}OK\tUpdated\t<title>" is reported. Backups themselves
+    // into it and "{TB}OK\tUpdated\t<title>" is reported, the title escaped
+    // as HTML text with a tab as "&#9;". Backups themselves
     // are never backed up or merged. The store is not saved.
     void Backup(const CAccountToken& imported, QStringList& report);
 

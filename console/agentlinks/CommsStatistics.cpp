@@ -1,6 +1,7 @@
 #include "console/agentlinks/CommsStatistics.h"
 
 #include "console/agentlinks/AgentLink.h"
+#include "console/core/WholeCharacters.h"
 
 namespace tw::connections {
 
@@ -18,12 +19,7 @@ StatisticsLinkState StatisticsStateOf(int linkState)
 
 QString CutStatisticsText(const QString& text, qsizetype limit)
 {
-    if (text.size() <= limit)
-        return text;
-    qsizetype length = limit;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
+    return LeftWholeCharacters(text, limit);
 }
 
 } // namespace tw::connections

@@ -16,7 +16,9 @@ QString html(const QString& text)
 {
     std::string bytes = text.toStdString();
     text::EscapeHtmlMarkup(bytes);
-    return QString::fromStdString(bytes);
+    // A tab separates the cells of a table row in the writer's line mark-up;
+    // as a character reference it stays in its cell and shows the same.
+    return QString::fromStdString(bytes).replace(u'\t', QStringLiteral("&#9;"));
 }
 
 // "%d-%b-%Y %H:%M" with English month names.

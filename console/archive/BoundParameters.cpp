@@ -1,5 +1,6 @@
 #include "console/archive/BoundParameters.h"
 
+#include "console/core/WholeCharacters.h"
 #include "platform/odbc/Statement.h"
 
 #include <sql.h>
@@ -20,8 +21,7 @@ BoundParameters& BoundParameters::Text(const QString& value)
 
 BoundParameters& BoundParameters::Text(const QString& value, qsizetype maxUnits)
 {
-    const bool splitsPair = value.size() > maxUnits && maxUnits > 0 && value.at(maxUnits - 1).isHighSurrogate();
-    return Text(value.left(splitsPair ? maxUnits - 1 : maxUnits));
+    return Text(LeftWholeCharacters(value, maxUnits));
 }
 
 BoundParameters& BoundParameters::Integer(qint32 value)

@@ -193,7 +193,12 @@ void CChartDefn::ReadText(const QStringList& lines)
 {
     for (const Field& field : Fields()) {
         const QString prefix = QLatin1StringView(field.key) + u'=';
-        for (const QString& line : lines) {
+        // The key's own line begins with the key, so a text value holding
+        // another key's "key=" cannot stand for that key; a line holding the
+        // key further on is read only where no line begins with it.
+        const auto own = std::find_if(
+            lines.begin(), lines.end(), [&prefix](const QString& line) { return line.startsWith(prefix); });
+        for (const QString& line : own != lines.end() ? QStringList { *own } : lines) {
             const qsizetype at = line.indexOf(prefix);
             if (at < 0)
                 continue;

@@ -12,8 +12,8 @@
 //    stored leaves its field as it was;
 //  - as 48 "key=value" lines (WriteText, ReadText): texts unescaped,
 //    numbers unsigned decimal (-1 is 4294967295); reading takes, per key,
-//    the first line that contains "key=" anywhere, so an earlier line can
-//    shadow a later one, and numbers read as the C library's strtol with
+//    the first line that begins with "key=", or where none does the first
+//    line that contains it, and numbers read as the C library's strtol with
 //    32-bit wrap-around;
 //  - by Copy, which leaves the key values behind.
 // Colours are COLORREF values (0x00BBGGRR). Not thread-safe.

@@ -93,11 +93,13 @@ ChartTagsRead ReadChartTags(const QStringList& lines, bool fileFlag)
         case Archive:
             read.archiveValues << value;
             break;
+        // The numbers are zero-filled to three digits at least and may have
+        // more: each is read up to the blank after it.
         case Column: {
-            const auto length = qint32(LeadingDecimal(value.left(3)));
+            const auto length = qint32(LeadingDecimal(value));
             if (length == -1)
                 break;
-            const QString rest = value.mid(4);
+            const QString rest = Value(value);
             read.columnNames << rest.left(length);
             read.columnValues << rest.mid(length + 1);
             break;
@@ -106,8 +108,8 @@ ChartTagsRead ReadChartTags(const QStringList& lines, bool fileFlag)
             read.paneHeight = qint32(LeadingDecimal(value));
             break;
         case Key:
-            read.keySets << LeadingDecimal(value.left(3));
-            read.keys << value.mid(4);
+            read.keySets << LeadingDecimal(value);
+            read.keys << Value(value);
             break;
         case Label:
             read.labels << value;

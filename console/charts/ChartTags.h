@@ -20,7 +20,8 @@
 // are "# @{{" and takes each for the first tag, in the order of Tag, that
 // it contains anywhere: a TITLE line that mentions "@{{KEY" stays a title,
 // and "@{{INFO_ON" is tested before "@{{INFO". A tag's value is the text
-// after the first blank; numbers read as strtol does (no digits: 0).
+// after the first blank; numbers read as strtol does (no digits: 0), the
+// KEY and COLUMN numbers up to the blank after them, however many digits.
 
 #include <QList>
 #include <QMap>

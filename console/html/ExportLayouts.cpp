@@ -83,9 +83,14 @@ private:
     QList<ColumnAlignment> m_alignments;
 };
 
+// A text that holds a comma, a double quote, the tab that separates the
+// cells or a line end, or that ends in a blank (which the line's trimming
+// would cut), goes in double quotes.
 QString spreadsheetText(const QString& text)
 {
-    if (!text.contains(u',') && !text.contains(u'"'))
+    const bool plain = !text.contains(u',') && !text.contains(u'"') && !text.contains(u'\t') && !text.contains(u'\n')
+        && !text.contains(u'\r') && !text.endsWith(u' ');
+    if (plain)
         return text;
     return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }

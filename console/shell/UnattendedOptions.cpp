@@ -36,12 +36,13 @@ struct KeyedValue {
     qsizetype commentAt = 0; // where the kept part of the line ends
 };
 
-// A value line: the part before the blank that precedes the first "#",
+// A value line: the part before the blank that precedes the last "#" (the
+// name comment the writer puts after every value, so a value may hold "#"),
 // trailing white space removed, longer than two characters; the key is the
 // number in its first two characters, the value starts at the fourth.
 std::optional<KeyedValue> keyedValue(const QString& line)
 {
-    const qsizetype hash = line.indexOf(u'#');
+    const qsizetype hash = line.lastIndexOf(u'#');
     if (hash < 1)
         return std::nullopt;
     QString kept = line.left(hash - 1);

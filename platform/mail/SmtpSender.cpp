@@ -72,8 +72,21 @@ std::string messageBytes(const SmtpMessage& mail)
         bytes += "Cc: " + headerList(cc) + "\r\n";
     bytes += "Subject: " + mail.subject + "\r\n";
     bytes += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n";
-    for (const std::string& line : mail.body)
-        bytes += line + "\r\n";
+    // A line break inside a body line goes as CR LF too: a bare CR or LF
+    // would pass the mail library's dot escaping, so that a "." between two
+    // of them could end the message and the rest run as commands.
+    for (const std::string& line : mail.body) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\r' || line[i] == '\n') {
+                bytes += "\r\n";
+                if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
+                    ++i;
+            } else {
+                bytes += line[i];
+            }
+        }
+        bytes += "\r\n";
+    }
     return bytes;
 }
 

@@ -37,7 +37,7 @@ struct SmtpMessage {
     std::vector<std::string> cc;
     std::vector<std::string> bcc; // in the envelope only
     std::string subject;
-    std::vector<std::string> body; // lines
+    std::vector<std::string> body; // lines; a line break inside one is sent as CR LF
 };
 
 class SmtpSender {

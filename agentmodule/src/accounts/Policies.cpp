@@ -5,6 +5,7 @@
 #include "agentmodule/src/accounts/AccountSids.h"
 #include "agentmodule/src/accounts/UserInfo.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/privileges/ProcessPrivileges.h"
 #include "agentmodule/src/security/SecurityInfo.h"
 #include "common/text/StringUtilities.h"
@@ -219,6 +220,8 @@ int GetOSVersion()
 
 bool GetFileSecurity(const LocalAccounts& accounts, const std::string& path, std::string& security)
 {
+    if (!IsPathText(path))
+        return false;
     privileges::enableSecurityPrivilege();
     const Result<secdesc::SecurityDescriptor> descriptor = secdesc::fileSecurityDescriptor(path);
     if (!descriptor)

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
 #include "platform/registry/Registry.h"
@@ -140,6 +141,8 @@ std::int64_t EventLogHandles::OpenBackupEventLog(std::string_view server, std::s
 {
     if (!localServer(server))
         return 0;
+    if (!IsPathText(fileName))
+        return fail(tw::winerror::ERROR_INVALID_NAME);
     auto log = tw::eventlog::EventLogFile::OpenBackup(std::string(fileName));
     if (!log)
         return fail(log.status());
@@ -203,6 +206,8 @@ bool EventLogHandles::BackupEventLog(std::int64_t id, std::string_view fileName)
     Cursor* const c = cursor(id);
     if (c == nullptr)
         return false;
+    if (!IsPathText(fileName))
+        return fail(tw::winerror::ERROR_INVALID_NAME);
     if (Status status = c->reader.Log().Backup(std::string(fileName)); !status)
         return fail(status);
     return true;
@@ -311,7 +316,10 @@ int EventLogHandles::ClearEventLog(std::string_view logName, std::string_view ba
         fail(log.status());
         return 0;
     }
-    if (Status status = log->Clear(std::string(backupFile)); !status) {
+    if (Status status = IsPathText(backupFile)
+            ? log->Clear(std::string(backupFile))
+            : Status::error("not a file name", int(tw::winerror::ERROR_INVALID_NAME));
+        !status) {
         fail(status);
         error = FormatErrorText(tw::winerror::GetLastError(), "ClearEventLog()").text;
         return 0;

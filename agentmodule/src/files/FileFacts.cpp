@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/core/TimeText.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -132,7 +133,8 @@ bool FileAttributes(const std::string& path, FileFacts& facts)
 {
     facts = {};
     struct statx raw { };
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &raw) != 0)
+    if (!IsPathText(path)
+        || ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &raw) != 0)
         return false;
     facts.attributes = AttributeWords(attributesOf(path, raw));
     if ((raw.stx_mask & STATX_BTIME) != 0)
@@ -154,6 +156,8 @@ std::uint32_t Crc32Update(std::uint32_t value, std::string_view bytes)
 bool ChecksumFile(const std::string& path, std::string& checksum)
 {
     checksum.clear();
+    if (!IsPathText(path))
+        return false;
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.isValid())
         return false;
@@ -177,7 +181,8 @@ bool ChecksumFile(const std::string& path, std::string& checksum)
 std::vector<std::string> BuildFileList(const std::string& root, bool subDirs, const std::vector<std::string>& suffixes)
 {
     std::vector<std::string> names;
-    collect(root, subDirs, suffixes, names);
+    if (IsPathText(root))
+        collect(root, subDirs, suffixes, names);
     return names;
 }
 

@@ -10,21 +10,26 @@
 #include <system_error>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/registry/EnvironmentText.h"
 #include "common/text/StringUtilities.h"
 #include "libs/odbc/include/quenra_odbc/QuenraOdbc.h"
 #include "platform/winerror/LastErrorCode.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::files {
 
 bool GetShortPathName(const std::string& in, std::string& out, std::string& error)
 {
     struct stat facts { };
-    if (!in.empty() && ::stat(in.c_str(), &facts) == 0) {
+    const bool named = !in.empty() && IsPathText(in);
+    if (named && ::stat(in.c_str(), &facts) == 0) {
         out = in;
         return true;
     }
-    const std::uint32_t code = in.empty() ? 2U : winerror::ErrorFromErrno(errno);
+    std::uint32_t code = 2U;
+    if (!in.empty())
+        code = named ? winerror::ErrorFromErrno(errno) : winerror::ERROR_INVALID_NAME;
     out.clear();
     error = FormatErrorText(code, "::GetShortPathName()").text;
     return false;
@@ -58,7 +63,8 @@ std::string GetExecutableDirectory()
 bool GetApplicationPath(const std::string& company, const std::string& product, std::string& path)
 {
     std::array<char, 1024> buffer {};
-    const bool done = ODBCGetPersonalFolder(company.c_str(), product.c_str(), buffer.data()) != 0;
+    const bool done = IsPathText(company) && IsPathText(product)
+        && ODBCGetPersonalFolder(company.c_str(), product.c_str(), buffer.data()) != 0;
     path = done ? std::string(buffer.data()) : std::string();
     return done;
 }

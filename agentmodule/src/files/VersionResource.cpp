@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "agentmodule/src/core/PathText.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/security/ByteOrder.h"
@@ -178,6 +179,8 @@ std::optional<VersionResource> VersionResource::FromImage(std::string_view image
 
 std::optional<VersionResource> VersionResource::FromFile(const std::string& path)
 {
+    if (!IsPathText(path))
+        return std::nullopt;
     // Without a writer, a FIFO's open would wait for one: only regular files are read.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat facts { };

@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "agentlibs/common/SystemErrorText.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -25,6 +28,11 @@ DefragOutcome DefragCount(HelperLibraries& libraries, const std::string& fileNam
     libraries.defragEntry() = library->entryPoint("DefragCount");
     if (libraries.defragEntry() == nullptr) {
         outcome.error = "Cannot load DefragCount from QUENRA_Defrag.dll";
+        return outcome;
+    }
+    // The library would read a path with a NUL byte only up to the NUL.
+    if (!IsPathText(fileName)) {
+        outcome.error = agentlibs::SystemErrorText(winerror::ERROR_INVALID_NAME);
         return outcome;
     }
     std::array<char, kErrorBuffer> error {};

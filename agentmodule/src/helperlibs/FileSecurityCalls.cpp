@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "agentlibs/common/SystemErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -28,6 +31,14 @@ FileRightsOutcome FileSecurityGetRightsForUser(
     FileRightsOutcome outcome;
     if (!library.load(outcome.error))
         return outcome;
+    // The library would read a text with a NUL byte only up to the NUL, as
+    // the name of another file or account.
+    if (!IsPathText(file) || !IsPathText(account)) {
+        outcome.mask = "00000000";
+        outcome.error
+            = agentlibs::SystemErrorText(IsPathText(file) ? winerror::ERROR_NONE_MAPPED : winerror::ERROR_INVALID_NAME);
+        return outcome;
+    }
     unsigned int mask = 0;
     char* rights = nullptr;
     char* error = nullptr;
@@ -47,6 +58,10 @@ AccountCheckOutcome FileSecurityCheckValidAccountName(loader::BoundLibrary& libr
     AccountCheckOutcome outcome;
     if (!library.load(outcome.error))
         return outcome;
+    if (!IsPathText(account)) {
+        outcome.error = agentlibs::SystemErrorText(winerror::ERROR_NONE_MAPPED);
+        return outcome;
+    }
     char* error = nullptr;
     outcome.result
         = reinterpret_cast<Check>(library.entryPoint(HelperLibraries::CheckValidAccountName))(account.c_str(), &error)

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
 #include "common/text/DecimalText.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -24,6 +26,7 @@ constexpr std::array<std::string_view, 4> kSearchExports { "LDAPGetUserValues", 
 class LibraryCall {
 public:
     LibraryCall(const Loader& libraries, std::string_view exportName, bool needsFree)
+        : m_name(exportName)
     {
         auto library = libraries.load(kLibrary, loader::LibraryLifetime::Call);
         if (!library) {
@@ -42,6 +45,16 @@ public:
     }
 
     bool ready() const { return m_ready; }
+    // False, with the invalid-parameter error, when a text or list entry
+    // holds a NUL byte: the library would read it only up to the NUL, as
+    // the name of another object, and a list entry would split in two.
+    template <typename... Texts> bool accepts(const Texts&... texts)
+    {
+        if ((whole(texts) && ...))
+            return true;
+        write(FormatErrorText(winerror::ERROR_INVALID_PARAMETER, m_name).text);
+        return false;
+    }
     template <typename Function> Function entry() const { return reinterpret_cast<Function>(m_entry); }
     char* error() { return m_error.data(); }
     std::string errorText() const { return std::string(m_error.data()); }
@@ -60,6 +73,12 @@ public:
     }
 
 private:
+    static bool whole(const std::string& text) { return IsPathText(text); }
+    static bool whole(const std::vector<std::string>& texts)
+    {
+        return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return IsPathText(text); });
+    }
+
     void write(const std::string& text)
     {
         const std::size_t size = std::min(text.size(), m_error.size() - 1);
@@ -67,6 +86,7 @@ private:
         m_error[size] = '\0';
     }
 
+    std::string_view m_name;
     loader::LoadedLibrary m_library;
     void* m_entry = nullptr;
     FreeList m_free = nullptr;
@@ -85,7 +105,7 @@ template <typename... Texts> LdapOutcome textCall(const Loader& loader, std::str
 {
     LibraryCall call(loader, name, false);
     LdapOutcome outcome;
-    if (call.ready()) {
+    if (call.ready() && call.accepts(texts...)) {
         using Function = int (*)(decltype(texts.c_str())..., char*);
         outcome.result = call.entry<Function>()(texts.c_str()..., call.error()) != 0;
     }
@@ -119,7 +139,7 @@ LdapOutcome LdapGetGroupMembers(const Loader& loader, const std::string& group)
 {
     ldap_calls::LibraryCall call(loader, "LDAPGetGroupMembers", true);
     LdapOutcome outcome;
-    if (call.ready()) {
+    if (call.ready() && call.accepts(group)) {
         char* members = nullptr;
         outcome.result = call.entry<int (*)(const char*, char**, char*)>()(group.c_str(), &members, call.error()) != 0;
         outcome.first = call.take(members);
@@ -132,7 +152,7 @@ LdapOutcome LdapSetGroupMembers(const Loader& loader, const std::string& group, 
 {
     ldap_calls::LibraryCall call(loader, "LDAPSetGroupMembers", true);
     LdapOutcome outcome;
-    if (call.ready()) {
+    if (call.ready() && call.accepts(group, add, remove)) {
         const std::string adding = LdapArgumentList(add);
         const std::string removing = LdapArgumentList(remove);
         outcome.result = call.entry<int (*)(const char*, const char*, const char*, char*)>()(
@@ -147,7 +167,7 @@ LdapOutcome LdapSearchEntries(const Loader& loader, LdapSearch kind, const std::
 {
     ldap_calls::LibraryCall call(loader, ldap_calls::kSearchExports[static_cast<std::size_t>(kind)], true);
     LdapOutcome outcome;
-    if (!call.ready())
+    if (!call.ready() || !call.accepts(container, filter, list))
         return ldap_calls::finished(call, std::move(outcome));
     char* entries = nullptr;
     int result = 0;
@@ -202,7 +222,7 @@ LdapOutcome LdapModifyUser(const Loader& loader, const std::string& user, const 
 {
     ldap_calls::LibraryCall call(loader, "LDAPModifyUser", false);
     LdapOutcome outcome;
-    if (call.ready()) {
+    if (call.ready() && call.accepts(user, fields, values, actions)) {
         const std::string fieldList = LdapArgumentList(fields);
         const std::string valueList = LdapArgumentList(ldap_calls::firstOf(values, fields.size()));
         const std::string actionList = LdapArgumentList(ldap_calls::firstOf(actions, fields.size()));
@@ -237,7 +257,7 @@ LdapOutcome ActiveDirectoryGrantExtendedRight(const Loader& loader, const std::s
 {
     ldap_calls::LibraryCall call(loader, "ActiveDirectoryGrantExtendedRight", false);
     LdapOutcome outcome;
-    if (call.ready())
+    if (call.ready() && call.accepts(onUser, forUser, rightGuid))
         outcome.result = call.entry<int (*)(const char*, const char*, const char*, int, char*)>()(onUser.c_str(),
                              forUser.c_str(), rightGuid.c_str(), text::DecimalNumber(denyAccess), call.error())
             != 0;
@@ -255,7 +275,7 @@ LdapOutcome ActiveDirectoryWhoHasExtendedRight(
 {
     ldap_calls::LibraryCall call(loader, "ActiveDirectoryWhoHasExtendedRight", true);
     LdapOutcome outcome;
-    if (call.ready()) {
+    if (call.ready() && call.accepts(onUser, rightGuid)) {
         char* granted = nullptr;
         char* denied = nullptr;
         outcome.result = call.entry<int (*)(const char*, const char*, char**, char**, char*)>()(

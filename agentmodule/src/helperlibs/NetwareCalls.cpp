@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "common/text/DecimalText.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -30,16 +33,45 @@ NetwareOutcome cannotLoad()
     return outcome;
 }
 
+// The library would read a name with a NUL byte only up to the NUL, as the
+// name of another object: such a call fails with the invalid-parameter error.
+NetwareOutcome refused(Entry which)
+{
+    NetwareOutcome outcome;
+    outcome.error = FormatErrorText(winerror::ERROR_INVALID_PARAMETER, HelperLibraries::kNetwareEntries[which]).text;
+    return outcome;
+}
+
+// A script's text as the library takes it, and a number as it is.
+const char* passed(const std::string& text)
+{
+    return text.c_str();
+}
+int passed(int number)
+{
+    return number;
+}
+bool whole(const std::string& text)
+{
+    return IsPathText(text);
+}
+bool whole(int)
+{
+    return true;
+}
+
 // A call of (…, error buffer): its result and the buffer's text.
 template <typename Function, typename... Arguments>
-NetwareOutcome withError(HelperLibraries& libraries, Entry which, Arguments... arguments)
+NetwareOutcome withError(HelperLibraries& libraries, Entry which, const Arguments&... arguments)
 {
     const auto function = entry<Function>(libraries, which);
     if (function == nullptr)
         return cannotLoad();
+    if (!(whole(arguments) && ...))
+        return refused(which);
     ErrorBuffer error {};
     NetwareOutcome outcome;
-    outcome.result = function(arguments..., error.data()) == 0 ? 1 : 0;
+    outcome.result = function(passed(arguments)..., error.data()) == 0 ? 1 : 0;
     outcome.error = error.data();
     return outcome;
 }
@@ -116,7 +148,7 @@ NetwareOutcome NetwareLibLogin(HelperLibraries& libraries, const std::string& lo
 {
     using namespace netware_calls;
     NetwareOutcome outcome = withError<Login>(libraries, HelperLibraries::NWLogin, text::DecimalNumber(loginType), 1,
-        text::DecimalNumber(nameType), resource.c_str(), login.c_str(), password.c_str());
+        text::DecimalNumber(nameType), resource, login, password);
     if (outcome.result == 1)
         output.Write("# @{{NETWARE_AGENT Resource=" + resource + "\n");
     return outcome;
@@ -151,6 +183,8 @@ NetwareOutcome NetwareLibGetUserField(HelperLibraries& libraries, const std::str
     const auto function = entry<Field>(libraries, HelperLibraries::NWGetUserField);
     if (function == nullptr)
         return cannotLoad();
+    if (!IsPathText(user) || !IsPathText(attribute))
+        return refused(HelperLibraries::NWGetUserField);
     std::vector<char> value(kNetwareListBuffer, '\0');
     NetwareOutcome outcome = withCodeText(libraries, function(user.c_str(), attribute.c_str(), value.data()));
     value.back() = '\0';
@@ -164,6 +198,8 @@ NetwareOutcome NetwareLibGetUserFields(HelperLibraries& libraries, const std::st
     const auto function = entry<Fields>(libraries, HelperLibraries::NWGetUserFields);
     if (function == nullptr)
         return cannotLoad();
+    if (!IsPathText(user))
+        return refused(HelperLibraries::NWGetUserFields);
     char* list = nullptr;
     int pairs = 0;
     ErrorBuffer error {};
@@ -185,8 +221,7 @@ NetwareOutcome NetwareLibCreateUser(HelperLibraries& libraries, const std::strin
     const std::string& enable, const std::string& password)
 {
     using namespace netware_calls;
-    NetwareOutcome outcome
-        = withError<TwoNames>(libraries, HelperLibraries::NWCreateUser, user.c_str(), surname.c_str());
+    NetwareOutcome outcome = withError<TwoNames>(libraries, HelperLibraries::NWCreateUser, user, surname);
     if (outcome.result == 1)
         outcome = NetwareLibEnable(libraries, user, enable);
     if (outcome.result == 1 && !password.empty()) {
@@ -204,6 +239,8 @@ NetwareOutcome NetwareLibChangePassword(
     const auto change = entry<Password>(libraries, HelperLibraries::NWChangePassword);
     if (change == nullptr)
         return cannotLoad();
+    if (!IsPathText(user) || !IsPathText(password))
+        return refused(HelperLibraries::NWChangePassword);
     NetwareOutcome outcome;
     outcome.result = change(user.c_str(), "", password.c_str()) == 0 ? 1 : 0;
     return outcome;
@@ -212,52 +249,51 @@ NetwareOutcome NetwareLibChangePassword(
 NetwareOutcome NetwareLibEnable(HelperLibraries& libraries, const std::string& user, const std::string& enable)
 {
     using namespace netware_calls;
-    return withError<Status>(
-        libraries, HelperLibraries::NWSetUserLoginStatus, user.c_str(), text::DecimalNumber(enable));
+    return withError<Status>(libraries, HelperLibraries::NWSetUserLoginStatus, user, text::DecimalNumber(enable));
 }
 
 NetwareOutcome NetwareLibDeleteUser(HelperLibraries& libraries, const std::string& user)
 {
     using namespace netware_calls;
-    return withError<OneName>(libraries, HelperLibraries::NWDeleteUser, user.c_str());
+    return withError<OneName>(libraries, HelperLibraries::NWDeleteUser, user);
 }
 
 NetwareOutcome NetwareLibCreateGroup(HelperLibraries& libraries, const std::string& group)
 {
     using namespace netware_calls;
-    return withError<OneName>(libraries, HelperLibraries::NWCreateGroup, group.c_str());
+    return withError<OneName>(libraries, HelperLibraries::NWCreateGroup, group);
 }
 
 NetwareOutcome NetwareLibAddUserToGroup(HelperLibraries& libraries, const std::string& group, const std::string& user)
 {
     using namespace netware_calls;
-    return withError<TwoNames>(libraries, HelperLibraries::NWAddUserToGroup, user.c_str(), group.c_str());
+    return withError<TwoNames>(libraries, HelperLibraries::NWAddUserToGroup, user, group);
 }
 
 NetwareOutcome NetwareLibRemoveUserFromGroup(
     HelperLibraries& libraries, const std::string& group, const std::string& user)
 {
     using namespace netware_calls;
-    return withError<TwoNames>(libraries, HelperLibraries::NWRemoveUserFromGroup, user.c_str(), group.c_str());
+    return withError<TwoNames>(libraries, HelperLibraries::NWRemoveUserFromGroup, user, group);
 }
 
 NetwareOutcome NetwareLibDeleteGroup(HelperLibraries& libraries, const std::string& group)
 {
     using namespace netware_calls;
-    return withError<OneName>(libraries, HelperLibraries::NWDeleteGroup, group.c_str());
+    return withError<OneName>(libraries, HelperLibraries::NWDeleteGroup, group);
 }
 
 NetwareOutcome NetwareLibSetField(
     HelperLibraries& libraries, const std::string& user, const std::string& field, const std::string& value)
 {
     using namespace netware_calls;
-    return withError<SetValue>(libraries, HelperLibraries::NWSetField, user.c_str(), field.c_str(), value.c_str());
+    return withError<SetValue>(libraries, HelperLibraries::NWSetField, user, field, value);
 }
 
 NetwareOutcome NetwareLibClearField(HelperLibraries& libraries, const std::string& user, const std::string& field)
 {
     using namespace netware_calls;
-    return withError<TwoNames>(libraries, HelperLibraries::NWClearField, user.c_str(), field.c_str());
+    return withError<TwoNames>(libraries, HelperLibraries::NWClearField, user, field);
 }
 
 } // namespace tw::quenra::helperlibs

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "agentmodule/src/core/PathText.h"
 #include "platform/codec/HexDigits.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ReadAll.h"
@@ -159,6 +160,8 @@ Result<std::vector<HiveKey>> parseHive(const std::string& text)
 
 Result<std::string> readHiveFile(const std::string& file)
 {
+    if (!IsPathText(file))
+        return Status::error("not a file name", static_cast<int>(winerror::ERROR_INVALID_NAME));
     // Without a writer, a FIFO's open would wait for one: only regular files are read.
     const UniqueFd input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat facts { };
@@ -179,6 +182,8 @@ Result<std::string> readHiveFile(const std::string& file)
 
 Status SaveHive(const RegistryKey& key, const std::string& file, bool replace)
 {
+    if (!IsPathText(file))
+        return Status::error("not a file name", static_cast<int>(winerror::ERROR_INVALID_NAME));
     std::string text = std::string(kHiveHeader) + "\n";
     HiveCounts counts;
     if (Status saved = saveKey(key, "", text, counts); !saved)

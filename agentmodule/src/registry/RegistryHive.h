@@ -28,6 +28,8 @@
 
 namespace tw::quenra::registry {
 
+// Both refuse a file name with a NUL byte as ERROR_INVALID_NAME (123).
+
 // Saves the key's subtree; ERROR_ALREADY_EXISTS (183) when the file exists,
 // unless `replace` is set (the file is then replaced in one rename).
 Status SaveHive(const RegistryKey& key, const std::string& file, bool replace = false);

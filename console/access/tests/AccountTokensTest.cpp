@@ -170,6 +170,16 @@ TEST_F(AccountTokensStoreTest, NewAndEditRunTheRegisteredEditor)
     EXPECT_EQ(m_tokens.GetCount(), 2);
 }
 
+TEST_F(AccountTokensStoreTest, TheBackupReportShowsATitleAsTextInOneCell)
+{
+    CAccountToken mine = Printers();
+    mine.SetTitle(QStringLiteral("<b>Printers</b> & co\tlocal"));
+    m_tokens.Add(mine);
+    QStringList report;
+    m_tokens.Backup(Printers(), report);
+    EXPECT_EQ(report, QStringList { QStringLiteral("{TB}OK\tUpdated\t&lt;b&gt;Printers&lt;/b&gt; &amp; co&#9;local") });
+}
+
 TEST_F(AccountTokensStoreTest, BackupTwiceOnOneDayAndKeepOnly)
 {
     m_tokens.Add(Printers());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tw::alarms {
 namespace alarm_description_test {
 
@@ -101,6 +103,19 @@ TEST_F(AlarmDescriptionTest, EveryValueIsEscapedOnceAndOnlyTheOwnTagsAreMarkup)
     EXPECT_TRUE(has(u"{TX}<li>&lt;Disk&gt; &amp; &lt;CPU&gt;</li>"_s));
     EXPECT_TRUE(has(u"{CO}if ($a &lt; $b) {"_s));
     EXPECT_TRUE(has(u"{CO}test &quot;$x&quot; &gt; /dev/null"_s));
+}
+
+TEST_F(AlarmDescriptionTest, ATabInAValueStaysInsideItsTableCell)
+{
+    m_alarm.AddCriterion(0, criterion(u"Disk\tName"_s, u"a\tb"_s));
+    m_alarm.GetMailRules().append(u"1 1111111 0000 2359 00 ops\tteam"_s);
+    const QStringList lines = describe(m_alarm);
+    const auto row = std::find_if(
+        lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u"{TB}Yes\tCustom"_s); });
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row->mid(4).split(u'\t'),
+        (QStringList { u"Yes"_s, u"Custom"_s, u"Disk&#9;Name (Exact)"_s, u"Text"_s, u"Contains"_s, u"a&#9;b"_s }));
+    EXPECT_TRUE(lines.contains(u"{TB}[X]\t[X]\t[X]\t[X]\t[X]\t[X]\t[X]\t[X]\t00:00\t23:59\t[_]\t[_]\tops&#9;team"_s));
 }
 
 TEST_F(AlarmDescriptionTest, TestsWithTheirMatchOptionsAndRaiseMode)

@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
+#include <tuple>
 
 namespace tw::alarms {
 namespace alarm_actions_page {
@@ -229,6 +230,22 @@ void CAlarmActionsPage::SaveDefinition(CAlarmDefinition& alarm) const
 
 bool CAlarmActionsPage::Validate()
 {
+    // A count in use outside the arrows' range would load back as another,
+    // and an unchanged save would then store that one.
+    using alarm_actions_page::typedMinutes;
+    for (const auto& [inUse, edit, caption] :
+        { std::tuple(box(IDC_EXPIRATION)->isChecked(), m_expirationMinutes, "Expiration"),
+            std::tuple(m_repeats->checkedId() == kNotMoreThan, m_repeatMinutes, "Repeats") }) {
+        const std::uint32_t minutes = typedMinutes(edit->text(), std::uint32_t(kMaxMinutes) + 1);
+        if (!inUse || (minutes >= std::uint32_t(kMinMinutes) && minutes <= std::uint32_t(kMaxMinutes)))
+            continue;
+        Activate();
+        m_context.Boxes().showError(QLatin1StringView(caption),
+            QStringLiteral("The number of minutes must be between %1 and %2.").arg(kMinMinutes).arg(kMaxMinutes));
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
     QString recipient = m_recipient->currentText();
     while (!recipient.isEmpty() && recipient.back().isSpace())
         recipient.chop(1);

@@ -17,7 +17,8 @@
 // recipient is typed or chosen from the page's own GSM address book,
 // loaded when the page opens and again after the "GSM Addresses" dialog,
 // which keeps a typed recipient in the list. Validation refuses SMS without
-// a recipient. In the simple interface the SMTP, SMS, MAPI and both script
+// a recipient, and a minute count in use (expiration on, "Not more than
+// once every") outside 1 to 9999. In the simple interface the SMTP, SMS, MAPI and both script
 // switches stay disabled, their values loaded and saved as they were.
 // UI thread only.
 
@@ -80,7 +81,8 @@ public:
     // `context` must outlive the page.
     CAlarmActionsPage(QWidget* parent, const AlarmEditorContext& context);
 
-    // SMS without a recipient: this page shown, said, false.
+    // SMS without a recipient, or minutes in use out of range: this page
+    // shown, said, false.
     bool Validate() override;
 
     void LoadDefinition(const CAlarmDefinition& alarm);

@@ -62,8 +62,10 @@ TEST_F(CChartDefnTest, ReadTextEdgeRows)
         { { QStringLiteral("IntYMax=4294967295") }, 4294967295u, "unsigned form of -1" },
         { { QStringLiteral("IntYMax=4294967297") }, 1, "32-bit wrap-around" },
         { { QStringLiteral("IntYMax=-2") }, 4294967294u, "sign" },
-        { { QStringLiteral("StgDisplayTitle=Disk IntYMax=7"), QStringLiteral("IntYMax=3") }, 7,
-            "the first line holding the prefix wins, a title included" },
+        { { QStringLiteral("StgDisplayTitle=Disk IntYMax=7"), QStringLiteral("IntYMax=3") }, 3,
+            "the line that begins with the key wins over a title holding it" },
+        { { QStringLiteral(" IntYMax=5"), QStringLiteral("IntYMax2=6") }, 5,
+            "without a line that begins with the key, the first line holding it" },
     };
     for (const Case& c : cases) {
         CChartDefn defn(m_settings.store);
@@ -76,6 +78,26 @@ TEST_F(CChartDefnTest, ReadTextEdgeRows)
     EXPECT_EQ(defn.GetColumn1(), QString()) << "\"StgColumn1=\" is not in the line of StgColumn1Code";
     EXPECT_EQ(defn.GetColumn1Code(), QStringLiteral("DR"));
     EXPECT_EQ(defn.GetAnd2(), QStringLiteral(" - ")) << "blanks belong to the value";
+}
+
+TEST_F(CChartDefnTest, TextsHoldingOtherKeysComeBackWhole)
+{
+    m_defn.SetDisplayTitle(QStringLiteral("Disk IntYMax=7 IntMaxPoints=3"));
+    m_defn.SetAnd2(QStringLiteral("StgAnd3=; StgColumn1="));
+    m_defn.SetColumn1(QStringLiteral("Name StgColumn1Code=XX"));
+    m_defn.SetColumn1Code(QStringLiteral("C1"));
+    m_defn.SetYMax(40);
+    QStringList lines;
+    m_defn.WriteText(lines);
+    CChartDefn other(m_settings.store);
+    other.ReadText(lines);
+    EXPECT_EQ(other.GetDisplayTitle(), m_defn.GetDisplayTitle());
+    EXPECT_EQ(other.GetAnd2(), m_defn.GetAnd2());
+    EXPECT_EQ(other.GetAnd3(), QStringLiteral(", "));
+    EXPECT_EQ(other.GetColumn1(), m_defn.GetColumn1());
+    EXPECT_EQ(other.GetColumn1Code(), QStringLiteral("C1"));
+    EXPECT_EQ(other.GetYMax(), 40u);
+    EXPECT_EQ(other.GetMaxPoints(), 25000u);
 }
 
 TEST_F(CChartDefnTest, KeyValuesMakeTheSetLabels)

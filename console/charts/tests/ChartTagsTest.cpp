@@ -75,6 +75,22 @@ TEST(ChartTagsTest, EveryTagKindRoundTrips)
     EXPECT_FALSE(ReadChartTags(lines, false).baseTime.has_value()) << "display lines never set the base time";
 }
 
+TEST(ChartTagsTest, SetNumbersAndTitleLengthsPastThreeDigitsReadBack)
+{
+    DisplayChartContent display;
+    display.keys = { QStringLiteral("SRV1$C:"), QStringLiteral(" lead") };
+    display.keySets = { 1000, 12345 };
+    const QString longTitle(1200, u't');
+    display.columns = { { longTitle, { QStringLiteral("v;1") } } };
+    QStringList lines;
+    WriteDisplayChartLines(display, lines);
+    const ChartTagsRead read = ReadChartTags(lines, false);
+    EXPECT_EQ(read.keySets, display.keySets);
+    EXPECT_EQ(read.keys, display.keys);
+    EXPECT_EQ(read.columnNames, QStringList { longTitle });
+    EXPECT_EQ(read.columnValues, QStringList { QStringLiteral("v;1") });
+}
+
 TEST(ChartTagsTest, ReaderEdgeRows)
 {
     const ChartTagsRead read = ReadChartTags(

@@ -2,11 +2,20 @@
 
 #include "console/definitions/tests/FixedServices.h"
 #include "console/definitions/tests/IncludeFilesSample.h"
+#include "console/definitions/ui/IncludeFileDlg.h"
 
+#include "console/access/SessionAccount.h"
+#include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorListCtrl.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +93,44 @@ TEST_F(CAddDefinitionsDlgTest, PropertiesNeedsOneRowAndOtherKindsCannotKeepCusto
     EXPECT_TRUE(properties->isEnabled());
     files.List()->SelectItem(1, true);
     EXPECT_FALSE(properties->isEnabled());
+}
+
+// Properties may rename an entry: it keeps its tick and its selection, so
+// that Add still takes it.
+TEST_F(CAddDefinitionsDlgTest, AnEntryRenamedInItsPropertiesStaysTickedAndSelected)
+{
+    connections::testing::AuthSvrTestBed bed;
+    const std::unique_ptr<connections::CAuthSvrClient> client = bed.MakeClient();
+    tw::test::RecordedBoxes boxes;
+    desktop::test::RecordedOpener opener;
+    access::CSessionAccount session(m_fixed.Services(), *client, boxes);
+    session.SetUserName(QStringLiteral("ann"));
+    IncludeFileDlgEditor editor(nullptr, { session, boxes, opener, {} });
+    m_fixed.Editors().add(kFileDefinitions, editor);
+
+    CAddIncludeFilesDlg dialog(kAddIncludeFiles, nullptr, IncludeLines(), nullptr, m_fixed.Services());
+    dialog.show();
+    ui::CColorListCtrl& list = *dialog.List();
+    list.SetCheck(0, false);
+    list.SelectItem(2, true);
+    QTimer::singleShot(0, [] {
+        auto* entry = qobject_cast<CIncludeFileDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(entry, nullptr);
+        entry->findChild<QLineEdit*>(QStringLiteral("1064"))->setText(QStringLiteral("Sizes"));
+        entry->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    Control(dialog, CAddDefinitionsDlg::IDC_PROPERTIES)->click();
+    ASSERT_EQ(list.GetItemsToArray(1),
+        QStringList({ QStringLiteral("Common"), QStringLiteral("Empty"), QStringLiteral("Sizes") }));
+    EXPECT_FALSE(list.GetCheck(0)) << "the other ticks stay as they were";
+    EXPECT_TRUE(list.GetCheck(2));
+    EXPECT_TRUE(list.IsItemSelected(2));
+    Control(dialog, CAddDefinitionsDlg::IDOK)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    QStringList titles;
+    dialog.GetParsedList().GetTitles(titles);
+    EXPECT_EQ(titles, QStringList({ QStringLiteral("Sizes"), QStringLiteral("Empty") }));
+    m_fixed.Editors().remove(kFileDefinitions);
 }
 
 } // namespace cadd_definitions_dlg_test

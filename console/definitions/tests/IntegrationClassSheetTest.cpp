@@ -177,6 +177,38 @@ TEST_F(IntegrationClassSheetTest, EditingARoutineHoldsTheWizardButtonsUntilSaveO
     EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Start"));
 }
 
+// A class's routines are run by name, the first of that name: an edited
+// routine renamed to another's name would leave one of them unreachable.
+TEST_F(IntegrationClassSheetTest, AnEditedRoutineCannotTakeAnotherRoutinesName)
+{
+    CIntegrationClass shown = Sample();
+    shown.AddNewRoutine(QStringLiteral("Start"), { QStringLiteral("fork;") });
+    auto sheet = Open(shown, false, {});
+    sheet->SetActivePage(Sheet::kRoutinesPage);
+    Routines& page = sheet->RoutinesPage();
+    auto* list = page.findChild<QTreeWidget*>(QStringLiteral("1072"));
+    auto* title = page.findChild<QLineEdit*>(QStringLiteral("1133"));
+    list->topLevelItem(1)->setSelected(true);
+    page.OnEditRoutine();
+    title->setText(QStringLiteral("stop"));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+    EXPECT_EQ(m_boxes.boxes(), QStringList { QStringLiteral("error:Error|This title is already in use.") });
+    EXPECT_TRUE(page.IsEditing());
+
+    // Its own name in another case is no clash.
+    title->setText(QStringLiteral("START"));
+    Button(page, Routines::IDC_SAVE_ROUTINE)->click();
+    EXPECT_FALSE(page.IsEditing());
+    QCoreApplication::sendPostedEvents();
+    Button(*sheet, Sheet::IDOK)->click();
+    ASSERT_EQ(sheet->result(), QDialog::Accepted);
+    const std::vector<CIntegrationRoutine>& routines = sheet->GetResult().GetRoutines();
+    ASSERT_EQ(routines.size(), 2U);
+    EXPECT_EQ(routines[0].GetName(), QStringLiteral("Stop"));
+    EXPECT_EQ(routines[1].GetName(), QStringLiteral("START"));
+    EXPECT_EQ(routines[1].GetLines(), QStringList { QStringLiteral("fork;") });
+}
+
 TEST_F(IntegrationClassSheetTest, ThePagesCarryTheirToolbarsAndTheRoutineImage)
 {
     const std::optional<ui::ToolbarResource> routines = ui::LoadToolbarResource(ui::IDR_INTEGRATION_ROUTINES);

@@ -134,8 +134,26 @@ void CAddDefinitionsDlg::OnProperties()
     const int row = m_list->GetFirstSelected();
     if (row < 0)
         return;
-    if (EditEntry(m_list->model()->index(row, 1).data().toString()))
-        Fill(false);
+    const QString title = m_list->model()->index(row, 1).data().toString();
+    const bool ticked = m_list->GetCheck(row);
+    QStringList before;
+    QStringList comments;
+    QStringList extras;
+    ListEntries(before, comments, extras);
+    if (!EditEntry(title))
+        return;
+    Fill(false);
+    // An edit keeps the entry's place in the parsed list: a renamed entry
+    // keeps its tick and selection under its new title.
+    QStringList after;
+    ListEntries(after, comments, extras);
+    const QString renamed = after.value(before.indexOf(title));
+    const int shown = int(m_list->GetItemsToArray(1).indexOf(renamed));
+    if (renamed == title || shown < 0)
+        return;
+    m_list->SetCheck(shown, ticked);
+    m_list->SelectItem(shown, true);
+    UpdateButtons();
 }
 
 void CAddDefinitionsDlg::SetAllChecked(bool checked)

@@ -2,7 +2,8 @@
 // CAddDefinitionsDlg (template 329): the "Add" dialog of a definitions
 // manager's imports. It parses the imported file's lines into a list of
 // the kind (ParseLines), shows one ticked row per entry, lets the user open
-// one entry's properties, and on Add removes every entry that is not ticked
+// one entry's properties (an entry renamed there keeps its tick and
+// selection), and on Add removes every entry that is not ticked
 // from the parsed list, which the kind's import then takes over in the
 // chosen conflict mode: 0 add renamed, 1 overwrite, 2 overwrite keeping the
 // user's customisations (only where the kind allows it).

@@ -168,11 +168,15 @@ void CIntegrationClassRoutinesPage::OnSaveRoutine()
     if (!m_editing || title.isEmpty())
         return;
     const QStringList lines = GetEditLines(m_code);
+    // Routines are run by name: no two may share one. The routine being
+    // edited may keep its own name, in any case.
+    const QList<QTreeWidgetItem*> sameTitle = m_list->findItems(title, Qt::MatchFixedString);
+    if (std::any_of(sameTitle.begin(), sameTitle.end(),
+            [this](QTreeWidgetItem* item) { return m_list->indexOfTopLevelItem(item) != m_editIndex; })) {
+        m_context.messageBoxes.showError(QStringLiteral("Error"), QStringLiteral("This title is already in use."));
+        return;
+    }
     if (m_editIndex < 0) {
-        if (!m_list->findItems(title, Qt::MatchFixedString).isEmpty()) {
-            m_context.messageBoxes.showError(QStringLiteral("Error"), QStringLiteral("This title is already in use."));
-            return;
-        }
         CIntegrationRoutine routine;
         routine.SetName(title);
         routine.SetLines(lines);

@@ -63,7 +63,7 @@ TEST(ExportLayoutsTest, TheEdgeRowsOfEveryLayout)
             kSingleColumnNoBorder, false, Texts({ "H  Wide", "ab 1" }) },
         { "tabs", TwoColumns(), kTabSpaced, false, Texts({ "Name\tCount", "abcdef\t12", "x\t34567" }) },
         { "spreadsheet quoting", Table(Texts({ "a,b", "say \"hi\"", "plain" }), Texts({ "1,5", "\"", "tab\there" })),
-            kSpreadsheet, false, Texts({ "\"a,b\"\t\"say \"\"hi\"\"\"\tplain", "\"1,5\"\t\"\"\"\"\ttab\there" }) },
+            kSpreadsheet, false, Texts({ "\"a,b\"\t\"say \"\"hi\"\"\"\tplain", "\"1,5\"\t\"\"\"\"\t\"tab\there\"" }) },
         { "empty cells at the end vanish", Table(Texts({ "A", "B", "C" }), Texts({ "a", "", "", "", "b", "" })),
             kSpreadsheet, false, Texts({ "A\tB\tC", "a", "\tb" }) },
         { "empty cells at the end vanish with tabs", Table(Texts({ "A", "B" }), Texts({ "a", "" })), kTabSpaced, false,
@@ -77,6 +77,44 @@ TEST(ExportLayoutsTest, TheEdgeRowsOfEveryLayout)
     };
     for (const LayoutCase& test : cases)
         EXPECT_EQ(BuildTableLines(test.table, test.layout, test.selectedOnly), test.expected) << test.name;
+}
+
+// The rows a spreadsheet reads from tab-separated text: a field that begins
+// with a double quote runs to the next lone double quote, "" inside it is one
+// double quote, and tabs and line ends inside it are text.
+std::vector<QStringList> SpreadsheetRows(const QString& text)
+{
+    std::vector<QStringList> rows(1, QStringList { QString() });
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        QString& field = rows.back().back();
+        if (quoted && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+            field += c;
+            ++i;
+        } else if (c == u'"' && (quoted || field.isEmpty())) {
+            quoted = !quoted;
+        } else if (!quoted && c == u'\t') {
+            rows.back() << QString();
+        } else if (!quoted && c == u'\n') {
+            rows.push_back(QStringList { QString() });
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+TEST(ExportLayoutsTest, ASpreadsheetReadsEveryCellBackWhole)
+{
+    const QStringList headers = Texts({ "Name", "Note", "Last" });
+    const QStringList cells = Texts({ "tab\there", "two\nlines", "ends in a blank ", "cr\rhere", "a,b", "say \"hi\"" });
+    const QStringList lines = BuildTableLines(Table(headers, cells), kSpreadsheet, false);
+    const std::vector<QStringList> rows = SpreadsheetRows(lines.join(u'\n'));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], headers);
+    EXPECT_EQ(rows[1], cells.mid(0, 3));
+    EXPECT_EQ(rows[2], cells.mid(3, 3));
 }
 
 TEST(ExportLayoutsTest, TextLinesAreOneLeftAlignedColumnUnderTheTitle)

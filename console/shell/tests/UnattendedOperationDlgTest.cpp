@@ -474,6 +474,38 @@ TEST_F(UnattendedOperationDlgTest, InstallRefusesValuesTheOptionsFileCannotHold)
     }
 }
 
+// The unattended console logs on with the installed port, and a port it
+// cannot connect to would fail that logon at every start: such a port
+// installs nothing and an earlier installation stays.
+TEST_F(UnattendedOperationDlgTest, InstallRefusesAPortNoServerCanHave)
+{
+    const auto dialog = open();
+    install(*dialog);
+    ASSERT_NE(m_services.Find("KOR Autostart"), nullptr);
+    const QByteArray before = [this] {
+        QFile file(optionsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const char* port : { "0", "65536", "12abc", "-1" }) {
+        SCOPED_TRACE(port);
+        control<QLineEdit>(*dialog, Dlg::IDC_SERVER_PORT)->setText(QString::fromLatin1(port));
+        m_boxes.Queue(BoxAnswer::Yes);
+        click(*dialog, Dlg::IDC_INSTALL);
+        EXPECT_EQ(m_boxes.Take(),
+            QStringList { QStringLiteral("error:Error|Authorization Server Port must be a number from 1 to 65535.") });
+        EXPECT_NE(m_services.Find("KOR Autostart"), nullptr);
+        QFile after(optionsFile());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+        m_boxes.TakeDefaults();
+    }
+    control<QLineEdit>(*dialog, Dlg::IDC_SERVER_PORT)->setText(QStringLiteral("65535"));
+    install(*dialog);
+    QFile after(optionsFile());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll().contains("13=65535 ")) << "the highest port installs";
+}
+
 TEST_F(UnattendedOperationDlgTest, StatusReportsTheInstallationAndSelectsItsSession)
 {
     {

@@ -114,7 +114,7 @@ TEST_F(UnattendedOptionsTest, ReadingRules)
         "12=no comment mark\r\n" // skipped: no "#"
         "13 # x\r\n" // two characters or fewer before " #"
         "99=ignored # Unknown\r\n"
-        "14=Shift #2 # Session\r\n" // cut at the first "#"
+        "14=Shift #2 # Session\r\n" // the comment begins at the last "#"
         "18=/logs   \t # Logfile Directory");
     const CUnattendedOptions read(path("odd.txt"), QStringLiteral("codec"));
     EXPECT_EQ(read.GetUserName(), QStringLiteral("second"));
@@ -122,8 +122,26 @@ TEST_F(UnattendedOptionsTest, ReadingRules)
     EXPECT_EQ(read.GetMinimize(), 0);
     EXPECT_EQ(read.GetServerAddress(), QString());
     EXPECT_EQ(read.GetServerPort(), QString());
-    EXPECT_EQ(read.GetSession(), QStringLiteral("Shift"));
+    EXPECT_EQ(read.GetSession(), QStringLiteral("Shift #2"));
     EXPECT_EQ(read.GetLogFolder(), QStringLiteral("/logs"));
+}
+
+TEST_F(UnattendedOptionsTest, ValuesHoldingACommentMarkReadBackWhole)
+{
+    CUnattendedOptions written;
+    written.Build(QStringLiteral("ops#1"), QStringLiteral("pass#word"), QStringLiteral("auth"), QStringLiteral("7000"),
+        QStringLiteral("Shift #2 # night"), 0, 0, 0, QStringLiteral("/srv/#logs/"), 0, 0, 0, 0, QStringLiteral("codec"),
+        kCreated);
+    EXPECT_EQ(written.GetSession(), QStringLiteral("Shift #2 # night"));
+    ASSERT_TRUE(written.Write(path("Autostart.txt")));
+    const CUnattendedOptions read(path("Autostart.txt"), QStringLiteral("codec"));
+    EXPECT_EQ(read.GetUserName(), QStringLiteral("ops#1"));
+    EXPECT_EQ(read.GetPassword(), QStringLiteral("pass#word"));
+    EXPECT_EQ(read.GetSession(), QStringLiteral("Shift #2 # night"));
+    EXPECT_EQ(read.GetLogFolder(), QStringLiteral("/srv/#logs/"));
+    const auto logged = m_log.WithTitle(QStringLiteral("Unattended Options"));
+    ASSERT_EQ(logged.size(), 1U);
+    EXPECT_TRUE(logged[0]->GetLines().contains(QStringLiteral("11=******** # Password")));
 }
 
 TEST_F(UnattendedOptionsTest, AMissingFileIsReportedAndLeavesEverythingEmpty)

@@ -1,5 +1,6 @@
 #include "console/shell/ui/UnattendedOperationDlg.h"
 
+#include "console/connections/AuthSvrSocket.h"
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/NumberedResources.h"
@@ -276,6 +277,13 @@ void CUnattendedOperationDlg::OnInstall()
                 QStringLiteral("Error"), QStringLiteral("%1 cannot contain \"#\".").arg(QLatin1String(name)));
             return;
         }
+    }
+    // The unattended console logs on with this port: one no server can have
+    // would fail that logon at every start.
+    if (!connections::ValidPortText(m_serverPort->text())) {
+        m_boxes.showError(
+            QStringLiteral("Error"), QStringLiteral("Authorization Server Port must be a number from 1 to 65535."));
+        return;
     }
     if (m_context.becomeUser && m_password->text().isEmpty()
         && !ask(QStringLiteral("Install"),

@@ -3,6 +3,7 @@
 #include "console/ui/grid/CDerivedGridWnd.h"
 #include "console/ui/grid/core/GridAppearance.h"
 
+#include "console/core/MessageBoxPresenter.h"
 #include "console/guiservices/CExternalEdit.h"
 #include "console/scripts/InputFieldTypes.h"
 #include "console/scripts/LineValues.h"
@@ -546,7 +547,7 @@ void CRowFieldDlg::UpdateTypeControls()
 
 void CRowFieldDlg::OnNext()
 {
-    if (m_row >= GetFieldCount())
+    if (m_row >= GetFieldCount() || !ListValuesFit())
         return;
     SaveRow(m_row);
     LoadRow(m_row + 1);
@@ -554,7 +555,7 @@ void CRowFieldDlg::OnNext()
 
 void CRowFieldDlg::OnPrev()
 {
-    if (m_row <= 1)
+    if (m_row <= 1 || !ListValuesFit())
         return;
     SaveRow(m_row);
     LoadRow(m_row - 1);
@@ -562,8 +563,21 @@ void CRowFieldDlg::OnPrev()
 
 void CRowFieldDlg::accept()
 {
+    if (!ListValuesFit())
+        return;
     SaveRow(m_row);
     CBaseDialog::accept();
+}
+
+bool CRowFieldDlg::ListValuesFit()
+{
+    // The values are stored joined by backslashes: one holding a backslash
+    // would read back as two.
+    if (!m_listValues->toPlainText().contains(QLatin1Char('\\')))
+        return true;
+    m_grid.Services().boxes.showError(QStringLiteral("Error"), QStringLiteral("A list value cannot contain \"\\\"."));
+    m_listValues->setFocus();
+    return false;
 }
 
 void CRowFieldDlg::OnEditScript()

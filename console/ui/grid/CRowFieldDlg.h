@@ -7,7 +7,9 @@
 // Saving a row writes what the dialog shows and keeps the rest of the
 // field (its enabled flag and value among them); a stored type, column,
 // span or row count the lists do not hold is kept unless the user picks
-// another. UI thread only.
+// another. A list value holding a backslash, the separator of the stored
+// values, is refused in an error box and the dialog stays on its row. UI
+// thread only.
 
 #include "console/scripts/InputField.h"
 #include "console/ui/CBaseDialog.h"
@@ -109,6 +111,8 @@ private:
     void Build();
     void OnNext();
     void OnPrev();
+    // False, said in a box, when a list value holds a backslash.
+    bool ListValuesFit();
     void OnCodeChanged();
     void OnTagChanged();
     void OnEditScript();

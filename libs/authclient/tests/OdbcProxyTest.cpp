@@ -497,6 +497,46 @@ TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
     }
 }
 
+// A stop while the worker runs a long statement ends the server within a
+// few seconds, and a kill ends it at once; nothing of it is left, and the
+// next start serves again.
+TEST_F(OdbcProxyTest, AStopDuringALongStatementEndsTheServerAndItsWorker)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    // Counts to four thousand million: minutes of work for the worker.
+    const std::string statement = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 4000000000) "
+                                  "SELECT count(*) FROM n";
+    for (const int signal : { SIGTERM, SIGKILL }) {
+        SCOPED_TRACE(signal);
+        const pid_t server = m_server.Pid();
+        auto longCall = std::async(std::launch::async, [&statement] { return CallOdbc(7, { kDsn, "", statement }); });
+        std::vector<pid_t> workers;
+        for (int tries = 0; tries < 200 && workers.empty(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (const tw::testsupport::HostProcess& process : tw::testsupport::hostProcesses())
+                if (process.parent == server)
+                    workers.push_back(process.pid);
+        }
+        ASSERT_EQ(workers.size(), 1u);
+        // The statement is under way in the worker.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+        // Only the server is signalled, not its process group.
+        ASSERT_EQ(::kill(server, signal), 0);
+        const bool ended = tw::testsupport::waitForEnd(server, std::chrono::seconds(5));
+        EXPECT_TRUE(ended);
+        // Looked at before the server is reaped, which ends its group.
+        EXPECT_TRUE(tw::testsupport::waitForEnd(workers.front(), std::chrono::seconds(5)));
+        EXPECT_EQ(ended ? m_server.Wait() : m_server.Stop(SIGKILL), signal == SIGTERM ? 0 : -1);
+        EXPECT_NE(longCall.get().result, 1);
+
+        ASSERT_TRUE(StartServer()) << m_server.Output();
+        ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
+        EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+    }
+}
+
 // A worker that ends before it says whether it is confined (here a stand-in
 // that exits at once, as a crashed worker would) is seen to end: the call
 // is refused with a text, no ended worker is left unreaped, and the next

@@ -46,6 +46,20 @@ TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelop
     EXPECT_TRUE(mail.user.empty());
 }
 
+TEST(SmtpSenderTest, LineBreaksInsideABodyLineCannotEndTheMessage)
+{
+    SmtpListener server;
+    SmtpMessage message = Message();
+    message.body = { "first\n.\nRSET", "cr\r.\rlf", "crlf\r\n.\r\nend", "last" };
+    const auto failures = SmtpSender({ .host = server.host() }).Send(message);
+    server.Finish();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_EQ(server.mails.size(), 1u);
+    EXPECT_NE(
+        server.mails.front().data.find("\n\nfirst\n..\nRSET\ncr\n..\nlf\ncrlf\n..\nend\nlast\n"), std::string::npos)
+        << server.mails.front().data;
+}
+
 TEST(SmtpSenderTest, WhatWouldChangeTheHeadersOrHasNoWhereToGoIsRefusedBeforeAnyTraffic)
 {
     struct Case {

@@ -136,6 +136,50 @@ TEST_F(CAlarmActionsPageTest, SwitchesRoundTripAndTheClientScriptGatesSmtp)
     EXPECT_TRUE(page->Validate());
 }
 
+// A count in use outside the arrows' range would load back as another
+// (nothing as 1, 12000 as 9999), and an unchanged save would then store
+// that: OK refuses it. A count not in use is saved as typed.
+TEST_F(CAlarmActionsPageTest, OkRefusesMinutesInUseOutsideTheArrowsRange)
+{
+    CAlarmDefinition alarm;
+    alarm.SetExpiration(0x8000003C);
+    alarm.SetRepeats(0x8000003C);
+    const QString refusal = QStringLiteral("error:%1|The number of minutes must be between 1 and 9999.");
+    struct Row {
+        int field;
+        const char* typed;
+        const char* caption; // null: accepted
+    };
+    const Row rows[] = {
+        { Page::IDC_EXPIRATION_MINUTES, "", "Expiration" },
+        { Page::IDC_EXPIRATION_MINUTES, "0", "Expiration" },
+        { Page::IDC_EXPIRATION_MINUTES, "12000", "Expiration" },
+        { Page::IDC_EXPIRATION_MINUTES, "9999", nullptr },
+        { Page::IDC_REPEAT_MINUTES, "", "Repeats" },
+        { Page::IDC_REPEAT_MINUTES, "10000", "Repeats" },
+        { Page::IDC_REPEAT_MINUTES, "1", nullptr },
+    };
+    for (const Row& row : rows) {
+        m_boxes.Clear();
+        const auto page = Open(alarm);
+        Type(*page, row.field, QString::fromLatin1(row.typed));
+        EXPECT_EQ(page->Validate(), row.caption == nullptr) << row.field << " " << row.typed;
+        EXPECT_EQ(m_boxes.boxes(),
+            row.caption == nullptr ? QStringList() : QStringList { refusal.arg(QLatin1StringView(row.caption)) })
+            << row.field << " " << row.typed;
+    }
+
+    // Not in use: expiration off, repeats every time.
+    alarm.SetExpiration(0x3C);
+    alarm.SetRepeats(0x3C);
+    m_boxes.Clear();
+    const auto page = Open(alarm);
+    Type(*page, Page::IDC_EXPIRATION_MINUTES, QString());
+    Type(*page, Page::IDC_REPEAT_MINUTES, QString());
+    EXPECT_TRUE(page->Validate());
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
 TEST_F(CAlarmActionsPageTest, SmsNeedsARecipient)
 {
     CAlarmDefinition alarm;

@@ -97,6 +97,30 @@ TEST_F(RowFieldDlgTest, DependencyFlagsAndListValuesAreSavedAndTheValueKept)
     EXPECT_EQ(dialog->GetFields()[1].GetDependsOnValue(), QStringLiteral("000  "));
 }
 
+// The list values are stored joined by backslashes: a line holding one
+// would come back as two choices, so such a row is not saved and the
+// dialog stays on it.
+TEST_F(RowFieldDlgTest, AListValueWithABackslashIsRefused)
+{
+    std::vector<scripts::CInputField> fields(2);
+    fields[0].SetListValues(QStringLiteral("a\\b"));
+    auto dialog = Open(fields);
+    auto* values = Control<ui::CColorEdit>(*dialog, CRowFieldDlg::IDC_LIST_VALUES);
+    values->setPlainText(QStringLiteral("C:\\Temp\nD:"));
+    const QString refusal = QStringLiteral("error:Error|A list value cannot contain \"\\\".");
+    QTest::mouseClick(Control<QPushButton>(*dialog, CRowFieldDlg::IDC_NEXT), Qt::LeftButton);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Row 1/2"));
+    dialog->accept();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(boxes.boxes(), (QStringList { refusal, refusal }));
+    EXPECT_EQ(dialog->GetFields()[0].GetListValues(), QStringLiteral("a\\b"));
+
+    values->setPlainText(QStringLiteral("C:/Temp\nD:"));
+    dialog->accept();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->GetFields()[0].GetListValues(), QStringLiteral("C:/Temp\\D:"));
+}
+
 TEST_F(RowFieldDlgTest, CheckboxListOffersCodesAndTheirNegations)
 {
     std::vector<scripts::CInputField> fields(3);
