@@ -427,6 +427,24 @@ TEST_F(Transport, TheConsoleRetriesAFailedSendThenGivesUp)
     EXPECT_TRUE(host.errors().empty());
 }
 
+// A peer that reads nothing: once the buffers are full each send waits the
+// socket's send time-out before it would block, and the retry limit bounds
+// the whole send, not every one of its attempts.
+TEST_F(Transport, AConsoleSendToAPeerThatReadsNothingEndsWithinTheRetryLimit)
+{
+    const timeval sendTimeout { 0, 200'000 };
+    ASSERT_EQ(setsockopt(pair.client(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout), 0);
+    TransportPolicy policy = quickConsole();
+    policy.retryLimit = std::chrono::milliseconds(500);
+    CAuthSvrMessage console(policy, host);
+    console.Reset(1);
+    console.PutString(3, std::string(32u << 20, 'x'));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(console.Send(pair.client(), holder));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(holder, "Resource temporarily unavailable.");
+}
+
 TEST_F(Transport, TheConsoleNoticesAPeerThatHasGone)
 {
     pair.closeServer();
