@@ -37,6 +37,18 @@ TransportPolicy quickConsole()
     return policy;
 }
 
+// The console's policy with a retry limit of half a second, on a socket
+// whose calls block for 200 ms before they would block (`option`: SO_RCVTIMEO
+// or SO_SNDTIMEO).
+TransportPolicy consoleOnBlockingSocket(int socket, int option)
+{
+    const timeval timeout { 0, 200'000 };
+    EXPECT_EQ(setsockopt(socket, SOL_SOCKET, option, &timeout, sizeof timeout), 0);
+    TransportPolicy policy = quickConsole();
+    policy.retryLimit = std::chrono::milliseconds(500);
+    return policy;
+}
+
 struct Exchange {
     std::uint32_t requestedMode;
     bool compression;
@@ -233,11 +245,7 @@ TEST_F(Transport, CallsThatWouldBlockFailAfterTheRetryLimit)
 // and one time-out, not within a time-out for every retry step.
 TEST_F(Transport, ASocketTimeOutCountsTowardTheRetryLimit)
 {
-    const timeval receiveTimeout { 0, 200'000 };
-    ASSERT_EQ(setsockopt(pair.server(), SOL_SOCKET, SO_RCVTIMEO, &receiveTimeout, sizeof receiveTimeout), 0);
-    TransportPolicy policy = quickConsole();
-    policy.retryLimit = std::chrono::milliseconds(500);
-    CAgentMessage receiver(policy, host);
+    CAgentMessage receiver(consoleOnBlockingSocket(pair.server(), SO_RCVTIMEO), host);
     const std::string socketText = std::to_string(pair.server());
 
     Bytes partial = RawImage().bytes(2, 0, 0, 100);
@@ -432,11 +440,7 @@ TEST_F(Transport, TheConsoleRetriesAFailedSendThenGivesUp)
 // the whole send, not every one of its attempts.
 TEST_F(Transport, AConsoleSendToAPeerThatReadsNothingEndsWithinTheRetryLimit)
 {
-    const timeval sendTimeout { 0, 200'000 };
-    ASSERT_EQ(setsockopt(pair.client(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout), 0);
-    TransportPolicy policy = quickConsole();
-    policy.retryLimit = std::chrono::milliseconds(500);
-    CAuthSvrMessage console(policy, host);
+    CAuthSvrMessage console(consoleOnBlockingSocket(pair.client(), SO_SNDTIMEO), host);
     console.Reset(1);
     console.PutString(3, std::string(32u << 20, 'x'));
     const auto started = std::chrono::steady_clock::now();
