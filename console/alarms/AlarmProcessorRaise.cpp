@@ -94,7 +94,8 @@ struct GroupTexts {
 };
 
 // The marker file of a once-only alarm: its alarm lines, an empty line and
-// its entry lines. False when it could not be made (also when it is there).
+// its entry lines. False when it could not be made (also when it is there);
+// a file made but written short is made.
 bool WriteOnceOnlyFile(const QString& path, const QStringList& alarmText, const QStringList& entryText)
 {
     QFile file(path);
@@ -106,7 +107,8 @@ bool WriteOnceOnlyFile(const QString& path, const QStringList& alarmText, const 
     text += '\n';
     for (const QString& line : entryText)
         text += "Entry ..: " + line.toUtf8() + '\n';
-    return file.write(text) == text.size();
+    file.write(text);
+    return true;
 }
 
 } // namespace alarm_processor_raise
@@ -247,8 +249,9 @@ bool CAlarmProcessor::passesRepeatRules(std::uint32_t key, const CAlarmDefinitio
         const QString path = folder + u'/' + QString::fromLatin1(kOnceOnlyFile).arg(hex);
         if (QFileInfo::exists(path))
             return false;
-        alarm_processor_raise::WriteOnceOnlyFile(path, alarmText, entryText);
-        return true;
+        // The marker is made only where it is not there yet: of consoles
+        // raising the alarm at the same moment, the one that made it raises.
+        return alarm_processor_raise::WriteOnceOnlyFile(path, alarmText, entryText) || !QFileInfo::exists(path);
     }
     return true;
 }

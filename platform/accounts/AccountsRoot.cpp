@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/UniqueFd.h"
 
@@ -57,6 +58,16 @@ Status writeTextFileAtomically(const std::filesystem::path& file, std::string_vi
     std::filesystem::create_directories(file.parent_path(), ignored);
     const Status written = writeFileAtomically(file, text, mode);
     return written ? written : Status::error("Cannot write " + file.string(), codeOfErrno(written.code(), kWriteFault));
+}
+
+Result<UniqueFd> lockForChange(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    Result<UniqueFd> lock = lockExclusively(file.string() + ".lock");
+    if (!lock)
+        return Status::error("Cannot lock " + file.string(), codeOfErrno(lock.status().code(), kWriteFault));
+    return lock;
 }
 
 } // namespace tw::accounts

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "platform/posix/UniqueFd.h"
 
 namespace tw::accounts {
 
@@ -37,5 +38,10 @@ Result<std::string> readTextFile(const std::filesystem::path& file);
 // Replaces the file through a temporary file beside it and a rename, with
 // `mode`; the folders above it are created when missing.
 Status writeTextFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode);
+// An exclusive flock(2) on "<file>.lock" (created, with the folders above it,
+// when missing), held for as long as the descriptor is kept: a change that
+// reads the file and writes it back holds it across both, so that changes
+// from other processes and threads are never written over.
+Result<UniqueFd> lockForChange(const std::filesystem::path& file);
 
 } // namespace tw::accounts

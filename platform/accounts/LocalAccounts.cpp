@@ -435,6 +435,11 @@ Status LocalAccounts::writeSettings(std::string_view relative, SettingsSyntax sy
     const std::vector<std::pair<std::string, std::string>>& settings) const
 {
     const std::filesystem::path file = m_root.file(relative);
+    // The settings files are the system's: their lock is the project's own,
+    // beside the side store, and one for all of them.
+    const Result<UniqueFd> lock = lockForChange(m_root.file("var/lib/tarnwell/settings"));
+    if (!lock)
+        return lock.status();
     Result<std::string> text = readTextFile(file);
     if (!text && text.status().code() != 2)
         return text.status();

@@ -104,7 +104,8 @@ public:
     Status removeFromGroup(std::string_view user, std::string_view group) const;
 
     // A settings file under the root, and its change: only the keys given
-    // are set, every other line is kept.
+    // are set, every other line is kept; changes from several processes at
+    // once are all kept.
     Result<std::string> readSettings(std::string_view relative) const;
     Status writeSettings(std::string_view relative, SettingsSyntax syntax,
         const std::vector<std::pair<std::string, std::string>>& settings) const;

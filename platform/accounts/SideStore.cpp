@@ -105,6 +105,9 @@ std::map<std::string, SideValues> SideStore::all() const
 
 Status SideStore::set(std::string_view account, const SideValues& values) const
 {
+    const Result<UniqueFd> lock = lockForChange(m_file);
+    if (!lock)
+        return lock.status();
     Result<Table> loaded = load();
     if (!loaded)
         return loaded.status();
@@ -123,6 +126,9 @@ Status SideStore::set(std::string_view account, const SideValues& values) const
 
 Status SideStore::rename(std::string_view account, std::string_view newName) const
 {
+    const Result<UniqueFd> lock = lockForChange(m_file);
+    if (!lock)
+        return lock.status();
     Result<Table> loaded = load();
     if (!loaded)
         return loaded.status();
@@ -137,6 +143,9 @@ Status SideStore::rename(std::string_view account, std::string_view newName) con
 
 Status SideStore::remove(std::string_view account) const
 {
+    const Result<UniqueFd> lock = lockForChange(m_file);
+    if (!lock)
+        return lock.status();
     Result<Table> loaded = load();
     if (!loaded)
         return loaded.status();

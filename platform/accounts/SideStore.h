@@ -6,8 +6,9 @@
 //
 // Format: UTF-8 lines "<account>\t<key>\t<value>", where account and value
 // have every byte below 0x20, "%" and "\t" written as %XX. Lines that do not
-// parse are dropped at the next write. Not safe against concurrent writers
-// in other processes; the module writes under its lock.
+// parse are dropped at the next write. Each change reads and writes the
+// store under lockForChange, so that changes from several processes at once
+// are all kept.
 
 #include <map>
 #include <string>

@@ -156,6 +156,13 @@ bool Registry::keyExists(std::string_view keyPath) const
 
 Status Registry::createKey(std::string_view keyPath) const
 {
+    bool made = false;
+    return createKey(keyPath, made);
+}
+
+Status Registry::createKey(std::string_view keyPath, bool& made) const
+{
+    made = false;
     auto parts = splitKeyPath(keyPath);
     if (!parts)
         return parts.status();
@@ -169,13 +176,15 @@ Status Registry::createKey(std::string_view keyPath) const
             continue;
         if (::mkdir(folder.c_str(), 0700) != 0)
             return fileError("cannot create registry key " + part, errno);
+        // A key made along the path leaves none below it: the last is made too.
+        made = true;
         if (Status written = writeKeyFile(folder, KeyRecord { part, {} }); !written)
             return written;
     }
     return Status::ok();
 }
 
-Status Registry::deleteKey(std::string_view keyPath) const
+Status Registry::deleteKey(std::string_view keyPath, bool withSubKeys) const
 {
     auto parts = splitKeyPath(keyPath);
     if (!parts)
@@ -186,6 +195,14 @@ Status Registry::deleteKey(std::string_view keyPath) const
     if (!key)
         return key.status();
     const std::filesystem::path& folder = key->folder;
+    if (!withSubKeys) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (keyNameFromFolder(entry.path().filename().string()) && isFolder(entry.path()))
+                return Status::error("registry key " + std::string(keyPath) + " has subkeys", kAccessDenied);
+        if (error)
+            return fileError("cannot list registry key " + std::string(keyPath), error.value());
+    }
     // Move the whole subtree aside in one rename, so that an interrupted
     // removal never leaves half a key behind under its name.
     std::string trash = (folder.parent_path() / ".trash.XXXXXX").string();

@@ -81,8 +81,12 @@ public:
     bool keyExists(std::string_view keyPath) const;
     // Creates every missing key along the path; an existing key is left as it is.
     Status createKey(std::string_view keyPath) const;
+    // The same, telling whether this call made the key (under the same lock).
+    Status createKey(std::string_view keyPath, bool& made) const;
     // Deletes the key with all its sub-keys and values. The root key cannot be deleted.
-    Status deleteKey(std::string_view keyPath) const;
+    // Without `withSubKeys` a key that has sub-keys is kept (kAccessDenied),
+    // looked at under the same lock as the deletion.
+    Status deleteKey(std::string_view keyPath, bool withSubKeys = true) const;
     // The names of the direct sub-keys, sorted without regard to case.
     Result<std::vector<std::string>> subKeys(std::string_view keyPath) const;
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/privileges/Privileges.h"
+#include "platform/rights/PolicyLock.h"
 #include "platform/security/Accounts.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -65,6 +66,9 @@ Status AccountRights::add(const secdesc::Sid& account, std::string_view right) c
     if (!isKnownRight(right))
         return unknownRight();
     const std::string key = accountKey(account.toString());
+    const Result<UniqueFd> lock = lockPolicy(m_machine);
+    if (!lock)
+        return lock.status();
     if (Status created = m_machine.createKey(key); !created)
         return created;
     return m_machine.setDword(key, right, 1);
@@ -75,6 +79,10 @@ Status AccountRights::remove(const secdesc::Sid& account, std::string_view right
     if (!isKnownRight(right))
         return unknownRight();
     const std::string key = accountKey(account.toString());
+    // The key goes with its last right: no grant may come between.
+    const Result<UniqueFd> lock = lockPolicy(m_machine);
+    if (!lock)
+        return lock.status();
     Status removed = m_machine.deleteValue(key, right);
     if (!removed)
         return removed.code() == registry::kNotFound ? Status::ok() : removed;

@@ -1,5 +1,6 @@
 #include "platform/rights/AuditPolicy.h"
 
+#include "platform/rights/PolicyLock.h"
 #include "platform/security/Accounts.h"
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -48,6 +49,9 @@ Result<AuditPolicy::Events> AuditPolicy::read() const
 
 Status AuditPolicy::write(bool enabled, const std::array<std::uint32_t, kCategoryCount>& changes) const
 {
+    const Result<UniqueFd> lock = lockPolicy(m_machine);
+    if (!lock)
+        return lock.status();
     Result<Events> events = read();
     if (!events)
         return events.status();

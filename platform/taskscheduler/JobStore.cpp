@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr std::size_t kMaxNameBytes = 511;
 constexpr std::uint32_t kInvalidName = 123; // ERROR_INVALID_NAME
+// Beside the jobs' files; no job's name starts with ".".
+constexpr const char* kRunLockFile = ".run.lock";
 
 bool validName(const std::string& name)
 {
@@ -239,6 +242,11 @@ Status JobStore::Run(const std::string& name) const
     const auto job = Read(name);
     if (!job)
         return job.status();
+    // Held from the look at the last run to the new run's state: two runs
+    // started at the same moment would both find the job idle.
+    const Result<UniqueFd> lock = lockExclusively(m_root / kRunLockFile);
+    if (!lock)
+        return errnoStatus(lock.status().message(), lock.status().code());
     Result<State> current = currentState(name);
     if (!current)
         return current.status();

@@ -14,7 +14,9 @@
 // without. A run starts the program by posix_spawn from the argument vector,
 // in a process group of its own; the exit code is known once this process,
 // the run's parent, has collected it. A run without a working folder starts
-// in "/". Terminate ends the run's process group.
+// in "/". Terminate ends the run's process group. Runs are started one at
+// a time, across processes too, under the lock file ".run.lock" in the root,
+// so that a job started twice at once runs once.
 //
 // Errors carry Windows error codes: 2 for a job that does not exist, 123
 // for a name that is no plain file name (empty, longer than 511 bytes, with

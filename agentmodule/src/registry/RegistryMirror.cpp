@@ -112,11 +112,11 @@ std::uint32_t RegCreateKeyEx(RegistryHandles& handles, std::int64_t key, std::st
     if (!parent)
         return codeOf(parent.status());
     const std::string path = joinPath(parent->path, subkey);
-    const bool existed = parent->registry.keyExists(path);
-    if (const Status created = parent->registry.createKey(path); !created)
+    bool made = false;
+    if (const Status created = parent->registry.createKey(path, made); !created)
         return codeOf(created);
     opened = handles.Add(RegistryKey { parent->registry, path });
-    disposition = existed ? 2 : 1;
+    disposition = made ? 1 : 2;
     return 0;
 }
 
@@ -126,13 +126,8 @@ std::uint32_t RegDeleteKey(RegistryHandles& handles, std::int64_t key, std::stri
     if (!parent)
         return codeOf(parent.status());
     const std::string path = joinPath(parent->path, subkey);
-    const auto children = parent->registry.subKeys(path);
-    if (!children)
-        return codeOf(children.status());
     // The system deletes only keys without subkeys.
-    if (!children->empty())
-        return winerror::ERROR_ACCESS_DENIED;
-    return codeOf(parent->registry.deleteKey(path));
+    return codeOf(parent->registry.deleteKey(path, false));
 }
 
 std::uint32_t RegDeleteValue(RegistryHandles& handles, std::int64_t key, std::string_view name)

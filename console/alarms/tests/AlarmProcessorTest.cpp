@@ -7,6 +7,7 @@
 
 #include "console/core/LogEntry.h"
 #include "console/display/RefreshAlarms.h"
+#include "testing/ProcessesAtOnce.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,31 @@ TEST_F(AlarmProcessorTest, OnceOnlyWritesItsFileAndStaysSuppressedAfterACancelAn
     CAlarmDefinition again = AlarmProcessorBed::Disk();
     EXPECT_FALSE(restarted.RaiseAndReturn(again, *restarted.Entry(QStringLiteral("srv1"))));
     EXPECT_TRUE(QFile::exists(OnceOnlyFile())) << "never deleted";
+}
+
+// Consoles on one work folder raise a once-only alarm at the same moment:
+// exactly one of them raises it.
+TEST_F(AlarmProcessorTest, OnceOnlyRaisedByConsolesAtOnceIsRaisedOnce)
+{
+    constexpr int kRounds = 400;
+    constexpr int kConsoles = 4;
+    const QString folder = bed.folders.GetWorkFolder();
+    for (int round = 0; round < kRounds; ++round) {
+        const auto raisedFile
+            = [&](int console) { return folder + QStringLiteral("/raised-%1-%2").arg(round).arg(console); };
+        EXPECT_TRUE(testsupport::RunsInProcessesAtOnce(kConsoles, [&](int console) {
+            AlarmProcessorBed other;
+            CAlarmDefinition disk = AlarmProcessorBed::Disk();
+            if (other.RaiseAndReturn(disk, *other.Entry(QStringLiteral("srv1"))))
+                QFile(raisedFile(console)).open(QIODevice::WriteOnly);
+            return true;
+        }));
+        int raised = 0;
+        for (int console = 0; console < kConsoles; ++console)
+            raised += QFile::remove(raisedFile(console)) ? 1 : 0;
+        EXPECT_EQ(raised, 1) << "round " << round;
+        ASSERT_TRUE(QFile::remove(OnceOnlyFile()));
+    }
 }
 
 TEST_F(AlarmProcessorTest, AnAlarmThatExpiresAfterAnHourGoesAtTheFirstExpiryAtLeast3600SecondsLater)

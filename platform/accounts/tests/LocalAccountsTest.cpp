@@ -3,12 +3,14 @@
 #include <crypt.h>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/accounts/AccountErrors.h"
 #include "platform/accounts/LocalAccounts.h"
 #include "platform/accounts/LoginRecords.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
 namespace local_accounts_test {
@@ -126,6 +128,34 @@ TEST_F(LocalAccountsTest, PolicySettingsKeepTheirOtherLines)
     EXPECT_EQ(*defs, "# account policy\nPASS_MAX_DAYS\t42\nPASS_MIN_DAYS\t0\nUID_MIN\t1000\n");
     ASSERT_TRUE(m_accounts.writeSettings("etc/security/faillock.conf", SettingsSyntax::Equals, { { "deny", "5" } }));
     EXPECT_EQ(m_accounts.lockoutPolicy().deny, 5);
+}
+
+// Settings of one file changed from several processes at once, each setting
+// keys of its own: every key is set afterwards, and the lines already there
+// are kept.
+TEST(LocalAccountsSettingsTest, ChangesFromSeveralProcessesAtOnceAreAllKept)
+{
+    tw::testsupport::TempFolder folder("tw-account-settings");
+    folder.write("etc/login.defs", "# account policy\nUID_MIN\t1000\n");
+    const LocalAccounts accounts { AccountsRoot(folder.path()) };
+    constexpr int kWriters = 4;
+    constexpr int kChanges = 30;
+    const auto key
+        = [](int writer, int change) { return "KEY_" + std::to_string(writer) + "_" + std::to_string(change); };
+    EXPECT_TRUE(tw::testsupport::RunsInProcessesAtOnce(kWriters, [&](int writer) {
+        bool done = true;
+        for (int change = 0; change < kChanges; ++change)
+            done = accounts.writeSettings("etc/login.defs", SettingsSyntax::Blank, { { key(writer, change), "1" } })
+                       .isOk()
+                && done;
+        return done;
+    })) << "every change reports success";
+    const Result<std::string> defs = accounts.readSettings("etc/login.defs");
+    ASSERT_TRUE(defs);
+    EXPECT_EQ(settingValue(*defs, "UID_MIN", SettingsSyntax::Blank), "1000");
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int change = 0; change < kChanges; ++change)
+            EXPECT_EQ(settingValue(*defs, key(writer, change), SettingsSyntax::Blank), "1") << key(writer, change);
 }
 
 // Records as the system writes them: lastlog by uid, wtmp in time order.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
 namespace side_store_test {
@@ -61,6 +64,34 @@ TEST(SideStoreTest, AMissingStoreStartsEmpty)
     EXPECT_EQ(store.valuesOf("alice").at("comment"), "first");
     EXPECT_TRUE(SideStore(root).remove("nobody-here"));
     EXPECT_TRUE(SideStore(root).rename("nobody-here", "other"));
+}
+
+// Writers in several processes at once, each setting values of accounts of
+// its own: every value is in the store afterwards, and every change reports
+// success.
+TEST(SideStoreTest, ChangesFromSeveralProcessesAtOnceAreAllKept)
+{
+    tw::testsupport::TempFolder folder("tw-side-store");
+    const AccountsRoot root(folder.path());
+    ASSERT_TRUE(SideStore(root).set("seed", { { "comment", "first" } }));
+    constexpr int kWriters = 4;
+    constexpr int kChanges = 40;
+    EXPECT_TRUE(tw::testsupport::RunsInProcessesAtOnce(kWriters, [&](int writer) {
+        bool done = true;
+        for (int change = 0; change < kChanges; ++change) {
+            const std::string account = "u" + std::to_string(writer) + "-" + std::to_string(change);
+            done = SideStore(root).set(account, { { "comment", account } }).isOk() && done;
+        }
+        return done;
+    })) << "every change reports success";
+    const std::map<std::string, SideValues> all = SideStore(root).all();
+    EXPECT_EQ(all.size(), std::size_t(kWriters * kChanges + 1));
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int change = 0; change < kChanges; ++change) {
+            const std::string account = "u" + std::to_string(writer) + "-" + std::to_string(change);
+            const auto found = all.find(account);
+            EXPECT_TRUE(found != all.end() && found->second.at("comment") == account) << account << " was lost";
+        }
 }
 
 } // namespace side_store_test

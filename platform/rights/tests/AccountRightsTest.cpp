@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/security/Accounts.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/ProcessesAtOnce.h"
 
 namespace account_rights_test {
 
@@ -35,6 +38,29 @@ TEST_F(AccountRightsTest, RightsRoundTripThroughTheMachineRegistry)
     ASSERT_TRUE(policy().remove(m_alice, "SeDebugPrivilege"));
     EXPECT_EQ(*policy().rightsOf(m_alice), (std::vector<std::string> { "SeServiceLogonRight" }));
     EXPECT_EQ(*policy().accountsWith("SeDebugPrivilege"), (std::vector<Sid> { m_staff }));
+}
+
+// Writers in several processes at once, each granting and removing a right
+// of its own to one account again and again, the grant last: every grant
+// reports success, and the account holds every right afterwards.
+TEST_F(AccountRightsTest, ChangesFromSeveralProcessesAtOnceAreAllKept)
+{
+    static constexpr const char* kRights[]
+        = { "SeDebugPrivilege", "SeBackupPrivilege", "SeServiceLogonRight", "SeBatchLogonRight" };
+    constexpr int kChanges = 60;
+    EXPECT_TRUE(tw::testsupport::RunsInProcessesAtOnce(4, [&](int writer) {
+        bool done = true;
+        for (int change = 0; change < kChanges; ++change) {
+            done = policy().add(m_alice, kRights[writer]).isOk() && done;
+            if (change + 1 < kChanges)
+                done = policy().remove(m_alice, kRights[writer]).isOk() && done;
+        }
+        return done;
+    })) << "every change reports success";
+    const auto held = policy().rightsOf(m_alice);
+    ASSERT_TRUE(held);
+    for (const char* right : kRights)
+        EXPECT_NE(std::find(held->begin(), held->end(), right), held->end()) << right;
 }
 
 TEST_F(AccountRightsTest, AccountsWithoutRightsAreReportedAsSuch)

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/winerror/WinErrorCodes.h"
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 
 namespace job_store_test {
@@ -155,6 +157,33 @@ TEST(JobStoreTest, ARunWhoseStateCannotBeWrittenLeavesNoProgram)
         while (::waitpid(-1, nullptr, 0) > 0) { }
     }
     EXPECT_EQ(*store.JobStatus("sleeps"), kStatusNotScheduled);
+}
+
+// Scripts in several processes run one job at the same moment: exactly one
+// starts it, the others hear that it runs already, so that no run goes on
+// that the job's state does not name (and Terminate could not end).
+TEST(JobStoreTest, RunsFromSeveralProcessesAtOnceStartTheJobOnce)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("sleeps", "/bin/sleep", { "5" })).isOk());
+    constexpr int kRounds = 10;
+    constexpr int kScripts = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_TRUE(tw::testsupport::RunsInProcessesAtOnce(kScripts, [&](int script) {
+            const tw::Status run = store.Run("sleeps");
+            if (run)
+                folder.write("started-" + std::to_string(round) + "-" + std::to_string(script), "");
+            return run.isOk() || run.code() == static_cast<int>(tw::winerror::ERROR_ALREADY_EXISTS);
+        }));
+        int started = 0;
+        for (int script = 0; script < kScripts; ++script)
+            started += std::filesystem::exists(
+                folder.file("started-" + std::to_string(round) + "-" + std::to_string(script)));
+        EXPECT_EQ(started, 1) << "round " << round;
+        ASSERT_TRUE(store.Terminate("sleeps").isOk());
+        ASSERT_TRUE(waitUntilEnded(store, "sleeps"));
+    }
 }
 
 } // namespace job_store_test

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/registry/Registry.h"
 #include "platform/security/AccessMask.h"
 #include "platform/security/Accounts.h"
 #include "platform/security/SecurityDescriptor.h"
 #include "testing/PrivateRegistry.h"
+#include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
 #include "testing/WriterlessFifo.h"
 
@@ -291,6 +294,59 @@ TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
     ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
     ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
     EXPECT_EQ(value.data, std::string("old data\0", 9));
+}
+
+// One script deletes a key again and again while another creates a subkey of
+// it and looks for it: a key is deleted only while it has no subkeys, so a
+// subkey just created is never deleted with it.
+TEST_F(RegistryMirrorTest, ADeleteAtTheSameTimeNeverTakesASubkeyJustCreated)
+{
+    constexpr int kRounds = 400;
+    EXPECT_TRUE(testsupport::RunsInProcessesAtOnce(2, [](int script) {
+        RegistryHandles handles;
+        for (int round = 0; round < kRounds; ++round) {
+            if (script == 0) {
+                (void)RegDeleteKey(handles, kLocalMachine, "Software\\Shared");
+                continue;
+            }
+            std::int64_t child = 0;
+            std::int64_t disposition = 0;
+            if (RegCreateKeyEx(handles, kLocalMachine, "Software\\Shared\\Child", child, disposition) != 0)
+                return false;
+            (void)handles.Close(child);
+            if (!tw::registry::Registry::localMachine().keyExists("Software\\Shared\\Child"))
+                return false;
+            if (RegDeleteKey(handles, kLocalMachine, "Software\\Shared\\Child") != 0)
+                return false;
+        }
+        return true;
+    }));
+}
+
+// Scripts create one key at the same moment: exactly one of them hears
+// that it made the key (disposition 1), the others that they opened it.
+TEST_F(RegistryMirrorTest, AKeyCreatedByScriptsAtOnceIsNewForOneOfThem)
+{
+    constexpr int kRounds = 100;
+    constexpr int kScripts = 4;
+    testsupport::TempFolder marks("tw-registry-marks");
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = "Software\\Made" + std::to_string(round);
+        EXPECT_TRUE(testsupport::RunsInProcessesAtOnce(kScripts, [&](int script) {
+            RegistryHandles handles;
+            std::int64_t key = 0;
+            std::int64_t disposition = 0;
+            if (RegCreateKeyEx(handles, kLocalMachine, path, key, disposition) != 0)
+                return false;
+            if (disposition == 1)
+                marks.write(std::to_string(round) + "-" + std::to_string(script), "");
+            return true;
+        }));
+        int made = 0;
+        for (int script = 0; script < kScripts; ++script)
+            made += std::filesystem::remove(marks.file(std::to_string(round) + "-" + std::to_string(script))) ? 1 : 0;
+        EXPECT_EQ(made, 1) << "round " << round;
+    }
 }
 
 } // namespace registry_mirror_test

@@ -250,7 +250,7 @@ TEST_F(CExportFormatTest, TheEdgeRowsThroughTheDialog)
         { "no rows", Texts({ "Name", "Count" }), {}, kSingleColumnBorder,
             Texts({ "+--------------+", "| Name | Count |", "+--------------+", "+--------------+" }) },
         { "spreadsheet quotes", Texts({ "A", "B", "C" }), { Texts({ "1,5", "say \"hi\"", "a\tb" }) }, kSpreadsheet,
-            Texts({ "A\tB\tC", "\"1,5\"\t\"say \"\"hi\"\"\"\ta\tb" }) },
+            Texts({ "A\tB\tC", "\"1,5\"\t\"say \"\"hi\"\"\"\t\"a\tb\"" }) },
         { "empty cells at the end", Texts({ "A", "B", "C" }), { Texts({ "a", "", "" }) }, kTabSpaced,
             Texts({ "A\tB\tC", "a" }) },
         { "icons by bitmap", Texts({ "Icon" }), { Texts({ "#BMP(193)" }), Texts({ "#BMP(7)" }) }, kSingleColumnNoBorder,

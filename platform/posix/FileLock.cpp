@@ -1,0 +1,23 @@
+#include "platform/posix/FileLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+
+namespace tw {
+
+Result<UniqueFd> lockExclusively(const std::filesystem::path& lockFile)
+{
+    UniqueFd fd(::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.isValid())
+        return Status::error("cannot open " + lockFile.string(), errno);
+    int locked = -1;
+    do
+        locked = ::flock(fd.get(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return Status::error("cannot lock " + lockFile.string(), errno);
+    return fd;
+}
+
+} // namespace tw

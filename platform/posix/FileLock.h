@@ -1,0 +1,19 @@
+#pragma once
+// An exclusive flock(2) on a lock file of its own, for a change that reads a
+// store and writes it back: held across both, it keeps changes from other
+// processes and threads from being written over. Each call opens the file
+// afresh, so threads of one process exclude each other too.
+
+#include <filesystem>
+
+#include "base/Result.h"
+#include "platform/posix/UniqueFd.h"
+
+namespace tw {
+
+// Opens `lockFile` (created empty, mode 0600, when missing; never through a
+// symbolic link) and waits for its exclusive lock, held for as long as the
+// descriptor is kept. A failure's status code is the errno.
+Result<UniqueFd> lockExclusively(const std::filesystem::path& lockFile);
+
+} // namespace tw
