@@ -273,5 +273,23 @@ TEST_F(QuenraOdbcPostgresTest, FindsATableNamedInAnotherCase)
     EXPECT_EQ(pgRead("select upper_one from \"Twin\"", 1), (Rows { { "1" } }));
 }
 
+// psqlODBC gives TEXT columns a size of 8,190 that is only its default: the
+// column holds texts of any length, which are written and read whole up to
+// the 32,767 characters the library keeps of any text, as on SQLite.
+TEST_F(QuenraOdbcPostgresTest, LongTextsAreNotCutToTheDriversDefaultSize)
+{
+    const std::string added(20000, 'a');
+    ASSERT_EQ(add({ "name=" + added, "age=1" }), 1) << m_error;
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(pgRead("select length(name) from people", 1), (Rows { { "20000" } }));
+    EXPECT_EQ(pgRead("people", 6), (Rows { { "1", added, "1", "", "", "" } }));
+    const std::string updated(30000, 'u');
+    const std::string record = multiString({ "name=" + updated });
+    ASSERT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "age = 1", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select name from people", 1), (Rows { { updated } }));
+    pgExecute("UPDATE people SET name = repeat('x', 40000)");
+    EXPECT_EQ(pgRead("select name from people", 1), (Rows { { std::string(32767, 'x') } }));
+}
+
 } // namespace quenra_odbc_postgres_test
 } // namespace tw::odbc::test
