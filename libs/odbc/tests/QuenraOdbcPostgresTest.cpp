@@ -291,5 +291,24 @@ TEST_F(QuenraOdbcPostgresTest, LongTextsAreNotCutToTheDriversDefaultSize)
     EXPECT_EQ(pgRead("select name from people", 1), (Rows { { std::string(32767, 'x') } }));
 }
 
+// psqlODBC describes BOOLEAN columns as texts of five characters ("1" and
+// "0"); the library reads and writes them as the bit columns they are, in the
+// same text forms as on SQLite.
+TEST_F(QuenraOdbcPostgresTest, BooleanColumnsReadAndWriteAsBits)
+{
+    pgExecute("DROP TABLE IF EXISTS flags");
+    pgExecute("CREATE TABLE flags (id INTEGER, flag BOOLEAN)");
+    const std::string records
+        = multiString({ "id=1", "flag=true", "@", "id=2", "flag=yes", "@", "id=3", "flag=", "@", "id=4", "flag=TRUE" });
+    ASSERT_EQ(api().addRecord("pg", m_connect.c_str(), "flags", records.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select id, flag from flags order by id", 2),
+        (Rows { { "1", "TRUE" }, { "2", "FALSE" }, { "3", "" }, { "4", "TRUE" } }));
+    EXPECT_EQ(pgRead("select id, flag::text from flags order by id", 2),
+        (Rows { { "1", "true" }, { "2", "false" }, { "3", "" }, { "4", "true" } }));
+    const std::string record = multiString({ "flag=false" });
+    ASSERT_EQ(api().updateRecords("pg", m_connect.c_str(), "flags", "flag", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("flags", 2, "id = 1"), (Rows { { "1", "FALSE" } }));
+}
+
 } // namespace quenra_odbc_postgres_test
 } // namespace tw::odbc::test
