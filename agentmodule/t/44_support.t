@@ -95,6 +95,12 @@ is_deeply(\@lines, [qw(kept one two one two)], 'pages are appended');
 is($error, '', 'no error');
 ok(!Quenra::ReadURL("http://127.0.0.1:$webPort/missing", \@lines, $error), 'a missing page');
 is($error, 'HTTP status 404', 'its text');
+# An address with a NUL byte: the library would read it only up to the NUL
+# and fetch page.txt.
+@lines = ('kept');
+ok(!Quenra::ReadURL("http://127.0.0.1:$webPort/page.txt\0/missing", \@lines, $error), 'an address with a NUL byte');
+is_deeply(\@lines, ['kept'], 'no page');
+is($error, 'URL using bad/illegal format or missing URL', 'the text of a malformed address');
 
 my $files = 'old';
 ok(Quenra::AllOpenFiles($files), 'AllOpenFiles');

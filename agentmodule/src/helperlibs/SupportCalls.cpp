@@ -2,6 +2,7 @@
 
 #include "agentlibs/common/ResultList.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "common/text/StringUtilities.h"
 
@@ -72,6 +73,12 @@ PageOutcome ReadUrl(const loader::LibraryLoader& loader, const std::string& url)
     if (read == nullptr || release == nullptr) {
         outcome.error
             = std::string("Cannot load ") + (read == nullptr ? "WebReadURL" : "WebFreeString") + " from QUENRA_Web.dll";
+        return outcome;
+    }
+    // The library would read an address with a NUL byte only up to the NUL:
+    // such an address fails as the library fails a malformed one.
+    if (!IsPathText(url)) {
+        outcome.error = "URL using bad/illegal format or missing URL";
         return outcome;
     }
     char* page = nullptr;
