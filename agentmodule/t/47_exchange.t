@@ -39,6 +39,30 @@ ok(!Quenra::Exchange2000Action($user, 'createmailbox', 'x', '0', [], [], \@statu
 is_deeply(\@status, ['Getting mailbox storage pointer: Interface not supported.'], 'the interface is missing');
 ok(!Quenra::Exchange2000Action($user, 'ModifyUser', '', '0', ['a', 'b'], ['1'], \@status), 'fewer values');
 is_deeply(\@status, ['Number of fields and values not the same.'], 'said so');
+# A text with a NUL byte names no object: the library would read it only up
+# to the NUL, as Test User 7 or the title.
+for my $case (
+    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action("$user\0,CN=Other", 'ModifyUser', '', '0',
+        ['IADsUser::Title'], ['Wrong'], \@status) } ],
+    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ["IADsUser::Title\0x"], ['Wrong'], \@status) } ],
+    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ['IADsUser::Title'], ["Wrong\0x"], \@status) } ],
+    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read("$users\0x", 'test', '0', '1', '0', '0', \@fields,
+        \@values, \@status) } ],
+    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read($users, "cn=test user 7\0x", '1', '1', '0', '0', \@fields,
+        \@values, \@status) } ],
+) {
+    my ($name, $call) = @$case;
+    @fields = @values = ();
+    ok(!$call->(), "$name refuses a text with a NUL byte");
+    is(scalar(@status), 1, 'one status line');
+    like($status[0], qr/^$name: .*\(87\)$/, 'the parameter is not valid');
+    is_deeply([@fields, @values], [], 'nothing read');
+}
+Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status);
+@value{@fields} = @values;
+is($value{'IADsUser::Title'}, 'Boss', 'the title is as it was');
 
 my $root = 'old';
 my @urls = ('old');
