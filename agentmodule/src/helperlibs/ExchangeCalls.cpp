@@ -1,6 +1,5 @@
 #include "agentmodule/src/helperlibs/ExchangeCalls.h"
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -65,13 +64,10 @@ private:
 // The library would read a text with a NUL byte only up to the NUL, as
 // another object, and a list entry would end its list: such a call fails
 // with the invalid-parameter error as its one status line.
-bool refused(ExchangeOutcome& outcome, std::string_view exportName, std::initializer_list<const std::string*> texts,
+bool refused(ExchangeOutcome& outcome, std::string_view exportName, std::initializer_list<std::string_view> texts,
     std::initializer_list<const std::vector<std::string>*> lists = {})
 {
-    const auto whole = [](const std::string& text) { return IsPathText(text); };
-    if (std::all_of(texts.begin(), texts.end(), [&](const std::string* text) { return whole(*text); })
-        && std::all_of(lists.begin(), lists.end(),
-            [&](const std::vector<std::string>* list) { return std::all_of(list->begin(), list->end(), whole); }))
+    if (ArePathTexts(texts, lists))
         return false;
     outcome.status.push_back(FormatErrorText(winerror::ERROR_INVALID_PARAMETER, exportName).text);
     return true;
@@ -113,7 +109,7 @@ ExchangeOutcome Exchange2000Read(const Loader& loader, const std::string& path, 
     if (!call.ready())
         return outcome;
     if (exchange_calls::refused(
-            outcome, "Exchange2000Read", { &path, &account, &match, &includeIfEmpty, &mailboxOnly, &paranoid }))
+            outcome, "Exchange2000Read", { path, account, match, includeIfEmpty, mailboxOnly, paranoid }))
         return outcome;
     char* fields = nullptr;
     char* values = nullptr;
@@ -157,7 +153,7 @@ ExchangeOutcome Exchange2000Action(const Loader& loader, const std::string& path
     if (!call.ready())
         return outcome;
     if (exchange_calls::refused(
-            outcome, "Exchange2000Action", { &path, &option, &argument, &paranoid }, { &fields, &values }))
+            outcome, "Exchange2000Action", { path, option, argument, paranoid }, { &fields, &values }))
         return outcome;
     const std::string fieldList = ExchangeArgumentList(fields);
     const std::string valueList = ExchangeArgumentList(values);

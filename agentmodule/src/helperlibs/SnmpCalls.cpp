@@ -1,6 +1,5 @@
 #include "agentmodule/src/helperlibs/SnmpCalls.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -58,11 +57,10 @@ std::string objectList(const std::vector<std::string>& mibs)
 // The library would read a text with a NUL byte only up to the NUL, as
 // another agent, community or object: such a call fails with the
 // invalid-parameter error.
-bool refused(SnmpOutcome& outcome, SnmpLibrary::Entry which, std::initializer_list<const std::string*> texts,
+bool refused(SnmpOutcome& outcome, SnmpLibrary::Entry which, std::initializer_list<std::string_view> texts,
     const std::vector<std::string>& list = {})
 {
-    if (std::all_of(texts.begin(), texts.end(), [](const std::string* text) { return IsPathText(*text); })
-        && std::all_of(list.begin(), list.end(), [](const std::string& text) { return IsPathText(text); }))
+    if (ArePathTexts(texts, { &list }))
         return false;
     outcome.error = FormatErrorText(winerror::ERROR_INVALID_PARAMETER, SnmpLibrary::kEntryNames[which]).text;
     return true;
@@ -77,7 +75,7 @@ SnmpOutcome SnmpGetData(SnmpLibrary& library, SnmpRead kind, const std::string& 
     if (!library.load(outcome.error))
         return outcome;
     if (refused(outcome, kind == SnmpRead::GetDataAndOIDs ? SnmpLibrary::GetDataAndOIDs : SnmpLibrary::GetData,
-            { &ip, &community }, mibs))
+            { ip, community }, mibs))
         return outcome;
     const auto number = static_cast<std::uint32_t>(std::atol(table.c_str()));
     const std::uint32_t low = number & 0xFFFF;
@@ -109,7 +107,7 @@ SnmpOutcome SnmpAllMibs(
     SnmpOutcome outcome;
     if (!library.load(outcome.error))
         return outcome;
-    if (refused(outcome, SnmpLibrary::AllMIBs, { &ip, &community, &flags }))
+    if (refused(outcome, SnmpLibrary::AllMIBs, { ip, community, flags }))
         return outcome;
     std::array<char*, 4> lists {};
     std::array<char, kErrorBuffer> error {};
@@ -129,7 +127,7 @@ SnmpOutcome SnmpSetData(SnmpLibrary& library, const std::string& ip, const std::
     SnmpOutcome outcome;
     if (!library.load(outcome.error))
         return outcome;
-    if (refused(outcome, SnmpLibrary::SetData, { &ip, &community, &oid, &value, &type }))
+    if (refused(outcome, SnmpLibrary::SetData, { ip, community, oid, value, type }))
         return outcome;
     std::array<char, kErrorBuffer> error {};
     outcome.result = entry<SetData>(library, SnmpLibrary::SetData)(
