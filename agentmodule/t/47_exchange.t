@@ -127,7 +127,7 @@ ok(!Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error), 'no
 is($error, 'Cannot load library QUENRA_Exchange.dll', 'said in error');
 
 SKIP: {
-    skip 'no fake QUENRA_Exchange', 12 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    skip 'no fake QUENRA_Exchange', 30 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     ok(Quenra::ExchangeBatchExport('server', ['a', 'b'], $count, \%hash, \@errors), 'an export');
     is($count, '3', 'its field count');
@@ -147,6 +147,28 @@ SKIP: {
     ok(Quenra::ExchangeModifyMailbox('server', 'b', 'c', 'n', ['x'], ['y'], \@errors), 'a change');
     ok(Quenra::ExchangeDeleteMailbox('server', 'b', 'c', 'n', 'acct', '1', \@errors), 'a deletion');
     ok(Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error) && $value eq 'cn=x/mail', 'a read');
+    # A text with a NUL byte names no mailbox: the library, which says what
+    # it was given, would read it only up to the NUL, as the mailbox n or the
+    # object cn=x.
+    for my $case (
+        [ 'ExchangeBatchExport', sub { Quenra::ExchangeBatchExport('server', ["a\0x", 'b'], $count, \%hash, \@errors) } ],
+        [ 'ExchangeCreateMailbox', sub { Quenra::ExchangeCreateMailbox('server', ["f1\0x"], ['v1'], '1', '0', 'base',
+            $account, $password, \@errors) } ],
+        [ 'ExchangeCreateMailboxEx', sub { Quenra::ExchangeCreateMailboxEx('server', "box\0x", [], [], '1', '0', 'base',
+            $account, $password, \@errors) } ],
+        [ 'ExchangeModifyMailbox', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', "n\0x", ['x'], ['y'], \@errors) } ],
+        [ 'ExchangeDeleteMailbox', sub { Quenra::ExchangeDeleteMailbox('server', 'b', 'c', "n\0x", 'acct', '1', \@errors) } ],
+    ) {
+        my ($name, $call) = @$case;
+        my $entry = $name =~ s/Ex$//r;
+        ok(!$call->(), "$name refuses a text with a NUL byte");
+        is(scalar(@errors), 1, 'one error');
+        like($errors[0], qr/^$entry: .*\(87\)$/, 'the parameter is not valid');
+    }
+    $value = 'old';
+    ok(!Quenra::ExchangeReadAttribute('server', "cn=x\0y", 'mail', $value, $error), 'a read of "cn=x\0y"');
+    is($value, '', 'no value');
+    like($error, qr/^ExchangeReadAttribute: .*\(87\)$/, 'the parameter is not valid');
 }
 SKIP: {
     skip 'no partial QUENRA_Exchange', 1 unless $ENV{TW_FAKE_EXCHANGE_PARTIAL};
