@@ -122,6 +122,10 @@ $ENV{TW_FILES_TEST} = 'value';
 my $expanded = 'old';
 is(Quenra::ExpandEnvironmentStrings('%TW_FILES_TEST%/%TW_NONE%', $expanded), 16, 'characters with the terminator');
 is($expanded, 'value/%TW_NONE%', 'unknown names stay');
+# A name with a NUL byte names no variable: the system would read it only
+# up to the NUL, as TW_FILES_TEST.
+is(Quenra::ExpandEnvironmentStrings("%TW_FILES_TEST\0x%", $expanded), 18, 'a name with a NUL byte');
+is($expanded, "%TW_FILES_TEST\0x%", 'stays as an unknown name');
 # An expansion past the 4095 bytes handed back ends before the character that
 # does not fit whole: [ name, last character in UTF-8 ].
 for my $case ([ 'e_acute', "\xC3\xA9" ], [ 'sharp_s', "\xC3\x9F" ], [ 'cjk', "\xE6\x96\x87" ],

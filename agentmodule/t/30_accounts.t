@@ -151,6 +151,13 @@ is("@held", 'Service Logon', 'by short name');
 my (@domains, @accounts, @types);
 is(Quenra::EnumerateAccountsWithUserRight('', 'SeServiceLogonRight', \@domains, \@accounts, \@types), 1, 'holders');
 is("@accounts @types", 'bob User', 'bob holds it');
+# A server name with a NUL byte names no computer: the system would read it
+# only up to the NUL, as this computer.
+is(Quenra::EnumerateAccountsWithUserRight('elsewhere', 'SeServiceLogonRight', \@domains, \@accounts, \@types), 0,
+    'no holders on another computer');
+is(Quenra::EnumerateAccountsWithUserRight("\0elsewhere", 'SeServiceLogonRight', \@domains, \@accounts, \@types), 0,
+    'nor on a server named with a NUL byte');
+is("@accounts", '', 'none listed');
 my %full;
 is(Quenra::AllUserRightsFull(\%full), 27, 'all rights with holders');
 is($full{SeServiceLogonRight}{account_0}, 'bob', 'the holder');
