@@ -75,8 +75,8 @@ OwnRegSetValue(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegSetValue(
-        perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3)), perl.Text(ST(4)), error);
+    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
+        perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -88,8 +88,8 @@ OwnRegSetValueEx(...)
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegSetValue(
-        perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3)), perl.Text(ST(4)), error);
+    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
+        perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
     perl.SetOutput(ST(5), error);
     frame.Finish();
   OUTPUT:
