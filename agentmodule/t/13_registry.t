@@ -78,6 +78,29 @@ ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software', \@names), 'subkeys')
 is_deeply(\@names, [ 'Tarnwell' ], 'their names');
 ok(!Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), 'a key without subkeys');
 is_deeply(\@names, [], 'the array emptied');
+
+# A key name with "é" as its ANSI byte and the same upgraded name one key,
+# held in UTF-8, and so does an emoji name; the convenience functions reach
+# it by a path that gives the name either way.
+for my $case ([ 'an ANSI byte', "caf\xE9" ], [ 'upgraded', $upgraded ]) {
+    ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $case->[1], $error),
+        "a key named with $case->[0]");
+    ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), "listed after $case->[0]");
+    is_deeply(\@names, [ "caf\xC3\xA9" ], "one key named in UTF-8 after $case->[0]");
+}
+ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', "smile\x{1F600}", $error), 'an emoji key');
+ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), 'listed with the emoji key');
+is_deeply([ sort @names ], [ "caf\xC3\xA9", "smile\xF0\x9F\x98\x80" ], 'both keys named in UTF-8');
+for my $path ("Software\\Tarnwell\\caf\xE9", "Software\\Tarnwell\\$upgraded", "Software\\Tarnwell\\smile\x{1F600}") {
+    ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', $path, 'Here', 'REG_SZ', 'yes', $error), 'a value set by the path');
+    my %found;
+    ok(Quenra::OwnRegEnumValues('HKEY_LOCAL_MACHINE', $path, \%found), 'and listed by the path');
+    ok(!Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', $path, \@names), 'no subkeys below the path');
+    is(Quenra::OwnRegGetSecurity('HKEY_LOCAL_MACHINE', $path, my $text, $error), 1, 'the key\'s security by the path');
+    ok(Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', $path, 'Here'), 'the value deleted by the path');
+}
+ok(Quenra::RegDeleteKey($machine, "Software\\Tarnwell\\caf\xC3\xA9"), 'the key named in UTF-8 deleted');
+ok(Quenra::RegDeleteKey($machine, "Software\\Tarnwell\\smile\xF0\x9F\x98\x80"), 'the emoji key deleted');
 ok(Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete');
 ok(!Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete again');
 

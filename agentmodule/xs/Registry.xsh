@@ -37,7 +37,8 @@ OwnRegEnumKeys(...)
     AV* const names = frame.Array(2);
     const tw::quenra::PerlValues perl(aTHX);
     std::vector<std::string> found;
-    RETVAL = tw::quenra::registry::OwnRegEnumKeys(perl.Text(ST(0)), perl.Text(ST(1)), found);
+    RETVAL = tw::quenra::registry::OwnRegEnumKeys(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), found);
     perl.StoreTexts(names, found);
     frame.Finish();
   OUTPUT:
@@ -50,7 +51,8 @@ OwnRegEnumValues(...)
     HV* const names = frame.Hash(2);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::Records records;
-    RETVAL = tw::quenra::registry::OwnRegEnumValues(perl.Text(ST(0)), perl.Text(ST(1)), records);
+    RETVAL = tw::quenra::registry::OwnRegEnumValues(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), records);
     perl.StoreRecords(names, records);
     frame.Finish();
   OUTPUT:
@@ -63,7 +65,8 @@ OwnRegCreateKey(...)
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegCreateKey(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), error);
+    RETVAL = tw::quenra::registry::OwnRegCreateKey(perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(2))), error);
     perl.SetOutput(ST(3), error);
     frame.Finish();
   OUTPUT:
@@ -75,8 +78,8 @@ OwnRegSetValue(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
-        perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
+    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+        perl.Text(ST(2)), perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -88,8 +91,8 @@ OwnRegSetValueEx(...)
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
-        perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
+    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+        perl.Text(ST(2)), perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
     perl.SetOutput(ST(5), error);
     frame.Finish();
   OUTPUT:
@@ -100,7 +103,8 @@ OwnRegDeleteValue(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::registry::OwnRegDeleteValue(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)));
+    RETVAL = tw::quenra::registry::OwnRegDeleteValue(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), perl.Text(ST(2)));
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -361,7 +365,8 @@ OwnRegGetSecurity(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string security;
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegGetSecurity(perl.Text(ST(0)), perl.Text(ST(1)), security, error);
+    RETVAL = tw::quenra::registry::OwnRegGetSecurity(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), security, error);
     perl.SetOutput(ST(2), security);
     perl.SetOutput(ST(3), error);
     frame.Finish();
