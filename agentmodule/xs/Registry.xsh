@@ -8,7 +8,7 @@ RegEnumAllValues(...)
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::Records records;
     RETVAL = tw::quenra::registry::RegEnumAllValues(
-        { perl.Integer(ST(0)), perl.Text(ST(1)) }, perl.Integer(ST(2)) != 0, records);
+        { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, records);
     perl.StoreRecords(values, records);
     frame.Finish();
   OUTPUT:
@@ -23,7 +23,8 @@ RegGetValue(...)
     std::string value;
     std::string type;
     RETVAL = tw::quenra::registry::RegGetValue(
-        { perl.Integer(ST(0)), perl.Text(ST(1)) }, perl.Integer(ST(2)) != 0, perl.Text(ST(3)), value, type);
+        { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, perl.Text(ST(3)),
+        value, type);
     perl.SetOutput(ST(4), value);
     perl.SetOutput(ST(5), type);
     frame.Finish();
@@ -142,7 +143,7 @@ RegCreateKeyEx(...)
     std::int64_t disposition = 0;
     // The class, options, access and security are not kept by this registry.
     RETVAL = tw::quenra::registry::RegCreateKeyEx(tw::quenra::registry::ModuleRegistryHandles(),
-        perl.Integer(ST(0)), perl.Text(ST(1)), opened, disposition) == 0;
+        perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), opened, disposition) == 0;
     tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
         tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(7), opened, tw::quenra::Magic::Set);
@@ -157,8 +158,8 @@ RegDeleteKey(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::registry::RegDeleteKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    RETVAL = tw::quenra::registry::RegDeleteKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -229,8 +230,8 @@ RegOpenKey(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     std::int64_t opened = 0;
-    RETVAL = tw::quenra::registry::RegOpenKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
+    RETVAL = tw::quenra::registry::RegOpenKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), opened) == 0;
     tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
         tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(2), opened, tw::quenra::Magic::Set);
@@ -246,8 +247,8 @@ RegOpenKeyEx(...)
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     std::int64_t opened = 0;
-    RETVAL = tw::quenra::registry::RegOpenKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
+    RETVAL = tw::quenra::registry::RegOpenKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), opened) == 0;
     tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
         tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(4), opened, tw::quenra::Magic::Set);
