@@ -201,6 +201,17 @@ for my $case ([ 'an ANSI byte', "$folder/caf\xE9/caf\xE9.exe", $held ], [ 'upgra
     is(Quenra::BuildFileList($list_folder, 0, [ '.exe' ], \@names), 2, "BuildFileList of a folder given as $given");
     is(join(' ', sort @names), join(' ', sort $held, $held_emoji), "the names in the folder given as $given");
 }
+# A suffix with "é" as its ANSI byte and the same upgraded pick the name the
+# system holds in UTF-8.
+my $suffix_file = write_file("caf\xC3\xA9/list.caf\xC3\xA9", '');
+my $upgraded_suffix = ".caf\xE9";
+utf8::upgrade($upgraded_suffix);
+for my $suffix (".caf\xE9", $upgraded_suffix) {
+    my @names;
+    is(Quenra::BuildFileList("$folder/caf\xC3\xA9", 0, [ $suffix ], \@names), 1, 'one file by a non-ASCII suffix');
+    is_deeply(\@names, [ $suffix_file ], 'the file the suffix names');
+}
+unlink($suffix_file) or die $!;
 my $company = "Caf\xE9";
 for my $case ([ 'an ANSI byte', $company ], [ 'upgraded', do { my $c = $company; utf8::upgrade($c); $c } ]) {
     $path = 'old';
