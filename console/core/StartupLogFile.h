@@ -12,6 +12,8 @@
 //   05-Mar-2024 14:03:09: Entry code = 2, Status code = 1
 //   05-Mar-2024 14:03:09:     <line with indent 1>
 //   ---
+// A line end or other control character in a title or line is shown as text
+// (CPrintableText::ShowControlChars), so that every entry line stays one line.
 // The file is the user's alone: mode 0600 (an older file is narrowed to it),
 // in a folder of mode 0700 (EnsurePrivateFolder; a wider one is narrowed, a
 // folder of another user or a symbolic link refused), and never followed
