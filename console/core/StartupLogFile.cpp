@@ -15,16 +15,10 @@
 
 namespace tw {
 
-namespace startup_log_file {
-
-// Texts of agents, peers and users stay on their line: a line end or an
-// escape sequence in them is shown, never written as it is.
-QString shown(const QString& text)
+QString ShownLogText(const QString& text)
 {
     return QString::fromStdString(text::CPrintableText(text.toStdString()).ShowControlChars());
 }
-
-} // namespace startup_log_file
 
 CStartupLogFile::CStartupLogFile(QString folder, QString fileName, FolderUse folderUse)
     : m_folder(std::move(folder))
@@ -64,14 +58,14 @@ void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)
         lines << QStringLiteral("***") << QStringLiteral("* %1: Starting").arg(stamp) << QStringLiteral("***");
         ++m_count;
     }
-    lines << stamp + QStringLiteral(": ") + startup_log_file::shown(entry.GetTitle());
+    lines << stamp + QStringLiteral(": ") + ShownLogText(entry.GetTitle());
     lines << stamp
             + QStringLiteral(": Entry code = %1, Status code = %2")
                   .arg(entry.GetEntryCode())
                   .arg(entry.GetStatusCode());
     for (qsizetype i = 0; i < entry.GetLines().size(); ++i) {
         const QString indent(qsizetype(4) * entry.GetIndents()[i], QLatin1Char(' '));
-        lines << stamp + QStringLiteral(": ") + indent + startup_log_file::shown(entry.GetLines()[i]);
+        lines << stamp + QStringLiteral(": ") + indent + ShownLogText(entry.GetLines()[i]);
     }
     lines << QStringLiteral("---");
     ++m_count;

@@ -73,6 +73,18 @@ TEST_F(DiagnosticLogTest, ALineEndOrEscapeInAnEntryIsShownOnItsOwnLine)
                    "---\r\n"));
 }
 
+TEST_F(DiagnosticLogTest, ALineEndInATracedScriptNameStaysInItsBlockHeading)
+{
+    m_log.SetDiagnosticLogOptions(true, false, true, false, m_dir.path());
+    m_log.LogScriptReceived(QStringLiteral("agent1\n[14:03:09] (->) \"logon.pl\""), QStringLiteral("Disks"),
+        { QStringLiteral("line one") });
+    QFile file(m_log.GetDiagnosticLogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray trace = file.readAll();
+    EXPECT_TRUE(trace.contains("[14:03:09] (<-) \"agent1\\n[14:03:09] (->) \"logon.pl\"\" - Disks\r\n\tline one\r\n"))
+        << trace.constData();
+}
+
 TEST_F(DiagnosticLogTest, ANewRunStartsTheStartupLogAfresh)
 {
     m_log.WriteLogEntry(QStringLiteral("Earlier run"), {}, {}, 0, 0);
