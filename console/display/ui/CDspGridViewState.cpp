@@ -105,6 +105,21 @@ void CDspGridView::Attach(const DspViewNeighbours& neighbours, std::unique_ptr<C
         m_scriptSteps = neighbours.scriptSteps(*this);
 }
 
+bool CDspGridView::DeferCloseWhileBusy()
+{
+    if (m_bBusy)
+        m_bCloseWhenIdle = true;
+    return m_bBusy;
+}
+
+void CDspGridView::CloseIfAskedWhileBusy()
+{
+    if (m_bBusy || !m_bCloseWhenIdle)
+        return;
+    m_bCloseWhenIdle = false;
+    cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
+}
+
 int CDspGridView::GetWindowIndex() const
 {
     return m_windowSlot != nullptr ? m_windowSlot->GetIndex() : -1;
