@@ -208,9 +208,9 @@ void CDspFrame::ShowAlarmIcon()
 
 bool CDspFrame::OnClosing()
 {
-    // Deleted under a script step that pumps events, the view would be used
-    // after it is gone when the step returns: it closes the window itself
-    // then.
+    // Deleted under a script step or a dialog that pumps events, the view
+    // would be used after it is gone when that returns: it closes the window
+    // itself then.
     if (m_gridView->DeferCloseWhileBusy())
         return false;
     return m_pendingAlarms.Count() == 0;

@@ -238,9 +238,9 @@ public:
     int GetConnectionCount() const { return int(m_sendConnections.size()); }
     // The view's id in the receiver registry, which its requests name.
     quint32 GetReceiverId() const { return m_nReceiverId; }
-    // True while a refresh or a reply is being handled (a script step may be
-    // pumping events below the caller); the view then closes its window
-    // itself once that is done.
+    // True while a refresh or a reply is being handled or a dialog of the
+    // view is up (a script step or the dialog may be pumping events below
+    // the caller); the view then closes its window itself once that is done.
     bool DeferCloseWhileBusy();
     // Null out of range.
     connections::CAgentConnection* GetSendConnection(int index) const;
@@ -491,7 +491,8 @@ private:
     // The replies that arrived, taken in order unless the view is busy (a
     // script step pumps events).
     void TakeWaitingReplies();
-    // The close DeferCloseWhileBusy put off, once the view is no longer busy.
+    // The close DeferCloseWhileBusy put off, once the view is neither busy
+    // nor asking.
     void CloseIfAskedWhileBusy();
 
     // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
@@ -626,7 +627,9 @@ private:
     bool m_bRefreshPostponed = false;
     // A refresh or a reply is being handled: nothing of either starts inside.
     bool m_bBusy = false;
-    // The window was asked to close while busy.
+    // A dialog of the view runs its own event loop.
+    bool m_bAsking = false;
+    // The window was asked to close while busy or asking.
     bool m_bCloseWhenIdle = false;
     int m_nRefreshState = kRefreshStopped;
     std::uint16_t m_nInstance = 0;

@@ -107,14 +107,14 @@ void CDspGridView::Attach(const DspViewNeighbours& neighbours, std::unique_ptr<C
 
 bool CDspGridView::DeferCloseWhileBusy()
 {
-    if (m_bBusy)
+    if (m_bBusy || m_bAsking)
         m_bCloseWhenIdle = true;
-    return m_bBusy;
+    return m_bBusy || m_bAsking;
 }
 
 void CDspGridView::CloseIfAskedWhileBusy()
 {
-    if (m_bBusy || !m_bCloseWhenIdle)
+    if (m_bBusy || m_bAsking || !m_bCloseWhenIdle)
         return;
     m_bCloseWhenIdle = false;
     cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
@@ -409,7 +409,15 @@ void CDspGridView::OnAskInitial()
         SetAgents(agents, !m_bSuppressInitialRefresh);
         return;
     }
-    const std::optional<StartParameters> choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt;
+    std::optional<StartParameters> choice;
+    {
+        const BusyScope asking(m_bAsking);
+        choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt;
+    }
+    if (m_bCloseWhenIdle) {
+        CloseIfAskedWhileBusy();
+        return;
+    }
     if (!choice) {
         cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
         return;
