@@ -175,7 +175,8 @@ void CDspFrame::PrintData()
     if (!AskPrintData())
         return;
     QPrinter printer;
-    if (m_printerSetup(printer, this))
+    bool chosen = false;
+    if (m_gridView->WhileAsking([&] { chosen = m_printerSetup(printer, this); }) && chosen)
         m_gridView->PrintGrid(printer);
 }
 
@@ -187,7 +188,7 @@ void CDspFrame::PrintPreviewData()
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
         [this](QPrinter* shown) { m_gridView->PrintGrid(*shown); });
-    preview.exec();
+    m_gridView->WhileAsking([&] { preview.exec(); });
 }
 
 QString CDspFrame::TabTitle() const

@@ -242,6 +242,10 @@ public:
     // view is up (a script step or the dialog may be pumping events below
     // the caller); the view then closes its window itself once that is done.
     bool DeferCloseWhileBusy();
+    // Runs `ask`, a dialog of the view or its frame with its own event loop;
+    // a close asked meanwhile is carried out after it. False when the window
+    // was asked to close: the caller leaves the view alone then.
+    bool WhileAsking(const std::function<void()>& ask);
     // Null out of range.
     connections::CAgentConnection* GetSendConnection(int index) const;
     connections::CAgentConnection* GetReceiveConnection(int index) const;

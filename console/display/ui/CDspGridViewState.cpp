@@ -112,6 +112,18 @@ bool CDspGridView::DeferCloseWhileBusy()
     return m_bBusy || m_bAsking;
 }
 
+bool CDspGridView::WhileAsking(const std::function<void()>& ask)
+{
+    {
+        const BusyScope asking(m_bAsking);
+        ask();
+    }
+    if (!m_bCloseWhenIdle)
+        return true;
+    CloseIfAskedWhileBusy();
+    return false;
+}
+
 void CDspGridView::CloseIfAskedWhileBusy()
 {
     if (m_bBusy || m_bAsking || !m_bCloseWhenIdle)
@@ -410,14 +422,8 @@ void CDspGridView::OnAskInitial()
         return;
     }
     std::optional<StartParameters> choice;
-    {
-        const BusyScope asking(m_bAsking);
-        choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt;
-    }
-    if (m_bCloseWhenIdle) {
-        CloseIfAskedWhileBusy();
+    if (!WhileAsking([&] { choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt; }))
         return;
-    }
     if (!choice) {
         cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
         return;

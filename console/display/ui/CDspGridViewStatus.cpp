@@ -60,14 +60,8 @@ qint64 CDspGridView::OnDspServers(qint64, qint64)
     CDspSelServers dialog(this, *m_agentDefinitions, *m_settings, m_nDisplayType,
         m_nDisplayType == kCustom ? m_definition.GetTitle() : QString(), m_astrAgents, keepGroups);
     bool accepted = false;
-    {
-        const BusyScope asking(m_bAsking);
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (m_bCloseWhenIdle) {
-        CloseIfAskedWhileBusy();
+    if (!WhileAsking([&] { accepted = dialog.exec() == QDialog::Accepted; }))
         return 0;
-    }
     if (accepted && dialog.GetSelection() != m_astrAgents)
         SetAgents(dialog.GetSelection(), true);
     return 0;

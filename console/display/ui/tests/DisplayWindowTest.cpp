@@ -2,7 +2,7 @@
 // custom display once, in the normal or the explorer layout, each with its
 // own window slot; the frame routes the display menu's commands, prints,
 // places itself, restores and saves its state, and closes once the dialog
-// asking its parameters or its agents is done.
+// asking its parameters or its agents, or its print dialog, is done.
 
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/FilterDefinition.h"
@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -357,6 +358,20 @@ TEST_F(DisplayWindowTest, ADisplayClosedWhileItsAgentsAreChosenClosesOnceTheDial
     CloseWhenUp<CDspSelServers>();
     shell::RegisteredMessageEvent choose(shell::MessageRegistry::type(shell::RegisteredMessage::DspServers), 0, 0);
     QCoreApplication::sendEvent(&frame->GetGridView(), &choose);
+    EXPECT_TRUE(AllClosed());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsPrintDialogOrPreviewIsUpClosesOnceThatIsDone)
+{
+    // The frame's print preview command, then its print command.
+    ASSERT_NE(Open(Definition(QStringLiteral("Previewed"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    CloseWhenUp<QPrintPreviewDialog>();
+    EXPECT_EQ(m_frame->Router().Execute(57609), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+
+    ASSERT_NE(Open(Definition(QStringLiteral("Printed"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    CloseWhenUp<QPrintDialog>();
+    EXPECT_EQ(m_frame->Router().Execute(57607), shell::CommandRouter::Outcome::Ran);
     EXPECT_TRUE(AllClosed());
 }
 
