@@ -1,6 +1,5 @@
 #include "agent/ProxyRelay.h"
 
-#include "agent/WriteAll.h"
 #include "common/text/DecimalText.h"
 #include "platform/codec/CharClass.h"
 #include "platform/posix/SyncEvent.h"
@@ -63,6 +62,28 @@ UniqueFd connectAddress(const addrinfo& address, std::chrono::seconds timeout, c
     return socket;
 }
 
+// Sends every byte, waiting for room together with the stop event, so that
+// a peer that reads nothing keeps no relay from stopping.
+bool sendUnlessStopped(net::Socket socket, const char* data, std::size_t length, const SyncEvent& stop)
+{
+    while (length > 0) {
+        const ssize_t written = ::send(socket, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written > 0) {
+            data += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return false;
+        pollfd waits[2] = { { socket, POLLOUT, 0 }, { stop.fd(), POLLIN, 0 } };
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+            return false;
+        if (waits[1].revents != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
@@ -117,7 +138,7 @@ void RelayBytes(net::Socket first, net::Socket second, const SyncEvent& stop)
             const ssize_t got = ::recv(waits[side].fd, buffer.data(), buffer.size(), 0);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0 || !WriteAll(waits[1 - side].fd, buffer.data(), static_cast<std::size_t>(got)))
+            if (got <= 0 || !sendUnlessStopped(waits[1 - side].fd, buffer.data(), static_cast<std::size_t>(got), stop))
                 return;
         }
     }

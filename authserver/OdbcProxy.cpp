@@ -81,7 +81,8 @@ std::string serverFolderOf(const RequestContext& request)
 void perform(RequestContext& request, std::uint32_t op, OdbcCall& call)
 {
     if (OpensDataSource(op))
-        GetOdbcWorker().Run(op, call, serverFolderOf(request), !GetReadLoopLock().IsHeld());
+        GetOdbcWorker().Run(
+            op, call, serverFolderOf(request), !GetReadLoopLock().IsHeld(), request.connection.Socket());
     else
         CallOdbcLibrary(op, call);
 }

@@ -7,6 +7,7 @@
 #include "platform/posix/SpawnSettings.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -104,6 +105,22 @@ public:
     }
 };
 
+// Waits until the worker answers; false when the caller hangs up first.
+bool callerAwaits(int channel, int callerSocket)
+{
+    pollfd waits[2] = { { channel, POLLIN, 0 }, { callerSocket, POLLRDHUP, 0 } };
+    for (;;) {
+        const int ready = ::poll(waits, 2, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // A failed wait leaves the answer to the read.
+        if (ready < 0 || waits[0].revents != 0)
+            return true;
+        if ((waits[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0)
+            return false;
+    }
+}
+
 } // namespace
 
 OdbcWorker::~OdbcWorker()
@@ -163,7 +180,8 @@ std::string OdbcWorker::start(const ConfinementRules& rules)
     return {};
 }
 
-void OdbcWorker::Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart)
+void OdbcWorker::Run(
+    std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart, int callerSocket)
 {
     if (LandlockAbi() == 0) {
         call.refuse(kNoLandlockText);
@@ -180,8 +198,16 @@ void OdbcWorker::Run(std::uint32_t op, OdbcCall& call, const std::string& server
             }
         }
     }
+    const bool sent = WriteMessage(m_channel.get(), EncodeOdbcRequest(op, call));
+    if (sent && !callerAwaits(m_channel.get(), callerSocket)) {
+        GetServerLog().Print(
+            "The ODBC worker %d was ended: its client hung up before the answer", static_cast<int>(m_pid));
+        stop();
+        call.refuse("The client hung up before the ODBC worker answered.");
+        return;
+    }
     std::optional<std::string> reply;
-    if (WriteMessage(m_channel.get(), EncodeOdbcRequest(op, call)))
+    if (sent)
         reply = ReadMessage(m_channel.get());
     if (!reply || !DecodeOdbcReply(*reply, call)) {
         stop();

@@ -57,8 +57,11 @@ public:
     // Runs the call in the worker; a worker that cannot be started or ends
     // during the call leaves result 0 and the reason in the call.
     // `serverFolder`: the server's program folder; `mayRestart`: whether a
-    // running worker may be replaced (it loses its read cursor).
-    void Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart);
+    // running worker may be replaced (it loses its read cursor);
+    // `callerSocket`: the asking client's connection. A client that hangs up
+    // (or whose connection the server shuts down) before the answer ends the
+    // worker: no one waits for that answer any more.
+    void Run(std::uint32_t op, OdbcCall& call, const std::string& serverFolder, bool mayRestart, int callerSocket);
     // Kills a running worker from another thread, as the server stops: a
     // call waiting for it ends at once, as when the worker ended during the
     // call, and its caller reaps the worker.

@@ -7,8 +7,12 @@
 
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
+#include "testing/Loopback.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace tw::agent::testing {
 namespace agent_proxy_test {
@@ -93,6 +97,34 @@ TEST_F(ProxyChainTest, AListedTargetThatDoesNotAnswerIsReported)
     std::string error;
     EXPECT_FALSE(client.Relay("localhost:1", &error));
     EXPECT_EQ(error.rfind("Cannot connect to localhost:1: ", 0), 0u) << error;
+}
+
+// A target that takes the connection and then reads nothing: once the
+// relay's buffers are full, a proxy told to stop still ends at once.
+TEST(ProxyTest, ATargetThatStopsReadingKeepsNoProxyFromStopping)
+{
+    testsupport::ListeningSocket silent = testsupport::listenLoopback();
+    ASSERT_TRUE(silent.socket.isValid());
+    const std::string target = "127.0.0.1:" + std::to_string(silent.port);
+    AgentProcess proxy { { "mode proxy", "relay " + target } };
+    ASSERT_TRUE(proxy.Start()) << proxy.Output();
+    AgentTestClient client(proxy.Port());
+    std::string error;
+    ASSERT_TRUE(client.Relay(target, &error)) << error;
+
+    const std::vector<char> bytes(65536, 'x');
+    std::size_t sent = 0;
+    while (sent < (64u << 20)) {
+        const ssize_t count = ::send(client.Socket(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (count > 0) {
+            sent += static_cast<std::size_t>(count);
+            continue;
+        }
+        pollfd watch { client.Socket(), POLLOUT, 0 };
+        if (::poll(&watch, 1, 2000) == 0)
+            break;
+    }
+    EXPECT_EQ(proxy.Stop(), 0) << "the proxy had to be killed";
 }
 
 TEST(ProxyTest, AListedPortPastTheLastOneIsNoTargetAndReachesNothingOnItsLowBits)

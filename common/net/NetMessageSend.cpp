@@ -14,6 +14,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace tw::net {
@@ -203,8 +204,11 @@ bool CNetMessage::transmit(Socket socket, std::string& holder)
     const bool console = m_policy.isConsole();
     std::size_t offset = 0;
     int attempts = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point stalledSince;
     while (offset < m_used && attempts < kMaxSendAttempts) {
         const std::size_t remaining = m_used - offset;
+        const Clock::time_point called = Clock::now();
         const long sent = sendBytes(socket, m_image.data() + offset, std::min(remaining, kSendChunk));
         if (console && m_host->traceSent())
             m_host->logTrace(text::FormatText("Sent %d / %d bytes on socket %d", static_cast<int>(sent),
@@ -217,6 +221,13 @@ bool CNetMessage::transmit(Socket socket, std::string& holder)
                 holder = GetLastErrorText();
                 return false;
             }
+            // A send that would block may first have waited the socket's
+            // send time-out: the retry limit runs on the clock, as for the
+            // receives, so that a peer that reads nothing ends the send.
+            if (attempts == 0)
+                stalledSince = called;
+            if (lastCallWouldBlock() && Clock::now() - stalledSince >= m_policy.retryLimit)
+                break;
             sleepFor(m_policy.retryStep);
             ++attempts;
             continue;

@@ -7,6 +7,7 @@
 #include "common/net/SocketOptions.h"
 #include "common/net/TransportPolicy.h"
 
+#include <chrono>
 #include <cstddef>
 
 namespace tw::net {
@@ -28,9 +29,11 @@ void sleepFor(std::chrono::milliseconds time);
 
 template <typename Call> long retryWhileWouldBlock(const TransportPolicy& policy, Call call)
 {
+    // The limit runs on the clock: a call that blocks for the socket's own
+    // time-out before it would block uses the limit up too.
+    const auto end = std::chrono::steady_clock::now() + policy.retryLimit;
     long result = call();
-    for (auto waited = std::chrono::milliseconds(0); result < 0 && lastCallWouldBlock() && waited < policy.retryLimit;
-         waited += policy.retryStep) {
+    while (result < 0 && lastCallWouldBlock() && std::chrono::steady_clock::now() < end) {
         sleepFor(policy.retryStep);
         result = call();
     }

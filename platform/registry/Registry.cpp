@@ -149,6 +149,11 @@ Registry Registry::currentUser()
     return Registry(config / "tarnwell" / "registry");
 }
 
+Status Registry::checkKeyPath(std::string_view keyPath)
+{
+    return splitKeyPath(keyPath).status();
+}
+
 bool Registry::keyExists(std::string_view keyPath) const
 {
     return openKey(m_root, keyPath, Mode::Shared).isOk();

@@ -78,6 +78,10 @@ public:
 
     const std::filesystem::path& root() const { return m_root; }
 
+    // Ok for a path every component of which a key can have, else
+    // kInvalidParameter (a component too long), as createKey checks it.
+    static Status checkKeyPath(std::string_view keyPath);
+
     bool keyExists(std::string_view keyPath) const;
     // Creates every missing key along the path; an existing key is left as it is.
     Status createKey(std::string_view keyPath) const;

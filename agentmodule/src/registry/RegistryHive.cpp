@@ -134,7 +134,7 @@ Result<std::vector<HiveKey>> parseHive(const std::string& text)
             std::string path;
             std::string rest;
             const auto decoded = fields >> path ? unhex(path) : std::nullopt;
-            if (!decoded || fields >> rest)
+            if (!decoded || fields >> rest || !tw::registry::Registry::checkKeyPath(*decoded))
                 return bad;
             keys.push_back({ *decoded, {} });
         } else if (kind == "value") {
@@ -146,7 +146,10 @@ Result<std::vector<HiveKey>> parseHive(const std::string& text)
                 return bad;
             const auto decodedName = unhex(name);
             const auto decodedData = unhex(data);
-            if (!decodedName || !decodedData)
+            // The registry holds a REG_DWORD of four bytes only.
+            if (!decodedName || !decodedData
+                || (static_cast<tw::registry::ValueType>(type) == tw::registry::ValueType::Dword
+                    && decodedData->size() != 4))
                 return bad;
             keys.back().values.push_back({ *decodedName, static_cast<tw::registry::ValueType>(type), *decodedData });
         } else {
@@ -242,6 +245,14 @@ Status RestoreHive(const RegistryKey& key, const std::string& file)
         }
     }
     return Status::ok();
+}
+
+Status CheckHive(const std::string& file)
+{
+    const Result<std::string> text = readHiveFile(file);
+    if (!text)
+        return text.status();
+    return parseHive(*text).status();
 }
 
 } // namespace tw::quenra::registry

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace tw::net {
@@ -33,6 +34,18 @@ TransportPolicy quickConsole()
     policy.retryStep = std::chrono::milliseconds(10);
     policy.retryLimit = std::chrono::milliseconds(100);
     policy.drainTimeout = std::chrono::milliseconds(100);
+    return policy;
+}
+
+// The console's policy with a retry limit of half a second, on a socket
+// whose calls block for 200 ms before they would block (`option`: SO_RCVTIMEO
+// or SO_SNDTIMEO).
+TransportPolicy consoleOnBlockingSocket(int socket, int option)
+{
+    const timeval timeout { 0, 200'000 };
+    EXPECT_EQ(setsockopt(socket, SOL_SOCKET, option, &timeout, sizeof timeout), 0);
+    TransportPolicy policy = quickConsole();
+    policy.retryLimit = std::chrono::milliseconds(500);
     return policy;
 }
 
@@ -226,6 +239,26 @@ TEST_F(Transport, CallsThatWouldBlockFailAfterTheRetryLimit)
     EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
 }
 
+// On a socket with a receive time-out each call blocks for that time before
+// it would block: the retry limit still bounds the whole wait, so a peer
+// that stops halfway through a message fails the receive within the limit
+// and one time-out, not within a time-out for every retry step.
+TEST_F(Transport, ASocketTimeOutCountsTowardTheRetryLimit)
+{
+    CAgentMessage receiver(consoleOnBlockingSocket(pair.server(), SO_RCVTIMEO), host);
+    const std::string socketText = std::to_string(pair.server());
+
+    Bytes partial = RawImage().bytes(2, 0, 0, 100);
+    partial.resize(36, 0);
+    for (const Bytes& stalled : { Bytes(8, 0), partial }) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(receiveRaw(receiver, stalled, holder));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(host.hasError("KOR Console", "Error peeking 16 bytes on socket " + socketText));
+    EXPECT_TRUE(host.hasError("KOR Console", "Error reading 64 bytes from socket " + socketText));
+}
+
 TEST_F(Transport, ModeOneBodiesAreInvertedBack)
 {
     CAgentMessage receiver(quickConsole(), host);
@@ -400,6 +433,20 @@ TEST_F(Transport, TheConsoleRetriesAFailedSendThenGivesUp)
     EXPECT_FALSE(console.Send(pair.client(), holder));
     EXPECT_EQ(holder, "Cannot send after socket shutdown.");
     EXPECT_TRUE(host.errors().empty());
+}
+
+// A peer that reads nothing: once the buffers are full each send waits the
+// socket's send time-out before it would block, and the retry limit bounds
+// the whole send, not every one of its attempts.
+TEST_F(Transport, AConsoleSendToAPeerThatReadsNothingEndsWithinTheRetryLimit)
+{
+    CAuthSvrMessage console(consoleOnBlockingSocket(pair.client(), SO_SNDTIMEO), host);
+    console.Reset(1);
+    console.PutString(3, std::string(32u << 20, 'x'));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(console.Send(pair.client(), holder));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(holder, "Resource temporarily unavailable.");
 }
 
 TEST_F(Transport, TheConsoleNoticesAPeerThatHasGone)

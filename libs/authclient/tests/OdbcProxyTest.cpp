@@ -9,14 +9,17 @@
 #include "authserver/tests/AuthTestClient.h"
 #include "testing/ChildProcess.h"
 #include "testing/HostProcesses.h"
+#include "testing/Loopback.h"
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace tw::authclient::testing {
@@ -57,6 +60,76 @@ public:
 
 private:
     void* m_handle = nullptr;
+};
+
+// A database server that lets the driver log on and then answers nothing:
+// it speaks PostgreSQL's start-up (no encryption, no password, the
+// parameters the driver asks about) and then reads without replying until
+// the object goes.
+class StalledDatabaseServer {
+public:
+    StalledDatabaseServer()
+        : m_listener(testsupport::listenLoopback())
+        , m_thread([this] { serve(); })
+    {
+    }
+    ~StalledDatabaseServer()
+    {
+        ::shutdown(m_listener.socket.get(), SHUT_RDWR);
+        ::shutdown(m_client.load(), SHUT_RDWR);
+        m_thread.join();
+    }
+    std::uint16_t Port() const { return m_listener.port; }
+
+private:
+    static std::string be32(std::uint32_t value)
+    {
+        return { static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value) };
+    }
+    static std::string message(char type, const std::string& body)
+    {
+        return type + be32(static_cast<std::uint32_t>(body.size() + 4)) + body;
+    }
+    static std::string parameter(const std::string& name, const std::string& value)
+    {
+        return message('S', name + '\0' + value + '\0');
+    }
+
+    void serve()
+    {
+        const UniqueFd client(::accept(m_listener.socket.get(), nullptr, nullptr));
+        if (!client.isValid())
+            return;
+        m_client = client.get();
+        for (;;) {
+            unsigned char start[8];
+            if (!testsupport::receiveAll(client.get(), start, sizeof start))
+                return;
+            const std::uint32_t length = (start[0] << 24u) | (start[1] << 16u) | (start[2] << 8u) | start[3];
+            if (length == 8) {
+                // An encryption request: refused, the start-up follows.
+                testsupport::sendAll(client.get(), "N", 1);
+                continue;
+            }
+            std::string rest(length - 8, '\0');
+            if (!testsupport::receiveAll(client.get(), rest.data(), rest.size()))
+                return;
+            break;
+        }
+        const std::string logon = message('R', be32(0)) + parameter("server_version", "14.0")
+            + parameter("server_encoding", "UTF8") + parameter("client_encoding", "UTF8")
+            + parameter("standard_conforming_strings", "on") + parameter("DateStyle", "ISO, MDY")
+            + parameter("integer_datetimes", "on") + message('K', be32(1) + be32(2)) + message('Z', "I");
+        testsupport::sendAll(client.get(), logon.data(), logon.size());
+        // Reads until the driver or the test ends the connection.
+        char drain[4096];
+        while (::recv(client.get(), drain, sizeof drain, 0) > 0) { }
+    }
+
+    testsupport::ListeningSocket m_listener;
+    std::atomic<int> m_client { -1 };
+    std::thread m_thread;
 };
 
 class OdbcProxyTest : public ClientServerFixture {
@@ -486,6 +559,40 @@ TEST_F(OdbcProxyTest, AWorkerThatEndsBeforeItReportsRefusesTheCall)
         EXPECT_NE(process.parent, m_server.Pid()) << "process " << process.pid << " is left";
 
     fs::rename(kept, worker);
+    EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+}
+
+// A data source whose database server lets the driver log on and then says
+// nothing holds its call in the worker. Once the client has given up on the
+// reply and hung up, the server gives the call up too and goes on serving
+// the other connections.
+TEST_F(OdbcProxyTest, ACallWhoseClientHungUpLeavesTheServerToOthers)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    std::optional<StalledDatabaseServer> stalled(std::in_place);
+    {
+        m_server.Folder().write("odbc/odbcinst.ini",
+            m_server.Folder().read("odbc/odbcinst.ini")
+                + "[PostgreSQL Unicode]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n");
+        m_server.Folder().write("odbc/odbc.ini",
+            m_server.Folder().read("odbc/odbc.ini")
+                + "[stalled]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" + std::to_string(stalled->Port())
+                + "\nDatabase=none\nUsername=none\nSSLmode=disable\n");
+        m_environment.set("TARNWELL_AUTHSVR_REPLY_LIMIT", "2");
+        SecondLibrary second(m_server.Folder().path());
+        ASSERT_TRUE(second.Loaded()) << ::dlerror();
+        ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
+        EXPECT_FALSE(CallOdbc(7, { "stalled", "", "SELECT 1" }, second.send, second.free).arrived);
+        second.disconnect();
+    }
+    auto listing = std::async(std::launch::async, [] { return CallOdbc(12, { "system" }); });
+    const bool served = listing.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // The stalled server goes: a call still waiting on it ends.
+    stalled.reset();
+    const OdbcAnswer listed = listing.get();
+    EXPECT_TRUE(served) << "the server still waits on the call its client gave up";
+    EXPECT_TRUE(listed.arrived) << KORAuthSvrGetLastError();
     EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
 }
 

@@ -224,6 +224,35 @@ TEST_F(RegistryMirrorTest, SaveAndRestoreASubtree)
     ASSERT_EQ(RegQueryValueEx(m_handles, other, "bin", value), 0U); // a refused file changed nothing
 }
 
+// A hive whose every line is well formed can still hold what the registry
+// refuses: such a file is refused as a whole before the key loses anything.
+TEST_F(RegistryMirrorTest, AHiveTheRegistryCannotHoldIsRefusedBeforeTheKeyChanges)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Kept", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Child", "stays"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "bin", 3, std::string("\x01\x02", 2)), 0U);
+    std::string longName;
+    for (int i = 0; i < 256; ++i)
+        longName += "6e";
+    const std::pair<const char*, std::string> unfit[] = {
+        { "a REG_DWORD of one byte", "TWHIVE 2\nkey -\nvalue 4 76 01\nend 1 1\n" },
+        { "a REG_DWORD of five bytes", "TWHIVE 2\nkey -\nvalue 4 76 0100000000\nend 1 1\n" },
+        { "a key name of 256 bytes", "TWHIVE 2\nkey -\nkey " + longName + "\nend 2 0\n" },
+    };
+    for (const auto& [what, text] : unfit) {
+        folder.write("unfit", text);
+        EXPECT_EQ(RegRestoreKey(m_handles, key, folder.file("unfit")), 1009U) << what;
+        std::int64_t child = 0;
+        EXPECT_EQ(RegOpenKey(m_handles, key, "Child", child), 0U) << what;
+        RawValue value;
+        ASSERT_EQ(RegQueryValueEx(m_handles, key, "bin", value), 0U) << what;
+        EXPECT_EQ(value.data, std::string("\x01\x02", 2)) << what;
+    }
+}
+
 TEST_F(RegistryMirrorTest, AFifoIsNoHiveAndIsRefusedWithoutWaitingForAWriter)
 {
     testsupport::TempFolder folder;
@@ -290,6 +319,13 @@ TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
     EXPECT_EQ(value.data, std::string("new data\0", 9));
     EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new"), folder.file("old")), 183U);
     EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Missing", folder.file("new"), folder.file("other")), 2U);
+    // A new file that cannot be restored makes no old file, which would stand
+    // in the way of the call made again.
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("absent"), folder.file("kept")), 2U);
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new") + std::string("\0.txt", 5),
+                  folder.file("kept")),
+        123U);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("kept")));
 
     ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
     ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
