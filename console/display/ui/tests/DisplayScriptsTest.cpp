@@ -2,8 +2,8 @@
 // agent: the pre-processing script and what its output changes (the info
 // block and the script-sent marks, the chart block, the suffix, a silent
 // run), a display closed while that run pumps events, the post-processing of
-// each reply on the Perl thread, every script compiling, and hostile agent
-// names coming back as they were.
+// each reply on the Perl thread (and a display closed while it runs), every
+// script compiling, and hostile agent names coming back as they were.
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/display/tests/PerlCheck.h"
@@ -190,6 +190,25 @@ TEST_F(DisplayScriptsTest, ADisplayClosedWhileItsPreProcessingRunsClosesOnceTheR
     ASSERT_TRUE(WaitUntil([&] { return refused >= 0; }));
     ASSERT_EQ(open.size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return open.front().isNull(); }));
+    EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
+}
+
+TEST_F(DisplayScriptsTest, ADisplayClosedWhileItsPostProcessingRunsOnThePerlThreadTakesNoResult)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    const QString started = QDir::home().filePath(QStringLiteral("started"));
+    const QString ended = QDir::home().filePath(QStringLiteral("ended"));
+    const customdisplay::CCusDspDef definition = Scripted(QStringLiteral("Late"), {},
+        { QStringLiteral("open(my $f, '>', \"$ENV{HOME}/started\"); close $f;"),
+            QStringLiteral("select(undef, undef, undef, 1);"), QStringLiteral("print \"NA : late\\n\\@\\n\";"),
+            QStringLiteral("open(my $g, '>', \"$ENV{HOME}/ended\"); close $g;") });
+    OpenOn(definition, { QStringLiteral("srv1") });
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(started); }));
+    EXPECT_EQ(m_frame->Windows().CloseAll(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ended); }));
+    // The result finds no receiver once the run has ended.
+    Pump(500);
     EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
 }
 
