@@ -90,8 +90,10 @@ bool WriteRegistryValue(const std::string& key, const registry::RegistryValue& v
     const unsigned size = static_cast<unsigned>(isText ? codec::utf8ToUtf16(value.data).size() * 2 : 4);
     if (const Status written = root.setValue(key, value); !written) {
         error = errorText(written);
+        const std::string_view head = text::cutUtf8(value.data, 40);
+        const char* more = value.data.size() > 40 ? "..." : "";
         const std::string cut = isText
-            ? text::FormatText("  Value ...: %.40s%s", value.data.c_str(), value.data.size() > 40 ? "..." : "")
+            ? text::FormatText("  Value ...: %.*s%s", static_cast<int>(head.size()), head.data(), more)
             : "  Value ...: " + shown;
         log.PrintLines({ "Error writing to registry", "  Key .....: " + key, "  Entry ...: " + value.name,
             text::FormatText("  Type ....: %u", static_cast<unsigned>(value.type)),

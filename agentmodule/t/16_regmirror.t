@@ -178,7 +178,8 @@ for my $case (
     [ 'RegSaveKey', sub { Quenra::RegSaveKey($key, "$folder/saved\0.txt") }, 'saved' ],
     [ 'RegRestoreKey', sub { Quenra::RegRestoreKey($key, "$folder/hive\0.txt") } ],
     [ 'RegLoadKey', sub { Quenra::RegLoadKey($machine, 'Named', "$folder/hive\0.txt") } ],
-    [ 'RegReplaceKey new file', sub { Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive\0.txt", "$folder/older") } ],
+    [ 'RegReplaceKey new file', sub { Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive\0.txt", "$folder/older") },
+        'older' ],
     [ 'RegReplaceKey old file', sub { Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive", "$folder/oldest\0.txt") },
         'oldest' ],
 ) {

@@ -3,6 +3,8 @@
 
 #include "authserver/tests/ServerFixture.h"
 
+#include "platform/registry/Registry.h"
+
 #include <filesystem>
 #include <thread>
 
@@ -107,6 +109,33 @@ TEST_F(RequestsTest, ATracedSettingIsCutBeforeTheCharacterThatDoesNotFitWhole)
     const std::string output = m_server.Output();
     EXPECT_EQ(output.find("Value ...: " + std::string(63, 'a') + "\xC3\n"), std::string::npos);
     EXPECT_NE(output.find("Value ...: " + std::string(63, 'a') + "\n"), std::string::npos) << output;
+}
+
+TEST_F(RequestsTest, ASettingThatCannotBeWrittenIsCutBeforeTheCharacterThatDoesNotFitWhole)
+{
+    ASSERT_TRUE(m_server.Start({ "-debug" })) << m_server.Output();
+    auto client = LogOn("Admin");
+    client->Request(authsvr::kRegSetString).Put(authsvr::setting::kEntry, "Title");
+    client->Message().Put(authsvr::setting::kTextValue, "first");
+    ASSERT_TRUE(client->Transact());
+    // A folder in place of the settings key's file makes every write of it fail.
+    const auto folder = registry::Registry(m_server.Folder().file("registry/user"))
+                            .folderOf("Software\\Dervo\\Tarnwell Authorization Server\\Users\\Admin\\Settings");
+    ASSERT_TRUE(folder.isOk());
+    std::filesystem::remove(*folder / ".key");
+    std::filesystem::create_directories(*folder / ".key" / "in the way");
+
+    // The error report shows at most 40 bytes of the value: "é" is the
+    // character that can reach the cut.
+    client->Request(authsvr::kRegSetString).Put(authsvr::setting::kEntry, "Title");
+    client->Message().Put(authsvr::setting::kTextValue, std::string(39, 'a') + "é");
+    ASSERT_TRUE(client->Transact());
+    EXPECT_EQ(client->Status(), 0u);
+    client.reset();
+    m_server.Stop();
+    const std::string output = m_server.Output();
+    EXPECT_EQ(output.find("Value ...: " + std::string(39, 'a') + "\xC3"), std::string::npos);
+    EXPECT_NE(output.find("Value ...: " + std::string(39, 'a') + "...\n"), std::string::npos) << output;
 }
 
 TEST_F(RequestsTest, SettingsNeedAUsableUser)

@@ -17,7 +17,7 @@ CMenuApply::CMenuApply(const QString& code, const QString& value, bool exact, bo
 CMenuApply::CMenuApply(const QString& conditionText)
     : m_conditionText(conditionText)
 {
-    if (conditionText.size() > 3) {
+    if (conditionText.size() >= 3) {
         m_code = conditionText.left(2);
         m_value = conditionText.mid(3);
         const QChar op = conditionText.at(2);

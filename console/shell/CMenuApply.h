@@ -9,9 +9,10 @@
 //   '~' contains one of a list '|' equals one of a list
 // A list's values are separated by ';'; empty pieces are kept, so a list
 // that ends in ';' has an empty value, which every field value contains.
-// A text of three characters or fewer has an empty code and value and
-// reads as "contains nothing", which every field value matches; an unknown
-// operator character reads as contains, without a list.
+// A text of three characters has an empty value ("ST=" asks for an empty
+// state); a shorter one has an empty code and value and reads as "contains
+// nothing", which every field value matches; an unknown operator character
+// reads as contains, without a list.
 //
 // A value class; any thread.
 

@@ -247,4 +247,12 @@ Status RestoreHive(const RegistryKey& key, const std::string& file)
     return Status::ok();
 }
 
+Status CheckHive(const std::string& file)
+{
+    const Result<std::string> text = readHiveFile(file);
+    if (!text)
+        return text.status();
+    return parseHive(*text).status();
+}
+
 } // namespace tw::quenra::registry

@@ -38,4 +38,7 @@ Status SaveHive(const RegistryKey& key, const std::string& file, bool replace = 
 // (2) for a missing file, ERROR_BADDB (1009) for one that is not a hive file.
 Status RestoreHive(const RegistryKey& key, const std::string& file);
 
+// Whether RestoreHive would take the file: the same errors, nothing changed.
+Status CheckHive(const std::string& file);
+
 } // namespace tw::quenra::registry

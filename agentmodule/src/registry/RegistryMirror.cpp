@@ -372,6 +372,10 @@ std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::str
     if (const auto exists = target.registry.values(target.path); !exists)
         return codeOf(exists.status());
     return withPrivilege("SeRestorePrivilege", [&] {
+        // The new file is checked first: one that cannot be restored leaves
+        // no old file behind.
+        if (const Status readable = CheckHive(newFile); !readable)
+            return codeOf(readable);
         if (const Status saved = SaveHive(target, oldFile); !saved)
             return codeOf(saved);
         return codeOf(RestoreHive(target, newFile));

@@ -97,7 +97,8 @@ std::uint32_t RegRestoreKey(RegistryHandles& handles, std::int64_t key, const st
 std::uint32_t RegLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey, const std::string& file);
 std::uint32_t RegUnLoadKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey);
 // The key's subtree saved to `oldFile` (never over a file), then replaced
-// by `newFile`'s at once (there is no restart to wait for).
+// by `newFile`'s at once (there is no restart to wait for); a `newFile`
+// that cannot be restored is refused before `oldFile` is made.
 std::uint32_t RegReplaceKey(RegistryHandles& handles, std::int64_t key, std::string_view subkey,
     const std::string& newFile, const std::string& oldFile);
 std::uint32_t RegFlushKey(RegistryHandles& handles, std::int64_t key);

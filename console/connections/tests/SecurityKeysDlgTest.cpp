@@ -11,6 +11,8 @@
 
 #include "common/security/DomainList.h"
 
+#include "testing/FileSizeLimit.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -180,6 +182,28 @@ TEST_F(SecurityKeysDlgTest, AnInstalledDomainShowsOnlyAsterisksThatCanBeCleared)
     const auto reopened = OpenKeysDialog();
     EXPECT_EQ(entries(reopened.get()),
         (QStringList { QStringLiteral("Domain Keys for alpha"), QStringLiteral("Standard Security Keys") }));
+}
+
+TEST_F(SecurityKeysDlgTest, ADomainWhoseKeysCouldNotBeClearedStaysKnown)
+{
+    ASSERT_TRUE(keys().SetKey(kDomainSubKey, 4, "domain key"));
+    ASSERT_TRUE(security::CDomainList(keys().MachineRegistry())
+                    .Write(keys().Identity().GetId(), security::kKnownDomains, "Test Domain", kDomainId));
+    // The domain's key file outgrows the limit below; the list of domains does not.
+    ASSERT_TRUE(keys().MachineRegistry().setString(keys().KeyPath(kDomainSubKey), "Padding", std::string(4096, 'x')));
+
+    const auto dialog = OpenKeysDialog();
+    control<QComboBox>(dialog.get(), CSecurityKeysDlg::IDC_DOMAINS)->setCurrentIndex(1);
+    ASSERT_EQ(keyEdit(dialog.get(), 4)->text(), kMasked);
+    keyEdit(dialog.get(), 4)->clear();
+    const auto apply = [&] {
+        click(dialog.get(), CSecurityKeysDlg::IDOK);
+        return true;
+    };
+    EXPECT_EQ(tw::testsupport::WritesWithFileSizeLimit(2048, apply), true);
+
+    EXPECT_EQ(StoredKey(keys(), kDomainSubKey, 4), "domain key");
+    EXPECT_EQ(KnownDomains(keys()), (std::vector<std::string> { "7=alpha", "42=Test Domain" }));
 }
 
 TEST_F(SecurityKeysDlgTest, TheInstallationKeyDialogStaysOpenOnEveryFailure)

@@ -210,7 +210,10 @@ void CSecurityKeysDlg::OnApply()
             m_keys.DeleteKey(subKey, slot);
         else if (!m_domainSelected)
             m_keys.SetKey(subKey, slot, text.toStdString());
-        anyKey = anyKey || !text.isEmpty();
+        // A key that could not be deleted is still one of the domain's.
+        std::string stored;
+        bool valid = false;
+        anyKey = anyKey || !text.isEmpty() || m_keys.GetKey(subKey, slot, stored, valid);
     }
     // The domain's keys are gone: it is no longer one the console knows.
     if (m_domainSelected && !anyKey)

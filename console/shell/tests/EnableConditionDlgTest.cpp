@@ -4,6 +4,8 @@
 
 #include "console/shell/ui/CEnableConditionDlg.h"
 
+#include "console/shell/CMenuApply.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,6 +125,27 @@ TEST_F(EnableConditionDlgTest, BuildsTheConditionFromTheControls)
         EXPECT_EQ(dialog->GetChoice(), 1) << c.text;
         EXPECT_EQ(dialog->GetConditionText(), QString::fromLatin1(c.text));
     }
+}
+
+TEST_F(EnableConditionDlgTest, AnEmptyValueKeepsItsFieldAndOperator)
+{
+    const auto dialog = open(1, {});
+    control<QCheckBox>(*dialog, Dlg::IDC_CHECKS)->click();
+    control<QComboBox>(*dialog, Dlg::IDC_FIELD)->setCurrentIndex(1);
+    control<QComboBox>(*dialog, Dlg::IDC_OPERATOR)->setCurrentIndex(Dlg::kEquals);
+    ok(*dialog);
+    const QString stored = dialog->GetConditionText();
+    EXPECT_EQ(stored, QStringLiteral("ST="));
+
+    // Read back, the condition still asks for an empty state.
+    const CMenuApply condition(stored);
+    EXPECT_TRUE(condition.Matches(QString()));
+    EXPECT_FALSE(condition.Matches(QStringLiteral("Running")));
+    const auto reopened = open(1, stored);
+    EXPECT_EQ(control<QComboBox>(*reopened, Dlg::IDC_FIELD)->currentIndex(), 1);
+    EXPECT_EQ(control<QComboBox>(*reopened, Dlg::IDC_OPERATOR)->currentIndex(), int(Dlg::kEquals));
+    ok(*reopened);
+    EXPECT_EQ(reopened->GetConditionText(), stored);
 }
 
 TEST_F(EnableConditionDlgTest, TheFirstChoiceDropsTheCondition)

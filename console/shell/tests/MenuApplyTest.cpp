@@ -23,18 +23,17 @@ TEST(MenuApplyTest, BuildsTheTextFormFromItsParts)
         { "SV", "alpha;BETA", false, true, "SV~alpha;BETA" },
         { "SV", "alpha;beta", true, true, "SV|alpha;beta" },
         { "SV", "", false, false, "SV*" },
+        { "ST", "", true, false, "ST=" },
     };
     for (const Case& c : cases) {
         const CMenuApply apply(QString::fromLatin1(c.code), QString::fromLatin1(c.value), c.exact, c.list);
         EXPECT_EQ(apply.GetConditionText(), QString::fromLatin1(c.text)) << c.text;
         // Read back, the text gives the same parts.
         const CMenuApply read { QString::fromLatin1(c.text) };
-        if (QString::fromLatin1(c.text).size() > 3) {
-            EXPECT_EQ(read.GetCode(), apply.GetCode()) << c.text;
-            EXPECT_EQ(read.GetValue(), apply.GetValue()) << c.text;
-            EXPECT_EQ(read.IsExact(), c.exact) << c.text;
-            EXPECT_EQ(read.IsList(), c.list) << c.text;
-        }
+        EXPECT_EQ(read.GetCode(), apply.GetCode()) << c.text;
+        EXPECT_EQ(read.GetValue(), apply.GetValue()) << c.text;
+        EXPECT_EQ(read.IsExact(), c.exact) << c.text;
+        EXPECT_EQ(read.IsList(), c.list) << c.text;
     }
 }
 
@@ -55,8 +54,10 @@ TEST(MenuApplyTest, ReadsTheTextForm)
         { "SV|a;b", "SV", "a;b", true, true, 2 },
         // Another operator character reads as contains, no list.
         { "SV#x;y", "SV", "x;y", false, false, 1 },
-        // Three characters or fewer: no code, no value.
-        { "ST=", "", "", false, false, 1 },
+        // Three characters: a code, an operator and an empty value.
+        { "ST=", "ST", "", true, false, 1 },
+        { "ST~", "ST", "", false, true, 1 },
+        // Fewer: no code, no value.
         { "AB", "", "", false, false, 1 },
         { "", "", "", false, false, 1 },
     };
@@ -99,8 +100,11 @@ TEST(MenuApplyTest, MatchesFieldValuesWithoutRegardToCase)
         { "SV~alpha;", "gamma", true },
         { "SV|alpha;", "", true },
         { "SV|alpha;", "gamma", false },
+        // An empty value to equal matches only an empty field.
+        { "ST=", "anything", false },
+        { "ST=", "", true },
         // No code and value: contains nothing, which matches everything.
-        { "ST=", "anything", true },
+        { "AB", "anything", true },
         { "", "", true },
         // An empty contained value matches everything.
         { "SV*", "anything", true },

@@ -340,6 +340,13 @@ TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
     EXPECT_EQ(value.data, std::string("new data\0", 9));
     EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new"), folder.file("old")), 183U);
     EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Missing", folder.file("new"), folder.file("other")), 2U);
+    // A new file that cannot be restored makes no old file, which would stand
+    // in the way of the call made again.
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("absent"), folder.file("kept")), 2U);
+    EXPECT_EQ(RegReplaceKey(m_handles, kLocalMachine, "Current", folder.file("new") + std::string("\0.txt", 5),
+                  folder.file("kept")),
+        123U);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("kept")));
 
     ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
     ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
