@@ -1,6 +1,7 @@
 #include "agent/AgentLog.h"
 
 #include "common/text/Format.h"
+#include "common/text/PrintableText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,9 +73,12 @@ void AgentLog::logTrace(const std::string& title, const std::vector<std::string>
 
 void AgentLog::write(const std::string& title, const std::vector<std::string>& lines)
 {
-    std::string entry = Timestamp(std::chrono::system_clock::now()) + " " + title + "\n";
+    // Names and texts that peers send stay on their line: a line end or an
+    // escape sequence in them is shown, never written as it is.
+    const auto shown = [](const std::string& text) { return text::CPrintableText(text).ShowControlChars(); };
+    std::string entry = Timestamp(std::chrono::system_clock::now()) + " " + shown(title) + "\n";
     for (const std::string& line : lines)
-        entry += "    " + line + "\n";
+        entry += "    " + shown(line) + "\n";
     const std::lock_guard guard(m_lock);
     if (m_toStandardError)
         std::fputs(entry.c_str(), stderr);

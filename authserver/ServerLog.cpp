@@ -2,6 +2,7 @@
 
 #include "authserver/ServerLocks.h"
 #include "common/net/SocketError.h"
+#include "common/text/PrintableText.h"
 
 #include <cstdarg>
 #include <fcntl.h>
@@ -85,7 +86,10 @@ void ServerLog::OpenConsoleOnly()
 
 void ServerLog::writeLine(std::string_view line)
 {
-    line = cutLine(line);
+    // Names and texts that peers send stay on their line: a line end or an
+    // escape sequence in them is shown, never written as it is.
+    const std::string shown = text::CPrintableText(std::string(cutLine(line))).ShowControlChars();
+    line = cutLine(shown);
     if (m_console)
         putLine(stdout, line);
     if (m_logFile && m_file)

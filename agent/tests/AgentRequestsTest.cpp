@@ -63,6 +63,20 @@ TEST(AgentRequestsTest, NoticesAreLoggedAndNotAnswered)
     EXPECT_NE(log.find("Title ......: Display one"), std::string::npos);
 }
 
+TEST(AgentRequestsTest, ALineEndOrEscapeInAConsoleUserNameIsLoggedOnItsOwnLine)
+{
+    SecuredConnection c;
+    ASSERT_TRUE(c.ready) << c.agent.Output();
+    c.client->Request(opcode::kIdentity).PutUsername("operator\r\n01-Jan-2026 00:00:00 Stopped\x1B[8m");
+    ASSERT_TRUE(c.client->SendOnly());
+    EXPECT_TRUE(c.NextReplyIsTheType());
+    const std::string log = c.agent.Log();
+    EXPECT_NE(log.find("\n    Username ...: operator\\r\\n01-Jan-2026 00:00:00 Stopped\\x1B[8m\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\n01-Jan-2026"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1B'), std::string::npos) << log;
+}
+
 TEST(AgentRequestsTest, GoodbyeClosesTheConnection)
 {
     SecuredConnection c;

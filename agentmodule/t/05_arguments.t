@@ -151,6 +151,26 @@ ok(Quenra::RegQueryValueEx($outputs{key}, 'Count', 0, $outputs{type}, $outputs{c
 is_deeply([ @outputs{qw(type count)} ], [ 4, 7 ], 'the type and the number');
 ok(Quenra::RegCloseKey($outputs{key}), 'an output with its own set-magic as well');
 
+# Outputs into variables that held characters come back as the module's
+# bytes all the same: [ name, call into $out, the bytes ].
+$ENV{TW_ARGUMENTS_TEXT} = "caf\xC3\xA9";
+my $binary_key;
+ok(Quenra::RegOpenKey(0x80000002, 'Software\\Tarnwell', $binary_key), 'a key for bytes');
+ok(Quenra::RegSetValueEx($binary_key, 'Raw', 0, 3, "\0\x01\xFF"), 'binary data to read');
+for my $case ([ 'a text', sub { Quenra::ExpandEnvironmentStrings('%TW_ARGUMENTS_TEXT%', $_[0]) }, "caf\xC3\xA9" ],
+    [ 'binary data', sub { Quenra::RegQueryValueEx($binary_key, 'Raw', 0, my $type, $_[0]) }, "\0\x01\xFF" ],
+    [ 'a text converted in place', sub { $_[0] = "caf\xE9"; utf8::upgrade($_[0]); Quenra::MultiByteToUTF8($_[0], my $e) },
+        "caf\xC3\xA9" ]) {
+    my ($name, $call, $bytes) = @$case;
+    for my $held ("\x{263A}", do { my $t = "caf\xE9"; utf8::upgrade($t); $t }) {
+        my $out = $held;
+        ok($call->($out), "$name into a variable that held characters");
+        ok(!utf8::is_utf8($out), "$name comes back as bytes");
+        is($out, $bytes, "$name: the bytes");
+    }
+}
+ok(Quenra::RegCloseKey($binary_key), 'the key for bytes closed');
+
 # Repeated, none of it grows the process.
 for my $case ([ 'a restricted hash', \%locked ], [ 'a tied hash whose STORE dies', \%refusing ]) {
     my ($name, $hash) = @$case;

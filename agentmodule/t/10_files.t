@@ -122,6 +122,10 @@ $ENV{TW_FILES_TEST} = 'value';
 my $expanded = 'old';
 is(Quenra::ExpandEnvironmentStrings('%TW_FILES_TEST%/%TW_NONE%', $expanded), 16, 'characters with the terminator');
 is($expanded, 'value/%TW_NONE%', 'unknown names stay');
+# A name with a NUL byte names no variable: the system would read it only
+# up to the NUL, as TW_FILES_TEST.
+is(Quenra::ExpandEnvironmentStrings("%TW_FILES_TEST\0x%", $expanded), 18, 'a name with a NUL byte');
+is($expanded, "%TW_FILES_TEST\0x%", 'stays as an unknown name');
 # An expansion past the 4095 bytes handed back ends before the character that
 # does not fit whole: [ name, last character in UTF-8 ].
 for my $case ([ 'e_acute', "\xC3\xA9" ], [ 'sharp_s', "\xC3\x9F" ], [ 'cjk', "\xE6\x96\x87" ],
@@ -172,6 +176,53 @@ for my $case (
 ok(!-e "$folder/data/Other", 'no folder made for the company before the NUL');
 Quenra::GetShortPathName($cut, $short, $error);
 like($error, qr/^::GetShortPathName\(\): .*\(123\)$/, 'the short name error says the name is not valid');
+
+# A name with "é" as its ANSI byte, as the same text upgraded and as UTF-8
+# bytes names the file the system holds in UTF-8, and so does an emoji name;
+# what comes back is the name's UTF-8 bytes: [ given as, path, held ].
+mkdir("$folder/caf\xC3\xA9") or die $!;
+my $held = write_file("caf\xC3\xA9/caf\xC3\xA9.exe", $pe);
+my $held_emoji = write_file("caf\xC3\xA9/smile\xF0\x9F\x98\x80.exe", $pe);
+my $upgraded = "$folder/caf\xE9/caf\xE9.exe";
+utf8::upgrade($upgraded);
+for my $case ([ 'an ANSI byte', "$folder/caf\xE9/caf\xE9.exe", $held ], [ 'upgraded', $upgraded, $held ],
+    [ 'UTF-8 bytes', $held, $held ], [ 'an emoji', "$folder/caf\xE9/smile\x{1F600}.exe", $held_emoji ]) {
+    my ($given, $path, $expected) = @$case;
+    my $sum = 'old';
+    ok(Quenra::ChecksumFile($path, $sum), "ChecksumFile of a name given as $given");
+    my @facts = ('old') x 5;
+    ok(Quenra::FileAttributes($path, @facts), "FileAttributes of a name given as $given");
+    @version = ('old') x 8;
+    is(Quenra::GetFileVersionInfo($path, @version), 1, "GetFileVersionInfo of a name given as $given");
+    $special = 'old';
+    is(Quenra::GetFileVersionInfoOther($path, $special), 1, "GetFileVersionInfoOther of a name given as $given");
+    ($short, $error) = ('old', 'kept');
+    is(Quenra::GetShortPathName($path, $short, $error), 1, "GetShortPathName of a name given as $given");
+    is($short, $expected, "the short name given as $given is the name the system holds");
+    ok(!utf8::is_utf8($short), "and comes back as bytes for $given");
+    (my $list_folder = $path) =~ s{/[^/]*$}{};
+    my @names;
+    is(Quenra::BuildFileList($list_folder, 0, [ '.exe' ], \@names), 2, "BuildFileList of a folder given as $given");
+    is(join(' ', sort @names), join(' ', sort $held, $held_emoji), "the names in the folder given as $given");
+}
+# A suffix with "é" as its ANSI byte and the same upgraded pick the name the
+# system holds in UTF-8.
+my $suffix_file = write_file("caf\xC3\xA9/list.caf\xC3\xA9", '');
+my $upgraded_suffix = ".caf\xE9";
+utf8::upgrade($upgraded_suffix);
+for my $suffix (".caf\xE9", $upgraded_suffix) {
+    my @names;
+    is(Quenra::BuildFileList("$folder/caf\xC3\xA9", 0, [ $suffix ], \@names), 1, 'one file by a non-ASCII suffix');
+    is_deeply(\@names, [ $suffix_file ], 'the file the suffix names');
+}
+unlink($suffix_file) or die $!;
+my $company = "Caf\xE9";
+for my $case ([ 'an ANSI byte', $company ], [ 'upgraded', do { my $c = $company; utf8::upgrade($c); $c } ]) {
+    $path = 'old';
+    ok(Quenra::GetApplicationPath($case->[1], 'Product', $path), "application folder of a company given as $case->[0]");
+    is($path, "$folder/data/Caf\xC3\xA9/Product", "is named in UTF-8 for a company given as $case->[0]");
+    ok(-d $path, "and exists for a company given as $case->[0]");
+}
 
 no_leaks_ok { Quenra::ChecksumFile("$folder/small.exe", $checksum) } 'ChecksumFile';
 no_leaks_ok { Quenra::GetFileVersionInfo("$folder/small.exe", @version) } 'GetFileVersionInfo';

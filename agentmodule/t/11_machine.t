@@ -79,6 +79,11 @@ like($error, qr/^ExitWindowsEx\(\): /, 'its error text');
 my %results = (stale => 1);
 is(Quenra::PingICMP('no-such-host.invalid', 0, 0, 0, 0, \%results), 0, 'an unresolvable name');
 is($results{status}, 'Cannot resolve host name: no-such-host.invalid', 'its status');
+# A name with a NUL byte names no host: the system would read it only up to
+# the NUL, as the loopback address.
+is(Quenra::PingICMP("127.0.0.1\0.example", 0, 0, 0, 0, \%results), 0, 'a name with a NUL byte');
+is_deeply([ @results{qw(status ipaddress)} ], [ "Cannot resolve host name: 127.0.0.1\0.example", '' ],
+    'is not resolved');
 ok(!exists $results{stale}, 'the hash emptied');
 is(join(' ', sort keys %results), 'average errors ipaddress maximum minimum name replies status target timeouts',
     'the ten keys');

@@ -38,6 +38,30 @@ for my $case ([ 'reg_dword', '42abc', 1, '', '0x2a' ], [ 'REG_DWORD', 'abc', 1, 
 ok(Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Plain', 'REG_SZ', 'plain'), 'OwnRegSetValue');
 ok(!Quenra::OwnRegSetValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Plain', 'REG_BINARY', 'x'), 'unsupported');
 
+# A text value with "é" as its ANSI byte, the same upgraded, and an emoji:
+# the registry holds each in UTF-8 and reads it back as UTF-8 bytes:
+# [ given as, value, held in the key file, read back ].
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'an ANSI byte', "caf\xE9", 'caf%C3%A9', "caf\xC3\xA9" ],
+    [ 'upgraded', $upgraded, 'caf%C3%A9', "caf\xC3\xA9" ],
+    [ 'an emoji', "smile\x{1F600}", 'smile%F0%9F%98%80', "smile\xF0\x9F\x98\x80" ]) {
+    for my $function ('OwnRegSetValue', 'OwnRegSetValueEx') {
+        my ($given, $text, $held, $expected) = ("$case->[0] to $function", @$case[1 .. 3]);
+        my @error = $function eq 'OwnRegSetValueEx' ? ($error) : ();
+        ok(Quenra->can($function)->('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Text', 'REG_SZ', $text, @error),
+            "a text given as $given");
+        open(my $file, '<:raw', "$ENV{TARNWELL_REGISTRY_MACHINE}/software/tarnwell/.key") or die "key file: $!";
+        my ($line) = grep { /^value string Text / } <$file>;
+        is($line, "value string Text $held\n", "held in UTF-8 when given as $given");
+        my ($value, $type) = ('old', 'old');
+        ok(Quenra::RegGetValue($machine, 'Software\\Tarnwell', 0, 'Text', $value, $type), "read back for $given");
+        is($value, $expected, "as its UTF-8 bytes for $given");
+        ok(!utf8::is_utf8($value), "and as bytes for $given");
+    }
+}
+Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Text');
+
 my %values = (stale => 1);
 ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'Count', 'REG_DWORD', '-1', $error), 'a dword');
 is(Quenra::RegEnumAllValues($machine, 'Software\\Tarnwell', 0, \%values), 2, 'all values');
@@ -54,6 +78,29 @@ ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software', \@names), 'subkeys')
 is_deeply(\@names, [ 'Tarnwell' ], 'their names');
 ok(!Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), 'a key without subkeys');
 is_deeply(\@names, [], 'the array emptied');
+
+# A key name with "é" as its ANSI byte and the same upgraded name one key,
+# held in UTF-8, and so does an emoji name; the convenience functions reach
+# it by a path that gives the name either way.
+for my $case ([ 'an ANSI byte', "caf\xE9" ], [ 'upgraded', $upgraded ]) {
+    ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', $case->[1], $error),
+        "a key named with $case->[0]");
+    ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), "listed after $case->[0]");
+    is_deeply(\@names, [ "caf\xC3\xA9" ], "one key named in UTF-8 after $case->[0]");
+}
+ok(Quenra::OwnRegCreateKey('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', "smile\x{1F600}", $error), 'an emoji key');
+ok(Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', \@names), 'listed with the emoji key');
+is_deeply([ sort @names ], [ "caf\xC3\xA9", "smile\xF0\x9F\x98\x80" ], 'both keys named in UTF-8');
+for my $path ("Software\\Tarnwell\\caf\xE9", "Software\\Tarnwell\\$upgraded", "Software\\Tarnwell\\smile\x{1F600}") {
+    ok(Quenra::OwnRegSetValueEx('HKEY_LOCAL_MACHINE', $path, 'Here', 'REG_SZ', 'yes', $error), 'a value set by the path');
+    my %found;
+    ok(Quenra::OwnRegEnumValues('HKEY_LOCAL_MACHINE', $path, \%found), 'and listed by the path');
+    ok(!Quenra::OwnRegEnumKeys('HKEY_LOCAL_MACHINE', $path, \@names), 'no subkeys below the path');
+    is(Quenra::OwnRegGetSecurity('HKEY_LOCAL_MACHINE', $path, my $text, $error), 1, 'the key\'s security by the path');
+    ok(Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', $path, 'Here'), 'the value deleted by the path');
+}
+ok(Quenra::RegDeleteKey($machine, "Software\\Tarnwell\\caf\xC3\xA9"), 'the key named in UTF-8 deleted');
+ok(Quenra::RegDeleteKey($machine, "Software\\Tarnwell\\smile\xF0\x9F\x98\x80"), 'the emoji key deleted');
 ok(Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete');
 ok(!Quenra::OwnRegDeleteValue('HKEY_LOCAL_MACHINE', 'Software\\Tarnwell', 'plain'), 'delete again');
 

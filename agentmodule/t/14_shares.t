@@ -101,6 +101,27 @@ for my $case ([ 'e_acute', "\xC3\xA9" ], [ 'sharp_s', "\xC3\x9F" ], [ 'cjk', "\x
     is(Quenra::DeleteShare($name, $error), 1, "$name deleted");
 }
 
+# A path and a remark with "é" as its ANSI byte, the same upgraded, and an
+# emoji: the share holds them in UTF-8 and they read back as UTF-8 bytes:
+# [ share, text given, text held ].
+mkdir("$folder/caf\xC3\xA9") or die $!;
+mkdir("$folder/smile\xF0\x9F\x98\x80") or die $!;
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'bytes', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
+    [ 'emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+    my ($share, $given, $held) = @$case;
+    is(Quenra::AddShare($share, '', "$folder/$given", "$given docs", 'disk', 0, 'Read', $error), 1,
+        "$share: added with non-ASCII texts");
+    ($path, $remark) = ('old', 'old');
+    is(Quenra::GetShareInfo('', $share, $path, $remark, $error), 1, "$share: queried");
+    is_deeply([ $path, $remark ], [ "$folder/$held", "$held docs" ], "$share: path and remark in UTF-8");
+    is(Quenra::ModifyShare($share, $share, "$folder/$given", "$given papers", $error), 1, "$share: changed");
+    Quenra::GetShareInfo('', $share, $path, $remark, $error);
+    is_deeply([ $path, $remark ], [ "$folder/$held", "$held papers" ], "$share: changed in UTF-8");
+    is(Quenra::DeleteShare($share, $error), 1, "$share: deleted");
+}
+
 no_leaks_ok { Quenra::GetAllSharedResources(\%shares) } 'GetAllSharedResources';
 no_leaks_ok { Quenra::DeleteShare('none', $error) } 'DeleteShare';
 

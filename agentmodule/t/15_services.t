@@ -121,6 +121,19 @@ open(my $unit, '<', "$folder/units/quoted.service") or die "unit: $!";
 ok((grep { $_ eq qq{ExecStart="$folder/my tools/svc" "-d"\n} } <$unit>), 'the program path is one word');
 ok(!Quenra::CreateService('other', 'x', 'demand', '/usr/bin/sleep', 'cron', $error), 'with a dependency');
 like($error, qr/\(50\)$/, 'not supported');
+# A display name with "é" as its ANSI byte, the same upgraded, and an emoji:
+# the unit holds it in UTF-8: [ service, name given, name held ].
+my $upgraded = "Caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'bytes', "Caf\xE9", "Caf\xC3\xA9" ], [ 'upgraded', $upgraded, "Caf\xC3\xA9" ],
+    [ 'emoji', "Smile\x{1F600}", "Smile\xF0\x9F\x98\x80" ]) {
+    my ($service, $given, $held) = @$case;
+    ok(Quenra::CreateService($service, "$given service", 'demand', '/usr/bin/sleep 1', '', $error),
+        "$service: created with a non-ASCII name");
+    open(my $file, '<:raw', "$folder/units/$service.service") or die "unit: $!";
+    ok((grep { $_ eq "Description=$held service\n" } <$file>), "$service: the unit holds the name in UTF-8");
+    ok(Quenra::SetServiceStatus('', '', $service, 'delete'), "$service: deleted");
+}
 ok(Quenra::SetServiceStatus('', '', 'mysvc', 'delete'), 'deleted');
 ok(!-e "$folder/units/mysvc.service", 'the unit removed');
 calls();

@@ -204,6 +204,30 @@ waitpid($changer, 0);
 ok(!Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 1), 'the event form is refused');
 
 no_leaks_ok { Quenra::RegQueryValueEx($key, 'Value', 0, $type, $value) } 'RegQueryValueEx';
+# A key path with "é" as its ANSI byte, the same upgraded, and an emoji:
+# each reaches the key the registry names in UTF-8: [ given as, name, held ].
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'an ANSI byte', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "caf\xC3\xA9" ],
+    [ 'an emoji', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+    my ($given, $text, $held) = @$case;
+    my $path = "Software\\Tarnwell\\$text";
+    my ($created, $opened, $made) = ('old', 'old', 'old');
+    ok(Quenra::RegCreateKeyEx($machine, $path, 0, '', 0, 0xF003F, '', $created, $made), "created by $given");
+    ok(Quenra::RegEnumKey($key, 0, my $subkey), "enumerated after $given");
+    is($subkey, $held, "named in UTF-8 after $given");
+    ok(Quenra::RegSetValueEx($created, 'Here', 0, 1, 'yes'), "a value for $given");
+    ok(Quenra::RegCloseKey($created), "closed after $given");
+    ok(Quenra::RegOpenKey($machine, $path, $opened) && Quenra::RegCloseKey($opened), "RegOpenKey by $given");
+    ok(Quenra::RegOpenKeyEx($machine, $path, 0, 0xF003F, $opened) && Quenra::RegCloseKey($opened),
+        "RegOpenKeyEx by $given");
+    my %values;
+    is(Quenra::RegEnumAllValues($machine, $path, 0, \%values), 1, "RegEnumAllValues by $given");
+    is(Quenra::RegGetValue($machine, $path, 0, 'Here', my $data, my $data_type), 1, "RegGetValue by $given");
+    ok(Quenra::RegDeleteKey($machine, $path), "RegDeleteKey by $given");
+    ok(!Quenra::RegEnumKey($key, 0, $subkey), "no key left after $given");
+}
+
 no_leaks_ok { eval { Quenra::RegSetValueEx($key, 'Bad', 0, 6, 'x') } } 'a dying RegSetValueEx';
 no_leaks_ok { Quenra::RegSetKeySecurity($key, 4, 'no descriptor') } 'RegSetKeySecurity';
 ok(Quenra::RegCloseKey($key), 'the created key closed');

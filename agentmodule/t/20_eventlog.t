@@ -131,6 +131,20 @@ ok(Quenra::OpenBackupEventLog($log, '', "$folder/cleared.evt"), 'the clear\'s ba
 ok(Quenra::GetNumberOfEventLogRecords($log, $count) && $count == 6, 'with the six records');
 Quenra::CloseEventLog($log);
 
+# An insertion string with "é" as its ANSI byte, the same upgraded, and an
+# emoji: the log holds each in UTF-8, and reads it back as UTF-8 bytes.
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+my @given = ("caf\xE9", $upgraded, "smile\x{1F600}");
+ok(Quenra::WriteEventLog('', 'Mine', 'error', 0, 20 + $_, [ $given[$_] ]), "non-ASCII string $_ written") for 0 .. 2;
+Quenra::FindEventRecordsEx2('Custom', -1, $remaining, '', '', 0, \%records, \@status);
+is_deeply([ map { $_->{message} } sort { $a->{record_number} <=> $b->{record_number} }
+        grep { ($_->{event_id} // '') =~ /^2[012]$/ } map { $records{$_} } grep { /^Custom \d+$/ } keys %records ],
+    [ "caf\xC3\xA9", "caf\xC3\xA9", "smile\xF0\x9F\x98\x80" ], 'each string read back in UTF-8');
+my $held = join('', map { local $/; open(my $file, '<:raw', $_) or die "$_: $!"; <$file> } glob("$folder/logs/*"));
+ok(index($held, "caf\xC3\xA9\0") >= 0, 'the log holds the ANSI character in UTF-8');
+ok(index($held, "caf\xE9\0") < 0, 'and not as its ANSI byte');
+
 no_leaks_ok { Quenra::FindEventRecords([ 'Application' ], -1, '', -1, '', '', '', '', \%found) } 'search';
 no_leaks_ok {
     Quenra::OpenEventLog($log, '', 'Application');

@@ -40,6 +40,16 @@ my @none;
 ok(!Quenra::GetPerfDataEx(\@none, \@none, \@none, \@none, 0, "$folder/other.raw", \@valid, \@results, \@scale,
     \@scaled), 'an empty list collects nothing');
 ok(!-e "$folder/other.raw", 'and leaves no file');
+# A name with a NUL byte names no counter and a path with one no file: the
+# system would read them only up to the NUL, as Memory or nul.raw.
+my @memory = ("Memory\0x", 'Memory', 'Memory', 'Memory');
+my @bytes = ('Available Bytes', "Available Bytes\0x", 'Available Bytes', 'Available Bytes');
+my @instance = ('', '', "\0x", '');
+ok(Quenra::GetPerfDataEx(\@memory, \@bytes, \@instance, [ '', '', '', '' ], 0, "$folder/nul.raw\0x", \@valid,
+    \@results, \@scale, \@scaled), 'collected without a file');
+is_deeply(\@valid, [ 0, 0, 0, 1 ], 'no counter with a NUL byte is added');
+ok($results[3] > 0, 'the counter named whole');
+ok(!-e "$folder/nul.raw", 'no file of another name');
 
 no_leaks_ok { sample() } 'no leaks';
 

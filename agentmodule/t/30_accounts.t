@@ -105,6 +105,26 @@ is(Quenra::DeleteUserAccountEx('anna', $error), 1, 'deleted');
 is(Quenra::DeleteUserAccountEx('anna', $error), 0, 'deleted once');
 like($error, qr/^NetUserDel\(\): .*\(2221\)$/, 'user not found');
 
+# A home folder and a comment with "é" as its ANSI byte, the same upgraded,
+# and an emoji: the account files hold them in UTF-8, and they read back as
+# UTF-8 bytes: [ account, text given, text held ].
+my $upgraded = "caf\xE9";
+utf8::upgrade($upgraded);
+for my $case ([ 'cara', "caf\xE9", "caf\xC3\xA9" ], [ 'dora', $upgraded, "caf\xC3\xA9" ],
+    [ 'emma', "smile\x{1F600}", "smile\xF0\x9F\x98\x80" ]) {
+    my ($name, $given, $held) = @$case;
+    is(Quenra::CreateUserAccountLevel1($name, 'Secret:1', "/home/$given", '', "$given note", 'Normal', []), 1,
+        "$name: an account with non-ASCII texts");
+    open(my $passwd, '<:raw', "$root/etc/passwd") or die "passwd: $!";
+    my ($home) = map { (split /:/)[5] } grep { /^$name:/ } <$passwd>;
+    close($passwd);
+    is($home, "/home/$held", "$name: the home folder held in UTF-8");
+    Quenra::GetAccountInfo([ $name ], \%info);
+    is($info{$name}{comment}, "$held note", "$name: the comment read back in UTF-8");
+    is($info{$name}{home_dir}, "/home/$held", "$name: the home folder read back in UTF-8");
+    is(Quenra::DeleteUserAccountEx($name, $error), 1, "$name: deleted");
+}
+
 # Hostile names never reach a tool.
 my $before = recorded();
 for my $name ('-o', 'x:0:0', '..', 'a,b', 'a' x 33) {
@@ -151,6 +171,13 @@ is("@held", 'Service Logon', 'by short name');
 my (@domains, @accounts, @types);
 is(Quenra::EnumerateAccountsWithUserRight('', 'SeServiceLogonRight', \@domains, \@accounts, \@types), 1, 'holders');
 is("@accounts @types", 'bob User', 'bob holds it');
+# A server name with a NUL byte names no computer: the system would read it
+# only up to the NUL, as this computer.
+is(Quenra::EnumerateAccountsWithUserRight('elsewhere', 'SeServiceLogonRight', \@domains, \@accounts, \@types), 0,
+    'no holders on another computer');
+is(Quenra::EnumerateAccountsWithUserRight("\0elsewhere", 'SeServiceLogonRight', \@domains, \@accounts, \@types), 0,
+    'nor on a server named with a NUL byte');
+is("@accounts", '', 'none listed');
 my %full;
 is(Quenra::AllUserRightsFull(\%full), 27, 'all rights with holders');
 is($full{SeServiceLogonRight}{account_0}, 'bob', 'the holder');

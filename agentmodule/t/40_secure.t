@@ -31,6 +31,20 @@ ok(Quenra::DecryptBlowfish('secret key text', lc $known, my $plain), 'lower-case
 is($plain, 'hello', 'lower-case digits decrypt');
 ok(Quenra::DecryptBlowfish('wrong key', $known, my $garbage), 'a wrong key is still true');
 ok(Quenra::DecryptBlowfish('key', 'not hexadecimal', $garbage), 'no hexadecimal is still true');
+# A key or text with a NUL byte: the library would read it only up to the
+# NUL, and give the digest or cipher text of another text, or lose the rest.
+for my $case (
+    [ 'EncryptMD5 of a text', sub { Quenra::EncryptMD5("abc\0x", $_[0]) } ],
+    [ 'EncryptBlowfish of a text', sub { Quenra::EncryptBlowfish('key', "hello\0world", $_[0]) } ],
+    [ 'EncryptBlowfish with a key', sub { Quenra::EncryptBlowfish("secret key text\0x", 'hello', $_[0]) } ],
+    [ 'DecryptBlowfish with a key', sub { Quenra::DecryptBlowfish("secret key text\0x", $known, $_[0]) } ],
+    [ 'DecryptBlowfish of a text', sub { Quenra::DecryptBlowfish('secret key text', "$known\0" . $known, $_[0]) } ],
+) {
+    my ($name, $call) = @$case;
+    my $answer = 'old';
+    ok(!$call->($answer), "$name with a NUL byte is false");
+    is($answer, '', 'and leaves the output empty');
+}
 
 no_leaks_ok {
     Quenra::EncryptBlowfish('key', 'text', my $cipher);

@@ -70,6 +70,28 @@ is($errors[1], 'SnmpMgrRequest(): The requested operation identified an unknown 
 is(Quenra::SNMPSetData($agent, 'private', '1.3.6.1.2.1.1.4.0', 'admin', 'octetstring', $error), 1, 'a SET');
 is(Quenra::SNMPSetData($agent, 'private', '1.3.6.1.2.1.1.4.0', '1', 'float', $error), 0, 'an unknown type');
 is($error, 'Invalid field type: float', 'its text');
+# A text with a NUL byte names no agent, community or object: the library
+# would read it only up to the NUL, and a list of objects would end there.
+my $contact = '1.3.6.1.2.1.1.4.0';
+for my $case (
+    [ 'SNMPSetData', sub { Quenra::SNMPSetData("$agent\0x", 'private', $contact, 'x', 'octetstring', $error) } ],
+    [ 'SNMPSetData', sub { Quenra::SNMPSetData($agent, "private\0x", $contact, 'x', 'octetstring', $error) } ],
+    [ 'SNMPSetData', sub { Quenra::SNMPSetData($agent, 'private', "$contact\0.1", 'x', 'octetstring', $error) } ],
+    [ 'SNMPSetData', sub { Quenra::SNMPSetData($agent, 'private', $contact, "x\0y", 'octetstring', $error) } ],
+    [ 'SNMPSetData', sub { Quenra::SNMPSetData($agent, 'private', $contact, 'x', "octetstring\0x", $error) } ],
+    [ 'SNMPGetData', sub { Quenra::SNMPGetData($agent, "public\0x", 0, [$contact], \@data, \@errors, $error) } ],
+    [ 'SNMPGetData', sub { Quenra::SNMPGetData($agent, 'public', 0, ["$contact\0x", $contact], \@data, \@errors, $error) } ],
+    [ 'SNMPAllMIBs', sub { Quenra::SNMPAllMIBs($agent, "public\0x", 'system', \@oids, \@data, \@data, \@data, $error) } ],
+) {
+    my ($name, $call) = @$case;
+    @data = @errors = @oids = ();
+    is($call->(), 0, "$name refuses a text with a NUL byte");
+    like($error, qr/^$name: .*\(87\)$/, 'the parameter is not valid');
+    is_deeply([@data, @errors, @oids], [], 'nothing read');
+}
+@data = ();
+Quenra::SNMPGetData($agent, 'public', 0, [$contact], \@data, \@errors, $error);
+is_deeply(\@data, ['admin'], 'the contact is as it was');
 
 my (@strings);
 @oids = @data = @raw = ();

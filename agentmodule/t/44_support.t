@@ -14,36 +14,41 @@ use Quenra;
 
 
 # An SMTP server for one mail in a child process; the child writes what it
-# received to a file and ends.
+# received to a file and ends. Answers its process and port.
 my $folder = tempdir(CLEANUP => 1);
-my $listener = IO::Socket::INET->new(Listen => 1, LocalAddr => '127.0.0.1', LocalPort => 0, ReuseAddr => 1)
-    or die "listen: $!";
-my $smtp = fork() // die "fork: $!";
-if ($smtp == 0) {
-    my $client = $listener->accept() or POSIX::_exit(1);
-    open(my $log, '>', "$folder/mail") or POSIX::_exit(1);
-    print $client "220 test\r\n";
-    while (my $line = <$client>) {
-        print $log $line;
-        if ($line =~ /^DATA/) {
-            print $client "354 go on\r\n";
-            while (my $data = <$client>) {
-                last if $data eq ".\r\n";
-                print $log $data;
+sub smtp_server {
+    my ($file) = @_;
+    my $listener = IO::Socket::INET->new(Listen => 1, LocalAddr => '127.0.0.1', LocalPort => 0, ReuseAddr => 1)
+        or die "listen: $!";
+    my $smtp = fork() // die "fork: $!";
+    if ($smtp == 0) {
+        my $client = $listener->accept() or POSIX::_exit(1);
+        open(my $log, '>', $file) or POSIX::_exit(1);
+        print $client "220 test\r\n";
+        while (my $line = <$client>) {
+            print $log $line;
+            if ($line =~ /^DATA/) {
+                print $client "354 go on\r\n";
+                while (my $data = <$client>) {
+                    last if $data eq ".\r\n";
+                    print $log $data;
+                }
+                print $client "250 queued\r\n";
+            } elsif ($line =~ /^QUIT/) {
+                print $client "221 bye\r\n";
+                last;
+            } else {
+                print $client "250 OK\r\n";
             }
-            print $client "250 queued\r\n";
-        } elsif ($line =~ /^QUIT/) {
-            print $client "221 bye\r\n";
-            last;
-        } else {
-            print $client "250 OK\r\n";
         }
+        close($log);
+        POSIX::_exit(0);
     }
-    close($log);
-    POSIX::_exit(0);
+    my $port = $listener->sockport;
+    close($listener);
+    return ($smtp, $port);
 }
-my $port = $listener->sockport;
-close($listener);
+my ($smtp, $port) = smtp_server("$folder/mail");
 my @errors = ('old');
 ok(Quenra::SMTPSendMail('Report', 'agent@example.com', "127.0.0.1:$port", ['a@example.com', 'b@example.com'], [],
     ['c@example.com'], ['line 1', 'line 2'], \@errors), 'the mail is sent');
@@ -57,6 +62,27 @@ like($received, qr/\r\n\r\nline 1\r\nline 2\r\n/, 'the body lines');
 ok(!Quenra::SMTPSendMail('Report', 'agent@example.com', '127.0.0.1:1', ['a@example.com'], [], [], [], \@errors),
     'no server');
 is(scalar(@errors), 1, 'one reason');
+# A text with a NUL byte: the library would read it only up to the NUL, and
+# the recipients after it would get no mail. No mail goes out.
+my ($unused, $unusedPort) = smtp_server("$folder/no mail");
+ok(!Quenra::SMTPSendMail('Report', 'agent@example.com', "127.0.0.1:$unusedPort", ["a\@example.com\0x", 'b@example.com'],
+    [], [], ['line'], \@errors), 'a recipient with a NUL byte');
+is_deeply(\@errors, ['NUL bytes are not allowed in the recipients'], 'its reason');
+kill('TERM', $unused);
+waitpid($unused, 0);
+ok(!-e "$folder/no mail", 'no mail went out');
+for my $case (
+    [ "the sender's address", 'Report', "agent\@example.com\0x", '127.0.0.1:1', ['a'], [], [], [] ],
+    [ 'the subject', "Report\0x", 'agent@example.com', '127.0.0.1:1', ['a'], [], [], [] ],
+    [ 'the host', 'Report', 'agent@example.com', "127.0.0.1:1\0x", ['a'], [], [], [] ],
+    [ 'the copies', 'Report', 'agent@example.com', '127.0.0.1:1', ['a'], ["b\0x", 'c'], [], [] ],
+    [ 'the blind copies', 'Report', 'agent@example.com', '127.0.0.1:1', ['a'], [], ["b\0x", 'c'], [] ],
+    [ 'the body', 'Report', 'agent@example.com', '127.0.0.1:1', ['a'], [], [], ["line 1\0x", 'line 2'] ],
+) {
+    my ($what, @mail) = @$case;
+    ok(!Quenra::SMTPSendMail(@mail, \@errors), "a NUL byte in $what");
+    is_deeply(\@errors, ["NUL bytes are not allowed in $what"], 'its reason');
+}
 
 # Pages from /usr/bin/python3's web server.
 mkdir("$folder/web") or die "web: $!";
@@ -95,6 +121,12 @@ is_deeply(\@lines, [qw(kept one two one two)], 'pages are appended');
 is($error, '', 'no error');
 ok(!Quenra::ReadURL("http://127.0.0.1:$webPort/missing", \@lines, $error), 'a missing page');
 is($error, 'HTTP status 404', 'its text');
+# An address with a NUL byte: the library would read it only up to the NUL
+# and fetch page.txt.
+@lines = ('kept');
+ok(!Quenra::ReadURL("http://127.0.0.1:$webPort/page.txt\0/missing", \@lines, $error), 'an address with a NUL byte');
+is_deeply(\@lines, ['kept'], 'no page');
+is($error, 'URL using bad/illegal format or missing URL', 'the text of a malformed address');
 
 my $files = 'old';
 ok(Quenra::AllOpenFiles($files), 'AllOpenFiles');

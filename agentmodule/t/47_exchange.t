@@ -39,6 +39,30 @@ ok(!Quenra::Exchange2000Action($user, 'createmailbox', 'x', '0', [], [], \@statu
 is_deeply(\@status, ['Getting mailbox storage pointer: Interface not supported.'], 'the interface is missing');
 ok(!Quenra::Exchange2000Action($user, 'ModifyUser', '', '0', ['a', 'b'], ['1'], \@status), 'fewer values');
 is_deeply(\@status, ['Number of fields and values not the same.'], 'said so');
+# A text with a NUL byte names no object: the library would read it only up
+# to the NUL, as Test User 7 or the title.
+for my $case (
+    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action("$user\0,CN=Other", 'ModifyUser', '', '0',
+        ['IADsUser::Title'], ['Wrong'], \@status) } ],
+    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ["IADsUser::Title\0x"], ['Wrong'], \@status) } ],
+    [ 'Exchange2000Action', sub { Quenra::Exchange2000Action($user, 'ModifyUser', '', '0',
+        ['IADsUser::Title'], ["Wrong\0x"], \@status) } ],
+    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read("$users\0x", 'test', '0', '1', '0', '0', \@fields,
+        \@values, \@status) } ],
+    [ 'Exchange2000Read', sub { Quenra::Exchange2000Read($users, "cn=test user 7\0x", '1', '1', '0', '0', \@fields,
+        \@values, \@status) } ],
+) {
+    my ($name, $call) = @$case;
+    @fields = @values = ();
+    ok(!$call->(), "$name refuses a text with a NUL byte");
+    is(scalar(@status), 1, 'one status line');
+    like($status[0], qr/^$name: .*\(87\)$/, 'the parameter is not valid');
+    is_deeply([@fields, @values], [], 'nothing read');
+}
+Quenra::Exchange2000Read($users, 'cn=test user 7', '1', '1', '0', '0', \@fields, \@values, \@status);
+@value{@fields} = @values;
+is($value{'IADsUser::Title'}, 'Boss', 'the title is as it was');
 
 my $root = 'old';
 my @urls = ('old');
@@ -103,7 +127,7 @@ ok(!Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error), 'no
 is($error, 'Cannot load library QUENRA_Exchange.dll', 'said in error');
 
 SKIP: {
-    skip 'no fake QUENRA_Exchange', 12 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
+    skip 'no fake QUENRA_Exchange', 30 unless $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_EXCHANGE_COMPLETE};
     ok(Quenra::ExchangeBatchExport('server', ['a', 'b'], $count, \%hash, \@errors), 'an export');
     is($count, '3', 'its field count');
@@ -123,6 +147,28 @@ SKIP: {
     ok(Quenra::ExchangeModifyMailbox('server', 'b', 'c', 'n', ['x'], ['y'], \@errors), 'a change');
     ok(Quenra::ExchangeDeleteMailbox('server', 'b', 'c', 'n', 'acct', '1', \@errors), 'a deletion');
     ok(Quenra::ExchangeReadAttribute('server', 'cn=x', 'mail', $value, $error) && $value eq 'cn=x/mail', 'a read');
+    # A text with a NUL byte names no mailbox: the library, which says what
+    # it was given, would read it only up to the NUL, as the mailbox n or the
+    # object cn=x.
+    for my $case (
+        [ 'ExchangeBatchExport', sub { Quenra::ExchangeBatchExport('server', ["a\0x", 'b'], $count, \%hash, \@errors) } ],
+        [ 'ExchangeCreateMailbox', sub { Quenra::ExchangeCreateMailbox('server', ["f1\0x"], ['v1'], '1', '0', 'base',
+            $account, $password, \@errors) } ],
+        [ 'ExchangeCreateMailboxEx', sub { Quenra::ExchangeCreateMailboxEx('server', "box\0x", [], [], '1', '0', 'base',
+            $account, $password, \@errors) } ],
+        [ 'ExchangeModifyMailbox', sub { Quenra::ExchangeModifyMailbox('server', 'b', 'c', "n\0x", ['x'], ['y'], \@errors) } ],
+        [ 'ExchangeDeleteMailbox', sub { Quenra::ExchangeDeleteMailbox('server', 'b', 'c', "n\0x", 'acct', '1', \@errors) } ],
+    ) {
+        my ($name, $call) = @$case;
+        my $entry = $name =~ s/Ex$//r;
+        ok(!$call->(), "$name refuses a text with a NUL byte");
+        is(scalar(@errors), 1, 'one error');
+        like($errors[0], qr/^$entry: .*\(87\)$/, 'the parameter is not valid');
+    }
+    $value = 'old';
+    ok(!Quenra::ExchangeReadAttribute('server', "cn=x\0y", 'mail', $value, $error), 'a read of "cn=x\0y"');
+    is($value, '', 'no value');
+    like($error, qr/^ExchangeReadAttribute: .*\(87\)$/, 'the parameter is not valid');
 }
 SKIP: {
     skip 'no partial QUENRA_Exchange', 1 unless $ENV{TW_FAKE_EXCHANGE_PARTIAL};

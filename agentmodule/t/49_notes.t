@@ -18,7 +18,7 @@ eval { Quenra::NotesTerminate(1) };
 like($@, qr/^Usage: Quenra::NotesTerminate\(\) at /, 'NotesTerminate takes no argument');
 
 SKIP: {
-    skip 'the fake libraries are not given', 16 unless $ENV{TW_FAKE_NOTES_COMPLETE};
+    skip 'the fake libraries are not given', 35 unless $ENV{TW_FAKE_NOTES_COMPLETE};
 
     my $inc = module_folder();
     local $ENV{TARNWELL_AGENTLIB_PATH} = $ENV{TW_FAKE_NOTES_PARTIAL};
@@ -59,6 +59,25 @@ SKIP: {
     @status = ();
     Quenra::NotesCreateGroup('staff', 'all', ['m1', 'm2'], \@status, $error);
     is_deeply(\@status, ['staff', '2', "m1\xFFm2"], 'two members pass count 2');
+    # A text with a NUL byte names no server, user or member: the library,
+    # which says what it was given, would read it only up to the NUL, as the
+    # server srv, the command a or the member m1.
+    my $user = 'old';
+    for my $case (
+        [ 'NotesConnect', sub { Quenra::NotesConnect("srv\0other", 'c', 'id', 'pw', $error) } ],
+        [ 'NotesRemoteConsole', sub { Quenra::NotesRemoteConsole('srv', "a\0b\r\n", \@output, $error) } ],
+        [ 'NotesCreateUser', sub { Quenra::NotesCreateUser(['FirstName'], ["Ann\0x"], $user, \@status, $error) } ],
+        [ 'NotesCreateGroup', sub { Quenra::NotesCreateGroup('staff', 'all', ["m1\0x", 'm2'], \@status, $error) } ],
+        [ 'NotesModifyUser', sub { Quenra::NotesModifyUser("joe\0x", ['a'], ['b'], \@status, $error) } ],
+        [ 'NotesDeleteUsers', sub { Quenra::NotesDeleteUsers(["joe\0x", 'ann'], \@status, $error) } ],
+    ) {
+        my ($name, $call) = @$case;
+        @output = @status = ();
+        is($call->(), 0, "$name refuses a text with a NUL byte");
+        like($error, qr/^$name: .*\(87\)$/, 'the parameter is not valid');
+        is_deeply([@output, @status], [], 'nothing done');
+    }
+    is($user, '', 'no user made');
 
     no_leaks_ok {
         my (@f, @v, @s, @o, $e, $u);

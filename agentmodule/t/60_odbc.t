@@ -63,6 +63,29 @@ my @cases = (
       sub { Quenra::ODBCRecordExists($dsn, '', 'People', 'Size = 9', $error) }, '', 'No records found', 't=5 z=6' ],
     [ 'a statement error',
       sub { Quenra::ODBCExecuteSQL($dsn, '', 'DELETE FROM Nowhere', $error) }, '', qr/^SQL Error - \[/, 't=5 z=6' ],
+    # A text with a NUL byte: the library would read it only up to the NUL,
+    # and a record or value list would take the rest as further entries.
+    [ 'a statement with a NUL byte',
+      sub { Quenra::ODBCExecuteSQL($dsn, '', "DELETE FROM People\0 WHERE Size = 9", $error) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
+    [ 'a filter with a NUL byte',
+      sub { Quenra::ODBCDeleteAllRecordsFromTable($dsn, '', 'People', "\0Size = 9", $error) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
+    [ 'a value with a NUL byte',
+      sub { Quenra::ODBCAddRecord($dsn, '', 'People', [ 'Name' ], [ "w\0Size=9" ], $error) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
+    [ 'an update filter with a NUL byte',
+      sub { Quenra::ODBCUpdateAllRecords($dsn, '', 'People', "\0Size = 9", [ 'Name' ], [ 's' ], $error) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
+    [ 'a value to delete with a NUL byte',
+      sub { Quenra::ODBCDeleteFromTableByField($dsn, '', 'People', 'Size', [ "9\0" . "6" ], $error) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
+    [ 'an existence filter with a NUL byte',
+      sub { Quenra::ODBCRecordExists($dsn, '', 'People', "Size = 6\0 AND Size = 9", $error) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
+    [ 'a table with a NUL byte',
+      sub { Quenra::ODBCCreateTable($dsn, '', "People\0x", [ 'Name=VARCHAR=40' ], $error, $sql) }, '',
+      'A text holds a NUL byte.', 't=5 z=6' ],
 );
 for my $case (@cases) {
     my ($name, $call, $result, $expected, $after) = @$case;
@@ -73,6 +96,7 @@ for my $case (@cases) {
 }
 
 my %records = (stale => 1);
+my %tables = (earlier => { type => 'kept' });
 ok(Quenra::ODBCAllRecords($dsn, '', 'People', '', '[Name]', \%records, $error), 'all records');
 is_deeply(\%records, { t => { '[Name]' => 't', '[Size]' => 5 }, z => { '[Name]' => 'z', '[Size]' => 6 } },
     'records keyed by a column');
@@ -81,8 +105,12 @@ is_deeply([ keys %records ], [ 't' ], 'a max of 0 stores one record');
 ok(!Quenra::ODBCAllRecords('no_such_source', '', 'People', '', '[Name]', \%records, $error), 'no source');
 is_deeply(\%records, {}, 'a failed read leaves the hash empty');
 like($error, qr/Error opening DSN/, 'the open failure');
+%records = (stale => 1);
+ok(!Quenra::ODBCAllRecords("$dsn\0x", '', 'People', '', '[Name]', \%records, $error), 'a source with a NUL byte');
+is_deeply([ \%records, $error ], [ {}, 'A text holds a NUL byte.' ], 'is not read');
+ok(!Quenra::ODBCListTables("$dsn\0x", '', \%tables, $error), 'nor listed');
+is($error, 'A text holds a NUL byte.', 'said so');
 
-my %tables = (earlier => { type => 'kept' });
 ok(!Quenra::ODBCListTables('no_such_source', '', \%tables, $error), 'tables of no source');
 is_deeply(\%tables, { earlier => { type => 'kept' } }, 'a failed listing keeps the hash');
 ok(Quenra::ODBCListTables($dsn, '', \%tables, $error), 'tables');

@@ -411,8 +411,11 @@ CreateUserAccountLevel1(...)
     AV* const flags = frame.Array(6);
     const tw::quenra::PerlValues perl(aTHX);
     const tw::accounts::LocalAccounts local;
-    tw::quenra::accounts::Level1Account account { perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)),
-        perl.Text(ST(3)), perl.Text(ST(4)), perl.Text(ST(5)), perl.Texts(flags) };
+    // The home folder and the comment are held in UTF-8 however the script
+    // gives their characters.
+    tw::quenra::accounts::Level1Account account { perl.Text(ST(0)), perl.Text(ST(1)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(2))), perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))),
+        perl.Text(ST(5)), perl.Texts(flags) };
     RETVAL = tw::quenra::accounts::CreateUserAccountLevel1(local, account);
     frame.Finish();
   OUTPUT:

@@ -46,7 +46,7 @@ FileAttributes(...)
     frame.Outputs({ 1, 2, 3, 4, 5 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::files::FileFacts facts;
-    RETVAL = tw::quenra::files::FileAttributes(perl.Text(ST(0)), facts);
+    RETVAL = tw::quenra::files::FileAttributes(tw::quenra::AnsiToUtf8(perl.Text(ST(0))), facts);
     perl.SetOutput(ST(1), facts.attributes);
     perl.SetOutput(ST(2), facts.creation);
     perl.SetOutput(ST(3), facts.lastAccess);
@@ -63,7 +63,7 @@ ChecksumFile(...)
     frame.Outputs({ 1 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string checksum;
-    RETVAL = tw::quenra::files::ChecksumFile(perl.Text(ST(0)), checksum);
+    RETVAL = tw::quenra::files::ChecksumFile(tw::quenra::AnsiToUtf8(perl.Text(ST(0))), checksum);
     perl.SetOutput(ST(1), checksum);
     frame.Finish();
   OUTPUT:
@@ -76,8 +76,11 @@ BuildFileList(...)
     AV* const suffixes = frame.Array(2);
     AV* const names = frame.Array(3);
     const tw::quenra::PerlValues perl(aTHX);
+    std::vector<std::string> suffixTexts = perl.Texts(suffixes);
+    for (std::string& suffix : suffixTexts)
+        suffix = tw::quenra::AnsiToUtf8(suffix);
     const std::vector<std::string> found = tw::quenra::files::BuildFileList(
-        perl.Text(ST(0)), tw::text::DecimalNumber(perl.Text(ST(1))) != 0, perl.Texts(suffixes));
+        tw::quenra::AnsiToUtf8(perl.Text(ST(0))), tw::text::DecimalNumber(perl.Text(ST(1))) != 0, suffixTexts);
     perl.StoreTexts(names, found);
     RETVAL = static_cast<IV>(found.size());
     frame.Finish();
@@ -90,7 +93,7 @@ GetFileVersionInfo(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1, 2, 3, 4, 5, 6, 7, 8 });
     const tw::quenra::PerlValues perl(aTHX);
-    const auto resource = tw::quenra::files::VersionResource::FromFile(perl.Text(ST(0)));
+    const auto resource = tw::quenra::files::VersionResource::FromFile(tw::quenra::AnsiToUtf8(perl.Text(ST(0))));
     const char* const names[] = { "CompanyName", "FileDescription", "FileVersion", "InternalName",
         "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion" };
     for (I32 index = 0; index < 8; ++index)
@@ -106,7 +109,7 @@ GetFileVersionInfoOther(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1 });
     const tw::quenra::PerlValues perl(aTHX);
-    const auto resource = tw::quenra::files::VersionResource::FromFile(perl.Text(ST(0)));
+    const auto resource = tw::quenra::files::VersionResource::FromFile(tw::quenra::AnsiToUtf8(perl.Text(ST(0))));
     if (resource)
         perl.SetOutput(ST(1), resource->Value("SpecialBuild"));
     RETVAL = resource ? 1 : 0;
@@ -135,7 +138,7 @@ GetShortPathName(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string out;
     std::string error;
-    RETVAL = tw::quenra::files::GetShortPathName(perl.Text(ST(0)), out, error) ? 1 : 0;
+    RETVAL = tw::quenra::files::GetShortPathName(tw::quenra::AnsiToUtf8(perl.Text(ST(0))), out, error) ? 1 : 0;
     perl.SetOutput(ST(1), out);
     if (RETVAL == 0)
         perl.SetOutput(ST(2), error);
@@ -175,7 +178,8 @@ GetApplicationPath(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string path;
-    RETVAL = tw::quenra::files::GetApplicationPath(perl.Text(ST(0)), perl.Text(ST(1)), path);
+    RETVAL = tw::quenra::files::GetApplicationPath(
+        tw::quenra::AnsiToUtf8(perl.Text(ST(0))), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), path);
     perl.SetOutput(ST(2), path);
     frame.Finish();
   OUTPUT:

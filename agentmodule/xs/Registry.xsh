@@ -8,7 +8,7 @@ RegEnumAllValues(...)
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::Records records;
     RETVAL = tw::quenra::registry::RegEnumAllValues(
-        { perl.Integer(ST(0)), perl.Text(ST(1)) }, perl.Integer(ST(2)) != 0, records);
+        { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, records);
     perl.StoreRecords(values, records);
     frame.Finish();
   OUTPUT:
@@ -23,7 +23,8 @@ RegGetValue(...)
     std::string value;
     std::string type;
     RETVAL = tw::quenra::registry::RegGetValue(
-        { perl.Integer(ST(0)), perl.Text(ST(1)) }, perl.Integer(ST(2)) != 0, perl.Text(ST(3)), value, type);
+        { perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))) }, perl.Integer(ST(2)) != 0, perl.Text(ST(3)),
+        value, type);
     perl.SetOutput(ST(4), value);
     perl.SetOutput(ST(5), type);
     frame.Finish();
@@ -37,7 +38,8 @@ OwnRegEnumKeys(...)
     AV* const names = frame.Array(2);
     const tw::quenra::PerlValues perl(aTHX);
     std::vector<std::string> found;
-    RETVAL = tw::quenra::registry::OwnRegEnumKeys(perl.Text(ST(0)), perl.Text(ST(1)), found);
+    RETVAL = tw::quenra::registry::OwnRegEnumKeys(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), found);
     perl.StoreTexts(names, found);
     frame.Finish();
   OUTPUT:
@@ -50,7 +52,8 @@ OwnRegEnumValues(...)
     HV* const names = frame.Hash(2);
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::Records records;
-    RETVAL = tw::quenra::registry::OwnRegEnumValues(perl.Text(ST(0)), perl.Text(ST(1)), records);
+    RETVAL = tw::quenra::registry::OwnRegEnumValues(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), records);
     perl.StoreRecords(names, records);
     frame.Finish();
   OUTPUT:
@@ -63,7 +66,8 @@ OwnRegCreateKey(...)
     frame.Outputs({ 3 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegCreateKey(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), error);
+    RETVAL = tw::quenra::registry::OwnRegCreateKey(perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(2))), error);
     perl.SetOutput(ST(3), error);
     frame.Finish();
   OUTPUT:
@@ -75,8 +79,8 @@ OwnRegSetValue(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegSetValue(
-        perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3)), perl.Text(ST(4)), error);
+    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+        perl.Text(ST(2)), perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -88,8 +92,8 @@ OwnRegSetValueEx(...)
     frame.Outputs({ 5 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegSetValue(
-        perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)), perl.Text(ST(3)), perl.Text(ST(4)), error);
+    RETVAL = tw::quenra::registry::OwnRegSetValue(perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+        perl.Text(ST(2)), perl.Text(ST(3)), tw::quenra::AnsiToUtf8(perl.Text(ST(4))), error);
     perl.SetOutput(ST(5), error);
     frame.Finish();
   OUTPUT:
@@ -100,7 +104,8 @@ OwnRegDeleteValue(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::registry::OwnRegDeleteValue(perl.Text(ST(0)), perl.Text(ST(1)), perl.Text(ST(2)));
+    RETVAL = tw::quenra::registry::OwnRegDeleteValue(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), perl.Text(ST(2)));
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -138,7 +143,7 @@ RegCreateKeyEx(...)
     std::int64_t disposition = 0;
     // The class, options, access and security are not kept by this registry.
     RETVAL = tw::quenra::registry::RegCreateKeyEx(tw::quenra::registry::ModuleRegistryHandles(),
-        perl.Integer(ST(0)), perl.Text(ST(1)), opened, disposition) == 0;
+        perl.Integer(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), opened, disposition) == 0;
     tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
         tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(7), opened, tw::quenra::Magic::Set);
@@ -153,8 +158,8 @@ RegDeleteKey(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
-    RETVAL = tw::quenra::registry::RegDeleteKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1))) == 0;
+    RETVAL = tw::quenra::registry::RegDeleteKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1)))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL
@@ -225,8 +230,8 @@ RegOpenKey(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     std::int64_t opened = 0;
-    RETVAL = tw::quenra::registry::RegOpenKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
+    RETVAL = tw::quenra::registry::RegOpenKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), opened) == 0;
     tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
         tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(2), opened, tw::quenra::Magic::Set);
@@ -242,8 +247,8 @@ RegOpenKeyEx(...)
     frame.Outputs({ 4 });
     const tw::quenra::PerlValues perl(aTHX);
     std::int64_t opened = 0;
-    RETVAL = tw::quenra::registry::RegOpenKey(
-        tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), opened) == 0;
+    RETVAL = tw::quenra::registry::RegOpenKey(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
+        tw::quenra::AnsiToUtf8(perl.Text(ST(1))), opened) == 0;
     tw::quenra::PendingHandle key(opened, [](std::int64_t handle) {
         tw::quenra::registry::ModuleRegistryHandles().Close(handle); });
     perl.SetOutput(ST(4), opened, tw::quenra::Magic::Set);
@@ -361,7 +366,8 @@ OwnRegGetSecurity(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string security;
     std::string error;
-    RETVAL = tw::quenra::registry::OwnRegGetSecurity(perl.Text(ST(0)), perl.Text(ST(1)), security, error);
+    RETVAL = tw::quenra::registry::OwnRegGetSecurity(
+        perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))), security, error);
     perl.SetOutput(ST(2), security);
     perl.SetOutput(ST(3), error);
     frame.Finish();

@@ -54,8 +54,8 @@ CreateService(...)
     tw::quenra::services::SystemdServices backend;
     std::string error;
     RETVAL = tw::quenra::services::CreateService(backend,
-        { perl.Text(ST(0)), perl.Text(ST(1)), tw::text::ContainsNoCase(perl.Text(ST(2)), "auto"), perl.Text(ST(3)),
-            perl.Text(ST(4)) },
+        { perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(1))),
+            tw::text::ContainsNoCase(perl.Text(ST(2)), "auto"), perl.Text(ST(3)), perl.Text(ST(4)) },
         error);
     perl.SetOutput(ST(5), error);
     frame.Finish();

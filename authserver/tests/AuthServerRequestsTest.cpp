@@ -265,6 +265,18 @@ TEST_F(RequestsTest, EveryUserSwitchIsLoggedWithTheFirstRegisteredName)
     EXPECT_EQ(output.find("First user .: {Library} Tools"), std::string::npos) << output;
 }
 
+TEST_F(RequestsTest, ALineEndOrEscapeInAUserNameIsLoggedOnItsOwnLine)
+{
+    auto console = LogOn("bob\nUser admin logged on", "PC\x1B[2J\r");
+    const std::string output = m_server.Output();
+    EXPECT_NE(output.find("\nUsername ...: bob\\nUser admin logged on\nFirst user .: bob\\nUser admin logged on\n"),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find("\nComputer ...: PC\\x1B[2J\\r\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("\nUser admin"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\x1B'), std::string::npos) << output;
+}
+
 TEST_F(RequestsTest, GetUsersListsRegisteredConnectionsInOrder)
 {
     auto first = LogOn("alice", "PC-A");

@@ -15,6 +15,10 @@ public:
     const std::string& GetText() const { return m_text; }
     // The printable characters of the text, in order.
     const std::string& KeepPrintableChars();
+    // The text on one line, for a log: every control character but tab shown
+    // as text, CR as \r, LF as \n and the others as \x and their code in
+    // hex (ESC as \x1B); a text without them stays as it is.
+    std::string ShowControlChars() const;
 
 private:
     std::string m_text;

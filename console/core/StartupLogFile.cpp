@@ -1,5 +1,6 @@
 #include "console/core/StartupLogFile.h"
 
+#include "common/text/PrintableText.h"
 #include "console/core/EnglishDates.h"
 #include "console/core/PrivateFolder.h"
 #include "platform/posix/UniqueFd.h"
@@ -13,6 +14,11 @@
 #include <unistd.h>
 
 namespace tw {
+
+QString ShownLogText(const QString& text)
+{
+    return QString::fromStdString(text::CPrintableText(text.toStdString()).ShowControlChars());
+}
 
 CStartupLogFile::CStartupLogFile(QString folder, QString fileName, FolderUse folderUse)
     : m_folder(std::move(folder))
@@ -52,14 +58,14 @@ void CStartupLogFile::Append(const CLogEntry& entry, const QDateTime& now)
         lines << QStringLiteral("***") << QStringLiteral("* %1: Starting").arg(stamp) << QStringLiteral("***");
         ++m_count;
     }
-    lines << stamp + QStringLiteral(": ") + entry.GetTitle();
+    lines << stamp + QStringLiteral(": ") + ShownLogText(entry.GetTitle());
     lines << stamp
             + QStringLiteral(": Entry code = %1, Status code = %2")
                   .arg(entry.GetEntryCode())
                   .arg(entry.GetStatusCode());
     for (qsizetype i = 0; i < entry.GetLines().size(); ++i) {
         const QString indent(qsizetype(4) * entry.GetIndents()[i], QLatin1Char(' '));
-        lines << stamp + QStringLiteral(": ") + indent + entry.GetLines()[i];
+        lines << stamp + QStringLiteral(": ") + indent + ShownLogText(entry.GetLines()[i]);
     }
     lines << QStringLiteral("---");
     ++m_count;

@@ -12,6 +12,7 @@
 //   05-Mar-2024 14:03:09: Entry code = 2, Status code = 1
 //   05-Mar-2024 14:03:09:     <line with indent 1>
 //   ---
+// Titles and lines are written as ShownLogText gives them, one line each.
 // The file is the user's alone: mode 0600 (an older file is narrowed to it),
 // in a folder of mode 0700 (EnsurePrivateFolder; a wider one is narrowed, a
 // folder of another user or a symbolic link refused), and never followed
@@ -27,6 +28,11 @@
 #include <QString>
 
 namespace tw {
+
+// A text of an agent, a peer or a user as a log file line holds it: a line
+// end or an escape sequence in it is shown (CPrintableText::ShowControlChars),
+// never written as it is.
+QString ShownLogText(const QString& text);
 
 class CStartupLogFile {
 public:

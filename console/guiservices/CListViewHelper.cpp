@@ -69,9 +69,8 @@ struct Row {
     bool checked = false;
 };
 
-// Dates and texts mixed in one column do not give a strict weak order, which
-// std::sort needs; a merge sort stays within its range whatever the
-// comparison answers.
+// A stable merge sort of the rows' order, which stays within its range
+// whatever the comparison answers.
 template <typename Before> void MergeSort(std::vector<int>& items, const Before& before)
 {
     std::vector<int> buffer(items.size());
@@ -344,10 +343,18 @@ void CListViewHelper::Sort(int column, bool ascendingOnly)
         dates[index] = ParseVariantDate(rows[index].texts.value(column));
     const Rows view { rows };
     auto before = [&](int a, int b) {
-        if (dateMode && dates[std::size_t(a)] && dates[std::size_t(b)]) {
-            if (*dates[std::size_t(a)] != *dates[std::size_t(b)])
-                return *dates[std::size_t(a)] > *dates[std::size_t(b)];
-            return CompareListTies(view, a, b, column, columns) < 0;
+        if (dateMode) {
+            const std::optional<QDateTime>& dateA = dates[std::size_t(a)];
+            const std::optional<QDateTime>& dateB = dates[std::size_t(b)];
+            // The rows whose text is a date come first: a date compared with
+            // another text by its characters would order the rows by neither
+            // rule, as dates sort latest first.
+            if (dateA.has_value() != dateB.has_value())
+                return dateA.has_value();
+            if (dateA && *dateA != *dateB)
+                return *dateA > *dateB;
+            if (dateA)
+                return CompareListTies(view, a, b, column, columns) < 0;
         }
         return CompareListRows(view, a, b, column, columns, checkBoxes) < 0;
     };

@@ -273,7 +273,8 @@ bool CPerlRun::attempt(const QString& interpreter, const QStringList& flags)
         m_stop->Started(pid);
     WaitForHandle(pid);
 
-    CTextFile(m_errorsFile).Read(m_errorLines, false, false);
+    // Perl writes a script's texts to both streams as the same bytes.
+    CTextFile(m_errorsFile).Read(m_errorLines, false, true);
     CTextFile(m_outputFile).Read(m_outputLines, false, true);
     return true;
 }

@@ -186,7 +186,8 @@ Result<ChartData> ChartDataFile::Parse(const std::vector<std::string>& lines)
             const std::vector<std::string> words = Words(data[next].text);
             double x = 0.0;
             double y = 0.0;
-            if (words.size() != 2 || !ReadDouble(words[0], x) || !ReadDouble(words[1], y))
+            // A time is whole seconds: "nan" and "inf" read as doubles but are no time.
+            if (words.size() != 2 || !ReadDouble(words[0], x) || !std::isfinite(x) || !ReadDouble(words[1], y))
                 return Fault(data[next].number, "expected \"<x> <y>\".");
             result.SetX(set, point, x);
             result.SetY(set, point, y >= hole ? ChartData::kHole : y);

@@ -292,7 +292,7 @@ public:
         xAxis->setRange(shownXMin, shownXMax);
         xAxis->setStartValue(shownXMin);
         const int spacing = metrics.horizontalAdvance(FormatTime(timeFormat, base)) + 24;
-        const int step = TickStepSeconds(shownXMax - shownXMin, layout.plot.width(), spacing);
+        const qint64 step = TickStepSeconds(shownXMax - shownXMin, layout.plot.width(), spacing);
         QStringList used;
         for (const double tick : TickValues(shownXMin, shownXMax, base, step)) {
             QString label = timeAxis ? FormatTime(timeFormat, base + qint64(std::llround(tick)))

@@ -8,7 +8,7 @@
 
 namespace tw::chart {
 
-int TickStepSeconds(double range, int plotWidth, int minSpacing)
+qint64 TickStepSeconds(double range, int plotWidth, int minSpacing)
 {
     static constexpr std::array<int, 17> kSteps { 60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 21600, 43200,
         86400, 172800, 604800, 1209600, 2419200 };
@@ -16,7 +16,8 @@ int TickStepSeconds(double range, int plotWidth, int minSpacing)
     for (const int step : kSteps)
         if (range / step <= labels)
             return step;
-    return kSteps.back() * int(std::ceil(range / kSteps.back() / labels));
+    // A span of many years needs a step past the range of an int.
+    return kSteps.back() * qint64(std::ceil(range / kSteps.back() / labels));
 }
 
 namespace time_axis_ticks {
@@ -41,7 +42,7 @@ qint64 firstChange(qint64 from, qint64 to, qint64 offset)
 
 } // namespace time_axis_ticks
 
-QList<double> TickValues(double xMin, double xMax, qint64 base, int step)
+QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step)
 {
     using namespace time_axis_ticks;
     QList<double> ticks;

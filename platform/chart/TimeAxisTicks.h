@@ -12,11 +12,11 @@ namespace tw::chart {
 // The step in seconds between labels: the smallest of 1, 2, 5, 10, 15, 20
 // and 30 minutes, 1, 2, 3, 6 and 12 hours, 1, 2, 7, 14 and 28 days that
 // leaves at least `minSpacing` pixels between labels over `plotWidth`.
-int TickStepSeconds(double range, int plotWidth, int minSpacing);
+qint64 TickStepSeconds(double range, int plotWidth, int minSpacing);
 
 // The x values of the labels in [xMin, xMax]: base + x a whole multiple of
 // the step in local time.
-QList<double> TickValues(double xMin, double xMax, qint64 base, int step);
+QList<double> TickValues(double xMin, double xMax, qint64 base, qint64 step);
 
 // The local time of `epochSeconds` in the format: %H %M %S %d %m %y %Y %b
 // %I %p and %% are understood (a "#" after "%" is ignored); other

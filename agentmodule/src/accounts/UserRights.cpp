@@ -4,6 +4,7 @@
 
 #include "agentmodule/src/accounts/AccountSids.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/privileges/AccountPolicy.h"
 #include "agentmodule/src/privileges/UserRightTable.h"
 #include "agentmodule/src/security/SidNameCache.h"
@@ -98,7 +99,9 @@ std::int64_t EnumerateAccountsWithUserRight(
     holders = {};
     std::optional<rights::AccountRights> policy;
     const std::string serverName(server);
-    if (privileges::openPolicy(serverName.c_str(), kAllAccess, policy) != 0)
+    // The policy would read a name with a NUL byte only up to the NUL, as
+    // another computer.
+    if (!IsPathText(serverName) || privileges::openPolicy(serverName.c_str(), kAllAccess, policy) != 0)
         return 0;
     const auto sids = policy->accountsWith(right);
     if (!sids)

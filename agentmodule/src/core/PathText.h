@@ -3,13 +3,27 @@
 // byte: the system's calls and the helper libraries' C interfaces end a text
 // at its first NUL, so "a\0b" would name "a".
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::quenra {
 
 inline bool IsPathText(std::string_view path)
 {
     return path.find('\0') == std::string_view::npos;
+}
+
+// True when no text of `texts`, nor any entry of `lists`, holds a NUL byte.
+inline bool ArePathTexts(
+    std::initializer_list<std::string_view> texts, std::initializer_list<const std::vector<std::string>*> lists = {})
+{
+    return std::all_of(texts.begin(), texts.end(), IsPathText)
+        && std::all_of(lists.begin(), lists.end(), [](const std::vector<std::string>* list) {
+               return std::all_of(list->begin(), list->end(), [](const std::string& text) { return IsPathText(text); });
+           });
 }
 
 } // namespace tw::quenra

@@ -2,10 +2,15 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "agentlibs/common/ResultList.h"
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/loader/BoundLibrary.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -28,6 +33,23 @@ bool bound(BoundLibrary& library, Exchange55Outcome& outcome)
         return true;
     outcome.errors.push_back(error);
     return false;
+}
+
+// The library would read a text with a NUL byte only up to the NUL, as
+// another mailbox or object, and a list entry would end its list: the
+// invalid-parameter error names the entry.
+std::string refusal(HelperLibraries::Exchange55Entry which)
+{
+    return FormatErrorText(winerror::ERROR_INVALID_PARAMETER, HelperLibraries::kExchange55Entries[which]).text;
+}
+
+bool refused(Exchange55Outcome& outcome, HelperLibraries::Exchange55Entry which,
+    std::initializer_list<std::string_view> texts, std::initializer_list<const std::vector<std::string>*> lists = {})
+{
+    if (ArePathTexts(texts, lists))
+        return false;
+    outcome.errors.push_back(refusal(which));
+    return true;
 }
 
 int flag(const std::string& text)
@@ -69,6 +91,8 @@ Exchange55Outcome ExchangeBatchExport(
     using namespace exchange55_calls;
     Exchange55Outcome outcome;
     if (!bound(library, outcome))
+        return outcome;
+    if (refused(outcome, HelperLibraries::ExBatchExport, { server }, { &names }))
         return outcome;
     std::string nameList;
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -113,6 +137,9 @@ Exchange55Outcome ExchangeCreateMailbox(BoundLibrary& library, const std::string
     Exchange55Outcome outcome;
     if (!bound(library, outcome))
         return outcome;
+    if (refused(outcome, HelperLibraries::ExCreateMailbox, { server, container.value_or(""), basePoint },
+            { &fields, &values }))
+        return outcome;
     const std::string fieldList = Exchange55JoinedList(fields);
     const std::string valueList = Exchange55JoinedList(values);
     std::array<char, kLogonBuffer> account {};
@@ -138,6 +165,9 @@ Exchange55Outcome ExchangeModifyMailbox(BoundLibrary& library, const std::string
     Exchange55Outcome outcome;
     if (!bound(library, outcome))
         return outcome;
+    if (refused(
+            outcome, HelperLibraries::ExModifyMailbox, { server, basePoint, container, name }, { &fields, &values }))
+        return outcome;
     const std::string fieldList = Exchange55JoinedList(fields);
     const std::string valueList = Exchange55JoinedList(values);
     char* errors = nullptr;
@@ -156,6 +186,8 @@ Exchange55Outcome ExchangeDeleteMailbox(BoundLibrary& library, const std::string
     Exchange55Outcome outcome;
     if (!bound(library, outcome))
         return outcome;
+    if (refused(outcome, HelperLibraries::ExDeleteMailbox, { server, basePoint, container, name, account }))
+        return outcome;
     char* errors = nullptr;
     using Function = int (*)(const char*, const char*, const char*, const char*, const char*, int, char**);
     outcome.result = entry<Function>(library, HelperLibraries::ExDeleteMailbox)(server.c_str(), basePoint.c_str(),
@@ -172,6 +204,10 @@ Exchange55Outcome ExchangeReadAttribute(
     Exchange55Outcome outcome;
     if (!library.load(outcome.error))
         return outcome;
+    if (!ArePathTexts({ server, distname, field })) {
+        outcome.error = refusal(HelperLibraries::ExReadAttribute);
+        return outcome;
+    }
     std::array<char, kAttributeBuffer> value {};
     std::array<char, kAttributeBuffer> error {};
     using Function = int (*)(const char*, const char*, const char*, char*, char*);

@@ -1,10 +1,13 @@
 #include "agentmodule/src/helperlibs/ExchangeCalls.h"
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/loader/LibraryLoader.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -58,6 +61,18 @@ private:
     FreeList m_free = nullptr;
 };
 
+// The library would read a text with a NUL byte only up to the NUL, as
+// another object, and a list entry would end its list: such a call fails
+// with the invalid-parameter error as its one status line.
+bool refused(ExchangeOutcome& outcome, std::string_view exportName, std::initializer_list<std::string_view> texts,
+    std::initializer_list<const std::vector<std::string>*> lists = {})
+{
+    if (ArePathTexts(texts, lists))
+        return false;
+    outcome.status.push_back(FormatErrorText(winerror::ERROR_INVALID_PARAMETER, exportName).text);
+    return true;
+}
+
 } // namespace exchange_calls
 
 std::string ExchangeArgumentList(const std::vector<std::string>& texts)
@@ -92,6 +107,9 @@ ExchangeOutcome Exchange2000Read(const Loader& loader, const std::string& path, 
     ExchangeOutcome outcome;
     const exchange_calls::LibraryCall call(loader, "Exchange2000Read", outcome);
     if (!call.ready())
+        return outcome;
+    if (exchange_calls::refused(
+            outcome, "Exchange2000Read", { path, account, match, includeIfEmpty, mailboxOnly, paranoid }))
         return outcome;
     char* fields = nullptr;
     char* values = nullptr;
@@ -133,6 +151,9 @@ ExchangeOutcome Exchange2000Action(const Loader& loader, const std::string& path
     ExchangeOutcome outcome;
     const exchange_calls::LibraryCall call(loader, "Exchange2000Action", outcome);
     if (!call.ready())
+        return outcome;
+    if (exchange_calls::refused(
+            outcome, "Exchange2000Action", { path, option, argument, paranoid }, { &fields, &values }))
         return outcome;
     const std::string fieldList = ExchangeArgumentList(fields);
     const std::string valueList = ExchangeArgumentList(values);

@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -34,6 +38,18 @@ template <typename Function> Function entry(HelperLibraries& libraries, Entry wh
         return reinterpret_cast<Function>(table.entries[which]);
     outcome.error = "Cannot load " + std::string(HelperLibraries::kNotesEntries[which]) + " from QUENRA_LotusNotes.dll";
     return nullptr;
+}
+
+// The library would read a text with a NUL byte only up to the NUL, as
+// another server, user or command, and a list entry would end its list: such
+// a call fails with the invalid-parameter error.
+bool refused(NotesOutcome& outcome, Entry which, std::initializer_list<std::string_view> texts,
+    std::initializer_list<const std::vector<std::string>*> lists = {})
+{
+    if (ArePathTexts(texts, lists))
+        return false;
+    outcome.error = FormatErrorText(winerror::ERROR_INVALID_PARAMETER, HelperLibraries::kNotesEntries[which]).text;
+    return true;
 }
 
 void release(HelperLibraries& libraries, char* list)
@@ -173,6 +189,8 @@ NotesOutcome NotesConnect(HelperLibraries& libraries, const std::string& server,
         = notes_calls::entry<notes_calls::Connect>(libraries, HelperLibraries::NotesConnectEntry, outcome);
     if (function == nullptr)
         return outcome;
+    if (notes_calls::refused(outcome, HelperLibraries::NotesConnectEntry, { server, config, identity, password }))
+        return outcome;
     char* error = nullptr;
     outcome.result = function(server.c_str(), config.c_str(), identity.c_str(), password.c_str(), &error);
     outcome.error = notes_calls::errorText(error);
@@ -185,6 +203,8 @@ NotesOutcome NotesRemoteConsole(HelperLibraries& libraries, const std::string& s
     const auto function
         = notes_calls::entry<notes_calls::RemoteConsole>(libraries, HelperLibraries::NotesRemoteConsoleEntry, outcome);
     if (function == nullptr)
+        return outcome;
+    if (notes_calls::refused(outcome, HelperLibraries::NotesRemoteConsoleEntry, { server, command }))
         return outcome;
     char* console = nullptr;
     std::array<char, kNotesBuffer> error {};
@@ -245,6 +265,8 @@ NotesOutcome NotesCreateUser(
         = notes_calls::entry<notes_calls::CreateUser>(libraries, HelperLibraries::NotesCreateUserEntry, outcome);
     if (function == nullptr)
         return outcome;
+    if (notes_calls::refused(outcome, HelperLibraries::NotesCreateUserEntry, {}, { &fields, &values }))
+        return outcome;
     std::array<char, kNotesBuffer> user {};
     char* status = nullptr;
     char* error = nullptr;
@@ -265,6 +287,8 @@ NotesOutcome NotesCreateGroup(HelperLibraries& libraries, const std::string& gro
         = notes_calls::entry<notes_calls::CreateGroup>(libraries, HelperLibraries::NotesCreateGroupEntry, outcome);
     if (function == nullptr)
         return outcome;
+    if (notes_calls::refused(outcome, HelperLibraries::NotesCreateGroupEntry, { group, description }, { &members }))
+        return outcome;
     char* status = nullptr;
     char* error = nullptr;
     outcome.result = function(group.c_str(), description.c_str(), notes_calls::count(members),
@@ -281,6 +305,8 @@ NotesOutcome NotesModifyUser(HelperLibraries& libraries, const std::string& user
     const auto function
         = notes_calls::entry<notes_calls::ModifyUser>(libraries, HelperLibraries::NotesModifyUserEntry, outcome);
     if (function == nullptr)
+        return outcome;
+    if (notes_calls::refused(outcome, HelperLibraries::NotesModifyUserEntry, { user }, { &fields, &values }))
         return outcome;
     char* status = nullptr;
     char* error = nullptr;
@@ -310,6 +336,8 @@ NotesOutcome NotesDeleteUsers(HelperLibraries& libraries, const std::vector<std:
     const auto function
         = notes_calls::entry<notes_calls::DeleteUsers>(libraries, HelperLibraries::NotesDeleteUsersEntry, outcome);
     if (function == nullptr)
+        return outcome;
+    if (notes_calls::refused(outcome, HelperLibraries::NotesDeleteUsersEntry, {}, { &users }))
         return outcome;
     char* status = nullptr;
     char* error = nullptr;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 
 namespace tw::quenra::helperlibs {
@@ -25,6 +26,9 @@ Result<std::string> crypt(loader::BoundLibrary& secure, HelperLibraries::SecureE
     std::string error;
     if (!secure.load(error))
         return Status::error(error);
+    // The library would read a key or text with a NUL byte only up to the NUL.
+    if (!IsPathText(key) || !IsPathText(input))
+        return Status::error("A NUL byte in the key or text");
     std::vector<char> output(capacity, '\0');
     (void)reinterpret_cast<BoundedCrypt>(secure.entryPoint(entry))(
         key.c_str(), input.c_str(), output.data(), output.size());
@@ -51,6 +55,8 @@ Result<std::string> EncryptMD5(loader::BoundLibrary& secure, const std::string& 
     std::string error;
     if (!secure.load(error))
         return Status::error(error);
+    if (!IsPathText(input))
+        return Status::error("A NUL byte in the text");
     std::vector<char> output(kDigestBuffer, '\0');
     (void)reinterpret_cast<BoundedDigest>(secure.entryPoint(HelperLibraries::EncryptMD5))(
         input.c_str(), output.data(), output.size());

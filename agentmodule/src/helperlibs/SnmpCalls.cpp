@@ -3,10 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
+#include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "agentmodule/src/loader/SnmpLibrary.h"
+#include "platform/winerror/WinErrorCodes.h"
 
 namespace tw::quenra::helperlibs {
 
@@ -50,6 +54,18 @@ std::string objectList(const std::vector<std::string>& mibs)
     return list;
 }
 
+// The library would read a text with a NUL byte only up to the NUL, as
+// another agent, community or object: such a call fails with the
+// invalid-parameter error.
+bool refused(SnmpOutcome& outcome, SnmpLibrary::Entry which, std::initializer_list<std::string_view> texts,
+    const std::vector<std::string>& list = {})
+{
+    if (ArePathTexts(texts, { &list }))
+        return false;
+    outcome.error = FormatErrorText(winerror::ERROR_INVALID_PARAMETER, SnmpLibrary::kEntryNames[which]).text;
+    return true;
+}
+
 } // namespace
 
 SnmpOutcome SnmpGetData(SnmpLibrary& library, SnmpRead kind, const std::string& ip, const std::string& community,
@@ -57,6 +73,9 @@ SnmpOutcome SnmpGetData(SnmpLibrary& library, SnmpRead kind, const std::string& 
 {
     SnmpOutcome outcome;
     if (!library.load(outcome.error))
+        return outcome;
+    if (refused(outcome, kind == SnmpRead::GetDataAndOIDs ? SnmpLibrary::GetDataAndOIDs : SnmpLibrary::GetData,
+            { ip, community }, mibs))
         return outcome;
     const auto number = static_cast<std::uint32_t>(std::atol(table.c_str()));
     const std::uint32_t low = number & 0xFFFF;
@@ -88,6 +107,8 @@ SnmpOutcome SnmpAllMibs(
     SnmpOutcome outcome;
     if (!library.load(outcome.error))
         return outcome;
+    if (refused(outcome, SnmpLibrary::AllMIBs, { ip, community, flags }))
+        return outcome;
     std::array<char*, 4> lists {};
     std::array<char, kErrorBuffer> error {};
     outcome.result = entry<AllMibs>(library, SnmpLibrary::AllMIBs)(
@@ -105,6 +126,8 @@ SnmpOutcome SnmpSetData(SnmpLibrary& library, const std::string& ip, const std::
 {
     SnmpOutcome outcome;
     if (!library.load(outcome.error))
+        return outcome;
+    if (refused(outcome, SnmpLibrary::SetData, { ip, community, oid, value, type }))
         return outcome;
     std::array<char, kErrorBuffer> error {};
     outcome.result = entry<SetData>(library, SnmpLibrary::SetData)(

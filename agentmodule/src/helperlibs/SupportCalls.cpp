@@ -1,7 +1,11 @@
 #include "agentmodule/src/helperlibs/SupportCalls.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "agentlibs/common/ResultList.h"
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/helperlibs/HelperLibraries.h"
 #include "common/text/StringUtilities.h"
 
@@ -25,6 +29,26 @@ template <typename Function> Function entry(const loader::BoundLibrary& library,
     return reinterpret_cast<Function>(library.entryPoint(index));
 }
 
+// The library reads each text up to its first NUL: a text with a NUL byte
+// would lose what follows it, a list the entries after it.
+std::vector<std::string> nulProblems(const std::string& subject, const std::string& from, const std::string& host,
+    const std::vector<std::string>& to, const std::vector<std::string>& cc, const std::vector<std::string>& bcc,
+    const std::vector<std::string>& body)
+{
+    std::vector<std::string> found;
+    const std::pair<const char*, const std::string*> texts[]
+        = { { "the sender's address", &from }, { "the subject", &subject }, { "the host", &host } };
+    const std::pair<const char*, const std::vector<std::string>*> lists[]
+        = { { "the recipients", &to }, { "the copies", &cc }, { "the blind copies", &bcc }, { "the body", &body } };
+    for (const auto& [what, text] : texts)
+        if (!IsPathText(*text))
+            found.push_back(std::string("NUL bytes are not allowed in ") + what);
+    for (const auto& [what, list] : lists)
+        if (!std::all_of(list->begin(), list->end(), [](const std::string& entry) { return IsPathText(entry); }))
+            found.push_back(std::string("NUL bytes are not allowed in ") + what);
+    return found;
+}
+
 } // namespace
 
 MailOutcome SmtpSendMail(loader::BoundLibrary& library, const std::string& subject, const std::string& from,
@@ -37,6 +61,9 @@ MailOutcome SmtpSendMail(loader::BoundLibrary& library, const std::string& subje
         outcome.errors.push_back(error);
         return outcome;
     }
+    outcome.errors = nulProblems(subject, from, host, to, cc, bcc, body);
+    if (!outcome.errors.empty())
+        return outcome;
     using Text = int (*)(const char*);
     const std::string recipients = joined(to);
     const std::string copies = joined(cc);
@@ -72,6 +99,12 @@ PageOutcome ReadUrl(const loader::LibraryLoader& loader, const std::string& url)
     if (read == nullptr || release == nullptr) {
         outcome.error
             = std::string("Cannot load ") + (read == nullptr ? "WebReadURL" : "WebFreeString") + " from QUENRA_Web.dll";
+        return outcome;
+    }
+    // The library would read an address with a NUL byte only up to the NUL:
+    // such an address fails as the library fails a malformed one.
+    if (!IsPathText(url)) {
+        outcome.error = "URL using bad/illegal format or missing URL";
         return outcome;
     }
     char* page = nullptr;

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "agentmodule/src/core/PathText.h"
 #include "common/text/DecimalText.h"
 
 namespace tw::quenra::machine {
@@ -32,6 +33,9 @@ struct Target {
 
 std::optional<Target> resolve(const std::string& host)
 {
+    // The system would read a name with a NUL byte only up to the NUL.
+    if (!IsPathText(host))
+        return std::nullopt;
     Target target;
     if (::inet_pton(AF_INET, host.c_str(), &target.address) == 1) {
         target.name = host;

@@ -1,6 +1,7 @@
 #include "agentmodule/src/odbc/LibraryArguments.h"
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "common/text/StringArrayJoin.h"
 #include "common/text/StringUtilities.h"
 
@@ -41,6 +42,15 @@ std::string pairText(const Texts& fields, const Texts& values, bool separatorFor
 std::string errorArgument(std::string_view text)
 {
     return tw::text::CutAtCharacter(std::string(text), kErrorTextLimit);
+}
+
+bool wholeTexts(
+    std::initializer_list<std::string_view> texts, std::initializer_list<const Texts*> arrays, std::string& error)
+{
+    if (ArePathTexts(texts, arrays))
+        return true;
+    error = kNulInText;
+    return false;
 }
 
 std::string recordText(const Texts& fields, const Texts& values)

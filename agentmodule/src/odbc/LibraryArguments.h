@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,15 @@ using Texts = std::vector<std::string>;
 // Stored instead of calling the library when the fields and values arrays
 // of a record differ in length.
 inline constexpr std::string_view kPairCountMismatch = "Number of fields and values not the same.";
+// Stored instead of calling the library when a text or array entry holds a
+// NUL byte: the library would read the text only up to it, and a record or
+// value list would take the rest as further entries.
+inline constexpr std::string_view kNulInText = "A text holds a NUL byte.";
+
+// True when no text of `texts` nor entry of `arrays` holds a NUL byte;
+// otherwise false with kNulInText in `error`.
+bool wholeTexts(
+    std::initializer_list<std::string_view> texts, std::initializer_list<const Texts*> arrays, std::string& error);
 
 // `text` as it goes into an error argument: cut at kErrorTextLimit bytes
 // without splitting a UTF-8 sequence.

@@ -55,6 +55,8 @@ void appendLines(const char* list, int count, Texts& lines)
 bool ODBCDefineDSNAccess(
     const std::string& dsn, const std::string& description, const std::string& filename, std::string& error)
 {
+    if (!wholeTexts({ dsn, description, filename }, {}, error))
+        return false;
     ErrorBuffer buffer;
     const int result = ::ODBCCreateAccessSystemDSN(dsn.c_str(), description.c_str(), filename.c_str(), buffer.get());
     error = buffer.text();
@@ -66,6 +68,8 @@ bool ODBCCreateTable(const std::string& dsn, const std::string& connect, const s
 {
     error.clear();
     sql.clear();
+    if (!wholeTexts({ dsn, connect, table }, { &columns }, error))
+        return false;
     const std::string specification = columnSpecification(columns);
     ErrorBuffer buffer;
     OdbcText statement;
@@ -82,6 +86,8 @@ bool ODBCAddRecord(const std::string& dsn, const std::string& connect, const std
     error.clear();
     if (!pairsMatch(fields, values, error))
         return false;
+    if (!wholeTexts({ dsn, connect, table }, { &fields, &values }, error))
+        return false;
     const std::string record = recordText(fields, values);
     ErrorBuffer buffer;
     const int result = ::ODBCAddRecord(dsn.c_str(), connect.c_str(), table.c_str(), record.c_str(), buffer.get());
@@ -91,6 +97,8 @@ bool ODBCAddRecord(const std::string& dsn, const std::string& connect, const std
 
 bool ODBCCopyDatabase(const std::string& source, const std::string& destination, int overwrite, std::string& error)
 {
+    if (!wholeTexts({ source, destination }, {}, error))
+        return false;
     ErrorBuffer buffer;
     const int result = ::ODBCCopyDatabase(source.c_str(), destination.c_str(), overwrite ? 1 : 0, buffer.get());
     error = buffer.text();
@@ -100,6 +108,8 @@ bool ODBCCopyDatabase(const std::string& source, const std::string& destination,
 bool ODBCListDataSources(const std::string& type, RecordHash& results, std::string& error)
 {
     error.clear();
+    if (!wholeTexts({ type }, {}, error))
+        return false;
     ErrorBuffer buffer;
     std::array<OdbcText, 2> lists;
     const int count = ::ODBCListAllDataSources(type.c_str(), lists[0].out(), lists[1].out(), buffer.get());
@@ -112,6 +122,8 @@ bool ODBCListDataSources(const std::string& type, RecordHash& results, std::stri
 bool ODBCListTables(const std::string& dsn, const std::string& connect, RecordHash& results, std::string& error)
 {
     error.clear();
+    if (!wholeTexts({ dsn, connect }, {}, error))
+        return false;
     ErrorBuffer buffer;
     std::array<OdbcText, 5> lists;
     const int count = ::ODBCListAllTables(dsn.c_str(), connect.c_str(), lists[0].out(), lists[1].out(), lists[2].out(),
@@ -126,6 +138,8 @@ bool ODBCListColumns(const std::string& dsn, const std::string& connect, const s
     std::string& error)
 {
     error.clear();
+    if (!wholeTexts({ dsn, connect, table }, {}, error))
+        return false;
     ErrorBuffer buffer;
     std::array<OdbcText, 12> lists;
     const int count = ::ODBCListAllColumns(dsn.c_str(), connect.c_str(), table.c_str(), lists[0].out(), lists[1].out(),
@@ -152,6 +166,8 @@ bool ODBCSQLGetTypeInfo(const std::string& dsn, const std::string& connect, Text
 
 bool ODBCExecuteSQL(const std::string& dsn, const std::string& connect, const std::string& sql, std::string& error)
 {
+    if (!wholeTexts({ dsn, connect, sql }, {}, error))
+        return false;
     ErrorBuffer buffer;
     const int result = ::ODBCExecuteSQL(dsn.c_str(), connect.c_str(), sql.c_str(), buffer.get());
     error = buffer.text();
@@ -161,6 +177,8 @@ bool ODBCExecuteSQL(const std::string& dsn, const std::string& connect, const st
 bool ODBCDeleteAllRecordsFromTable(const std::string& dsn, const std::string& connect, const std::string& table,
     const std::string& filter, std::string& error)
 {
+    if (!wholeTexts({ dsn, connect, table, filter }, {}, error))
+        return false;
     ErrorBuffer buffer;
     const int result
         = ::ODBCDeleteAllRecords(dsn.c_str(), connect.c_str(), table.c_str(), filter.c_str(), buffer.get());
@@ -171,6 +189,8 @@ bool ODBCDeleteAllRecordsFromTable(const std::string& dsn, const std::string& co
 bool ODBCDeleteFromTableByField(const std::string& dsn, const std::string& connect, const std::string& table,
     const std::string& field, const Texts& values, std::string& error)
 {
+    if (!wholeTexts({ dsn, connect, table, field }, { &values }, error))
+        return false;
     const std::string list = valueList(values);
     ErrorBuffer buffer;
     const int result
@@ -189,6 +209,8 @@ bool ODBCUpdateRecords(int alias, const std::string& dsn, const std::string& con
     }
     if (!pairsMatch(fields, values, error))
         return false;
+    if (!wholeTexts({ dsn, connect, table, filter }, { &fields, &values }, error))
+        return false;
     const std::string record = updateText(fields, values);
     ErrorBuffer buffer;
     const auto update = alias == kUpdateAllRecordsAlias ? ::ODBCUpdateRecords : ::ODBCUpdateRecord;
@@ -201,6 +223,8 @@ bool ODBCUpdateRecords(int alias, const std::string& dsn, const std::string& con
 bool ODBCRecordExists(const std::string& dsn, const std::string& connect, const std::string& table,
     const std::string& filter, std::string& error)
 {
+    if (!wholeTexts({ dsn, connect, table, filter }, {}, error))
+        return false;
     ErrorBuffer buffer;
     const int result = ::ODBCRecordExists(dsn.c_str(), connect.c_str(), table.c_str(), filter.c_str(), buffer.get());
     error = buffer.text();
@@ -212,6 +236,8 @@ bool ODBCGetDSNInfo(const std::string& dsn, Texts& fields, Texts& values, std::s
     fields.clear();
     values.clear();
     error.clear();
+    if (!wholeTexts({ dsn }, {}, error))
+        return false;
     ErrorBuffer buffer;
     OdbcText labels;
     OdbcText texts;

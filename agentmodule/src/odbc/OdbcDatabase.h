@@ -8,7 +8,8 @@
 // also a notice left after a success, cut at kErrorTextLimit bytes. Arrays
 // that are outputs are emptied first. Nothing is kept between calls. The
 // library keeps process-wide state and takes no lock: callers serialise
-// (the module lock).
+// (the module lock). A text or array entry with a NUL byte: false with
+// kNulInText, no library call (ODBCSQLGetTypeInfo aside, which has no error).
 
 #include "agentmodule/src/odbc/LibraryArguments.h"
 #include "agentmodule/src/odbc/RecordHash.h"

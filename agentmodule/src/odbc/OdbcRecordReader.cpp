@@ -80,6 +80,8 @@ bool readAllRecords(const std::string& dsn, const std::string& connect, const st
 {
     values.clear();
     error.clear();
+    if (!wholeTexts({ dsn, connect, table, filter, keyField }, {}, error))
+        return false;
     ErrorBuffer prepareError;
     const int opened
         = ::ODBCxReadPrepare(dsn.c_str(), connect.c_str(), table.c_str(), filter.c_str(), prepareError.get());

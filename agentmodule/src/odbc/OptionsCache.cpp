@@ -1,5 +1,6 @@
 #include "agentmodule/src/odbc/OptionsCache.h"
 
+#include "agentmodule/src/odbc/LibraryArguments.h"
 #include "agentmodule/src/odbc/LibraryText.h"
 #include "common/text/StringArrayJoin.h"
 #include "libs/authclient/include/KORAuthSvr001.h"
@@ -59,6 +60,8 @@ bool KORAuthSvrDisconnect()
 bool KORAuthSvrOptionsCacheWrite(const std::string& file, const Texts& data, std::string& error)
 {
     error.clear();
+    if (!wholeTexts({ file }, { &data }, error))
+        return false;
     const std::string joined = text::Join(data, "\n");
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheWrite(file.c_str(), joined.c_str(), message.out());
@@ -69,6 +72,8 @@ bool KORAuthSvrOptionsCacheRead(const std::string& file, Texts& data, std::strin
 {
     data.clear();
     error.clear();
+    if (!wholeTexts({ file }, {}, error))
+        return false;
     AuthText text;
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheRead(file.c_str(), text.out(), message.out());
@@ -87,6 +92,8 @@ bool KORAuthSvrOptionsCacheRead(const std::string& file, Texts& data, std::strin
 bool KORAuthSvrOptionsCreateFolder(const std::string& file, std::string& error)
 {
     error.clear();
+    if (!wholeTexts({ file }, {}, error))
+        return false;
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheCreateFolder(file.c_str(), message.out());
     return finish(result, message, error);
@@ -95,6 +102,8 @@ bool KORAuthSvrOptionsCreateFolder(const std::string& file, std::string& error)
 bool KORAuthSvrOptionsDeleteFile(const std::string& file, std::string& error)
 {
     error.clear();
+    if (!wholeTexts({ file }, {}, error))
+        return false;
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheDeleteFile(file.c_str(), message.out());
     return finish(result, message, error);
@@ -122,6 +131,8 @@ bool KORAuthSvrOptionsStatFile(const std::string& filename, Record& values, std:
 {
     values.clear();
     error.clear();
+    if (!wholeTexts({ filename }, {}, error))
+        return false;
     AuthText information;
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheStatFile(filename.c_str(), information.out(), message.out());
@@ -134,6 +145,8 @@ bool KORAuthSvrOptionsCacheFetch(const std::string& file, std::string& localfile
 {
     localfile.clear();
     error.clear();
+    if (!wholeTexts({ file }, {}, error))
+        return false;
     AuthText local;
     AuthText message;
     const int result = ::KORAuthSvrOptionsCacheFetch(file.c_str(), local.out(), message.out());

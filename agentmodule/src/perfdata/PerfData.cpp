@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "agentmodule/src/core/ErrorText.h"
+#include "agentmodule/src/core/PathText.h"
 #include "platform/pdh/PdhApi.h"
 #include "platform/pdh/RawSample.h"
 #include "platform/posix/AtomicFile.h"
@@ -169,7 +170,10 @@ public:
             Say("# ::PdhAddCounter()\n");
             Say(format("#   Path ...: %s\n", path));
             Say("# \n");
-            status = m_pdh.addCounter(m_query, path, 0, &m_counters[i]);
+            // The library read a name with a NUL byte only up to the NUL: the
+            // path names another counter, which is not added.
+            status = ArePathTexts({ object, counter, instance }) ? m_pdh.addCounter(m_query, path, 0, &m_counters[i])
+                                                                 : kInvalidArgument;
             Say(format("# ::PdhAddCounter() status = %u, %s\n", status, StatusText(status, "PdhAddCounter").c_str()));
             if (status != kOk)
                 m_counters[i] = nullptr;
@@ -363,8 +367,11 @@ PerfData GetPerfDataEx(
         std::vector<RawCounter> newer;
         if (query.Added() != 0 && query.Collect(newer)) {
             data.collected = true;
-            UniqueFd file(::open(rawFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-            const int openError = errno;
+            // A path with a NUL byte would open the file named by the part
+            // before it: such a file cannot be opened.
+            const bool named = IsPathText(rawFile);
+            UniqueFd file(named ? ::open(rawFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) : -1);
+            const int openError = named ? errno : EINVAL;
             say(format("# Opened temporay file %s channel %d\n", rawFile.c_str(), file.get()));
             std::vector<RawCounter> older = newer;
             if (!file.isValid()) {

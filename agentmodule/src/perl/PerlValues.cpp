@@ -75,9 +75,12 @@ void PerlValues::SetOutput(SV* target, const Value& value, Magic magic) const
 {
     dTHXa(m_perl);
     RunTrapped(aTHX_[&] {
-        if (const auto* text = std::get_if<std::string>(&value))
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            // The module's texts are bytes; sv_setpvn would keep the flag
+            // of characters the variable held before.
             sv_setpvn(target, text->data(), text->size());
-        else
+            SvUTF8_off(target);
+        } else
             sv_setiv(target, static_cast<IV>(std::get<std::int64_t>(value)));
         if (magic == Magic::Set || perl_values::isDeferredElement(target))
             SvSETMAGIC(target);

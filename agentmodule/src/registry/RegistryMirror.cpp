@@ -313,9 +313,14 @@ Result<RegistryKey> hiveParent(RegistryHandles& handles, std::int64_t key, std::
     return handles.Find(key);
 }
 
+// Key names compare without regard to ASCII case, so the hive's path is
+// kept folded; the registry's root is a folder and keeps its case.
 std::string hiveName(const RegistryKey& parent, std::string_view subkey)
 {
-    return parent.registry.root().string() + "|" + joinPath(parent.path, subkey);
+    std::string path = joinPath(parent.path, subkey);
+    for (char& c : path)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return parent.registry.root().string() + "|" + path;
 }
 
 } // namespace

@@ -14,10 +14,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tw::charts {
 namespace chart_preview_test {
@@ -80,6 +83,26 @@ TEST_F(CChartPreviewTest, ADayRebuildsTheDataAbout1680SecondsApart)
     EXPECT_EQ(Data().X(0, 2) - Data().X(0, 1), 1680.0);
     EXPECT_EQ(Data().X(0, Data().LastPoint(0)), 600.0) << "the last point is now";
     EXPECT_EQ(m_chart.GetXMax(), 600.0);
+}
+
+TEST_F(CChartPreviewTest, TheLongestStoredTimeFrameDrawsItsTimeAxis)
+{
+    // A definition file holds the number of days as any 32-bit value; the
+    // label step of such a span does not fit an int.
+    m_defn.SetTimeFrame(0, 2);
+    m_defn.SetTimeFrame(1, std::numeric_limits<qint32>::max());
+    m_preview.Apply(m_defn, m_chart);
+    EXPECT_EQ(m_preview.Span(), qint64(std::numeric_limits<qint32>::max()) * 86400);
+    EXPECT_EQ(m_chart.GetXMax(), 600.0);
+    EXPECT_EQ(m_chart.GetXMin(), 600.0 - double(m_preview.Span()));
+    // Each width gives its own step; every one draws without walking the
+    // span in small steps.
+    for (int width = 240; width <= 640; width += 40) {
+        m_chart.resize(width, 160);
+        QImage image(m_chart.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        m_chart.DrawToDC(painter, image.rect());
+    }
 }
 
 TEST_F(CChartPreviewTest, TheThousandthPointShiftsTheOldestTenthOut)

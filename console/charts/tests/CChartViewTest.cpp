@@ -132,6 +132,29 @@ TEST_F(CChartViewTest, ABadDataBlockIsReportedAndClosesTheWindow)
         QStringLiteral("error:Error|Error reading \"") + path + QStringLiteral("\" -\nLine 1: 900000000 points")));
 }
 
+TEST_F(CChartViewTest, ATimeThatIsNoNumberIsReportedAndClosesTheWindow)
+{
+    // The file's times are whole seconds; "nan" would leave the X range and
+    // every point's place NaN.
+    for (const char* time : { "nan", "inf", "-inf" }) {
+        SCOPED_TRACE(time);
+        CChartView view { m_bed.services };
+        view.resize(640, 480);
+        ASSERT_TRUE(view.Create());
+        QStringList lines { QStringLiteral("GENERAL 1 2 T"), QStringLiteral("2"),
+            QString::fromLatin1(time) + QStringLiteral(" 1"), QStringLiteral("60 2") };
+        lines += test::ChartFileBed::Tags(QStringLiteral("Disk"), {});
+        const QString path = m_bed.Write(std::string("odd-") + time + ".txt", lines, false);
+        ASSERT_TRUE(view.ReadChartFile(path));
+        m_bed.boxes.Clear();
+        view.OnInitialUpdate();
+        EXPECT_FALSE(view.m_bReady) << view.Chart().GetXAxisMin() << " " << view.Chart().GetXAxisMax();
+        ASSERT_EQ(m_bed.boxes.boxes().size(), 1);
+        EXPECT_TRUE(m_bed.boxes.boxes().front().endsWith(QStringLiteral("Line 3: expected \"<x> <y>\".")))
+            << m_bed.boxes.boxes().front().toStdString();
+    }
+}
+
 TEST_F(CChartViewTest, SetChartNameTakesTheStoredSettingsButTheDataColumn)
 {
     CChartDefn stored(m_bed.settings.store);

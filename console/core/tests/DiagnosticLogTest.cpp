@@ -59,6 +59,32 @@ TEST_F(DiagnosticLogTest, StartupLogHasTheBannerAndEntryLines)
                    "---\r\n"));
 }
 
+TEST_F(DiagnosticLogTest, ALineEndOrEscapeInAnEntryIsShownOnItsOwnLine)
+{
+    m_log.WriteLogEntry(QStringLiteral("Agent\r\n---\r\nerror"),
+        { QStringLiteral("bad\n05-Mar-2024 14:03:09: Logged on\x1b[8m") }, { 1 }, kLogErrors, kStatusError);
+    EXPECT_EQ(startupLog(),
+        QByteArray("***\r\n"
+                   "* 05-Mar-2024 14:03:09: Starting\r\n"
+                   "***\r\n"
+                   "05-Mar-2024 14:03:09: Agent\\r\\n---\\r\\nerror\r\n"
+                   "05-Mar-2024 14:03:09: Entry code = 2, Status code = 1\r\n"
+                   "05-Mar-2024 14:03:09:     bad\\n05-Mar-2024 14:03:09: Logged on\\x1B[8m\r\n"
+                   "---\r\n"));
+}
+
+TEST_F(DiagnosticLogTest, ALineEndInATracedScriptNameStaysInItsBlockHeading)
+{
+    m_log.SetDiagnosticLogOptions(true, false, true, false, m_dir.path());
+    m_log.LogScriptReceived(QStringLiteral("agent1\n[14:03:09] (->) \"logon.pl\""), QStringLiteral("Disks"),
+        { QStringLiteral("line one") });
+    QFile file(m_log.GetDiagnosticLogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray trace = file.readAll();
+    EXPECT_TRUE(trace.contains("[14:03:09] (<-) \"agent1\\n[14:03:09] (->) \"logon.pl\"\" - Disks\r\n\tline one\r\n"))
+        << trace.constData();
+}
+
 TEST_F(DiagnosticLogTest, ANewRunStartsTheStartupLogAfresh)
 {
     m_log.WriteLogEntry(QStringLiteral("Earlier run"), {}, {}, 0, 0);

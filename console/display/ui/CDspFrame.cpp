@@ -175,7 +175,8 @@ void CDspFrame::PrintData()
     if (!AskPrintData())
         return;
     QPrinter printer;
-    if (m_printerSetup(printer, this))
+    bool chosen = false;
+    if (m_gridView->WhileAsking([&] { chosen = m_printerSetup(printer, this); }) && chosen)
         m_gridView->PrintGrid(printer);
 }
 
@@ -187,7 +188,7 @@ void CDspFrame::PrintPreviewData()
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
         [this](QPrinter* shown) { m_gridView->PrintGrid(*shown); });
-    preview.exec();
+    m_gridView->WhileAsking([&] { preview.exec(); });
 }
 
 QString CDspFrame::TabTitle() const
@@ -208,6 +209,11 @@ void CDspFrame::ShowAlarmIcon()
 
 bool CDspFrame::OnClosing()
 {
+    // Deleted under a script step or a dialog that pumps events, the view
+    // would be used after it is gone when that returns: it closes the window
+    // itself then.
+    if (m_gridView->DeferCloseWhileBusy())
+        return false;
     return m_pendingAlarms.Count() == 0;
 }
 

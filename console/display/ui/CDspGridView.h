@@ -238,6 +238,14 @@ public:
     int GetConnectionCount() const { return int(m_sendConnections.size()); }
     // The view's id in the receiver registry, which its requests name.
     quint32 GetReceiverId() const { return m_nReceiverId; }
+    // True while a refresh or a reply is being handled or a dialog of the
+    // view is up (a script step or the dialog may be pumping events below
+    // the caller); the view then closes its window itself once that is done.
+    bool DeferCloseWhileBusy();
+    // Runs `ask`, a dialog of the view or its frame with its own event loop;
+    // a close asked meanwhile is carried out after it. False when the window
+    // was asked to close: the caller leaves the view alone then.
+    bool WhileAsking(const std::function<void()>& ask);
     // Null out of range.
     connections::CAgentConnection* GetSendConnection(int index) const;
     connections::CAgentConnection* GetReceiveConnection(int index) const;
@@ -487,6 +495,9 @@ private:
     // The replies that arrived, taken in order unless the view is busy (a
     // script step pumps events).
     void TakeWaitingReplies();
+    // The close DeferCloseWhileBusy put off, once the view is neither busy
+    // nor asking.
+    void CloseIfAskedWhileBusy();
 
     // --- appearance, sizing and geometry (CDspGridViewAppearance.cpp) -------
     // Sizes set by the view itself, with the grid's updates off while it
@@ -620,6 +631,10 @@ private:
     bool m_bRefreshPostponed = false;
     // A refresh or a reply is being handled: nothing of either starts inside.
     bool m_bBusy = false;
+    // A dialog of the view runs its own event loop.
+    bool m_bAsking = false;
+    // The window was asked to close while busy or asking.
+    bool m_bCloseWhenIdle = false;
     int m_nRefreshState = kRefreshStopped;
     std::uint16_t m_nInstance = 0;
     std::uint16_t m_wRefreshNumber = 0;

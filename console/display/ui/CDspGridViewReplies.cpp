@@ -91,6 +91,7 @@ void CDspGridView::TakeWaitingReplies()
         m_waitingReplies.pop_front();
         HandleDisplayData(std::move(record), lParam);
     }
+    CloseIfAskedWhileBusy();
 }
 
 void CDspGridView::HandleDisplayData(std::unique_ptr<shell::MessageRecord> record, qint64 lParam)

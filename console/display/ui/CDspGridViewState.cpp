@@ -105,6 +105,33 @@ void CDspGridView::Attach(const DspViewNeighbours& neighbours, std::unique_ptr<C
         m_scriptSteps = neighbours.scriptSteps(*this);
 }
 
+bool CDspGridView::DeferCloseWhileBusy()
+{
+    if (m_bBusy || m_bAsking)
+        m_bCloseWhenIdle = true;
+    return m_bBusy || m_bAsking;
+}
+
+bool CDspGridView::WhileAsking(const std::function<void()>& ask)
+{
+    {
+        const BusyScope asking(m_bAsking);
+        ask();
+    }
+    if (!m_bCloseWhenIdle)
+        return true;
+    CloseIfAskedWhileBusy();
+    return false;
+}
+
+void CDspGridView::CloseIfAskedWhileBusy()
+{
+    if (m_bBusy || m_bAsking || !m_bCloseWhenIdle)
+        return;
+    m_bCloseWhenIdle = false;
+    cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
+}
+
 int CDspGridView::GetWindowIndex() const
 {
     return m_windowSlot != nullptr ? m_windowSlot->GetIndex() : -1;
@@ -394,7 +421,9 @@ void CDspGridView::OnAskInitial()
         SetAgents(agents, !m_bSuppressInitialRefresh);
         return;
     }
-    const std::optional<StartParameters> choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt;
+    std::optional<StartParameters> choice;
+    if (!WhileAsking([&] { choice = m_askParameters ? m_askParameters(*this, agents) : std::nullopt; }))
+        return;
     if (!choice) {
         cdsp_grid_view_state::PlacedWindow(CaptionWindow())->close();
         return;

@@ -59,7 +59,10 @@ qint64 CDspGridView::OnDspServers(qint64, qint64)
     const bool keepGroups = m_prefs != nullptr && m_prefs->GetValue(settings::kAgentsKeepGroups) != 0;
     CDspSelServers dialog(this, *m_agentDefinitions, *m_settings, m_nDisplayType,
         m_nDisplayType == kCustom ? m_definition.GetTitle() : QString(), m_astrAgents, keepGroups);
-    if (dialog.exec() == QDialog::Accepted && dialog.GetSelection() != m_astrAgents)
+    bool accepted = false;
+    if (!WhileAsking([&] { accepted = dialog.exec() == QDialog::Accepted; }))
+        return 0;
+    if (accepted && dialog.GetSelection() != m_astrAgents)
         SetAgents(dialog.GetSelection(), true);
     return 0;
 }

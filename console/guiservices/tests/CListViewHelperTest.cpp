@@ -1,4 +1,5 @@
 #include "console/guiservices/CListViewHelper.h"
+#include "console/core/VariantDate.h"
 #include "console/guiservices/CImageListHelper.h"
 #include "console/ui/NumberedResources.h"
 
@@ -6,6 +7,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace clist_view_helper_test {
 
@@ -79,6 +82,46 @@ TEST_F(CListViewHelperTest, DatesSortLatestFirstUnlessAlreadySo)
     EXPECT_EQ(column(1), (QStringList { u"b"_s, u"c"_s, u"a"_s }));
     helper.OnColumnClick(0);
     EXPECT_EQ(column(1), (QStringList { u"a"_s, u"c"_s, u"b"_s }));
+}
+
+// A date column holding texts that are no dates as well: the dates come
+// first, latest first, then the other texts by code unit, and every row
+// is there once.
+TEST_F(CListViewHelperTest, DatesBesideOtherTextsSortInOneConsistentOrder)
+{
+    const QStringList texts { u"2024-03-05 09:00:00"_s, u"2023-01-05 10:00:00"_s, u"2023-06 soon"_s, u"nan"_s,
+        u"2023-12-31 23:59:59"_s, u""_s, u"10"_s, u"2022-07-01 00:00:00"_s, u"9"_s, u"2023-09x"_s,
+        u"2025-02-01 12:00:00"_s };
+    for (int row = 0; row < 330; ++row)
+        helper.AppendRow({ texts.at((row * 4) % texts.size()), QString::number(row) });
+    helper.Sort(0, true);
+
+    const QStringList sorted = column(0);
+    // The dates, read in row order, stand latest first.
+    std::optional<QDateTime> lastDate;
+    for (qsizetype row = 0; row < sorted.size(); ++row) {
+        if (const std::optional<QDateTime> date = tw::ParseVariantDate(sorted.at(row))) {
+            ASSERT_TRUE(!lastDate || *lastDate >= *date) << row;
+            lastDate = date;
+        }
+    }
+    bool datesDone = false;
+    for (qsizetype row = 1; row < sorted.size(); ++row) {
+        const std::optional<QDateTime> before = tw::ParseVariantDate(sorted.at(row - 1));
+        const std::optional<QDateTime> date = tw::ParseVariantDate(sorted.at(row));
+        if (!before || !date)
+            datesDone = true;
+        if (date) {
+            ASSERT_FALSE(datesDone) << row;
+            ASSERT_GE(*before, *date) << row;
+        } else if (!before) {
+            ASSERT_LE(sorted.at(row - 1).compare(sorted.at(row)), 0) << row;
+        }
+    }
+    QStringList numbers = column(1);
+    std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    for (int row = 0; row < 330; ++row)
+        ASSERT_EQ(numbers.at(row), QString::number(row));
 }
 
 TEST_F(CListViewHelperTest, EqualKeysFallBackToTheOtherColumnsThenTheFormerPlace)

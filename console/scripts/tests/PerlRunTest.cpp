@@ -104,6 +104,22 @@ TEST_F(PerlRunTest, RealPerlGivesOutputAndErrorsAndLeavesNoFile)
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
 }
 
+TEST_F(PerlRunTest, ErrorLinesReadTheScriptsTextsAsTheOutputDoes)
+{
+    // The script file is UTF-8, so a die with a literal "ü" writes its UTF-8
+    // bytes, as do the module's texts (an emoji file name); a lone Latin-1
+    // byte still reads as its Windows-1252 character.
+    installLauncher("exec perl \"$@\"\n");
+    const QStringList script { QStringLiteral("print STDERR \"caf\\xE9\\n\";"),
+        QStringLiteral("print STDERR \"smile \\xF0\\x9F\\x98\\x80\\n\";"), QStringLiteral("print 'Zürich';"),
+        QStringLiteral("die \"Zürich missing\\n\";") };
+    CPerlRun run(t.context, QStringLiteral("Test"), QStringLiteral("x"), script, false, false);
+    ASSERT_TRUE(run.Run(0));
+    EXPECT_EQ(run.GetOutput(), QStringList { QStringLiteral("Zürich") });
+    EXPECT_EQ(run.GetErrors(),
+        (QStringList { QStringLiteral("café"), QStringLiteral("smile \U0001F600"), QStringLiteral("Zürich missing") }));
+}
+
 TEST_F(PerlRunTest, DataLinesReachTheScriptBesideIt)
 {
     installLauncher("exec perl \"$@\"\n");

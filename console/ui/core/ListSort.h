@@ -5,9 +5,10 @@
 // the checked rows come first. Equal keys fall back to the other columns in
 // turn (column 0 without its check state), then to the rows' former
 // positions compared as decimal text, so that the row from position 10
-// comes before the one from position 9. Keys compare as QVariant does
-// (numbers as numbers, texts by UTF-16 code unit); keys of types that do
-// not compare fall back to their texts. Pure and thread-safe: the context
+// comes before the one from position 9. Empty keys (no value or an empty
+// text) come first, then numbers by value (NaN after all others), then the
+// other keys: as QVariant compares them (texts by UTF-16 code unit), and
+// keys of types that do not compare by their texts. Pure and thread-safe: the context
 // of a sort is the rows object handed in.
 
 #include <QString>

@@ -1,12 +1,16 @@
 #include "console/ui/CColorListCtrl.h"
 
 #include "console/ui/core/ItemRoles.h"
+#include "console/ui/core/ListSort.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,67 @@ TEST_F(CColorListCtrlTest, AValueChangedAfterASortMovesItsRowByTheNewValue)
     ASSERT_EQ(Column(0), (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") }));
     m_model.item(1, 1)->setData(1000, RawValueRole); // alpha
     EXPECT_EQ(Column(0), (QStringList { QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("alpha") }));
+}
+
+// A column whose values mix numbers, texts, empty cells and NaN, as a
+// model of outside data gives them: empty cells come first, then the
+// numbers by value (NaN after the others), then the texts by code unit,
+// and every row is there once.
+TEST(CColorListCtrlMixedKeys, AColumnOfNumbersTextsAndEmptyCellsSortsInOneConsistentOrder)
+{
+    const QVariantList values { 9, 10, 100, -5, 2.5, std::nan(""), QStringLiteral("50 MB"), QStringLiteral("9x"),
+        QStringLiteral("10 items"), QStringLiteral("-"), QStringLiteral("nan"), QStringLiteral("abc"), QString(),
+        QVariant(), 0, 75, QStringLiteral("100%"), 1e9 };
+    QStandardItemModel model;
+    for (int row = 0; row < 400; ++row) {
+        const QVariant& value = values.at((row * 7) % values.size());
+        auto* item = new QStandardItem(value.toString() + QLatin1Char('#') + QString::number(row));
+        item->setData(value, RawValueRole);
+        model.appendRow(item);
+    }
+    CColorListCtrl list;
+    list.SetSourceModel(&model);
+    list.SortByColumn(0, true);
+
+    // No row stands after one that its own comparison puts later.
+    QVariantList keys;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        keys.append(list.model()->index(row, 0).data(RawValueRole));
+    for (qsizetype a = 0; a < keys.size(); ++a)
+        for (qsizetype b = a + 1; b < keys.size(); ++b)
+            ASSERT_LE(CompareListKeys(keys.at(a), keys.at(b)), 0) << a << ' ' << b;
+    enum Group { Empty, Number, Text };
+    const auto groupOf = [](const QVariant& value) {
+        if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Double)
+            return Number;
+        return value.toString().isEmpty() ? Empty : Text;
+    };
+    QStringList shown;
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        shown.append(list.model()->index(row, 0).data().toString());
+        if (row == 0)
+            continue;
+        const QVariant before = list.model()->index(row - 1, 0).data(RawValueRole);
+        const QVariant value = list.model()->index(row, 0).data(RawValueRole);
+        ASSERT_LE(groupOf(before), groupOf(value)) << row;
+        if (groupOf(before) != groupOf(value))
+            continue;
+        if (groupOf(value) == Number) {
+            if (std::isnan(before.toDouble())) {
+                ASSERT_TRUE(std::isnan(value.toDouble())) << row;
+            } else if (!std::isnan(value.toDouble())) {
+                ASSERT_LE(before.toDouble(), value.toDouble()) << row;
+            }
+        } else if (groupOf(value) == Text) {
+            ASSERT_LE(before.toString().compare(value.toString()), 0) << row;
+        }
+    }
+    QStringList expected;
+    for (int row = 0; row < model.rowCount(); ++row)
+        expected.append(model.item(row)->text());
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(CColorListCtrlTest, SelectionByRowAndByText)

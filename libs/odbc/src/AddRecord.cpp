@@ -1,4 +1,5 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/MultiString.h"
 #include "libs/odbc/src/OdbcErrorText.h"
 #include "libs/odbc/src/RecordList.h"
@@ -33,8 +34,9 @@ int addRecord(const DataSource& source, std::string_view table, const char* reco
         return 0;
     }
     CODBCDynamicRecordset recordset(connection);
-    recordset.SetTable(std::string(table));
-    auto loaded = recordset.LoadFieldsFromCatalogue(table);
+    const std::string name = CODBCTables::spelling(connection, table);
+    recordset.SetTable(name);
+    auto loaded = recordset.LoadFieldsFromCatalogue(name);
     Status status = loaded.status();
     if (loaded && !*loaded) {
         error = "No columns defined / loaded for table \"[" + std::string(table) + "]\"";

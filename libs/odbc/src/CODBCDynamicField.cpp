@@ -29,6 +29,17 @@ bool isNumericType(SQLSMALLINT sqlType)
     return sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL;
 }
 
+// The size a driver gives a long text column is no limit of the column but a
+// default of the driver (psqlODBC says 8,190 for TEXT): such a column holds
+// texts of any length, as one whose driver knows no size.
+SQLULEN fieldSize(SQLSMALLINT sqlType, SQLULEN columnSize)
+{
+    if (sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR) {
+        return 0;
+    }
+    return isNumericType(sqlType) ? columnSize + 2 : columnSize;
+}
+
 } // namespace
 
 FieldKind kindFromSqlType(SQLSMALLINT sqlType)
@@ -80,7 +91,7 @@ CODBCDynamicField::CODBCDynamicField(
     : m_columnName(std::move(columnName))
     , m_name("[" + m_columnName + "]")
     , m_sqlType(sqlType)
-    , m_columnSize(isNumericType(sqlType) ? columnSize + 2 : columnSize)
+    , m_columnSize(fieldSize(sqlType, columnSize))
     , m_scale(scale)
     , m_nullable(nullable)
     , m_kind(kindFromSqlType(sqlType))

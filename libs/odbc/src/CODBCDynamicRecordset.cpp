@@ -2,6 +2,7 @@
 
 #include "libs/odbc/src/CODBCColumns.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcText.h"
 #include "platform/odbc/Statement.h"
 
@@ -9,6 +10,31 @@
 #include <sqlext.h>
 
 namespace tw::odbc {
+
+namespace codbc_dynamic_recordset {
+
+// psqlODBC describes BOOLEAN columns as texts ("1" and "0") unless told
+// otherwise; their type name says they are bits.
+SQLSMALLINT bitWhereBoolean(SQLSMALLINT sqlType, std::string_view typeName)
+{
+    const bool text = sqlType == SQL_CHAR || sqlType == SQL_VARCHAR || sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR;
+    return text && equalsIgnoringCase(typeName, "bool") ? SQLSMALLINT { SQL_BIT } : sqlType;
+}
+
+std::string resultTypeName(Statement& statement, SQLUSMALLINT column)
+{
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!succeeded(
+            SQLColAttributeW(statement.handle(), column, SQL_DESC_TYPE_NAME, name, sizeof(name), &length, nullptr))) {
+        return {};
+    }
+    return fromWide(name);
+}
+
+} // namespace codbc_dynamic_recordset
+
+using namespace codbc_dynamic_recordset;
 
 CODBCDynamicRecordset::CODBCDynamicRecordset(OdbcConnection& connection)
     : m_connection(connection)
@@ -37,7 +63,7 @@ Result<bool> CODBCDynamicRecordset::LoadFieldsFromCatalogue(std::string_view tab
     }
     m_fields.clear();
     for (const CODBCColumns::Row& row : columns->rows) {
-        m_fields.emplace_back(row.columnName, static_cast<SQLSMALLINT>(row.dataType),
+        m_fields.emplace_back(row.columnName, bitWhereBoolean(static_cast<SQLSMALLINT>(row.dataType), row.typeName),
             static_cast<SQLULEN>(row.length < 0 ? 0 : row.length), static_cast<SQLSMALLINT>(row.scale),
             static_cast<SQLSMALLINT>(row.nullable));
     }
@@ -155,7 +181,8 @@ Status CODBCDynamicRecordset::describeResult()
             return description.status();
         }
         if (column <= visibleCount) {
-            m_fields.emplace_back(description->name, description->sqlType, description->columnSize,
+            m_fields.emplace_back(description->name,
+                bitWhereBoolean(description->sqlType, resultTypeName(*m_statement, column)), description->columnSize,
                 description->decimalDigits, description->nullable);
         } else {
             // Named as the driver named the pseudo column, which is how statements reach it.

@@ -5,6 +5,7 @@
 #include "base/Result.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::odbc {
@@ -23,6 +24,12 @@ public:
 
     // No rows when the driver does not offer SQLTables.
     static Result<std::vector<Row>> read(OdbcConnection& connection);
+
+    // The catalogue's name for `table` where quoted names match in their case
+    // only (PostgreSQL lists a table made as Stock as stock): the table named
+    // exactly, else the one table whose name differs only in case, else
+    // `table` itself.
+    static std::string spelling(OdbcConnection& connection, std::string_view table);
 };
 
 } // namespace tw::odbc

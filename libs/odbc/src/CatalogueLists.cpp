@@ -26,7 +26,7 @@ int listAllColumns(
     if (!OpenDataSource(connection, source, error)) {
         return -1;
     }
-    auto list = CODBCColumns::read(connection, table);
+    auto list = CODBCColumns::read(connection, CODBCTables::spelling(connection, table));
     if (!list) {
         error = FlattenErrorText(list.status().message());
         return -1;

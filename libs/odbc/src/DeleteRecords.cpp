@@ -1,4 +1,5 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/MultiString.h"
 #include "libs/odbc/src/OdbcErrorText.h"
 #include "libs/odbc/src/ReadCursor.h"
@@ -45,7 +46,7 @@ int deleteByField(
         values.emplace_back();
     }
     CODBCDynamicRecordset recordset(connection);
-    recordset.SetTable(std::string(table));
+    recordset.SetTable(CODBCTables::spelling(connection, table));
     Status status = recordset.Open(CODBCDynamicRecordset::OpenType::Snapshot);
     if (!status) {
         error = FlattenErrorText(status.message());
@@ -93,7 +94,8 @@ int deleteAllRecords(
     const std::string driver = connection.infoText(SQL_DRIVER_NAME).value_or("");
     // Oracle's own drivers want DELETE without FROM.
     const bool oracle = text::ContainsNoCase(driver, "sqora32") || text::ContainsNoCase(driver, "msorcl32");
-    std::string sql = (oracle ? "DELETE " : "DELETE from ") + connection.quoteIdentifier(table);
+    std::string sql
+        = (oracle ? "DELETE " : "DELETE from ") + connection.quoteIdentifier(CODBCTables::spelling(connection, table));
     if (!filter.empty()) {
         sql += " WHERE " + filter;
     }

@@ -1,6 +1,7 @@
 #include "libs/odbc/src/ReadCursor.h"
 
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/OdbcErrorText.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcText.h"
@@ -45,7 +46,7 @@ int ReadCursor::prepare(
     if (startsWithSelect(sourceText)) {
         m_recordset->SetSQL(std::string(sourceText));
     } else {
-        m_recordset->SetTable(std::string(sourceText));
+        m_recordset->SetTable(CODBCTables::spelling(*m_database, sourceText));
     }
     m_recordset->SetFilter(std::string(filter));
     const Status status

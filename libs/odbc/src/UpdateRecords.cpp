@@ -1,4 +1,5 @@
 #include "libs/odbc/src/CODBCDynamicRecordset.h"
+#include "libs/odbc/src/CODBCTables.h"
 #include "libs/odbc/src/MultiString.h"
 #include "libs/odbc/src/OdbcErrorText.h"
 #include "libs/odbc/src/RecordList.h"
@@ -50,7 +51,7 @@ bool openSelection(const DataSource& source, std::string_view table, std::string
     if (!acceptFilter(filter, error) || !OpenDataSource(connection, source, error)) {
         return false;
     }
-    recordset.SetTable(std::string(table));
+    recordset.SetTable(CODBCTables::spelling(connection, table));
     recordset.SetFilter(std::string(filter));
     status = recordset.Open(type, options);
     return true;

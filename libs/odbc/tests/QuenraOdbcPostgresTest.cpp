@@ -253,5 +253,83 @@ TEST_F(QuenraOdbcPostgresTest, CreatesTablesWithEachDataSourcesOwnTypeNames)
         "\"price\" numeric(10,2), \"born\" timestamptz)");
 }
 
+// PostgreSQL folds the names of a plain CREATE TABLE to lower case and holds
+// quoted names in their case. The library quotes the names it is given, so
+// it takes a table that differs only in case for the name, as SQLite matches
+// names; a table that is named exactly comes first.
+TEST_F(QuenraOdbcPostgresTest, FindsATableNamedInAnotherCase)
+{
+    pgExecute("DROP TABLE IF EXISTS stock");
+    pgExecute("DROP TABLE IF EXISTS \"Twin\"");
+    pgExecute("DROP TABLE IF EXISTS twin");
+    pgExecute("CREATE TABLE Stock (Item TEXT, Amount INTEGER)");
+    pgExecute("CREATE TABLE \"Twin\" (upper_one INTEGER)");
+    pgExecute("CREATE TABLE twin (lower_one INTEGER)");
+    const char* connect = m_connect.c_str();
+    Returned statement;
+    ASSERT_EQ(api().createTable("pg", connect, "Stock", "Item=varchar=10", m_error, statement.out()), 1) << m_error;
+    EXPECT_EQ(statement.get(), nullptr) << "the table exists";
+    const std::string records
+        = multiString({ "item=A", "amount=5", "@", "item=B", "amount=5", "@", "item=C", "amount=6" });
+    ASSERT_EQ(api().addRecord("pg", connect, "Stock", records.c_str(), m_error), 1) << m_error;
+    const std::string record = multiString({ "amount=7" });
+    EXPECT_EQ(api().updateRecord("pg", connect, "STOCK", "item = 'A'", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(api().updateRecords("pg", connect, "Stock", "item = 'C'", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(api().recordExists("pg", connect, "Stock", "amount = 7", m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("Stock", 2, "amount = 7"), (Rows { { "A", "7" }, { "C", "7" } }));
+    Returned names, remarks, owners, qualifiers, tableNames, typeNames;
+    Returned dataTypes, lengths, precisions, nullables, scales, radixes;
+    EXPECT_EQ(api().listAllColumns("pg", connect, "Stock", names.out(), remarks.out(), owners.out(), qualifiers.out(),
+                  tableNames.out(), typeNames.out(), dataTypes.out(), lengths.out(), precisions.out(), nullables.out(),
+                  scales.out(), radixes.out(), m_error),
+        2)
+        << m_error;
+    const std::string values = multiString({ "5" });
+    EXPECT_EQ(api().deleteByField("pg", connect, "Stock", "amount", values.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(api().deleteAllRecords("pg", connect, "Stock", "amount = 7", m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select item from stock", 1), (Rows {}));
+    EXPECT_EQ(pgRead("Twin", 1).size(), 0u);
+    const std::string twin = multiString({ "upper_one=1" });
+    EXPECT_EQ(api().addRecord("pg", connect, "Twin", twin.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select upper_one from \"Twin\"", 1), (Rows { { "1" } }));
+}
+
+// psqlODBC gives TEXT columns a size of 8,190 that is only its default: the
+// column holds texts of any length, which are written and read whole up to
+// the 32,767 characters the library keeps of any text, as on SQLite.
+TEST_F(QuenraOdbcPostgresTest, LongTextsAreNotCutToTheDriversDefaultSize)
+{
+    const std::string added(20000, 'a');
+    ASSERT_EQ(add({ "name=" + added, "age=1" }), 1) << m_error;
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(pgRead("select length(name) from people", 1), (Rows { { "20000" } }));
+    EXPECT_EQ(pgRead("people", 6), (Rows { { "1", added, "1", "", "", "" } }));
+    const std::string updated(30000, 'u');
+    const std::string record = multiString({ "name=" + updated });
+    ASSERT_EQ(api().updateRecord("pg", m_connect.c_str(), "people", "age = 1", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select name from people", 1), (Rows { { updated } }));
+    pgExecute("UPDATE people SET name = repeat('x', 40000)");
+    EXPECT_EQ(pgRead("select name from people", 1), (Rows { { std::string(32767, 'x') } }));
+}
+
+// psqlODBC describes BOOLEAN columns as texts of five characters ("1" and
+// "0"); the library reads and writes them as the bit columns they are, in the
+// same text forms as on SQLite.
+TEST_F(QuenraOdbcPostgresTest, BooleanColumnsReadAndWriteAsBits)
+{
+    pgExecute("DROP TABLE IF EXISTS flags");
+    pgExecute("CREATE TABLE flags (id INTEGER, flag BOOLEAN)");
+    const std::string records
+        = multiString({ "id=1", "flag=true", "@", "id=2", "flag=yes", "@", "id=3", "flag=", "@", "id=4", "flag=TRUE" });
+    ASSERT_EQ(api().addRecord("pg", m_connect.c_str(), "flags", records.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("select id, flag from flags order by id", 2),
+        (Rows { { "1", "TRUE" }, { "2", "FALSE" }, { "3", "" }, { "4", "TRUE" } }));
+    EXPECT_EQ(pgRead("select id, flag::text from flags order by id", 2),
+        (Rows { { "1", "true" }, { "2", "false" }, { "3", "" }, { "4", "true" } }));
+    const std::string record = multiString({ "flag=false" });
+    ASSERT_EQ(api().updateRecords("pg", m_connect.c_str(), "flags", "flag", record.c_str(), m_error), 1) << m_error;
+    EXPECT_EQ(pgRead("flags", 2, "id = 1"), (Rows { { "1", "FALSE" } }));
+}
+
 } // namespace quenra_odbc_postgres_test
 } // namespace tw::odbc::test

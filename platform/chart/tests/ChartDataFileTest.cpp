@@ -100,6 +100,7 @@ TEST(ChartDataFileTest, RefusesBadBlocksWithTheLineAtFault)
         { { "GENERAL 1 1 T", "2", "0 1", "1 1" }, "Line 2: set 0 claims 2 points, more than the GENERAL line allows." },
         { { "GENERAL 1 1 T", "-1" }, "Line 2: set 0 has a negative number of points." },
         { { "GENERAL 1 1 T", "1", "0 x" }, "Line 3: expected \"<x> <y>\"." },
+        { { "GENERAL 1 1 T", "1", "nan 1" }, "Line 3: expected \"<x> <y>\"." },
         { { "GENERAL 2 1 T", "0", "x" }, "Line 3: expected the number of points of set 1." },
         // A line of only form feeds or vertical tabs holds no words.
         { { "GENERAL 1 1 T", "\f" }, "Line 2: expected the number of points of set 0." },

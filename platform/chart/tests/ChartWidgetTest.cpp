@@ -211,6 +211,18 @@ TEST_F(ChartWidgetTest, TimeLabelsFallOnWholeMinutes)
     EXPECT_EQ(FormatTime(QStringLiteral("%#d %b %Y %%"), 1'700'000'017), QStringLiteral("14 Nov 2023 %"));
 }
 
+TEST_F(ChartWidgetTest, ASpanOfMillionsOfYearsKeepsAFewLabels)
+{
+    // 2^31 - 1 days, the longest time frame a chart definition stores.
+    const double range = 2147483647.0 * 86400.0;
+    for (const int width : { 100, 118, 300, 600 }) {
+        const qint64 step = TickStepSeconds(range, width, 56);
+        EXPECT_GT(step, 0) << width;
+        EXPECT_LE(range / double(step), std::max(width / 56.0, 1.0)) << width;
+        EXPECT_LE(TickValues(-range, 0.0, 1'700'000'000, step).size(), width / 56 + 2) << width;
+    }
+}
+
 TEST_F(ChartWidgetTest, TimeLabelsStayOnWholeLocalStepsAcrossAClockChange)
 {
     using namespace Qt::StringLiterals;

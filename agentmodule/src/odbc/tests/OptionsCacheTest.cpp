@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace tw::quenra::odbc::test {
@@ -127,6 +128,40 @@ TEST_F(OptionsCacheTest, FetchMakesAPrivateCopy)
     EXPECT_FALSE(KORAuthSvrOptionsCacheFetch("missing.txt", localfile, error));
     EXPECT_EQ(localfile, "");
     EXPECT_NE(error, "");
+}
+
+// A file name or line with a NUL byte: the library would read it only up to
+// the NUL, as victim.txt or made. No call reaches the server.
+TEST_F(OptionsCacheTest, TextsWithANulByteAreRefused)
+{
+    using namespace std::string_literals;
+    PutCacheFile("victim.txt", "kept\r\n");
+    const std::string victim = "victim.txt\0x"s;
+    Texts data;
+    quenra::Record stat;
+    std::string localfile;
+    const std::pair<const char*, std::function<bool(std::string&)>> cases[] = {
+        { "write", [&](std::string& error) { return KORAuthSvrOptionsCacheWrite(victim, { "new" }, error); } },
+        { "write a line",
+            [&](std::string& error) { return KORAuthSvrOptionsCacheWrite("line.txt", { "a\0b"s }, error); } },
+        { "read", [&](std::string& error) { return KORAuthSvrOptionsCacheRead(victim, data, error); } },
+        { "stat", [&](std::string& error) { return KORAuthSvrOptionsStatFile(victim, stat, error); } },
+        { "fetch", [&](std::string& error) { return KORAuthSvrOptionsCacheFetch(victim, localfile, error); } },
+        { "delete", [&](std::string& error) { return KORAuthSvrOptionsDeleteFile(victim, error); } },
+        { "create a folder", [&](std::string& error) { return KORAuthSvrOptionsCreateFolder("made\0x"s, error); } },
+    };
+    for (const auto& [name, call] : cases) {
+        SCOPED_TRACE(name);
+        std::string error = "old";
+        EXPECT_FALSE(call(error));
+        EXPECT_EQ(error, kNulInText);
+    }
+    EXPECT_TRUE(data.empty());
+    EXPECT_TRUE(stat.empty());
+    EXPECT_EQ(localfile, "");
+    EXPECT_EQ(CacheFile("victim.txt"), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "line.txt"));
+    EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "made"));
 }
 
 TEST_F(OptionsCacheTest, PortTextsAreTakenModulo65536)

@@ -302,6 +302,27 @@ TEST_F(RegistryMirrorTest, LoadedHivesAreWrittenBackWhenUnloaded)
     EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "Again"), 0U);
 }
 
+// Key names compare without regard to case, so a hive unloads by its name
+// in any case, and its changes go back to its file.
+TEST_F(RegistryMirrorTest, AHiveUnloadsByItsNameInAnyCase)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Source", key, disposition), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Loaded", folder.file("hive")), 0U);
+    std::int64_t loaded = 0;
+    ASSERT_EQ(RegOpenKey(m_handles, kLocalMachine, "loaded", loaded), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, loaded, "Inner", "changed"), 0U);
+
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "LOADED"), 0U);
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Loaded", loaded), 2U);
+    ASSERT_EQ(RegLoadKey(m_handles, kLocalMachine, "Again", folder.file("hive")), 0U);
+    EXPECT_EQ(RegOpenKey(m_handles, kLocalMachine, "Again\\Inner", loaded), 0U);
+    EXPECT_EQ(RegUnLoadKey(m_handles, kLocalMachine, "again"), 0U);
+}
+
 TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
 {
     testsupport::TempFolder folder;

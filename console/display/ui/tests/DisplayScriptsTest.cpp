@@ -1,14 +1,16 @@
 // A custom display's console-side scripts against real perl and the fake
 // agent: the pre-processing script and what its output changes (the info
 // block and the script-sent marks, the chart block, the suffix, a silent
-// run), the post-processing of each reply on the Perl thread, every script
-// compiling, and hostile agent names coming back as they were.
+// run), a display closed while that run pumps events, the post-processing of
+// each reply on the Perl thread (and a display closed while it runs), every
+// script compiling, and hostile agent names coming back as they were.
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/display/tests/PerlCheck.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/DisplayScriptSteps.h"
 #include "console/display/ui/tests/DisplayScriptsFixture.h"
+#include "console/frame/WindowRegistry.h"
 #include "console/scripts/InputField.h"
 #include "console/scripts/PrepareScriptFiles.h"
 
@@ -18,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,47 @@ TEST_F(DisplayScriptsTest, PostProcessingReadsTheReplyAfterItsEndOnThePerlThread
     SetReply({ QStringLiteral("NA : raw"), QStringLiteral("# @{{POST_PROCESSING=NO"), QStringLiteral("@") });
     view.RefreshNow();
     ASSERT_TRUE(WaitUntil([&] { return Column(view, 1) == QStringList { QStringLiteral("raw") }; }));
+}
+
+TEST_F(DisplayScriptsTest, ADisplayClosedWhileItsPreProcessingRunsClosesOnceTheRunHasEnded)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    const customdisplay::CCusDspDef definition = Scripted(QStringLiteral("Slow"),
+        { QStringLiteral("select(undef, undef, undef, 1.5);"), QStringLiteral("print \"# slow\\n\";") }, {});
+    // The run keeps timers going; one closes the open displays meanwhile, as
+    // a session applied on the stress test's timer does.
+    QList<QPointer<QWidget>> open;
+    int refused = -1;
+    QTimer::singleShot(400, m_frame.get(), [&] {
+        for (const shell::OpenWindow& window : m_frame->Windows().Windows(shell::WindowKind::Display))
+            open.append(window.window);
+        refused = m_frame->Windows().CloseAll();
+    });
+    OpenOn(definition, { QStringLiteral("srv1") });
+    ASSERT_TRUE(WaitUntil([&] { return refused >= 0; }));
+    ASSERT_EQ(open.size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return open.front().isNull(); }));
+    EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
+}
+
+TEST_F(DisplayScriptsTest, ADisplayClosedWhileItsPostProcessingRunsOnThePerlThreadTakesNoResult)
+{
+    agent::fake::FakeAgent& agent = StartAgent();
+    AddAgent(QStringLiteral("srv1"), agent.Port());
+    const QString started = QDir::home().filePath(QStringLiteral("started"));
+    const QString ended = QDir::home().filePath(QStringLiteral("ended"));
+    const customdisplay::CCusDspDef definition = Scripted(QStringLiteral("Late"), {},
+        { QStringLiteral("open(my $f, '>', \"$ENV{HOME}/started\"); close $f;"),
+            QStringLiteral("select(undef, undef, undef, 1);"), QStringLiteral("print \"NA : late\\n\\@\\n\";"),
+            QStringLiteral("open(my $g, '>', \"$ENV{HOME}/ended\"); close $g;") });
+    OpenOn(definition, { QStringLiteral("srv1") });
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(started); }));
+    EXPECT_EQ(m_frame->Windows().CloseAll(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ended); }));
+    // The result finds no receiver once the run has ended.
+    Pump(500);
+    EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
 }
 
 TEST_F(DisplayScriptsTest, HostileAgentNamesCompileEverywhereAndComeBackIntact)

@@ -1,7 +1,8 @@
 // Display windows in the real main frame: the display template opens a
 // custom display once, in the normal or the explorer layout, each with its
 // own window slot; the frame routes the display menu's commands, prints,
-// places itself, and restores and saves its state.
+// places itself, restores and saves its state, and closes once the dialog
+// asking its parameters or its agents, or its print dialog, is done.
 
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/FilterDefinition.h"
@@ -14,6 +15,7 @@
 #include "console/display/ui/CDspDocTemplate.h"
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
+#include "console/display/ui/CDspSelServers.h"
 #include "console/display/ui/CDspSplitterWnd.h"
 #include "console/display/ui/CDspStatusBar.h"
 #include "console/display/ui/CParametersDlg.h"
@@ -35,6 +37,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -89,6 +92,29 @@ protected:
         CDspGridView& view = frame->GetGridView();
         Feed(view, test::Lines({ "NA : alpha", "SZ : 2", "@", "NA : beta", "SZ : 9", "@" }));
         return frame;
+    }
+
+    // Closes the open displays once a dialog of that kind is up, as a
+    // session applied on the stress test's timer does, and cancels the
+    // dialog a little later.
+    template <typename Dialog> void CloseWhenUp()
+    {
+        ui::test::OnNextModal<Dialog>([this](Dialog&) {
+            m_frame->Windows().CloseAll();
+            QTimer::singleShot(200, m_frame.get(), [] {
+                if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+        });
+    }
+    // Waits until no display is open and none holds its place in the
+    // session.
+    bool AllClosed()
+    {
+        if (!ui::test::WaitFor([&] { return m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty(); }))
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_services.sessionStatus().GetWindows().empty();
     }
 };
 
@@ -316,6 +342,37 @@ TEST_F(DisplayWindowTest, ADisplayWhoseParametersAreCancelledCloses)
     EXPECT_TRUE(m_frame->Windows().Windows(shell::WindowKind::Display).isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_services.sessionStatus().GetWindows().empty());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsParametersAreAskedClosesOnceTheDialogIsDone)
+{
+    CloseWhenUp<CParametersDlg>();
+    m_template->OpenCustomDisplay(Definition(QStringLiteral("Asks")), Definition(QStringLiteral("Asks")));
+    EXPECT_TRUE(AllClosed());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsAgentsAreChosenClosesOnceTheDialogIsDone)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Chosen"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CloseWhenUp<CDspSelServers>();
+    shell::RegisteredMessageEvent choose(shell::MessageRegistry::type(shell::RegisteredMessage::DspServers), 0, 0);
+    QCoreApplication::sendEvent(&frame->GetGridView(), &choose);
+    EXPECT_TRUE(AllClosed());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsPrintDialogOrPreviewIsUpClosesOnceThatIsDone)
+{
+    // The frame's print preview command, then its print command.
+    ASSERT_NE(Open(Definition(QStringLiteral("Previewed"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    CloseWhenUp<QPrintPreviewDialog>();
+    EXPECT_EQ(m_frame->Router().Execute(57609), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+
+    ASSERT_NE(Open(Definition(QStringLiteral("Printed"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    CloseWhenUp<QPrintDialog>();
+    EXPECT_EQ(m_frame->Router().Execute(57607), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
 }
 
 TEST_F(DisplayWindowTest, OptPosnPlacesTheFrameAtTheTopLeftCascadedUnlessNoChange)

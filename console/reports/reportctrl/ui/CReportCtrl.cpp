@@ -510,6 +510,11 @@ bool CReportCtrl::DeleteItem(int item)
 {
     if (!m_items.DeleteItem(item))
         return false;
+    // An open edit follows its item, and ends unstored with it.
+    if (IsEditing() && item == m_editItem)
+        EndEdit(false);
+    else if (IsEditing() && item < m_editItem)
+        --m_editItem;
     // The view keeps its first row unless the deletion left room below the
     // last row; then the last rows fill it.
     SetFirstRow(VerticalScrollStep(RowGeometry(), ReportThumbPosition, FirstRow(), FirstRow()));
@@ -522,6 +527,7 @@ bool CReportCtrl::DeleteAllItems()
 {
     if (!m_items.DeleteAllItems())
         return false;
+    EndEdit(false);
     m_rows.SetFocusRow(kNoItem);
     UpdateScrollBar(1);
     SetFirstRow(0);

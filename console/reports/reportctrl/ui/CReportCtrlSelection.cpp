@@ -126,8 +126,15 @@ int CReportCtrl::CompareSubItems(int column, int itemA, int itemB) const
         return m_compare(column, itemA, itemB);
     const CReportCell a = m_items.GetItemEntry(itemA, column, RVIM_TEXT).Cell(column);
     const CReportCell b = m_items.GetItemEntry(itemB, column, RVIM_TEXT).Cell(column);
-    if (a.hasText || b.hasText)
-        return QString::compare(a.text, b.text, Qt::CaseSensitive);
+    if (a.hasText || b.hasText) {
+        // A cell without text reads as an empty text and comes before a cell
+        // whose text is empty: were the two equal, the cells without text
+        // would be equal to one another through it, whatever their images.
+        const int byText = QString::compare(a.text, b.text, Qt::CaseSensitive);
+        if (byText != 0 || a.hasText == b.hasText)
+            return byText;
+        return a.hasText ? 1 : -1;
+    }
     return a.image < b.image ? -1 : (a.image > b.image ? 1 : 0);
 }
 

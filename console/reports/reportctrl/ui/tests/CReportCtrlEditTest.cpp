@@ -168,3 +168,36 @@ TEST(CReportCtrlEditTest, TipsShowOnlyForCutTexts)
 }
 
 } // namespace tw::reports
+
+namespace tw::reports {
+
+TEST(CReportCtrlEditTest, AnOpenEditFollowsItsItemAndEndsUnstoredWhenTheItemGoes)
+{
+    struct Case {
+        int edited;
+        int deleted; // -1: every item
+        QStringList texts;
+    };
+    const Case cases[] = {
+        { 0, 0, { u"ghi"_s } },
+        { 1, 0, { u"x"_s } },
+        { 0, 1, { u"x"_s } },
+        { 0, -1, {} },
+    };
+    for (const Case& c : cases) {
+        report_ctrl_edit_test::EditFixture f;
+        f.control.SetFocusedCell(c.edited, 0);
+        QTest::keyClick(&f.control, Qt::Key_X);
+        ASSERT_NE(f.Editor(), nullptr);
+        ASSERT_TRUE(c.deleted < 0 ? f.control.DeleteAllItems() : f.control.DeleteItem(c.deleted));
+        if (f.Editor() != nullptr && f.control.IsEditing())
+            QTest::keyClick(f.Editor(), Qt::Key_Return);
+        EXPECT_FALSE(f.control.IsEditing());
+        QStringList texts;
+        for (int item = 0; item < f.control.GetItemCount(); ++item)
+            texts << f.control.GetItemText(item, 0);
+        EXPECT_EQ(texts, c.texts) << c.edited << " " << c.deleted;
+    }
+}
+
+} // namespace tw::reports

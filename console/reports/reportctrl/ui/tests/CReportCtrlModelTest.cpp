@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace tw::reports {
 
 using namespace Qt::StringLiterals;
@@ -78,6 +81,60 @@ TEST(CReportCtrlModelTest, SortingMarksTheHeaderAndOrdersByCode)
     EXPECT_TRUE(f.control.Resort());
     ASSERT_TRUE(f.control.SortAllColumns(false));
     EXPECT_EQ(f.control.GetItemText(f.control.GetItemFromRow(0), 0), u"c"_s);
+}
+
+// A column of cells without text (each with its image), cells with an
+// empty text and cells with texts: the cells without text come first by
+// image, then the empty texts, then the texts by character code, and every
+// item keeps one row.
+TEST(CReportCtrlModelTest, SortingCellsWithoutTextBesideEmptyTextsKeepsOneOrder)
+{
+    ReportCtrlFixture f;
+    const QStringList texts { u"b"_s, u"A"_s, u"10"_s, u"9"_s };
+    for (int item = 0; item < 300; ++item) {
+        CReportItem cell;
+        cell.item = item;
+        cell.subItem = 0;
+        cell.image = (item * 37) % 11;
+        if (item % 3 == 0) {
+            cell.mask = RVIM_IMAGE;
+        } else {
+            cell.mask = RVIM_TEXT | RVIM_IMAGE;
+            cell.text = item % 3 == 1 ? QString() : texts.at(item % texts.size());
+        }
+        ASSERT_EQ(f.control.InsertItem(&cell), item);
+    }
+    ASSERT_TRUE(f.control.SortItems(0, true));
+
+    // The cells without text stand in the order of their images.
+    int lastImage = -1;
+    for (int row = 0; row < f.control.GetItemCount(); ++row) {
+        const int item = f.control.GetItemFromRow(row);
+        if (item % 3 != 0)
+            continue;
+        ASSERT_LE(lastImage, f.control.GetItemImage(item, 0)) << row;
+        lastImage = f.control.GetItemImage(item, 0);
+    }
+    // (has a text, text, image without a text) rises from row to row.
+    QList<int> items;
+    std::tuple<bool, QString, int> before { false, QString(), -1 };
+    for (int row = 0; row < f.control.GetItemCount(); ++row) {
+        const int item = f.control.GetItemFromRow(row);
+        items.append(item);
+        CReportItem cell;
+        cell.item = item;
+        cell.subItem = 0;
+        cell.mask = RVIM_TEXT | RVIM_IMAGE;
+        cell.textSize = 64;
+        ASSERT_TRUE(f.control.GetItem(cell));
+        const bool hasText = item % 3 != 0;
+        const std::tuple<bool, QString, int> key { hasText, hasText ? cell.text : QString(), hasText ? 0 : cell.image };
+        ASSERT_LE(before, key) << row;
+        before = key;
+    }
+    std::sort(items.begin(), items.end());
+    for (int item = 0; item < items.size(); ++item)
+        ASSERT_EQ(items.at(item), item);
 }
 
 TEST(CReportCtrlModelTest, VirtualModeRefusesChangesAndSorting)
