@@ -136,6 +136,22 @@ ok(Quenra::ODBCSQLGetTypeInfo($dsn, '', \@report), 'type report');
 is($report[0], "Data type information for DSN: $dsn", 'report title');
 is($report[-1], 'Finished.', 'report end');
 
+# Characters of two, three and four UTF-8 bytes in the statement text itself
+# reach the database as the same characters, stored as UTF-8.
+my @texts = ("caf\xC3\xA9", "Stra\xC3\x9Fe", "\xE4\xB8\xAD\xE6\x96\x87", "\xF0\x9F\x98\x80");
+ok(Quenra::ODBCExecuteSQL($dsn, '', 'CREATE TABLE Words (Id INTEGER, Word TEXT)', $error), 'words table');
+for my $id (0 .. $#texts) {
+    ok(Quenra::ODBCExecuteSQL($dsn, '', "INSERT INTO Words VALUES ($id, '$texts[$id]')", $error), "word $id: insert")
+        or diag($error);
+}
+my %words;
+ok(Quenra::ODBCAllRecords($dsn, '', 'SELECT Id, Word, hex(Word) AS Hex FROM Words', '', '[Id]', \%words, $error),
+    'words read');
+for my $id (0 .. $#texts) {
+    is($words{$id}{'[Word]'}, $texts[$id], "word $id: read back");
+    is($words{$id}{'[Hex]'}, uc(unpack('H*', $texts[$id])), "word $id: stored as UTF-8");
+}
+
 open(my $old, '>', "$folder/copy.db") or die "copy.db: $!";
 print $old 'old';
 close($old);

@@ -51,6 +51,11 @@ size_t utf16Length(std::string_view utf8)
     return units;
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
+}
+
 std::string cleanText(std::string_view utf8)
 {
     return codec::utf16ToUtf8(codec::utf8ToUtf16(utf8.substr(0, utf8.find('\0'))));

@@ -1,6 +1,7 @@
 #pragma once
 // Text at the ODBC boundary: the library calls the wide (UTF-16) entry points
-// of the driver manager and keeps UTF-8 everywhere else.
+// of the driver manager, the narrow ones with UTF-8 where a driver takes
+// UTF-8 (see Statement), and keeps UTF-8 everywhere else.
 
 #include <sqltypes.h>
 
@@ -27,6 +28,9 @@ void assignFromNarrow(std::string& text, std::string_view utf8, size_t maxUnits)
 // Number of UTF-16 units of a UTF-8 text (characters in the sense of the
 // limits the library applies: column sizes, filter length, block size).
 size_t utf16Length(std::string_view utf8);
+// Whether `text` holds only ASCII characters, which every driver takes alike
+// as narrow or as wide text.
+bool isAscii(std::string_view text);
 
 // `utf8` reduced to a well-formed UTF-8 text without NUL: it ends at the first
 // NUL and malformed sequences become U+FFFD.

@@ -17,21 +17,29 @@ namespace {
 constexpr size_t kTextChunkUnits = 8192;
 constexpr size_t kByteChunk = 65536;
 
-// A name of a catalogue call as the W functions take it: a null pointer for
-// an absent name.
-class CatalogueName {
+// A text handed to the driver for the length of one call: UTF-8 for the
+// narrow entry point, UTF-16 for the wide one; a null pointer for an absent
+// name of a catalogue call.
+class CallText {
 public:
-    explicit CatalogueName(const std::optional<std::string>& name)
-        : m_present(name.has_value())
-        , m_wide(name ? toWide(*name) : std::u16string())
+    CallText(const std::optional<std::string_view>& text, bool narrow)
+        : m_present(text.has_value())
+        , m_narrow(narrow && text ? std::string(*text) : std::string())
+        , m_wide(!narrow && text ? toWide(*text) : std::u16string())
+    {
+    }
+    CallText(const std::optional<std::string>& text, bool narrow)
+        : CallText(text ? std::optional<std::string_view>(*text) : std::nullopt, narrow)
     {
     }
 
-    SQLWCHAR* text() { return m_present ? sqlw(m_wide) : nullptr; }
+    SQLCHAR* narrow() { return m_present ? reinterpret_cast<SQLCHAR*>(m_narrow.data()) : nullptr; }
+    SQLWCHAR* wide() { return m_present ? sqlw(m_wide) : nullptr; }
     SQLSMALLINT length() const { return m_present ? SQL_NTS : 0; }
 
 private:
     bool m_present;
+    std::string m_narrow;
     std::u16string m_wide;
 };
 
@@ -70,6 +78,13 @@ Status Statement::check(SQLRETURN rc)
     return status;
 }
 
+bool Statement::sendsNarrow(std::initializer_list<std::optional<std::string_view>> texts)
+{
+    const bool allAscii = std::all_of(texts.begin(), texts.end(),
+        [](const std::optional<std::string_view>& text) { return !text || isAscii(*text); });
+    return !allAscii && m_connection.narrowTextIsUtf8();
+}
+
 template <typename Call> Status Statement::run(Call call)
 {
     if (!m_handle) {
@@ -84,16 +99,21 @@ template <typename Call> Status Statement::run(Call call)
 
 Status Statement::execDirect(std::string_view sql)
 {
-    std::u16string wide = toWide(sql);
-    return run([&] { return SQLExecDirectW(m_handle, sqlw(wide), SQL_NTS); });
+    const bool narrow = sendsNarrow({ sql });
+    CallText text(sql, narrow);
+    return run([&] {
+        return narrow ? SQLExecDirect(m_handle, text.narrow(), SQL_NTS)
+                      : SQLExecDirectW(m_handle, text.wide(), SQL_NTS);
+    });
 }
 
 Status Statement::prepare(std::string_view sql)
 {
-    std::u16string wide = toWide(sql);
+    const bool narrow = sendsNarrow({ sql });
+    CallText text(sql, narrow);
     return run([&] {
         SQLFreeStmt(m_handle, SQL_CLOSE);
-        return SQLPrepareW(m_handle, sqlw(wide), SQL_NTS);
+        return narrow ? SQLPrepare(m_handle, text.narrow(), SQL_NTS) : SQLPrepareW(m_handle, text.wide(), SQL_NTS);
     });
 }
 
@@ -133,16 +153,23 @@ Status Statement::columns(std::string_view tablePattern)
 
 Status Statement::primaryKeys(std::string_view table)
 {
-    std::u16string name = toWide(table);
-    return run([&] { return SQLPrimaryKeysW(m_handle, nullptr, 0, nullptr, 0, sqlw(name), SQL_NTS); });
+    const bool narrow = sendsNarrow({ table });
+    CallText name(table, narrow);
+    return run([&] {
+        return narrow ? SQLPrimaryKeys(m_handle, nullptr, 0, nullptr, 0, name.narrow(), SQL_NTS)
+                      : SQLPrimaryKeysW(m_handle, nullptr, 0, nullptr, 0, name.wide(), SQL_NTS);
+    });
 }
 
 Status Statement::bestRowIdentifier(std::string_view table)
 {
-    std::u16string name = toWide(table);
+    const bool narrow = sendsNarrow({ table });
+    CallText name(table, narrow);
     return run([&] {
-        return SQLSpecialColumnsW(
-            m_handle, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, sqlw(name), SQL_NTS, SQL_SCOPE_CURROW, SQL_NULLABLE);
+        return narrow ? SQLSpecialColumns(m_handle, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, name.narrow(), SQL_NTS,
+                   SQL_SCOPE_CURROW, SQL_NULLABLE)
+                      : SQLSpecialColumnsW(m_handle, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, name.wide(), SQL_NTS,
+                          SQL_SCOPE_CURROW, SQL_NULLABLE);
     });
 }
 
@@ -153,37 +180,52 @@ Status Statement::typeInfo(SQLSMALLINT sqlType)
 
 Status Statement::tables(const CatalogueNames& names, const std::optional<std::string>& tableTypes)
 {
-    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), types(tableTypes);
+    const bool narrow = sendsNarrow({ names.qualifier, names.owner, names.table, tableTypes });
+    CallText qualifier(names.qualifier, narrow), owner(names.owner, narrow), table(names.table, narrow),
+        types(tableTypes, narrow);
     return run([&] {
-        return SQLTablesW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(),
-            table.length(), types.text(), types.length());
+        return narrow ? SQLTables(m_handle, qualifier.narrow(), qualifier.length(), owner.narrow(), owner.length(),
+                   table.narrow(), table.length(), types.narrow(), types.length())
+                      : SQLTablesW(m_handle, qualifier.wide(), qualifier.length(), owner.wide(), owner.length(),
+                          table.wide(), table.length(), types.wide(), types.length());
     });
 }
 
 Status Statement::columns(const CatalogueNames& names)
 {
-    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), column(names.column);
+    const bool narrow = sendsNarrow({ names.qualifier, names.owner, names.table, names.column });
+    CallText qualifier(names.qualifier, narrow), owner(names.owner, narrow), table(names.table, narrow),
+        column(names.column, narrow);
     return run([&] {
-        return SQLColumnsW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(),
-            table.length(), column.text(), column.length());
+        return narrow ? SQLColumns(m_handle, qualifier.narrow(), qualifier.length(), owner.narrow(), owner.length(),
+                   table.narrow(), table.length(), column.narrow(), column.length())
+                      : SQLColumnsW(m_handle, qualifier.wide(), qualifier.length(), owner.wide(), owner.length(),
+                          table.wide(), table.length(), column.wide(), column.length());
     });
 }
 
 Status Statement::columnPrivileges(const CatalogueNames& names)
 {
-    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table), column(names.column);
+    const bool narrow = sendsNarrow({ names.qualifier, names.owner, names.table, names.column });
+    CallText qualifier(names.qualifier, narrow), owner(names.owner, narrow), table(names.table, narrow),
+        column(names.column, narrow);
     return run([&] {
-        return SQLColumnPrivilegesW(m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(),
-            table.text(), table.length(), column.text(), column.length());
+        return narrow ? SQLColumnPrivileges(m_handle, qualifier.narrow(), qualifier.length(), owner.narrow(),
+                   owner.length(), table.narrow(), table.length(), column.narrow(), column.length())
+                      : SQLColumnPrivilegesW(m_handle, qualifier.wide(), qualifier.length(), owner.wide(),
+                          owner.length(), table.wide(), table.length(), column.wide(), column.length());
     });
 }
 
 Status Statement::tablePrivileges(const CatalogueNames& names)
 {
-    CatalogueName qualifier(names.qualifier), owner(names.owner), table(names.table);
+    const bool narrow = sendsNarrow({ names.qualifier, names.owner, names.table });
+    CallText qualifier(names.qualifier, narrow), owner(names.owner, narrow), table(names.table, narrow);
     return run([&] {
-        return SQLTablePrivilegesW(
-            m_handle, qualifier.text(), qualifier.length(), owner.text(), owner.length(), table.text(), table.length());
+        return narrow ? SQLTablePrivileges(m_handle, qualifier.narrow(), qualifier.length(), owner.narrow(),
+                   owner.length(), table.narrow(), table.length())
+                      : SQLTablePrivilegesW(m_handle, qualifier.wide(), qualifier.length(), owner.wide(),
+                          owner.length(), table.wide(), table.length());
     });
 }
 

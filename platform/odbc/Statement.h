@@ -8,6 +8,7 @@
 
 #include <sqltypes.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,11 @@ public:
 
 private:
     Status check(SQLRETURN rc);
+    // Whether texts go to the narrow entry points as UTF-8: where one is not
+    // ASCII and the driver takes narrow text as UTF-8. unixODBC hands wide
+    // text to a driver without wide entry points (SQLite's) converted to
+    // Latin-1, so other characters would be lost on the way.
+    bool sendsNarrow(std::initializer_list<std::optional<std::string_view>> texts);
     // Runs `call` on the handle, again while the driver is still executing
     // it; "no data" counts as success.
     template <typename Call> Status run(Call call);

@@ -61,6 +61,23 @@ TEST_F(QuenraOdbcCatalogueTest, ListsTheColumnsOfExactlyTheNamedTable)
     // The SQLite driver swaps scale and radix; the PostgreSQL test checks them.
 }
 
+// A table name with characters of two, three and four UTF-8 bytes reaches the
+// catalogue call as the same characters.
+TEST_F(QuenraOdbcCatalogueTest, ListsTheColumnsOfATableWithANonAsciiName)
+{
+    const std::string table = "Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80";
+    execute("CREATE TABLE \"" + table
+        + "\" (Id INTEGER, \"Gr\xC3\xB6\xC3\x9F"
+          "e\" TEXT)");
+    Columns columns;
+    ASSERT_EQ(listColumns(kDsn, table.c_str(), columns), 2) << m_error;
+    EXPECT_EQ(columns.names.entries(2),
+        (Texts { "Id",
+            "Gr\xC3\xB6\xC3\x9F"
+            "e" }));
+    EXPECT_EQ(columns.tableNames.entries(2), (Texts { table, table }));
+}
+
 TEST_F(QuenraOdbcCatalogueTest, ListsNoColumnsOfAMissingTableAsEmptyLists)
 {
     Columns columns;

@@ -123,6 +123,27 @@ TEST_F(QuenraOdbcPostgresTest, ReadsNonAsciiTextsExactlyInEveryLocale)
     }
 }
 
+// Characters written in the statement text itself reach the server as the
+// same characters, whatever the process locale.
+TEST_F(QuenraOdbcPostgresTest, StatementTextsKeepTheirNonAsciiCharacters)
+{
+    // Each text with its length in characters on the server.
+    const Rows texts = { { "caf\xC3\xA9", "4" },
+        { "Stra\xC3\x9F"
+          "e",
+            "6" },
+        { "\xE4\xB8\xAD\xE6\x96\x87", "2" }, { "\xF0\x9F\x98\x80", "1" } };
+    for (const char* name : { "C", "C.UTF-8" }) {
+        const ProcessLocale locale(name);
+        ASSERT_TRUE(locale.set()) << name;
+        pgExecute("DELETE FROM people");
+        for (const Texts& text : texts) {
+            pgExecute("INSERT INTO people (name) VALUES ('" + text[0] + "')");
+        }
+        EXPECT_EQ(pgRead("select name, length(name) from people order by id", 2), texts) << name;
+    }
+}
+
 // Narrow text is read only from drivers that give it as the server holds it:
 // not from the Unicode driver, which converts it through the process locale;
 // the ANSI driver takes no wide parameter, so its texts stay bound as UTF-16

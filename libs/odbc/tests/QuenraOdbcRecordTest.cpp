@@ -4,6 +4,7 @@
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 
 #include <cstring>
+#include <utility>
 
 namespace tw::odbc::test {
 namespace quenra_odbc_record_test {
@@ -274,6 +275,28 @@ TEST_F(QuenraOdbcRecordTest, QuotesTableAndColumnNames)
     EXPECT_EQ(api().updateRecords(kDsn, "", "[Order Lines]", "", update.c_str(), m_error), 1) << m_error;
     EXPECT_EQ(readAll("Order Lines", 2), (Rows { { "1", "second" } }));
     EXPECT_EQ(api().deleteAllRecords(kDsn, "", "Order Lines", "", m_error), 1) << m_error;
+}
+
+// Characters of two, three and four UTF-8 bytes written in the statement text
+// itself reach the database as the same characters, stored as UTF-8.
+TEST_F(QuenraOdbcRecordTest, StatementTextsKeepTheirNonAsciiCharacters)
+{
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        { "caf\xC3\xA9", "636166C3A9" },
+        { "Stra\xC3\x9F"
+          "e",
+            "53747261C39F65" },
+        { "\xE4\xB8\xAD\xE6\x96\x87", "E4B8ADE69687" },
+        { "\xF0\x9F\x98\x80", "F09F9880" },
+    };
+    for (size_t n = 0; n < texts.size(); ++n) {
+        execute("INSERT INTO People (Id, Name) VALUES (" + std::to_string(n) + ", '" + texts[n].first + "')");
+    }
+    Rows expected;
+    for (const auto& [text, hex] : texts) {
+        expected.push_back({ text, hex });
+    }
+    EXPECT_EQ(readAll("select Name, hex(Name) from People order by Id", 2), expected);
 }
 
 TEST_F(QuenraOdbcRecordTest, LimitsErrorTextsToTheCallerBuffer)
