@@ -34,12 +34,15 @@ TEST(CMyXTListCtrl, ScrollingWithTheButtonDownRepaintsAtOnceWithGridLines)
         list.resize(300, 200);
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        QCoreApplication::processEvents();
-        PaintCounter counter;
-        list.viewport()->installEventFilter(&counter);
         QScrollBar* bar = list.verticalScrollBar();
         // A press on the down arrow scrolls one row while the button is held.
         const QPoint arrow(bar->width() / 2, bar->height() - 3);
+        // The pointer comes to the arrow first, so that what its arrival
+        // repaints (after another test left it elsewhere) is not counted.
+        QTest::mouseMove(bar, arrow);
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        list.viewport()->installEventFilter(&counter);
         QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
         EXPECT_GT(bar->value(), 0) << grid;
         EXPECT_EQ(counter.paints > 0, grid) << grid;
