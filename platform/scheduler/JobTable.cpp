@@ -5,17 +5,16 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include "platform/codec/HexDigits.h"
 #include "platform/posix/AtomicFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/winerror/LastErrorCode.h"
 #include "platform/winerror/WinErrorCodes.h"
@@ -181,15 +180,9 @@ Result<UniqueFd> lockTable(const std::filesystem::path& table)
     const std::filesystem::path folder = table.parent_path();
     if (!folder.empty() && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return fromErrno("cannot create " + folder.string(), errno);
-    UniqueFd lock(::open((table.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!lock.isValid())
-        return fromErrno("cannot lock job table " + table.string(), errno);
-    int locked = -1;
-    do
-        locked = ::flock(lock.get(), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        return fromErrno("cannot lock job table " + table.string(), errno);
+    Result<UniqueFd> lock = lockExclusively(table.string() + ".lock");
+    if (!lock)
+        return fromErrno("cannot lock job table " + table.string(), lock.status().code());
     return lock;
 }
 
