@@ -336,6 +336,29 @@ TEST(KeeperRunTest, TheLeftoversOfARunWithoutAGroupAreEndedButNotTheGuard)
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// Once one run had no group, the runner adopts what the runs leave: a later
+// run in a group that killed its keeper leaves no zombie with the runner
+// when its group ends the rest.
+TEST(KeeperRunTest, ARunInAGroupThatKilledItsKeeperLeavesNoZombieAfterARunWithoutAGroup)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(RunStart::ThroughKeeper);
+    if (keepers.Groups().Folder().empty())
+        GTEST_SKIP() << "the agent cannot make a control group here";
+    const std::string limit = keepers.Groups().Folder() + "/cgroup.max.descendants";
+    std::ofstream(limit) << "0" << std::flush;
+    const ProcessOutcome groupless = RunProcess(Shell("echo alone"), stop, keepers);
+    std::ofstream(limit) << "max" << std::flush;
+    ASSERT_EQ(groupless.output, "alone\n") << groupless.startError;
+
+    const ProcessOutcome killed = RunProcess(Shell("sleep 60 & sleep 60 & kill -9 $PPID; sleep 60"), stop, keepers);
+    EXPECT_TRUE(killed.started) << killed.startError;
+    EXPECT_EQ(zombieChildren(), std::vector<pid_t> {});
+    for (const pid_t zombie : zombieChildren())
+        ::waitpid(zombie, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Starts, ProcessRunnerTest,
     ::testing::Values(RunStart::DirectWherePossible, RunStart::ThroughKeeper),
     [](const ::testing::TestParamInfo<RunStart>& info) {
