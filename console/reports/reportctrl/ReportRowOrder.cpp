@@ -262,32 +262,42 @@ bool ReportRowOrder::QuickSort(int column, int first, int last, bool ascending, 
 
 void ReportRowOrder::QuickSortRows(int column, int lo, int hi, bool ascending, const Compare& compare)
 {
-    const int pivot = m_rows.at((lo + hi) / 2);
-    int i = lo;
-    int j = hi;
-    do {
-        if (ascending) {
-            while (compare(column, m_rows.at(i), pivot) < 0)
+    // The shorter part is sorted by a call and the longer by the loop, so
+    // the depth stays logarithmic whatever order the rows come in; the parts
+    // are disjoint, so the order they are sorted in does not change a row.
+    while (lo < hi) {
+        const int pivot = m_rows.at((lo + hi) / 2);
+        int i = lo;
+        int j = hi;
+        do {
+            if (ascending) {
+                while (compare(column, m_rows.at(i), pivot) < 0)
+                    ++i;
+                while (compare(column, m_rows.at(j), pivot) > 0)
+                    --j;
+            } else {
+                while (compare(column, m_rows.at(i), pivot) > 0)
+                    ++i;
+                while (compare(column, m_rows.at(j), pivot) < 0)
+                    --j;
+            }
+            if (i <= j) {
+                if (i != j)
+                    m_rows.swapItemsAt(i, j);
                 ++i;
-            while (compare(column, m_rows.at(j), pivot) > 0)
                 --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j)
+                QuickSortRows(column, lo, j, ascending, compare);
+            lo = i;
         } else {
-            while (compare(column, m_rows.at(i), pivot) > 0)
-                ++i;
-            while (compare(column, m_rows.at(j), pivot) < 0)
-                --j;
+            if (i < hi)
+                QuickSortRows(column, i, hi, ascending, compare);
+            hi = j;
         }
-        if (i <= j) {
-            if (i != j)
-                m_rows.swapItemsAt(i, j);
-            ++i;
-            --j;
-        }
-    } while (i <= j);
-    if (lo < j)
-        QuickSortRows(column, lo, j, ascending, compare);
-    if (i < hi)
-        QuickSortRows(column, i, hi, ascending, compare);
+    }
 }
 
 bool ReportRowOrder::SortAllColumns(const QList<int>& columns, bool ascending, const Compare& compare)
