@@ -37,13 +37,23 @@ void ReportRowOrder::Attach()
         if (!m_items.IsVirtual()) {
             // The new items show at the rows equal to their indexes; the
             // rows after them show the same items under their new indexes.
-            for (int& item : m_rows) {
-                if (item >= first)
-                    item += count;
+            // Items added after every other move no row, so a report filled
+            // item by item keeps its item-to-row table instead of rebuilding
+            // it for each item.
+            const bool appended = first == m_rows.size();
+            if (!appended) {
+                for (int& item : m_rows) {
+                    if (item >= first)
+                        item += count;
+                }
             }
-            for (int item = first; item <= last; ++item)
+            for (int item = first; item <= last; ++item) {
                 m_rows.insert(item, item);
-            m_rowsChanged = true;
+                if (appended && !m_rowsChanged)
+                    m_itemRows.insert(item, item);
+            }
+            if (!appended)
+                m_rowsChanged = true;
         }
         if (m_focusRow >= first)
             m_focusRow += count;

@@ -156,6 +156,23 @@ TEST(ReportRowOrderTest, AnItemInsertedIntoSortedRowsShowsAtItsIndex)
     EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 2, 1, 0 }));
 }
 
+TEST(ReportRowOrderTest, ItemsAddedAfterSortedRowsShowLastAndMapBack)
+{
+    CReportItemModel model;
+    ReportRowOrder rows(model);
+    Fill(model, { { u"c", 0 }, { u"a", 0 }, { u"b", 0 } });
+    rows.QuickSort(0, 0, 2, true, TextOrder(model));
+    ASSERT_EQ(rows.RowFromItem(0), 2);
+    for (const int item : { 3, 4 }) {
+        CReportItem record;
+        record.item = item;
+        model.InsertItem(&record);
+    }
+    EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 1, 2, 0, 3, 4 }));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(rows.RowFromItem(rows.ItemFromRow(row)), row);
+}
+
 TEST(ReportRowOrderTest, TheFocusFollowsDeletionsWithoutReachingTheTemplateRow)
 {
     CReportItemModel model;
