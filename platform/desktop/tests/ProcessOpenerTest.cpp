@@ -6,6 +6,7 @@
 
 #include "testing/EnvironmentOverride.h"
 #include "testing/RecordingProgram.h"
+#include "testing/StarterSignals.h"
 #include "testing/TempFolder.h"
 
 #include <QFile>
@@ -18,13 +19,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 namespace tw::desktop {
@@ -97,50 +95,31 @@ TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramInheritsNoDescriptorOfTheCons
     EXPECT_EQ(m_folder.read("held"), "closed\n") << "launched";
 }
 
-// The standard signals (1 to 31) of a SigBlk or SigIgn line of
-// /proc/<pid>/status; glibc's posix_spawn leaves its own two (32 and 33)
-// ignored in what it starts.
-std::uint64_t standardSignals(const std::string& status, const std::string& line)
-{
-    const std::size_t at = status.find(line + ":\t");
-    return at == std::string::npos ? ~0ULL
-                                   : std::strtoull(status.c_str() + at + line.size() + 2, nullptr, 16) & 0x7fffffffULL;
-}
-
 // Whatever the console blocks or ignores (a console started in the
 // background by a shell ignores SIGINT), a started or launched program
 // begins with no signal blocked and none ignored.
 TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramStartsWithNoSignalBlockedOrIgnored)
 {
-    struct sigaction ignore { };
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before { };
-    ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGUSR1);
-    sigset_t mask;
-    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &mask), 0);
-
+    using testsupport::StandardSignals;
     const QString record = QString::fromStdString(m_folder.file("status"));
     const QStringList command { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
         QStringLiteral("cat /proc/self/status > \"$0.tmp\"; mv \"$0.tmp\" \"$0\""), record };
+    std::optional<testsupport::StarterSignals> starter(std::in_place, SIGINT, SIGUSR1);
     const Status started = m_opener.Start(command, {});
     const bool recorded = started.isOk() && QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000);
     const std::string fromStart = m_folder.read("status");
     QFile::remove(record);
     const Result<std::unique_ptr<QProcess>> launched = m_opener.Launch(command);
     const bool ended = launched.isOk() && (*launched)->waitForFinished(10000);
-    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
-    ::sigaction(SIGINT, &before, nullptr);
+    starter.reset();
 
     ASSERT_TRUE(recorded) << started.message();
-    EXPECT_EQ(standardSignals(fromStart, "SigBlk"), 0U) << "started: " << fromStart;
-    EXPECT_EQ(standardSignals(fromStart, "SigIgn"), 0U) << "started: " << fromStart;
+    EXPECT_EQ(StandardSignals(fromStart, "SigBlk"), 0U) << "started: " << fromStart;
+    EXPECT_EQ(StandardSignals(fromStart, "SigIgn"), 0U) << "started: " << fromStart;
     ASSERT_TRUE(ended) << launched.status().message();
     const std::string fromLaunch = m_folder.read("status");
-    EXPECT_EQ(standardSignals(fromLaunch, "SigBlk"), 0U) << "launched: " << fromLaunch;
-    EXPECT_EQ(standardSignals(fromLaunch, "SigIgn"), 0U) << "launched: " << fromLaunch;
+    EXPECT_EQ(StandardSignals(fromLaunch, "SigBlk"), 0U) << "launched: " << fromLaunch;
+    EXPECT_EQ(StandardSignals(fromLaunch, "SigIgn"), 0U) << "launched: " << fromLaunch;
 }
 
 TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)
