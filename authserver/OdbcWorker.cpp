@@ -92,7 +92,7 @@ std::vector<std::string> argumentsFor(const ConfinementRules& rules)
 
 // The worker's standard input and output on /dev/null and its channel as
 // kWorkerChannel; no connection, listener or log file of the server goes
-// with it.
+// with it, nor a signal the server's starter blocked or ignored.
 class WorkerSpawn : public SpawnObjects {
 public:
     explicit WorkerSpawn(int channel)
@@ -102,6 +102,7 @@ public:
         posix_spawn_file_actions_addopen(fileActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(fileActions, channel, kWorkerChannel);
         posix_spawn_file_actions_addclosefrom_np(fileActions, kWorkerChannel + 1);
+        SetDefaultSignals(*attributes());
     }
 };
 

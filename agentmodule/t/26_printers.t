@@ -75,6 +75,11 @@ is($printers{0}{server_name}, "127.0.0.1:$port", 'named by it');
 is(Quenra::GetAllPrintersEx(\%printers, '127.0.0.1:1'), 0, 'a server that does not answer');
 is_deeply(\%printers, {}, 'an empty hash');
 
+# The print calls leave SIGPIPE as the script had it: a program the script
+# starts afterwards does not inherit it ignored.
+my ($ignored) = `cat /proc/self/status` =~ /^SigIgn:\s*([0-9a-f]+)/m;
+is(hex($ignored) & (1 << 12), 0, 'a program started after the print calls has SIGPIPE at its default');
+
 my $error = 'old';
 ok(Quenra::SetPrinterStatus('alpha', 'pause', $error), 'paused');
 is($error, '', 'no error');

@@ -100,7 +100,7 @@ bool CDosCommandDef::Run(const DosCommandStart& start) const
     process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setChildProcessModifier(desktop::CloseConsoleDescriptors);
+    process->setChildProcessModifier(desktop::ClearInheritedState);
     process->start();
     if (!process->waitForStarted(-1)) {
         reportStartFailure(start, m_title, commandLine, ENOEXEC);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace tw::desktop {
@@ -30,9 +31,19 @@ void DesktopOpener::Keep(std::unique_ptr<QProcess> program)
     m_kept.emplace_back(running);
 }
 
-void CloseConsoleDescriptors()
+void ClearInheritedState()
 {
     ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+    // Ignored signals stay ignored across exec, and the mask goes with the
+    // program: a console started in the background ignores SIGINT, which a
+    // program it started could then never be stopped by.
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 } // namespace tw::desktop

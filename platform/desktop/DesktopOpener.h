@@ -51,7 +51,7 @@ private:
 // A QProcess's child-process modifier: in the started program, before its
 // exec, every descriptor but standard input, output and error is marked
 // close-on-exec, so the program holds none of the console's files and
-// sockets.
-void CloseConsoleDescriptors();
+// sockets, and every signal is at its default and none blocked.
+void ClearInheritedState();
 
 } // namespace tw::desktop

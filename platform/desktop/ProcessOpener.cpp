@@ -71,7 +71,7 @@ Result<std::unique_ptr<QProcess>> ProcessOpener::Launch(const QStringList& comma
         return process_opener::notFound(command);
     auto process = std::make_unique<QProcess>();
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setChildProcessModifier(CloseConsoleDescriptors);
+    process->setChildProcessModifier(ClearInheritedState);
     process->start(program, command.mid(1));
     if (!process->waitForStarted()) {
         const int error = process->error() == QProcess::FailedToStart ? ENOENT : EIO;

@@ -37,16 +37,21 @@ SpawnSettings::SpawnSettings(const std::string& folder, int output, int errors, 
     posix_spawn_file_actions_addchdir_np(fileActions, folder.c_str());
 
     posix_spawnattr_t* const spawnAttributes = attributes();
-    posix_spawnattr_setflags(spawnAttributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(spawnAttributes, 0);
+    SetDefaultSignals(*spawnAttributes, POSIX_SPAWN_SETPGROUP);
+}
+
+void SetDefaultSignals(posix_spawnattr_t& attributes, short flags)
+{
+    posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
     sigset_t none;
     sigemptyset(&none);
-    posix_spawnattr_setsigmask(spawnAttributes, &none);
+    posix_spawnattr_setsigmask(&attributes, &none);
     // Ignored signals stay ignored across exec; a started program begins
     // with every signal at its default.
     sigset_t all;
     sigfillset(&all);
-    posix_spawnattr_setsigdefault(spawnAttributes, &all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
 }
 
 void SetOwnSessionAllSignalsBlocked(posix_spawnattr_t& attributes)

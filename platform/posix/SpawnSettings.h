@@ -45,6 +45,11 @@ public:
     SpawnSettings(const std::string& folder, int output = -1, int errors = -1, int input = -1, int passed = -1);
 };
 
+// Sets `attributes` to start a program with no signal blocked and every
+// signal at its default, whatever its starter blocked or ignored, with the
+// other posix_spawn `flags` given.
+void SetDefaultSignals(posix_spawnattr_t& attributes, short flags = 0);
+
 // Sets `attributes` to start a program in a session of its own with every
 // signal blocked and at its default action, so that nothing sent to the
 // starter's process group or session reaches it before it unblocks them.

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cups/cups.h>
 #include <memory>
+#include <mutex>
+#include <signal.h>
+#include <time.h>
 
 #include "platform/winerror/WinErrorCodes.h"
 
@@ -10,6 +13,45 @@ namespace tw::printers {
 namespace {
 
 constexpr int kConnectMilliseconds = 30000;
+
+// libcups, the first time it is used, sets SIGPIPE ignored for the whole
+// process (so that a server hanging up cannot end the program) and leaves
+// it so: every program the caller then starts would inherit it ignored, and
+// a writer whose reader has gone would no longer end. Its start-up runs once
+// here with the caller's disposition put back after it, and each call holds
+// SIGPIPE blocked on its own thread instead, discarding one its writes
+// raised before the thread's mask is restored.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld()
+    {
+        static std::once_flag started;
+        std::call_once(started, [] {
+            struct sigaction previous { };
+            ::sigaction(SIGPIPE, nullptr, &previous);
+            httpInitialize();
+            ::sigaction(SIGPIPE, &previous, nullptr);
+        });
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_mask);
+    }
+    ~PipeSignalHeld()
+    {
+        sigset_t pending;
+        if (!sigismember(&m_mask, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
+            const timespec none { 0, 0 };
+            sigtimedwait(&m_pipe, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_mask;
+};
 
 struct HttpDeleter {
     void operator()(http_t* http) const { httpClose(http); }
@@ -194,6 +236,7 @@ PrintServer::PrintServer(std::string server)
 
 Result<std::vector<PrinterInfo>> PrintServer::Printers() const
 {
+    const PipeSignalHeld held;
     auto connection = connectTo(m_server);
     if (!connection)
         return connection.status();
@@ -239,6 +282,7 @@ Result<std::vector<PrinterInfo>> PrintServer::Printers() const
 
 Result<std::vector<JobInfo>> PrintServer::Jobs(const std::string& printer) const
 {
+    const PipeSignalHeld held;
     auto connection = connectFor(m_server, printer);
     if (!connection)
         return connection.status();
@@ -272,6 +316,7 @@ Result<std::vector<JobInfo>> PrintServer::Jobs(const std::string& printer) const
 
 Status PrintServer::Job(const std::string& printer, std::int32_t jobId, JobCommand command) const
 {
+    const PipeSignalHeld held;
     auto connection = connectFor(m_server, printer);
     if (!connection)
         return connection.status();
@@ -285,6 +330,7 @@ Status PrintServer::Job(const std::string& printer, std::int32_t jobId, JobComma
 
 Status PrintServer::Printer(const std::string& printer, PrinterCommand command) const
 {
+    const PipeSignalHeld held;
     auto connection = connectFor(m_server, printer);
     if (!connection)
         return connection.status();

@@ -10,6 +10,7 @@
 #include "testing/ChildProcess.h"
 #include "testing/HostProcesses.h"
 #include "testing/Loopback.h"
+#include "testing/StarterSignals.h"
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -131,6 +132,17 @@ private:
     std::atomic<int> m_client { -1 };
     std::thread m_thread;
 };
+
+// The processes the server started: its worker, when one runs.
+std::vector<pid_t> WorkersOf(pid_t server)
+{
+    std::vector<pid_t> workers;
+    for (const tw::testsupport::HostProcess& process : tw::testsupport::hostProcesses()) {
+        if (process.parent == server)
+            workers.push_back(process.pid);
+    }
+    return workers;
+}
 
 class OdbcProxyTest : public ClientServerFixture {
 protected:
@@ -482,11 +494,7 @@ TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
         ASSERT_TRUE(StartServer()) << m_server.Output();
         ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
         ASSERT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
-        std::vector<pid_t> workers;
-        for (const tw::testsupport::HostProcess& process : tw::testsupport::hostProcesses()) {
-            if (process.parent == m_server.Pid())
-                workers.push_back(process.pid);
-        }
+        const std::vector<pid_t> workers = WorkersOf(m_server.Pid());
         ASSERT_EQ(workers.size(), 1u);
         const pid_t worker = workers.front();
 
@@ -495,6 +503,26 @@ TEST_F(OdbcProxyTest, TheWorkerEndsWithTheServer)
         EXPECT_TRUE(tw::testsupport::waitForEnd(worker, std::chrono::seconds(20)));
         m_server.Wait();
     }
+}
+
+// A server started with a signal ignored (as nohup does with SIGHUP) or
+// blocked starts its worker with every signal at its default and none
+// blocked, as any other program it starts.
+TEST_F(OdbcProxyTest, TheWorkerStartsWithNoSignalBlockedOrIgnored)
+{
+    if (authserver::LandlockAbi() == 0)
+        GTEST_SKIP() << "no worker runs without Landlock";
+    std::optional<tw::testsupport::StarterSignals> starter(std::in_place, SIGHUP, SIGUSR1);
+    const bool started = StartServer();
+    starter.reset();
+    ASSERT_TRUE(started) << m_server.Output();
+    ASSERT_EQ(KORAuthSvrAutoConnect(), 1) << KORAuthSvrGetLastError();
+    ASSERT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
+    const std::vector<pid_t> workers = WorkersOf(m_server.Pid());
+    ASSERT_EQ(workers.size(), 1u);
+    const std::string status = tw::testsupport::ProcessStatus(workers.front());
+    EXPECT_EQ(tw::testsupport::StandardSignals(status, "SigIgn"), 0u) << status;
+    EXPECT_EQ(tw::testsupport::StandardSignals(status, "SigBlk"), 0u) << status;
 }
 
 // A stop while the worker runs a long statement ends the server within a
@@ -514,9 +542,7 @@ TEST_F(OdbcProxyTest, AStopDuringALongStatementEndsTheServerAndItsWorker)
         std::vector<pid_t> workers;
         for (int tries = 0; tries < 200 && workers.empty(); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            for (const tw::testsupport::HostProcess& process : tw::testsupport::hostProcesses())
-                if (process.parent == server)
-                    workers.push_back(process.pid);
+            workers = WorkersOf(server);
         }
         ASSERT_EQ(workers.size(), 1u);
         // The statement is under way in the worker.

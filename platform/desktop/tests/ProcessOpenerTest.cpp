@@ -6,6 +6,7 @@
 
 #include "testing/EnvironmentOverride.h"
 #include "testing/RecordingProgram.h"
+#include "testing/StarterSignals.h"
 #include "testing/TempFolder.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,6 +93,33 @@ TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramInheritsNoDescriptorOfTheCons
     ASSERT_TRUE((*launched)->waitForFinished(10000));
     ::close(held);
     EXPECT_EQ(m_folder.read("held"), "closed\n") << "launched";
+}
+
+// Whatever the console blocks or ignores (a console started in the
+// background by a shell ignores SIGINT), a started or launched program
+// begins with no signal blocked and none ignored.
+TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramStartsWithNoSignalBlockedOrIgnored)
+{
+    using testsupport::StandardSignals;
+    const QString record = QString::fromStdString(m_folder.file("status"));
+    const QStringList command { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+        QStringLiteral("cat /proc/self/status > \"$0.tmp\"; mv \"$0.tmp\" \"$0\""), record };
+    std::optional<testsupport::StarterSignals> starter(std::in_place, SIGINT, SIGUSR1);
+    const Status started = m_opener.Start(command, {});
+    const bool recorded = started.isOk() && QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000);
+    const std::string fromStart = m_folder.read("status");
+    QFile::remove(record);
+    const Result<std::unique_ptr<QProcess>> launched = m_opener.Launch(command);
+    const bool ended = launched.isOk() && (*launched)->waitForFinished(10000);
+    starter.reset();
+
+    ASSERT_TRUE(recorded) << started.message();
+    EXPECT_EQ(StandardSignals(fromStart, "SigBlk"), 0U) << "started: " << fromStart;
+    EXPECT_EQ(StandardSignals(fromStart, "SigIgn"), 0U) << "started: " << fromStart;
+    ASSERT_TRUE(ended) << launched.status().message();
+    const std::string fromLaunch = m_folder.read("status");
+    EXPECT_EQ(StandardSignals(fromLaunch, "SigBlk"), 0U) << "launched: " << fromLaunch;
+    EXPECT_EQ(StandardSignals(fromLaunch, "SigIgn"), 0U) << "launched: " << fromLaunch;
 }
 
 TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)
