@@ -38,8 +38,8 @@ TestLocales::TestLocales(std::initializer_list<std::string> names)
         const std::string source = name.substr(0, dot);
         const std::string charmap = dot == std::string::npos ? std::string("UTF-8") : name.substr(dot + 1);
         const std::string log = m_folder.file("localedef.log");
-        const int code = runToEnd(
-            { { localedef, "-i", source, "-f", charmap, m_folder.file(name) }, std::nullopt, {}, {}, log });
+        const int code
+            = runToEnd({ { localedef, "-i", source, "-f", charmap, m_folder.file(name) }, std::nullopt, {}, {}, log });
         if (code != 0) {
             m_error = "localedef could not make " + name + ": " + m_folder.read("localedef.log");
             return;
