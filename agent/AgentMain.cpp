@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -150,6 +151,10 @@ int run(AgentConfig config)
 
 int AgentMain(int argc, char** argv)
 {
+    // The agent waits for every program it starts: SIGCHLD ignored by its
+    // starter, under which the system would reap them and drop their exit
+    // status, goes back to its default.
+    std::signal(SIGCHLD, SIG_DFL);
     const AgentOptions options = ParseAgentCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::fprintf(stderr, "%s\n", options.error.c_str());

@@ -220,10 +220,11 @@ void runThroughKeeper(const ProcessSpec& spec, const SyncEvent& stop, RunKeepers
     keepers.Ended(keeper);
     const std::optional<KeeperReport> reported = readReport(report.get());
     // A keeper that reported left nothing; something is left only when the
-    // keeper itself was killed.
+    // keeper itself was killed. What the end of the group kills has come to
+    // an agent that adopts its runs' orphans, and is reaped with the rest.
     if (group)
         keepers.Groups().Give(std::move(*group));
-    else if (!reported)
+    if (!reported)
         keepers.EndLeftovers(keeper);
     group.reset();
     // A keeper killed before its report reads as a program ended by the

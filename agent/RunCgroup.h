@@ -91,6 +91,8 @@ public:
     // The guard runs and, should the agent die, kills the folder's
     // processes at once.
     bool Guarded() const { return m_guard > 0 && m_killsAtOnce && m_end == GuardEnd::KillRuns; }
+    // The guard's pid, a child of the agent in a session of its own; -1 for none.
+    pid_t Guard() const { return m_guard; }
     // An empty group for a run; nothing, with errno set, when the agent may
     // make none.
     std::optional<RunCgroup> Take();

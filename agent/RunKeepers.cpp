@@ -174,6 +174,8 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     using run_keepers::ProcessFacts;
     const pid_t self = ::getpid();
     const pid_t ownSession = ::getsid(0);
+    // The guard of the run groups is the agent's, not a run's.
+    const pid_t guard = m_groups.Guard();
     std::vector<pid_t> children;
     const std::unique_lock<std::shared_mutex> noStart(m_starting);
     const std::lock_guard<std::mutex> held(m_lock);
@@ -182,7 +184,7 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     if (const std::optional<std::vector<pid_t>> own = run_keepers::ownChildren()) {
         for (const pid_t pid : *own) {
             const pid_t session = ::getsid(pid);
-            if (session < 0 || session == ownSession || m_live.contains(pid))
+            if (session < 0 || session == ownSession || m_live.contains(pid) || pid == guard)
                 continue;
             found = true;
             ::kill(pid, SIGKILL);
@@ -196,7 +198,7 @@ std::vector<pid_t> RunKeepers::killLeftovers(pid_t keeper, bool& found)
     const bool sessionOwned = !m_live.contains(keeper);
     for (const pid_t pid : run_keepers::numbersOfFolder("/proc")) {
         const std::optional<ProcessFacts> facts = run_keepers::factsOf(pid);
-        if (!facts || pid == self)
+        if (!facts || pid == self || pid == guard)
             continue;
         const bool ofTheRun = sessionOwned && (facts->session == keeper || facts->group == keeper);
         const bool leftChild = facts->parent == self && facts->session != ownSession && !m_live.contains(pid);

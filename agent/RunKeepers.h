@@ -28,7 +28,8 @@
 // agent's own children among them are reaped, and the search repeats until
 // it finds nothing, so what a dying process started, which then comes to
 // the agent, is found too. Children the agent starts otherwise stay in its
-// session and are left alone.
+// session and are left alone, and so is the guard of the run groups, in a
+// session of its own.
 //
 // A keeper that reported has left nothing (RunKeeper.h): EndLeftovers is
 // for runs whose keeper was killed.

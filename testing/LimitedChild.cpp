@@ -60,4 +60,17 @@ std::optional<bool> RunsWithAddressSpaceLimit(std::size_t bytes, const std::func
     return RunsInLimitedChild(limit, run);
 }
 
+std::optional<bool> RunsWithStackLimit(std::size_t bytes, const std::function<bool()>& run)
+{
+    const auto limit = [bytes] {
+        rlimit stack {};
+        ::getrlimit(RLIMIT_STACK, &stack);
+        stack.rlim_cur = bytes;
+        if (stack.rlim_max != RLIM_INFINITY && stack.rlim_cur > stack.rlim_max)
+            stack.rlim_cur = stack.rlim_max;
+        return ::setrlimit(RLIMIT_STACK, &stack) == 0;
+    };
+    return RunsInLimitedChild(limit, run);
+}
+
 } // namespace tw::testsupport

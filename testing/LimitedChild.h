@@ -1,7 +1,8 @@
 #pragma once
 // Calls made in a forked child under a resource limit, for tests of code
 // that must fail cleanly where a machine runs short: a file that cannot grow
-// (FileSizeLimit.h), an address space that cannot grow past a set size.
+// (FileSizeLimit.h), an address space that cannot grow past a set size, a
+// stack that deep input must not exhaust.
 
 #include <cstddef>
 #include <functional>
@@ -20,5 +21,10 @@ std::optional<bool> RunsInLimitedChild(const std::function<bool()>& limit, const
 // it starts (RLIMIT_AS): an allocation past them fails as on a full machine,
 // without the machine swapping first.
 std::optional<bool> RunsWithAddressSpaceLimit(std::size_t bytes, const std::function<bool()>& run);
+
+// The same where the child's stack can grow to at most `bytes`
+// (RLIMIT_STACK): recursion past them ends the child, and the call tells
+// nothing, as for a crash.
+std::optional<bool> RunsWithStackLimit(std::size_t bytes, const std::function<bool()>& run);
 
 } // namespace tw::testsupport

@@ -145,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
         RunCase {
             "PerlModuleSwitchRefused", true, { "print 1" }, "-MPOSIX", 60, {}, "", "Refused Perl flag \"-MPOSIX\"" },
         RunCase { "PerlIncludeInClusterRefused", true, { "print 1" }, "-wI/tmp", 60, {}, "", "Refused Perl flag" },
+        // -F's pattern is pasted into the program: it could carry code of its own.
+        RunCase { "PerlSplitPatternRefused", true, { "print \"script\\n\";" }, "-F/a/);}print(qq(flag\\n));{split(/a/",
+            60, {}, "", "Refused Perl flag" },
         RunCase {
             "PerlOverLongRunStopped",
             true,
@@ -345,6 +348,33 @@ TEST_F(UnixAgentTest, AStoredScriptIsAnsweredOnlyWhenTheSenderAsks)
     EXPECT_EQ(client.Message().GetOpcode(), opcode::kScript);
     EXPECT_EQ(client.Status(), 1u);
     EXPECT_EQ(client.Message().GetInstance(), 10u);
+}
+
+// A starter that ignores SIGCHLD hands the ignored signal on to the agent,
+// under which the system would reap the runs' programs itself: the runs
+// still end and answer.
+TEST(InheritedSigchldTest, ARunAnswersWhenTheAgentWasStartedWithSigchldIgnored)
+{
+    AgentProcess agent;
+    ASSERT_TRUE(agent.SetKey(0, "alpha"));
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous { };
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const bool started = agent.Start();
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    ASSERT_TRUE(started) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    PutScript(client, names, { "echo ran" }, {}, false);
+    ASSERT_TRUE(client.SendOnly());
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact()) << "no reply came for the run";
+    ASSERT_EQ(client.Message().GetOpcode(), opcode::kResults);
+    EXPECT_EQ(client.Message().Get(kScriptOutput), Lines { "ran" });
 }
 
 TEST_F(UnixAgentTest, ARunThatCannotStartIsAnsweredWith17)

@@ -8,12 +8,15 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace tw::agent {
 namespace process_runner_test {
@@ -281,6 +284,79 @@ TEST(DirectStartTest, ARunForWhichNoGroupCanBeMadeDoesNotStart)
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(outcome.startError.rfind("The run's control group could not be made: ", 0), 0u) << outcome.startError;
     EXPECT_EQ(outcome.output, "");
+}
+
+// The children of this process that have ended and wait to be reaped.
+std::vector<pid_t> zombieChildren()
+{
+    std::vector<pid_t> zombies;
+    std::ifstream children("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    for (pid_t child; children >> child;) {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t end = text.rfind(')');
+        if (end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'Z')
+            zombies.push_back(child);
+    }
+    return zombies;
+}
+
+// The runner's child running the guard program of its run groups; 0 for none.
+pid_t guardChild()
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    for (pid_t child; children >> child;) {
+        std::error_code error;
+        const std::filesystem::path program
+            = std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
+        if (!error && program.filename() == kGuardProgram)
+            return child;
+    }
+    return 0;
+}
+
+// A run without a group that killed its keeper has what it left ended by
+// the runner; the guard of the runner's groups, a child of the runner in a
+// session of its own too, is no part of the run and goes on.
+TEST(KeeperRunTest, TheLeftoversOfARunWithoutAGroupAreEndedButNotTheGuard)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(RunStart::ThroughKeeper);
+    const pid_t guard = guardChild();
+    if (guard == 0)
+        GTEST_SKIP() << "the agent cannot make a control group here";
+    const std::string limit = keepers.Groups().Folder() + "/cgroup.max.descendants";
+    std::ofstream(limit) << "0" << std::flush;
+    const ProcessOutcome killed = RunProcess(Shell("sleep 60 & kill -9 $PPID; sleep 60"), stop, keepers);
+    std::ofstream(limit) << "max" << std::flush;
+    EXPECT_TRUE(killed.started) << killed.startError;
+    EXPECT_EQ(zombieChildren(), std::vector<pid_t> {});
+    EXPECT_EQ(guardChild(), guard);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Once one run had no group, the runner adopts what the runs leave: a later
+// run in a group that killed its keeper leaves no zombie with the runner
+// when its group ends the rest.
+TEST(KeeperRunTest, ARunInAGroupThatKilledItsKeeperLeavesNoZombieAfterARunWithoutAGroup)
+{
+    SyncEvent stop { SyncEvent::Reset::Manual };
+    RunKeepers keepers(RunStart::ThroughKeeper);
+    if (keepers.Groups().Folder().empty())
+        GTEST_SKIP() << "the agent cannot make a control group here";
+    const std::string limit = keepers.Groups().Folder() + "/cgroup.max.descendants";
+    std::ofstream(limit) << "0" << std::flush;
+    const ProcessOutcome groupless = RunProcess(Shell("echo alone"), stop, keepers);
+    std::ofstream(limit) << "max" << std::flush;
+    ASSERT_EQ(groupless.output, "alone\n") << groupless.startError;
+
+    const ProcessOutcome killed = RunProcess(Shell("sleep 60 & sleep 60 & kill -9 $PPID; sleep 60"), stop, keepers);
+    EXPECT_TRUE(killed.started) << killed.startError;
+    EXPECT_EQ(zombieChildren(), std::vector<pid_t> {});
+    for (const pid_t zombie : zombieChildren())
+        ::waitpid(zombie, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ProcessRunnerTest,

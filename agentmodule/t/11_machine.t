@@ -75,6 +75,14 @@ print $refusing "#!/bin/sh\nexit 1\n";
 close($refusing);
 ok(!Quenra::ExitWindowsEx('reboot', 0, $error), 'a refused reboot');
 like($error, qr/^ExitWindowsEx\(\): /, 'its error text');
+{
+    # A script that ignores SIGCHLD has its children reaped by the system,
+    # and their exit codes are lost: a refusal must not read as a success.
+    local $SIG{CHLD} = 'IGNORE';
+    $error = 'old';
+    ok(!Quenra::ExitWindowsEx('reboot', 0, $error), 'a reboot whose end is lost, SIGCHLD ignored');
+    like($error, qr/^ExitWindowsEx\(\): /, 'its error text, SIGCHLD ignored');
+}
 
 my %results = (stale => 1);
 is(Quenra::PingICMP('no-such-host.invalid', 0, 0, 0, 0, \%results), 0, 'an unresolvable name');

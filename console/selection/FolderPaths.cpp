@@ -37,17 +37,19 @@ QString JoinFolderRows(const QStringList& rows)
 
 QModelIndex AddPath(ui::TreeItemModel& tree, const QModelIndex& parent, const QStringList& names, int index)
 {
-    if (index >= names.size())
-        return {};
-    const QString& name = names.at(index);
+    // A loop, not a call per name: a folder text comes from stored
+    // definitions, and its paths may be nested deeper than a stack holds.
     QModelIndex item;
-    for (int row = 0; row < tree.rowCount(parent) && !item.isValid(); ++row)
-        if (tree.Text(tree.index(row, 0, parent)) == name)
-            item = tree.index(row, 0, parent);
-    if (!item.isValid())
-        item = tree.InsertItem(name, 0, parent);
-    const QModelIndex deeper = AddPath(tree, item, names, index + 1);
-    return deeper.isValid() ? deeper : item;
+    for (QModelIndex above = parent; index < names.size(); ++index, above = item) {
+        const QString& name = names.at(index);
+        item = {};
+        for (int row = 0; row < tree.rowCount(above) && !item.isValid(); ++row)
+            if (tree.Text(tree.index(row, 0, above)) == name)
+                item = tree.index(row, 0, above);
+        if (!item.isValid())
+            item = tree.InsertItem(name, 0, above);
+    }
+    return item;
 }
 
 QString ItemPath(const ui::TreeItemModel& tree, const QModelIndex& item)

@@ -78,8 +78,11 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     // What the pipes deliver up to their end or a failed read.
     program_run::collect(outputRead.get(), errorsRead.get(), run.output, run.errors);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_t waited = -1;
+    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) { }
+    // A process that ignores SIGCHLD has its children reaped by the system
+    // (ECHILD here): the run's end is lost and it did not succeed.
+    run.exitCode = waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 

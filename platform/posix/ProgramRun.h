@@ -11,7 +11,7 @@ namespace tw {
 
 struct ProgramRun {
     int spawnError = 0; // errno of posix_spawn; 0 when the program started
-    int exitCode = -1; // the exit status; -1 when it ended by a signal
+    int exitCode = -1; // the exit status; -1 when it ended by a signal or its end was lost
     std::string output;
     std::string errors;
 

@@ -297,6 +297,32 @@ TEST_F(LogonDlgTest, FailedLogonsCountTowardsTheLockoutAndASuccessClearsThem)
     EXPECT_EQ(m_logonClient->GetUserName(), QStringLiteral("ann"));
 }
 
+// Another console saves the accounts while this logon checks the password:
+// the failed logon is counted on the accounts as they are then stored.
+TEST_F(LogonDlgTest, AFailedLogonKeepsWhatAnotherConsoleSavedMeanwhile)
+{
+    CUserAccount ann = Account(QStringLiteral("ann"), QStringLiteral("pw"));
+    ann.SetLockoutAfter(3);
+    SaveAccounts({ ann });
+    auto dialog = MakeDialog();
+    dialog->show();
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, &other, [&] {
+        const auto* status = qobject_cast<QLabel*>(dialog->GetDlgItem(CLogonDlg::IDC_STATUS));
+        if (status->text() != QLatin1String("Validating username and password..."))
+            return;
+        other.stop();
+        CUserAccount counted = ann;
+        counted.CountFailedLogon(m_clock.now().toSecsSinceEpoch());
+        SaveAccounts({ counted, Account(QStringLiteral("bob"), QStringLiteral("pw")) });
+    });
+    other.start(1);
+    EXPECT_FALSE(LogOn(*dialog, QStringLiteral("ann"), QStringLiteral("wrong")));
+    EXPECT_FALSE(other.isActive());
+    EXPECT_EQ(Stored(QStringLiteral("ann")).GetFailedLogons(), 2u);
+    EXPECT_EQ(Stored(QStringLiteral("bob")).GetUserName(), QStringLiteral("bob"));
+}
+
 TEST_F(LogonDlgTest, AnExpiredPasswordLeadsIntoThePasswordChange)
 {
     CUserAccount ann = Account(QStringLiteral("ann"), QStringLiteral("old pass"));

@@ -416,13 +416,17 @@ bool CLogonDlg::DoLogon()
         ClearPassword();
         const QString exempt
             = InstalledText(m_services.machine, kLockoutExemptName, QString::fromLatin1(kDefaultLockoutExempt));
-        if (const CUserAccount* found = accounts.FindAccount(m_userName);
-            found != nullptr && m_userName.compare(exempt, Qt::CaseInsensitive) != 0) {
-            CUserAccount counted = *found;
-            counted.CountFailedLogon(m_services.clock.now().toSecsSinceEpoch());
-            accounts.Replace(m_userName, counted);
-            QString saveError;
-            accounts.Save(saveError);
+        // Another console may have saved the accounts since they were read:
+        // the failure is counted on the accounts as they now stand.
+        CUserAccounts current(m_services.definitions);
+        QString saveError;
+        if (m_userName.compare(exempt, Qt::CaseInsensitive) != 0 && current.Load(nullptr, saveError)) {
+            if (const CUserAccount* found = current.FindAccount(m_userName); found != nullptr) {
+                CUserAccount counted = *found;
+                counted.CountFailedLogon(m_services.clock.now().toSecsSinceEpoch());
+                current.Replace(m_userName, counted);
+                current.Save(saveError);
+            }
         }
         return false;
     }

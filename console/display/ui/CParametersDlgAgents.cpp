@@ -37,6 +37,16 @@ void CParametersDlg::useLocalAgent()
     const QString local = QStringLiteral("Local");
     m_localHost = true;
     connections::CAgentDefinitions& agents = m_services.agents;
+    if (agents.Find(local) == nullptr && agents.IsLoaded()) {
+        // Another console may have saved agents since the session read the
+        // list: it is read again, so that the save below keeps them. A read
+        // that fails leaves the session's list as it was, and unsaved.
+        QStringList held;
+        agents.SerializeAll(held);
+        QString error;
+        if (!agents.Load(nullptr, error))
+            agents.ParseLines(nullptr, held);
+    }
     if (agents.Find(local) == nullptr) {
         agents.AddAgentFields(local, QStringLiteral("127.0.0.1"), QStringLiteral("7251"), QString(),
             QStringLiteral("KOR agent on this computer"), {}, true, true, kLocalIcon);

@@ -1,7 +1,11 @@
 // The report control in virtual mode paged from top to end against Qt's
 // table view over a table model doing the same: the same texts from the
-// same generator, each page painted into an image of the same size.
+// same generator, each page painted into an image of the same size; and a
+// report control filled item by item (AddItem, as a report fills its rows)
+// against the same items added to a bare item model, at two sizes, so that
+// work that grows faster than the items shows as a growing ratio.
 
+#include "console/reports/reportctrl/CReportItemModel.h"
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
 
 #include "testing/GuiBenchRatios.h"
@@ -121,12 +125,47 @@ void BM_TableViewPaging(benchmark::State& state)
 }
 BENCHMARK(BM_TableViewPaging)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_ReportCtrlAddItems(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        tw::reports::CReportCtrl control;
+        control.InsertColumn(0, tw::reports::CReportColumn {});
+        control.ShowColumn(0, 0);
+        control.resize(kPage);
+        for (int item = 0; item < count; ++item)
+            control.AddItem(CellText(item, 0));
+        benchmark::DoNotOptimize(control.GetItemCount());
+    }
+}
+BENCHMARK(BM_ReportCtrlAddItems)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ItemModelAddItems(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        tw::reports::CReportItemModel model;
+        model.InsertColumn(0, tw::reports::CReportColumn {});
+        for (int item = 0; item < count; ++item) {
+            tw::reports::CReportItem record;
+            record.item = item;
+            record.mask = tw::reports::RVIM_TEXT;
+            record.text = CellText(item, 0);
+            model.InsertItem(&record);
+        }
+        benchmark::DoNotOptimize(model.GetItemCount());
+    }
+}
+BENCHMARK(BM_ItemModelAddItems)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     static constexpr tw::testsupport::BenchRatio kRatios[] = {
         { "BM_ReportCtrlPaging/real_time", "BM_TableViewPaging/real_time", 1.5 },
+        { "BM_ReportCtrlAddItems/5000/real_time", "BM_ItemModelAddItems/5000/real_time", 12.0 },
+        { "BM_ReportCtrlAddItems/50000/real_time", "BM_ItemModelAddItems/50000/real_time", 12.0 },
     };
     return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

@@ -37,13 +37,23 @@ void ReportRowOrder::Attach()
         if (!m_items.IsVirtual()) {
             // The new items show at the rows equal to their indexes; the
             // rows after them show the same items under their new indexes.
-            for (int& item : m_rows) {
-                if (item >= first)
-                    item += count;
+            // Items added after every other move no row, so a report filled
+            // item by item keeps its item-to-row table instead of rebuilding
+            // it for each item.
+            const bool appended = first == m_rows.size();
+            if (!appended) {
+                for (int& item : m_rows) {
+                    if (item >= first)
+                        item += count;
+                }
             }
-            for (int item = first; item <= last; ++item)
+            for (int item = first; item <= last; ++item) {
                 m_rows.insert(item, item);
-            m_rowsChanged = true;
+                if (appended && !m_rowsChanged)
+                    m_itemRows.insert(item, item);
+            }
+            if (!appended)
+                m_rowsChanged = true;
         }
         if (m_focusRow >= first)
             m_focusRow += count;
@@ -262,32 +272,42 @@ bool ReportRowOrder::QuickSort(int column, int first, int last, bool ascending, 
 
 void ReportRowOrder::QuickSortRows(int column, int lo, int hi, bool ascending, const Compare& compare)
 {
-    const int pivot = m_rows.at((lo + hi) / 2);
-    int i = lo;
-    int j = hi;
-    do {
-        if (ascending) {
-            while (compare(column, m_rows.at(i), pivot) < 0)
+    // The shorter part is sorted by a call and the longer by the loop, so
+    // the depth stays logarithmic whatever order the rows come in; the parts
+    // are disjoint, so the order they are sorted in does not change a row.
+    while (lo < hi) {
+        const int pivot = m_rows.at((lo + hi) / 2);
+        int i = lo;
+        int j = hi;
+        do {
+            if (ascending) {
+                while (compare(column, m_rows.at(i), pivot) < 0)
+                    ++i;
+                while (compare(column, m_rows.at(j), pivot) > 0)
+                    --j;
+            } else {
+                while (compare(column, m_rows.at(i), pivot) > 0)
+                    ++i;
+                while (compare(column, m_rows.at(j), pivot) < 0)
+                    --j;
+            }
+            if (i <= j) {
+                if (i != j)
+                    m_rows.swapItemsAt(i, j);
                 ++i;
-            while (compare(column, m_rows.at(j), pivot) > 0)
                 --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j)
+                QuickSortRows(column, lo, j, ascending, compare);
+            lo = i;
         } else {
-            while (compare(column, m_rows.at(i), pivot) > 0)
-                ++i;
-            while (compare(column, m_rows.at(j), pivot) < 0)
-                --j;
+            if (i < hi)
+                QuickSortRows(column, i, hi, ascending, compare);
+            hi = j;
         }
-        if (i <= j) {
-            if (i != j)
-                m_rows.swapItemsAt(i, j);
-            ++i;
-            --j;
-        }
-    } while (i <= j);
-    if (lo < j)
-        QuickSortRows(column, lo, j, ascending, compare);
-    if (i < hi)
-        QuickSortRows(column, i, hi, ascending, compare);
+    }
 }
 
 bool ReportRowOrder::SortAllColumns(const QList<int>& columns, bool ascending, const Compare& compare)

@@ -4,6 +4,7 @@
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/core/TreeItemModel.h"
+#include "testing/LimitedChild.h"
 
 #include <QAbstractButton>
 #include <QTreeView>
@@ -45,6 +46,20 @@ TEST(FolderPathsTest, AddPathMatchesNamesWithCase)
     AddPath(tree, root, { QStringLiteral("a") }, 0);
     EXPECT_EQ(tree.rowCount(root), 2);
     EXPECT_FALSE(AddPath(tree, root, { QStringLiteral("A") }, 1).isValid());
+}
+
+TEST(FolderPathsTest, AFolderTextNestedDeepAddsItsPathWithinASmallStack)
+{
+    constexpr int kDepth = 100000;
+    const auto adds = [] {
+        ui::TreeItemModel tree;
+        const QModelIndex root = tree.InsertItem(QStringLiteral("Tasks"), 0);
+        const QStringList names(kDepth, QStringLiteral("F"));
+        const QModelIndex deep = AddPath(tree, root, names, 0);
+        return ItemPath(tree, deep) == QStringLiteral("Tasks\\") + names.join(QLatin1Char('\\'))
+            && AddPath(tree, root, names, 0) == deep;
+    };
+    EXPECT_EQ(testsupport::RunsWithStackLimit(256 * 1024, adds), std::optional<bool>(true));
 }
 
 class CSelectFolderDlgTest : public ::testing::Test {

@@ -11,7 +11,23 @@ struct TreeItemModel::Node {
     quint64 data = 0;
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
+
+    ~Node();
 };
+
+// The descendants are taken apart through a list rather than by each child's
+// own destructor, so that a deep tree does not take a stack frame per level.
+TreeItemModel::Node::~Node()
+{
+    std::vector<std::unique_ptr<Node>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        for (std::unique_ptr<Node>& child : node->children)
+            pending.push_back(std::move(child));
+        node->children.clear();
+    }
+}
 
 TreeItemModel::TreeItemModel(QObject* parent)
     : QAbstractItemModel(parent)

@@ -87,7 +87,12 @@ ClientLink::~ClientLink()
 void ClientLink::SetAddress(std::string host, int port)
 {
     host.resize(std::min(host.size(), kMaxHostBytes));
+    std::lock_guard lock(m_lock);
     std::lock_guard state(m_stateLock);
+    // A connection to another server than the one now named would carry the
+    // next requests there: it is closed, and the next request connects anew.
+    if (IsConnected() && (host != m_connectedHost || static_cast<std::uint16_t>(port) != m_connectedPort))
+        closeSocket();
     m_host = std::move(host);
     m_port = static_cast<std::uint16_t>(port);
 }

@@ -37,6 +37,7 @@ public:
     ClientLink(const ClientLink&) = delete;
     ClientLink& operator=(const ClientLink&) = delete;
 
+    // Stores the address; an open connection to another host or port is closed.
     void SetAddress(std::string host, int port);
     bool IsAddressSet() const;
 

@@ -173,6 +173,27 @@ TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)
     EXPECT_NE(missingMessage.str(), "");
 }
 
+// A script that names another server while connected reaches that server,
+// and naming the connected one again keeps its connection.
+TEST_F(OptionsCacheTest, ANewAddressIsUsedByTheNextRequest)
+{
+    LibraryText first;
+    ASSERT_EQ(KORAuthSvrOptionsCacheWrite("where.txt", "first", first.out()), 1) << first.str();
+    ASSERT_EQ(KORAuthSvrIsConnected(), 1);
+    KORAuthSvrAddrPort("127.0.0.1", m_server.Port());
+    EXPECT_EQ(KORAuthSvrIsConnected(), 1);
+
+    authserver::testing::ServerProcess other;
+    std::filesystem::create_directories(other.Folder().path() / "Tarnwell OptionsCache");
+    ASSERT_TRUE(other.Start()) << other.Output();
+    KORAuthSvrAddrPort("127.0.0.1", other.Port());
+    LibraryText second;
+    ASSERT_EQ(KORAuthSvrOptionsCacheWrite("where.txt", "second", second.out()), 1) << second.str();
+    EXPECT_EQ(other.Folder().read("Tarnwell OptionsCache/where.txt"), "second");
+    EXPECT_EQ(CacheFile("where.txt"), "first");
+    KORAuthSvrDisconnect();
+}
+
 // Every path that leaves the cache is refused by every operation, and nothing
 // outside the cache is read, written or deleted.
 TEST_F(OptionsCacheTest, PathsOutsideTheCacheAreRefused)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace tw {
 namespace program_run_test {
 
@@ -35,6 +37,21 @@ TEST(ProgramRunTest, AMissingProgramDoesNotStart)
 {
     const ProgramRun run = runProgram({ "/nonexistent/program" });
     EXPECT_NE(run.spawnError, 0);
+    EXPECT_FALSE(run.succeeded());
+}
+
+// With SIGCHLD ignored the system reaps the program itself and its exit
+// code is lost: a program that failed must not read as one that succeeded.
+TEST(ProgramRunTest, AnEndLostToAnIgnoredSigchldIsNoSuccess)
+{
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous { };
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const ProgramRun run = runProgram({ "/bin/sh", "-c", "echo out; exit 1" });
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_EQ(run.spawnError, 0);
+    EXPECT_EQ(run.output, "out\n");
     EXPECT_FALSE(run.succeeded());
 }
 

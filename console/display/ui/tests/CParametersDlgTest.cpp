@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,16 @@ protected:
             values += pageValues;
         }
         return { codes, values };
+    }
+
+    // The agent list as another console of the session's account reads it.
+    std::unique_ptr<connections::CAgentDefinitions> ReadAgents(QString& error)
+    {
+        auto agents = std::make_unique<connections::CAgentDefinitions>(m_services.definitionServices(),
+            m_services.authSvrClient(), m_services.sessionAccount(), m_services.proxyServers(),
+            m_services.settingsStore());
+        agents->Load(nullptr, error);
+        return agents;
     }
 
     static QStringList Tabs(const CParametersDlg& dialog)
@@ -299,6 +310,53 @@ TEST_F(CParametersDlgTest, TheLocalAgentIsNotSavedOverAgentDefinitionsThatCouldN
     EXPECT_NE(stored.Find(QStringLiteral("alpha")), nullptr);
     EXPECT_NE(stored.Find(QStringLiteral("down")), nullptr);
     EXPECT_EQ(stored.Find(QStringLiteral("Local")), nullptr);
+}
+
+TEST_F(CParametersDlgTest, TheLocalAgentIsSavedBesideTheAgentsAnotherConsoleSavedMeanwhile)
+{
+    QString error;
+    ASSERT_TRUE(m_services.agentDefinitions().Save(error)) << error.toStdString();
+    ASSERT_TRUE(m_services.agentDefinitions().Load(nullptr, error)) << error.toStdString();
+    // Another console of the same account adds an agent after this session read the list.
+    const auto other = ReadAgents(error);
+    ASSERT_TRUE(other->IsLoaded()) << error.toStdString();
+    other->AddAgentFields(QStringLiteral("beta"), QStringLiteral("10.0.0.3"), QStringLiteral("7251"), QString(),
+        QString(), {}, true, true, 3);
+    ASSERT_TRUE(other->Save(error)) << error.toStdString();
+
+    const auto dialog = Open(Display(u"Local"_s, { Field("AA", "One") }, { u"# uses @{{LOCALHOST"_s }), { u"alpha"_s });
+    EXPECT_EQ(Listed(*dialog), QStringList { QStringLiteral("Local") });
+    const auto stored = ReadAgents(error);
+    ASSERT_TRUE(stored->IsLoaded()) << error.toStdString();
+    EXPECT_NE(stored->Find(QStringLiteral("Local")), nullptr);
+    EXPECT_NE(stored->Find(QStringLiteral("alpha")), nullptr);
+    EXPECT_NE(stored->Find(QStringLiteral("beta")), nullptr);
+    EXPECT_NE(m_services.agentDefinitions().Find(QStringLiteral("beta")), nullptr);
+}
+
+TEST_F(CParametersDlgTest, TheLocalAgentIsNotSavedWhenTheListCannotBeReadAgain)
+{
+    connections::CAgentDefinitions& agents = m_services.agentDefinitions();
+    QString error;
+    ASSERT_TRUE(agents.Save(error)) << error.toStdString();
+    ASSERT_TRUE(agents.Load(nullptr, error)) << error.toStdString();
+    // The stored file turns unreadable after the session read it.
+    const std::filesystem::path folder = m_bed.Server().ProgramFolder() + "/ann";
+    const std::string fileName
+        = m_services.definitionServices().Files().GetFileName(definitions::kServerDefinitions).toStdString();
+    std::filesystem::rename(folder / fileName, folder / (fileName + ".kept"));
+    std::filesystem::create_directory_symlink(".", folder / fileName);
+    const auto dialog = Open(Display(u"Local"_s, { Field("AA", "One") }, { u"# uses @{{LOCALHOST"_s }), { u"alpha"_s });
+    std::filesystem::remove(folder / fileName);
+    std::filesystem::rename(folder / (fileName + ".kept"), folder / fileName);
+
+    EXPECT_EQ(Listed(*dialog), QStringList { QStringLiteral("Local") });
+    EXPECT_NE(agents.Find(QStringLiteral("alpha")), nullptr);
+    EXPECT_NE(agents.Find(QStringLiteral("down")), nullptr);
+    const auto stored = ReadAgents(error);
+    ASSERT_TRUE(stored->IsLoaded()) << error.toStdString();
+    EXPECT_NE(stored->Find(QStringLiteral("alpha")), nullptr);
+    EXPECT_EQ(stored->Find(QStringLiteral("Local")), nullptr);
 }
 
 TEST_F(CParametersDlgTest, AScriptButtonsDirectivesChangeTheOtherFieldsAndItsLogsHideThePassword)

@@ -1,5 +1,6 @@
 #include "console/reports/reportctrl/ReportRowOrder.h"
 #include "console/reports/reportctrl/CReportItemModel.h"
+#include "testing/LimitedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,23 @@ QStringList Shown(const ReportRowOrder& rows)
     return texts;
 }
 
+// Item values that make each partitioning of an ascending sort take the
+// largest value of its range as the pivot, so that every call leaves one
+// row sorted and the rest to a single deeper call on the rows before it.
+std::vector<int> LargestPivotEveryTime(int count)
+{
+    std::vector<int> items(static_cast<std::size_t>(count));
+    for (int at = 0; at < count; ++at)
+        items[std::size_t(at)] = at;
+    std::vector<int> values(static_cast<std::size_t>(count));
+    for (int hi = count - 1; hi > 0; --hi) {
+        const int mid = hi / 2;
+        values[std::size_t(items[std::size_t(mid)])] = hi;
+        std::swap(items[std::size_t(mid)], items[std::size_t(hi)]);
+    }
+    return values;
+}
+
 } // namespace report_row_order_test
 
 using namespace report_row_order_test;
@@ -78,6 +96,31 @@ TEST(ReportRowOrderTest, EqualItemsEndInThePartitioningsOrder)
     // Every equal pair meets the pivot and is exchanged: 0 1 2 3 -> 3 2 1 0,
     // then each half again.
     EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 2, 3, 0, 1 }));
+}
+
+TEST(ReportRowOrderTest, RowsThatDefeatEveryPivotSortWithinASmallStack)
+{
+    constexpr int kCount = 5000;
+    const std::vector<int> values = LargestPivotEveryTime(kCount);
+    CReportItemModel model;
+    ReportRowOrder rows(model);
+    model.InsertColumn(0, CReportColumn {});
+    for (int item = 0; item < kCount; ++item) {
+        CReportItem record;
+        record.item = item;
+        model.InsertItem(&record);
+    }
+    const ReportRowOrder::Compare byValue
+        = [&values](int, int a, int b) { return values[std::size_t(a)] - values[std::size_t(b)]; };
+    const auto sorts = [&] {
+        if (!rows.QuickSort(0, 0, kCount - 1, true, byValue))
+            return false;
+        for (int row = 0; row < kCount; ++row)
+            if (values[std::size_t(rows.ItemFromRow(row))] != row)
+                return false;
+        return true;
+    };
+    EXPECT_EQ(testsupport::RunsWithStackLimit(128 * 1024, sorts), std::optional<bool>(true));
 }
 
 TEST(ReportRowOrderTest, RowOrderAndMovesKeepTheFocusOnItsItem)
@@ -111,6 +154,23 @@ TEST(ReportRowOrderTest, AnItemInsertedIntoSortedRowsShowsAtItsIndex)
     EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 2, 1, 3, 0 }));
     model.DeleteItem(3);
     EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 2, 1, 0 }));
+}
+
+TEST(ReportRowOrderTest, ItemsAddedAfterSortedRowsShowLastAndMapBack)
+{
+    CReportItemModel model;
+    ReportRowOrder rows(model);
+    Fill(model, { { u"c", 0 }, { u"a", 0 }, { u"b", 0 } });
+    rows.QuickSort(0, 0, 2, true, TextOrder(model));
+    ASSERT_EQ(rows.RowFromItem(0), 2);
+    for (const int item : { 3, 4 }) {
+        CReportItem record;
+        record.item = item;
+        model.InsertItem(&record);
+    }
+    EXPECT_EQ(rows.GetRowOrder(), (QList<int> { 1, 2, 0, 3, 4 }));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(rows.RowFromItem(rows.ItemFromRow(row)), row);
 }
 
 TEST(ReportRowOrderTest, TheFocusFollowsDeletionsWithoutReachingTheTemplateRow)

@@ -1,4 +1,5 @@
 #include "console/ui/core/TreeItemModel.h"
+#include "testing/LimitedChild.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -53,6 +54,26 @@ TEST(TreeItemModel, InsertsAtARowWithTheOwnersNumber)
     EXPECT_EQ(model.Text(model.index(1, 0)), QStringLiteral("b"));
     EXPECT_EQ(model.ItemData(model.index(2, 0)), 7u);
     EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(TreeItemModel, ADeepTreeIsClearedAndDestroyedWithinASmallStack)
+{
+    constexpr int kDepth = 100000;
+    const auto takesApart = [](bool clear) {
+        TreeItemModel model;
+        QModelIndex item;
+        for (int level = 0; level < kDepth; ++level)
+            item = model.InsertItem(QStringLiteral("F"), 0, item);
+        if (clear) {
+            model.Clear();
+            return model.rowCount() == 0;
+        }
+        return true;
+    };
+    for (const bool clear : { false, true })
+        EXPECT_EQ(tw::testsupport::RunsWithStackLimit(256 * 1024, [&] { return takesApart(clear); }),
+            std::optional<bool>(true))
+            << clear;
 }
 
 } // namespace tree_item_model_test
