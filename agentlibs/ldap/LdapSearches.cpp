@@ -1,7 +1,5 @@
 #include "agentlibs/ldap/LdapSearches.h"
 
-#include <strings.h>
-
 #include <unordered_map>
 
 #include "agentlibs/ldap/ColumnText.h"
@@ -43,10 +41,11 @@ struct Gathered {
     }
 };
 
-// Attribute names are ASCII (RFC 4512), compared ignoring case.
+// Attribute names are ASCII (RFC 4512), compared ignoring case alike in
+// every locale.
 bool sameName(const std::string& a, const std::string& b)
 {
-    return ::strcasecmp(a.c_str(), b.c_str()) == 0;
+    return text::EqualsNoCase(a, b);
 }
 
 void gatherEntry(

@@ -6,7 +6,10 @@ use File::Basename qw(dirname);
 use File::Temp qw(tempdir);
 use Test::More;
 use Test::LeakTrace;
+use FindBin;
 use Quenra;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(make_locale run_in_locale);
 
 my $folder = tempdir(CLEANUP => 1);
 
@@ -222,6 +225,30 @@ for my $case ([ 'an ANSI byte', $company ], [ 'upgraded', do { my $c = $company;
     ok(Quenra::GetApplicationPath($case->[1], 'Product', $path), "application folder of a company given as $case->[0]");
     is($path, "$folder/data/Caf\xC3\xA9/Product", "is named in UTF-8 for a company given as $case->[0]");
     ok(-d $path, "and exists for a company given as $case->[0]");
+}
+
+# Suffixes and version keys compare without case alike in every locale: under
+# a Turkish one "I" and "i" still match.
+SKIP: {
+    my $locales = make_locale('tr_TR.UTF-8') or skip('localedef is not installed: no Turkish locale can be made', 2);
+    mkdir("$folder/turkish") or die $!;
+    write_file("turkish/$_", '') for qw(setup.ini SETUP.INF note.txt);
+    my $upper_keys = $pe;
+    for my $key (qw(StringFileInfo VarFileInfo FileVersion)) {
+        my ($from, $to) = map { encode('UTF-16LE', $_) } $key, uc($key);
+        $upper_keys =~ s/\Q$from\E/$to/ or die "no $key";
+    }
+    write_file('turkish.exe', $upper_keys);
+    my $output = run_in_locale($locales, 'tr_TR.UTF-8', <<'CODE', $folder);
+my ($folder) = @ARGV;
+my @names;
+print Quenra::BuildFileList("$folder/turkish", 0, [ '.INI', '.inf' ], \@names), ' ', join(' ', sort @names), "\n";
+my @version = ('old') x 8;
+print Quenra::GetFileVersionInfo("$folder/turkish.exe", @version), ' ', join('|', @version), "\n";
+CODE
+    my ($list, $version) = split /\n/, $output;
+    is($list, "2 $folder/turkish/SETUP.INF $folder/turkish/setup.ini", 'suffixes under a Turkish locale');
+    is($version, '1 Tarnwell Ltd||1.2.3.4||||Agent|', 'version keys under a Turkish locale');
 }
 
 no_leaks_ok { Quenra::ChecksumFile("$folder/small.exe", $checksum) } 'ChecksumFile';

@@ -5,7 +5,7 @@ use strict;
 use warnings;
 use FindBin;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder tree_without start_slapd);
+use QuenraTest qw(module_folder tree_without start_slapd make_locale run_in_locale);
 use Test::More;
 use Test::LeakTrace;
 use Quenra;
@@ -133,6 +133,16 @@ SCRIPT
     open(my $without, '-|', $^X, "-I$tree", '-MQuenra', '-e', $missing) or die "perl: $!";
     is(do { local $/; <$without> }, '16 [0] [kept] []', 'without the library every function fails so');
     close($without);
+}
+# Attribute names compare without case alike in every locale: under a
+# Turkish one "OBJECTSID" still names objectSid, its value and its type.
+SKIP: {
+    my $locales = make_locale('tr_TR.UTF-8') or skip('localedef is not installed: no Turkish locale can be made', 1);
+    my $search = 'my (@f, @v, $e); Quenra::LDAPGetEntriesEx("(cn=alice)", "OBJECTSID,ISCRITICALSYSTEMOBJECT", '
+        . '\@f, \@v, $e); print "@f|@v"';
+    is(run_in_locale($locales, 'tr_TR.UTF-8', $search),
+        'OBJECTSID ISCRITICALSYSTEMOBJECT |S-1-5-21-1004336348-1177238915-682003330-1104 TRUE ',
+        'upper-case attribute names under a Turkish locale');
 }
 SKIP: {
     skip 'no library without LDAPFreeString', 2 unless $ENV{TW_LDAP_WITHOUT_FREE};

@@ -41,7 +41,7 @@ bool IsBlank(QChar c)
 
 QChar UpperCode(QChar c)
 {
-    return QChar(char16_t(std::towupper(wint_t(c.unicode()))));
+    return c.toUpper();
 }
 
 std::uint32_t ParseColourValue(QStringView text)

@@ -19,8 +19,9 @@ constexpr std::uint32_t FieldKey(QChar first, QChar second)
     return std::uint32_t(first.unicode() & 0xFF) | (std::uint32_t(second.unicode() & 0xFF) << 8);
 }
 
-// Letters, white space and upper case as the C library's wide-character
-// tests answer them in the current locale.
+// Letters and white space as the C library's wide-character tests answer
+// them in the current locale; upper case as Unicode gives it, alike in every
+// locale ("i" is "I" under a Turkish locale too).
 bool IsCodeLetter(QChar c);
 bool IsBlank(QChar c);
 QChar UpperCode(QChar c);

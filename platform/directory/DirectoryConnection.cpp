@@ -1,10 +1,10 @@
 #include "platform/directory/DirectoryConnection.h"
 
+#include <algorithm>
 #include <deque>
 #include <ldap.h>
 #include <ldap_schema.h>
 #include <string_view>
-#include <strings.h>
 #include <sys/socket.h>
 
 #include "platform/codec/CharClass.h"
@@ -13,8 +13,11 @@ namespace tw::directory {
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
 {
-    // Attribute names are ASCII (RFC 4512).
-    return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+    // Attribute names are ASCII (RFC 4512): their letters fold by ASCII
+    // rules, alike in every locale.
+    const auto fold = [](unsigned char c) { return c < 128 ? text::ToLower(c) : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [&fold](unsigned char x, unsigned char y) { return fold(x) < fold(y); });
 }
 
 namespace directory_connection {

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 
 #include "agentmodule/src/core/PathText.h"
 #include "agentmodule/src/core/TimeText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/posix/UniqueFd.h"
 
 namespace tw::quenra::files {
@@ -89,7 +89,9 @@ bool endsWithNoCase(const std::string& name, const std::string& suffix)
     return name.size() >= suffix.size()
         && std::equal(
             suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                // ASCII letters fold alike in every locale; other bytes stay.
+                const auto fold = [](unsigned char c) { return c < 128 ? text::ToLower(c) : c; };
+                return fold(static_cast<unsigned char>(a)) == fold(static_cast<unsigned char>(b));
             });
 }
 

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
 #include "agentmodule/src/core/PathText.h"
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/security/ByteOrder.h"
@@ -99,7 +99,7 @@ std::optional<Block> findChild(std::string_view bytes, const Block& parent, std:
             return std::nullopt;
         const bool same = child->key.size() == key.size()
             && std::equal(key.begin(), key.end(), child->key.begin(), [](char16_t a, char16_t b) {
-                   const auto fold = [](char16_t c) { return c < 128 ? static_cast<char16_t>(std::tolower(c)) : c; };
+                   const auto fold = [](char16_t c) { return c < 128 ? static_cast<char16_t>(text::ToLower(c)) : c; };
                    return fold(a) == fold(b);
                });
         if (same)

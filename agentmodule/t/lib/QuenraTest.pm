@@ -1,5 +1,6 @@
 # What the Perl tests share: the module folder the tests run against, copies
-# of it without libraries, a private registry and a private slapd.
+# of it without libraries, a private registry, a private slapd and locales
+# the machine need not have.
 package QuenraTest;
 use strict;
 use warnings;
@@ -8,7 +9,7 @@ use File::Temp qw(tempdir);
 use IPC::Open2;
 use Test::More;
 
-our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd);
+our @EXPORT_OK = qw(module_folder tree_without private_registry start_slapd make_locale run_in_locale);
 
 # The folder in @INC that holds Quenra.pm and its libraries.
 sub module_folder {
@@ -35,6 +36,34 @@ sub private_registry {
     $ENV{TARNWELL_REGISTRY_USER} = "$folder/user";
     mkdir("$folder/machine", 0700) or die "machine: $!";
     return $folder;
+}
+
+# Makes the locale ("tr_TR.UTF-8") with localedef in a private folder
+# removed when the test ends; the folder, or undef when localedef is not
+# installed. Dies when localedef cannot make it.
+sub make_locale {
+    my ($name) = @_;
+    my ($source, $charmap) = split /\./, $name, 2;
+    my ($localedef) = grep { -x "$_/localedef" } split(/:/, $ENV{PATH} // '/usr/bin:/bin');
+    return undef unless $localedef;
+    my $folder = tempdir(CLEANUP => 1);
+    my $log = `"$localedef/localedef" -i $source -f $charmap "$folder/$name" 2>&1`;
+    $? == 0 or die "localedef could not make $name: $log";
+    return $folder;
+}
+
+# Runs the Perl code with the arguments in a perl of its own that loads the
+# module and starts in the locale `name` out of `folder`, as perl started
+# with that environment does; what it prints.
+sub run_in_locale {
+    my ($folder, $name, $code, @arguments) = @_;
+    local $ENV{LOCPATH} = $folder;
+    local $ENV{LC_ALL} = $name;
+    open(my $child, '-|', $^X, '-I', module_folder(), '-MQuenra', '-e', $code, @arguments) or die "perl: $!";
+    local $/;
+    my $output = <$child>;
+    close($child) or die "perl in $name ended with $?";
+    return $output;
 }
 
 my $slapd;

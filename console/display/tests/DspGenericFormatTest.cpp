@@ -5,6 +5,7 @@
 
 #include "console/display/CellPools.h"
 #include "console/display/tests/DisplayTestData.h"
+#include "testing/TestLocales.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,27 @@ const LineCase kLineCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineRules, ::testing::ValuesIn(kLineCases), [](const auto& info) { return std::string(info.param.name); });
+
+// A Turkish locale upper-cases "i" to a dotted capital; field codes fold as
+// in every other locale, so "id" still names the column "ID".
+TEST(DspGenericFormatLocaleTest, CodesFoldAlikeInATurkishLocale)
+{
+    const testsupport::TestLocales locales({ "tr_TR.UTF-8" });
+    if (locales.missing())
+        GTEST_SKIP() << "No Turkish locale can be made: " << locales.error();
+    ASSERT_EQ(locales.error(), "");
+    const testsupport::ThreadLocale turkish(locales, "tr_TR.UTF-8");
+    ASSERT_TRUE(turkish.active());
+    CellPoolLock lock;
+    const customdisplay::CCusDspDef definition = MakeDefinition({ { "ID", "Ident" }, { "it", "Item" } });
+    CDspGenericFormat format;
+    test::SetUpGeneric(format, definition);
+
+    Reply(format, 0, QStringLiteral("a"), L({ "id : 7", "IT : pen", "@" }));
+
+    ASSERT_EQ(format.GetRowCount(), 1);
+    EXPECT_EQ(RowCells(format, 0), L({ "a", "7", "pen" }));
+}
 
 TEST_F(DspGenericFormatTest, TreeDataLinesAreKeptInOrder)
 {
