@@ -31,8 +31,9 @@ Status CheckPerlFlags(const std::vector<std::string>& flags)
     for (const std::string& flag : flags) {
         if (flag.size() < 2 || flag.front() != '-' || flag == "--")
             return Status::error("Refused Perl flag \"" + flag + "\": not a switch");
-        if (flag.find_first_of("IMmeExd", 1) != std::string::npos)
-            return Status::error("Refused Perl flag \"" + flag + "\": -I, -M, -m, -e, -E, -x and -d are not allowed");
+        if (flag.find_first_of("IMmeExdF", 1) != std::string::npos)
+            return Status::error(
+                "Refused Perl flag \"" + flag + "\": -I, -M, -m, -e, -E, -x, -d and -F are not allowed");
     }
     return Status::ok();
 }

@@ -26,9 +26,9 @@ Result<PerlCommand> FindPerlCommand(const std::vector<std::string>& commandLines
 
 // Each flag must be a Perl switch word ("-" and at least one letter, not
 // "--"). The module path comes from the agent's configuration only, and the
-// program from the script file only: a word holding I, M, m, e, E, x or d
+// program from the script file only: a word holding I, M, m, e, E, x, d or F
 // after its "-" (Perl reads the letters of a word as a cluster of switches)
-// is refused.
+// is refused; -F's pattern is pasted into the program as written.
 Status CheckPerlFlags(const std::vector<std::string>& flags);
 
 } // namespace tw::agent

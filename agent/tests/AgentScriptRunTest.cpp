@@ -145,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScriptRunTest,
         RunCase {
             "PerlModuleSwitchRefused", true, { "print 1" }, "-MPOSIX", 60, {}, "", "Refused Perl flag \"-MPOSIX\"" },
         RunCase { "PerlIncludeInClusterRefused", true, { "print 1" }, "-wI/tmp", 60, {}, "", "Refused Perl flag" },
+        // -F's pattern is pasted into the program: it could carry code of its own.
+        RunCase { "PerlSplitPatternRefused", true, { "print \"script\\n\";" }, "-F/a/);}print(qq(flag\\n));{split(/a/",
+            60, {}, "", "Refused Perl flag" },
         RunCase {
             "PerlOverLongRunStopped",
             true,

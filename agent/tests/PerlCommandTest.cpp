@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, PerlFlagsTest,
         FlagCase { { "-Mstrict" }, false }, FlagCase { { "-mPOSIX" }, false }, FlagCase { { "-e", "print 1" }, false },
         FlagCase { { "-E" }, false }, FlagCase { { "-x" }, false }, FlagCase { { "-d:Trace" }, false },
         FlagCase { { "-wIlib" }, false }, FlagCase { { "-lMPOSIX" }, false }, FlagCase { { "other.pl" }, false },
-        FlagCase { { "-" }, false }, FlagCase { { "--" }, false }));
+        FlagCase { { "-" }, false }, FlagCase { { "--" }, false }, FlagCase { { "-F," }, false },
+        FlagCase { { "-waF:" }, false }));
 
 } // namespace perl_command_test
 } // namespace tw::agent

@@ -8,6 +8,7 @@
 #include "platform/registry/RegistryValue.h"
 
 #include <array>
+#include <optional>
 
 namespace tw::settings {
 namespace {
@@ -31,6 +32,47 @@ void logNotStored(const QString& name)
 {
     LogError(QString::fromLatin1(CSettingsStore::kWriteFailedTitle),
         QStringLiteral("\"%1\" was not stored on the authorization server.").arg(name));
+}
+
+// The server answers a missing value with the default it was sent, so an
+// element is missing only when two different defaults both come back.
+std::optional<QString> centralString(connections::CAuthSvrClient& client, const QString& entry)
+{
+    QString value = client.RegGetString(entry, QString());
+    if (value.isEmpty() && client.RegGetString(entry, QStringLiteral(" ")) == QStringLiteral(" "))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> centralInt(connections::CAuthSvrClient& client, const QString& entry)
+{
+    const std::uint32_t value = client.RegGetInt(entry, 0);
+    if (value == 0 && client.RegGetInt(entry, 1) == 1)
+        return std::nullopt;
+    return value;
+}
+
+// The elements "name 0", "name 1", ... up to the stored count or the first
+// one missing, whichever comes first: a damaged count costs at most two
+// requests more than the list holds, and is logged.
+template <typename Element, typename Read>
+QList<Element> readCentralList(connections::CAuthSvrClient& client, const QString& name, Read read)
+{
+    QList<Element> array;
+    const std::uint32_t count = client.RegGetInt(sizeName(name), 0);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::optional<Element> element = read(client, elementName(name, i));
+        if (!element) {
+            LogError(QString::fromLatin1(CSettingsStore::kListCutTitle),
+                QStringLiteral("\"%1\" counts %2 elements, but the authorization server holds %3.")
+                    .arg(name)
+                    .arg(count)
+                    .arg(i));
+            break;
+        }
+        array.append(std::move(*element));
+    }
+    return array;
 }
 
 // The font members stored as integers, in the order they are written.
@@ -166,12 +208,8 @@ void CSettingsStore::SetPoint(const QString& name, const QPoint& point)
 QStringList CSettingsStore::GetStringArray(const QString& name) const
 {
     QStringList array;
-    if (IsCentral()) {
-        const std::uint32_t count = m_client.RegGetInt(sizeName(name), 0);
-        for (std::uint32_t i = 0; i < count; ++i)
-            array.append(m_client.RegGetString(elementName(name, i), QString()));
-        return array;
-    }
+    if (IsCentral())
+        return readCentralList<QString>(m_client, name, centralString);
     const auto value
         = m_state.UserRegistry().value(m_state.SettingsKeyPath(), utf8(name + QStringLiteral(" StringArray")));
     if (value && value->type == registry::ValueType::MultiString) {
@@ -201,12 +239,8 @@ void CSettingsStore::SetStringArray(const QString& name, const QStringList& arra
 QList<std::uint32_t> CSettingsStore::GetUIntArray(const QString& name) const
 {
     QList<std::uint32_t> array;
-    if (IsCentral()) {
-        const std::uint32_t count = m_client.RegGetInt(sizeName(name), 0);
-        for (std::uint32_t i = 0; i < count; ++i)
-            array.append(m_client.RegGetInt(elementName(name, i), 0));
-        return array;
-    }
+    if (IsCentral())
+        return readCentralList<std::uint32_t>(m_client, name, centralInt);
     const auto value
         = m_state.UserRegistry().value(m_state.SettingsKeyPath(), utf8(name + QStringLiteral(" IntegerArray")));
     if (!value || value->type != registry::ValueType::Binary)

@@ -23,10 +23,12 @@
 //   codes, values   string lists "<base> Codes" and "<base> Values"
 //
 // Failures: reads give the default (lists: empty) when nothing can be read,
-// a local value of another type included. A failed write of an integer, of a
-// text, of a list (however many of its parts failed) or of a local value
-// writes one error entry, titled kWriteFailedTitle, to the diagnostic log,
-// and the caller goes on.
+// a local value of another type included. A list on the server ends at its
+// first missing element, however large its count: a count larger than the
+// elements held writes one error entry, titled kListCutTitle. A failed write
+// of an integer, of a text, of a list (however many of its parts failed) or
+// of a local value writes one error entry, titled kWriteFailedTitle, to the
+// diagnostic log, and the caller goes on.
 //
 // The global handle lives in ConsoleServices; a caller that always wants the
 // local registry builds a local-only handle of its own (LocalHandle). No lock:
@@ -66,6 +68,7 @@ struct SettingsRect {
 class CSettingsStore final : public SettingsStore, public connections::SettingsStoreMode {
 public:
     static constexpr const char* kWriteFailedTitle = "Error saving setting";
+    static constexpr const char* kListCutTitle = "Error reading setting";
 
     // `state` and `client` must outlive the handle.
     CSettingsStore(const ApplicationState& state, connections::CAuthSvrClient& client, bool localOnly = false);

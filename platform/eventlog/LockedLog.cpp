@@ -322,12 +322,55 @@ void LockedLog::loadOffsets()
     m_count = 0;
     m_offsets.clear();
     std::uint64_t offset = kFileHeaderSize;
-    while (const std::optional<std::uint32_t> length = LengthAt(offset)) {
-        m_offsets.push_back(offset);
-        offset += *length;
+    std::uint32_t oldest = 0;
+    for (;;) {
+        if (const std::optional<std::uint32_t> length = LengthAt(offset)) {
+            if (m_offsets.empty())
+                oldest = numberAt(offset).value_or(0);
+            m_offsets.push_back(offset);
+            offset += *length;
+            continue;
+        }
+        // A damaged record: the walk goes on at the next sound one, and the
+        // records it skips keep their numbers, each with the damaged offset,
+        // so that a read of them reports the damage.
+        const auto expected = static_cast<std::uint32_t>(oldest + m_offsets.size());
+        const std::optional<std::uint64_t> next = m_offsets.empty() ? std::nullopt : nextSound(offset, expected);
+        if (!next)
+            break;
+        m_offsets.insert(m_offsets.end(), *numberAt(*next) - expected, offset);
+        offset = *next;
     }
     m_count = m_offsets.size();
     m_staleIndex = m_index.has_value();
+}
+
+std::optional<std::uint32_t> LockedLog::numberAt(std::uint64_t offset) const
+{
+    const std::optional<std::string_view> field = recordBytes(offset + 8, 4);
+    if (!field)
+        return std::nullopt;
+    return LoadU32(*field, 0);
+}
+
+// Past the damaged record at `offset`, numbered `expected`, the first place
+// where a sound record starts (records lie on 4-byte bounds) whose number
+// the bytes skipped have room to account for.
+std::optional<std::uint64_t> LockedLog::nextSound(std::uint64_t offset, std::uint32_t expected) const
+{
+    RecordView view;
+    for (std::uint64_t at = offset + 4; at + kRecordFixedSize + 4 <= m_size; at += 4) {
+        const std::optional<std::string_view> signature = recordBytes(at + 4, 4);
+        if (!signature || LoadU32(*signature, 0) != kRecordSignature)
+            continue;
+        const std::optional<std::uint32_t> length = LengthAt(at);
+        const std::optional<std::string_view> bytes = length ? recordBytes(at, *length) : std::nullopt;
+        if (!bytes || !ParseRecordInto(*bytes, view) || view.recordNumber <= expected)
+            continue;
+        if (std::uint64_t(view.recordNumber - expected) * (kRecordFixedSize + 4) <= at - offset)
+            return at;
+    }
+    return std::nullopt;
 }
 
 bool LockedLog::indexAgrees() const

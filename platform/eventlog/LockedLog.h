@@ -2,10 +2,11 @@
 // LockedLog: one call's hold of an event-log file (EventLogFile.h): the file
 // open under its flock, shared for readers and exclusive for writers, with
 // the offsets of its records from the index file where that agrees with the
-// records, else from a walk over the records' lengths. Single records and
-// index entries are read a block at a time; a read of many records reads
-// them, and their index entries, in one piece each, so that a walk over
-// many records makes few reads. The lock goes with the object.
+// records, else from a walk over the records' lengths that goes on past a
+// damaged record at the next sound one. Single records and index entries
+// are read a block at a time; a read of many records reads them, and their
+// index entries, in one piece each, so that a walk over many records makes
+// few reads. The lock goes with the object.
 //
 // Records are numbered here from 0, the oldest. Failures carry the codes of
 // EventLogFile.h. One thread; the event-log layer's own.
@@ -103,6 +104,9 @@ private:
     std::optional<std::string_view> recordBytes(std::uint64_t offset, std::size_t length) const;
     Status loadHeader();
     void loadOffsets();
+    // The number field of the record at `offset`.
+    std::optional<std::uint32_t> numberAt(std::uint64_t offset) const;
+    std::optional<std::uint64_t> nextSound(std::uint64_t offset, std::uint32_t expected) const;
     bool indexAgrees() const;
     Status writeIndex(std::uint64_t offset);
 

@@ -10,7 +10,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,8 @@ public:
     {
         m_boxes << QStringLiteral("question:") + caption + u'|' + text;
         m_asked << buttons;
+        if (m_whileAsked)
+            m_whileAsked();
         if (!m_script.isEmpty())
             return m_script.takeFirst();
         if (m_standing)
@@ -43,6 +47,9 @@ public:
     void Answer(std::initializer_list<BoxAnswer> answers) { m_script.append(QList<BoxAnswer>(answers)); }
     // The answer to every question once the script is used up.
     void AnswerEvery(BoxAnswer answer) { m_standing = answer; }
+    // Runs inside every question before it is answered: a test shows a real
+    // box there, whose event loop runs what arrives meanwhile.
+    void WhileAsked(std::function<void()> shown) { m_whileAsked = std::move(shown); }
     // Forgets the boxes shown so far.
     void Clear()
     {
@@ -60,6 +67,7 @@ private:
     QList<BoxButtons> m_asked;
     QList<BoxAnswer> m_script;
     std::optional<BoxAnswer> m_standing;
+    std::function<void()> m_whileAsked;
 };
 
 } // namespace tw::test

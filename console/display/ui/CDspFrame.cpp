@@ -163,8 +163,13 @@ bool CDspFrame::AskPrintData()
         return true;
     BoxButtons buttons;
     buttons.cancel = true;
-    const BoxAnswer answer = m_boxes.ask(QStringLiteral("Print data?"),
-        QStringLiteral("Do you want to print the display data instead of the chart?"), buttons);
+    BoxAnswer answer = BoxAnswer::Cancel;
+    // The box runs its own event loop: a close asked meanwhile waits for it.
+    if (!m_gridView->WhileAsking([&] {
+            answer = m_boxes.ask(QStringLiteral("Print data?"),
+                QStringLiteral("Do you want to print the display data instead of the chart?"), buttons);
+        }))
+        return false;
     if (answer == BoxAnswer::No)
         LogLines(QStringLiteral("Print"), { QStringLiteral("Printing a chart is not part of this build.") }, 0, 1);
     return answer == BoxAnswer::Yes;

@@ -346,5 +346,32 @@ TEST(SettingsStoreFailureTest, AnIntegerATextOrAListTheServerDidNotTakeLogsOneEr
     }
 }
 
+TEST(SettingsStoreCentralListTest, AListReadsNoFurtherThanTheElementsTheServerHolds)
+{
+    // A count the server holds stays readable however large it is: the
+    // elements end at the first one missing, and the cut is logged.
+    for (const std::uint32_t count : { 1000u, 0xFFFFFFFFu }) {
+        test::LocalSettings settings;
+        ASSERT_TRUE(settings.bed.StartServer());
+        ASSERT_TRUE(settings.bed.LogOn(*settings.client, QStringLiteral("alice")));
+        settings.state.SetRegistryUser(QStringLiteral("Alice"));
+        settings.state.SetCentralStorage(true);
+        CSettingsStore& store = settings.store;
+        const QStringList names = { QStringLiteral("Name"), QString(), QStringLiteral("0") };
+        store.SetStringArray(QStringLiteral("Columns"), names);
+        store.SetUIntArray(QStringLiteral("Widths"), { 80, 0, 1 });
+        tw::test::LogCapture log;
+        ASSERT_TRUE(settings.client->RegSetInt(QStringLiteral("Columns size"), count));
+        ASSERT_TRUE(settings.client->RegSetInt(QStringLiteral("Widths size"), count));
+
+        EXPECT_EQ(store.GetStringArray(QStringLiteral("Columns")), names) << count;
+        EXPECT_EQ(store.GetUIntArray(QStringLiteral("Widths")), QList<std::uint32_t>({ 80, 0, 1 })) << count;
+        const auto entries = log.WithTitle(QString::fromLatin1(CSettingsStore::kListCutTitle));
+        ASSERT_EQ(entries.size(), 2u) << count;
+        EXPECT_EQ(entries[0]->GetLines().at(0),
+            QStringLiteral("\"Columns\" counts %1 elements, but the authorization server holds 3.").arg(count));
+    }
+}
+
 } // namespace settings_store_test
 } // namespace tw::settings

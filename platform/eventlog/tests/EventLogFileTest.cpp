@@ -193,6 +193,50 @@ TEST(EventLogFileTest, LostOrDamagedIndexIsRebuiltAndDamageIsReported)
     EXPECT_EQ(EventLogFile::OpenBackup(folder.file("bad.evt")).status().code(), int(tw::winerror::ERROR_INVALID_DATA));
 }
 
+// Without the index the records are found by walking their lengths: past a
+// damaged record the walk goes on at the next sound one, the damaged records
+// keep their numbers and are reported, and an append keeps the records after
+// them.
+TEST(EventLogFileTest, AWalkWithoutTheIndexGoesOnPastDamagedRecords)
+{
+    const struct {
+        const char* name;
+        std::uint32_t first; // the first damaged record
+        std::uint32_t count; // damaged records
+        bool whole; // zeros over the records, else only the first one's length
+    } cases[] = { { "length", 3, 1, false }, { "two zeroed", 3, 2, true }, { "first after oldest", 2, 1, false } };
+    for (const auto& c : cases) {
+        TempFolder folder("tw-eventlog");
+        const EventLogFile log = logWith(folder, 6, 40);
+        std::size_t at = kFileHeaderSize;
+        for (std::uint32_t number = 1; number < c.first; ++number)
+            at += log.Record(number)->size();
+        std::size_t size = 0;
+        for (std::uint32_t number = c.first; number < c.first + c.count; ++number)
+            size += log.Record(number)->size();
+        std::filesystem::remove(folder.file("application.evx"));
+        {
+            const std::string damage = c.whole ? std::string(size, '\0') : std::string("XXXX");
+            tw::UniqueFd fd(::open(log.Path().c_str(), O_WRONLY | O_CLOEXEC));
+            ASSERT_TRUE(fd.isValid());
+            ASSERT_EQ(::pwrite(fd.get(), damage.data(), damage.size(), static_cast<off_t>(at)), ssize_t(damage.size()));
+        }
+        EXPECT_EQ(log.Extent()->count, 6u) << c.name;
+        EXPECT_EQ(log.Extent()->oldest, 1u) << c.name;
+        ASSERT_TRUE(log.Append(event(7), 0)) << c.name;
+        EXPECT_EQ(std::filesystem::file_size(folder.file("application.evx")), 7 * 8u) << c.name;
+        for (std::uint32_t number = 1; number <= 7; ++number) {
+            const auto record = log.Record(number);
+            if (number >= c.first && number < c.first + c.count) {
+                EXPECT_EQ(record.status().code(), int(tw::winerror::ERROR_INVALID_DATA)) << c.name << number;
+            } else {
+                ASSERT_TRUE(record) << c.name << number << record.status().message();
+                EXPECT_EQ(ParseRecord(*record)->eventId, number) << c.name;
+            }
+        }
+    }
+}
+
 // An index of more entries than the log has room for records, its first
 // and last entries real ones (a sparse file), is rebuilt like a damaged one.
 TEST(EventLogFileTest, AnIndexOfMoreEntriesThanTheLogHasRoomForIsRebuilt)

@@ -36,7 +36,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -372,6 +374,41 @@ TEST_F(DisplayWindowTest, ADisplayClosedWhileItsPrintDialogOrPreviewIsUpClosesOn
     ASSERT_NE(Open(Definition(QStringLiteral("Printed"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
     CloseWhenUp<QPrintDialog>();
     EXPECT_EQ(m_frame->Router().Execute(57607), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsOwnMessageBoxIsUpClosesOnceTheBoxIsAnswered)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Boxed"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    m_frame->Router().Execute(33990);
+    ASSERT_TRUE(frame->IsChartShown());
+    int setups = 0;
+    frame->SetPrinterSetup([&setups](QPrinter&, QWidget*) {
+        ++setups;
+        return false;
+    });
+    // The print question as a real box: the displays are closed while it is
+    // open, and it is answered a little later.
+    const QPointer<CDspFrame> watched(frame);
+    bool shownUntilAnswered = false;
+    m_boxes.Answer({ BoxAnswer::Yes });
+    m_boxes.WhileAsked([&] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Print data?"), QString(),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_frame.get());
+        QTimer::singleShot(20, &box, [&] {
+            m_frame->Windows().CloseAll();
+            QTimer::singleShot(100, &box, [&] {
+                shownUntilAnswered = !watched.isNull();
+                box.done(QMessageBox::Yes);
+            });
+        });
+        box.exec();
+    });
+    EXPECT_EQ(m_frame->Router().Execute(57607), shell::CommandRouter::Outcome::Ran);
+    m_boxes.WhileAsked({});
+    EXPECT_TRUE(shownUntilAnswered);
+    EXPECT_EQ(setups, 0) << "a display closed under its question goes no further";
     EXPECT_TRUE(AllClosed());
 }
 
