@@ -1,6 +1,7 @@
 #include "agentmodule/src/registry/EventRecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/winerror/WinErrorCodes.h"
@@ -80,17 +81,54 @@ std::size_t JoinedInsertionStringsRoom(std::string_view record, std::size_t offs
 
 std::size_t WriteJoinedInsertionStrings(std::string_view record, std::size_t offset, std::size_t count, char* into)
 {
+    // One pass over the strings' bytes, as eachInsertionString reads them:
+    // the bytes are copied eight at a time, and a NUL that ends a string
+    // another follows becomes the CR LF between them. The strings are short,
+    // so a look for each NUL and a copy per string cost more than the bytes.
+    // A word copied whole writes at most what the room allows: what it
+    // writes past the string's end lies before the room's end and is
+    // written over or left out of the length.
+    count = std::min(count, kMaxInsertionStrings);
+    if (count == 0 || offset >= record.size())
+        return 0;
     char* const start = into;
-    bool first = true;
-    eachInsertionString(record, offset, count, [&into, &first](std::string_view text) {
-        if (!first) {
-            *into++ = '\r';
-            *into++ = '\n';
+    const char* at = record.data() + offset;
+    const char* const end = record.data() + record.size();
+    std::size_t ended = 0;
+    // Takes the NUL at `at`; false where the strings end there.
+    const auto endString = [&] {
+        ++at;
+        if (++ended == count || at == end)
+            return false;
+        *into++ = '\r';
+        *into++ = '\n';
+        return true;
+    };
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    while (end - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        std::memcpy(into, &word, sizeof word);
+        // The high bit of each NUL byte set, and every other bit clear.
+        const std::uint64_t nuls = ~(((word & kLows) + kLows) | word | kLows);
+        if (nuls == 0) {
+            at += 8;
+            into += 8;
+            continue;
         }
-        first = false;
-        std::memcpy(into, text.data(), text.size());
-        into += text.size();
-    });
+        const auto before = static_cast<std::size_t>(
+            (std::endian::native == std::endian::little ? std::countr_zero(nuls) : std::countl_zero(nuls)) / 8);
+        at += before;
+        into += before;
+        if (!endString())
+            return static_cast<std::size_t>(into - start);
+    }
+    while (at != end) {
+        if (*at != '\0')
+            *into++ = *at++;
+        else if (!endString())
+            break;
+    }
     return static_cast<std::size_t>(into - start);
 }
 

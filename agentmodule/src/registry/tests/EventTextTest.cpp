@@ -109,6 +109,9 @@ TEST(EventRecordTest, TheStringsWrittenJoinedIntoTheirRoomReadAsTheStringsJoined
     } cases[] = {
         { "three strings, one empty", recordBytes(1, 0, "Disk", { "one", "", "three" }, 3), "one\r\n\r\nthree" },
         { "a count past the strings", recordBytes(1, 0, "Disk", { "one" }, 9), "one" },
+        { "strings longer than eight bytes",
+            recordBytes(1, 0, "Disk", { "a string of 21 bytes.", "and 17 more bytes" }, 2),
+            "a string of 21 bytes.\r\nand 17 more bytes" },
         { "a count short of them", recordBytes(1, 0, "Disk", { "one", "two" }, 1), "one" },
         { "no strings", recordBytes(1, 0, "Disk", {}, 0), "" },
         { "the last string cut at the record's end", cut, "one\r\ntw" },
