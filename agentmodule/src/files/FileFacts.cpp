@@ -154,7 +154,7 @@ bool FileAttributes(const std::string& path, FileFacts& facts)
         facts.creation = FormatFileTime(fileTimeOf(raw.stx_btime));
     facts.lastAccess = FormatFileTime(fileTimeOf(raw.stx_atime));
     facts.lastWrite = FormatFileTime(fileTimeOf(raw.stx_mtime));
-    facts.size = std::to_string(static_cast<std::uint32_t>((raw.stx_size + 1023) / 1024)) + "KB";
+    facts.size = std::to_string((raw.stx_size + 1023) / 1024) + "KB";
     return true;
 }
 

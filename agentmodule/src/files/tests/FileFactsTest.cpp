@@ -56,6 +56,22 @@ TEST(FileFactsTest, SizesRoundUpToKilobytes)
     }
 }
 
+// Past 4 TiB the kilobytes no longer fit 32 bits; the count is given whole.
+// The files are sparse and take no room on the disk.
+TEST(FileFactsTest, SizesPastFourTerabytesAreGivenWhole)
+{
+    testsupport::TempFolder folder;
+    const std::pair<std::uintmax_t, const char*> rows[]
+        = { { 5ull << 30, "5242880KB" }, { (4ull << 40) + 1, "4294967297KB" }, { (5ull << 40) + 1, "5368709121KB" } };
+    for (const auto& [size, text] : rows) {
+        folder.write("f", "");
+        std::filesystem::resize_file(folder.file("f"), size);
+        FileFacts facts;
+        ASSERT_TRUE(FileAttributes(folder.file("f"), facts));
+        EXPECT_EQ(facts.size, text) << size;
+    }
+}
+
 TEST(FileFactsTest, AttributeWords)
 {
     testsupport::TempFolder folder;
