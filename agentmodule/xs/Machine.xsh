@@ -134,7 +134,7 @@ bool
 StartIntervalTimer(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    tw::quenra::machine::ModuleIntervalTimer().Start(tw::quenra::machine::Now());
+    tw::quenra::machine::ModuleIntervalTimer().Start(std::chrono::steady_clock::now());
     RETVAL = true;
     frame.Finish();
   OUTPUT:
@@ -144,7 +144,7 @@ bool
 EndIntervalTimer(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    tw::quenra::machine::ModuleIntervalTimer().End(tw::quenra::machine::Now());
+    tw::quenra::machine::ModuleIntervalTimer().End(std::chrono::steady_clock::now());
     RETVAL = true;
     frame.Finish();
   OUTPUT:
