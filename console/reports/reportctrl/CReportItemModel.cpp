@@ -18,6 +18,7 @@ void CReportItemModel::SetVirtual(bool on)
     m_items.clear();
     m_virtualCount = 0;
     m_selection.clear();
+    m_listed.clear();
     UncacheItem(kNoItem);
     UncacheItem(kTemplateItem);
     endResetModel();
@@ -185,6 +186,7 @@ void CReportItemModel::SetItemCount(int count)
         endRemoveRows();
     }
     m_selection.removeIf([count](int item) { return item >= count; });
+    RelistSelection();
     UncacheItem(kNoItem);
 }
 
@@ -390,6 +392,7 @@ int CReportItemModel::InsertItem(const CReportItem* item)
         if (selected >= index)
             ++selected;
     }
+    RelistSelection();
     return index;
 }
 
@@ -409,6 +412,7 @@ bool CReportItemModel::DeleteItem(int item)
         if (selected > item)
             --selected;
     }
+    RelistSelection();
     endRemoveRows();
     return true;
 }
@@ -428,9 +432,11 @@ bool CReportItemModel::DeleteAllItems()
         beginRemoveRows(QModelIndex(), 0, int(m_items.size()) - 1);
         m_items.clear();
         m_selection.clear();
+        m_listed.clear();
         endRemoveRows();
     }
     m_selection.clear();
+    m_listed.clear();
     return true;
 }
 
@@ -450,6 +456,31 @@ void CReportItemModel::StoreItemState(int item, quint32 state)
     if (m_virtual)
         return;
     StoredEntry(item).state = state;
+}
+
+void CReportItemModel::SetSelectionList(const QList<int>& items)
+{
+    m_selection = items;
+    RelistSelection();
+}
+
+void CReportItemModel::AddToSelectionList(int item)
+{
+    if (m_listed.contains(item))
+        return;
+    m_selection.append(item);
+    m_listed.insert(item);
+}
+
+void CReportItemModel::RemoveFromSelectionList(int item)
+{
+    if (m_listed.remove(item))
+        m_selection.removeAll(item);
+}
+
+void CReportItemModel::RelistSelection()
+{
+    m_listed = QSet<int>(m_selection.cbegin(), m_selection.cend());
 }
 
 int CReportItemModel::InsertColor(int index, quint32 rgb)

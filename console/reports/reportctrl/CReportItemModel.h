@@ -24,6 +24,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 
 #include <array>
 
@@ -94,9 +95,16 @@ public:
     // entry is dropped and the owner keeps the state.
     quint32 GetItemState(int item) const;
     void StoreItemState(int item, quint32 state);
-    // Selected items in the order they were selected.
+    // Selected items in the order they were selected. The list is kept
+    // apart from the RVIS_SELECTED bits, which may be set or cleared
+    // without it; a set of its items, kept in step by every change of the
+    // list, answers whether an item is on it.
     const QList<int>& SelectionList() const { return m_selection; }
-    void SetSelectionList(const QList<int>& items) { m_selection = items; }
+    void SetSelectionList(const QList<int>& items);
+    bool IsInSelectionList(int item) const { return m_listed.contains(item); }
+    // Appends the item unless it is on the list already.
+    void AddToSelectionList(int item);
+    void RemoveFromSelectionList(int item);
 
     // The colour table (0xAARRGGBB).
     int InsertColor(int index, quint32 rgb);
@@ -121,6 +129,8 @@ private:
     CReportItemEntry& StoredEntry(int item);
     void AskOwner(int item, int subItem, quint32 mask, CReportItemEntry& entry) const;
     void EmitItemChanged(int item);
+    // After the list was changed in place.
+    void RelistSelection();
 
     ReportNotifier m_notifier;
     bool m_virtual = false;
@@ -133,6 +143,7 @@ private:
     mutable std::array<CacheSlot, kCacheSlots> m_cache;
     QList<quint32> m_colors;
     QList<int> m_selection;
+    QSet<int> m_listed;
 };
 
 } // namespace tw::reports
