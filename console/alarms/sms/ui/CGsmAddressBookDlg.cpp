@@ -207,6 +207,8 @@ void CGsmAddressBookDlg::onCopy()
     const QString name = QStringLiteral("Copy of ") + m_list->GetSelectedText(gsm_address_book_dlg::kName);
     const QString number = m_list->GetSelectedText(gsm_address_book_dlg::kNumber);
     insertTop(name, number);
+    // The copy is in the list whatever its Properties dialog answers.
+    markChanged();
     resort();
     m_list->DeselectAll();
     m_list->SelectItem(shownRow(0), true);

@@ -223,7 +223,7 @@ TEST_F(SmsDialogsTest, CopyAddsACopyAndMarksTheListChanged)
     EXPECT_EQ(names, QStringList({ QStringLiteral("Alice"), QStringLiteral("Copy of Alice") }));
 }
 
-TEST_F(SmsDialogsTest, CancelledCopyStaysWithoutAChange)
+TEST_F(SmsDialogsTest, CancelledCopyStaysAsAChange)
 {
     SaveBook({ { QStringLiteral("Alice"), QStringLiteral("+4179") } });
     CGsmAddressBookDlg dialog(nullptr, BookContext());
@@ -231,10 +231,24 @@ TEST_F(SmsDialogsTest, CancelledCopyStaysWithoutAChange)
     dialog.List()->SelectItem(0, true);
     AnswerNextEntry(false);
     Run(dialog, CGsmAddressBookDlg::ID_COPY);
-    EXPECT_EQ(Column(dialog, 0).size(), 2);
-    EXPECT_FALSE(dialog.IsChanged());
+    EXPECT_EQ(Column(dialog, 0), QStringList({ QStringLiteral("Alice"), QStringLiteral("Copy of Alice") }));
+    EXPECT_TRUE(dialog.IsChanged());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("GSM Address Book *"));
+
+    // Cancel asks before the copy is lost; OK stores it.
+    m_boxes.Answer({ BoxAnswer::No });
     dialog.reject();
-    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(
+        m_boxes.boxes(), QStringList { QStringLiteral("question:Cancel|You have made changes - really cancel?") });
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    CGsmAddressBook stored(m_services);
+    QString error;
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    QStringList names;
+    stored.GetNames(names);
+    EXPECT_EQ(names, QStringList({ QStringLiteral("Alice"), QStringLiteral("Copy of Alice") }));
 }
 
 TEST_F(SmsDialogsTest, NewAndPropertiesEditRows)
