@@ -6,7 +6,9 @@
 // work that grows faster than the items shows as a growing ratio; and a
 // range of every row selected on a filled control (Home, then Shift+End,
 // the owner told of each row) against the selected bit set on each item of
-// a bare item model and the item appended to a list, at the same two sizes.
+// a bare item model and the item appended to a list, at the same two sizes;
+// and every row selected and then inverted (Select All, Invert Selection),
+// every row's bit set and then taken off again, against the same baseline.
 
 #include "console/reports/reportctrl/CReportItemModel.h"
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
@@ -163,18 +165,24 @@ void BM_ItemModelAddItems(benchmark::State& state)
 }
 BENCHMARK(BM_ItemModelAddItems)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReportCtrlSelectRange(benchmark::State& state)
+// One column of the numbered texts, shown at the page's size.
+void ShowFilled(tw::reports::CReportCtrl& control, int count)
 {
-    const int count = int(state.range(0));
-    GeneratorOwner owner;
-    tw::reports::CReportCtrl control;
-    control.SetOwner(&owner);
     control.InsertColumn(0, tw::reports::CReportColumn {});
     control.ShowColumn(0, 0);
     control.resize(kPage);
     for (int item = 0; item < count; ++item)
         control.AddItem(CellText(item, 0));
     control.show();
+}
+
+void BM_ReportCtrlSelectRange(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    GeneratorOwner owner;
+    tw::reports::CReportCtrl control;
+    control.SetOwner(&owner);
+    ShowFilled(control, count);
     for (auto _ : state) {
         QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
         QCoreApplication::sendEvent(&control, &home);
@@ -184,6 +192,19 @@ void BM_ReportCtrlSelectRange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReportCtrlSelectRange)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReportCtrlInvertSelection(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    tw::reports::CReportCtrl control;
+    ShowFilled(control, count);
+    for (auto _ : state) {
+        control.SelectAll();
+        control.InvertSelection();
+        benchmark::DoNotOptimize(control.GetFirstSelectedItem());
+    }
+}
+BENCHMARK(BM_ReportCtrlInvertSelection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ItemModelSelectItems(benchmark::State& state)
 {
@@ -219,6 +240,8 @@ int main(int argc, char** argv)
         { "BM_ReportCtrlAddItems/50000/real_time", "BM_ItemModelAddItems/50000/real_time", 12.0 },
         { "BM_ReportCtrlSelectRange/5000/real_time", "BM_ItemModelSelectItems/5000/real_time", 20.0 },
         { "BM_ReportCtrlSelectRange/50000/real_time", "BM_ItemModelSelectItems/50000/real_time", 20.0 },
+        { "BM_ReportCtrlInvertSelection/5000/real_time", "BM_ItemModelSelectItems/5000/real_time", 6.0 },
+        { "BM_ReportCtrlInvertSelection/50000/real_time", "BM_ItemModelSelectItems/50000/real_time", 6.0 },
     };
     return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

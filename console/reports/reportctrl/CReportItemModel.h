@@ -23,8 +23,8 @@
 #include "console/ui/core/ItemRoles.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <array>
 
@@ -95,11 +95,12 @@ public:
     // entry is dropped and the owner keeps the state.
     quint32 GetItemState(int item) const;
     void StoreItemState(int item, quint32 state);
-    // Selected items in the order they were selected. The list is kept
-    // apart from the RVIS_SELECTED bits, which may be set or cleared
-    // without it; a set of its items, kept in step by every change of the
-    // list, answers whether an item is on it.
-    const QList<int>& SelectionList() const { return m_selection; }
+    // Selected items, each once, in the order they were selected. The list
+    // is kept apart from the RVIS_SELECTED bits, which may be set or cleared
+    // without it; an index of its items, kept in step by every change of the
+    // list, answers whether an item is on it and where, so that adding and
+    // taking off one item do not search the list.
+    const QList<int>& SelectionList() const;
     void SetSelectionList(const QList<int>& items);
     bool IsInSelectionList(int item) const { return m_listed.contains(item); }
     // Appends the item unless it is on the list already.
@@ -131,6 +132,8 @@ private:
     void EmitItemChanged(int item);
     // After the list was changed in place.
     void RelistSelection();
+    // Drops the entries of the items taken off the list.
+    void CompactSelection() const;
 
     ReportNotifier m_notifier;
     bool m_virtual = false;
@@ -142,8 +145,11 @@ private:
     mutable bool m_templateCached = false;
     mutable std::array<CacheSlot, kCacheSlots> m_cache;
     QList<quint32> m_colors;
-    QList<int> m_selection;
-    QSet<int> m_listed;
+    // Until compacted the list also holds the entries of items taken off
+    // it: an entry counts while m_listed gives its index for its item.
+    mutable QList<int> m_selection;
+    mutable QHash<int, qsizetype> m_listed;
+    mutable qsizetype m_unlisted = 0;
 };
 
 } // namespace tw::reports

@@ -133,4 +133,25 @@ TEST(ReportSelectionTest, AnOwnerChangingTheListBetweenRowsIsKept)
     EXPECT_EQ(f.model.SelectionList(), (QList<int> { 1, 2, 0 }));
 }
 
+TEST(ReportSelectionTest, ItemsTakenOffAndListedAgainKeepTheListInOrder)
+{
+    Fixture f(6);
+    f.Select(0, 3, false, false, false);
+    f.Select(1, 2, true, true, false);
+    f.Select(1, 1, true, true, false);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 0, 3, 1 }));
+    f.Select(1, 1, true, true, false);
+    // Items deleted and inserted renumber the listed items only.
+    f.model.DeleteItem(0);
+    EXPECT_EQ(f.model.SelectionList(), QList<int> { 2 });
+    EXPECT_EQ(f.Selected(), QList<int> { 2 });
+    CReportItem record;
+    record.item = 0;
+    f.model.InsertItem(&record);
+    f.Select(0, 0, true, true, false);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 3, 0 }));
+    EXPECT_TRUE(f.model.IsInSelectionList(3));
+    EXPECT_FALSE(f.model.IsInSelectionList(2));
+}
+
 } // namespace tw::reports
