@@ -87,10 +87,7 @@ void Connection::threadMain()
 
 void Connection::disconnect()
 {
-    if (m_statusSession != 0) {
-        GetStatusReportStore().RemoveSession(m_statusSession);
-        m_statusSession = 0;
-    }
+    GetStatusReportStore().RemoveConnection(m_number);
     if (m_socket == net::kInvalidSocket)
         return;
     const std::string time = text::LocalDateText(std::time(nullptr));

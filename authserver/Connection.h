@@ -85,10 +85,6 @@ public:
     static constexpr std::size_t kChallengeSize = 64;
     static constexpr std::size_t kSecondSize = 32;
 
-    // The status session number of opcode 22 (request lock), 0 for none.
-    std::uint32_t StatusSession() const { return m_statusSession; }
-    void SetStatusSession(std::uint32_t session) { m_statusSession = session; }
-
 private:
     void threadMain();
     void disconnect();
@@ -98,7 +94,6 @@ private:
     Listener& m_listener;
     std::atomic<bool> m_registered { false };
     std::atomic<unsigned> m_authentication { 0 };
-    std::uint32_t m_statusSession = 0;
     const std::uint32_t m_number;
     std::thread m_thread;
     const std::string m_peerAddress;

@@ -43,6 +43,9 @@ void ItemLockTable::ReleaseConnection(std::uint32_t connection)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_locks, [connection](const auto& entry) { return entry.second.connection == connection; });
+    for (auto& [location, marks] : m_changeMarks)
+        for (std::set<std::uint32_t>& seen : marks)
+            seen.erase(connection);
 }
 
 void ItemLockTable::MarkLibraryChange(std::int32_t type, const std::string& location, std::uint32_t connection)
@@ -65,6 +68,16 @@ bool ItemLockTable::HasLibraryChanged(std::int32_t type, const std::string& loca
     std::lock_guard lock(m_mutex);
     std::set<std::uint32_t>& seen = m_changeMarks[location][static_cast<std::size_t>(type)];
     return seen.insert(connection).second;
+}
+
+std::size_t ItemLockTable::MarkCount()
+{
+    std::lock_guard lock(m_mutex);
+    std::size_t count = 0;
+    for (const auto& [location, marks] : m_changeMarks)
+        for (const std::set<std::uint32_t>& seen : marks)
+            count += seen.size();
+    return count;
 }
 
 ItemLockTable& GetItemLockTable()

@@ -52,7 +52,7 @@ public:
     void ForceLock(const ItemKey& item, const LockHolder& holder);
     // Removes the item's lock, whoever holds it.
     void ReleaseLock(const ItemKey& item);
-    // Removes every lock held under the connection number.
+    // Removes every lock and change mark held under the connection number.
     void ReleaseConnection(std::uint32_t connection);
 
     // Records a change of the type at the location, seen by the connection.
@@ -61,6 +61,8 @@ public:
     // True when the connection has not yet seen the latest change (or asks for
     // the first time); it has seen it afterwards.
     bool HasLibraryChanged(std::int32_t type, const std::string& location, std::uint32_t connection);
+    // The marks held: one per connection, location and type it has seen.
+    std::size_t MarkCount();
 
 private:
     using LibraryChangeMarks = std::array<std::set<std::uint32_t>, kLibraryTypes>;

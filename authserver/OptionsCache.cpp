@@ -253,8 +253,9 @@ std::string OptionsCache::listingLine(const fs::path& file, const std::string& s
     struct stat info { };
     if (::stat(file.c_str(), &info) != 0)
         return {};
-    return text::FormatText(
-        "%s\t%u\t%u\t", shown.c_str(), static_cast<unsigned>(info.st_size), static_cast<unsigned>(info.st_mtime));
+    // The size is text for the reader, so a file past 4 GiB is given whole.
+    return text::FormatText("%s\t%llu\t%u\t", shown.c_str(), static_cast<unsigned long long>(info.st_size),
+        static_cast<unsigned>(info.st_mtime));
 }
 
 } // namespace tw::authserver

@@ -341,9 +341,13 @@ bool ServerFileUtilities::ReadAsciiFile(
         if (count == 0)
             break;
         reserveLines(lines, buffer.bytes.get(), static_cast<std::size_t>(count));
+        // What is left of the earlier reads holds no LF: only the new bytes
+        // are searched, so a long line is looked at once, not once a read.
+        const std::size_t searched = current.size();
         current.append(buffer.bytes.get(), static_cast<std::size_t>(count));
         std::size_t start = 0;
-        for (std::size_t end; (end = current.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t end = current.find('\n', searched); end != std::string::npos;
+             start = end + 1, end = current.find('\n', start)) {
             const bool crlf = end > start && current[end - 1] == '\r';
             lines.push_back(validUtf8(current.substr(start, end - start - (crlf ? 1 : 0))));
         }

@@ -28,6 +28,18 @@ std::uint32_t StatusReportStore::NewSessionId()
     return ++m_lastSession;
 }
 
+void StatusReportStore::OpenSession(std::uint32_t session, std::uint32_t connection)
+{
+    std::lock_guard lock(m_mutex);
+    m_keepers.insert_or_assign(session, connection);
+}
+
+void StatusReportStore::KeepSession(std::uint32_t session, std::uint32_t connection)
+{
+    std::lock_guard lock(m_mutex);
+    m_keepers.try_emplace(session, connection);
+}
+
 void StatusReportStore::SetReportTime(std::uint32_t session)
 {
     const std::time_t now = m_clock();
@@ -88,6 +100,23 @@ std::vector<std::string> StatusReportStore::GetReport(std::uint32_t session) con
 void StatusReportStore::RemoveSession(std::uint32_t session)
 {
     std::lock_guard lock(m_mutex);
+    removeSession(session);
+}
+
+void StatusReportStore::RemoveConnection(std::uint32_t connection)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::uint32_t> kept;
+    for (const auto& [session, keeper] : m_keepers)
+        if (keeper == connection)
+            kept.push_back(session);
+    for (const std::uint32_t session : kept)
+        removeSession(session);
+}
+
+void StatusReportStore::removeSession(std::uint32_t session)
+{
+    m_keepers.erase(session);
     m_reports.erase(session);
     m_times.erase(session);
     if (m_summaries.erase(session) > 0)

@@ -2,7 +2,8 @@
 // StatusReportStore: status reports of the consoles, process-wide and in
 // memory only. A console opens a session (a new number), saves its report
 // under it, and any console reads a summary of all reports or one report.
-// A session's report disappears when the connection that opened it ends.
+// A session's report disappears when the connection that keeps it ends: the
+// one that opened it last, or else the first one that saved under it.
 //
 // A report is a list of lines; its summary is the run of lines at its start
 // whose first two characters are "10". Summary order: sessions grouped by
@@ -33,6 +34,10 @@ public:
 
     // The next session number; the first is 1.
     std::uint32_t NewSessionId();
+    // The connection's end removes the session: always for the connection
+    // that opens it, for a saving one only while no connection keeps it.
+    void OpenSession(std::uint32_t session, std::uint32_t connection);
+    void KeepSession(std::uint32_t session, std::uint32_t connection);
     // Records now as the time of the session's last save.
     void SetReportTime(std::uint32_t session);
     // Stores a non-empty report and its summary.
@@ -44,11 +49,14 @@ public:
     // session that was never saved.
     std::vector<std::string> GetReport(std::uint32_t session) const;
     void RemoveSession(std::uint32_t session);
+    // Removes every session the connection keeps.
+    void RemoveConnection(std::uint32_t connection);
 
 private:
     static constexpr std::size_t kGroups = 17;
 
     std::string timeLine(std::uint32_t session) const; // caller holds m_mutex
+    void removeSession(std::uint32_t session); // caller holds m_mutex
 
     Clock m_clock;
     std::atomic<std::uint32_t> m_lastSession { 0 };
@@ -56,6 +64,7 @@ private:
     std::map<std::uint32_t, std::vector<std::string>> m_reports; // guarded by m_mutex
     std::map<std::uint32_t, std::vector<std::string>> m_summaries; // guarded by m_mutex
     std::map<std::uint32_t, std::time_t> m_times; // guarded by m_mutex
+    std::map<std::uint32_t, std::uint32_t> m_keepers; // connection of each session, guarded by m_mutex
     std::array<std::deque<std::uint32_t>, kGroups> m_summaryOrder; // guarded by m_mutex
 };
 

@@ -26,7 +26,7 @@ void NewSession(RequestContext& request)
     ServerLog& log = GetServerLog();
     log.TraceText(9, "NewSession()");
     const std::uint32_t session = GetStatusReportStore().NewSessionId();
-    request.connection.SetStatusSession(session);
+    GetStatusReportStore().OpenSession(session, request.connection.Number());
     log.Trace(9, "  Session ID ...: %u", session);
     log.TraceText(9, "");
     request.message.Clear();
@@ -45,6 +45,7 @@ void SaveStatusReport(RequestContext& request)
     log.Trace(9, "  Report length ...: %zu", lines.size());
     log.TraceText(9, "");
     StatusReportStore& store = GetStatusReportStore();
+    store.KeepSession(session, request.connection.Number());
     store.SetReportTime(session);
     if (!lines.empty())
         store.SaveReport(session, lines);

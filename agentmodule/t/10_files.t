@@ -40,6 +40,15 @@ for my $case ([ 0, '0KB' ], [ 1, '1KB' ], [ 1024, '1KB' ], [ 1025, '2KB' ]) {
     is($attributes, 'archive ', 'a plain file');
     like($write, qr/^\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}$/, 'last write time');
 }
+# A sparse file past 4 TiB (it takes no room): its kilobytes are given whole.
+{
+    my $path = write_file('huge', '');
+    truncate($path, (5 << 40) + 1) or die "truncate $path: $!";
+    my ($attributes, $creation, $access, $write, $size) = ('old') x 5;
+    ok(Quenra::FileAttributes($path, $attributes, $creation, $access, $write, $size), 'attributes of a file past 4 TiB');
+    is($size, '5368709121KB', 'its size in kilobytes, whole');
+    unlink $path;
+}
 my @outputs = ('old') x 5;
 ok(!Quenra::FileAttributes("$folder/missing", @outputs), 'a missing file has no attributes');
 is(join('', @outputs), '', 'and every output is emptied');

@@ -4,20 +4,27 @@
 // of a 64 KiB file beside its limit, the least work such a round trip can
 // cost, measured in the same run. Opcode 11 with 16 clients also runs against
 // a second server whose reply limits ("send_limit", "reply_memory") are off,
-// to show what the limits cost.
+// to show what the limits cost. ServerFileUtilities::ReadAsciiFile by path of
+// a file of one line (48 and 192 MiB) beside one pass of reads of the same
+// file in 1 MiB blocks shows that reading a long line stays linear in its
+// length: the ratio is the same at both sizes.
 
 #include <benchmark/benchmark.h>
 
+#include "authserver/ServerFileUtilities.h"
 #include "authserver/tests/AuthTestClient.h"
 #include "authserver/tests/ServerProcess.h"
 #include "common/net/bench/LoopbackEcho.h"
 #include "testing/BenchRatios.h"
 #include "testing/Loopback.h"
+#include "testing/TempFolder.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/blowfish.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -183,11 +190,53 @@ void BM_Opcode11Limit(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
 }
 
+// A folder holding "line.txt", one line of `bytes` bytes and no line end.
+const testsupport::TempFolder& oneLineFile(std::size_t bytes)
+{
+    static testsupport::TempFolder folder;
+    folder.write("line.txt", std::string(bytes, 'x'));
+    return folder;
+}
+
+void BM_ReadAsciiFileOneLine(benchmark::State& state)
+{
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    const testsupport::TempFolder& folder = oneLineFile(bytes);
+    const ServerFileUtilities files(folder.path().string() + "/");
+    std::vector<std::string> lines;
+    std::string error;
+    for (auto _ : state) {
+        if (!files.ReadAsciiFile("line.txt", lines, error) || lines.size() != 1 || lines.front().size() != bytes)
+            state.SkipWithError("the line was not read");
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_ReadFileOnce(benchmark::State& state)
+{
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    const testsupport::TempFolder& folder = oneLineFile(bytes);
+    std::string block(1 << 20, '\0');
+    for (auto _ : state) {
+        const UniqueFd fd(::open(folder.file("line.txt").c_str(), O_RDONLY | O_CLOEXEC));
+        std::size_t read = 0;
+        for (ssize_t count; (count = ::read(fd.get(), block.data(), block.size())) > 0;)
+            read += static_cast<std::size_t>(count);
+        if (read != bytes)
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 BENCHMARK(BM_Opcode1RoundTrip)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 BENCHMARK(BM_LoopbackEcho)->Arg(64)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 BENCHMARK(BM_Opcode11ReadFile64KiB)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 BENCHMARK(BM_Opcode11ReadFile64KiBWithoutReplyLimits)->Threads(16)->UseRealTime();
 BENCHMARK(BM_Opcode11Limit)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
+BENCHMARK(BM_ReadAsciiFileOneLine)->Arg(48 << 20)->Arg(192 << 20)->UseRealTime();
+BENCHMARK(BM_ReadFileOnce)->Arg(48 << 20)->Arg(192 << 20)->UseRealTime();
 
 } // namespace
 } // namespace tw::authserver::testing
@@ -209,6 +258,8 @@ int main(int argc, char** argv)
         { "BM_Opcode11ReadFile64KiB/real_time/threads:64", "BM_Opcode11Limit/real_time/threads:64", 0 },
         { "BM_Opcode11ReadFile64KiB/real_time/threads:16",
             "BM_Opcode11ReadFile64KiBWithoutReplyLimits/real_time/threads:16", 1.1 },
+        { "BM_ReadAsciiFileOneLine/50331648/real_time", "BM_ReadFileOnce/50331648/real_time", 0 },
+        { "BM_ReadAsciiFileOneLine/201326592/real_time", "BM_ReadFileOnce/201326592/real_time", 0 },
     };
     return tw::testsupport::RunBenchmarksWithRatios(argc, argv, kRatios);
 }

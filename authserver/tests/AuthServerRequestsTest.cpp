@@ -333,6 +333,40 @@ TEST_F(RequestsTest, StatusReports)
     EXPECT_TRUE(second->Message().Get(authsvr::status_report::kLines).empty());
 }
 
+TEST_F(RequestsTest, EveryReportAConnectionLeftEndsWithIt)
+{
+    auto watcher = LogOn("bob");
+    const auto summaryLines = [&watcher] {
+        watcher->Request(authsvr::kGetStatusSummary);
+        EXPECT_TRUE(watcher->Transact());
+        return watcher->Message().Get(authsvr::status_report::kLines).size();
+    };
+    const auto save = [](AuthTestClient& client, std::uint32_t session) {
+        client.Request(authsvr::kSaveStatusReport).Put(authsvr::status_report::kSessionId, session);
+        client.Message().Put(authsvr::status_report::kLines, { "101 up" });
+        EXPECT_TRUE(client.Transact());
+    };
+    // Each round opens several sessions on one connection, saves under each
+    // and under a number nobody opened, and leaves.
+    constexpr int kRounds = 100;
+    constexpr int kSessionsPerRound = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        auto console = LogOn("alice");
+        for (int opened = 0; opened < kSessionsPerRound; ++opened) {
+            console->Request(authsvr::kNewSession);
+            ASSERT_TRUE(console->Transact());
+            save(*console, console->Message().Get(authsvr::status_report::kSessionId));
+        }
+        save(*console, 1'000'000u + static_cast<std::uint32_t>(round));
+        // While it is connected, every report it left is listed (four lines each).
+        ASSERT_EQ(summaryLines(), 4u * (kSessionsPerRound + 1));
+        console->Close();
+        for (int attempt = 0; attempt < 500 && summaryLines() != 0; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(summaryLines(), 0u) << "round " << round;
+    }
+}
+
 TEST_F(RequestsTest, LocksBetweenTwoConnections)
 {
     auto first = LogOn("alice", "PC-A");

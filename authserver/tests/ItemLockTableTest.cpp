@@ -94,6 +94,26 @@ TEST(ItemLockTableTest, LibraryChangeMarks)
     EXPECT_TRUE(table.HasLibraryChanged(4, "Lib", 1));
 }
 
+TEST(ItemLockTableTest, AnEndedConnectionLeavesNoMarks)
+{
+    ItemLockTable table;
+    constexpr std::uint32_t kStaying = 1;
+    EXPECT_TRUE(table.HasLibraryChanged(3, "Lib", kStaying));
+    // Connections come, look at every library type, one of them changes a
+    // library, and they end; the one that stays still hears of the change.
+    for (std::uint32_t connection = 2; connection < 3002; ++connection) {
+        for (int type = 0; type < ItemLockTable::kLibraryTypes; ++type)
+            EXPECT_TRUE(table.HasLibraryChanged(type, "Lib", connection));
+        if (connection % 100 == 0) {
+            table.MarkLibraryChange(3, "Lib", connection);
+            EXPECT_TRUE(table.HasLibraryChanged(3, "Lib", kStaying));
+        }
+        table.ReleaseConnection(connection);
+        ASSERT_EQ(table.MarkCount(), 1u) << connection;
+    }
+    EXPECT_FALSE(table.HasLibraryChanged(3, "Lib", kStaying));
+}
+
 TEST(ItemLockTableTest, MarkWithoutRecordHasNoEffect)
 {
     ItemLockTable table;

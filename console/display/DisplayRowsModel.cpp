@@ -68,7 +68,7 @@ QVariant DisplayRowsModel::data(const QModelIndex& index, int role) const
             return cell == nullptr ? 0u : cell->GetNumber();
         }
         if (kind == kSortNumber)
-            return ReduceToNumber(m_format.GetRowCellText(row, column));
+            return QVariant::fromValue<qulonglong>(ReduceToNumber(m_format.GetRowCellText(row, column)));
         return m_format.GetRowCellText(row, column).toString();
     }
     case Qt::TextAlignmentRole: {

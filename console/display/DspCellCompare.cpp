@@ -69,15 +69,17 @@ int compareDotted(QStringView a, QStringView b)
 
 } // namespace dsp_cell_compare
 
-std::uint32_t ReduceToNumber(QStringView text)
+std::uint64_t ReduceToNumber(QStringView text)
 {
     bool negative = false;
     bool signOrDigit = false;
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
+    constexpr std::uint64_t kMost = std::uint64_t(INT64_MAX) + 1;
     for (const QChar c : text) {
         if (dsp_cell_compare::isDigit(c)) {
             signOrDigit = true;
-            value = std::min<std::int64_t>(value * 10 + (c.unicode() - u'0'), std::int64_t(1) << 31);
+            const std::uint64_t digit = c.unicode() - u'0';
+            value = value > (kMost - digit) / 10 ? kMost : value * 10 + digit;
         } else if (c == u'-' && !signOrDigit) {
             signOrDigit = true;
             negative = true;
@@ -85,9 +87,10 @@ std::uint32_t ReduceToNumber(QStringView text)
             break;
         }
     }
+    // Sizes in bytes pass 32 bits: the value is held at the ends of the 64-bit range.
     const std::int64_t signedValue
-        = negative ? std::max<std::int64_t>(-value, INT32_MIN) : std::min<std::int64_t>(value, INT32_MAX);
-    return std::uint32_t(std::int32_t(signedValue));
+        = negative ? (value >= kMost ? INT64_MIN : -std::int64_t(value)) : std::int64_t(std::min(value, kMost - 1));
+    return std::uint64_t(signedValue);
 }
 
 int CompareCells(int kind, CDspCell* a, CDspCell* b)

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -35,6 +39,8 @@ Status notFound(const QStringList& command)
 
 } // namespace process_opener
 
+ProcessOpener::ProcessOpener() = default;
+
 ProcessOpener::~ProcessOpener()
 {
     reapStarted();
@@ -42,7 +48,20 @@ ProcessOpener::~ProcessOpener()
 
 void ProcessOpener::reapStarted()
 {
-    std::erase_if(m_started, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
+    std::erase_if(m_started, [](const Started& child) { return ::waitpid(child.pid, nullptr, WNOHANG) != 0; });
+}
+
+void ProcessOpener::reapEnded(pid_t pid)
+{
+    const auto child
+        = std::find_if(m_started.begin(), m_started.end(), [pid](const Started& each) { return each.pid == pid; });
+    if (child == m_started.end())
+        return;
+    ::waitpid(pid, nullptr, WNOHANG);
+    // Called from the notifier's own signal: it goes once that has returned.
+    child->ended->setEnabled(false);
+    child->ended.release()->deleteLater();
+    m_started.erase(child);
 }
 
 Status ProcessOpener::Start(const QStringList& command, const QString& folder)
@@ -60,7 +79,13 @@ Status ProcessOpener::Start(const QStringList& command, const QString& folder)
     const int error = ::posix_spawn(&child, argv[0], settings.Actions(), settings.Attributes(), argv.data(), environ);
     if (error != 0)
         return Status::error(command.first().toStdString() + ": " + std::strerror(error), error);
-    m_started.push_back(child);
+    Started started { child, UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))), nullptr };
+    if (started.processFd.isValid()) {
+        started.ended = std::make_unique<QSocketNotifier>(started.processFd.get(), QSocketNotifier::Read);
+        QObject::connect(
+            started.ended.get(), &QSocketNotifier::activated, started.ended.get(), [this, child] { reapEnded(child); });
+    }
+    m_started.push_back(std::move(started));
     return Status::ok();
 }
 

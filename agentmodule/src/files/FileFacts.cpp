@@ -95,16 +95,27 @@ bool endsWithNoCase(const std::string& name, const std::string& suffix)
             });
 }
 
+// The folder's entries but "." and "..", in the order it lists them; the
+// folder is closed before its sub-folders are entered, so a walk holds one
+// descriptor however deep the tree goes.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+    if (!listing)
+        return entries;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            entries.push_back(std::move(name));
+    }
+    return entries;
+}
+
 void collect(
     const std::string& folder, bool subDirs, const std::vector<std::string>& suffixes, std::vector<std::string>& names)
 {
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
-    if (!listing)
-        return;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    for (const std::string& name : entriesOf(folder)) {
         const std::string path = folder + "/" + name;
         if (subDirs) {
             struct stat facts { };
@@ -143,7 +154,7 @@ bool FileAttributes(const std::string& path, FileFacts& facts)
         facts.creation = FormatFileTime(fileTimeOf(raw.stx_btime));
     facts.lastAccess = FormatFileTime(fileTimeOf(raw.stx_atime));
     facts.lastWrite = FormatFileTime(fileTimeOf(raw.stx_mtime));
-    facts.size = std::to_string(static_cast<std::uint32_t>((raw.stx_size + 1023) / 1024)) + "KB";
+    facts.size = std::to_string((raw.stx_size + 1023) / 1024) + "KB";
     return true;
 }
 

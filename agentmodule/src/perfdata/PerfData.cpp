@@ -202,8 +202,10 @@ public:
             const int at = static_cast<int>(i);
             Say(format("# ::PdhGetRawCounterValue(%d) status = %u, %s\n", at, read, StatusText(read, "").c_str()));
             Say(format("# ::PdhGetRawCounterValue(%d) CStatus ......: %u\n", at, samples[i].status));
-            Say(format("# ::PdhGetRawCounterValue(%d) FirstValue ...: %u\n", at, unsigned(samples[i].firstValue)));
-            Say(format("# ::PdhGetRawCounterValue(%d) SecondValue ..: %u\n", at, unsigned(samples[i].secondValue)));
+            Say(format("# ::PdhGetRawCounterValue(%d) FirstValue ...: %lld\n", at,
+                static_cast<long long>(samples[i].firstValue)));
+            Say(format("# ::PdhGetRawCounterValue(%d) SecondValue ..: %lld\n", at,
+                static_cast<long long>(samples[i].secondValue)));
             Say(format("# ::PdhGetRawCounterValue(%d) MultiCount ...: %u\n", at, samples[i].multiCount));
         }
         return true;
@@ -281,8 +283,8 @@ private:
     void sayRaw(const char* name, const RawCounter& raw) const
     {
         Say(format("# %s CStatus ......: %u\n", name, raw.status));
-        Say(format("# %s FirstValue ...: %u\n", name, unsigned(raw.firstValue)));
-        Say(format("# %s SecondValue ..: %u\n", name, unsigned(raw.secondValue)));
+        Say(format("# %s FirstValue ...: %lld\n", name, static_cast<long long>(raw.firstValue)));
+        Say(format("# %s SecondValue ..: %lld\n", name, static_cast<long long>(raw.secondValue)));
         Say(format("# %s MultiCount ...: %u\n", name, raw.multiCount));
     }
 

@@ -76,9 +76,15 @@ const KindCase kKindCases[] = {
     { "TextWithCase", kSortText, { "b", "B", "a" }, { "B", "a", "b" } },
     { "TextWithoutCase", kSortTextNoCase, { "b", "C", "a" }, { "a", "b", "C" } },
     { "NumbersUnsigned", kSortNumber, { "-1", "5", "12.5 MB", "1,234" }, { "5", "12.5 MB", "1,234", "-1" } },
+    { "NumbersPastTwoGigabytes", kSortNumber, { "5368709120", "3221225472", "-1", "2147483648 bytes", "9" },
+        { "9", "2147483648 bytes", "3221225472", "5368709120", "-1" } },
     { "NumbersBeforeTexts", kSortNumberThenText, { "10", "9", "abc", "" }, { "", "9", "10", "abc" } },
+    { "DigitsPastTwoGigabytes", kSortNumberThenText, { "5368709120", "abc", "3221225472", "10" },
+        { "10", "3221225472", "5368709120", "abc" } },
     { "DottedIntegers", kSortDottedIntegers, { "10.0.0.10", "1.2.0", "10.0.0.2", "1.2" },
         { "1.2", "1.2.0", "10.0.0.2", "10.0.0.10" } },
+    { "DottedPiecesPastTwoGigabytes", kSortDottedIntegers, { "1.5368709120", "1.3221225472", "1.2147483648" },
+        { "1.2147483648", "1.3221225472", "1.5368709120" } },
     { "DatesLatestFirst", kSortDate, { "2005-01-12 10:11:12", "no date", "12-JAN-2005 10:11:13.00" },
         { "12-JAN-2005 10:11:13.00", "2005-01-12 10:11:12", "no date" } },
     { "NoneKeepsTheOrder", kSortNone, { "b", "a", "c" }, { "b", "a", "c" } },
@@ -203,9 +209,12 @@ TEST(DspSortTest, ReducedNumbers)
 {
     EXPECT_EQ(ReduceToNumber(u"12.5 MB"), 12u);
     EXPECT_EQ(ReduceToNumber(u"1,234"), 1234u);
-    EXPECT_EQ(ReduceToNumber(u"-1"), 0xFFFFFFFFu);
+    EXPECT_EQ(ReduceToNumber(u"-1"), 0xFFFFFFFFFFFFFFFFu);
     EXPECT_EQ(ReduceToNumber(u"--5"), 0u);
-    EXPECT_EQ(ReduceToNumber(u"99999999999"), 0x7FFFFFFFu);
+    EXPECT_EQ(ReduceToNumber(u"99999999999"), 99999999999u);
+    EXPECT_EQ(ReduceToNumber(u"5368709120 bytes"), 5368709120u);
+    EXPECT_EQ(ReduceToNumber(u"99999999999999999999"), 0x7FFFFFFFFFFFFFFFu);
+    EXPECT_EQ(ReduceToNumber(u"-99999999999999999999"), 0x8000000000000000u);
     EXPECT_EQ(ReduceToNumber(u""), 0u);
 }
 

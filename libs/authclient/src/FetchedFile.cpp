@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tw::authclient {
@@ -22,7 +23,7 @@ bool WriteFetchedFile(std::string_view bytes, std::string& fileName, std::string
 {
     const char* folder = std::getenv("TMPDIR");
     std::string name = std::string(folder && *folder ? folder : "/tmp") + "/KORXXXXXX";
-    UniqueFd file(::mkstemp(name.data()));
+    UniqueFd file(::mkostemp(name.data(), O_CLOEXEC));
     if (!file.isValid()) {
         errorText = "Cannot create a temporary file - " + systemErrorText(errno);
         return false;

@@ -5,14 +5,19 @@
 
 #include "common/net/LastError.h"
 #include "platform/winerror/LastErrorCode.h"
+#include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/resource.h>
+#include <thread>
 
 namespace tw::authclient {
 namespace fetched_file_test {
@@ -73,6 +78,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FetchedFileTest,
         FetchCase { "WriteFailsPartWay", std::string(100, 'x'), false, 10, "Cannot write the temporary file ", EFBIG },
         FetchCase { "NoFolder", "x", true, RLIM_INFINITY, "Cannot create a temporary file - ", ENOENT }),
     [](const ::testing::TestParamInfo<FetchCase>& info) { return info.param.name; });
+
+// A program another thread starts while a fetched file is being written does
+// not inherit the file's descriptor.
+TEST(FetchedFileDescriptorTest, AProgramStartedMeanwhileHoldsNoDescriptorOfIt)
+{
+    testsupport::TempFolder folder;
+    testsupport::EnvironmentOverride environment;
+    environment.set("TMPDIR", folder.file("fetched"));
+    std::filesystem::create_directory(folder.file("fetched"));
+    const std::string bytes(4 << 20, 'x');
+    std::atomic<bool> done = false;
+    std::thread fetching([&] {
+        while (!done) {
+            std::string fileName;
+            std::string error;
+            EXPECT_TRUE(WriteFetchedFile(bytes, fileName, error)) << error;
+            std::filesystem::remove(fileName);
+        }
+    });
+    const std::string listing = folder.file("fds");
+    std::string held;
+    for (int started = 0; started < 200 && held.empty(); ++started) {
+        std::filesystem::remove(listing);
+        testsupport::runToEnd({ .arguments = { "/bin/ls", "-l", "/proc/self/fd/" }, .outputFile = listing });
+        std::ifstream in(listing);
+        const std::string fds { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        if (fds.find(folder.file("fetched") + "/KOR") != std::string::npos)
+            held = fds;
+    }
+    done = true;
+    fetching.join();
+    EXPECT_EQ(held, "");
+}
 
 } // namespace fetched_file_test
 } // namespace tw::authclient

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +147,30 @@ TEST_F(OptionsCacheTest, StatFileFindsOneFile)
     EXPECT_EQ(KORAuthSvrOptionsCacheStatFile("missing.txt", missingLine.out(), missingMessage.out()), 0);
     EXPECT_TRUE(missingLine.isNull());
     EXPECT_EQ(missingMessage.str(), "OK");
+}
+
+// Sizes past 4 GiB are listed whole, not cut to their low 32 bits; the
+// files are sparse, so they take no room on the disk.
+TEST_F(OptionsCacheTest, ListingLinesGiveTheWholeSizeOfFilesPastFourGigabytes)
+{
+    const std::pair<std::string, std::uintmax_t> files[]
+        = { { "five.bin", 5ull << 30 }, { "nine.bin", 9ull << 30 }, { "two.bin", (2ull << 30) + 1 } };
+    for (const auto& [name, size] : files) {
+        PutCacheFile(name, "");
+        fs::resize_file(CacheFolder() / name, size);
+        LibraryText line, message;
+        ASSERT_EQ(KORAuthSvrOptionsCacheStatFile(name.c_str(), line.out(), message.out()), 1) << message.str();
+        const std::vector<std::string> fields = splitAt(line.str(), '\t');
+        ASSERT_EQ(fields.size(), 4u) << line.str();
+        EXPECT_EQ(fields[1], std::to_string(size)) << name;
+    }
+    LibraryText listing, message;
+    ASSERT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 1);
+    std::vector<std::string> sizes;
+    for (const std::string& line : splitAt(listing.str(), '\n'))
+        sizes.push_back(splitAt(line, '\t').at(1));
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::string> { "2147483649", "5368709120", "9663676416" })) << listing.str();
 }
 
 TEST_F(OptionsCacheTest, FetchCopiesTheBytesIntoAPrivateTemporaryFile)

@@ -5,6 +5,7 @@
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/HostProcesses.h"
 #include "testing/RecordingProgram.h"
 #include "testing/StarterSignals.h"
 #include "testing/TempFolder.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <optional>
@@ -120,6 +122,27 @@ TEST_F(ProcessOpenerTest, AStartedOrLaunchedProgramStartsWithNoSignalBlockedOrIg
     const std::string fromLaunch = m_folder.read("status");
     EXPECT_EQ(StandardSignals(fromLaunch, "SigBlk"), 0U) << "launched: " << fromLaunch;
     EXPECT_EQ(StandardSignals(fromLaunch, "SigIgn"), 0U) << "launched: " << fromLaunch;
+}
+
+// Three viewers opened at once and closed, and no program opened after them:
+// none of them stays behind as a zombie while the console runs on.
+TEST_F(ProcessOpenerTest, StartedProgramsAreReapedWhenTheyEnd)
+{
+    const auto children = [](char state) {
+        const std::vector<testsupport::HostProcess> all = testsupport::hostProcesses();
+        return std::count_if(all.begin(), all.end(), [state](const testsupport::HostProcess& each) {
+            return each.parent == ::getpid() && (state == 0 || each.state == state);
+        });
+    };
+    ASSERT_EQ(children(0), 0);
+    const QString closed = QString::fromStdString(m_folder.file("closed"));
+    const QStringList viewer { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+        QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.05; done"), closed };
+    for (int count = 0; count < 3; ++count)
+        ASSERT_TRUE(m_opener.Start(viewer, {}).isOk());
+    EXPECT_EQ(children(0), 3);
+    m_folder.write("closed", "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return children(0) == 0; }, 10000)) << children('Z') << " zombies";
 }
 
 TEST_F(ProcessOpenerTest, LaunchGivesTheRunningChildWithItsExitCode)

@@ -1,5 +1,6 @@
 #include "agentmodule/src/files/FileFacts.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/LimitedChild.h"
 #include "testing/TempFolder.h"
 
 namespace tw::quenra::files {
@@ -51,6 +53,22 @@ TEST(FileFactsTest, SizesRoundUpToKilobytes)
         ASSERT_TRUE(FileAttributes(folder.file("f"), facts));
         EXPECT_EQ(facts.size, text) << size;
         EXPECT_FALSE(facts.lastWrite.empty());
+    }
+}
+
+// Past 4 TiB the kilobytes no longer fit 32 bits; the count is given whole.
+// The files are sparse and take no room on the disk.
+TEST(FileFactsTest, SizesPastFourTerabytesAreGivenWhole)
+{
+    testsupport::TempFolder folder;
+    const std::pair<std::uintmax_t, const char*> rows[]
+        = { { 5ull << 30, "5242880KB" }, { (4ull << 40) + 1, "4294967297KB" }, { (5ull << 40) + 1, "5368709121KB" } };
+    for (const auto& [size, text] : rows) {
+        folder.write("f", "");
+        std::filesystem::resize_file(folder.file("f"), size);
+        FileFacts facts;
+        ASSERT_TRUE(FileAttributes(folder.file("f"), facts));
+        EXPECT_EQ(facts.size, text) << size;
     }
 }
 
@@ -113,6 +131,35 @@ TEST(FileFactsTest, LinkedFoldersAreListedNotEntered)
     std::filesystem::create_directory_symlink(folder.path(), folder.file("sub/loop"));
     const std::vector<std::string> all = BuildFileList(folder.path().string(), true, {});
     EXPECT_EQ(all.size(), 3U);
+}
+
+TEST(FileFactsTest, FileListGoesDeeperThanTheOpenFileLimit)
+{
+    // Each level holds a file and the next folder: a walk that kept a
+    // descriptor per level would stop where the limit runs out.
+    constexpr int kDepth = 96;
+    testsupport::TempFolder folder;
+    std::string relative;
+    for (int level = 0; level < kDepth; ++level) {
+        relative += "d/";
+        folder.write(relative + "f", "");
+    }
+    const std::string root = folder.path().string();
+    // Room for 16 descriptors more than the child holds: new ones take the
+    // lowest free numbers.
+    const auto limit = [] {
+        const auto held = std::distance(
+            std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+        rlimit files {};
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = static_cast<rlim_t>(held) + 16;
+        return files.rlim_cur < kDepth && ::setrlimit(RLIMIT_NOFILE, &files) == 0;
+    };
+    const auto run = [&] {
+        const std::vector<std::string> all = BuildFileList(root, true, {});
+        return all.size() == 2U * kDepth && std::count(all.begin(), all.end(), root + "/" + relative + "f") == 1;
+    };
+    EXPECT_EQ(testsupport::RunsInLimitedChild(limit, run), std::optional<bool>(true));
 }
 
 } // namespace file_facts_test

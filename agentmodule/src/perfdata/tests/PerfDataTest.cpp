@@ -165,5 +165,20 @@ TEST_F(PerfDataTest, DiagnosticsNameEachStep)
     EXPECT_TRUE(text.ends_with("# Finished\n"));
 }
 
+// The diagnostics give the raw sample whole: the available bytes of a
+// machine with more than 4 GiB free are not cut to their low 32 bits.
+TEST_F(PerfDataTest, DiagnosticsGiveTheWholeRawValue)
+{
+    CounterList list { { "Memory" }, { "Available Bytes" }, {}, {} };
+    const PerfData data = get(list, kCurrent, true);
+    ASSERT_TRUE(data.collected) << m_output.Text();
+    constexpr std::string_view kFirstValue = "# ::PdhGetRawCounterValue(0) FirstValue ...: ";
+    const std::string& text = m_output.Text();
+    const std::size_t at = text.find(kFirstValue);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t start = at + kFirstValue.size();
+    EXPECT_EQ(text.substr(start, text.find('\n', start) - start), std::to_string(std::int64_t(data.results[0])));
+}
+
 } // namespace perf_data_test
 } // namespace tw::quenra::perfdata
