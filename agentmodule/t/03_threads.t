@@ -40,6 +40,33 @@ is($total, 1600, 'eight threads complete their calls');
 close STDOUT;
 is(-s $file, 1601 * length("Hello, world!\n"), 'every call wrote its line');
 
+# Each thread times its own interval: one thread starting and ending the
+# timer while another thread's interval runs changes neither's. (The
+# shared-variable calls take references: threads::shared loads at run time.)
+{
+    require threads::shared;
+    my $step = 0;
+    &threads::shared::share(\$step);
+    my $long = threads->create(sub {
+        Quenra::StartIntervalTimer();
+        select(undef, undef, undef, 0.3);
+        { lock($step); $step = 1; &threads::shared::cond_broadcast(\$step); }
+        { lock($step); &threads::shared::cond_wait(\$step) until $step == 2; }
+        Quenra::EndIntervalTimer();
+        return Quenra::ElapsedMilliseconds();
+    });
+    my $short = threads->create(sub {
+        { lock($step); &threads::shared::cond_wait(\$step) until $step == 1; }
+        Quenra::StartIntervalTimer();
+        Quenra::EndIntervalTimer();
+        my $elapsed = Quenra::ElapsedMilliseconds();
+        { lock($step); $step = 2; &threads::shared::cond_broadcast(\$step); }
+        return $elapsed;
+    });
+    cmp_ok($long->join(), '>=', 300, "the long interval is its thread's own");
+    cmp_ok($short->join(), '<', 300, "the short interval is its thread's own");
+}
+
 # A thread loads the module and starts another; the loading thread ends and
 # is joined before the other one calls. The run is a perl of its own, which
 # has not loaded the module itself; the answers go to its standard output.
