@@ -17,6 +17,9 @@
 namespace tw::agent {
 namespace {
 
+// The pause after an accept that failed for want of descriptors or memory.
+constexpr std::chrono::milliseconds kAcceptPause { 100 };
+
 void setIntOption(net::Socket socket, int level, int option, int value)
 {
     ::setsockopt(socket, level, option, &value, sizeof value);
@@ -89,8 +92,15 @@ void AgentListener::Run()
 void AgentListener::accept()
 {
     UniqueFd connection(::accept4(m_listenSocket.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!connection.isValid())
+    if (!connection.isValid()) {
+        // Out of descriptors or memory: the client stays queued and the
+        // listener readable, so it pauses before trying again rather than
+        // spinning until one is free.
+        const int error = errno;
+        if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
+            m_stop.waitFor(kAcceptPause);
         return;
+    }
     const net::Socket socket = connection.get();
     setIntOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
     setIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);

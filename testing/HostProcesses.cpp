@@ -6,8 +6,10 @@
 #include <fcntl.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace tw::testsupport {
 
@@ -27,7 +29,39 @@ std::optional<HostProcess> hostProcess(pid_t pid)
     std::istringstream fields(stat.substr(nameEnd + 1));
     if (!(fields >> process.state >> process.parent >> process.group))
         return std::nullopt;
+    // Session, terminal, its group, flags and four fault counts come before
+    // the user and system times.
+    std::string skipped;
+    for (int field = 0; field < 8; ++field)
+        fields >> skipped;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (!(fields >> user >> system))
+        return std::nullopt;
+    process.cpuTicks = user + system;
     return process;
+}
+
+std::optional<unsigned long long> cpuTicksOver(pid_t pid, std::chrono::milliseconds span)
+{
+    const std::optional<HostProcess> before = hostProcess(pid);
+    std::this_thread::sleep_for(span);
+    const std::optional<HostProcess> after = hostProcess(pid);
+    if (!before || !after)
+        return std::nullopt;
+    return after->cpuTicks - before->cpuTicks;
+}
+
+int lowestFreeDescriptor(pid_t pid)
+{
+    std::set<int> open;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        open.insert(std::stoi(entry.path().filename().string()));
+    int free = 0;
+    while (open.contains(free))
+        ++free;
+    return free;
 }
 
 std::vector<HostProcess> hostProcesses()

@@ -1,10 +1,12 @@
 // The agent program's command line: keys, the systemd unit, the stop signal,
-// a connection it can start no thread for, and its usage errors.
+// a connection it can start no thread for or no descriptor, and its usage
+// errors.
 
 #include "agent/AgentKeys.h"
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
 #include "common/net/AgentOpcodes.h"
+#include "testing/HostProcesses.h"
 #include "testing/UnitVerifier.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,29 @@ TEST(AgentProgramTest, AConnectionWithoutAThreadIsDroppedAndTheAgentServesTheNex
     EXPECT_TRUE(served.Transact()) << agent.Output();
     EXPECT_EQ(served.Message().GetOpcode(), net::agent::opcode::kAgentType);
     EXPECT_NE(agent.Log().find("no thread could be started"), std::string::npos) << agent.Log();
+}
+
+TEST(AgentProgramTest, AConnectionWithoutADescriptorWaitsWithoutSpinningAndIsServedOnceOneIsFree)
+{
+    AgentProcess agent;
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    const rlim_t free = static_cast<rlim_t>(testsupport::lowestFreeDescriptor(agent.Pid()));
+    rlimit previous {};
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_NOFILE, nullptr, &previous), 0) << std::strerror(errno);
+    const rlimit full { free, previous.rlim_max };
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_NOFILE, &full, nullptr), 0) << std::strerror(errno);
+    AgentTestClient waiting(agent.Port());
+    ASSERT_TRUE(waiting.IsConnected());
+    const std::optional<unsigned long long> ticks
+        = testsupport::cpuTicksOver(agent.Pid(), std::chrono::milliseconds(1000));
+    ASSERT_TRUE(ticks.has_value());
+    // A few percent of one processor at most while it cannot accept.
+    EXPECT_LE(*ticks, static_cast<unsigned long long>(::sysconf(_SC_CLK_TCK)) / 20);
+
+    ASSERT_EQ(::prlimit(agent.Pid(), RLIMIT_NOFILE, &previous, nullptr), 0) << std::strerror(errno);
+    waiting.Request(net::agent::opcode::kAgentType);
+    EXPECT_TRUE(waiting.Transact()) << agent.Output();
+    EXPECT_EQ(waiting.Message().GetOpcode(), net::agent::opcode::kAgentType);
 }
 
 TEST(AgentProgramTest, TheLogIsNotReadableByOtherUsers)

@@ -68,11 +68,13 @@ Status SyslogEventSink::Write(const EventEntry& entry)
     if (!socket.isValid())
         return errnoStatus("socket()", errno);
     const QByteArray datagram = Datagram(entry);
-    const ssize_t sent = ::sendto(socket.get(), datagram.constData(), std::size_t(datagram.size()), MSG_NOSIGNAL,
-        reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    // A daemon that takes no more (its queue is full) does not hold the
+    // writer up: the entry goes to the fallback as where there is no daemon.
+    const ssize_t sent = ::sendto(socket.get(), datagram.constData(), std::size_t(datagram.size()),
+        MSG_NOSIGNAL | MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     if (sent < 0) {
         const int error = errno;
-        if (m_fallback != nullptr && (error == ENOENT || error == ECONNREFUSED))
+        if (m_fallback != nullptr && (error == ENOENT || error == ECONNREFUSED || error == EAGAIN))
             return m_fallback->Write(entry);
         return errnoStatus("sendto(" + m_socketPath + ")", error);
     }

@@ -10,8 +10,9 @@
 // the insertion strings joined with line feeds, in UTF-8. The daemon stamps
 // the time of arrival.
 //
-// Where the socket is missing (no such file, or no daemon behind it), the
-// entry goes to the fallback sink when one is given: the console's own
+// Where the socket is missing (no such file, or no daemon behind it) or its
+// daemon takes no more (its queue is full: a write never waits), the entry
+// goes to the fallback sink when one is given: the console's own
 // event-log file (EventLogFileSink), so that no audit record is lost.
 //
 // No state between writes: every write opens its own socket, so the sink may
@@ -34,8 +35,9 @@ public:
 
     QString SourceName() const override { return m_source; }
     // Fails with the errno of a socket that cannot be opened or a datagram
-    // that the daemon does not take (none listening, too long); with a
-    // fallback, a missing socket gives the fallback's result instead.
+    // that the daemon does not take (none listening, queue full, too long);
+    // with a fallback, a missing socket or a full queue gives the fallback's
+    // result instead.
     Status Write(const EventEntry& entry) override;
 
     // The datagram of an entry, as Write sends it.

@@ -2,6 +2,7 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/VersionInfo.h"
+#include "console/shell/LocalListener.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SingleInstance.h"
 #include "platform/posix/SpawnSettings.h"
@@ -100,27 +101,22 @@ void CSingleInstanceApp::ListenForRaise(std::function<void()> raise)
     // Only the lock holder gets here, so a socket left by a crashed console
     // can go.
     QLocalServer::removeServer(SocketPath());
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(SocketPath()))
-        return;
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this, raise = std::move(raise)] {
-        while (QLocalSocket* caller = m_server->nextPendingConnection()) {
-            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            // The request may arrive in pieces: what came before is kept,
-            // no more of it than could still begin the request.
-            QObject::connect(
-                caller, &QLocalSocket::readyRead, caller, [caller, raise, received = QByteArray()]() mutable {
-                    received += caller->readAll();
-                    if (received.contains(kRaiseRequest)) {
-                        received.clear();
-                        raise();
-                    } else {
-                        received = received.right(kRaiseRequest.size() - 1);
-                    }
-                });
-        }
+    m_server = std::make_unique<LocalListener>([raise = std::move(raise)](QLocalSocket* caller) {
+        QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+        // The request may arrive in pieces: what came before is kept, no
+        // more of it than could still begin the request.
+        QObject::connect(caller, &QLocalSocket::readyRead, caller, [caller, raise, received = QByteArray()]() mutable {
+            received += caller->readAll();
+            if (received.contains(kRaiseRequest)) {
+                received.clear();
+                raise();
+            } else {
+                received = received.right(kRaiseRequest.size() - 1);
+            }
+        });
     });
+    if (!m_server->Listen(SocketPath()))
+        m_server.reset();
 }
 
 void CSingleInstanceApp::ReleaseInstanceMutex()

@@ -27,10 +27,9 @@
 
 #include "platform/posix/UniqueFd.h"
 
-class QLocalServer;
-
 namespace tw {
 
+class LocalListener;
 class MessageBoxPresenter;
 
 struct RestartCredentials {
@@ -95,7 +94,7 @@ private:
     QString m_runtimeFolder;
     QString m_program;
     UniqueFd m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<LocalListener> m_server;
     bool m_restartAsNewUser = false;
     bool m_restartAsSameUser = false;
     QString m_serverAddress;

@@ -2,7 +2,9 @@
 
 #include "console/core/EventLogWriter.h"
 #include "console/core/SyslogEventSink.h"
+#include "console/core/tests/SyslogPeer.h"
 #include "platform/eventlog/EventLogFile.h"
+#include "testing/LimitedChild.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,40 @@ TEST(EventLogFileSinkTest, TheSyslogSinkFallsBackToTheFileWhereItsSocketIsMissin
     const Status written = SyslogEventSink(QStringLiteral("Tarnwell"), std::string(200, 'x'), &file).Write({});
     EXPECT_EQ(written.code(), ENAMETOOLONG);
     EXPECT_EQ(ReadBack(folder).size(), 4u);
+}
+
+// A daemon that has stopped reading fills its socket's queue: the records
+// that no longer fit go to the file, where the write waited for ever.
+TEST(EventLogFileSinkTest, TheSyslogSinkFallsBackToTheFileWhereTheDaemonTakesNoMore)
+{
+    const testsupport::TempFolder root("tw-eventfile");
+    const std::filesystem::path folder = root.file("eventlog");
+    const test::SyslogPeer stalled;
+    ASSERT_TRUE(stalled.bound());
+    constexpr int kRecords = 2000;
+    // The writes run in a child that a write waiting for ever cannot outlive.
+    const std::optional<bool> wrote = testsupport::RunsInLimitedChild(
+        [] {
+            ::alarm(10);
+            return true;
+        },
+        [&] {
+            EventLogFileSink file(QStringLiteral("Tarnwell"), folder, [] { return kNow; });
+            SyslogEventSink sink(QStringLiteral("Tarnwell"), stalled.path(), &file);
+            for (int i = 0; i < kRecords; ++i) {
+                if (!CEventLogWriter(sink).Report(EventType::Information, 3, 7, QStringLiteral("Tarnwell Login")))
+                    return false;
+            }
+            return true;
+        });
+    ASSERT_TRUE(wrote.has_value()) << "a write waited for the daemon";
+    EXPECT_TRUE(*wrote);
+    int queued = 0;
+    while (!stalled.receive().isEmpty())
+        ++queued;
+    const std::size_t kept = ReadBack(folder).size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(queued + static_cast<int>(kept), kRecords);
 }
 
 } // namespace event_log_file_sink_test

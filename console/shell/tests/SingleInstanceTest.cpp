@@ -6,6 +6,7 @@
 #include "platform/posix/UniqueFd.h"
 
 #include "testing/EnvironmentOverride.h"
+#include "testing/HostProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,13 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tw {
@@ -31,6 +34,16 @@ class SingleInstanceTest : public testing::Test {
 protected:
     QString folder() const { return m_folder.path(); }
     QString path(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+    // The address of a local socket; the path is short enough in tests.
+    static sockaddr_un addressOf(const QString& socketPath)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socketPath);
+        std::memcpy(
+            address.sun_path, name.constData(), std::min(std::size_t(name.size()), sizeof address.sun_path - 1));
+        return address;
+    }
     static QByteArray bytesOf(const QString& file)
     {
         QFile f(file);
@@ -109,11 +122,7 @@ TEST_F(SingleInstanceTest, ARaiseRequestArrivingInPiecesRaisesTheFirst)
     first.ListenForRaise([&raised] { ++raised; });
 
     const UniqueFd caller(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray socketPath = QFile::encodeName(first.SocketPath());
-    ASSERT_LT(std::size_t(socketPath.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+    const sockaddr_un address = addressOf(first.SocketPath());
     ASSERT_EQ(::connect(caller.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const auto send = [&caller](const char* piece) {
         ASSERT_EQ(::send(caller.get(), piece, std::strlen(piece), MSG_NOSIGNAL), ssize_t(std::strlen(piece)));
@@ -125,6 +134,44 @@ TEST_F(SingleInstanceTest, ARaiseRequestArrivingInPiecesRaisesTheFirst)
     EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, kWaitMs));
     send("xraise");
     EXPECT_EQ(raised, 1) << "a request without its end raises nothing";
+}
+
+TEST_F(SingleInstanceTest, ARaiseRequestWaitingForADescriptorIsTakenOnceOneIsFree)
+{
+    CSingleInstanceApp first(folder(), path("console"));
+    ASSERT_TRUE(first.CheckSingleInstance(false, nullptr));
+    int raised = 0;
+    first.ListenForRaise([&raised] { ++raised; });
+    struct stat socketFile { };
+    ASSERT_EQ(::stat(QFile::encodeName(first.SocketPath()).constData(), &socketFile), 0);
+    EXPECT_EQ(socketFile.st_mode & 077, 0u) << "only this user may ask";
+
+    const UniqueFd caller(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_un address = addressOf(first.SocketPath());
+    // The first console has no descriptor left for the caller it is to take.
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    // The lowest free number is the one the next descriptor would take.
+    const int lowestFree = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    const rlimit full { rlim_t(lowestFree), previous.rlim_max };
+    const std::optional<testsupport::HostProcess> before = testsupport::hostProcess(::getpid());
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
+    const int connected = ::connect(caller.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    QTest::qWait(1000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &previous), 0);
+    const std::optional<testsupport::HostProcess> after = testsupport::hostProcess(::getpid());
+    ASSERT_EQ(connected, 0) << std::strerror(errno);
+    ASSERT_TRUE(before && after);
+    // A few percent of one processor at most while it waits.
+    EXPECT_LE(after->cpuTicks - before->cpuTicks, static_cast<unsigned long long>(::sysconf(_SC_CLK_TCK)) / 20);
+
+    ASSERT_EQ(::send(caller.get(), "raise\n", 6, MSG_NOSIGNAL), 6);
+    EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, kWaitMs));
+    CSingleInstanceApp later(folder(), path("console"));
+    EXPECT_FALSE(later.CheckSingleInstance(false, nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 2; }, kWaitMs));
 }
 
 TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)

@@ -101,7 +101,10 @@ TEST(FetchedFileDescriptorTest, AProgramStartedMeanwhileHoldsNoDescriptorOfIt)
     std::string held;
     for (int started = 0; started < 200 && held.empty(); ++started) {
         std::filesystem::remove(listing);
-        testsupport::runToEnd({ .arguments = { "/bin/ls", "-l", "/proc/self/fd/" }, .outputFile = listing });
+        testsupport::ChildSpec lister;
+        lister.arguments = { "/bin/ls", "-l", "/proc/self/fd/" };
+        lister.outputFile = listing;
+        testsupport::runToEnd(lister);
         std::ifstream in(listing);
         const std::string fds { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         if (fds.find(folder.file("fetched") + "/KOR") != std::string::npos)
