@@ -76,12 +76,6 @@ std::int64_t IntervalTimer::ElapsedMilliseconds() const
     return (m_end.seconds - m_start.seconds) * 1000 + m_end.milliseconds - m_start.milliseconds;
 }
 
-IntervalTimer& ModuleIntervalTimer()
-{
-    static IntervalTimer timer;
-    return timer;
-}
-
 std::string TimestampText(TimeMark mark)
 {
     const auto seconds = static_cast<std::uint32_t>(mark.seconds);

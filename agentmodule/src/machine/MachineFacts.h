@@ -32,8 +32,9 @@ struct TimeMark {
 
 TimeMark Now();
 
-// The module's two interval marks; zero until set. Module state, used under
-// the module lock.
+// The two interval marks of one script thread; zero until set. Each Perl
+// interpreter keeps its own under kIntervalTimerKey, so threads that time
+// intervals at once each get their own.
 class IntervalTimer {
 public:
     void Start(TimeMark mark) { m_start = mark; }
@@ -46,8 +47,7 @@ private:
     TimeMark m_end;
 };
 
-// The process's one interval timer.
-IntervalTimer& ModuleIntervalTimer();
+inline constexpr std::string_view kIntervalTimerKey = "Quenra::IntervalTimer";
 
 // "%04X-%04X-%04X": the upper and lower 16 bits of the seconds, the milliseconds.
 std::string TimestampText(TimeMark mark);
