@@ -76,12 +76,6 @@ std::int64_t IntervalTimer::ElapsedMilliseconds() const
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_end - m_start).count();
 }
 
-IntervalTimer& ModuleIntervalTimer()
-{
-    static IntervalTimer timer;
-    return timer;
-}
-
 std::string TimestampText(TimeMark mark)
 {
     const auto seconds = static_cast<std::uint32_t>(mark.seconds);

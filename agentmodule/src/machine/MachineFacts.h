@@ -33,9 +33,10 @@ struct TimeMark {
 
 TimeMark Now();
 
-// The module's two interval marks on the steady clock, so that setting the
-// date and time between them leaves the interval as it was; zero until set.
-// Module state, used under the module lock.
+// The two interval marks of one script thread, on the steady clock, so that
+// setting the date and time between them leaves the interval as it was; zero
+// until set. Each Perl interpreter keeps its own under kIntervalTimerKey, so
+// threads that time intervals at once each get their own.
 class IntervalTimer {
 public:
     using Mark = std::chrono::steady_clock::time_point;
@@ -50,8 +51,7 @@ private:
     Mark m_end;
 };
 
-// The process's one interval timer.
-IntervalTimer& ModuleIntervalTimer();
+inline constexpr std::string_view kIntervalTimerKey = "Quenra::IntervalTimer";
 
 // "%04X-%04X-%04X": the upper and lower 16 bits of the seconds, the milliseconds.
 std::string TimestampText(TimeMark mark);
