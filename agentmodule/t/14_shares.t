@@ -122,6 +122,18 @@ for my $case ([ 'bytes', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "c
     is(Quenra::DeleteShare($share, $error), 1, "$share: deleted");
 }
 
+# A folder the system holds by a name that is not UTF-8 is the folder
+# shared, also when the same text in UTF-8 names another.
+mkdir("$folder/lat\xE9") or die $!;
+mkdir("$folder/lat\xC3\xA9") or die $!;
+is(Quenra::AddShare('raw', '', "$folder/lat\xE9", '', 'disk', 0, 'Read', $error), 1, 'a folder held in bytes shared');
+is(Quenra::GetShareInfo('', 'raw', $path, $remark, $error), 1, 'and queried');
+is($path, "$folder/lat\xE9", 'the share holds that folder');
+is(Quenra::ModifyShare('raw', 'raw', "$folder/lat\xE9", 'moved', $error), 1, 'changed');
+Quenra::GetShareInfo('', 'raw', $path, $remark, $error);
+is($path, "$folder/lat\xE9", 'and still holds that folder');
+is(Quenra::DeleteShare('raw', $error), 1, 'deleted');
+
 no_leaks_ok { Quenra::GetAllSharedResources(\%shares) } 'GetAllSharedResources';
 no_leaks_ok { Quenra::DeleteShare('none', $error) } 'DeleteShare';
 
