@@ -33,6 +33,7 @@ namespace {
 constexpr std::size_t kReadBlock = 1 << 20;
 constexpr std::size_t kSmallestReadBlock = 4096;
 constexpr std::size_t kWritePortion = 64 * 1024;
+constexpr std::size_t kTemporaryRandomLength = 6;
 
 // A read buffer for the file: its size and one byte more, so that a small
 // file ends in one read, but at most kReadBlock. Not zero-filled: every
@@ -93,16 +94,34 @@ std::string validUtf8(std::string line)
     return codec::utf16ToUtf8(codec::utf8ToUtf16(line));
 }
 
+// The mkostemp pattern of the temporary file for `path`: its file name, cut
+// where the marker and the random letters would make the name longer than a
+// folder entry may be (255 bytes), never inside a UTF-8 sequence and never
+// to nothing.
+std::string temporaryPattern(const std::string& path)
+{
+    constexpr std::size_t kMaxEntryBytes = 255;
+    constexpr std::size_t kRoom = kMaxEntryBytes - kTemporaryFileMarker.size() - kTemporaryRandomLength;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t end = path.size();
+    if (end - nameStart > kRoom) {
+        end = nameStart + kRoom;
+        while (end > nameStart + 1 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return path.substr(0, end) + std::string(kTemporaryFileMarker) + std::string(kTemporaryRandomLength, 'X');
+}
+
 } // namespace
 
 bool IsTemporaryFileName(std::string_view name)
 {
-    constexpr std::size_t kRandomLength = 6;
     const std::size_t marker = name.rfind(kTemporaryFileMarker);
     if (marker == std::string_view::npos || marker == 0)
         return false;
     const std::string_view random = name.substr(marker + kTemporaryFileMarker.size());
-    return random.size() == kRandomLength && std::all_of(random.begin(), random.end(), [](char c) {
+    return random.size() == kTemporaryRandomLength && std::all_of(random.begin(), random.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c));
     });
 }
@@ -181,7 +200,7 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
         return false;
 
     const std::string path = pathOf(name, subFolder);
-    std::string temporary = path + std::string(kTemporaryFileMarker) + "XXXXXX";
+    std::string temporary = temporaryPattern(path);
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid()) {
         logErrorText(log, "CreateAsciiFile()", "Error creating", path, errorText);

@@ -61,6 +61,30 @@ TEST_F(OptionsCacheTest, WriteStoresCrLfLinesAndReadReturnsLfLines)
     EXPECT_EQ(text2.str(), long_text);
 }
 
+// A name as long as a folder entry may be (255 bytes) is written whole, in a
+// folder too, though the server's temporary name for it would be longer.
+TEST_F(OptionsCacheTest, NamesOfTheLongestLengthAreWritten)
+{
+    const std::string longest = std::string(251, 'n') + ".txt";
+    std::string longestUtf8 = "x";
+    for (int i = 0; i < 127; ++i)
+        longestUtf8 += "\xC3\xA9";
+    for (const std::string& name : { longest, "sub/" + longest, longestUtf8 }) {
+        if (name.starts_with("sub/"))
+            fs::create_directories(CacheFolder() / "sub");
+        LibraryText message;
+        ASSERT_EQ(KORAuthSvrOptionsCacheWrite(name.c_str(), "a\nb", message.out()), 1) << message.str();
+        EXPECT_EQ(CacheFile(name), "a\r\nb") << name;
+        LibraryText text, readMessage;
+        EXPECT_EQ(KORAuthSvrOptionsCacheRead(name.c_str(), text.out(), readMessage.out()), 1) << readMessage.str();
+        EXPECT_EQ(text.str(), "a\nb");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(CacheFolder()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 4u) << "no temporary file is left";
+}
+
 TEST_F(OptionsCacheTest, ReadingAnEmptyOrMissingFileFails)
 {
     PutCacheFile("empty.txt", "");
