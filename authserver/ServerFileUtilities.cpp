@@ -3,6 +3,7 @@
 #include "authserver/ConfinedPath.h"
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -94,25 +95,6 @@ std::string validUtf8(std::string line)
     return codec::utf16ToUtf8(codec::utf8ToUtf16(line));
 }
 
-// The mkostemp pattern of the temporary file for `path`: its file name, cut
-// where the marker and the random letters would make the name longer than a
-// folder entry may be (255 bytes), never inside a UTF-8 sequence and never
-// to nothing.
-std::string temporaryPattern(const std::string& path)
-{
-    constexpr std::size_t kMaxEntryBytes = 255;
-    constexpr std::size_t kRoom = kMaxEntryBytes - kTemporaryFileMarker.size() - kTemporaryRandomLength;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t end = path.size();
-    if (end - nameStart > kRoom) {
-        end = nameStart + kRoom;
-        while (end > nameStart + 1 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return path.substr(0, end) + std::string(kTemporaryFileMarker) + std::string(kTemporaryRandomLength, 'X');
-}
-
 } // namespace
 
 bool IsTemporaryFileName(std::string_view name)
@@ -200,7 +182,8 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
         return false;
 
     const std::string path = pathOf(name, subFolder);
-    std::string temporary = temporaryPattern(path);
+    std::string temporary
+        = temporaryPatternBeside(path, std::string(kTemporaryFileMarker) + std::string(kTemporaryRandomLength, 'X'));
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid()) {
         logErrorText(log, "CreateAsciiFile()", "Error creating", path, errorText);
