@@ -5,6 +5,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/SystemErrorText.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
@@ -38,11 +39,13 @@ constexpr int kCloseWaitMs = 5000;
 constexpr int kLockedLogFromAttempt = 16;
 
 // A new, empty file beside `target` (same folder, so a rename replaces the
-// target atomically), never through a link.
+// target atomically), never through a link; its name is cut to fit a folder
+// entry.
 int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
 {
     for (int tries = 0; tries < 100; ++tries) {
-        tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        const QByteArray suffix = '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        tempPath = QByteArray::fromStdString(temporaryPatternBeside(target.toStdString(), suffix.toStdString()));
         const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;

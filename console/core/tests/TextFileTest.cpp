@@ -84,6 +84,21 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("old.txt") });
 }
 
+// A name as long as a folder entry may be is written and replaced whole,
+// though the temporary name beside it would be longer.
+TEST_F(TextFileTest, NamesOfTheLongestLengthAreWrittenAndReplaced)
+{
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+    const QString utf8Name = QStringLiteral("x") + QString(127, QChar(0xE9));
+    for (const QString& file : { m_dir.filePath(name), m_dir.filePath(utf8Name) }) {
+        ASSERT_TRUE(CTextFile(file).Write({ QStringLiteral("first") }, true)) << file.size();
+        ASSERT_TRUE(CTextFile(file).Write({ QStringLiteral("second") }, true));
+        EXPECT_EQ(bytesOf(file), QByteArray("second"));
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
 TEST_F(TextFileTest, PrivateFilesAreForTheirOwnerAlone)
 {
     const auto modeOf = [this](const char* name) {
