@@ -134,6 +134,18 @@ Quenra::GetShareInfo('', 'raw', $path, $remark, $error);
 is($path, "$folder/lat\xE9", 'and still holds that folder');
 is(Quenra::DeleteShare('raw', $error), 1, 'deleted');
 
+# A folder path longer than 1023 bytes is given whole: cut, it would name
+# no folder or another one.
+my $deep = $folder;
+while (length($deep) < 1100) {
+    $deep .= '/' . ('d' x 200);
+    mkdir($deep) or die $!;
+}
+is(Quenra::AddShare('deep', '', $deep, '', 'disk', 0, 'Read', $error), 1, 'a deep folder shared') or diag($error);
+is(Quenra::GetShareInfo('', 'deep', $path, $remark, $error), 1, 'and queried');
+is($path, $deep, 'its path whole');
+is(Quenra::DeleteShare('deep', $error), 1, 'deleted');
+
 no_leaks_ok { Quenra::GetAllSharedResources(\%shares) } 'GetAllSharedResources';
 no_leaks_ok { Quenra::DeleteShare('none', $error) } 'DeleteShare';
 
