@@ -136,7 +136,7 @@ StartIntervalTimer(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     using tw::quenra::machine::kIntervalTimerKey;
     auto timer = tw::quenra::LoadInterpreterState<tw::quenra::machine::IntervalTimer>(aTHX_ kIntervalTimerKey);
-    timer.Start(tw::quenra::machine::Now());
+    timer.Start(std::chrono::steady_clock::now());
     tw::quenra::StoreInterpreterState(aTHX_ kIntervalTimerKey, timer);
     RETVAL = true;
     frame.Finish();
@@ -149,7 +149,7 @@ EndIntervalTimer(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     using tw::quenra::machine::kIntervalTimerKey;
     auto timer = tw::quenra::LoadInterpreterState<tw::quenra::machine::IntervalTimer>(aTHX_ kIntervalTimerKey);
-    timer.End(tw::quenra::machine::Now());
+    timer.End(std::chrono::steady_clock::now());
     tw::quenra::StoreInterpreterState(aTHX_ kIntervalTimerKey, timer);
     RETVAL = true;
     frame.Finish();
