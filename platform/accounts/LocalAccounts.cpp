@@ -290,7 +290,15 @@ Status LocalAccounts::renameUser(std::string_view name, std::string_view newName
     argv.insert(argv.end(), { "-l", std::string(newName), "--", std::string(name) });
     if (Status done = run(argv, kUserNotFound); !done)
         return done;
-    return m_side.rename(name, newName);
+    // Side values that cannot follow give the account its old name back, so
+    // a failed rename leaves it as it was.
+    Status moved = m_side.rename(name, newName);
+    if (!moved) {
+        std::vector<std::string> back = prefixed("usermod", false);
+        back.insert(back.end(), { "-l", std::string(name), "--", std::string(newName) });
+        (void)run(back, kUserNotFound);
+    }
+    return moved;
 }
 
 Status LocalAccounts::setPassword(std::string_view name, std::string_view password) const

@@ -108,6 +108,21 @@ TEST_F(LocalAccountsTest, GroupMembershipAndThePrimaryGroup)
     EXPECT_FALSE(m_accounts.user("bob")->admin);
 }
 
+// A rename whose side values cannot be moved (here a folder stands at the
+// side store's name, so it cannot be read) gives the account its old name
+// back: the failed call leaves no account under the new name.
+TEST_F(LocalAccountsTest, ARenameWhoseSideValuesCannotMoveKeepsTheOldName)
+{
+    NewUser cal;
+    cal.name = "cal";
+    ASSERT_TRUE(m_accounts.createUser(cal));
+    std::filesystem::create_directories(m_root.folder().file("var/lib/tarnwell/accounts/in-the-way"));
+
+    EXPECT_FALSE(m_accounts.renameUser("cal", "carl"));
+    EXPECT_TRUE(m_accounts.user("cal"));
+    EXPECT_EQ(m_accounts.user("carl").status().code(), kUserNotFound);
+}
+
 TEST_F(LocalAccountsTest, HostileNamesNeverReachATool)
 {
     NewUser hostile;
