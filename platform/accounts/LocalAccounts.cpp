@@ -273,11 +273,17 @@ Status LocalAccounts::deleteUser(std::string_view name) const
 {
     if (Status found = existing(name); !found)
         return found;
+    // The side values go first and come back should userdel fail, so a
+    // failed deletion leaves the account whole.
+    const SideValues side = m_side.valuesOf(name);
+    if (Status removed = m_side.remove(name); !removed)
+        return removed;
     std::vector<std::string> argv = prefixed("userdel", false);
     argv.insert(argv.end(), { "--", std::string(name) });
-    if (Status done = run(argv, kUserNotFound); !done)
-        return done;
-    return m_side.remove(name);
+    const Status done = run(argv, kUserNotFound);
+    if (!done && !side.empty())
+        (void)m_side.set(name, side);
+    return done;
 }
 
 Status LocalAccounts::renameUser(std::string_view name, std::string_view newName) const
