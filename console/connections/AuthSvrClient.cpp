@@ -60,6 +60,8 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_statusSessionId = 0;
     m_serverProxy = false;
     m_locksSupported = false;
+    if (!m_reconnecting)
+        m_heldLocks.clear();
 
     m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, m_connectTimeout, error));
     if (!m_socket.isValid())
@@ -122,6 +124,7 @@ bool CAuthSvrClient::Transact(QString& error)
         }
         if (!m_user.isEmpty())
             RegisterUser(m_user, m_computer);
+        RetakeLocks();
         // The request goes out as the new link sends: its mode and strings.
         const std::string send = m_message.GetSendSessionKey();
         const std::string receive = m_message.GetReceiveSessionKey();
