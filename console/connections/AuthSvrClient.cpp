@@ -105,7 +105,7 @@ void CAuthSvrClient::CloseSocket()
     m_message.SetReceiveSessionKey({});
 }
 
-bool CAuthSvrClient::Transact(QString& error)
+bool CAuthSvrClient::Transact(QString& error, const std::function<void()>& rebuild)
 {
     if (!m_reconnectHandler || m_reconnecting)
         return Exchange(error);
@@ -125,6 +125,10 @@ bool CAuthSvrClient::Transact(QString& error)
         if (!m_user.isEmpty())
             RegisterUser(m_user, m_computer);
         RetakeLocks();
+        if (rebuild) {
+            rebuild();
+            continue;
+        }
         // The request goes out as the new link sends: its mode and strings.
         const std::string send = m_message.GetSendSessionKey();
         const std::string receive = m_message.GetReceiveSessionKey();

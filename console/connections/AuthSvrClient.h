@@ -98,8 +98,10 @@ public:
     void CloseSocket();
     // Sends the request built in Message() and reads the reply into it; true
     // when a reply arrived (its status is the caller's business). See the
-    // header comment for what happens when the exchange fails.
-    bool Transact(QString& error);
+    // header comment for what happens when the exchange fails. A request
+    // repeated after a reconnect goes out as it was built, or as `rebuild`
+    // builds it anew when it carries what the new connection changed.
+    bool Transact(QString& error, const std::function<void()>& rebuild = {});
     // Transact with the error text thrown away.
     bool SendRequest();
 

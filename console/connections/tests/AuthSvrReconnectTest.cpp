@@ -111,6 +111,28 @@ TEST_F(AuthSvrReconnectTest, CancelEndsTheProcessWithANonZeroCode)
     EXPECT_FALSE(m_client->IsReconnecting());
 }
 
+// A reconnect opens a new status session, and the old one ends with the old
+// connection: a report saved across the break goes to the new session.
+TEST_F(AuthSvrReconnectTest, AStatusReportSavedAcrossABreakGoesToTheNewSession)
+{
+    ASSERT_TRUE(m_bed.LogOn(*m_client, QStringLiteral("alice")));
+    QString error;
+    ASSERT_TRUE(m_client->SaveStatusReport({ QStringLiteral("10 first") }, error)) << error.toStdString();
+    const std::uint32_t before = m_client->GetStatusSessionId();
+    m_client->SetReconnectHandler(&m_handler);
+
+    ::shutdown(m_client->GetSocket(), SHUT_RDWR);
+    ASSERT_TRUE(m_client->SaveStatusReport({ QStringLiteral("10 second") }, error)) << error.toStdString();
+    EXPECT_EQ(m_handler.calls, 1);
+    ASSERT_NE(m_client->GetStatusSessionId(), before);
+
+    QStringList lines;
+    ASSERT_TRUE(m_client->GetStatusReport(m_client->GetStatusSessionId(), lines, error)) << error.toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("10 second"));
+    ASSERT_TRUE(m_client->GetStatusReport(before, lines, error)) << error.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("10 second"))) << lines.join(u'|').toStdString();
+}
+
 // Alice holds the lock on "Disk Space" when the link breaks; Bob, on a
 // connection of his own, then tries to take it.
 class AuthSvrLockReconnectTest : public AuthSvrReconnectTest {
