@@ -272,7 +272,8 @@ int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, 
     const std::optional<tw::shares::UserShare> found = shareNamed(shares, name, error);
     if (!found)
         return 0;
-    path = found->path.substr(0, 1023);
+    // The path is given whole: cut, it would name another folder.
+    path = found->path;
     remark = tw::text::CutAtCharacter(found->comment, 1023);
     return 1;
 }
