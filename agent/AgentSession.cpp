@@ -82,7 +82,7 @@ AgentSession::Next AgentSession::handle(net::Socket socket, const SyncEvent& sto
         return send(socket) ? Next::Continue : Next::Close;
     }
     if (m_handshake.IsAuthenticated())
-        m_context.sessions.NoteRequest(m_number, m_message.Get(kTitle), std::chrono::system_clock::now());
+        m_context.sessions.NoteRequest(m_number, m_message.Get(kTitle), std::chrono::steady_clock::now());
     const Next next = dispatch(socket, stop, opcode);
     if (!m_handshakeNoted && m_handshake.IsAuthenticated()) {
         m_handshakeNoted = true;

@@ -33,7 +33,7 @@ void AgentSessionTable::Open(std::uint32_t number, net::Socket socket, Clock::ti
     SessionRow row;
     row.number = number;
     row.connectedAt = now;
-    row.lastRequest = now;
+    row.lastRequest = std::chrono::steady_clock::now();
     agent_session_table::readPeer(socket, row);
     const std::lock_guard guard(m_lock);
     m_rows[number] = std::move(row);
@@ -52,7 +52,8 @@ void AgentSessionTable::SetHandshaken(std::uint32_t number)
         found->second.handshaken = true;
 }
 
-void AgentSessionTable::NoteRequest(std::uint32_t number, const std::string& title, Clock::time_point now)
+void AgentSessionTable::NoteRequest(
+    std::uint32_t number, const std::string& title, std::chrono::steady_clock::time_point now)
 {
     const std::lock_guard guard(m_lock);
     const auto found = m_rows.find(number);

@@ -25,7 +25,8 @@ struct SessionRow {
     std::string address; // numeric, as the peer connected
     std::uint16_t port = 0;
     std::chrono::system_clock::time_point connectedAt;
-    std::chrono::system_clock::time_point lastRequest;
+    // On the steady clock: the idle time holds when the clock is set.
+    std::chrono::steady_clock::time_point lastRequest;
     std::string computer;
     std::string username;
     std::string title;
@@ -41,7 +42,7 @@ public:
     void Close(std::uint32_t number);
     void SetHandshaken(std::uint32_t number);
     // A request arrived; a non-empty title replaces the row's.
-    void NoteRequest(std::uint32_t number, const std::string& title, Clock::time_point now);
+    void NoteRequest(std::uint32_t number, const std::string& title, std::chrono::steady_clock::time_point now);
     void SetIdentity(std::uint32_t number, const std::string& computer, const std::string& username);
 
     // The handshaken rows, by connection number.

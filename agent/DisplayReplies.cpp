@@ -88,7 +88,7 @@ void BeginMachineInfoReply(net::CAgentMessage& message, std::uint32_t opcode, co
     message.PutCount3(info.socket);
 }
 
-std::string ConnectionLine(const SessionRow& row, SystemTime now)
+std::string ConnectionLine(const SessionRow& row, std::chrono::steady_clock::time_point now)
 {
     using display_replies::lineField;
     const auto idle
@@ -99,7 +99,7 @@ std::string ConnectionLine(const SessionRow& row, SystemTime now)
 }
 
 void BeginConnectionsReply(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
-    const std::vector<SessionRow>& rows, SystemTime now)
+    const std::vector<SessionRow>& rows, std::chrono::steady_clock::time_point now)
 {
     std::vector<std::string> lines;
     lines.reserve(rows.size());

@@ -74,10 +74,11 @@ std::string TimeZoneText(SystemTime when);
 void BeginMachineInfoReply(net::CAgentMessage& message, std::uint32_t opcode, const ReplyEcho& echo,
     const RequestTime& time, std::uint32_t typeWord, const MachineInfo& info);
 
-// One line of the connections reply for a row, `now` giving the idle time.
-std::string ConnectionLine(const SessionRow& row, SystemTime now);
+// One line of the connections reply for a row, `now` (on the steady clock)
+// giving the idle time.
+std::string ConnectionLine(const SessionRow& row, std::chrono::steady_clock::time_point now);
 void BeginConnectionsReply(net::CAgentMessage& message, const ReplyEcho& echo, std::uint32_t typeWord,
-    const std::vector<SessionRow>& rows, SystemTime now);
+    const std::vector<SessionRow>& rows, std::chrono::steady_clock::time_point now);
 
 struct EventReply {
     std::uint32_t age = 0;

@@ -50,7 +50,7 @@ void DisplayRequests::OnMachineInfo(net::CAgentMessage& message)
 void DisplayRequests::OnConnections(net::CAgentMessage& message)
 {
     BeginConnectionsReply(message, ReplyEcho::From(message), m_context.typeWord, m_context.sessions.Handshaken(),
-        std::chrono::system_clock::now());
+        std::chrono::steady_clock::now());
 }
 
 bool DisplayRequests::OnEventData(net::CAgentMessage& message, const std::function<bool()>& send)

@@ -50,6 +50,7 @@
 #include "agentmodule/src/odbc/OptionsCache.h"
 #include "agentmodule/src/odbc/RecordsCollector.h"
 #include "agentmodule/src/perl/CallFrame.h"
+#include "agentmodule/src/perl/InterpreterState.h"
 #include "agentmodule/src/perl/PerlOutput.h"
 #include "agentmodule/src/perl/PerlValues.h"
 #include "agentmodule/src/processes/ProcessControl.h"

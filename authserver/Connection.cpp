@@ -72,7 +72,7 @@ void Connection::Register(std::string computerName, std::string userName)
 
 void Connection::threadMain()
 {
-    SetLastActivity(std::time(nullptr));
+    SetLastActivity(std::chrono::steady_clock::now());
     const net::CSocketOptions options(m_socket);
     // No single send may take longer than the whole reply may (0 sets no limit).
     options.SetSendTimeout(static_cast<unsigned>(m_listener.Deadlines().Limit().count()));

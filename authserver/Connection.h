@@ -12,8 +12,8 @@
 // connections lock, so the listener can shut it down at any time.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -58,8 +58,10 @@ public:
     unsigned IdleSeconds() const { return m_idleSeconds; }
     Listener& Owner() const { return m_listener; }
 
-    std::time_t LastActivity() const { return m_lastActivity; }
-    void SetLastActivity(std::time_t time) { m_lastActivity = time; }
+    // When the connection last saw a request, on the steady clock: how long
+    // ago holds whatever the wall clock does meanwhile.
+    std::chrono::steady_clock::time_point LastActivity() const { return m_lastActivity; }
+    void SetLastActivity(std::chrono::steady_clock::time_point time) { m_lastActivity = time; }
     bool IsRegistered() const { return m_registered; }
 
     // Registration (request lock): names, the registered flag and the user area.
@@ -102,7 +104,7 @@ private:
     std::string m_firstUserName; // request lock
     std::string m_userAreaName; // request lock
     std::atomic<net::Socket> m_socket;
-    std::atomic<std::time_t> m_lastActivity { 0 };
+    std::atomic<std::chrono::steady_clock::time_point> m_lastActivity {};
     const std::string m_baseFolder;
     const unsigned m_idleSeconds;
 };

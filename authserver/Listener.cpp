@@ -20,7 +20,7 @@ namespace tw::authserver {
 
 namespace {
 
-constexpr std::time_t kActiveUserSeconds = 180;
+constexpr std::chrono::seconds kActiveUserTime { 180 };
 // The largest "reply_memory" taken, in MiB (1 TiB).
 constexpr int kMaxReplyMemoryMiB = 1 << 20;
 
@@ -295,10 +295,10 @@ std::size_t Listener::GetUsers(std::vector<std::string>& addresses, std::vector<
     users.clear();
     ServerLog& log = GetServerLog();
     log.TraceText(9, "Listener::GetUsers()");
-    const std::time_t now = std::time(nullptr);
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(GetServerLocks().connections);
     for (const auto& connection : m_active) {
-        if (!connection->IsRegistered() || now - connection->LastActivity() >= kActiveUserSeconds)
+        if (!connection->IsRegistered() || now - connection->LastActivity() >= kActiveUserTime)
             continue;
         if (connection.get() == excluded) {
             log.TraceText(9, "  Excluded");

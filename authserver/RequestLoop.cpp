@@ -284,7 +284,7 @@ void RunRequestLoop(Connection& connection)
         std::size_t reserved = 0;
         {
             std::lock_guard lock(GetServerLocks().request);
-            connection.SetLastActivity(std::time(nullptr));
+            connection.SetLastActivity(std::chrono::steady_clock::now());
             dispatch(request);
             // Counted before the next request is handled, which may ask how
             // much room the replies have left.

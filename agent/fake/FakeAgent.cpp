@@ -185,7 +185,9 @@ private:
                 m_message.PutConnection(echo.connection + 1000);
         };
         if (opcode == opcode::kAgentLines) {
-            BeginConnectionsReply(m_message, echo, word, { FakeConnection(m_number, m_message.Get(kTitle), now) }, now);
+            const auto steadyNow = std::chrono::steady_clock::now();
+            BeginConnectionsReply(
+                m_message, echo, word, { FakeConnection(m_number, m_message.Get(kTitle), now, steadyNow) }, steadyNow);
         } else if (opcode != opcode::kDisplayData) {
             const RequestTime time = RequestTime::From(m_message);
             BeginMachineInfoReply(m_message, opcode, echo, time, word, FakeMachineInfo(word, computer, m_number, now));

@@ -67,14 +67,15 @@ std::vector<FakeEvent> FakeEvents(std::uint32_t typeWord, const std::string& com
     return events;
 }
 
-SessionRow FakeConnection(std::uint32_t number, const std::string& title, SystemTime now)
+SessionRow FakeConnection(
+    std::uint32_t number, const std::string& title, SystemTime now, std::chrono::steady_clock::time_point steadyNow)
 {
     SessionRow row;
     row.number = number;
     row.address = "127.0.0.1";
     row.port = 49152;
     row.connectedAt = now - std::chrono::minutes(1);
-    row.lastRequest = now;
+    row.lastRequest = steadyNow;
     row.computer = "CONSOLE1";
     row.username = "operator";
     row.title = title;

@@ -26,7 +26,9 @@ MachineInfo FakeMachineInfo(
 // Three events of the platform's own log, one, two and three minutes old.
 std::vector<FakeEvent> FakeEvents(std::uint32_t typeWord, const std::string& computer, SystemTime now);
 // One connection: a console on 127.0.0.1 ("CONSOLE1", "operator") with the
-// given number and title, connected a minute before `now`.
-SessionRow FakeConnection(std::uint32_t number, const std::string& title, SystemTime now);
+// given number and title, connected a minute before `now` and asking at
+// `steadyNow`.
+SessionRow FakeConnection(
+    std::uint32_t number, const std::string& title, SystemTime now, std::chrono::steady_clock::time_point steadyNow);
 
 } // namespace tw::agent::fake

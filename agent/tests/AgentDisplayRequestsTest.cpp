@@ -12,6 +12,7 @@
 #include "platform/privileges/Privileges.h"
 #include "platform/registry/Registry.h"
 #include "platform/security/Accounts.h"
+#include "testing/SteppedClock.h"
 
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sstream>
 
 namespace tw::agent::testing {
 namespace agent_display_requests_test {
@@ -35,12 +37,13 @@ std::unique_ptr<AgentTestClient> secured(const AgentProcess& agent)
 
 class AgentDisplayRequestsTest : public ::testing::TestWithParam<const char*> {
 protected:
-    // The agent in the test's mode; more configuration lines as given.
-    bool Start(std::vector<std::string> lines = {})
+    // The agent in the test's mode; more configuration lines and
+    // environment entries as given.
+    bool Start(std::vector<std::string> lines = {}, std::vector<std::string> environment = {})
     {
         lines.push_back(std::string("mode ") + GetParam());
         lines.push_back("eventlog_folder " + m_logs.path().string());
-        m_agent = std::make_unique<AgentProcess>(lines);
+        m_agent = std::make_unique<AgentProcess>(lines, std::move(environment));
         return m_agent->SetKey(0, "alpha") && m_agent->Start();
     }
 
@@ -179,6 +182,31 @@ TEST_P(AgentDisplayRequestsTest, TheConnectionsAreListed)
     EXPECT_NE(row.find("^Agent Connections - 1"), std::string::npos) << row;
     const std::size_t fields = std::count(row.begin(), row.end(), '^');
     EXPECT_EQ(fields, 7u) << row;
+}
+
+TEST_P(AgentDisplayRequestsTest, AConnectionsIdleTimeIgnoresTheClockBeingSetForward)
+{
+    const testsupport::TempFolder folder("tw-agent-clock");
+    const testsupport::SteppedClock clock(folder.file("step"));
+    ASSERT_TRUE(Start({}, clock.environment())) << m_agent->Output();
+    const auto console = secured(*m_agent);
+    const auto display = secured(*m_agent);
+    ASSERT_TRUE(console && display);
+    display->Request(opcode::kAgentType).PutTitle("Agent Connections - 1");
+    ASSERT_TRUE(display->Transact());
+
+    clock.Step(std::chrono::hours(1));
+    console->Request(opcode::kAgentLines);
+    ASSERT_TRUE(console->Transact());
+    const Lines& lines = console->Message().GetComments();
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> fields;
+    std::istringstream row(lines[1]);
+    for (std::string field; std::getline(row, field, '^');)
+        fields.push_back(field);
+    ASSERT_EQ(fields.size(), 8u) << lines[1];
+    EXPECT_EQ(fields[7], "Agent Connections - 1");
+    EXPECT_LE(std::stoll(fields[4]), 5) << "seconds idle: " << lines[1];
 }
 
 // What a test reads of one reply to 2.

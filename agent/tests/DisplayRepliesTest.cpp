@@ -65,16 +65,17 @@ TEST_F(DisplayRepliesTest, ConnectionLinesKeepTheirEightFields)
     row.address = "127.0.0.1";
     row.port = 40001;
     row.connectedAt = std::chrono::system_clock::from_time_t(1700000000 - 3600);
-    row.lastRequest = m_now - 75s;
+    const auto steadyNow = std::chrono::steady_clock::now();
+    row.lastRequest = steadyNow - 75s;
     row.computer = "WS^1";
     row.username = "admin\r\nroot";
     row.title = "Agent Connections";
     EXPECT_EQ(
-        ConnectionLine(row, m_now), "127.0.0.1^WS 1^admin  root^4^75^14-Nov-2023 21:13:20^40001^Agent Connections");
-    row.lastRequest = m_now + 5s;
-    EXPECT_EQ(ConnectionLine(row, m_now).substr(0, 30), "127.0.0.1^WS 1^admin  root^4^0");
+        ConnectionLine(row, steadyNow), "127.0.0.1^WS 1^admin  root^4^75^14-Nov-2023 21:13:20^40001^Agent Connections");
+    row.lastRequest = steadyNow + 5s;
+    EXPECT_EQ(ConnectionLine(row, steadyNow).substr(0, 30), "127.0.0.1^WS 1^admin  root^4^0");
 
-    BeginConnectionsReply(m_message, m_echo, 0x30008004, { row, row }, m_now);
+    BeginConnectionsReply(m_message, m_echo, 0x30008004, { row, row }, steadyNow);
     ASSERT_TRUE(m_message.Analyze());
     EXPECT_EQ(m_message.GetOpcode(), opcode::kAgentLines);
     ASSERT_EQ(m_message.GetComments().size(), 2u);

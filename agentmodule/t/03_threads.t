@@ -3,8 +3,11 @@
 use strict;
 use warnings;
 use Config;
+use FindBin;
 use File::Temp qw(tempfile);
 use Test::More;
+use lib "$FindBin::Bin/lib";
+use QuenraTest qw(module_folder);
 
 plan skip_all => 'this perl has no threads' unless $Config{useithreads};
 require threads;
@@ -36,5 +39,60 @@ $total += $_->join() for @workers;
 is($total, 1600, 'eight threads complete their calls');
 close STDOUT;
 is(-s $file, 1601 * length("Hello, world!\n"), 'every call wrote its line');
+
+# Each thread times its own interval: one thread starting and ending the
+# timer while another thread's interval runs changes neither's. (The
+# shared-variable calls take references: threads::shared loads at run time.)
+{
+    require threads::shared;
+    my $step = 0;
+    &threads::shared::share(\$step);
+    my $long = threads->create(sub {
+        Quenra::StartIntervalTimer();
+        select(undef, undef, undef, 0.3);
+        { lock($step); $step = 1; &threads::shared::cond_broadcast(\$step); }
+        { lock($step); &threads::shared::cond_wait(\$step) until $step == 2; }
+        Quenra::EndIntervalTimer();
+        return Quenra::ElapsedMilliseconds();
+    });
+    my $short = threads->create(sub {
+        { lock($step); &threads::shared::cond_wait(\$step) until $step == 1; }
+        Quenra::StartIntervalTimer();
+        Quenra::EndIntervalTimer();
+        my $elapsed = Quenra::ElapsedMilliseconds();
+        { lock($step); $step = 2; &threads::shared::cond_broadcast(\$step); }
+        return $elapsed;
+    });
+    cmp_ok($long->join(), '>=', 300, "the long interval is its thread's own");
+    cmp_ok($short->join(), '<', 300, "the short interval is its thread's own");
+}
+
+# A thread loads the module and starts another; the loading thread ends and
+# is joined before the other one calls. The run is a perl of its own, which
+# has not loaded the module itself; the answers go to its standard output.
+my $script = <<'SCRIPT';
+use threads;
+use threads::shared;
+$| = 1;
+my $step :shared = 0;
+threads->create(sub {
+    require Quenra;
+    threads->create(sub {
+        { lock($step); cond_wait($step) until $step == 1; }
+        for (1 .. 3) {
+            eval { Quenra::DeleteShare(1) };
+            print $@ =~ /^Usage: Quenra::DeleteShare/ ? "usage\n" : "other: $@\n";
+        }
+        Quenra::Hello();
+    });
+})->join();
+{ lock($step); $step = 1; cond_signal($step); }
+$_->join() for threads->list();
+print "joined\n";
+SCRIPT
+my $include = '-I' . module_folder();
+my $answers = `$^X $include -e '$script'`;
+is($?, 0, 'a thread outliving the thread that loaded the module ends cleanly');
+is($answers, "usage\n" x 3 . "Hello, world!\njoined\n", "its calls answer as the loader's would");
 
 done_testing();

@@ -38,6 +38,19 @@ ok(Quenra::StartIntervalTimer(), 'start');
 select(undef, undef, undef, 0.01);
 ok(Quenra::EndIntervalTimer(), 'end');
 ok(Quenra::ElapsedMilliseconds() >= 0, 'elapsed');
+{
+    # A Perl whose wall clock is set an hour forward between the marks.
+    local $ENV{LD_PRELOAD} = join(' ', grep { defined && length } $ENV{TW_STEPPED_CLOCK_LIBRARY}, $ENV{LD_PRELOAD});
+    local $ENV{TW_STEPPED_CLOCK_FILE} = "$folder/clock-step";
+    local $ENV{PERL5LIB} = join(':', @INC);
+    my $script = 'use Quenra; my $before = time; Quenra::StartIntervalTimer();'
+        . ' open(my $f, ">", $ENV{TW_STEPPED_CLOCK_FILE}) or die; print $f "3600\n"; close($f);'
+        . ' Quenra::EndIntervalTimer(); print join(" ", time - $before, Quenra::ElapsedMilliseconds()), "\n";';
+    my ($stepped, $elapsed) = split ' ', `$^X -e '$script'`;
+    is($?, 0, 'the stepped Perl ran');
+    ok($stepped >= 3600, 'its clock went forward an hour') or diag("stepped by $stepped s");
+    ok($elapsed >= 0 && $elapsed < 60000, 'the interval ignores the clock set forward') or diag("elapsed $elapsed ms");
+}
 ok(Quenra::CreateTimestamp($text), 'timestamp');
 like($text, qr/^[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}$/, 'timestamp form');
 

@@ -134,7 +134,10 @@ bool
 StartIntervalTimer(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    tw::quenra::machine::ModuleIntervalTimer().Start(tw::quenra::machine::Now());
+    using tw::quenra::machine::kIntervalTimerKey;
+    auto timer = tw::quenra::LoadInterpreterState<tw::quenra::machine::IntervalTimer>(aTHX_ kIntervalTimerKey);
+    timer.Start(std::chrono::steady_clock::now());
+    tw::quenra::StoreInterpreterState(aTHX_ kIntervalTimerKey, timer);
     RETVAL = true;
     frame.Finish();
   OUTPUT:
@@ -144,7 +147,10 @@ bool
 EndIntervalTimer(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    tw::quenra::machine::ModuleIntervalTimer().End(tw::quenra::machine::Now());
+    using tw::quenra::machine::kIntervalTimerKey;
+    auto timer = tw::quenra::LoadInterpreterState<tw::quenra::machine::IntervalTimer>(aTHX_ kIntervalTimerKey);
+    timer.End(std::chrono::steady_clock::now());
+    tw::quenra::StoreInterpreterState(aTHX_ kIntervalTimerKey, timer);
     RETVAL = true;
     frame.Finish();
   OUTPUT:
@@ -154,7 +160,9 @@ IV
 ElapsedMilliseconds(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
-    RETVAL = static_cast<IV>(tw::quenra::machine::ModuleIntervalTimer().ElapsedMilliseconds());
+    const auto timer = tw::quenra::LoadInterpreterState<tw::quenra::machine::IntervalTimer>(
+        aTHX_ tw::quenra::machine::kIntervalTimerKey);
+    RETVAL = static_cast<IV>(timer.ElapsedMilliseconds());
     frame.Finish();
   OUTPUT:
     RETVAL

@@ -4,6 +4,7 @@
 #include "authserver/tests/ServerFixture.h"
 
 #include "platform/registry/Registry.h"
+#include "testing/SteppedClock.h"
 
 #include <filesystem>
 #include <thread>
@@ -287,6 +288,24 @@ TEST_F(RequestsTest, GetUsersListsRegisteredConnectionsInOrder)
     EXPECT_EQ(second->Message().Get(authsvr::get_users::kUserNames), (Lines { "alice", "bob" }));
     EXPECT_EQ(second->Message().Get(authsvr::get_users::kComputerNames), (Lines { "PC-A", "PC-B" }));
     EXPECT_EQ(second->Message().Get(authsvr::get_users::kAddresses), (Lines { "127.0.0.1", "127.0.0.1" }));
+}
+
+// A server whose wall clock the test steps while it runs.
+class SteppedClockRequestsTest : public ServerFixture {
+protected:
+    SteppedClockRequestsTest() { m_server.AddEnvironment(m_clock.environment()); }
+
+    testsupport::SteppedClock m_clock { m_server.Folder().file("clock-step") };
+};
+
+TEST_F(SteppedClockRequestsTest, GetUsersKeepsUsersActiveAWhileAgoWhenTheClockIsSetForward)
+{
+    auto first = LogOn("alice", "PC-A");
+    auto second = LogOn("bob", "PC-B");
+    m_clock.Step(std::chrono::hours(1));
+    second->Request(authsvr::kGetUsers);
+    ASSERT_TRUE(second->Transact());
+    EXPECT_EQ(second->Message().Get(authsvr::get_users::kUserNames), (Lines { "alice", "bob" }));
 }
 
 TEST_F(RequestsTest, StatusReports)

@@ -23,6 +23,11 @@ ServerProcess::ServerProcess(std::vector<std::string> configLines)
     UseFreePort();
 }
 
+void ServerProcess::AddEnvironment(const std::vector<std::string>& entries)
+{
+    m_environment.insert(m_environment.end(), entries.begin(), entries.end());
+}
+
 std::uint16_t ServerProcess::UseFreePort()
 {
     m_port = freeLoopbackPort();
@@ -38,11 +43,13 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
     testsupport::ChildSpec spec;
     spec.arguments = { ProgramFolder() + "/TarnwellAuthServer" };
     spec.arguments.insert(spec.arguments.end(), arguments.begin(), arguments.end());
-    spec.environment = testsupport::childEnvironment({
+    std::vector<std::string> settings = {
         "TARNWELL_REGISTRY_MACHINE=" + m_folder.file("registry/machine"),
         "TARNWELL_REGISTRY_USER=" + m_folder.file("registry/user"),
         "TARNWELL_SYSTEMD_UNIT_DIR=" + UnitFolder(),
-    });
+    };
+    settings.insert(settings.end(), m_environment.begin(), m_environment.end());
+    spec.environment = testsupport::childEnvironment(settings);
     spec.workingFolder = ProgramFolder();
     spec.outputFile = m_folder.file("output.txt");
     return spec;

@@ -26,6 +26,8 @@ class ServerProcess {
 public:
     // Lines of the configuration file besides "port" and "local_bind 1".
     explicit ServerProcess(std::vector<std::string> configLines = {});
+    // Entries ("NAME=value") added to the environment of programs started later.
+    void AddEnvironment(const std::vector<std::string>& entries);
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -61,6 +63,7 @@ private:
     std::uint16_t UseFreePort();
 
     std::vector<std::string> m_configLines;
+    std::vector<std::string> m_environment;
     testsupport::TempFolder m_folder { "tw-authserver" };
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_server;

@@ -65,8 +65,10 @@ COutstandingAlarm* CAlarmProcessor::firstOutstanding(std::uint32_t key)
 void CAlarmProcessor::AddOutstanding(const CRaisedAlarm& raised)
 {
     const qint64 time = now();
+    const std::chrono::steady_clock::time_point steadyTime = m_services.clock.steadyNow();
     if (COutstandingAlarm* first = firstOutstanding(raised.alarmKey)) {
         first->raiseTime = time;
+        first->raisedAt = steadyTime;
         ++first->raiseCount;
         NotifyListeners(2);
         return;
@@ -95,6 +97,7 @@ void CAlarmProcessor::AddOutstanding(const CRaisedAlarm& raised)
         record.displayId = raised.displayId;
         record.sequenceNumber = ++m_lastSequence;
         record.raiseTime = time;
+        record.raisedAt = steadyTime;
         record.raiseCount = 1;
         m_outstanding.push_back(std::move(record));
         const auto added = std::prev(m_outstanding.end());
@@ -139,12 +142,11 @@ void CAlarmProcessor::CancelAlarms(const QList<quint32>& sequenceNumbers, bool a
 
 void CAlarmProcessor::ExpireAlarms()
 {
-    const qint64 time = now();
+    const std::chrono::steady_clock::time_point time = m_services.clock.steadyNow();
     QList<quint32> expired;
     for (const COutstandingAlarm& record : m_outstanding) {
-        const std::uint64_t seconds = std::uint64_t(record.expiration) * 60;
-        // Unsigned: a raise time after now (the clock set back) expires.
-        if (seconds != 0 && std::uint64_t(time - record.raiseTime) >= seconds)
+        const std::chrono::minutes expiration(record.expiration);
+        if (expiration.count() != 0 && time - record.raisedAt >= expiration)
             expired.append(record.sequenceNumber);
     }
     if (!expired.isEmpty())

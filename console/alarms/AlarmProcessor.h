@@ -14,8 +14,8 @@
 //
 // Repeat rules (the repeats word):
 //   bit 31      at most once every N minutes (N in bits 0-27), measured from
-//               the last time the rule let it through, as unsigned seconds
-//               (a clock set back raises at once);
+//               the last time the rule let it through, on the steady
+//               clock (setting the date and time moves nothing);
 //   bit 30      once only: "<work folder>/ALARM_ONCE_ONLY_<key %08X>.txt"
 //               marks the alarm raised, for good (the console never deletes
 //               it; it outlives cancels and restarts);
@@ -50,6 +50,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <memory>
@@ -199,8 +200,8 @@ private:
     static QString EntryKeyText(const QStringList& summary, const QStringList& keyDetails);
     // Whether the repeat rules let the alarm out now (the key map and the
     // marker file as they say).
-    bool passesRepeatRules(std::uint32_t key, const CAlarmDefinition& definition, qint64 now,
-        const QStringList& alarmText, const QStringList& entryText);
+    bool passesRepeatRules(std::uint32_t key, const CAlarmDefinition& definition,
+        std::chrono::steady_clock::time_point now, const QStringList& alarmText, const QStringList& entryText);
     // The first outstanding alarm of the key; null when there is none.
     COutstandingAlarm* firstOutstanding(std::uint32_t key);
     void removeOutstanding(std::list<COutstandingAlarm>::iterator record);
@@ -212,8 +213,8 @@ private:
     AlarmProcessorWindows* m_windows = nullptr;
     AlarmQueue* m_queue = nullptr;
     tools::EventLogSink* m_eventLog = nullptr;
-    // Key to the time (seconds) the repeat rules last let it through.
-    QHash<std::uint32_t, qint64> m_keyTimes;
+    // Key to the time (steady clock) the repeat rules last let it through.
+    QHash<std::uint32_t, std::chrono::steady_clock::time_point> m_keyTimes;
     QList<QPointer<QObject>> m_listeners;
     std::list<COutstandingAlarm> m_outstanding;
     QHash<std::uint32_t, std::list<COutstandingAlarm>::iterator> m_bySequence;

@@ -184,7 +184,8 @@ void CAlarmProcessor::Raise(QStringList alarmText, QStringList entryText, QStrin
         window->ShowAlarmIcon();
         caption = window->GetCaption();
     }
-    const bool raise = passesRepeatRules(key, definition, time, alarmText, entryText);
+    const std::chrono::steady_clock::time_point steadyTime = m_services.clock.steadyNow();
+    const bool raise = passesRepeatRules(key, definition, steadyTime, alarmText, entryText);
     // A window without an icon of its own keeps the alarm icon.
     if (window != nullptr && !icon.isNull()) {
         window->SetBigIcon(icon);
@@ -193,6 +194,7 @@ void CAlarmProcessor::Raise(QStringList alarmText, QStringList entryText, QStrin
     COutstandingAlarm* first = firstOutstanding(key);
     if (first != nullptr) {
         first->raiseTime = time;
+        first->raisedAt = steadyTime;
         ++first->raiseCount;
     }
     if (!raise) {
@@ -221,8 +223,8 @@ void CAlarmProcessor::Raise(QStringList alarmText, QStringList entryText, QStrin
     m_queue->QueueAlarm(m_windows->GetReplyWindow(), std::move(raised));
 }
 
-bool CAlarmProcessor::passesRepeatRules(std::uint32_t key, const CAlarmDefinition& definition, qint64 now,
-    const QStringList& alarmText, const QStringList& entryText)
+bool CAlarmProcessor::passesRepeatRules(std::uint32_t key, const CAlarmDefinition& definition,
+    std::chrono::steady_clock::time_point now, const QStringList& alarmText, const QStringList& entryText)
 {
     const std::uint32_t repeats = definition.GetRepeats();
     const bool interval = (repeats & CAlarmDefinition::kRepeatInterval) != 0;
@@ -234,9 +236,7 @@ bool CAlarmProcessor::passesRepeatRules(std::uint32_t key, const CAlarmDefinitio
         return true;
     }
     if (interval) {
-        // Unsigned: a time stored after now (the clock set back) raises.
-        const auto elapsed = std::uint64_t(now - (known ? *found : 0));
-        if (elapsed < std::uint64_t(repeats & kIntervalMask) * 60)
+        if (known && now - *found < std::chrono::minutes(repeats & kIntervalMask))
             return false;
         m_keyTimes.insert(key, now);
         return true;

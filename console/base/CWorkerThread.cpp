@@ -11,10 +11,12 @@ namespace {
 
 constexpr std::uint32_t kExitWaitMs = 2000;
 
+// On the monotonic clock: setting the date and time neither ends the wait
+// early nor makes it last for as long as the clock was put forward.
 timespec deadlineAfter(std::uint32_t ms)
 {
     timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     const long long nanos = now.tv_nsec + static_cast<long long>(ms % 1000) * 1000000;
     now.tv_sec += static_cast<time_t>(ms / 1000 + nanos / 1000000000);
     now.tv_nsec = static_cast<long>(nanos % 1000000000);
@@ -105,7 +107,7 @@ void CWorkerThread::JoinThread(std::uint32_t timeoutMs)
         error = pthread_join(*m_hThread, nullptr);
     } else {
         const timespec deadline = deadlineAfter(timeoutMs);
-        error = pthread_timedjoin_np(*m_hThread, nullptr, &deadline);
+        error = pthread_clockjoin_np(*m_hThread, nullptr, CLOCK_MONOTONIC, &deadline);
     }
     if (error == 0)
         m_hThread.reset();

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+
 namespace tw {
 
 class Clock {
@@ -14,6 +16,9 @@ public:
     // The current time in seconds since 1970 (UTC); the system clock answers
     // it without looking up the time zone, as displays do once per reply.
     virtual qint64 nowSeconds() const { return now().toSecsSinceEpoch(); }
+    // A clock that only moves forward, whatever the date and time are set
+    // to meanwhile: how long ago something happened is measured on it.
+    virtual std::chrono::steady_clock::time_point steadyNow() const { return std::chrono::steady_clock::now(); }
 };
 
 // The system clock in local time; one process-wide object, thread-safe.

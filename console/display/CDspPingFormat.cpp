@@ -49,7 +49,7 @@ CDspPingFormat::CDspPingFormat(const Clock& clock, const tools::CPingSettings& s
 
 void CDspPingFormat::SetAgentCount(int count)
 {
-    m_lastReply.assign(std::size_t(std::max(count, 0)), m_clock.nowSeconds());
+    m_lastReply.assign(std::size_t(std::max(count, 0)), m_clock.steadyNow());
 }
 
 void CDspPingFormat::NewData(const DspReplyContext& context, const connections::CPingReply* reply)
@@ -68,10 +68,11 @@ void CDspPingFormat::NewData(const DspReplyContext& context, const connections::
         return;
     }
     CDspEntry* entry = NewEntry(agent);
-    const std::int64_t now = m_clock.nowSeconds();
+    const std::chrono::steady_clock::time_point now = m_clock.steadyNow();
     if (reply->received > 0)
         m_lastReply[agent] = now;
-    const auto sinceReply = std::uint32_t(std::clamp<std::int64_t>(now - m_lastReply[agent], 0, 0xFFFFFFFF));
+    const auto sinceReply = std::uint32_t(std::clamp<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(now - m_lastReply[agent]).count(), 0, 0xFFFFFFFF));
     const QString average = QString::number(reply->averageTime) + QStringLiteral(" ms");
     const QString status = statusText(*reply);
     if (reply->received == 0 && m_settings.highlight) {

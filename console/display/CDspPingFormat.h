@@ -14,6 +14,7 @@
 #include "console/display/DspBaseFormat.h"
 #include "console/display/DspReplyContext.h"
 
+#include <chrono>
 #include <vector>
 
 namespace tw {
@@ -42,7 +43,7 @@ public:
 private:
     const Clock& m_clock;
     const tools::CPingSettings& m_settings;
-    std::vector<std::int64_t> m_lastReply; // seconds, one per agent
+    std::vector<std::chrono::steady_clock::time_point> m_lastReply; // one per agent, on the steady clock
 };
 
 } // namespace tw::display

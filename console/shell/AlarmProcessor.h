@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdint>
 #include <list>
 
@@ -37,6 +38,9 @@ struct COutstandingAlarm {
     std::uint32_t alarmKey = 0;
     // Seconds since 1970, refreshed whenever the same alarm is raised again.
     qint64 raiseTime = 0;
+    // When raiseTime was last set, on the steady clock: the expiry counts
+    // from it, so setting the clock neither ends nor stretches it.
+    std::chrono::steady_clock::time_point raisedAt {};
     // Counts the raises, the first one included: unlike the raise time it
     // tells two raises within one second apart.
     std::uint32_t raiseCount = 0;

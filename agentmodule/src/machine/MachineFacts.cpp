@@ -73,13 +73,7 @@ TimeMark Now()
 
 std::int64_t IntervalTimer::ElapsedMilliseconds() const
 {
-    return (m_end.seconds - m_start.seconds) * 1000 + m_end.milliseconds - m_start.milliseconds;
-}
-
-IntervalTimer& ModuleIntervalTimer()
-{
-    static IntervalTimer timer;
-    return timer;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_end - m_start).count();
 }
 
 std::string TimestampText(TimeMark mark)

@@ -7,6 +7,7 @@
 // directory-service domain controller is looked up in the DNS of the host's
 // domain (SRV records "_ldap._tcp.dc._msdcs.<domain>").
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,22 +33,25 @@ struct TimeMark {
 
 TimeMark Now();
 
-// The module's two interval marks; zero until set. Module state, used under
-// the module lock.
+// The two interval marks of one script thread, on the steady clock, so that
+// setting the date and time between them leaves the interval as it was; zero
+// until set. Each Perl interpreter keeps its own under kIntervalTimerKey, so
+// threads that time intervals at once each get their own.
 class IntervalTimer {
 public:
-    void Start(TimeMark mark) { m_start = mark; }
-    void End(TimeMark mark) { m_end = mark; }
+    using Mark = std::chrono::steady_clock::time_point;
+
+    void Start(Mark mark) { m_start = mark; }
+    void End(Mark mark) { m_end = mark; }
     // (end - start) in milliseconds; negative when only the start is newer.
     std::int64_t ElapsedMilliseconds() const;
 
 private:
-    TimeMark m_start;
-    TimeMark m_end;
+    Mark m_start;
+    Mark m_end;
 };
 
-// The process's one interval timer.
-IntervalTimer& ModuleIntervalTimer();
+inline constexpr std::string_view kIntervalTimerKey = "Quenra::IntervalTimer";
 
 // "%04X-%04X-%04X": the upper and lower 16 bits of the seconds, the milliseconds.
 std::string TimestampText(TimeMark mark);

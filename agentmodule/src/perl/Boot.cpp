@@ -100,6 +100,24 @@ void bindNames(pTHX)
     }
 }
 
+// Quenra::CLONE, which Perl calls in a new thread's interpreter as it is
+// made, while the interpreter it copies is whole: every bound name of the
+// copy is bound anew, so its function is kept in the new interpreter. The
+// copied names would otherwise run it from the other interpreter, which may
+// end first (a thread that loaded the module and then returned).
+XS_INTERNAL(bindClonedNames)
+{
+    dXSARGS;
+    PERL_UNUSED_VAR(items);
+    const auto table = UsageTable();
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        CV* own = get_cv(("Quenra::" + std::string(table[index].name)).c_str(), 0);
+        if (own != nullptr && CallFrame::IsBound(own))
+            CallFrame::Bind(aTHX_ own, index);
+    }
+    XSRETURN_EMPTY;
+}
+
 } // namespace
 } // namespace tw::quenra
 
@@ -115,6 +133,7 @@ EXTERN_C XS_EXTERNAL(boot_Quenra)
         croak_sv(message);
     registerBuiltFunctions(aTHX_ cv);
     bindNames(aTHX);
+    newXS("Quenra::CLONE", bindClonedNames, __FILE__);
     LEAVE;
     XSRETURN_YES;
 }

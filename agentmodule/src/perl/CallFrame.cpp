@@ -69,6 +69,11 @@ XSUBADDR_t CallFrame::FunctionOf(CV* cv)
     return CvXSUB(static_cast<CV*>(CvXSUBANY(cv).any_ptr));
 }
 
+bool CallFrame::IsBound(CV* cv)
+{
+    return CvISXSUB(cv) && CvXSUB(cv) == guardedFunction;
+}
+
 HV* CallFrame::Hash(I32 index) const
 {
     SV* value = argument(index);

@@ -52,6 +52,8 @@ public:
     static void Bind(pTHX_ CV* cv, std::size_t tableIndex);
     // The function a subroutine runs, also once it is bound.
     static XSUBADDR_t FunctionOf(CV* cv);
+    // Whether Bind guards the subroutine.
+    static bool IsBound(CV* cv);
 
     // Dies with the parts joined as Perl's error (as PerlDeath); the frame's
     // lock is released.

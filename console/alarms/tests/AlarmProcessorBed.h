@@ -178,6 +178,8 @@ public:
         return true;
     }
     void Advance(qint64 seconds) { clock.Set(clock.now().addSecs(seconds)); }
+    // The date and time set by hand, `seconds` away: no time passes.
+    void Step(qint64 seconds) { clock.Step(clock.now().addSecs(seconds)); }
 
     definitions::test::FixedClock clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     settings::CPrefs prefs;

@@ -65,7 +65,7 @@ TEST_F(AlarmProcessorTest, EveryTimeRaisesOnEachEvaluationAndKnowsTheSecondAsARe
     EXPECT_EQ(listener.Codes(), (QList<qint64> { 0, 2 }));
 }
 
-TEST_F(AlarmProcessorTest, AnIntervalOfFiveMinutesSuppressesUntil300SecondsAndAClockSetBackRaises)
+TEST_F(AlarmProcessorTest, AnIntervalOfFiveMinutesSuppressesUntil300SecondsWhateverTheClockIsSetTo)
 {
     bed.processor.AddListener(&listener);
     CAlarmDefinition disk = AlarmProcessorBed::Disk(CAlarmDefinition::kRepeatInterval | 5);
@@ -83,8 +83,13 @@ TEST_F(AlarmProcessorTest, AnIntervalOfFiveMinutesSuppressesUntil300SecondsAndAC
     ASSERT_EQ(bed.queue.Count(), 1u);
     EXPECT_TRUE(bed.queue.Take()->raisedBefore);
 
-    // 300 s from now is stored; a clock set back an hour raises at once.
-    bed.Advance(-3600);
+    // The interval runs on however the clock is set meanwhile.
+    for (const qint64 step : { -3600, 3600 }) {
+        bed.Step(step);
+        bed.processor.RaiseForEntry(disk, bed.format, *entry);
+        EXPECT_EQ(bed.queue.Count(), 0u) << step;
+    }
+    bed.Advance(300);
     bed.processor.RaiseForEntry(disk, bed.format, *entry);
     EXPECT_EQ(bed.queue.Count(), 1u);
 }
@@ -197,6 +202,22 @@ TEST_F(AlarmProcessorTest, AnAlarmThatExpiresAfterAnHourGoesAtTheFirstExpiryAtLe
     EXPECT_EQ(bed.processor.GetOutstandingAlarms().front().title, QStringLiteral("Lasting"));
     EXPECT_FALSE(bed.processor.IsKnownKey(AlarmProcessorBed::kDiskKey));
     EXPECT_EQ(listener.Codes(), (QList<qint64> { 0, 0, 1 }));
+}
+
+TEST_F(AlarmProcessorTest, SettingTheClockNeitherExpiresAnAlarmNorPutsItsExpiryOff)
+{
+    CAlarmDefinition disk = AlarmProcessorBed::Disk(0);
+    disk.SetExpiration(CAlarmDefinition::kExpires | 60);
+    ASSERT_TRUE(bed.RaiseAndReturn(disk, *bed.Entry(QStringLiteral("srv1"))));
+
+    for (const qint64 step : { -3600, 7200 }) {
+        bed.Step(step);
+        bed.processor.ExpireAlarms();
+        EXPECT_EQ(bed.processor.GetOutstandingCount(), 1) << step;
+    }
+    bed.Advance(3600);
+    bed.processor.ExpireAlarms();
+    EXPECT_EQ(bed.processor.GetOutstandingCount(), 0);
 }
 
 TEST_F(AlarmProcessorTest, RecordsAreNumberedFromOneWithTheirEntrysAgentAndKey)

@@ -1,5 +1,7 @@
 #include "console/alarms/Criterion.h"
 
+#include "console/display/DspTimeTexts.h"
+
 #include <gtest/gtest.h>
 
 namespace tw::alarms {
@@ -67,6 +69,21 @@ TEST(CriterionTest, CompareTable)
             criterion.MakeValueLower();
         EXPECT_EQ(criterion.Compare(row.cell, kNow), row.expected) << row.name;
     }
+}
+
+// A built-in display's local date and time column ("%x %X" of the locale)
+// compared with "now", as an alarm or filter criterion on it does.
+TEST(CriterionTest, ADisplaysLocalDateTimeTextsCompareAsDates)
+{
+    const auto displayText = [](int minutes) {
+        const QDateTime at = kNow.addSecs(-60 * minutes);
+        return display::LocalDateTimeText(at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+            at.time().minute(), at.time().second());
+    };
+    CCriterion pastByMore;
+    pastByMore.SetValueType(kValueDate).SetMatch(8).SetValue(QStringLiteral("3600"));
+    EXPECT_TRUE(pastByMore.Compare(displayText(120), kNow)) << displayText(120).toStdString();
+    EXPECT_FALSE(pastByMore.Compare(displayText(30), kNow)) << displayText(30).toStdString();
 }
 
 TEST(CriterionTest, DefaultsAndCopies)

@@ -24,6 +24,7 @@
 #include "platform/syscolors/SysColors.h"
 
 #include <array>
+#include <chrono>
 
 namespace tw::alarms {
 namespace alarm_report_view {
@@ -42,8 +43,8 @@ const std::array<CReportColumn, CAlarmReportView::kColumnCount> kColumns { {
     { reports::RVCF_STRING, 130, 0, -1, 0, QStringLiteral("Expires") },
 } };
 
-// "d hh:mm:ss" from a day on, else "hh:mm:ss". A raise time after now (the
-// clock was put back) counts as no time at all.
+// "d hh:mm:ss" from a day on, else "hh:mm:ss". A raise after now counts as
+// no time at all.
 QString ageText(qint64 seconds)
 {
     const qint64 age = std::max<qint64>(seconds, 0);
@@ -259,7 +260,8 @@ void CAlarmReportView::OnNewData()
     control.setUpdatesEnabled(false);
     const QList<quint32> selected = selectedSequences();
     control.DeleteAllItems();
-    const qint64 now = m_context.clock.now().toSecsSinceEpoch();
+    // The age counts on the steady clock: setting the clock does not change it.
+    const std::chrono::steady_clock::time_point now = m_context.clock.steadyNow();
     const QRect band = previewRect(QRect(0, 0, control.viewport()->width(), 0));
     for (std::size_t i = 0; i < m_shown.size(); ++i) {
         const shell::COutstandingAlarm& alarm = m_shown[i];
@@ -280,7 +282,8 @@ void CAlarmReportView::OnNewData()
             item.previewHeight = height + 4;
         }
         const int row = control.InsertItem(&item);
-        control.SetItemText(row, kAgeColumn, ageText(now - alarm.raiseTime));
+        control.SetItemText(
+            row, kAgeColumn, ageText(std::chrono::duration_cast<std::chrono::seconds>(now - alarm.raisedAt).count()));
         control.SetItemText(row, kCreatedColumn, timeText(alarm.raiseTime));
         control.SetItemText(row, kExpiresColumn,
             alarm.expiration == 0 ? QStringLiteral("- never -")

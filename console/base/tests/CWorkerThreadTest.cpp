@@ -1,10 +1,17 @@
 #include "console/base/CWorkerThread.h"
 
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
+#include "testing/SteppedClock.h"
+#include "testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace cworker_thread_test {
@@ -157,6 +164,63 @@ TEST(CWorkerThread, TwoHundredThreadsStartAndStop)
         EXPECT_EQ(thread->works, 1);
         EXPECT_EQ(thread->ends, 1);
     }
+}
+
+// A thread whose exit, after its loop has ended, waits until `released`:
+// what its thread-local objects do on the way out.
+class SlowToExitThread : public CWorkerThread {
+public:
+    ~SlowToExitThread() override { Close(); }
+
+    static inline std::atomic<bool> released { false };
+    SyncEvent held { SyncEvent::Reset::Manual };
+
+protected:
+    void OnStart() override { }
+    void DoWork() override
+    {
+        static thread_local const ExitHold hold;
+        held.set();
+    }
+    void OnEnd() override { }
+
+private:
+    struct ExitHold {
+        ~ExitHold()
+        {
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+};
+
+// Run by the test below in a child with the wall clock an hour ahead.
+TEST(CWorkerThread, DISABLED_TheExitWaitEndsWhateverTheClockSays)
+{
+    SlowToExitThread thread;
+    ASSERT_TRUE(thread.Start(0, 0).isOk());
+    ASSERT_TRUE(thread.held.wait(kPatience));
+    std::thread releaser([] {
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        SlowToExitThread::released = true;
+    });
+    thread.Stop();
+    EXPECT_TRUE(thread.WaitForStop(kPatience));
+    EXPECT_FALSE(SlowToExitThread::released) << "the wait for the exit outlasted its two seconds";
+    releaser.join();
+}
+
+TEST(CWorkerThread, TheExitWaitEndsWhenTheClockIsSetForward)
+{
+    const testsupport::TempFolder folder("tw-worker-clock");
+    const testsupport::SteppedClock clock(folder.file("step"));
+    clock.Step(std::chrono::hours(1));
+    EXPECT_EQ(testsupport::runToEnd(
+                  { { "/proc/self/exe", "--gtest_filter=CWorkerThread.DISABLED_TheExitWaitEndsWhateverTheClockSays",
+                        "--gtest_also_run_disabled_tests" },
+                      testsupport::childEnvironment(clock.environment()), {}, {}, folder.file("child.log") }),
+        0)
+        << folder.read("child.log");
 }
 
 } // namespace cworker_thread_test

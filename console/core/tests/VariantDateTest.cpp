@@ -1,5 +1,7 @@
 #include "console/core/VariantDate.h"
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 namespace variant_date_test {
@@ -18,6 +20,32 @@ TEST(VariantDateTest, ReadsTheFormsUsersTypeAndRefusesOtherTexts)
         EXPECT_EQ(tw::ParseVariantDate(text), expected) << text.toStdString();
     for (const QString& text : { u""_s, u"10"_s, u"alpha"_s, u"2024-13-40"_s })
         EXPECT_FALSE(tw::ParseVariantDate(text).has_value()) << text.toStdString();
+}
+
+// The C library's date and time texts of the process's locale, as the
+// built-in displays write them, read back as the moment they were made of.
+TEST(VariantDateTest, ReadsTheLocalesDateAndTimeTexts)
+{
+    const std::pair<QDateTime, const char*> cases[] = {
+        { QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), "%x %X" },
+        { QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)), "%x %X" },
+        { QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "%x" },
+    };
+    for (const auto& [moment, pattern] : cases) {
+        std::tm parts {};
+        parts.tm_year = moment.date().year() - 1900;
+        parts.tm_mon = moment.date().month() - 1;
+        parts.tm_mday = moment.date().day();
+        parts.tm_hour = moment.time().hour();
+        parts.tm_min = moment.time().minute();
+        parts.tm_sec = moment.time().second();
+        parts.tm_isdst = -1;
+        ::mktime(&parts);
+        char text[128] = {};
+        const std::size_t length = std::strftime(text, sizeof text, pattern, &parts);
+        const QString written = QString::fromLocal8Bit(text, qsizetype(length));
+        EXPECT_EQ(tw::ParseVariantDate(written), moment) << written.toStdString();
+    }
 }
 
 } // namespace variant_date_test

@@ -104,6 +104,17 @@ TEST_F(CDspPingFormatTest, CellsAndTheTimeSinceTheLastReply)
     EXPECT_EQ(Cell(9), u"0"_s) << "counting from when the agents were set";
 }
 
+TEST_F(CDspPingFormatTest, TheTimeSinceTheLastReplyIgnoresTheClockBeingSet)
+{
+    Feed(*Reply(4, 0));
+    m_clock.Set(kStart.addSecs(30));
+    for (const qint64 step : { -3600, 7200 }) {
+        m_clock.Step(m_clock.now().addSecs(step));
+        Feed(*Reply(0, 4, "timed out"));
+        EXPECT_EQ(Cell(9), u"30"_s) << step;
+    }
+}
+
 TEST_F(CDspPingFormatTest, ErrorsAndAgentsPastTheLastReplyTimes)
 {
     Feed(*Reply(4, 0));

@@ -7,6 +7,7 @@
 #include "console/display/CellPools.h"
 #include "console/display/DisplayDate.h"
 #include "console/display/DspCellCompare.h"
+#include "console/display/DspTimeTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,24 @@ struct DateCase {
     const char* text;
     std::uint64_t fileTime;
 };
+
+// The texts the built-in displays write for a local date and time ("%x %X"
+// of the locale) read back as that date and time and sort by it, newest
+// first, where their characters would put them in another order.
+TEST(DspSortTest, TheDisplaysOwnDateTimeTextsSortByDate)
+{
+    EXPECT_EQ(ParseDisplayDate(LocalDateTimeText(2026, 1, 2, 3, 4, 5)), FileTimeOf(2026, 1, 2, 3, 4, 5, 0));
+    EXPECT_EQ(ParseDisplayDate(LocalDateTimeText(1999, 12, 31, 23, 59, 58)), FileTimeOf(1999, 12, 31, 23, 59, 58, 0));
+    const QString newest = LocalDateTimeText(2026, 1, 2, 3, 4, 5);
+    const QString middle = LocalDateTimeText(2025, 12, 31, 23, 0, 0);
+    const QString oldest = LocalDateTimeText(2025, 2, 1, 0, 0, 0);
+    const CellPoolLock lock;
+    TwoColumns format(kSortDate);
+    for (const QString& text : { middle, oldest, newest })
+        format.Add(text);
+    format.SortByColumn(0, false, true);
+    EXPECT_EQ(format.Values(), (QStringList { newest, middle, oldest }));
+}
 
 TEST(DspSortTest, DateTexts)
 {

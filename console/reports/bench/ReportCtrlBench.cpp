@@ -3,7 +3,12 @@
 // same generator, each page painted into an image of the same size; and a
 // report control filled item by item (AddItem, as a report fills its rows)
 // against the same items added to a bare item model, at two sizes, so that
-// work that grows faster than the items shows as a growing ratio.
+// work that grows faster than the items shows as a growing ratio; and a
+// range of every row selected on a filled control (Home, then Shift+End,
+// the owner told of each row) against the selected bit set on each item of
+// a bare item model and the item appended to a list, at the same two sizes;
+// and every row selected and then inverted (Select All, Invert Selection),
+// every row's bit set and then taken off again, against the same baseline.
 
 #include "console/reports/reportctrl/CReportItemModel.h"
 #include "console/reports/reportctrl/ui/CReportCtrl.h"
@@ -11,8 +16,10 @@
 #include "testing/GuiBenchRatios.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -158,6 +165,71 @@ void BM_ItemModelAddItems(benchmark::State& state)
 }
 BENCHMARK(BM_ItemModelAddItems)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One column of the numbered texts, shown at the page's size.
+void ShowFilled(tw::reports::CReportCtrl& control, int count)
+{
+    control.InsertColumn(0, tw::reports::CReportColumn {});
+    control.ShowColumn(0, 0);
+    control.resize(kPage);
+    for (int item = 0; item < count; ++item)
+        control.AddItem(CellText(item, 0));
+    control.show();
+}
+
+void BM_ReportCtrlSelectRange(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    GeneratorOwner owner;
+    tw::reports::CReportCtrl control;
+    control.SetOwner(&owner);
+    ShowFilled(control, count);
+    for (auto _ : state) {
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QCoreApplication::sendEvent(&control, &home);
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&control, &end);
+        benchmark::DoNotOptimize(control.GetFirstSelectedItem());
+    }
+}
+BENCHMARK(BM_ReportCtrlSelectRange)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReportCtrlInvertSelection(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    tw::reports::CReportCtrl control;
+    ShowFilled(control, count);
+    for (auto _ : state) {
+        control.SelectAll();
+        control.InvertSelection();
+        benchmark::DoNotOptimize(control.GetFirstSelectedItem());
+    }
+}
+BENCHMARK(BM_ReportCtrlInvertSelection)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ItemModelSelectItems(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    tw::reports::CReportItemModel model;
+    model.InsertColumn(0, tw::reports::CReportColumn {});
+    for (int item = 0; item < count; ++item) {
+        tw::reports::CReportItem record;
+        record.item = item;
+        model.InsertItem(&record);
+    }
+    for (auto _ : state) {
+        QList<int> selection;
+        for (int item = 0; item < count; ++item) {
+            model.StoreItemState(item, model.GetItemState(item) | tw::reports::RVIS_SELECTED);
+            selection.append(item);
+        }
+        model.SetSelectionList(selection);
+        for (int item = 0; item < count; ++item)
+            model.StoreItemState(item, model.GetItemState(item) & ~quint32(tw::reports::RVIS_SELECTED));
+        benchmark::DoNotOptimize(model.SelectionList().size());
+    }
+}
+BENCHMARK(BM_ItemModelSelectItems)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,6 +238,10 @@ int main(int argc, char** argv)
         { "BM_ReportCtrlPaging/real_time", "BM_TableViewPaging/real_time", 1.5 },
         { "BM_ReportCtrlAddItems/5000/real_time", "BM_ItemModelAddItems/5000/real_time", 12.0 },
         { "BM_ReportCtrlAddItems/50000/real_time", "BM_ItemModelAddItems/50000/real_time", 12.0 },
+        { "BM_ReportCtrlSelectRange/5000/real_time", "BM_ItemModelSelectItems/5000/real_time", 20.0 },
+        { "BM_ReportCtrlSelectRange/50000/real_time", "BM_ItemModelSelectItems/50000/real_time", 20.0 },
+        { "BM_ReportCtrlInvertSelection/5000/real_time", "BM_ItemModelSelectItems/5000/real_time", 6.0 },
+        { "BM_ReportCtrlInvertSelection/50000/real_time", "BM_ItemModelSelectItems/50000/real_time", 6.0 },
     };
     return tw::testsupport::RunGuiBenchmarksWithRatios(argc, argv, kRatios);
 }

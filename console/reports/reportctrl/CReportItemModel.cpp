@@ -18,6 +18,7 @@ void CReportItemModel::SetVirtual(bool on)
     m_items.clear();
     m_virtualCount = 0;
     m_selection.clear();
+    RelistSelection();
     UncacheItem(kNoItem);
     UncacheItem(kTemplateItem);
     endResetModel();
@@ -184,7 +185,9 @@ void CReportItemModel::SetItemCount(int count)
         m_virtualCount = count;
         endRemoveRows();
     }
+    CompactSelection();
     m_selection.removeIf([count](int item) { return item >= count; });
+    RelistSelection();
     UncacheItem(kNoItem);
 }
 
@@ -386,10 +389,12 @@ int CReportItemModel::InsertItem(const CReportItem* item)
     CReportItem values = *item;
     values.item = index;
     SetItem(values);
+    CompactSelection();
     for (int& selected : m_selection) {
         if (selected >= index)
             ++selected;
     }
+    RelistSelection();
     return index;
 }
 
@@ -404,11 +409,13 @@ bool CReportItemModel::DeleteItem(int item)
     m_notifier.Send(RVN_ITEMDELETED, deleted);
     beginRemoveRows(QModelIndex(), item, item);
     m_items.removeAt(item);
+    CompactSelection();
     m_selection.removeAll(item);
     for (int& selected : m_selection) {
         if (selected > item)
             --selected;
     }
+    RelistSelection();
     endRemoveRows();
     return true;
 }
@@ -428,9 +435,11 @@ bool CReportItemModel::DeleteAllItems()
         beginRemoveRows(QModelIndex(), 0, int(m_items.size()) - 1);
         m_items.clear();
         m_selection.clear();
+        RelistSelection();
         endRemoveRows();
     }
     m_selection.clear();
+    RelistSelection();
     return true;
 }
 
@@ -450,6 +459,60 @@ void CReportItemModel::StoreItemState(int item, quint32 state)
     if (m_virtual)
         return;
     StoredEntry(item).state = state;
+}
+
+const QList<int>& CReportItemModel::SelectionList() const
+{
+    CompactSelection();
+    return m_selection;
+}
+
+void CReportItemModel::SetSelectionList(const QList<int>& items)
+{
+    m_selection = items;
+    RelistSelection();
+}
+
+void CReportItemModel::AddToSelectionList(int item)
+{
+    if (m_listed.contains(item))
+        return;
+    m_listed.insert(item, m_selection.size());
+    m_selection.append(item);
+}
+
+void CReportItemModel::RemoveFromSelectionList(int item)
+{
+    if (!m_listed.remove(item))
+        return;
+    // The entry stays until the list is next read or half of it is gone.
+    if (++m_unlisted > m_selection.size() / 2)
+        CompactSelection();
+}
+
+void CReportItemModel::RelistSelection()
+{
+    m_listed.clear();
+    for (qsizetype at = 0; at < m_selection.size(); ++at)
+        m_listed.insert(m_selection.at(at), at);
+    m_unlisted = 0;
+}
+
+void CReportItemModel::CompactSelection() const
+{
+    if (m_unlisted == 0)
+        return;
+    QList<int> kept;
+    kept.reserve(m_listed.size());
+    for (qsizetype at = 0; at < m_selection.size(); ++at) {
+        const int item = m_selection.at(at);
+        if (const auto entry = m_listed.find(item); entry != m_listed.end() && *entry == at) {
+            *entry = kept.size();
+            kept.append(item);
+        }
+    }
+    m_selection = kept;
+    m_unlisted = 0;
 }
 
 int CReportItemModel::InsertColor(int index, quint32 rgb)

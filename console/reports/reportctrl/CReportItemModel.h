@@ -23,6 +23,7 @@
 #include "console/ui/core/ItemRoles.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include <array>
@@ -94,9 +95,17 @@ public:
     // entry is dropped and the owner keeps the state.
     quint32 GetItemState(int item) const;
     void StoreItemState(int item, quint32 state);
-    // Selected items in the order they were selected.
-    const QList<int>& SelectionList() const { return m_selection; }
-    void SetSelectionList(const QList<int>& items) { m_selection = items; }
+    // Selected items, each once, in the order they were selected. The list
+    // is kept apart from the RVIS_SELECTED bits, which may be set or cleared
+    // without it; an index of its items, kept in step by every change of the
+    // list, answers whether an item is on it and where, so that adding and
+    // taking off one item do not search the list.
+    const QList<int>& SelectionList() const;
+    void SetSelectionList(const QList<int>& items);
+    bool IsInSelectionList(int item) const { return m_listed.contains(item); }
+    // Appends the item unless it is on the list already.
+    void AddToSelectionList(int item);
+    void RemoveFromSelectionList(int item);
 
     // The colour table (0xAARRGGBB).
     int InsertColor(int index, quint32 rgb);
@@ -121,6 +130,10 @@ private:
     CReportItemEntry& StoredEntry(int item);
     void AskOwner(int item, int subItem, quint32 mask, CReportItemEntry& entry) const;
     void EmitItemChanged(int item);
+    // After the list was changed in place.
+    void RelistSelection();
+    // Drops the entries of the items taken off the list.
+    void CompactSelection() const;
 
     ReportNotifier m_notifier;
     bool m_virtual = false;
@@ -132,7 +145,11 @@ private:
     mutable bool m_templateCached = false;
     mutable std::array<CacheSlot, kCacheSlots> m_cache;
     QList<quint32> m_colors;
-    QList<int> m_selection;
+    // Until compacted the list also holds the entries of items taken off
+    // it: an entry counts while m_listed gives its index for its item.
+    mutable QList<int> m_selection;
+    mutable QHash<int, qsizetype> m_listed;
+    mutable qsizetype m_unlisted = 0;
 };
 
 } // namespace tw::reports

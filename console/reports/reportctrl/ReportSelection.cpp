@@ -56,7 +56,6 @@ void SelectRows(CReportItemModel& items, ReportRowOrder& rows, SelectRowsRequest
         repaint(request.first);
         return;
     }
-    QList<int> selection = items.SelectionList();
     for (int row = lo; row <= hi; ++row) {
         const int item = rows.ItemFromRow(row);
         if (item < kTemplateItem || item >= items.GetItemCount())
@@ -67,21 +66,20 @@ void SelectRows(CReportItemModel& items, ReportRowOrder& rows, SelectRowsRequest
             continue;
         if (request.notify && Refused(items, item, state))
             continue;
-        if ((state & RVIS_SELECTED) != 0) {
-            if (!selection.contains(item))
-                selection.append(item);
-        } else {
-            selection.removeAll(item);
-        }
+        // The owner may change the selection on each notification: the
+        // model's list is changed in place, as it stands after the last one.
+        if ((state & RVIS_SELECTED) != 0)
+            items.AddToSelectionList(item);
+        else
+            items.RemoveFromSelectionList(item);
         items.StoreItemState(item, state);
-        items.SetSelectionList(selection);
         if (request.notify)
             Changed(items, item, state);
-        selection = items.SelectionList();
     }
     repaint(kNoItem);
     if (request.keep)
         return;
+    const QList<int> selection = items.SelectionList();
     QList<int> kept;
     for (const int item : std::as_const(selection)) {
         const int row = rows.RowFromItem(item);

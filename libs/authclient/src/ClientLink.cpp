@@ -140,6 +140,7 @@ bool ClientLink::Connect(const std::string& host, std::uint16_t port)
     }
 
     const net::Socket connected = connection.socket.release();
+    m_owner = ::getpid();
     m_socket = connected;
     const std::uint32_t flags = readConfigFlags(connected);
     std::lock_guard state(m_stateLock);

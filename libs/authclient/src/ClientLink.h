@@ -20,6 +20,8 @@
 
 #include "common/net/SocketOptions.h"
 
+#include <unistd.h>
+
 namespace tw::authclient {
 
 class ClientLink {
@@ -45,7 +47,9 @@ public:
     // flags; false with the reason in the last-error text.
     bool Connect(const std::string& host, std::uint16_t port);
     bool AutoConnect();
-    bool IsConnected() const { return m_socket != net::kInvalidSocket; }
+    // A connection made before a fork is the parent's: the child is not
+    // connected, and its next request opens a connection of its own.
+    bool IsConnected() const { return m_socket != net::kInvalidSocket && m_owner == ::getpid(); }
     void Disconnect();
     // Connects with the stored address when not connected; the flags, ANDed
     // with `mask` when it is not 0.
@@ -72,6 +76,7 @@ private:
 
     mutable std::mutex m_lock; // the library lock
     std::atomic<net::Socket> m_socket { net::kInvalidSocket }; // written under m_lock
+    std::atomic<pid_t> m_owner { 0 }; // the process that connected m_socket; written under m_lock
 
     mutable std::mutex m_stateLock;
     std::string m_host; // m_stateLock

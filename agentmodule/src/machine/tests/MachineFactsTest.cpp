@@ -21,9 +21,9 @@ TEST(MachineFactsTest, IntervalsAndTimestamps)
 {
     IntervalTimer timer;
     EXPECT_EQ(timer.ElapsedMilliseconds(), 0);
-    timer.Start({ 10, 900 });
+    timer.Start(IntervalTimer::Mark(std::chrono::milliseconds(10900)));
     EXPECT_EQ(timer.ElapsedMilliseconds(), -10900);
-    timer.End({ 12, 100 });
+    timer.End(IntervalTimer::Mark(std::chrono::milliseconds(12100)));
     EXPECT_EQ(timer.ElapsedMilliseconds(), 1200);
     EXPECT_EQ(TimestampText({ 0x12345678, 999 }), "1234-5678-03E7");
     EXPECT_EQ(TimestampText({ 0, 0 }), "0000-0000-0000");

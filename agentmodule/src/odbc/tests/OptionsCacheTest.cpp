@@ -4,8 +4,11 @@
 #include "agentmodule/src/odbc/OptionsCache.h"
 #include "agentmodule/src/odbc/tests/RecordMap.h"
 #include "libs/authclient/tests/ClientServerFixture.h"
+#include "testing/LimitedChild.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -188,6 +191,47 @@ TEST_F(OptionsCacheTest, PortTextsAreTakenModulo65536)
     EXPECT_TRUE(KORAuthSvrOptionsCreateFolder("x", error)) << error;
     EXPECT_TRUE(KORAuthSvrDisconnect());
     EXPECT_TRUE(KORAuthSvrOptionsCreateFolder("y", error)) << error;
+}
+
+// A script that forks once it has talked to the server: parent and child
+// read at the same time, and each gets its own file's lines every time. The
+// child then disconnects and exits; the parent's next reads still work. The
+// script's part runs in a child of the test, ended when a read hangs.
+TEST_F(OptionsCacheTest, ParentAndForkedChildEachGetTheirOwnReplies)
+{
+    PutCacheFile("parent.txt", "parent line\r\n");
+    PutCacheFile("child.txt", "the child's first line\r\nand its second\r\n");
+    const auto readsRight = [](const std::string& file, const Texts& expected) {
+        for (int round = 0; round < 300; ++round) {
+            Texts data;
+            std::string error;
+            if (!KORAuthSvrOptionsCacheRead(file, data, error) || data != expected)
+                return false;
+        }
+        return true;
+    };
+    const Texts parentLines = { "parent line" };
+    const std::optional<bool> script = testsupport::RunsInLimitedChild([] { return ::alarm(30) == 0; },
+        [&] {
+            if (!readsRight("parent.txt", parentLines))
+                return false;
+            const pid_t child = ::fork();
+            if (child < 0)
+                return false;
+            if (child == 0) {
+                ::alarm(30);
+                const bool right = readsRight("child.txt", { "the child's first line", "and its second" });
+                KORAuthSvrDisconnect();
+                ::_exit(right ? 0 : 1);
+            }
+            const bool parentRight = readsRight("parent.txt", parentLines);
+            int status = 0;
+            const bool childRight
+                = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return parentRight && childRight && readsRight("parent.txt", parentLines);
+        });
+    ASSERT_TRUE(script.has_value()) << "a read hung or the script's process crashed";
+    EXPECT_TRUE(*script);
 }
 
 } // namespace options_cache_test

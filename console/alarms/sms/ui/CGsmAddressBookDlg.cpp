@@ -33,6 +33,56 @@ void setCellText(QStandardItem& item, const QString& text)
     item.setData(text, ui::RawValueRole);
 }
 
+// The sorted numbers of the entries with that name.
+QStringList numbersOf(const QStringList& names, const QStringList& numbers, const QString& name)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            found.append(numbers[i]);
+    }
+    found.sort();
+    return found;
+}
+
+// The stored book with the dialog's changes put over it: the entries of a
+// name the dialog changed (added, edited, deleted) are the dialog's, in
+// the place of the first stored one or at the end; the entries of the
+// other names stay as stored, with what another console saved.
+void putChanges(CGsmAddressBook& book, const QStringList& readNames, const QStringList& readNumbers,
+    const QStringList& names, const QStringList& numbers)
+{
+    QStringList changed;
+    for (const QStringList* list : { &readNames, &names }) {
+        for (const QString& name : *list) {
+            if (!changed.contains(name) && numbersOf(readNames, readNumbers, name) != numbersOf(names, numbers, name))
+                changed.append(name);
+        }
+    }
+    QStringList storedNames;
+    QStringList storedNumbers;
+    book.GetAll(storedNames, storedNumbers);
+    book.Clear();
+    QStringList put;
+    const auto putName = [&](const QString& name) {
+        put.append(name);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names[i] == name)
+                book.Add(names[i], numbers[i]);
+        }
+    };
+    for (qsizetype i = 0; i < storedNames.size(); ++i) {
+        if (!changed.contains(storedNames[i]))
+            book.Add(storedNames[i], storedNumbers[i]);
+        else if (!put.contains(storedNames[i]))
+            putName(storedNames[i]);
+    }
+    for (const QString& name : std::as_const(names)) {
+        if (changed.contains(name) && !put.contains(name))
+            putName(name);
+    }
+}
+
 } // namespace gsm_address_book_dlg
 
 CGsmAddressBookDlg::CGsmAddressBookDlg(QWidget* parent, const GsmAddressBookContext& context)
@@ -92,11 +142,9 @@ void CGsmAddressBookDlg::OnInitDialog()
             ok->setEnabled(false);
         m_context.boxes.showError(m_caption, QStringLiteral("The GSM address book could not be read: %1").arg(error));
     }
-    QStringList names;
-    QStringList numbers;
-    book.GetAll(names, numbers);
-    for (qsizetype i = 0; i < names.size(); ++i)
-        m_rows->appendRow({ gsm_address_book_dlg::cell(names[i]), gsm_address_book_dlg::cell(numbers[i]) });
+    book.GetAll(m_readNames, m_readNumbers);
+    for (qsizetype i = 0; i < m_readNames.size(); ++i)
+        m_rows->appendRow({ gsm_address_book_dlg::cell(m_readNames[i]), gsm_address_book_dlg::cell(m_readNumbers[i]) });
     resort();
 }
 
@@ -212,13 +260,16 @@ void CGsmAddressBookDlg::accept()
                    {})
                 != BoxAnswer::Yes)
             return;
+        // Another console may have saved the book since the dialog read it:
+        // it is read again and only this dialog's changes are put over it.
         CGsmAddressBook book(m_context.definitions);
         const QStringList names = m_list->GetItemsToArray(gsm_address_book_dlg::kName);
         const QStringList numbers = m_list->GetItemsToArray(gsm_address_book_dlg::kNumber);
-        for (qsizetype i = 0; i < names.size(); ++i)
-            book.Add(names[i], numbers[i]);
         QString error;
-        if (!book.Save(error)) {
+        const bool read = book.Load(nullptr, error);
+        if (read)
+            gsm_address_book_dlg::putChanges(book, m_readNames, m_readNumbers, names, numbers);
+        if (!read || !book.Save(error)) {
             m_context.boxes.showError(
                 m_caption, QStringLiteral("The GSM address book could not be saved: %1").arg(error));
             return;

@@ -83,6 +83,9 @@ private:
     ui::CColorListCtrl* m_list;
     QStandardItemModel* m_rows;
     QString m_caption;
+    // The entries as the dialog read them: what OK changed is told from them.
+    QStringList m_readNames;
+    QStringList m_readNumbers;
     bool m_changed = false;
     bool m_readOnly = false;
 };

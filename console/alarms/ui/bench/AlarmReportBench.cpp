@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 using tw::shell::COutstandingAlarm;
@@ -60,6 +62,7 @@ std::list<COutstandingAlarm> MakeAlarms(const QDateTime& now)
         alarm.entryKey = QStringLiteral("D%1:").arg(i);
         alarm.level = i % 3;
         alarm.raiseTime = now.toSecsSinceEpoch() - i * 37;
+        alarm.raisedAt = std::chrono::steady_clock::now() - std::chrono::seconds(i * 37);
         alarm.expiration = i % 2 == 0 ? 0 : 60;
         alarms.push_back(alarm);
     }

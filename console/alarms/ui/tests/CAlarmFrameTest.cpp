@@ -90,6 +90,7 @@ protected:
         alarm.entryKey = QStringLiteral("C:");
         alarm.level = level;
         alarm.raiseTime = m_clock.now().toSecsSinceEpoch() - secondsAgo;
+        alarm.raisedAt = m_clock.steadyNow() - std::chrono::seconds(secondsAgo);
         alarm.expiration = expiration;
         alarm.displayId = displayId;
         return alarm;
@@ -387,6 +388,19 @@ TEST_F(CAlarmFrameTest, TheRefreshTimerBringsTheAgesUpToDate)
     m_clock.Set(m_clock.now().addSecs(50));
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(Column(frame.View(), View::kAgeColumn), QStringList { QStringLiteral("00:01:00") });
+}
+
+TEST_F(CAlarmFrameTest, AgesKeepCountingWhenTheClockIsSet)
+{
+    m_alarms.outstanding = { Alarm(1, QStringLiteral("A"), 10) };
+    CAlarmFrame& frame = Open();
+    auto* timer = frame.View().findChild<QTimer*>(QStringLiteral("1012"));
+    ASSERT_NE(timer, nullptr);
+    for (const qint64 step : { -3600, 7200 }) {
+        m_clock.Step(m_clock.now().addSecs(step));
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        EXPECT_EQ(Column(frame.View(), View::kAgeColumn), QStringList { QStringLiteral("00:00:10") }) << step;
+    }
 }
 
 } // namespace alarm_frame_test

@@ -1,7 +1,8 @@
 #pragma once
 // A report control's owner for tests: records every notification (code,
 // item, sub-item, state) and answers each code from a table (0 unless
-// set). Display info requests are answered by an optional function.
+// set). Display info requests are answered by an optional function, and
+// an optional function acts on every notification.
 
 #include "console/reports/reportctrl/ReportNotifications.h"
 
@@ -72,6 +73,8 @@ public:
         }
         }
         seen_.append(seen);
+        if (onNotify)
+            onNotify(record);
         return answers.value(record.code, 0);
     }
 
@@ -96,6 +99,8 @@ public:
     QMap<int, qint64> answers;
     std::function<void(CReportItem&)> dispInfo;
     std::function<void(CReportEditInfo&)> editAnswer;
+    // Runs after each notification is recorded, as an owner acting on it.
+    std::function<void(CReportNmhdr&)> onNotify;
     QList<RecordedNotification> seen_;
 };
 

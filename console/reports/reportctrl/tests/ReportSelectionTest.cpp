@@ -93,4 +93,65 @@ TEST(ReportSelectionTest, SelectingWithoutNotifyKeepsTheOwnerOut)
     EXPECT_TRUE(f.model.SelectionList().isEmpty());
 }
 
+TEST(ReportSelectionTest, AFlagSetOrClearedWithoutTheListKeepsTheListAsItWas)
+{
+    Fixture f(6);
+    f.Select(1, 2, false, false, false);
+    // As the control's SetRowState does: the bit changes, the list does not.
+    f.model.StoreItemState(2, f.model.GetItemState(2) & ~quint32(RVIS_SELECTED));
+    f.model.StoreItemState(4, RVIS_SELECTED);
+    f.model.StoreItemState(5, RVIS_SELECTED);
+    // Item 2 is listed already and is not listed twice; item 4 was never
+    // listed and its bit goes without the list changing.
+    f.Select(2, 2, true, false, false);
+    f.Select(4, 4, true, true, false);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 1, 2 }));
+    EXPECT_EQ(f.Selected(), (QList<int> { 1, 2, 5 }));
+    // Without keep only the listed items are taken off.
+    f.Select(0, 0, false, false, false);
+    EXPECT_EQ(f.model.SelectionList(), QList<int> { 0 });
+    EXPECT_EQ(f.Selected(), (QList<int> { 0, 5 }));
+}
+
+TEST(ReportSelectionTest, AnOwnerChangingTheListBetweenRowsIsKept)
+{
+    Fixture f(6);
+    f.Select(4, 5, false, false, false);
+    // On the first row's change the owner empties the list and clears the bits.
+    bool cleared = false;
+    f.owner.onNotify = [&f, &cleared](CReportNmhdr& record) {
+        if (record.code != RVN_ITEMSTATECHANGED || cleared)
+            return;
+        cleared = true;
+        ClearSelection(f.model, f.rows, [](int) {});
+    };
+    f.Select(0, 2, true, false, true);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 1, 2 }));
+    EXPECT_EQ(f.Selected(), (QList<int> { 1, 2 }));
+    // Item 0 is listed again once its bit is set again.
+    f.Select(0, 0, true, false, true);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 1, 2, 0 }));
+}
+
+TEST(ReportSelectionTest, ItemsTakenOffAndListedAgainKeepTheListInOrder)
+{
+    Fixture f(6);
+    f.Select(0, 3, false, false, false);
+    f.Select(1, 2, true, true, false);
+    f.Select(1, 1, true, true, false);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 0, 3, 1 }));
+    f.Select(1, 1, true, true, false);
+    // Items deleted and inserted renumber the listed items only.
+    f.model.DeleteItem(0);
+    EXPECT_EQ(f.model.SelectionList(), QList<int> { 2 });
+    EXPECT_EQ(f.Selected(), QList<int> { 2 });
+    CReportItem record;
+    record.item = 0;
+    f.model.InsertItem(&record);
+    f.Select(0, 0, true, true, false);
+    EXPECT_EQ(f.model.SelectionList(), (QList<int> { 3, 0 }));
+    EXPECT_TRUE(f.model.IsInSelectionList(3));
+    EXPECT_FALSE(f.model.IsInSelectionList(2));
+}
+
 } // namespace tw::reports

@@ -329,5 +329,51 @@ TEST_F(SmsDialogsTest, FailedSaveKeepsTheDialogOpen)
         QStringLiteral("error:GSM Address Book|The GSM address book could not be saved: ")));
 }
 
+// Another console saves the book while the dialog is open: OK keeps what
+// it saved and puts only this dialog's own changes over it.
+TEST_F(SmsDialogsTest, OkKeepsWhatAnotherConsoleSavedMeanwhile)
+{
+    SaveBook({ { QStringLiteral("Alice"), QStringLiteral("+41") }, { QStringLiteral("Bob"), QStringLiteral("+42") },
+        { QStringLiteral("Carol"), QStringLiteral("+43") } });
+    CGsmAddressBookDlg dialog(nullptr, BookContext());
+    dialog.show();
+
+    std::unique_ptr<connections::CAuthSvrClient> otherClient = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*otherClient, QStringLiteral("ann"), QStringLiteral("OTHER")));
+    definitions::AuthSvrFileTransport otherTransport(*otherClient);
+    definitions::test::FixedServices other(&otherTransport);
+    CGsmAddressBook otherBook(other.Services());
+    QString error;
+    ASSERT_TRUE(otherBook.Load(nullptr, error)) << error.toStdString();
+    otherBook.Clear();
+    otherBook.Add(QStringLiteral("Alice"), QStringLiteral("+41"));
+    otherBook.Add(QStringLiteral("Bob"), QStringLiteral("+49"));
+    otherBook.Add(QStringLiteral("Erin"), QStringLiteral("+46"));
+    ASSERT_TRUE(otherBook.Save(error)) << error.toStdString();
+
+    AnswerNextEntry(true, QStringLiteral("Dave"), QStringLiteral("+44"));
+    Run(dialog, CGsmAddressBookDlg::ID_NEW);
+    dialog.List()->DeselectAll();
+    dialog.List()->SelectItem(0, true);
+    AnswerNextEntry(true, {}, QStringLiteral("+45"));
+    Run(dialog, CGsmAddressBookDlg::ID_PROPERTIES);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    CGsmAddressBook stored(m_services);
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    QStringList names;
+    QStringList numbers;
+    stored.GetAll(names, numbers);
+    EXPECT_EQ(names,
+        QStringList(
+            { QStringLiteral("Alice"), QStringLiteral("Bob"), QStringLiteral("Erin"), QStringLiteral("Dave") }));
+    EXPECT_EQ(numbers,
+        QStringList({ QStringLiteral("+45"), QStringLiteral("+49"), QStringLiteral("+46"), QStringLiteral("+44") }));
+    QStringList console;
+    m_sms.AddressBook().GetNames(console);
+    EXPECT_EQ(console, names);
+}
+
 } // namespace sms_dialogs_test
 } // namespace tw::alarms

@@ -36,6 +36,27 @@ TEST(CReportCtrlInputTest, ShiftClickSelectsFromTheAnchorAndCtrlClickToggles)
     EXPECT_EQ(f.Selected().size(), 6);
 }
 
+// SetRowState changes the selected bit and leaves the selection list: a
+// Shift+click over such rows lists none twice, and takes the bit off only
+// the listed rows outside the range.
+TEST(CReportCtrlInputTest, ShiftClickOverRowsWhoseBitSetRowStateChanged)
+{
+    ReportCtrlFixture f;
+    f.AddNumbered(12);
+    f.Show();
+    QTest::mouseClick(f.control.viewport(), Qt::LeftButton, {}, f.CellCentre(2, 0));
+    QTest::mouseClick(f.control.viewport(), Qt::LeftButton, Qt::ShiftModifier, f.CellCentre(4, 0));
+    f.control.SetRowState(3, 0, RVIS_SELECTED);
+    f.control.SetRowState(9, RVIS_SELECTED, RVIS_SELECTED);
+    f.owner.Clear();
+    QTest::mouseClick(f.control.viewport(), Qt::LeftButton, Qt::ShiftModifier, f.CellCentre(3, 0));
+    EXPECT_EQ(f.control.Items().SelectionList(), (QList<int> { 2, 3 }));
+    EXPECT_EQ(f.Selected(), (QList<int> { 2, 3, 9 }));
+    // Row 3 was selected again and row 4 lost its bit; each asked and told.
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGING), 2);
+    EXPECT_EQ(f.owner.Count(RVN_ITEMSTATECHANGED), 2);
+}
+
 TEST(CReportCtrlInputTest, UpReachesTheTemplateRowOnlyWithTheStyle)
 {
     for (const bool templateRow : { false, true }) {
