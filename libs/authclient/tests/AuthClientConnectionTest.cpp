@@ -64,6 +64,24 @@ TEST(AuthClientConnectionTest, StoredAddress)
     EXPECT_EQ(KORAuthSvrTracing(5), 5);
 }
 
+TEST(AuthClientConnectionTest, AStoredPortOutsideTheRangeConnectsNowhere)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Output();
+    const int listening = server.Port();
+    for (const int port : { listening + 65536, listening - 65536, 0, -1 }) {
+        KORAuthSvrDisconnect();
+        KORAuthSvrAddrPort("127.0.0.1", port);
+        EXPECT_EQ(KORAuthSvrIsAddrPortSet(), 1);
+        EXPECT_EQ(KORAuthSvrAutoConnect(), 0) << port;
+        EXPECT_EQ(KORAuthSvrIsConnected(), 0) << port;
+        EXPECT_EQ(std::string(KORAuthSvrGetLastError()),
+            "Error connecting to '127.0.0.1' - the port is not a number from 1 to 65535")
+            << port;
+    }
+    KORAuthSvrAddrPort("", 0);
+}
+
 TEST(AuthClientConnectionTest, ConfigFlagsConnectFirst)
 {
     const std::pair<std::vector<std::string>, std::uint32_t> servers[]
