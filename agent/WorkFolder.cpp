@@ -5,7 +5,9 @@
 #include "common/text/SplitText.h"
 #include "platform/posix/UniqueFd.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +65,39 @@ std::string joinLines(const std::vector<std::string>& lines)
     return content;
 }
 
+// The folder at `path`, open (never through a link) and flock'ed in `mode`
+// (LOCK_SH, LOCK_EX, with LOCK_NB not waiting); invalid when it cannot be.
+UniqueFd lockFolder(int at, const char* path, int mode)
+{
+    UniqueFd folder(::openat(at, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    int locked = -1;
+    while (folder.isValid() && (locked = ::flock(folder.get(), mode)) != 0 && errno == EINTR) { }
+    return locked == 0 ? std::move(folder) : UniqueFd();
+}
+
+// Removes the connection folders that no agent holds: those of an agent that
+// was killed. The work folder's exclusive lock keeps out every agent making
+// a folder, which holds it shared until its folder is locked.
+void removeLeftConnections(const std::string& path)
+{
+    const UniqueFd work = lockFolder(AT_FDCWD, path.c_str(), LOCK_EX);
+    UniqueFd listed(work.isValid() ? ::fcntl(work.get(), F_DUPFD_CLOEXEC, 0) : -1);
+    DIR* const entries = listed.isValid() ? ::fdopendir(listed.get()) : nullptr;
+    if (entries == nullptr)
+        return;
+    (void)listed.release(); // closedir closes it
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.starts_with("connection-") && lockFolder(work.get(), name.c_str(), LOCK_EX | LOCK_NB).isValid())
+            left.push_back(name);
+    }
+    ::closedir(entries);
+    std::error_code ignored;
+    for (const std::string& name : left)
+        std::filesystem::remove_all(path + "/" + name, ignored);
+}
+
 } // namespace work_folder
 
 Status PrepareWorkFolder(const std::string& path)
@@ -76,16 +111,19 @@ Status PrepareWorkFolder(const std::string& path)
         return Status::error("The work folder " + path + " is not a folder of this user");
     if ((facts.st_mode & 0777) != 0700 && ::chmod(path.c_str(), 0700) != 0)
         return work_folder::errnoStatus("Cannot make the work folder private " + path, errno);
+    work_folder::removeLeftConnections(path);
     return Status::ok();
 }
 
-ConnectionFolder::ConnectionFolder(std::string path)
+ConnectionFolder::ConnectionFolder(std::string path, UniqueFd lock)
     : m_path(std::move(path))
+    , m_lock(std::move(lock))
 {
 }
 
 ConnectionFolder::ConnectionFolder(ConnectionFolder&& other) noexcept
     : m_path(std::move(other.m_path))
+    , m_lock(std::move(other.m_lock))
 {
     other.m_path.clear();
 }
@@ -100,10 +138,17 @@ ConnectionFolder::~ConnectionFolder()
 
 Result<ConnectionFolder> ConnectionFolder::Create(const std::string& workFolder)
 {
+    const UniqueFd work = work_folder::lockFolder(AT_FDCWD, workFolder.c_str(), LOCK_SH);
     std::string pattern = workFolder + "/connection-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
+    if (!work.isValid() || !::mkdtemp(pattern.data()))
         return work_folder::errnoStatus("Cannot create a connection folder in " + workFolder, errno);
-    return ConnectionFolder(std::move(pattern));
+    UniqueFd lock = work_folder::lockFolder(AT_FDCWD, pattern.c_str(), LOCK_EX | LOCK_NB);
+    if (!lock.isValid()) {
+        const int error = errno;
+        ::rmdir(pattern.c_str());
+        return work_folder::errnoStatus("Cannot lock the connection folder " + pattern, error);
+    }
+    return ConnectionFolder(std::move(pattern), std::move(lock));
 }
 
 Status ConnectionFolder::WriteBytes(const std::string& name, const std::string& bytes) const

@@ -4,8 +4,10 @@
 // The work folder is created with mode 0700 when missing; an existing one
 // must be a real folder (not a symbolic link) owned by the agent's user,
 // and is set to mode 0700. Each connection gets a folder of its own in it,
-// made with mkdtemp ("connection-XXXXXX", mode 0700) and removed with
-// everything in it when the connection ends. Files of a connection are
+// made with mkdtemp ("connection-XXXXXX", mode 0700), flock'ed by the agent
+// while the connection lasts, and removed with everything in it when the
+// connection ends; the folders of an agent that was killed go at the next
+// PrepareWorkFolder. Files of a connection are
 // opened relative to its folder with O_NOFOLLOW, so that a symbolic link a
 // script leaves behind is never followed. A run's output file is written
 // over in place only when it is a regular file of the agent's user with no
@@ -15,13 +17,15 @@
 // there is written through.
 
 #include "base/Result.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <string>
 #include <vector>
 
 namespace tw::agent {
 
-// Creates or checks the work folder.
+// Creates or checks the work folder, and removes the connection folders an
+// agent that was killed left in it.
 Status PrepareWorkFolder(const std::string& path);
 
 class ConnectionFolder {
@@ -58,10 +62,11 @@ public:
     bool Exists(const std::string& name) const;
 
 private:
-    explicit ConnectionFolder(std::string path);
+    ConnectionFolder(std::string path, UniqueFd lock);
     Status writeFile(const std::string& name, const std::string& content, unsigned mode, bool inPlace) const;
 
     std::string m_path;
+    UniqueFd m_lock; // the folder, flock'ed while it is this connection's
 };
 
 // The lines of a text: split at "\n", a "\r" before it dropped, no empty line

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -581,6 +582,60 @@ INSTANTIATE_TEST_SUITE_P(Starts, KilledAgentTest,
     [](const ::testing::TestParamInfo<RunStart>& info) {
         return info.param == RunStart::DirectWherePossible ? "DirectWherePossible" : "ThroughKeeper";
     });
+
+// The connection folders in the agent's work folder.
+std::vector<std::string> ConnectionFolders(const AgentProcess& agent)
+{
+    std::vector<std::string> folders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(agent.Folder().file("work"), error))
+        if (entry.path().filename().string().starts_with("connection-"))
+            folders.push_back(entry.path().string());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// An agent killed while a connection's script runs leaves that connection's
+// folder, stored script and output files with it; the next start on the same
+// work folder removes it, and the new connection's folder is its own.
+TEST(KilledAgentRestartTest, TheNextStartRemovesTheKilledAgentsConnectionFolders)
+{
+    AgentProcess agent;
+    ASSERT_TRUE(agent.SetKey(0, "alpha")) << agent.Output();
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    const ScriptFileNames names = ScriptFileNames::Unix();
+    const std::string started = agent.Folder().file("started");
+    {
+        AgentTestClient client(agent.Port());
+        ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+        client.SetUnicode(true);
+        PutScript(client, names, { "touch " + started, "sleep 60" }, {}, false);
+        ASSERT_TRUE(client.SendOnly());
+        PutResultsRequest(client, names);
+        ASSERT_TRUE(client.SendOnly());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(std::filesystem::exists(started)) << agent.Log();
+        agent.Stop(SIGKILL);
+    }
+    const std::vector<std::string> left = ConnectionFolders(agent);
+    ASSERT_EQ(left.size(), 1u) << "the killed agent's connection folder";
+
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    AgentTestClient client(agent.Port());
+    ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
+    client.SetUnicode(true);
+    PutScript(client, names, { "echo again" }, {}, true);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Status(), 1u) << client.Error();
+    PutResultsRequest(client, names);
+    ASSERT_TRUE(client.Transact());
+    EXPECT_EQ(client.Message().Get(kScriptOutput), Lines { "again" });
+    const std::vector<std::string> now = ConnectionFolders(agent);
+    EXPECT_EQ(now.size(), 1u) << "only the new connection's folder";
+    EXPECT_FALSE(std::filesystem::exists(left.front())) << left.front();
+}
 
 // An agent that may not make control groups (uid 65534) is the subreaper of
 // its runs: what a run leaves after killing its keeper, also a process in a

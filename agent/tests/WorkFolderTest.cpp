@@ -37,5 +37,18 @@ TEST(WorkFolderTest, AFailedStoreKeepsTheStoredScriptWhole)
     EXPECT_EQ(work.read(script), kNewScript[0] + "\n" + kNewScript[1] + "\n");
 }
 
+// A second agent started on the same work folder leaves the folders of the
+// connections a running agent holds.
+TEST(WorkFolderTest, PreparingKeepsTheFoldersOfLiveConnections)
+{
+    testsupport::TempFolder work("tw-work-folder");
+    Result<ConnectionFolder> live = ConnectionFolder::Create(work.path().string());
+    ASSERT_TRUE(live.isOk()) << live.status().message();
+    ASSERT_TRUE(live->StoreLines("script.sh", kOldScript));
+
+    ASSERT_TRUE(PrepareWorkFolder(work.path().string()));
+    EXPECT_TRUE(std::filesystem::exists(live->FilePath("script.sh")));
+}
+
 } // namespace work_folder_test
 } // namespace tw::agent

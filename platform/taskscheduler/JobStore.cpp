@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -51,8 +53,41 @@ Status notFound(const std::string& name)
     return Status::error("no job " + name, static_cast<int>(winerror::ERROR_FILE_NOT_FOUND));
 }
 
-// A process lives when it exists and is no zombie.
-bool processLives(long pid)
+// Slack between when a run's process started and when its state was
+// written: file times come from a clock that lags by up to a tick.
+constexpr std::int64_t kStartSlackNs = 1'000'000'000;
+
+std::int64_t nanoseconds(const timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// When the process started, in nanoseconds of the wall clock; nothing when
+// its start tick (the 22nd field of /proc/<pid>/stat) cannot be read.
+std::optional<std::int64_t> processStart(const std::string& afterName)
+{
+    std::istringstream fields(afterName);
+    std::string field;
+    for (int number = 3; number <= 22 && fields >> field; ++number)
+        if (number == 22) {
+            timespec real {};
+            timespec boot {};
+            const long ticks = ::sysconf(_SC_CLK_TCK);
+            if (ticks <= 0 || ::clock_gettime(CLOCK_REALTIME, &real) != 0
+                || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+                return std::nullopt;
+            const unsigned long long started = std::strtoull(field.c_str(), nullptr, 10);
+            return nanoseconds(real) - nanoseconds(boot)
+                + std::int64_t(started * 1'000'000'000ULL / std::uint64_t(ticks));
+        }
+    return std::nullopt;
+}
+
+// The run a state names lives while its process exists, is no zombie, and
+// started before the state was written (`recordedAt`): once the run has
+// ended, its starter gone, the number can go to a later process, which is
+// not the run.
+bool processLives(long pid, std::int64_t recordedAt)
 {
     if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) != 0)
         return false;
@@ -60,7 +95,12 @@ bool processLives(long pid)
     std::string text;
     std::getline(stat, text);
     const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
+    if (close == std::string::npos || close + 2 >= text.size())
+        return true;
+    if (text[close + 2] == 'Z')
+        return false;
+    const std::optional<std::int64_t> started = processStart(text.substr(close + 2));
+    return !started || recordedAt == 0 || *started <= recordedAt + kStartSlackNs;
 }
 
 Status writeLines(const std::filesystem::path& path, const std::string& text)
@@ -197,6 +237,9 @@ Result<JobStore::State> JobStore::currentState(const std::string& name) const
     }
     if (in.bad())
         return errnoStatus("cannot read the state of " + name, errno != 0 ? errno : EIO);
+    struct stat facts { };
+    if (state.pid > 0 && ::stat(file(name, ".state").c_str(), &facts) == 0)
+        state.recordedAt = nanoseconds(facts.st_mtim);
     // A run this process started and that has ended: collect its exit code.
     int status = 0;
     if (state.pid > 0 && waitpid(static_cast<pid_t>(state.pid), &status, WNOHANG) == state.pid) {
@@ -221,7 +264,7 @@ Result<std::uint32_t> JobStore::JobStatus(const std::string& name) const
     const Result<State> state = currentState(name);
     if (!state)
         return state.status();
-    if (processLives(state->pid))
+    if (processLives(state->pid, state->recordedAt))
         return kStatusRunning;
     return job->triggers.empty() ? kStatusNotScheduled : kStatusReady;
 }
@@ -251,7 +294,7 @@ Status JobStore::Run(const std::string& name) const
     if (!current)
         return current.status();
     State& state = *current;
-    if (processLives(state.pid))
+    if (processLives(state.pid, state.recordedAt))
         return Status::error("the job runs already", static_cast<int>(winerror::ERROR_ALREADY_EXISTS));
     std::vector<std::string> arguments { job->appName };
     arguments.insert(arguments.end(), job->params.begin(), job->params.end());
@@ -282,7 +325,7 @@ Status JobStore::Terminate(const std::string& name) const
     const Result<State> state = currentState(name);
     if (!state)
         return state.status();
-    if (!processLives(state->pid))
+    if (!processLives(state->pid, state->recordedAt))
         return Status::error("the job does not run", static_cast<int>(kTaskNotRunning));
     // The run is the leader of its own process group: end all of it.
     if (kill(-static_cast<pid_t>(state->pid), SIGTERM) != 0)

@@ -9,7 +9,8 @@
 // max_run_time, one "trigger" per trigger. State file: "pid=<process>",
 // "exit_code=<code>".
 //
-// Status: 0x41301 (running) while the process of the last run lives, else
+// Status: 0x41301 (running) while the process of the last run lives (one
+// that started after the state was written only took its number), else
 // 0x41300 (ready) for a job with triggers and 0x41305 (not scheduled)
 // without. A run starts the program by posix_spawn from the argument vector,
 // in a process group of its own; the exit code is known once this process,
@@ -73,6 +74,7 @@ private:
     struct State {
         long pid = 0;
         std::uint32_t exitCode = 0;
+        std::int64_t recordedAt = 0; // when the state was written, ns of the wall clock
     };
     // The state, with a run that has ended collected and recorded; an error
     // when the state is there but cannot be read.

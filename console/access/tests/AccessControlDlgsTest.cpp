@@ -114,5 +114,41 @@ TEST_F(CAccessControlListDlgTest, NewModAndDelete)
     EXPECT_EQ(combo.itemText(0), kToken);
 }
 
+// Mod on a list sorted by a heading click edits the row it was pressed on:
+// the edited entry keeps its kind and no other entry takes another's.
+TEST_F(CAccessControlListDlgTest, ModOnASortedListEditsTheSelectedEntry)
+{
+    const auto line = [](int kind, const char* name, const char* level) {
+        return CAccessControlEntry(kind, QString::fromLatin1(name), QString::fromLatin1(level)).GetText();
+    };
+    const QString cat = line(CAccessControlEntry::kUser, "cat", "Execute");
+    const QString ann = line(CAccessControlEntry::kUser, "ann", "Full");
+    const QString bob = line(CAccessControlEntry::kToken, "bob", "None");
+    const QString dev = line(CAccessControlEntry::kToken, "dev", "Edit + Execute");
+    CAccessControlListDlg dialog(nullptr, { cat, ann, bob }, m_boxes, {});
+    QString edited;
+    dialog.SetLineEditor([&edited, &dev](QWidget*, const QString& shown) -> std::optional<QString> {
+        edited = shown;
+        return dev;
+    });
+    dialog.show();
+    ui::CColorListCtrl& list = *dialog.List();
+    list.OnColumnClick(0);
+    ASSERT_EQ(
+        list.GetItemsToArray(0), QStringList({ QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("cat") }));
+    list.SelectItem(0, true);
+    ASSERT_TRUE(Button(dialog, CAccessControlListDlg::IDC_MOD)->isEnabled());
+    Button(dialog, CAccessControlListDlg::IDC_MOD)->click();
+    EXPECT_EQ(edited, ann);
+    EXPECT_EQ(list.GetSelectedText(0), QStringLiteral("dev"));
+
+    // New on the sorted list: the new entry keeps its own kind too.
+    const QString abe = line(CAccessControlEntry::kToken, "abe", "Execute");
+    dialog.SetLineEditor([&abe](QWidget*, const QString&) -> std::optional<QString> { return abe; });
+    Button(dialog, CAccessControlListDlg::IDC_NEW)->click();
+    dialog.accept();
+    EXPECT_EQ(dialog.GetLines(), QStringList({ abe, bob, cat, dev }));
+}
+
 } // namespace access_control_dlgs_test
 } // namespace tw::access

@@ -6,6 +6,7 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/CColorListCtrl.h"
+#include "console/ui/core/ItemRoles.h"
 
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -81,8 +82,11 @@ void CAccessControlListDlg::InsertLine(int row, const QString& line)
 {
     const CAccessControlEntry entry(line);
     auto* model = qobject_cast<QStandardItemModel*>(m_list->SourceModel());
-    model->insertRow(row, { new QStandardItem(entry.GetName()), new QStandardItem(entry.GetLevelText()) });
-    m_list->SetItemImage(row, entry.IsToken() ? kTokenImage : kUserImage);
+    // The image goes with the new item: on a sorted list the row it is
+    // shown at is not the model's row.
+    auto* name = new QStandardItem(entry.GetName());
+    name->setData(entry.IsToken() ? kTokenImage : kUserImage, ui::ImageIndexRole);
+    model->insertRow(row, { name, new QStandardItem(entry.GetLevelText()) });
 }
 
 QString CAccessControlListDlg::GetLine(int row) const
@@ -120,9 +124,16 @@ void CAccessControlListDlg::OnMod()
     if (row < 0)
         return;
     if (const std::optional<QString> line = Edit(GetLine(row))) {
-        m_list->model()->removeRow(row);
-        InsertLine(row, *line);
-        m_list->SelectItem(row, true);
+        // The edited entry is written into its own row: on a sorted list
+        // the shown row is not the model's, and the row stays selected
+        // wherever the sort moves it.
+        const CAccessControlEntry entry(*line);
+        QAbstractItemModel* model = m_list->model();
+        const QPersistentModelIndex name = model->index(row, 0);
+        const QPersistentModelIndex level = model->index(row, 1);
+        model->setData(name, entry.IsToken() ? kTokenImage : kUserImage, ui::ImageIndexRole);
+        model->setData(name, entry.GetName());
+        model->setData(level, entry.GetLevelText());
         m_list->AutoSizeColumns();
     }
     UpdateButtons();

@@ -11,6 +11,7 @@
 #include "console/ui/NumberedResources.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -207,6 +208,27 @@ TEST_F(IntegrationClassSheetTest, AnEditedRoutineCannotTakeAnotherRoutinesName)
     EXPECT_EQ(routines[0].GetName(), QStringLiteral("Stop"));
     EXPECT_EQ(routines[1].GetName(), QStringLiteral("START"));
     EXPECT_EQ(routines[1].GetLines(), QStringList { QStringLiteral("fork;") });
+}
+
+TEST_F(IntegrationClassSheetTest, DeleteTakesEverySelectedRoutine)
+{
+    CIntegrationClass shown = Sample();
+    shown.AddNewRoutine(QStringLiteral("Start"), { QStringLiteral("fork;") });
+    shown.AddNewRoutine(QStringLiteral("Pause"), { QStringLiteral("sleep 1;") });
+    auto sheet = Open(shown, false, {});
+    sheet->SetActivePage(Sheet::kRoutinesPage);
+    Routines& page = sheet->RoutinesPage();
+    auto* list = page.findChild<QTreeWidget*>(QStringLiteral("1072"));
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(2)->setSelected(true);
+    QAction* remove = page.Commands().Action(Routines::ID_DELETE_ROUTINE);
+    page.Commands().UpdateCommandUI({ remove }, true);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    ASSERT_EQ(page.GetRoutines().size(), 1U);
+    EXPECT_EQ(page.GetRoutines()[0].GetName(), QStringLiteral("Start"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Start"));
 }
 
 TEST_F(IntegrationClassSheetTest, ThePagesCarryTheirToolbarsAndTheRoutineImage)

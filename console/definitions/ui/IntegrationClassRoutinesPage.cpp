@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace tw::definitions {
 namespace {
@@ -150,15 +151,16 @@ void CIntegrationClassRoutinesPage::OnDeleteRoutine()
 {
     if (m_editing || SelectedCount() == 0)
         return;
-    QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    std::sort(selected.begin(), selected.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return m_list->indexOfTopLevelItem(a) < m_list->indexOfTopLevelItem(b);
-    });
-    const QString name = selected.first()->text(0);
-    const auto found = std::find_if(m_routines.begin(), m_routines.end(),
-        [&name](const CIntegrationRoutine& routine) { return routine.GetName() == name; });
-    if (found != m_routines.end())
-        m_routines.erase(found);
+    // The list shows the routines in their order, one row each: every
+    // selected row goes, the last first so the earlier rows keep their places.
+    QList<int> rows;
+    for (QTreeWidgetItem* item : m_list->selectedItems())
+        rows.append(m_list->indexOfTopLevelItem(item));
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : std::as_const(rows)) {
+        if (row >= 0 && row < int(m_routines.size()))
+            m_routines.erase(m_routines.begin() + row);
+    }
     FillList();
 }
 

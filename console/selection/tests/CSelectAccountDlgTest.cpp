@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,26 @@ TEST(CSelectAccountDlgTest, WithoutAccountsOkStaysDisabledButADoubleClickChooses
     users.accept();
     EXPECT_EQ(users.GetAccount(), QStringLiteral("ann"));
     EXPECT_FALSE(users.IsLibrary());
+}
+
+// Ctrl+click takes the only selection off: OK then chooses nothing, where
+// the row still current is no choice the user can see.
+TEST(CSelectAccountDlgTest, OkWithTheSelectionTakenOffChoosesNothing)
+{
+    CSelectAccountDlg dialog(nullptr, false, { QStringLiteral("ann"), QStringLiteral("bob") }, {});
+    dialog.show();
+    QListWidget& list = *dialog.List();
+    ASSERT_TRUE(list.item(0)->isSelected());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(list.item(0)).center());
+    ASSERT_TRUE(list.selectedItems().isEmpty());
+    Button(dialog, CSelectAccountDlg::IDOK)->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.GetAccount().isEmpty());
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(1)).center());
+    Button(dialog, CSelectAccountDlg::IDOK)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetAccount(), QStringLiteral("bob"));
 }
 
 TEST(CSelectAccountOrGroupDlgTest, CurrentChoiceAndNone)

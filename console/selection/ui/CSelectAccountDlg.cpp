@@ -62,9 +62,12 @@ void CSelectAccountDlg::OnInitDialog()
 
 void CSelectAccountDlg::accept()
 {
-    const QListWidgetItem* item = m_list->currentItem();
-    if (!item)
+    // The selected row is the choice: the current row may have had its
+    // selection taken off.
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty())
         return;
+    const QListWidgetItem* item = selected.first();
     const QString line = item->text();
     m_account = line.mid(line.indexOf(QLatin1Char('\t')) + 1);
     m_isLibrary = line.startsWith(QLatin1Char('L'));

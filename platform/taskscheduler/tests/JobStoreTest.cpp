@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/posix/UniqueFd.h"
 #include "platform/winerror/WinErrorCodes.h"
 #include "testing/ProcessesAtOnce.h"
 #include "testing/TempFolder.h"
@@ -184,6 +188,87 @@ TEST(JobStoreTest, RunsFromSeveralProcessesAtOnceStartTheJobOnce)
         ASSERT_TRUE(store.Terminate("sleeps").isOk());
         ASSERT_TRUE(waitUntilEnded(store, "sleeps"));
     }
+}
+
+// The process number in the job's state file; 0 while there is none.
+pid_t recordedPid(const std::filesystem::path& state)
+{
+    std::ifstream in(state);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("pid=", 0) == 0)
+            return static_cast<pid_t>(std::atol(line.c_str() + 4));
+    return 0;
+}
+
+// A child of the test with the number `wanted`, in a process group of its
+// own as a run would be, as the system hands a freed number to a later
+// process; -1 when the test may not choose the next number, or another
+// process takes it each time.
+pid_t processWithNumber(pid_t wanted)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const tw::UniqueFd last(::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC));
+        const std::string number = std::to_string(wanted - 1);
+        if (!last.isValid() || ::write(last.get(), number.data(), number.size()) < 0)
+            return -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::setpgid(0, 0);
+            ::pause();
+            ::_exit(0);
+        }
+        if (child == wanted)
+            return child;
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    return -1;
+}
+
+// The script that started a run is killed while the run goes on; the run
+// ends, and its number goes to another program. The job does not run: its
+// status says so, it starts again, and ending it leaves the other program be.
+TEST(JobStoreTest, ARunWhoseNumberAnotherProgramTookDoesNotRun)
+{
+    const tw::testsupport::TempFolder folder("tw-jobs");
+    const JobStore store(folder.path());
+    ASSERT_TRUE(store.Write(makeJob("naps", "/bin/sleep", { "1" })).isOk());
+    const std::filesystem::path state = folder.path() / "naps.state";
+    // The run, orphaned, comes to the test, which collects its end.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t script = ::fork();
+    if (script == 0) {
+        ::_exit(store.Run("naps").isOk() ? (::pause(), 0) : 1);
+    }
+    ASSERT_GT(script, 0);
+    pid_t run = 0;
+    for (int wait = 0; wait < 2000 && run == 0; ++wait) {
+        run = recordedPid(state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(script, SIGKILL);
+    ::waitpid(script, nullptr, 0);
+    ASSERT_GT(run, 0) << "the script never started the run";
+    ASSERT_EQ(::waitpid(run, nullptr, 0), run);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    // The other program starts well after the run did.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const pid_t other = processWithNumber(run);
+    if (other < 0)
+        GTEST_SKIP() << "the test cannot give a program the number " << run;
+
+    EXPECT_EQ(*store.JobStatus("naps"), kStatusNotScheduled);
+    EXPECT_EQ(store.Terminate("naps").code(), static_cast<int>(kTaskNotRunning));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::waitpid(other, nullptr, WNOHANG), 0) << "the other program was ended";
+    EXPECT_TRUE(store.Run("naps").isOk());
+    EXPECT_NE(recordedPid(state), other);
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_TRUE(waitUntilEnded(store, "naps"));
 }
 
 } // namespace job_store_test
