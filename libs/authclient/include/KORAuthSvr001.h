@@ -116,8 +116,8 @@ typedef struct KORAuthSvrODBCRequest {
  * text or a list ending in two NUL bytes. `text` (a caller buffer of at least
  * 512 bytes) receives the server's message ("OK" when the operation gave
  * none). Neither is written when no reply arrived: the reason is the
- * last-error text ("Not connected", "Connection lost with <host>:<port>", a
- * socket error text). Always returns 0: the outcome is the reply's result. */
+ * last-error text ("Not connected", "Connection lost with <host>:<port>"
+ * with an IPv6 host in brackets, a socket error text). Always returns 0: the outcome is the reply's result. */
 KORAUTHSVR_EXPORT int KORAuthSvrSendODBCRequest(const KORAuthSvrODBCRequest* request, char** reply, char* text);
 
 /* ---- Options cache -------------------------------------------------------- */

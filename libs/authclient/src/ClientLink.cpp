@@ -120,7 +120,9 @@ void ClientLink::SetLastError(std::string text)
 std::string ClientLink::connectedPeer() const
 {
     std::lock_guard state(m_stateLock);
-    return text::FormatText("%s:%d", m_connectedHost.c_str(), static_cast<int>(m_connectedPort));
+    // An IPv6 address goes in brackets, so that the text reads back as host and port.
+    const bool v6 = m_connectedHost.find(':') != std::string::npos;
+    return text::FormatText(v6 ? "[%s]:%d" : "%s:%d", m_connectedHost.c_str(), static_cast<int>(m_connectedPort));
 }
 
 bool ClientLink::Connect(const std::string& host, std::uint16_t port)

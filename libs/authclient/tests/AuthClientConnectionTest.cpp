@@ -119,6 +119,18 @@ TEST(AuthClientConnectionTest, ALostConnectionIsReportedAndClosed)
     EXPECT_EQ(KORAuthSvrIsConnected(), 0);
 }
 
+TEST(AuthClientConnectionTest, AnIpv6ServerIsNamedInBracketsWhenItsConnectionIsLost)
+{
+    FakeServer server([](int) {}, true, true);
+    if (server.Port() == 0)
+        GTEST_SKIP() << "this machine has no ::1";
+    ASSERT_EQ(KORAuthSvrConnect("::1", server.Port()), 1) << KORAuthSvrGetLastError();
+    LibraryText listing, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 0);
+    EXPECT_EQ(message.str(), "Connection lost with [::1]:" + std::to_string(server.Port()));
+    KORAuthSvrDisconnect();
+}
+
 TEST(AuthClientConnectionTest, OdbcRequestNeedsAConnection)
 {
     KORAuthSvrDisconnect();
