@@ -121,7 +121,8 @@ TEST(AuthClientConnectionTest, ALostConnectionIsReportedAndClosed)
 
 TEST(AuthClientConnectionTest, AnIpv6ServerIsNamedInBracketsWhenItsConnectionIsLost)
 {
-    FakeServer server([](int) {}, true, true);
+    // The server reads the request whole and hangs up without a reply.
+    FakeServer server([](int socket) { FakeServer::ReadMessage(socket); }, true, true);
     if (server.Port() == 0)
         GTEST_SKIP() << "this machine has no ::1";
     ASSERT_EQ(KORAuthSvrConnect("::1", server.Port()), 1) << KORAuthSvrGetLastError();
