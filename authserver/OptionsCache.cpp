@@ -24,6 +24,8 @@ using rawrequest::CacheOp;
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOkText = "OK";
+// What a listing line cannot hold in a path.
+constexpr std::string_view kLineBreaking = "\n\r\t";
 
 std::string systemErrorText(int error)
 {
@@ -95,6 +97,12 @@ OptionsCache::Outcome OptionsCache::Run(CacheOp op, std::string_view path, std::
     if (op != CacheOp::ListFiles && (!IsDownwardPath(relative) || !IsInside(file, m_folder) || folderItself)) {
         Outcome refused;
         refused.text = kOutsideText;
+        return refused;
+    }
+    const bool named = op == CacheOp::Write || op == CacheOp::CreateFolder || op == CacheOp::StatFile;
+    if (named && relative.find_first_of(kLineBreaking) != std::string::npos) {
+        Outcome refused;
+        refused.text = kLineText;
         return refused;
     }
     switch (op) {
@@ -185,7 +193,7 @@ OptionsCache::Outcome OptionsCache::listFiles() const
         for (const fs::directory_entry& entry : entries) {
             const std::string name = entry.path().filename().string();
             const std::string child = relative.empty() ? name : relative + "/" + name;
-            if (entry.is_symlink(error))
+            if (entry.is_symlink(error) || name.find_first_of(kLineBreaking) != std::string::npos)
                 continue;
             if (entry.is_directory(error)) {
                 folders.push_back(child);

@@ -6,7 +6,9 @@
 // Request paths are relative to the cache, with '/' or '\' between parts. An
 // absolute path, a ".." part, or a path that resolves outside the cache
 // (symbolic links included) is refused with status 0 and kOutsideText.
-// Symbolic links are not followed while listing.
+// Symbolic links are not followed while listing. A listing line cannot hold
+// a line end or a tab: ops 1, 2 and 5 refuse a path with one (status 0 and
+// kLineText), and the listing leaves out a file or folder named with one.
 //
 // Listing line (ops 4 and 5): "%s\t%u\t%u\t" with the file's path written as
 // "<server folder>/../Tarnwell OptionsCache/<relative path>", its size in
@@ -29,6 +31,8 @@ inline constexpr std::string_view kOptionsCacheFolderName = "Tarnwell OptionsCac
 class OptionsCache {
 public:
     static constexpr std::string_view kOutsideText = "The supplied path is outside the KOR options cache folder.";
+    static constexpr std::string_view kLineText
+        = "The supplied path holds a line end or tab, which a listing line cannot show.";
     // Largest file that op 6 sends.
     static constexpr std::uintmax_t kMaxFetchBytes = 64u << 20;
 

@@ -3,6 +3,7 @@
 #include "authserver/ConfinedPath.h"
 #include "authserver/ServerLog.h"
 #include "platform/codec/TextCodec.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/ReadAll.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr std::size_t kReadBlock = 1 << 20;
 constexpr std::size_t kSmallestReadBlock = 4096;
 constexpr std::size_t kWritePortion = 64 * 1024;
+constexpr std::size_t kTemporaryRandomLength = 6;
 
 // A read buffer for the file: its size and one byte more, so that a small
 // file ends in one read, but at most kReadBlock. Not zero-filled: every
@@ -97,12 +99,11 @@ std::string validUtf8(std::string line)
 
 bool IsTemporaryFileName(std::string_view name)
 {
-    constexpr std::size_t kRandomLength = 6;
     const std::size_t marker = name.rfind(kTemporaryFileMarker);
     if (marker == std::string_view::npos || marker == 0)
         return false;
     const std::string_view random = name.substr(marker + kTemporaryFileMarker.size());
-    return random.size() == kRandomLength && std::all_of(random.begin(), random.end(), [](char c) {
+    return random.size() == kTemporaryRandomLength && std::all_of(random.begin(), random.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c));
     });
 }
@@ -181,7 +182,8 @@ bool ServerFileUtilities::CreateAsciiFile(const std::string& name, const std::st
         return false;
 
     const std::string path = pathOf(name, subFolder);
-    std::string temporary = path + std::string(kTemporaryFileMarker) + "XXXXXX";
+    std::string temporary
+        = temporaryPatternBeside(path, std::string(kTemporaryFileMarker) + std::string(kTemporaryRandomLength, 'X'));
     UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isValid()) {
         logErrorText(log, "CreateAsciiFile()", "Error creating", path, errorText);

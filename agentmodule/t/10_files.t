@@ -228,6 +228,35 @@ for my $suffix (".caf\xE9", $upgraded_suffix) {
     is_deeply(\@names, [ $suffix_file ], 'the file the suffix names');
 }
 unlink($suffix_file) or die $!;
+# A name the system holds in bytes that are not UTF-8 is that file, also
+# when the same text in UTF-8 names another: the names a folder list gives
+# back reach the files listed. [ name held, its content ].
+mkdir("$folder/raw\xE9") or die $!;
+my %raw = ("raw\xE9/lat\xE9.exe" => $pe, "raw\xE9/lat\xC3\xA9.exe" => 'other', "raw\xE9/only\xFF.exe" => 'abc');
+write_file($_, $raw{$_}) for keys %raw;
+my @raw_names;
+is(Quenra::BuildFileList("$folder/raw\xE9", 0, [ '.exe' ], \@raw_names), 3, 'BuildFileList of a folder held in bytes');
+is(join(' ', sort @raw_names), join(' ', sort map { "$folder/$_" } keys %raw), 'gives the names held');
+for my $name (sort keys %raw) {
+    my $path = "$folder/$name";
+    my ($sum, $expected) = ('old', 'old');
+    ok(Quenra::ChecksumFile($path, $sum), "ChecksumFile of the name held as $name");
+    write_file('sum', $raw{$name});
+    Quenra::ChecksumFile("$folder/sum", $expected);
+    is($sum, $expected, "is the checksum of the file held as $name");
+    my @facts = ('old') x 5;
+    ok(Quenra::FileAttributes($path, @facts), "FileAttributes of the name held as $name");
+    is($facts[4], length($raw{$name}) ? '1KB' : '0KB', "of the file held as $name");
+    ($short, $error) = ('old', 'kept');
+    is(Quenra::GetShortPathName($path, $short, $error), 1, "GetShortPathName of the name held as $name");
+    is($short, $path, "is the name held as $name");
+}
+@version = ('old') x 8;
+is(Quenra::GetFileVersionInfo("$folder/raw\xE9/lat\xE9.exe", @version), 1, 'the version of the file held in bytes');
+is($version[0], 'Tarnwell Ltd', 'is read from that file');
+$special = 'old';
+is(Quenra::GetFileVersionInfoOther("$folder/raw\xE9/lat\xE9.exe", $special), 1, 'its other string');
+is($special, 'nightly', 'is read from that file');
 my $company = "Caf\xE9";
 for my $case ([ 'an ANSI byte', $company ], [ 'upgraded', do { my $c = $company; utf8::upgrade($c); $c } ]) {
     $path = 'old';

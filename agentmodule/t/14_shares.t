@@ -122,6 +122,30 @@ for my $case ([ 'bytes', "caf\xE9", "caf\xC3\xA9" ], [ 'upgraded', $upgraded, "c
     is(Quenra::DeleteShare($share, $error), 1, "$share: deleted");
 }
 
+# A folder the system holds by a name that is not UTF-8 is the folder
+# shared, also when the same text in UTF-8 names another.
+mkdir("$folder/lat\xE9") or die $!;
+mkdir("$folder/lat\xC3\xA9") or die $!;
+is(Quenra::AddShare('raw', '', "$folder/lat\xE9", '', 'disk', 0, 'Read', $error), 1, 'a folder held in bytes shared');
+is(Quenra::GetShareInfo('', 'raw', $path, $remark, $error), 1, 'and queried');
+is($path, "$folder/lat\xE9", 'the share holds that folder');
+is(Quenra::ModifyShare('raw', 'raw', "$folder/lat\xE9", 'moved', $error), 1, 'changed');
+Quenra::GetShareInfo('', 'raw', $path, $remark, $error);
+is($path, "$folder/lat\xE9", 'and still holds that folder');
+is(Quenra::DeleteShare('raw', $error), 1, 'deleted');
+
+# A folder path longer than 1023 bytes is given whole: cut, it would name
+# no folder or another one.
+my $deep = $folder;
+while (length($deep) < 1100) {
+    $deep .= '/' . ('d' x 200);
+    mkdir($deep) or die $!;
+}
+is(Quenra::AddShare('deep', '', $deep, '', 'disk', 0, 'Read', $error), 1, 'a deep folder shared') or diag($error);
+is(Quenra::GetShareInfo('', 'deep', $path, $remark, $error), 1, 'and queried');
+is($path, $deep, 'its path whole');
+is(Quenra::DeleteShare('deep', $error), 1, 'deleted');
+
 no_leaks_ok { Quenra::GetAllSharedResources(\%shares) } 'GetAllSharedResources';
 no_leaks_ok { Quenra::DeleteShare('none', $error) } 'DeleteShare';
 

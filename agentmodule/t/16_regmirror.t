@@ -167,6 +167,17 @@ ok(Quenra::RegOpenKey($machine, 'Hive', $opened) && Quenra::RegQueryValueEx($ope
     'the change was written back');
 is($value, 'while loaded', 'with its data');
 ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Hive'), 'unloaded again');
+# A hive file whose name is as long as a folder entry may be gets its changes.
+my $long_hive = "$folder/" . ('h' x 255);
+write_text($long_hive, file_text("$folder/hive"));
+ok(Quenra::RegLoadKey($machine, 'Long', $long_hive), 'a hive of a 255-byte name loaded');
+ok(Quenra::RegOpenKey($machine, 'Long', $opened) && Quenra::RegSetValueEx($opened, 'Late', 0, 1, 'kept'),
+    'and changed');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Long'), 'and unloaded');
+ok(Quenra::RegLoadKey($machine, 'Long', $long_hive) && Quenra::RegOpenKey($machine, 'Long', $opened)
+    && Quenra::RegQueryValueEx($opened, 'Late', 0, $type, $value), 'the change was written back to its file');
+is($value, 'kept', 'with its data');
+ok(Quenra::RegCloseKey($opened) && Quenra::RegUnLoadKey($machine, 'Long'), 'unloaded again');
 
 ok(Quenra::RegReplaceKey($machine, 'Software\\Copy', "$folder/hive", "$folder/old"), 'replaced');
 ok(-s "$folder/old", 'the old subtree kept in a file');

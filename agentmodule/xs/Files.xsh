@@ -46,7 +46,7 @@ FileAttributes(...)
     frame.Outputs({ 1, 2, 3, 4, 5 });
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::files::FileFacts facts;
-    RETVAL = tw::quenra::files::FileAttributes(tw::quenra::AnsiToUtf8(perl.Text(ST(0))), facts);
+    RETVAL = tw::quenra::files::FileAttributes(tw::quenra::AnsiPath(perl.Text(ST(0))), facts);
     perl.SetOutput(ST(1), facts.attributes);
     perl.SetOutput(ST(2), facts.creation);
     perl.SetOutput(ST(3), facts.lastAccess);
@@ -63,7 +63,7 @@ ChecksumFile(...)
     frame.Outputs({ 1 });
     const tw::quenra::PerlValues perl(aTHX);
     std::string checksum;
-    RETVAL = tw::quenra::files::ChecksumFile(tw::quenra::AnsiToUtf8(perl.Text(ST(0))), checksum);
+    RETVAL = tw::quenra::files::ChecksumFile(tw::quenra::AnsiPath(perl.Text(ST(0))), checksum);
     perl.SetOutput(ST(1), checksum);
     frame.Finish();
   OUTPUT:
@@ -80,7 +80,7 @@ BuildFileList(...)
     for (std::string& suffix : suffixTexts)
         suffix = tw::quenra::AnsiToUtf8(suffix);
     const std::vector<std::string> found = tw::quenra::files::BuildFileList(
-        tw::quenra::AnsiToUtf8(perl.Text(ST(0))), tw::text::DecimalNumber(perl.Text(ST(1))) != 0, suffixTexts);
+        tw::quenra::AnsiPath(perl.Text(ST(0))), tw::text::DecimalNumber(perl.Text(ST(1))) != 0, suffixTexts);
     perl.StoreTexts(names, found);
     RETVAL = static_cast<IV>(found.size());
     frame.Finish();
@@ -93,7 +93,7 @@ GetFileVersionInfo(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1, 2, 3, 4, 5, 6, 7, 8 });
     const tw::quenra::PerlValues perl(aTHX);
-    const auto resource = tw::quenra::files::VersionResource::FromFile(tw::quenra::AnsiToUtf8(perl.Text(ST(0))));
+    const auto resource = tw::quenra::files::VersionResource::FromFile(tw::quenra::AnsiPath(perl.Text(ST(0))));
     const char* const names[] = { "CompanyName", "FileDescription", "FileVersion", "InternalName",
         "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion" };
     for (I32 index = 0; index < 8; ++index)
@@ -109,7 +109,7 @@ GetFileVersionInfoOther(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     frame.Outputs({ 1 });
     const tw::quenra::PerlValues perl(aTHX);
-    const auto resource = tw::quenra::files::VersionResource::FromFile(tw::quenra::AnsiToUtf8(perl.Text(ST(0))));
+    const auto resource = tw::quenra::files::VersionResource::FromFile(tw::quenra::AnsiPath(perl.Text(ST(0))));
     if (resource)
         perl.SetOutput(ST(1), resource->Value("SpecialBuild"));
     RETVAL = resource ? 1 : 0;
@@ -138,7 +138,7 @@ GetShortPathName(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string out;
     std::string error;
-    RETVAL = tw::quenra::files::GetShortPathName(tw::quenra::AnsiToUtf8(perl.Text(ST(0))), out, error) ? 1 : 0;
+    RETVAL = tw::quenra::files::GetShortPathName(tw::quenra::AnsiPath(perl.Text(ST(0))), out, error) ? 1 : 0;
     perl.SetOutput(ST(1), out);
     if (RETVAL == 0)
         perl.SetOutput(ST(2), error);

@@ -36,7 +36,7 @@ AddShare(...)
     std::string error;
     // The password (1) is never stored; max_uses (5) is not read.
     RETVAL = tw::quenra::shares::AddShare(tw::shares::UserShares::fromEnvironment(),
-        { perl.Text(ST(0)), tw::quenra::AnsiToUtf8(perl.Text(ST(2))), tw::quenra::AnsiToUtf8(perl.Text(ST(3))),
+        { perl.Text(ST(0)), tw::quenra::AnsiPath(perl.Text(ST(2))), tw::quenra::AnsiToUtf8(perl.Text(ST(3))),
             perl.Text(ST(4)), perl.Text(ST(6)) },
         error);
     perl.SetOutput(ST(7), error);
@@ -52,7 +52,7 @@ ModifyShare(...)
     const tw::quenra::PerlValues perl(aTHX);
     std::string error;
     RETVAL = tw::quenra::shares::ModifyShare(tw::shares::UserShares::fromEnvironment(), perl.Text(ST(0)),
-        perl.Text(ST(1)), tw::quenra::AnsiToUtf8(perl.Text(ST(2))), tw::quenra::AnsiToUtf8(perl.Text(ST(3))), error);
+        perl.Text(ST(1)), tw::quenra::AnsiPath(perl.Text(ST(2))), tw::quenra::AnsiToUtf8(perl.Text(ST(3))), error);
     perl.SetOutput(ST(4), error);
     frame.Finish();
   OUTPUT:

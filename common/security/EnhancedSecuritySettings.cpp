@@ -2,6 +2,8 @@
 
 #include "common/security/SecurityKeyPaths.h"
 
+#include <algorithm>
+
 namespace tw::security {
 namespace {
 
@@ -15,9 +17,27 @@ bool SaveEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string_vi
 {
     const registry::Registry& registry = store.MachineRegistry();
     const std::string path = store.KeyPath(kEnhancedSecurity);
-    return registry.createKey(path) && registry.setDword(path, kEnabledValue, 1)
+    // The settings as they were go back should a later value fail, so a
+    // failed save never leaves enhanced security enabled for half a domain.
+    const bool existed = registry.keyExists(path);
+    const auto before = registry.values(path);
+    const bool saved = registry.createKey(path) && registry.setDword(path, kEnabledValue, 1)
         && registry.setDword(path, kDomainIdValue, domainId)
         && registry.setString(path, kDomainNameValue, domainId == 0 ? kDefaultDomainName : domainName);
+    if (saved)
+        return true;
+    if (!existed)
+        (void)registry.deleteKey(path, false);
+    else if (before)
+        for (const std::string_view name : { kEnabledValue, kDomainIdValue, kDomainNameValue }) {
+            const auto old = std::find_if(before->begin(), before->end(),
+                [&](const registry::RegistryValue& value) { return value.name == name; });
+            if (old != before->end())
+                (void)registry.setValue(path, *old);
+            else
+                (void)registry.deleteValue(path, name);
+        }
+    return false;
 }
 
 bool LoadEnhancedSecuritySettings(const CSecurityKeyStore& store, std::string& domainName, std::uint32_t& domainId)

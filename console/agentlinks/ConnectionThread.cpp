@@ -135,6 +135,12 @@ void CConnectionThread::DiscardQueue()
             kStatusTraceNote);
 }
 
+bool CConnectionThread::IsSendQueued(std::uint32_t opcode) const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_queue.HasSend(opcode);
+}
+
 CConnectionThread::SendStatistics CConnectionThread::GetSendStatistics() const
 {
     std::lock_guard lock(m_queueLock);

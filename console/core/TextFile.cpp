@@ -5,6 +5,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
 #include "console/core/SystemErrorText.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 
 #include "platform/codec/TextCodec.h"
@@ -37,12 +38,22 @@ constexpr int kCloseCheckMs = 10;
 constexpr int kCloseWaitMs = 5000;
 constexpr int kLockedLogFromAttempt = 16;
 
+// Whether a name stands for bytes that were not UTF-8: a folder's listing
+// gives the replacement character in their place, and that text names
+// another file than the one listed.
+bool holdsLostBytes(const QString& name)
+{
+    return name.contains(QChar::ReplacementCharacter);
+}
+
 // A new, empty file beside `target` (same folder, so a rename replaces the
-// target atomically), never through a link.
+// target atomically), never through a link; its name is cut to fit a folder
+// entry.
 int createBeside(const QByteArray& target, QByteArray& tempPath, mode_t mode)
 {
     for (int tries = 0; tries < 100; ++tries) {
-        tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        const QByteArray suffix = '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        tempPath = QByteArray::fromStdString(temporaryPatternBeside(target.toStdString(), suffix.toStdString()));
         const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -95,6 +106,11 @@ bool CTextFile::Write(const QStringList& lines, bool showErrors)
 
 bool CTextFile::WriteEx(const QStringList& lines, int encoding, bool showErrors, bool append)
 {
+    if (holdsLostBytes(m_fileName)) {
+        const QString head = QStringLiteral("Error creating %1").arg(m_fileName);
+        failed(head, head, showErrors, EILSEQ);
+        return false;
+    }
     const QByteArray target = QFile::encodeName(m_fileName);
     QByteArray tempPath;
     const mode_t mode = m_private ? 0600 : 0666;
@@ -176,8 +192,8 @@ void CTextFile::waitUntilClosed() const
 int CTextFile::openForReading(bool showErrors)
 {
     const QByteArray path = QFile::encodeName(m_fileName);
-    int error = 0;
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    int error = holdsLostBytes(m_fileName) ? EILSEQ : 0;
+    for (int attempt = 0; error != EILSEQ && attempt < kOpenAttempts; ++attempt) {
         UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
         if (!fd.isValid()) {
             error = errno;
@@ -257,7 +273,8 @@ bool CTextFile::Read(QStringList& lines, bool showErrors, bool utf8)
 
 void CTextFile::Delete()
 {
-    QFile::remove(m_fileName);
+    if (!holdsLostBytes(m_fileName))
+        QFile::remove(m_fileName);
 }
 
 bool CTextFile::OpenInEditor(

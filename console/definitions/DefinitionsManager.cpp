@@ -177,9 +177,6 @@ bool DefinitionsManager::Save(ManagerProgress& progress)
         }
         m_mustReload = false;
         m_context.locks.MarkChange(type, LockLocation());
-        for (const QString& title : std::as_const(m_held))
-            m_context.locks.Release(type, LockLocation(), title);
-        m_locked.clear();
     }
     progress.Step(2, QStringLiteral("Building Data File"));
     QStringList lines;
@@ -191,6 +188,12 @@ bool DefinitionsManager::Save(ManagerProgress& progress)
         m_context.boxes.showError(
             QStringLiteral("Save"), QStringLiteral("Error saving %1 -\n \n%2").arg(m_kind.Store().Contents(), error));
         return false;
+    }
+    // The edited entries stay locked until their changes are stored.
+    if (m_kind.UsesLocks()) {
+        for (const QString& title : std::as_const(m_held))
+            m_context.locks.Release(type, LockLocation(), title);
+        m_locked.clear();
     }
     ReleaseFileLock();
     m_put.clear();

@@ -273,11 +273,17 @@ Status LocalAccounts::deleteUser(std::string_view name) const
 {
     if (Status found = existing(name); !found)
         return found;
+    // The side values go first and come back should userdel fail, so a
+    // failed deletion leaves the account whole.
+    const SideValues side = m_side.valuesOf(name);
+    if (Status removed = m_side.remove(name); !removed)
+        return removed;
     std::vector<std::string> argv = prefixed("userdel", false);
     argv.insert(argv.end(), { "--", std::string(name) });
-    if (Status done = run(argv, kUserNotFound); !done)
-        return done;
-    return m_side.remove(name);
+    const Status done = run(argv, kUserNotFound);
+    if (!done && !side.empty())
+        (void)m_side.set(name, side);
+    return done;
 }
 
 Status LocalAccounts::renameUser(std::string_view name, std::string_view newName) const
@@ -290,7 +296,15 @@ Status LocalAccounts::renameUser(std::string_view name, std::string_view newName
     argv.insert(argv.end(), { "-l", std::string(newName), "--", std::string(name) });
     if (Status done = run(argv, kUserNotFound); !done)
         return done;
-    return m_side.rename(name, newName);
+    // Side values that cannot follow give the account its old name back, so
+    // a failed rename leaves it as it was.
+    Status moved = m_side.rename(name, newName);
+    if (!moved) {
+        std::vector<std::string> back = prefixed("usermod", false);
+        back.insert(back.end(), { "-l", std::string(name), "--", std::string(newName) });
+        (void)run(back, kUserNotFound);
+    }
+    return moved;
 }
 
 Status LocalAccounts::setPassword(std::string_view name, std::string_view password) const

@@ -5,6 +5,7 @@
 // old file and no temporary one; its status code is the errno.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include <sys/types.h>
@@ -20,5 +21,11 @@ enum class Durability { Flushed, Unflushed };
 
 Status writeFileAtomically(
     const std::filesystem::path& file, std::string_view text, mode_t mode, Durability durability = Durability::Flushed);
+
+// The name of a temporary file beside `file` (for mkostemp a pattern, whose
+// `suffix` ends in "XXXXXX"): its path and `suffix`, the file's name cut
+// where the suffix would make it longer than a folder entry may be (255
+// bytes), never inside a UTF-8 sequence and never to nothing.
+std::string temporaryPatternBeside(const std::string& file, std::string_view suffix);
 
 } // namespace tw

@@ -175,16 +175,28 @@ Status Registry::createKey(std::string_view keyPath, bool& made) const
     if (!lock)
         return lock.status();
     std::filesystem::path folder = m_root;
+    // The first key this call made: every key below it is this call's too,
+    // and all of them go again when a later one fails.
+    std::filesystem::path first;
+    auto undone = [&](Status failed) {
+        std::error_code ignored;
+        if (!first.empty())
+            std::filesystem::remove_all(first, ignored);
+        made = false;
+        return failed;
+    };
     for (const std::string& part : *parts) {
         folder /= folderNameFor(part);
         if (isFolder(folder))
             continue;
         if (::mkdir(folder.c_str(), 0700) != 0)
-            return fileError("cannot create registry key " + part, errno);
+            return undone(fileError("cannot create registry key " + part, errno));
         // A key made along the path leaves none below it: the last is made too.
         made = true;
+        if (first.empty())
+            first = folder;
         if (Status written = writeKeyFile(folder, KeyRecord { part, {} }); !written)
-            return written;
+            return undone(written);
     }
     return Status::ok();
 }

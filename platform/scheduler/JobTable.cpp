@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -363,10 +364,21 @@ Status JobTable::write(const std::vector<ScheduledJob>& jobs, const std::vector<
             + std::to_string(job.daysOfMonth) + ' ' + std::to_string(job.flags) + ' ' + escape(job.command) + '\n';
         crontab += CrontabLine(job) + '\n';
     }
+    // The table as it was goes back should the crontab fail, so a failed
+    // change leaves neither file changed.
+    std::ifstream before(m_table, std::ios::binary);
+    const bool existed = static_cast<bool>(before);
+    const std::string old(std::istreambuf_iterator<char>(before), {});
+    before.close();
     if (Status status = writeFileAtomically(m_table, table, 0600); !status)
         return fromErrno(status.message(), status.code());
-    if (Status status = writeFileAtomically(m_crontab, crontab, 0600); !status)
+    if (Status status = writeFileAtomically(m_crontab, crontab, 0600); !status) {
+        if (existed)
+            (void)writeFileAtomically(m_table, old, 0600);
+        else
+            (void)::unlink(m_table.c_str());
         return fromErrno(status.message(), status.code());
+    }
     return Status::ok();
 }
 

@@ -197,17 +197,27 @@ int SetNTPolicy(const LocalAccounts& accounts, const std::vector<std::string>& f
                 changes.push_back({ field.file, { std::string(field.key), toStoredText(field, value) } });
             }
         }
+        auto failed = [&](const Status& status) {
+            error = FormatErrorText(static_cast<std::uint32_t>(status.code()),
+                level3 ? "NetUserModalsSet() info3" : "NetUserModalsSet() info0")
+                        .text;
+            return 0;
+        };
+        // Every file is read before the first is written, so a file that
+        // cannot be read leaves the others as they were.
+        for (const auto& change : changes) {
+            const Result<std::string> current
+                = change.first.empty() ? std::string() : accounts.readSettings(change.first);
+            if (!current && current.status().code() != 2)
+                return failed(current.status());
+        }
         for (const auto& [file, setting] : changes) {
             const Status written = file.empty()
                 ? accounts.setSideEntry(kPolicyKey, { { setting.first, setting.second } })
                 : accounts.writeSettings(
                     file, file == "etc/login.defs" ? SettingsSyntax::Blank : SettingsSyntax::Equals, { setting });
-            if (!written) {
-                error = FormatErrorText(static_cast<std::uint32_t>(written.code()),
-                    level3 ? "NetUserModalsSet() info3" : "NetUserModalsSet() info0")
-                            .text;
-                return 0;
-            }
+            if (!written)
+                return failed(written);
         }
     }
     return result ? 1 : 0;

@@ -65,6 +65,51 @@ WriteOutcome refused(int parameter)
     return { static_cast<std::uint32_t>(tw::accounts::kInvalidParameter), parameter };
 }
 
+// The changes from `before` to `after`, one tool at a time; stops at the
+// first that fails.
+WriteOutcome writeSteps(const LocalAccounts& accounts, const UserInfo3& before, const UserInfo3& after)
+{
+    const std::string& name = before.name;
+    tw::accounts::UserChanges changes;
+    if (after.fullName != before.fullName) {
+        const auto account = accounts.user(name);
+        const std::string gecos = account ? account->passwd.gecos : std::string();
+        const std::size_t rest = gecos.find(',');
+        changes.gecos = after.fullName + (rest == std::string::npos ? std::string() : gecos.substr(rest));
+    }
+    if (after.homeDir != before.homeDir)
+        changes.home = after.homeDir;
+    if (after.primaryGroupId != before.primaryGroupId)
+        changes.primaryGroup = after.primaryGroupId;
+    if (Status done = accounts.modify(name, changes); !done)
+        return { codeOf(done), -1 };
+    if (after.acctExpires != before.acctExpires) {
+        const std::int64_t days = after.acctExpires == kNever ? -1 : after.acctExpires / kSecondsPerDay;
+        if (Status done = accounts.setExpiry(name, days); !done)
+            return { codeOf(done), -1 };
+    }
+    if ((after.passwordExpired != 0) != (before.passwordExpired != 0))
+        if (Status done = accounts.setMustChange(name, after.passwordExpired != 0); !done)
+            return { codeOf(done), -1 };
+    const SideValues side {
+        { "comment", after.comment },
+        { "script_path", after.scriptPath },
+        { "usr_comment", after.usrComment },
+        { "workstations", after.workstations },
+        { "profile", after.profile },
+        { "home_dir_drive", after.homeDirDrive },
+        { "country_code", after.countryCode != 0 ? std::to_string(after.countryCode) : std::string() },
+        { "code_page", after.codePage != 0 ? std::to_string(after.codePage) : std::string() },
+        { "max_storage", after.maxStorage != kNever ? std::to_string(after.maxStorage) : std::string() },
+    };
+    if (Status done = accounts.setSideValues(name, side); !done)
+        return { codeOf(done), -1 };
+    if (!after.password.empty())
+        if (Status done = accounts.setPassword(name, after.password); !done)
+            return { codeOf(done), -1 };
+    return {};
+}
+
 } // namespace
 
 std::uint32_t codeOf(const Status& status)
@@ -149,45 +194,16 @@ WriteOutcome writeUserInfo(const LocalAccounts& accounts, const UserInfo3& befor
         if (!known)
             return refused(kParamPrimaryGroupId);
     }
-    const std::string& name = before.name;
-    tw::accounts::UserChanges changes;
-    if (after.fullName != before.fullName) {
-        const auto account = accounts.user(name);
-        const std::string gecos = account ? account->passwd.gecos : std::string();
-        const std::size_t rest = gecos.find(',');
-        changes.gecos = after.fullName + (rest == std::string::npos ? std::string() : gecos.substr(rest));
+    const WriteOutcome written = writeSteps(accounts, before, after);
+    // A step that fails puts back what the steps before it changed, so the
+    // failed call leaves the account as it was. The password goes last:
+    // nothing after it needs putting back.
+    if (written.code != 0) {
+        UserInfo3 restored = before;
+        restored.password.clear();
+        (void)writeSteps(accounts, after, restored);
     }
-    if (after.homeDir != before.homeDir)
-        changes.home = after.homeDir;
-    if (after.primaryGroupId != before.primaryGroupId)
-        changes.primaryGroup = after.primaryGroupId;
-    if (Status done = accounts.modify(name, changes); !done)
-        return { codeOf(done), -1 };
-    if (after.acctExpires != before.acctExpires) {
-        const std::int64_t days = after.acctExpires == kNever ? -1 : after.acctExpires / kSecondsPerDay;
-        if (Status done = accounts.setExpiry(name, days); !done)
-            return { codeOf(done), -1 };
-    }
-    if ((after.passwordExpired != 0) != (before.passwordExpired != 0))
-        if (Status done = accounts.setMustChange(name, after.passwordExpired != 0); !done)
-            return { codeOf(done), -1 };
-    const SideValues side {
-        { "comment", after.comment },
-        { "script_path", after.scriptPath },
-        { "usr_comment", after.usrComment },
-        { "workstations", after.workstations },
-        { "profile", after.profile },
-        { "home_dir_drive", after.homeDirDrive },
-        { "country_code", after.countryCode != 0 ? std::to_string(after.countryCode) : std::string() },
-        { "code_page", after.codePage != 0 ? std::to_string(after.codePage) : std::string() },
-        { "max_storage", after.maxStorage != kNever ? std::to_string(after.maxStorage) : std::string() },
-    };
-    if (Status done = accounts.setSideValues(name, side); !done)
-        return { codeOf(done), -1 };
-    if (!after.password.empty())
-        if (Status done = accounts.setPassword(name, after.password); !done)
-            return { codeOf(done), -1 };
-    return {};
+    return written;
 }
 
 std::uint32_t writeFlags(const LocalAccounts& accounts, const UserInfo3& before, std::uint32_t flags)

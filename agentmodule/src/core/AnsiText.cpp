@@ -2,6 +2,8 @@
 
 #include "platform/codec/TextCodec.h"
 
+#include <sys/stat.h>
+
 namespace tw::quenra {
 namespace {
 
@@ -62,6 +64,17 @@ std::string AnsiToUtf8(std::string_view ansi)
 std::u16string AnsiToWide(std::string_view ansi)
 {
     return codec::utf8ToUtf16(AnsiToUtf8(ansi));
+}
+
+std::string AnsiPath(std::string_view ansi)
+{
+    std::string given(ansi);
+    // A path with a NUL byte is never looked up: the system would read it
+    // only up to the NUL.
+    struct stat info { };
+    if (given.find('\0') == std::string::npos && ::lstat(given.c_str(), &info) == 0)
+        return given;
+    return AnsiToUtf8(ansi);
 }
 
 } // namespace tw::quenra

@@ -4,9 +4,13 @@
 #include "common/text/CommandLineWords.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramRun.h"
 #include "platform/service/ServiceInstaller.h"
 
@@ -200,11 +204,24 @@ Status SystemdServices::Create(const NewService& service)
     unit.arguments.assign(command.begin() + 1, command.end());
     unit.automaticStart = service.automaticStart;
     const service::UnitControl control = service::UnitControl::fromEnvironment();
-    const service::InstallResult installed = service::ServiceInstaller(control).install(unit);
+    const service::ServiceInstaller installer(control);
+    const std::filesystem::path unitFile = control.unitFolder / unitOf(service.name);
+    std::optional<std::string> replaced;
+    if (std::ifstream before(unitFile, std::ios::binary); before)
+        replaced = std::string(std::istreambuf_iterator<char>(before), {});
+    std::error_code ignored;
+    const auto replacedMode = std::filesystem::status(unitFile, ignored).permissions();
+    const service::InstallResult installed = installer.install(unit);
     // With systemctl called, each note is a call that failed: systemd has not
-    // loaded the unit, or not enabled it for automatic start.
-    if (installed.status.isOk() && control.callSystemctl && !installed.notes.empty())
+    // loaded the unit, or not enabled it for automatic start. The failed call
+    // puts back the unit it replaced, or takes its own away.
+    if (installed.status.isOk() && control.callSystemctl && !installed.notes.empty()) {
+        if (!replaced)
+            (void)installer.remove(service.name);
+        else if (writeFileAtomically(unitFile, *replaced, static_cast<mode_t>(replacedMode) & 07777))
+            (void)service::runSystemctl(control, { "daemon-reload" });
         return Status::error(installed.notes.front(), kGenFailure);
+    }
     if (installed.status.isOk())
         return Status::ok();
     return Status::error(

@@ -257,8 +257,12 @@ int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std
         // The old share goes only once the new one is there.
         if (!shares.info(newName))
             return fail(kGenFailure, "NetShareSetInfo()", error);
-        if (const Status removed = shares.remove(found->name); !removed)
+        // An old share that cannot go takes the new one with it: the failed
+        // call leaves the old share as it was.
+        if (const Status removed = shares.remove(found->name); !removed) {
+            (void)shares.remove(newName);
             return failWith(removed, "NetShareSetInfo()", error);
+        }
     }
     return 1;
 }
@@ -272,7 +276,8 @@ int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, 
     const std::optional<tw::shares::UserShare> found = shareNamed(shares, name, error);
     if (!found)
         return 0;
-    path = found->path.substr(0, 1023);
+    // The path is given whole: cut, it would name another folder.
+    path = found->path;
     remark = tw::text::CutAtCharacter(found->comment, 1023);
     return 1;
 }

@@ -52,7 +52,8 @@ int AddShare(const tw::shares::UserShares& shares, const NewShare& share, std::s
 int ModifyShare(const tw::shares::UserShares& shares, std::string_view name, std::string_view newName,
     std::string_view newPath, std::string_view newRemark, std::string& error);
 
-// The share's path and remark; they are left alone on failure.
+// The share's path, whole, and its remark, cut to 1023 bytes before a
+// character that does not fit; they are left alone on failure.
 int GetShareInfo(const tw::shares::UserShares& shares, std::string_view server, std::string_view name,
     std::string& path, std::string& remark, std::string& error);
 

@@ -11,6 +11,7 @@
 #include "common/security/KeyRecord.h"
 #include "common/security/SecurityKeyPaths.h"
 #include "common/security/tests/SecurityTestFolder.h"
+#include "testing/FileSizeLimit.h"
 
 namespace tw::security {
 namespace security_key_store_test {
@@ -136,6 +137,35 @@ TEST_F(SecurityKeyStoreTest, WritesFailWithoutAWritableRegistry)
     CSecurityKeyStore store(*m_identity, registry::Registry(blocker / "machine"));
     EXPECT_FALSE(store.SetKey(kServerKeys, 0, "k"));
     EXPECT_FALSE(SaveEnhancedSecuritySettings(store, "Acme", 5));
+}
+
+// Settings whose later values cannot be written (files here cannot grow past
+// the size the key file has when its first change is written) leave the
+// settings as they were: enhanced security is not enabled without its
+// domain, nor given another domain's name.
+TEST_F(SecurityKeyStoreTest, EnhancedSecuritySettingsThatFailPartWayLeaveTheOldOnes)
+{
+    const std::string path = securityKeyPath(kIdentity, kEnhancedSecurity);
+    const registry::Registry scratch(m_folder / "scratch");
+    ASSERT_TRUE(scratch.createKey(path));
+    ASSERT_TRUE(scratch.setDword(path, "Enhanced Security Enabled", 1));
+    const auto firstValue = std::filesystem::file_size(*scratch.folderOf(path) / ".key");
+    EXPECT_EQ(testsupport::WritesWithFileSizeLimit(
+                  firstValue, [&] { return SaveEnhancedSecuritySettings(*m_store, "Beta", 7); }),
+        false);
+    std::string name;
+    std::uint32_t id = 99;
+    EXPECT_FALSE(LoadEnhancedSecuritySettings(*m_store, name, id));
+    EXPECT_EQ(id, 0u);
+
+    ASSERT_TRUE(SaveEnhancedSecuritySettings(*m_store, "Acme", 0x2A));
+    const auto saved = std::filesystem::file_size(*m_registry.folderOf(path) / ".key");
+    EXPECT_EQ(testsupport::WritesWithFileSizeLimit(
+                  saved, [&] { return SaveEnhancedSecuritySettings(*m_store, "A much longer domain name", 7); }),
+        false);
+    EXPECT_TRUE(LoadEnhancedSecuritySettings(*m_store, name, id));
+    EXPECT_EQ(name, "Acme");
+    EXPECT_EQ(id, 0x2Au);
 }
 
 TEST_F(SecurityKeyStoreTest, EnhancedSecuritySettings)

@@ -4,6 +4,7 @@
 
 #include "console/core/ProgramFolders.h"
 #include "console/core/ServiceRoot.h"
+#include "console/core/SystemErrorText.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/core/tests/RecordedBoxes.h"
 
@@ -14,8 +15,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -82,6 +85,54 @@ TEST_F(TextFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile)
     ASSERT_EQ(::stat(QFile::encodeName(path("old.txt")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("old.txt") });
+}
+
+// A name as long as a folder entry may be is written and replaced whole,
+// though the temporary name beside it would be longer.
+TEST_F(TextFileTest, NamesOfTheLongestLengthAreWrittenAndReplaced)
+{
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+    const QString utf8Name = QStringLiteral("x") + QString(127, QChar(0xE9));
+    for (const QString& file : { m_dir.filePath(name), m_dir.filePath(utf8Name) }) {
+        ASSERT_TRUE(CTextFile(file).Write({ QStringLiteral("first") }, true)) << file.size();
+        ASSERT_TRUE(CTextFile(file).Write({ QStringLiteral("second") }, true));
+        EXPECT_EQ(bytesOf(file), QByteArray("second"));
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+// A name the system holds in bytes that are not UTF-8 has no text of its
+// own: decoded (as a document path on the command line is) it holds the
+// replacement character in their place, which names another file. Reading,
+// writing and deleting by that text are refused with the no-mapping error,
+// and no other file is made or removed.
+TEST_F(TextFileTest, NamesWhoseBytesAreNotUtf8AreRefused)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray raw = folder + "/lat\xE9.txt";
+    const QByteArray other = folder + "/lat\xEF\xBF\xBD.txt";
+    for (const QByteArray& name : { raw, other }) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "old", 3), 3);
+        ::close(fd);
+    }
+    const QString path = QFile::decodeName(raw);
+    ASSERT_TRUE(path.contains(QChar::ReplacementCharacter));
+
+    QStringList lines;
+    EXPECT_FALSE(CTextFile(path).Read(lines, true, true));
+    CTextFile written(path);
+    EXPECT_FALSE(written.Write({ QStringLiteral("new") }, true));
+    EXPECT_EQ(written.GetLastError(), SystemErrorText(EILSEQ));
+    CTextFile(path).Delete();
+    for (const QByteArray& name : { raw, other }) {
+        EXPECT_EQ(bytesOf(QFile::decodeName(name)), QByteArray("old")) << "no other file written";
+        EXPECT_EQ(::unlink(name.constData()), 0) << "nor removed";
+    }
+    ASSERT_EQ(m_boxes.size(), 2);
+    EXPECT_TRUE(m_boxes.constFirst().contains(SystemErrorText(EILSEQ))) << m_boxes.constFirst().toStdString();
 }
 
 TEST_F(TextFileTest, PrivateFilesAreForTheirOwnerAlone)

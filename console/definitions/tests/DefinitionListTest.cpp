@@ -333,22 +333,24 @@ TEST_F(DefinitionListServerTest, SavesAreLoggedWhenAskedForOrWhenTheyFail)
             QStringLiteral("Error .......: "), QString(), QStringLiteral("a"), QStringLiteral("b") }));
 }
 
-TEST_F(DefinitionListServerTest, AFailedSaveIsReportedAndLeavesTheOldFile)
+TEST_F(DefinitionListServerTest, AFailedSaveIsReportedAndLeavesWhatWasThere)
 {
-    // The server writes through a temporary file beside the target, whose
-    // name cannot be made for a file name this long.
-    const QString longName = QString(250, QLatin1Char('n'));
-    const QString oldFile = AreaFile(kUserArea, longName);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(oldFile).path()));
-    QFile old(oldFile);
+    // The server replaces a file by renaming a temporary one over it, which
+    // a folder of the same name refuses.
+    const QString name = QStringLiteral("Held");
+    const QString held = AreaFile(kUserArea, name);
+    ASSERT_TRUE(QDir().mkpath(held));
+    QFile old(held + QStringLiteral("/old"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
     QString error;
     EXPECT_FALSE(m_list.SaveUserFile(
-        { QStringLiteral("new"), QStringLiteral("secret?") }, QStringLiteral("Plain"), longName, error));
+        { QStringLiteral("new"), QStringLiteral("secret?") }, QStringLiteral("Plain"), name, error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadAreaFile(kUserArea, longName), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(held).isDir());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
     const auto failed = m_log->WithTitle(QStringLiteral("Error saving Plain..."));
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0]->GetEntryCode(), kLogErrors);

@@ -61,6 +61,30 @@ TEST_F(OptionsCacheTest, WriteStoresCrLfLinesAndReadReturnsLfLines)
     EXPECT_EQ(text2.str(), long_text);
 }
 
+// A name as long as a folder entry may be (255 bytes) is written whole, in a
+// folder too, though the server's temporary name for it would be longer.
+TEST_F(OptionsCacheTest, NamesOfTheLongestLengthAreWritten)
+{
+    const std::string longest = std::string(251, 'n') + ".txt";
+    std::string longestUtf8 = "x";
+    for (int i = 0; i < 127; ++i)
+        longestUtf8 += "\xC3\xA9";
+    for (const std::string& name : { longest, "sub/" + longest, longestUtf8 }) {
+        if (name.starts_with("sub/"))
+            fs::create_directories(CacheFolder() / "sub");
+        LibraryText message;
+        ASSERT_EQ(KORAuthSvrOptionsCacheWrite(name.c_str(), "a\nb", message.out()), 1) << message.str();
+        EXPECT_EQ(CacheFile(name), "a\r\nb") << name;
+        LibraryText text, readMessage;
+        EXPECT_EQ(KORAuthSvrOptionsCacheRead(name.c_str(), text.out(), readMessage.out()), 1) << readMessage.str();
+        EXPECT_EQ(text.str(), "a\nb");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(CacheFolder()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 4u) << "no temporary file is left";
+}
+
 TEST_F(OptionsCacheTest, ReadingAnEmptyOrMissingFileFails)
 {
     PutCacheFile("empty.txt", "");
@@ -261,6 +285,49 @@ TEST_F(OptionsCacheTest, PathsOutsideTheCacheAreRefused)
     LibraryText listing, message;
     EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 1);
     EXPECT_TRUE(listing.isNull()) << listing.str();
+}
+
+// A listing line cannot hold a line end or a tab: a path with one is not
+// made, not given a line of its own by stat, and a file or folder named so
+// by other means is left out of the listing, so every other file keeps its
+// one line and its fields.
+TEST_F(OptionsCacheTest, NamesWithALineEndOrTabAreNeitherMadeNorListed)
+{
+    constexpr std::string_view kLineText
+        = "The supplied path holds a line end or tab, which a listing line cannot show.";
+    PutCacheFile("kept.txt", "12");
+    PutCacheFile("two\nlines.txt", "x");
+    PutCacheFile("tab\tname.txt", "x");
+    PutCacheFile("cr\rname.txt", "x");
+    PutCacheFile("folder\nline/inner.txt", "x");
+    for (const std::string path : { "new\nline.txt", "new\ttab.txt", "new\rcr.txt", "sub\nfolder/x.txt" }) {
+        SCOPED_TRACE(path);
+        LibraryText writeMessage, folderMessage;
+        EXPECT_EQ(KORAuthSvrOptionsCacheWrite(path.c_str(), "text", writeMessage.out()), 0);
+        EXPECT_EQ(writeMessage.str(), kLineText);
+        EXPECT_EQ(KORAuthSvrOptionsCacheCreateFolder(path.c_str(), folderMessage.out()), 0);
+        EXPECT_EQ(folderMessage.str(), kLineText);
+        EXPECT_FALSE(fs::exists(CacheFolder() / path));
+    }
+    LibraryText info, statMessage;
+    EXPECT_EQ(KORAuthSvrOptionsCacheStatFile("tab\tname.txt", info.out(), statMessage.out()), 0);
+    EXPECT_TRUE(info.isNull()) << info.str();
+    EXPECT_EQ(statMessage.str(), kLineText);
+    LibraryText listing, message;
+    ASSERT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 1);
+    const std::vector<std::string> lines = splitAt(listing.str(), '\n');
+    ASSERT_EQ(lines.size(), 1u) << listing.str();
+    const std::vector<std::string> fields = splitAt(lines[0], '\t');
+    ASSERT_EQ(fields.size(), 4u) << lines[0];
+    EXPECT_EQ(fields[0], m_server.ProgramFolder() + "/../Tarnwell OptionsCache/kept.txt");
+    EXPECT_EQ(fields[1], "2");
+
+    // Such a file is still read, fetched and deleted by its name.
+    LibraryText text, readMessage, deleted;
+    EXPECT_EQ(KORAuthSvrOptionsCacheRead("two\nlines.txt", text.out(), readMessage.out()), 1) << readMessage.str();
+    EXPECT_EQ(text.str(), "x");
+    EXPECT_EQ(KORAuthSvrOptionsCacheDeleteFile("two\nlines.txt", deleted.out()), 1) << deleted.str();
+    EXPECT_FALSE(fs::exists(CacheFolder() / "two\nlines.txt"));
 }
 
 TEST_F(OptionsCacheTest, OverlongPathsAreRefusedBeforeSending)

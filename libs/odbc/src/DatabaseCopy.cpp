@@ -1,5 +1,6 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/Folders.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
 
@@ -30,12 +31,13 @@ std::string programFolder()
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-// Opens a new file beside `destination` under a name no one else holds.
+// Opens a new file beside `destination` under a name no one else holds, cut
+// to fit a folder entry.
 UniqueFd createTemporary(const std::string& destination, mode_t mode, std::string& name)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = destination + ".tmp" + std::to_string(random());
+        name = temporaryPatternBeside(destination, ".tmp" + std::to_string(random()));
         UniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.isValid() || errno != EEXIST) {
             return fd;

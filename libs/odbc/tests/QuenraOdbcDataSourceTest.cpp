@@ -195,6 +195,20 @@ TEST_F(QuenraOdbcCopyTest, KeepsAnExistingFileUnlessToldToOverwrite)
     EXPECT_EQ(filesIn(folder().path() + "/copies"), std::vector<std::string> { "copy.db" });
 }
 
+// A destination as long as a folder entry may be is copied and overwritten,
+// though the temporary name beside it would be longer.
+TEST_F(QuenraOdbcCopyTest, CopiesToANameOfTheLongestLength)
+{
+    fs::create_directories(folder().path() + "/copies");
+    const std::string destination = folder().path() + "/copies/" + std::string(252, 'c') + ".db";
+    ASSERT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 0, m_error), 1) << m_error;
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(api().copyDatabase(m_source.c_str(), destination.c_str(), 1, m_error), 1) << m_error;
+    EXPECT_STREQ(m_error, "");
+    EXPECT_EQ(testsupport::readFile(destination), "source contents");
+    EXPECT_EQ(filesIn(folder().path() + "/copies"), std::vector<std::string> { std::string(252, 'c') + ".db" });
+}
+
 // The permission bits of `path`.
 mode_t modeOf(const std::string& path)
 {

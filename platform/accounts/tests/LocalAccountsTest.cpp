@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <crypt.h>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -106,6 +107,47 @@ TEST_F(LocalAccountsTest, GroupMembershipAndThePrimaryGroup)
     ASSERT_TRUE(m_accounts.removeFromGroup("bob", "sudo"));
     EXPECT_EQ(m_accounts.removeFromGroup("bob", "sudo").code(), kMemberNotInAlias);
     EXPECT_FALSE(m_accounts.user("bob")->admin);
+}
+
+// A rename whose side values cannot be moved (here a folder stands at the
+// side store's name, so it cannot be read) gives the account its old name
+// back: the failed call leaves no account under the new name.
+TEST_F(LocalAccountsTest, ARenameWhoseSideValuesCannotMoveKeepsTheOldName)
+{
+    NewUser cal;
+    cal.name = "cal";
+    ASSERT_TRUE(m_accounts.createUser(cal));
+    std::filesystem::create_directories(m_root.folder().file("var/lib/tarnwell/accounts/in-the-way"));
+
+    EXPECT_FALSE(m_accounts.renameUser("cal", "carl"));
+    EXPECT_TRUE(m_accounts.user("cal"));
+    EXPECT_EQ(m_accounts.user("carl").status().code(), kUserNotFound);
+}
+
+// A deletion that fails leaves the account and its side values: side values
+// that cannot be taken away (a folder stands at the side store's name) keep
+// the account, and an account that userdel refuses keeps its side values.
+TEST_F(LocalAccountsTest, AFailedDeletionLeavesTheAccountWhole)
+{
+    NewUser dan;
+    dan.name = "dan";
+    dan.side = { { "comment", "kept" } };
+    ASSERT_TRUE(m_accounts.createUser(dan));
+    {
+        tw::testsupport::TempFolder tools { "tw-userdel" };
+        tools.write("bin/userdel", "#!/bin/sh\necho 'userdel: refused' >&2\nexit 1\n");
+        std::filesystem::permissions(tools.file("bin/userdel"), std::filesystem::perms::owner_all);
+        tw::testsupport::EnvironmentOverride environment;
+        environment.set("PATH", tools.file("bin") + ":" + std::getenv("PATH"));
+        EXPECT_FALSE(m_accounts.deleteUser("dan"));
+        ASSERT_TRUE(m_accounts.user("dan"));
+        EXPECT_EQ(m_accounts.user("dan")->side.at("comment"), "kept");
+    }
+    const std::string store = m_root.folder().file("var/lib/tarnwell/accounts");
+    std::filesystem::rename(store, store + ".kept");
+    std::filesystem::create_directories(store + "/in-the-way");
+    EXPECT_FALSE(m_accounts.deleteUser("dan"));
+    EXPECT_TRUE(m_accounts.user("dan"));
 }
 
 TEST_F(LocalAccountsTest, HostileNamesNeverReachATool)

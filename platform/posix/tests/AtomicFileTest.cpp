@@ -23,6 +23,22 @@ TEST(AtomicFileTest, ReplacesTheFileWholeWithItsMode)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// Names as long as a folder entry may be, in ASCII and in two-byte UTF-8
+// characters, are replaced whole and leave no temporary file.
+TEST(AtomicFileTest, NamesOfTheLongestLengthAreReplaced)
+{
+    std::string twoByteName = "x";
+    for (int i = 0; i < 127; ++i)
+        twoByteName += "\xC3\xA9";
+    for (const std::string& name : { std::string(255, 'n'), twoByteName }) {
+        tw::testsupport::TempFolder folder("tw-atomic");
+        folder.write(name, "old");
+        ASSERT_TRUE(tw::writeFileAtomically(folder.file(name), "new", 0600)) << name.size();
+        EXPECT_EQ(folder.read(name), "new");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+}
+
 TEST(AtomicFileTest, FailureNamesTheErrno)
 {
     tw::testsupport::TempFolder folder("tw-atomic");

@@ -203,6 +203,23 @@ TEST_F(RegistryTest, FoldersArePrivateAndNamesNeverLeaveTheRoot)
     EXPECT_EQ(modeOf(m_folder / "root"), 0700u);
 }
 
+// A path of keys that the file system cannot hold whole (longer than its
+// path limit) fails part way down; the keys made before the failure go
+// again, and the key above them stays as it was.
+TEST_F(RegistryTest, AKeyPathThatFailsPartWayLeavesNoKeysMade)
+{
+    ASSERT_TRUE(m_registry.createKey("Kept"));
+    std::string path = "Kept";
+    for (int level = 0; level < 24; ++level)
+        path += "\\" + std::string(200, 'a') + std::to_string(level);
+    bool made = true;
+    EXPECT_FALSE(m_registry.createKey(path, made));
+    EXPECT_TRUE(m_registry.keyExists("Kept"));
+    const auto names = m_registry.subKeys("Kept");
+    ASSERT_TRUE(names);
+    EXPECT_TRUE(names->empty()) << names->front();
+}
+
 TEST_F(RegistryTest, DamagedKeyFileReadsAsInvalidData)
 {
     ASSERT_TRUE(m_registry.createKey("K"));

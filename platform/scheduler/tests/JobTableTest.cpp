@@ -218,6 +218,27 @@ TEST_F(JobTableTest, ATableThatCannotBeReadIsNotWrittenOver)
     EXPECT_EQ(m_folder.read("crontab"), header() + "0 0 * * 1 agent kept\n");
 }
 
+// A change whose crontab cannot be written (here a folder stands at its
+// name) puts back the table it wrote first: the failed call leaves no job
+// listed that cron was never given, nor takes one away from the list.
+TEST_F(JobTableTest, AChangeWhoseCrontabFailsLeavesTheTableAsItWas)
+{
+    ASSERT_TRUE(m_table.Add(periodic(0, 1, 0, "kept"), kNow));
+    const std::string table = m_folder.read("state/jobs");
+    const std::filesystem::path crontab = m_folder.path() / "crontab";
+    std::filesystem::rename(crontab, m_folder.path() / "crontab.kept");
+    std::filesystem::create_directories(crontab / "in-the-way");
+
+    EXPECT_FALSE(m_table.Add(periodic(0, 2, 0, "new"), kNow));
+    EXPECT_EQ(m_folder.read("state/jobs"), table);
+    EXPECT_FALSE(m_table.Delete(1));
+    EXPECT_EQ(m_folder.read("state/jobs"), table);
+    const auto listed = m_table.List(kNow);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front().command, "kept");
+}
+
 TEST_F(JobTableTest, ADamagedLineLeavesTheOtherJobsListedAndIsKept)
 {
     const std::string damaged[] = {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <crypt.h>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "agentmodule/src/accounts/AccountChanges.h"
 #include "agentmodule/src/accounts/AccountCreation.h"
 #include "agentmodule/src/accounts/AccountQueries.h"
 #include "agentmodule/src/accounts/UserInfo.h"
+#include "testing/EnvironmentOverride.h"
 #include "testing/PrivateAccounts.h"
+#include "testing/TempFolder.h"
 
 namespace account_changes_test {
 
@@ -95,6 +99,32 @@ TEST_F(AccountChangesTest, LevelThreeCreationAndFieldChanges)
     EXPECT_EQ(SetAccountInfoLevel3(m_accounts, "nobody", { "comment" }, { "x" }, error), 0);
     EXPECT_EQ(error.rfind("NetUserGetInfo(): ", 0), 0U) << error;
     EXPECT_NE(error.find("(2221)"), std::string::npos) << error;
+}
+
+// chpasswd stands in here for the real one and refuses every password: a
+// record change whose password is refused leaves the fields changed before
+// it as they were, as the failed call says.
+TEST_F(AccountChangesTest, ARecordChangeWhosePasswordIsRefusedChangesNothing)
+{
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(
+                  m_accounts, { "name", "full_name", "comment" }, { "fay", "Fay Old", "old note" }, {}, error),
+        1)
+        << error;
+    tw::testsupport::TempFolder tools { "tw-tools" };
+    tools.write("bin/chpasswd", "#!/bin/sh\necho 'chpasswd: refused' >&2\nexit 1\n");
+    ::chmod(tools.file("bin/chpasswd").c_str(), 0755);
+    tw::testsupport::EnvironmentOverride environment;
+    environment.set("PATH", tools.file("bin") + ":" + std::getenv("PATH"));
+
+    EXPECT_EQ(SetAccountInfoLevel3(m_accounts, "fay", { "full_name", "comment", "acct_expires", "password" },
+                  { "Fay New", "new note", "86400000", "Secret9" }, error),
+        0);
+    EXPECT_EQ(error.rfind("NetUserSetInfo(): ", 0), 0U) << error;
+    const UserInfo3 fay = info("fay");
+    EXPECT_EQ(fay.fullName, "Fay Old");
+    EXPECT_EQ(fay.comment, "old note");
+    EXPECT_EQ(fay.acctExpires, kNever);
 }
 
 // A faillock tally of `failures` valid records at the current time.

@@ -138,6 +138,20 @@ TEST_F(RightsAndPoliciesTest, AnUnreadableLoginDefsLeavesLevelZeroUnwritten)
     EXPECT_EQ(m_root.folder().read("etc/security/pwquality.conf"), "# minlen = 8\n");
 }
 
+// A policy change whose later file cannot be read (here a folder stands at
+// its name) fails before its first file is written.
+TEST_F(RightsAndPoliciesTest, APolicyChangeThatFailsPartWayWritesNoFile)
+{
+    const std::string history = m_root.folder().file("etc/security/pwhistory.conf");
+    std::filesystem::remove(history);
+    std::filesystem::create_directories(history);
+    std::string error;
+    EXPECT_EQ(SetNTPolicy(m_accounts, { "min_passwd_len", "password_hist_len" }, { "20", "5" }, error), 0);
+    EXPECT_EQ(error.rfind("NetUserModalsSet() info0", 0), 0U) << error;
+    EXPECT_EQ(m_root.folder().read("etc/security/pwquality.conf"), "# minlen = 8\n");
+    EXPECT_EQ(ReadAccountPolicy(m_accounts).values[0], 8U);
+}
+
 TEST_F(RightsAndPoliciesTest, FileSecurityFromOwnerGroupAndAcl)
 {
     const std::string file = m_root.folder().file("secured");

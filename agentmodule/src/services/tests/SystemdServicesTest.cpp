@@ -148,9 +148,31 @@ TEST_F(SystemdStandInTest, CreateFailsWhenSystemctlRefusesTheUnit)
     m_environment.set("REFUSED", "none");
     std::string error;
     EXPECT_TRUE(CreateService(m_services, { "mysvc", "My service", true, "/bin/true", "" }, error)) << error;
-    EXPECT_EQ(m_folder.read("calls"),
-        "daemon-reload\nenable mysvc.service\ndaemon-reload\nenable mysvc.service\ndaemon-reload\nenable "
-        "mysvc.service\n");
+    // Each failed creation takes its unit away again.
+    const std::string failed
+        = "daemon-reload\nenable mysvc.service\nstop mysvc.service\ndisable mysvc.service\ndaemon-reload\n";
+    EXPECT_EQ(m_folder.read("calls"), failed + failed + "daemon-reload\nenable mysvc.service\n");
+}
+
+// A creation that systemctl refuses takes its unit away again, or puts back
+// the unit it replaced, so the failed call leaves no half-made service.
+TEST_F(SystemdStandInTest, FailedCreateLeavesTheUnitsAsTheyWere)
+{
+    m_environment.set("TARNWELL_SYSTEMD_UNIT_DIR", m_folder.file("units"));
+    m_folder.write("systemctl",
+        "#!/bin/sh\necho \"$*\" >> " + m_folder.file("calls")
+            + "\n[ \"$1\" = \"$REFUSED\" ] && { echo \"Failed to $1 unit\" >&2; exit 1; }\nexit 0\n");
+    m_environment.set("REFUSED", "enable");
+    const Status created = m_services.Create({ "mysvc", "My service", true, "/bin/true", "" });
+    EXPECT_EQ(created.code(), 31);
+    EXPECT_NE(created.message().find("Failed to enable unit"), std::string::npos) << created.message();
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("units/mysvc.service")));
+
+    m_folder.makeFolder("units");
+    m_folder.write("units/oldsvc.service", "[Service]\nExecStart=/bin/false\n");
+    std::string error;
+    EXPECT_FALSE(CreateService(m_services, { "oldsvc", "Old service", true, "/bin/true", "" }, error));
+    EXPECT_EQ(m_folder.read("units/oldsvc.service"), "[Service]\nExecStart=/bin/false\n");
 }
 
 } // namespace systemd_services_test

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,35 @@ TEST_F(SharesTest, Refusals)
     EXPECT_TRUE(error.ends_with("(53)")) << error;
     EXPECT_EQ(path, "kept");
     EXPECT_TRUE(GetAllSharedResources(m_shares).empty());
+}
+
+// net stands in here for the real one, refusing to delete the share its
+// ".refuse" file names. A rename whose old share cannot be taken away takes
+// the new one away again: the failed call leaves the old share alone, and a retry is not
+// refused as a duplicate.
+TEST_F(SharesTest, FailedRenameLeavesTheOldShareAlone)
+{
+    m_folder.write("net",
+        "#!/bin/sh\n[ \"$4\" = delete ] && [ \"$6\" = \"$(cat \"$0.refuse\" 2>/dev/null)\" ] && "
+        "{ echo \"delete refused\" >&2; exit 1; }\nexec net \"$@\"\n");
+    ::chmod(m_folder.file("net").c_str(), 0755);
+    const tw::shares::UserShares shares(m_folder.file("smb.conf"), m_folder.file("net"));
+    std::string error;
+    ASSERT_EQ(AddShare(shares, { "docs", m_data, "My docs", "", "read" }, error), 1) << error;
+    m_folder.write("net.refuse", "docs");
+    EXPECT_EQ(ModifyShare(shares, "docs", "papers", m_other, "", error), 0);
+    EXPECT_TRUE(error.starts_with("NetShareSetInfo(): ")) << error;
+    const Records records = GetAllSharedResources(shares);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(std::get<std::string>(fieldsOf(records[0].fields).at("netname")), "docs");
+    EXPECT_EQ(std::get<std::string>(fieldsOf(records[0].fields).at("path")), m_data);
+
+    std::filesystem::remove(m_folder.file("net.refuse"));
+    ASSERT_EQ(ModifyShare(shares, "docs", "papers", m_other, "", error), 1) << error;
+    std::string path;
+    std::string remark;
+    EXPECT_EQ(GetShareInfo(shares, "", "papers", path, remark, error), 1) << error;
+    EXPECT_EQ(DeleteShare(shares, "papers", error), 1) << error;
 }
 
 } // namespace shares_test

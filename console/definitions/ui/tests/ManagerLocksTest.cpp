@@ -27,6 +27,15 @@ protected:
         return manager;
     }
 
+    // Puts a folder in place of the stored file, which makes the server's
+    // write fail; the file's path, or nothing when it could not be done.
+    QString BlockTheStoredFile()
+    {
+        const QString file = QString::fromStdString(m_bed.Server().ProgramFolder()) + QStringLiteral("/joe/")
+            + m_first->fixed.Services().Files().GetFileName(kCustomDisplayDefinitions);
+        return QFile::remove(file) && QDir().mkpath(file) ? file : QString();
+    }
+
     std::unique_ptr<Console> m_first;
     std::unique_ptr<Console> m_second;
     std::unique_ptr<CustomDisplaysKind> m_firstKind;
@@ -182,15 +191,15 @@ TEST_F(ManagerLocksTest, AnEditedThenDeletedEntryStaysDeleted)
     EXPECT_EQ(StoredTitles(*m_first), QStringList({ QStringLiteral("Other"), QStringLiteral("Ren") }));
 }
 
-TEST_F(ManagerLocksTest, AFailedStoreIsReportedAndLeavesNoLock)
+// A failed store gives the file's lock back, while the entries being edited
+// stay locked until their changes are stored, so no other console edits them
+// before the save is tried again.
+TEST_F(ManagerLocksTest, AFailedStoreIsReportedAndLeavesNoLockButTheEntries)
 {
     DefinitionsManager first = Manager(*m_first, *m_firstKind);
     ASSERT_TRUE(first.EditEntry(QStringLiteral("Disk")));
-    // A folder in place of the file makes the server's write fail.
-    const QString file = QString::fromStdString(m_bed.Server().ProgramFolder()) + QStringLiteral("/joe/")
-        + m_first->fixed.Services().Files().GetFileName(kCustomDisplayDefinitions);
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QDir().mkpath(file));
+    const QString file = BlockTheStoredFile();
+    ASSERT_FALSE(file.isEmpty());
 
     RecordedProgress progress;
     EXPECT_FALSE(first.Save(progress));
@@ -204,6 +213,13 @@ TEST_F(ManagerLocksTest, AFailedStoreIsReportedAndLeavesNoLock)
     QString user;
     QString computer;
     EXPECT_TRUE(m_second->Client().TakeLock(2, QString(), kLocation, user, computer));
+    m_second->Client().ReleaseLock(2, QString(), kLocation);
+
+    EXPECT_FALSE(m_second->Client().TakeLock(2, QStringLiteral("Disk"), kLocation, user, computer));
+    EXPECT_EQ(computer, QStringLiteral("host1"));
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(first.Save(progress));
+    EXPECT_TRUE(m_second->Client().TakeLock(2, QStringLiteral("Disk"), kLocation, user, computer));
 }
 
 TEST_F(ManagerLocksTest, AnUnreadableStoredFileStopsTheSaveUntilItCanBeMerged)
@@ -216,10 +232,8 @@ TEST_F(ManagerLocksTest, AnUnreadableStoredFileStopsTheSaveUntilItCanBeMerged)
     ASSERT_TRUE(first.Save(progress));
     ASSERT_TRUE(second.EditEntry(QStringLiteral("Disk")));
 
-    const QString file = QString::fromStdString(m_bed.Server().ProgramFolder()) + QStringLiteral("/joe/")
-        + m_first->fixed.Services().Files().GetFileName(kCustomDisplayDefinitions);
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QDir().mkpath(file));
+    const QString file = BlockTheStoredFile();
+    ASSERT_FALSE(file.isEmpty());
     EXPECT_FALSE(second.Save(progress));
     EXPECT_TRUE(
         m_second->boxes.boxes().value(0).startsWith(QStringLiteral("error:Save|Error saving Custom Displays -\n \n")))
