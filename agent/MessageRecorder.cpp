@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace tw::agent {
 
@@ -19,7 +21,7 @@ MessageRecorder::MessageRecorder(std::string folder)
 {
 }
 
-Status MessageRecorder::Prepare() const
+Status MessageRecorder::Prepare()
 {
     if (!IsOn())
         return Status::ok();
@@ -29,6 +31,7 @@ Status MessageRecorder::Prepare() const
     struct stat facts { };
     if (::lstat(m_folder.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid())
         return Status::error("The record folder " + m_folder + " is not a folder of this user");
+    numberOnAfterFolder();
     return Status::ok();
 }
 
@@ -37,23 +40,46 @@ void MessageRecorder::RecordMessage(std::uint32_t connection, bool received, net
     if (!IsOn())
         return;
     const std::uint32_t opcode = message.GetOpcode();
-    write(text::FormatText("%06u-c%u-%s-%02u.txt", ++m_sequence, connection, received ? "in" : "out", opcode),
-        message.Dump());
+    write(text::FormatText("-c%u-%s-%02u.txt", connection, received ? "in" : "out", opcode), message.Dump());
 }
 
 void MessageRecorder::RecordFile(
     std::uint32_t connection, const std::string& name, const std::vector<std::string>& lines)
 {
     if (IsOn())
-        write(text::FormatText("%06u-c%u-file-%s", ++m_sequence, connection, name.c_str()), lines);
+        write(text::FormatText("-c%u-file-%s", connection, name.c_str()), lines);
 }
 
-void MessageRecorder::write(const std::string& name, const std::vector<std::string>& lines)
+void MessageRecorder::numberOnAfterFolder()
 {
-    const std::string path = m_folder + "/" + name;
-    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.isValid())
-        return;
+    std::uint32_t highest = 0;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entry(m_folder, failed), end; !failed && entry != end;
+         entry.increment(failed)) {
+        const std::string name = entry->path().filename().string();
+        std::uint32_t number = 0;
+        const auto [next, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+        const bool numbered = error == std::errc() && next != name.data() && next != name.data() + name.size();
+        if (numbered && *next == '-' && number > highest)
+            highest = number;
+    }
+    std::uint32_t current = m_sequence.load();
+    while (current < highest && !m_sequence.compare_exchange_weak(current, highest)) { }
+}
+
+void MessageRecorder::write(const std::string& nameTail, const std::vector<std::string>& lines)
+{
+    // A number another agent recording into the folder took first is
+    // never written over: the numbering goes on after the folder's files.
+    UniqueFd fd;
+    while (!fd.isValid()) {
+        const std::string path = text::FormatText("%s/%06u", m_folder.c_str(), ++m_sequence) + nameTail;
+        fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.isValid() && errno != EEXIST)
+            return;
+        if (!fd.isValid())
+            numberOnAfterFolder();
+    }
     std::string content;
     for (const std::string& line : lines) {
         content += line;

@@ -2,9 +2,11 @@
 // Record mode: every message the agent receives or sends (its field dump) and
 // every script file it stores is written to a folder, one file each, named
 // "<sequence>-c<connection>-in-<opcode>.txt", "...-out-<opcode>.txt" and
-// "<sequence>-c<connection>-file-<file name>". The folder is created with
-// mode 0700 and the files with mode 0600. Thread-safe; with no folder
-// configured every call does nothing.
+// "<sequence>-c<connection>-file-<file name>", the sequence going on after
+// the highest one already in the folder (an earlier run's, or another
+// agent's recording there), so that no record is lost or written over. The
+// folder is created with mode 0700 and the files with mode 0600.
+// Thread-safe; with no folder configured every call does nothing.
 
 #include "base/Result.h"
 
@@ -27,14 +29,17 @@ public:
     bool IsOn() const { return !m_folder.empty(); }
     // Creates the folder when record mode is on; an error when the name holds
     // a link or a folder of another user.
-    Status Prepare() const;
+    Status Prepare();
 
     // Writes the dump of a parsed message (a reply before it is sent).
     void RecordMessage(std::uint32_t connection, bool received, net::CAgentMessage& message);
     void RecordFile(std::uint32_t connection, const std::string& name, const std::vector<std::string>& lines);
 
 private:
-    void write(const std::string& name, const std::vector<std::string>& lines);
+    // Raises the sequence to the highest number of the folder's files.
+    void numberOnAfterFolder();
+    // Writes the file "<next sequence><nameTail>".
+    void write(const std::string& nameTail, const std::vector<std::string>& lines);
 
     std::string m_folder;
     std::atomic<std::uint32_t> m_sequence { 0 };

@@ -3,6 +3,7 @@
 #include "agent/WriteAll.h"
 #include "common/text/Format.h"
 #include "common/text/SplitText.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/UniqueFd.h"
 
 #include <dirent.h>
@@ -69,10 +70,7 @@ std::string joinLines(const std::vector<std::string>& lines)
 // (LOCK_SH, LOCK_EX, with LOCK_NB not waiting); invalid when it cannot be.
 UniqueFd lockFolder(int at, const char* path, int mode)
 {
-    UniqueFd folder(::openat(at, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    int locked = -1;
-    while (folder.isValid() && (locked = ::flock(folder.get(), mode)) != 0 && errno == EINTR) { }
-    return locked == 0 ? std::move(folder) : UniqueFd();
+    return openLocked(at, path, O_RDONLY | O_DIRECTORY, mode);
 }
 
 // Removes the connection folders that no agent holds: those of an agent that

@@ -10,9 +10,11 @@
 #include "common/net/AgentFields.h"
 #include "common/net/AgentOpcodes.h"
 #include "common/net/WireFormat.h"
+#include "common/text/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -179,6 +181,57 @@ bool RecordInto(const std::string& folder, std::string& output)
     SecuredConnection c({ "record_folder " + folder });
     output = c.agent.Output();
     return c.ready;
+}
+
+// The names of the files in `folder`, sorted.
+std::vector<std::string> SortedNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A restarted agent numbers on after the files already in its record folder:
+// the earlier records stay as they were and the new ones are all written.
+TEST(AgentRequestsTest, RecordModeNumbersOnAfterARestart)
+{
+    testsupport::TempFolder records;
+    const std::string folder = records.file("messages");
+    std::string output;
+    ASSERT_TRUE(RecordInto(folder, output)) << output;
+    const std::vector<std::string> first = SortedNames(folder);
+    ASSERT_EQ(first.size(), 4u);
+    const std::string firstDump = records.read("messages/" + first[0]);
+    ASSERT_TRUE(RecordInto(folder, output)) << output;
+
+    const std::vector<std::string> both = SortedNames(folder);
+    ASSERT_EQ(both.size(), 8u);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), both.begin()));
+    EXPECT_EQ(records.read("messages/" + first[0]), firstDump);
+    for (std::size_t i = 0; i < both.size(); ++i)
+        EXPECT_EQ(both[i].substr(0, 6), text::FormatText("%06u", unsigned(i + 1)));
+}
+
+// Two agents recording into one folder at the same time: neither loses a
+// record to a number the other has taken.
+TEST(AgentRequestsTest, RecordModeKeepsEveryRecordOfTwoAgentsSharingAFolder)
+{
+    testsupport::TempFolder records;
+    const std::string folder = records.file("messages");
+    SecuredConnection first({ "record_folder " + folder });
+    ASSERT_TRUE(first.ready) << first.agent.Output();
+    SecuredConnection second({ "record_folder " + folder });
+    ASSERT_TRUE(second.ready) << second.agent.Output();
+    ASSERT_TRUE(first.NextReplyIsTheType());
+    ASSERT_TRUE(second.NextReplyIsTheType());
+
+    const std::vector<std::string> names = SortedNames(folder);
+    EXPECT_EQ(names.size(), 12u);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                  [](const std::string& name) { return name.find("-in-22.txt") != std::string::npos; }),
+        2);
 }
 
 // A record folder named in a shared folder, where another user has put a

@@ -99,6 +99,17 @@ void CAgentConnection::QueuePacket(std::unique_ptr<CCommsPacket> packet)
     CConnectionThread::QueuePacket(std::move(packet));
 }
 
+void CAgentConnection::DiscardQueue()
+{
+    // Only the requester, on this thread, queues: a script seen here is
+    // either discarded below, or taken by the connection's thread first and
+    // then merely sent once more with the next request.
+    const bool script = IsSendQueued(net::agent::opcode::kScript);
+    CConnectionThread::DiscardQueue();
+    if (script)
+        m_scriptSent = false;
+}
+
 std::unique_ptr<CCommsPacket> CAgentConnection::NewPacket(
     PacketType type, quint32 window, std::uint32_t messageId, std::uint32_t lparam, std::uint32_t context)
 {

@@ -65,6 +65,9 @@ public:
 
     // Copies the console's environment into the link, then queues.
     void QueuePacket(std::unique_ptr<CCommsPacket> packet);
+    // Drops the requests still queued. A display script among them never
+    // went out: the connection no longer counts as having it.
+    void DiscardQueue();
 
     // --- connection requests ------------------------------------------------
     void Connect(quint32 window, std::uint32_t message, std::uint32_t lparam, const QString& title = {});

@@ -307,18 +307,27 @@ void CAgentLink::PostStatus(quint32 window, std::uint32_t context, int state, co
 
 void CAgentLink::AwaitReply(const ReplyAddress& address)
 {
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(m_lock);
-    if (std::find(m_awaited.begin(), m_awaited.end(), address) != m_awaited.end())
+    const auto awaited = std::find_if(
+        m_awaited.begin(), m_awaited.end(), [&](const AwaitedReply& entry) { return entry.address == address; });
+    if (awaited != m_awaited.end()) {
+        awaited->sentAt = now;
         return;
+    }
     if (m_awaited.size() == kAwaitedLimit)
         m_awaited.pop_front();
-    m_awaited.push_back(address);
+    m_awaited.push_back({ address, now });
 }
 
-bool CAgentLink::IsAwaited(const ReplyAddress& address) const
+std::optional<std::chrono::steady_clock::time_point> CAgentLink::SentAt(const ReplyAddress& address) const
 {
     std::lock_guard lock(m_lock);
-    return std::find(m_awaited.begin(), m_awaited.end(), address) != m_awaited.end();
+    const auto awaited = std::find_if(
+        m_awaited.begin(), m_awaited.end(), [&](const AwaitedReply& entry) { return entry.address == address; });
+    if (awaited == m_awaited.end())
+        return std::nullopt;
+    return awaited->sentAt;
 }
 
 } // namespace tw::connections

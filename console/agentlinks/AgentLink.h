@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace tw::net {
@@ -141,9 +142,11 @@ public:
     // AgentLinkSecure.cpp: the handshake on the open socket; code 0 or 5.
     bool SecureLink(quint32 window, std::uint32_t context, std::uint32_t lparam, int& code, QString& text);
 
-    // The requests whose replies are awaited (sent requests add theirs).
+    // The requests whose replies are awaited (sent requests add theirs),
+    // each with the steady time of its latest send.
     void AwaitReply(const ReplyAddress& address);
-    bool IsAwaited(const ReplyAddress& address) const;
+    // When the request was last sent; none when its reply is not awaited.
+    std::optional<std::chrono::steady_clock::time_point> SentAt(const ReplyAddress& address) const;
 
 private:
     class SocketUse; // keeps the socket open for one send or receive
@@ -181,7 +184,11 @@ private:
     int m_matchedKeyIndex = 0; // guarded by m_lock
     int m_agentKeyIndex = 0; // guarded by m_lock
     bool m_keyMatched = false; // guarded by m_lock
-    std::deque<ReplyAddress> m_awaited; // guarded by m_lock
+    struct AwaitedReply {
+        ReplyAddress address;
+        std::chrono::steady_clock::time_point sentAt;
+    };
+    std::deque<AwaitedReply> m_awaited; // guarded by m_lock
 };
 
 } // namespace tw::connections

@@ -41,7 +41,8 @@ struct ReplyDelivery {
     bool send = false;
 };
 
-ReplyDelivery BuildRecord(const net::CAgentMessage& reply)
+// `sentAt`: when the request the reply answers was sent (steady clock).
+ReplyDelivery BuildRecord(const net::CAgentMessage& reply, std::chrono::steady_clock::time_point sentAt)
 {
     namespace opcode = net::agent::opcode;
     switch (reply.GetOpcode()) {
@@ -49,7 +50,7 @@ ReplyDelivery BuildRecord(const net::CAgentMessage& reply)
         return { CDisplayDataReply::FromReply(reply), true };
     case opcode::kMachineInfo:
     case opcode::kMachineInfoEx:
-        return { CMachineInfoReply::FromReply(reply, std::chrono::system_clock::now()), true };
+        return { CMachineInfoReply::FromReply(reply, sentAt, std::chrono::steady_clock::now()), true };
     case opcode::kResults:
         return { CScriptOutputReply::FromReply(reply), true };
     case opcode::kAgentType:
@@ -133,6 +134,12 @@ void CConnectionThread::DiscardQueue()
     if (removed > 0)
         LogMessage(QStringLiteral("Thread %1 removed %2 packets").arg(m_threadNumber).arg(removed), kLogTrace,
             kStatusTraceNote);
+}
+
+bool CConnectionThread::IsSendQueued(std::uint32_t opcode) const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_queue.HasSend(opcode);
 }
 
 CConnectionThread::SendStatistics CConnectionThread::GetSendStatistics() const
@@ -361,17 +368,19 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
             FromWireTexts(reply.Get(field::kSystemInfo)), kLogTrace, error ? kStatusError : kStatusInformation);
         return;
     }
-    connection_thread::ReplyDelivery delivery = connection_thread::BuildRecord(reply);
+    const ReplyAddress address { reply.GetWindow(), reply.Get(field::kMessage), reply.GetConnection(),
+        reply.GetInstance() };
+    const std::optional<std::chrono::steady_clock::time_point> sentAt = sending.SentAt(address);
+    connection_thread::ReplyDelivery delivery
+        = connection_thread::BuildRecord(reply, sentAt.value_or(std::chrono::steady_clock::now()));
     if (!delivery.record) {
         LogLine(QStringLiteral("Unknown agent : Invalid Message"), QStringLiteral("Message code ..: %1").arg(code),
             kLogTrace, kStatusError);
         return;
     }
-    const ReplyAddress address { reply.GetWindow(), reply.Get(field::kMessage), reply.GetConnection(),
-        reply.GetInstance() };
     const std::optional<QEvent::Type> type = RegisteredMessageType(address.message);
     bool delivered = false;
-    if (type && address.window != 0 && sending.IsAwaited(address)) {
+    if (type && address.window != 0 && sentAt) {
         if (delivery.send) {
             delivered = m_context.Receivers().send(address.window, *type, 0, 0, std::move(delivery.record)).status
                 == shell::SendStatus::Answered;

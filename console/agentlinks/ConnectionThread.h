@@ -74,6 +74,8 @@ public:
     void PurgeQueue();
     // Logs "Thread %d removed %d packets" when it removed any.
     void DiscardQueue();
+    // True when a send packet of `opcode` waits in the queue.
+    bool IsSendQueued(std::uint32_t opcode) const;
     SendStatistics GetSendStatistics() const;
     ReceiveStatistics GetReceiveStatistics() const;
     // A packet is queued or running.

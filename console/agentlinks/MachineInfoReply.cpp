@@ -4,8 +4,8 @@
 
 namespace tw::connections {
 
-std::unique_ptr<CMachineInfoReply> CMachineInfoReply::FromReply(
-    const net::CAgentMessage& reply, std::chrono::system_clock::time_point now)
+std::unique_ptr<CMachineInfoReply> CMachineInfoReply::FromReply(const net::CAgentMessage& reply,
+    std::chrono::steady_clock::time_point sentAt, std::chrono::steady_clock::time_point now)
 {
     namespace field = net::agent;
     auto record = NewAddressedReply<CMachineInfoReply>(reply);
@@ -23,11 +23,8 @@ std::unique_ptr<CMachineInfoReply> CMachineInfoReply::FromReply(
     record->count2 = reply.GetCount2();
     record->count3 = reply.GetCount3();
 
-    using namespace std::chrono;
-    const std::int64_t nowMs = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    const std::int64_t echoedMs = std::int64_t(reply.GetTimeSeconds()) * 1000 + std::int64_t(reply.GetMilliseconds());
-    if (echoedMs < nowMs) {
-        const std::int64_t elapsed = nowMs - echoedMs;
+    const std::int64_t elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - sentAt).count();
+    if (elapsed > 0) {
         record->elapsedSeconds = std::uint32_t(elapsed / 1000);
         record->elapsedMilliseconds = std::uint32_t(elapsed % 1000);
     }

@@ -3,10 +3,11 @@
 // a window receives it: the first four system-information lines (empty
 // where the reply has fewer) and the fifth, the agent's build date (empty
 // where missing), the first seven entries of the type array cut
-// to 16 bits (0 where missing), and the time since the request was made,
-// from the request time the reply echoes: split into whole seconds and the
-// milliseconds left over, both 0 when the echoed time is not earlier than
-// now.
+// to 16 bits (0 where missing), and the time since the request was sent,
+// on the steady clock (a wall-clock step while the request is out does not
+// change it; the request time the reply echoes is not used): split into
+// whole seconds and the milliseconds left over, both 0 when the send time
+// is not earlier than now.
 
 #include "console/messages/MessageRecord.h"
 
@@ -25,8 +26,8 @@ namespace tw::connections {
 
 class CMachineInfoReply final : public shell::MessageRecord {
 public:
-    static std::unique_ptr<CMachineInfoReply> FromReply(
-        const net::CAgentMessage& reply, std::chrono::system_clock::time_point now);
+    static std::unique_ptr<CMachineInfoReply> FromReply(const net::CAgentMessage& reply,
+        std::chrono::steady_clock::time_point sentAt, std::chrono::steady_clock::time_point now);
 
     bool error = false;
     std::uint32_t connection = 0;

@@ -41,4 +41,11 @@ bool CPacketQueue::HasClose() const
         [](const std::unique_ptr<CCommsPacket>& packet) { return packet->GetType() == PacketType::Close; });
 }
 
+bool CPacketQueue::HasSend(std::uint32_t opcode) const
+{
+    return std::any_of(m_packets.begin(), m_packets.end(), [opcode](const std::unique_ptr<CCommsPacket>& packet) {
+        return packet->GetType() == PacketType::Send && packet->GetMessage().GetOpcode() == opcode;
+    });
+}
+
 } // namespace tw::connections

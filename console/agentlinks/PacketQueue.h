@@ -11,6 +11,7 @@
 #include "console/agentlinks/CommsPacket.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
     // Deletes every packet; returns how many there were.
     std::size_t Purge();
     bool HasClose() const;
+    // True when a send packet of `opcode` waits.
+    bool HasSend(std::uint32_t opcode) const;
     std::size_t GetCount() const { return m_packets.size(); }
     bool IsEmpty() const { return m_packets.empty(); }
 

@@ -60,6 +60,8 @@ bool CAuthSvrClient::Connect(const QString& address, const QString& port, QStrin
     m_statusSessionId = 0;
     m_serverProxy = false;
     m_locksSupported = false;
+    if (!m_reconnecting)
+        m_heldLocks.clear();
 
     m_socket = net::SessionSocket(OpenAuthSvrSocket(address, port, m_connectTimeout, error));
     if (!m_socket.isValid())
@@ -103,7 +105,7 @@ void CAuthSvrClient::CloseSocket()
     m_message.SetReceiveSessionKey({});
 }
 
-bool CAuthSvrClient::Transact(QString& error)
+bool CAuthSvrClient::Transact(QString& error, const std::function<void()>& rebuild)
 {
     if (!m_reconnectHandler || m_reconnecting)
         return Exchange(error);
@@ -122,6 +124,11 @@ bool CAuthSvrClient::Transact(QString& error)
         }
         if (!m_user.isEmpty())
             RegisterUser(m_user, m_computer);
+        RetakeLocks();
+        if (rebuild) {
+            rebuild();
+            continue;
+        }
         // The request goes out as the new link sends: its mode and strings.
         const std::string send = m_message.GetSendSessionKey();
         const std::string receive = m_message.GetReceiveSessionKey();

@@ -98,8 +98,10 @@ public:
     void CloseSocket();
     // Sends the request built in Message() and reads the reply into it; true
     // when a reply arrived (its status is the caller's business). See the
-    // header comment for what happens when the exchange fails.
-    bool Transact(QString& error);
+    // header comment for what happens when the exchange fails. A request
+    // repeated after a reconnect goes out as it was built, or as `rebuild`
+    // builds it anew when it carries what the new connection changed.
+    bool Transact(QString& error, const std::function<void()>& rebuild = {});
     // Transact with the error text thrown away.
     bool SendRequest();
 
@@ -177,6 +179,8 @@ public:
         std::uint32_t type, const QString& name, const QString& location, QString& holderUser, QString& holderComputer);
     void ReleaseLock(std::uint32_t type, const QString& name, const QString& location);
     void ForceLock(std::uint32_t type, const QString& name, const QString& location);
+    // The server gives up a connection's locks when the connection ends: a
+    // reconnect takes those this client took and did not release again.
     void MarkLibraryChange(std::uint32_t type, const QString& location);
     bool HasLibraryChanged(std::uint32_t type, const QString& location);
 
@@ -229,6 +233,19 @@ private:
     // The valid keys of the sub tree the secure link uses (after the domain check).
     std::vector<std::string> SecureLinkKeys();
     void UseSessionStrings(const std::string& send, const std::string& receive);
+    // After a reconnect, on plain exchanges (AuthSvrLockRequests.cpp). One
+    // that another user took meanwhile is logged and no longer held; one
+    // that this user and computer still hold is the broken connection's and
+    // is forced over. A failed exchange ends it: the repeated request fails
+    // too, and the next reconnect takes them again.
+    void RetakeLocks();
+
+    struct HeldLock {
+        std::uint32_t type = 0;
+        QString name;
+        QString location;
+        bool operator==(const HeldLock&) const = default;
+    };
 
     net::CommsHost& m_host;
     const security::CSecurityKeyStore& m_keys;
@@ -252,6 +269,7 @@ private:
     std::uint32_t m_statusSessionId = 0;
     bool m_serverProxy = false;
     bool m_locksSupported = false;
+    std::vector<HeldLock> m_heldLocks;
 };
 
 } // namespace tw::connections

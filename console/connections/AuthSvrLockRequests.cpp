@@ -2,6 +2,10 @@
 
 #include "console/connections/AuthSvrClient.h"
 
+#include "console/core/LogFunctions.h"
+
+#include <algorithm>
+
 namespace tw::connections {
 
 namespace {
@@ -31,7 +35,11 @@ bool CAuthSvrClient::TakeLock(
         return false;
     holderUser = QString::fromStdString(m_message.Get(authsvr::lock::kHolderUser));
     holderComputer = QString::fromStdString(m_message.Get(authsvr::lock::kHolderComputer));
-    return m_message.Get(authsvr::reply::kStatus) != 0;
+    const bool granted = m_message.Get(authsvr::reply::kStatus) != 0;
+    const HeldLock held { type, name, location };
+    if (granted && std::find(m_heldLocks.begin(), m_heldLocks.end(), held) == m_heldLocks.end())
+        m_heldLocks.push_back(held);
+    return granted;
 }
 
 void CAuthSvrClient::ReleaseLock(std::uint32_t type, const QString& name, const QString& location)
@@ -40,6 +48,7 @@ void CAuthSvrClient::ReleaseLock(std::uint32_t type, const QString& name, const 
         return;
     putItem(BeginRequest(authsvr::kReleaseLock, true), type, name, location);
     SendRequest();
+    std::erase(m_heldLocks, HeldLock { type, name, location });
 }
 
 void CAuthSvrClient::ForceLock(std::uint32_t type, const QString& name, const QString& location)
@@ -47,7 +56,39 @@ void CAuthSvrClient::ForceLock(std::uint32_t type, const QString& name, const QS
     if (!m_locksSupported)
         return;
     putItem(BeginRequest(authsvr::kForceLock, true), type, name, location);
-    SendRequest();
+    const HeldLock held { type, name, location };
+    if (SendRequest() && std::find(m_heldLocks.begin(), m_heldLocks.end(), held) == m_heldLocks.end())
+        m_heldLocks.push_back(held);
+}
+
+void CAuthSvrClient::RetakeLocks()
+{
+    if (!m_locksSupported)
+        return;
+    QString error;
+    for (auto held = m_heldLocks.begin(); held != m_heldLocks.end();) {
+        putItem(BeginRequest(authsvr::kTakeLock, true), held->type, held->name, held->location);
+        if (!Exchange(error))
+            return;
+        if (m_message.Get(authsvr::reply::kStatus) != 0) {
+            ++held;
+            continue;
+        }
+        const QString user = QString::fromStdString(m_message.Get(authsvr::lock::kHolderUser));
+        const QString computer = QString::fromStdString(m_message.Get(authsvr::lock::kHolderComputer));
+        if (user == m_user && computer == m_computer) {
+            putItem(BeginRequest(authsvr::kForceLock, true), held->type, held->name, held->location);
+            if (!Exchange(error))
+                return;
+            ++held;
+            continue;
+        }
+        LogError(QStringLiteral("Authorization Server"),
+            QStringLiteral(
+                "The lock on \"%1\" in %2 was lost with the connection: user %3 using computer %4 holds it now.")
+                .arg(held->name, held->location, user, computer));
+        held = m_heldLocks.erase(held);
+    }
 }
 
 void CAuthSvrClient::MarkLibraryChange(std::uint32_t type, const QString& location)

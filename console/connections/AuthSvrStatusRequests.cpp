@@ -14,10 +14,14 @@ bool CAuthSvrClient::SaveStatusReport(const QStringList& lines, QString& error)
 {
     if (m_statusSessionId == 0)
         return true;
-    net::CAuthSvrMessage& request = BeginRequest(authsvr::kSaveStatusReport, true);
-    request.Put(authsvr::status_report::kSessionId, m_statusSessionId);
-    request.Put(authsvr::status_report::kLines, ToWireTexts(lines));
-    return Transact(error) && ReplyStatus(error);
+    // A reconnect opens another session: the report goes to that one.
+    const auto build = [&] {
+        net::CAuthSvrMessage& request = BeginRequest(authsvr::kSaveStatusReport, true);
+        request.Put(authsvr::status_report::kSessionId, m_statusSessionId);
+        request.Put(authsvr::status_report::kLines, ToWireTexts(lines));
+    };
+    build();
+    return Transact(error, build) && ReplyStatus(error);
 }
 
 bool CAuthSvrClient::GetStatusSummary(QStringList& lines, QString& error)

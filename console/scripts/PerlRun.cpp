@@ -5,6 +5,7 @@
 
 #include "console/core/LogFunctions.h"
 #include "console/core/TextFile.h"
+#include "platform/posix/FileLock.h"
 #include "platform/posix/SpawnSettings.h"
 #include "platform/posix/UniqueFd.h"
 #include "platform/posix/WriteAll.h"
@@ -21,7 +22,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +94,16 @@ bool writeNew(const QString& path, const QStringList& lines)
     return false;
 }
 
+// The name's run prefix ("KOR-...-") when it is one of a run's four files.
+std::optional<QString> runPrefix(const QString& name)
+{
+    for (const QLatin1StringView suffix : { QLatin1StringView("PERL-Script.pl"), QLatin1StringView("PERL-Data.txt"),
+             QLatin1StringView("PERL-Errors.txt"), QLatin1StringView("PERL-Output.txt") })
+        if (name.startsWith(QLatin1StringView("KOR-")) && name.endsWith(suffix))
+            return name.chopped(suffix.size());
+    return std::nullopt;
+}
+
 std::vector<std::string> childEnvironment()
 {
     std::vector<std::string> variables;
@@ -145,6 +158,26 @@ QString CPerlRun::FindInterpreter(const QString& path)
     return {};
 }
 
+void CPerlRun::RemoveLeftFiles(const QString& folder)
+{
+    // The folder's exclusive lock keeps out every run making its script
+    // file, which holds it shared until the file is locked. A run removes
+    // its script file last, so a file whose script is gone is left too.
+    const UniqueFd locked
+        = openLocked(AT_FDCWD, QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY, LOCK_EX);
+    if (!locked.isValid())
+        return;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const std::optional<QString> prefix = runPrefix(name);
+        if (!prefix)
+            continue;
+        const QByteArray script = QFile::encodeName(*prefix + QStringLiteral("PERL-Script.pl"));
+        const UniqueFd unheld = openLocked(locked.get(), script.constData(), O_RDONLY, LOCK_EX | LOCK_NB);
+        if (unheld.isValid() || errno == ENOENT)
+            ::unlinkat(locked.get(), QFile::encodeName(name).constData(), 0);
+    }
+}
+
 bool CPerlRun::Run(unsigned mode)
 {
     m_context.NotifyScriptRunning(true, mode == 1);
@@ -152,6 +185,7 @@ bool CPerlRun::Run(unsigned mode)
     DeleteFiles();
     const bool ran = Execute();
     DeleteFiles();
+    m_scriptLock = UniqueFd();
     m_context.NotifyScriptRunning(false, mode == 1);
     return ran;
 }
@@ -192,7 +226,7 @@ bool CPerlRun::Execute()
     if (m_tempFolder.isEmpty()) {
         LogError(QStringLiteral("Create Output File (Run PERL)"),
             QStringList { m_outputFile, QStringLiteral("No private temporary folder") });
-    } else if (writeNew(m_scriptFile, m_scriptLines) && (m_dataLines.isEmpty() || writeNew(m_dataFile, m_dataLines))) {
+    } else if (CreateScriptFile() && (m_dataLines.isEmpty() || writeNew(m_dataFile, m_dataLines))) {
         const QString interpreter = FindInterpreter(qEnvironmentVariable("PATH"));
         const QString locked = QStringLiteral("Can't open perl script \"%1\": Permission denied").arg(m_scriptFile);
         int attempts = 0;
@@ -228,6 +262,26 @@ bool CPerlRun::Execute()
         LogScriptReceived(m_title, QStringLiteral("PERL Output"), m_secrets.Apply(m_outputLines));
     }
     return ran;
+}
+
+bool CPerlRun::CreateScriptFile()
+{
+    // Made and locked under the folder's shared lock, so that a console
+    // starting meanwhile never takes it for a killed console's file.
+    const UniqueFd folder
+        = openLocked(AT_FDCWD, QFile::encodeName(m_tempFolder).constData(), O_RDONLY | O_DIRECTORY, LOCK_SH);
+    if (!folder.isValid()) {
+        LogError(QStringLiteral("Error creating %1").arg(m_scriptFile), systemText(errno));
+        return false;
+    }
+    if (!writeNew(m_scriptFile, m_scriptLines))
+        return false;
+    m_scriptLock = openLocked(AT_FDCWD, QFile::encodeName(m_scriptFile).constData(), O_RDONLY, LOCK_EX | LOCK_NB);
+    if (!m_scriptLock.isValid()) {
+        LogError(QStringLiteral("Error creating %1").arg(m_scriptFile), systemText(errno));
+        return false;
+    }
+    return true;
 }
 
 bool CPerlRun::attempt(const QString& interpreter, const QStringList& flags)

@@ -8,7 +8,10 @@
 // Files: "KOR-<mode>-<run>-<pid %08X>-<user>-PERL-Script.pl" and its Data,
 // Errors and Output siblings (".txt"); the user part keeps letters, digits,
 // "-", "_" and "." (blanks become "-"). They are made anew after the delete
-// step, exclusively, never through a link, mode 0600.
+// step, exclusively, never through a link, mode 0600. The run flocks its
+// script file from its making (under a shared flock of the folder) until
+// its files are removed, so that RemoveLeftFiles, at the console's start,
+// tells the files of a console that was killed mid-run from a live run's.
 //
 // The interpreter: "QuenraPerl" from the absolute entries of PATH, started
 // from an argument vector (the launcher, the trimmed "Perl Flags" split at
@@ -26,6 +29,8 @@
 // One object per run, used by one thread; the context must outlive it.
 
 #include "console/scripts/SecretMask.h"
+
+#include "platform/posix/UniqueFd.h"
 
 #include <sys/types.h>
 
@@ -70,12 +75,17 @@ public:
     // The absolute path of the launcher from the absolute entries of `path`
     // (a PATH value); empty when none holds an executable one.
     static QString FindInterpreter(const QString& path);
+    // Removes the run files in `folder` that no running console holds: those
+    // a console killed in the middle of a run left.
+    static void RemoveLeftFiles(const QString& folder);
 
 private:
     void Init(const QString& title, const QString& suffix, const QStringList& script, const QStringList& data,
         bool showScript, bool showOutput);
     void PrepareFiles(unsigned mode);
     void DeleteFiles() const;
+    // Writes the script file and locks it; false (logged) when it cannot.
+    bool CreateScriptFile();
     bool Execute();
     // One attempt: false when nothing ran (logged).
     bool attempt(const QString& interpreter, const QStringList& flags);
@@ -97,6 +107,7 @@ private:
     QStringList m_scriptLines;
     SecretMask m_secrets;
     PerlRunStop* m_stop = nullptr;
+    UniqueFd m_scriptLock; // the script file, flock'ed while the run has files
 };
 
 } // namespace tw::scripts

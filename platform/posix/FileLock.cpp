@@ -20,4 +20,12 @@ Result<UniqueFd> lockExclusively(const std::filesystem::path& lockFile)
     return fd;
 }
 
+UniqueFd openLocked(int at, const char* path, int openFlags, int mode)
+{
+    UniqueFd fd(::openat(at, path, openFlags | O_NOFOLLOW | O_CLOEXEC));
+    int locked = -1;
+    while (fd.isValid() && (locked = ::flock(fd.get(), mode)) != 0 && errno == EINTR) { }
+    return locked == 0 ? std::move(fd) : UniqueFd();
+}
+
 } // namespace tw

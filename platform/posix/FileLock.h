@@ -16,4 +16,10 @@ namespace tw {
 // descriptor is kept. A failure's status code is the errno.
 Result<UniqueFd> lockExclusively(const std::filesystem::path& lockFile);
 
+// The file or folder at `path` (relative to the folder `at`, or AT_FDCWD)
+// opened with `openFlags`, never through a link, and flock'ed in `mode`
+// (LOCK_SH, LOCK_EX, with LOCK_NB not waiting); invalid, with errno set,
+// when it cannot be. The lock lasts while the descriptor is kept.
+UniqueFd openLocked(int at, const char* path, int openFlags, int mode);
+
 } // namespace tw

@@ -8,22 +8,29 @@
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/MachineInfoReply.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
 
 #include "agent/fake/FakeAgent.h"
 #include "common/net/AgentFields.h"
 #include "common/net/AgentMessage.h"
 #include "common/net/AgentOpcodes.h"
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
 #include "testing/Loopback.h"
+#include "testing/SteppedClock.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace tw::connections::testing {
 namespace agent_connection_test {
 
 using agent::fake::FakeAgent;
+using agent::fake::FakeRule;
 namespace field = net::agent;
 namespace opcode = net::agent::opcode;
 
@@ -305,6 +312,56 @@ TEST_F(AgentConnectionTest, DeletingConnectionsWhileTheirLoopsWaitEnds)
     ASSERT_TRUE(Open());
     receiver.reset();
     sender.reset();
+}
+
+// Run by the test below in a child whose wall clock the fake agent steps
+// while it holds each machine-information request: an hour forward, then
+// two hours back.
+TEST_F(AgentConnectionTest, DISABLED_TheMachineInfoRoundTripIsTheTimeItTook)
+{
+    const testsupport::SteppedClock clock(qEnvironmentVariable("TW_STEPPED_CLOCK_FILE").toStdString());
+    constexpr auto kHeld = std::chrono::milliseconds(300);
+    std::vector<std::chrono::seconds> steps { std::chrono::hours(1), -std::chrono::hours(1) };
+    std::uint32_t echoedSeconds = 0;
+    std::uint32_t echoedMilliseconds = 0;
+    FakeRule rule;
+    rule.opcode = opcode::kMachineInfo;
+    rule.condition = [&](const net::CAgentMessage& request) {
+        echoedSeconds = request.GetTimeSeconds();
+        echoedMilliseconds = request.GetMilliseconds();
+        clock.Step(steps.at(0));
+        steps.erase(steps.begin());
+        return true;
+    };
+    rule.replies = { [&](net::CAgentMessage& reply) {
+        reply.PutTimeSeconds(echoedSeconds);
+        reply.PutMilliseconds(echoedMilliseconds);
+    } };
+    rule.delay = kHeld;
+    agent.AddRule(rule);
+    ASSERT_TRUE(Open());
+    for (std::size_t sent = 1; sent <= 2; ++sent) {
+        sender->RequestMachineInfo(keeper.id, kReply, 9);
+        ASSERT_TRUE(WaitUntil([&] { return keeper.Replies<CMachineInfoReply>().size() == sent; }));
+        const CMachineInfoReply& reply = *keeper.Replies<CMachineInfoReply>().back();
+        const auto took
+            = std::chrono::seconds(reply.elapsedSeconds) + std::chrono::milliseconds(reply.elapsedMilliseconds);
+        EXPECT_GE(took, kHeld) << "request " << sent;
+        EXPECT_LT(took, std::chrono::minutes(10)) << "request " << sent;
+    }
+}
+
+TEST(AgentConnectionClockTest, TheMachineInfoRoundTripIsTheTimeItTookWhenTheClockIsStepped)
+{
+    const testsupport::TempFolder folder("tw-machine-info-clock");
+    const testsupport::SteppedClock clock(folder.file("step"));
+    EXPECT_EQ(
+        testsupport::runToEnd(
+            { { "/proc/self/exe", "--gtest_filter=AgentConnectionTest.DISABLED_TheMachineInfoRoundTripIsTheTimeItTook",
+                  "--gtest_also_run_disabled_tests" },
+                testsupport::childEnvironment(clock.environment()), {}, {}, folder.file("child.log") }),
+        0)
+        << folder.read("child.log");
 }
 
 } // namespace agent_connection_test

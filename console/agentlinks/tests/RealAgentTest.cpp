@@ -194,6 +194,50 @@ TEST_F(RealAgentTest, AWindowsModeAgentRunsThePerlScriptItWasSent)
     EXPECT_TRUE(output.dosErrors.isEmpty()) << shown;
 }
 
+// A display discards what is still queued before each request and sends its
+// script only to a connection that does not have it yet. A script discarded
+// before it went out leaves the connection without it: the next request
+// sends it again, and its results are the script's.
+TEST_F(RealAgentTest, AScriptDiscardedBeforeItWentOutGoesWithTheNextRequest)
+{
+    scripts::test::ScriptTestContext scriptContext;
+    scripts::CPrepareScriptFiles files(scriptContext.context);
+    files.Prepare(
+        {}, { QStringLiteral("#!/bin/sh"), QStringLiteral("echo ran") }, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+
+    CAgentConnection sender(bed.context);
+    CAgentConnection receiver(bed.context);
+    sender.SetAgent(LinkTestBed::Agent(QStringLiteral("agent"), agent.Port()), QStringLiteral("test"));
+    sender.SetNotify(true);
+    sender.SetCapabilities(0x30008004);
+    sender.SetUnicodeAgent(true);
+    const std::uint32_t reply = std::uint32_t(kReplyMessage);
+    // The connect waits first, so both requests below are still queued when
+    // the second one discards the first.
+    sender.SetReconnectDelay(1000);
+    sender.Connect(keeper.id, reply, 1);
+    ASSERT_TRUE(WaitUntil([&] { return sender.GetSendStatistics().queueLength == 0; }));
+    const auto request = [&](std::uint32_t instance) {
+        sender.DiscardQueue();
+        if (!sender.IsScriptSent()) {
+            sender.SendScript(QStringLiteral("Test run"), files, instance, true);
+            sender.SetScriptSent(true);
+        }
+        sender.RequestResults(keeper.id, reply, files, instance, 0);
+    };
+    request(3);
+    request(4);
+
+    ASSERT_TRUE(WaitUntil([&] { return keeper.LastState() == kLinkConnected || keeper.LastState() == kLinkFailed; }));
+    ASSERT_EQ(keeper.LastState(), kLinkConnected) << keeper.statuses.back()->text.toStdString();
+    receiver.QueueReceiveLoop(keeper.id, reply, sender);
+    ASSERT_TRUE(WaitUntil([&] { return !keeper.Replies<CScriptOutputReply>().empty(); }));
+    const CScriptOutputReply& output = *keeper.Replies<CScriptOutputReply>().front();
+    EXPECT_EQ(output.instance, 4u);
+    EXPECT_EQ(output.scriptOutput, QStringList { QStringLiteral("ran") })
+        << (output.scriptOutput + output.scriptErrors).join(u'|').toStdString();
+}
+
 // A script run on its own link, as an alarm runs one, answers the agent's
 // refusals: a script the agent could not store, and one it could not start.
 TEST_F(RealAgentTest, AScriptRunFailsWhereTheAgentRefusesTheScript)

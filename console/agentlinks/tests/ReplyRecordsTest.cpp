@@ -52,8 +52,8 @@ TEST_F(ReplyRecordsTest, MachineInfoTakesWhatTheReplyHasAndLeavesTheRestEmpty)
     m_reply.PutCount3(6);
     m_reply.PutTimeSeconds(1'000'000);
     m_reply.PutMilliseconds(900);
-    const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'000'002'150));
-    const auto record = CMachineInfoReply::FromReply(Parsed(11), now);
+    const auto sent = std::chrono::steady_clock::time_point(std::chrono::milliseconds(1'000'000'900));
+    const auto record = CMachineInfoReply::FromReply(Parsed(11), sent, sent + std::chrono::milliseconds(1'250));
     EXPECT_FALSE(record->error);
     EXPECT_EQ(record->connection, 7U);
     EXPECT_EQ(record->instance, 12U);
@@ -74,24 +74,27 @@ TEST_F(ReplyRecordsTest, MachineInfoTakesTheBuildDateFromTheFifthLine)
 {
     PutAddressing();
     m_reply.Put(field::kSystemInfo, { "os", "hw", "version", "configuration", "Dec 19 2024", "more" });
-    const auto record = CMachineInfoReply::FromReply(Parsed(11), std::chrono::system_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    const auto record = CMachineInfoReply::FromReply(Parsed(11), now, now);
     EXPECT_EQ(record->systemInfo[3], QStringLiteral("configuration"));
     EXPECT_EQ(record->buildDate, QStringLiteral("Dec 19 2024"));
 }
 
-TEST_F(ReplyRecordsTest, MachineInfoElapsedIsZeroUnlessTheEchoedTimeIsEarlier)
+TEST_F(ReplyRecordsTest, MachineInfoElapsedIsZeroUnlessTheSendTimeIsEarlier)
 {
     struct Case {
         const char* name;
         std::int64_t nowMs;
     };
-    const Case cases[] = { { "same time", 5'000'500 }, { "clock behind", 5'000'499 }, { "clock far behind", 0 } };
-    m_reply.PutTimeSeconds(5000);
-    m_reply.PutMilliseconds(500);
+    const Case cases[] = { { "same time", 5'000'500 }, { "now before the send", 5'000'499 }, { "now far before", 0 } };
+    // The echoed time says nothing of the round trip.
+    m_reply.PutTimeSeconds(1);
+    m_reply.PutMilliseconds(0);
     net::CAgentMessage& reply = Parsed(28);
+    const auto sent = std::chrono::steady_clock::time_point(std::chrono::milliseconds(5'000'500));
     for (const Case& c : cases) {
-        const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(c.nowMs));
-        const auto record = CMachineInfoReply::FromReply(reply, now);
+        const auto now = std::chrono::steady_clock::time_point(std::chrono::milliseconds(c.nowMs));
+        const auto record = CMachineInfoReply::FromReply(reply, sent, now);
         EXPECT_EQ(record->elapsedSeconds, 0U) << c.name;
         EXPECT_EQ(record->elapsedMilliseconds, 0U) << c.name;
     }

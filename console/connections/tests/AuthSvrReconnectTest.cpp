@@ -6,8 +6,13 @@
 
 #include "console/connections/AuthSvrReconnector.h"
 #include "console/connections/HeadlessReconnectHandler.h"
+#include "console/core/tests/LogCapture.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -104,6 +109,122 @@ TEST_F(AuthSvrReconnectTest, CancelEndsTheProcessWithANonZeroCode)
     EXPECT_EQ(m_exitCodes[0], CAuthSvrClient::kExitReconnectCancelled);
     EXPECT_NE(m_exitCodes[0], 0);
     EXPECT_FALSE(m_client->IsReconnecting());
+}
+
+// A reconnect opens a new status session, and the old one ends with the old
+// connection: a report saved across the break goes to the new session.
+TEST_F(AuthSvrReconnectTest, AStatusReportSavedAcrossABreakGoesToTheNewSession)
+{
+    ASSERT_TRUE(m_bed.LogOn(*m_client, QStringLiteral("alice")));
+    QString error;
+    ASSERT_TRUE(m_client->SaveStatusReport({ QStringLiteral("10 first") }, error)) << error.toStdString();
+    const std::uint32_t before = m_client->GetStatusSessionId();
+    m_client->SetReconnectHandler(&m_handler);
+
+    ::shutdown(m_client->GetSocket(), SHUT_RDWR);
+    ASSERT_TRUE(m_client->SaveStatusReport({ QStringLiteral("10 second") }, error)) << error.toStdString();
+    EXPECT_EQ(m_handler.calls, 1);
+    ASSERT_NE(m_client->GetStatusSessionId(), before);
+
+    QStringList lines;
+    ASSERT_TRUE(m_client->GetStatusReport(m_client->GetStatusSessionId(), lines, error)) << error.toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("10 second"));
+    ASSERT_TRUE(m_client->GetStatusReport(before, lines, error)) << error.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("10 second"))) << lines.join(u'|').toStdString();
+}
+
+// Alice holds the lock on "Disk Space" when the link breaks; Bob, on a
+// connection of his own, then tries to take it.
+class AuthSvrLockReconnectTest : public AuthSvrReconnectTest {
+protected:
+    void SetUp() override
+    {
+        AuthSvrReconnectTest::SetUp();
+        ASSERT_TRUE(m_bed.LogOn(*m_client, QStringLiteral("alice")));
+        ASSERT_TRUE(m_client->TakeLock(4, kItem, kLibrary, m_user, m_computer));
+        m_client->SetReconnectHandler(&m_handler);
+    }
+    // Alice's next request, which reconnects.
+    void Reconnect()
+    {
+        EXPECT_TRUE(m_client->RegSetString(QStringLiteral("Colour"), QStringLiteral("blue")));
+        EXPECT_EQ(m_handler.calls, 1);
+    }
+    void LogOnBob() { ASSERT_TRUE(m_bed.LogOn(*m_bob, QStringLiteral("bob"), QStringLiteral("BOB-PC"))); }
+    // Bob's attempt; m_user names the holder after it.
+    bool BobTakes(const QString& item) { return m_bob->TakeLock(4, item, kLibrary, m_user, m_computer); }
+
+    const QString kItem = QStringLiteral("Disk Space");
+    const QString kLibrary = QStringLiteral("Standard Displays");
+    std::unique_ptr<CAuthSvrClient> m_bob = m_bed.MakeClient();
+    QString m_user;
+    QString m_computer;
+};
+
+// The server gives up a connection's locks when the connection ends, also
+// when only the link broke: the console takes those it still held again on
+// the new connection, and not those it had given back.
+TEST_F(AuthSvrLockReconnectTest, LocksHeldBeforeABrokenLinkAreHeldAgainAfterTheReconnect)
+{
+    const QString services = QStringLiteral("Services");
+    ASSERT_TRUE(m_client->TakeLock(4, services, kLibrary, m_user, m_computer));
+    m_client->ReleaseLock(4, services, kLibrary);
+
+    ::shutdown(m_client->GetSocket(), SHUT_RDWR);
+    Reconnect();
+
+    LogOnBob();
+    EXPECT_FALSE(BobTakes(kItem));
+    EXPECT_EQ(m_user, QStringLiteral("alice"));
+    EXPECT_TRUE(BobTakes(services));
+}
+
+// A link that broke on the console's side only: the server still counts the
+// old connection as the lock's holder, under the same user and computer.
+TEST_F(AuthSvrLockReconnectTest, ALockTheOldConnectionStillHoldsPassesToTheNewOne)
+{
+    const int oldConnection = ::dup(m_client->GetSocket());
+    ASSERT_GE(oldConnection, 0);
+    m_client->CloseSocket();
+    Reconnect();
+    ::close(oldConnection);
+
+    LogOnBob();
+    // The server ends the old connection, and gives up what it held.
+    const auto aliceConnections = [&] {
+        QStringList addresses;
+        QStringList computers;
+        QStringList users;
+        m_bob->GetUsers(addresses, computers, users);
+        return users.count(QStringLiteral("alice"));
+    };
+    for (int wait = 0; wait < 200 && aliceConnections() > 1; ++wait)
+        QThread::msleep(10);
+    ASSERT_EQ(aliceConnections(), 1);
+    EXPECT_FALSE(BobTakes(kItem));
+    EXPECT_EQ(m_user, QStringLiteral("alice"));
+}
+
+TEST_F(AuthSvrLockReconnectTest, ALockAnotherUserTookWhileTheLinkWasDownIsReportedLost)
+{
+    tw::test::LogCapture log;
+    BreakLink();
+    QTimer::singleShot(150ms, [&] {
+        ASSERT_TRUE(m_bed.Server().Start());
+        LogOnBob();
+        EXPECT_TRUE(BobTakes(kItem));
+    });
+    Reconnect();
+
+    const QString lost = QStringLiteral(
+        "The lock on \"Disk Space\" in Standard Displays was lost with the connection: user bob using computer BOB-PC "
+        "holds it now.");
+    bool reported = false;
+    for (const CLogEntry* entry : log.WithTitle(QStringLiteral("Authorization Server")))
+        reported = reported || entry->GetLines().contains(lost);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(m_client->TakeLock(4, kItem, kLibrary, m_user, m_computer));
+    EXPECT_EQ(m_user, QStringLiteral("bob"));
 }
 
 // The cycle's messages and whether Cancel may be pressed with each.

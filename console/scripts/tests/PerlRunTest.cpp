@@ -7,6 +7,8 @@
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/ReceiverRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "testing/ChildEnvironment.h"
+#include "testing/ChildProcess.h"
 #include "testing/EnvironmentOverride.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 #include <unistd.h>
 
@@ -287,6 +290,54 @@ TEST_F(PerlRunTest, AStoppedRunEndsWithWhatItsScriptStarted)
     EXPECT_TRUE(later.Run(0));
     EXPECT_TRUE(later.GetOutput().isEmpty());
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// Run by the test below in a child, the console of a run its test kills: a
+// run with data lines whose script waits while the console lives.
+TEST_F(PerlRunTest, DISABLED_ARunWhoseScriptWaitsWhileTheConsoleLives)
+{
+    installLauncher("exec perl \"$@\"\n");
+    t.inputs.tempFolder = qEnvironmentVariable("PERL_RUN_TEST_FOLDER");
+    const QStringList script { QStringLiteral(
+        "my $console = getppid(); select(undef, undef, undef, 0.05) while getppid() == $console;") };
+    CPerlRun run(t.context, QStringLiteral("Held"), QString(), script, { QStringLiteral("data") }, false, false);
+    EXPECT_TRUE(run.Run(0));
+}
+
+// A console killed in the middle of a run leaves the run's files; the next
+// console to start removes them and keeps those of a run still going, and
+// whatever else is in the folder.
+TEST_F(PerlRunTest, AStartingConsoleRemovesTheFilesOfAKilledConsolesRun)
+{
+    const QString other = QDir(temp.path()).filePath(QStringLiteral("KOR-notes.txt"));
+    QFile notes(other);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    // The four files of a child console's run, once they are all there.
+    const auto runFiles = [&](pid_t console) {
+        const QString pid = QString::number(console, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+        return QDir(temp.path()).entryList({ QStringLiteral("KOR-0-1-%1-*").arg(pid) }, QDir::Files);
+    };
+    testsupport::ChildProcess killed;
+    testsupport::ChildProcess live;
+    for (testsupport::ChildProcess* console : { &killed, &live }) {
+        ASSERT_TRUE(console->start(
+            { { "/proc/self/exe", "--gtest_filter=PerlRunTest.DISABLED_ARunWhoseScriptWaitsWhileTheConsoleLives",
+                  "--gtest_also_run_disabled_tests" },
+                testsupport::childEnvironment({ "PERL_RUN_TEST_FOLDER=" + temp.path().toStdString() }), {}, {}, {} }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runFiles(console->pid()).size() == 4; }, 20000))
+            << runFiles(console->pid()).join(QLatin1Char(' ')).toStdString();
+    }
+    const QStringList liveFiles = runFiles(live.pid());
+    const pid_t killedPid = killed.pid();
+    killed.stop(SIGKILL);
+    ASSERT_EQ(runFiles(killedPid).size(), 4) << "the killed console's run left its files";
+
+    CPerlRun::RemoveLeftFiles(temp.path());
+    EXPECT_EQ(leftovers(), QStringList(liveFiles) << QStringLiteral("KOR-notes.txt"));
+    live.stop(SIGKILL);
+    CPerlRun::RemoveLeftFiles(temp.path());
+    EXPECT_EQ(leftovers(), QStringList { QStringLiteral("KOR-notes.txt") });
 }
 
 } // namespace

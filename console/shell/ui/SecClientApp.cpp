@@ -14,6 +14,7 @@
 #include "console/core/VersionInfo.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
+#include "console/scripts/PerlRun.h"
 #include "console/shell/RestartTicket.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/UnattendedOptions.h"
@@ -141,6 +142,7 @@ bool CSecClientApp::InitInstance(ConsoleServices& services)
     m_services = &services;
     if (!services.resellerConfig().Initialise())
         return End(kExitFailed);
+    scripts::CPerlRun::RemoveLeftFiles(services.programFolders().GetProgramTempFolder());
     SetUpCrashReporting();
     ParseCommandLine();
     if (IsSimpleUI())
