@@ -113,7 +113,8 @@ alarms::FilterEditorContext ConsoleServices::filterEditorContext(bool simpleUi)
 alarms::AlarmEditorContext ConsoleServices::alarmEditorContext(bool simpleUi)
 {
     return { filterEditorContext(simpleUi),
-        { m_definitionServices, m_sms.AddressBook(), m_messageBoxes, exportServices(), &m_settingsStore },
+        { m_definitionServices, m_sms.AddressBook(), m_messageBoxes, m_sessionAccount, exportServices(),
+            &m_settingsStore },
         { m_receivers, m_gridSerials, m_messageBoxes, &m_settingsStore, &m_prefs, &m_desktopOpener }, m_desktopOpener,
         m_clock, m_soundPlayer };
 }

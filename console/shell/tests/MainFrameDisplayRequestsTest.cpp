@@ -149,6 +149,23 @@ TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensTheOwnOrTheLibrarysDisplay
     frame->Windows().CloseAll();
 }
 
+TEST_F(MainFrameDisplayRequestsTest, CreateCustomOpensNothingForAUserWhoMayNotStartCustomDisplays)
+{
+    // A console link posts the same request as the selection pane, which
+    // refuses the display to her: she may define custom displays, not start them.
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { 8 });
+    m_services.customDisplays().Add(Display(QStringLiteral("Disks")));
+    const auto frame = MakeRecordedFrame();
+
+    Send(*frame, RegisteredMessage::CreateCustom, 0, Own(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_displays->custom.isEmpty());
+    EXPECT_TRUE(OpenTitles(*frame).isEmpty());
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList { QStringLiteral("error:Not Allowed|You are not allowed to perform this operation - access is "
+                                     "denied by your profile.") });
+}
+
 TEST_F(MainFrameDisplayRequestsTest, CreateDisplayOpensBuiltInTypesAndSavedDisplaysItCarries)
 {
     const auto frame = MakeRecordedFrame();

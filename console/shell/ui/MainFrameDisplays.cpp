@@ -14,6 +14,7 @@
 #include "console/customdisplay/CusDspList.h"
 #include "console/mappings/Mapping.h"
 #include "console/messages/MessageRegistry.h"
+#include "console/selection/SelectionActivation.h"
 #include "console/shell/DefinitionLocator.h"
 #include "console/shell/StartDisplayLayout.h"
 #include "console/shell/WindowTiling.h"
@@ -126,6 +127,12 @@ qint64 CMainFrame::OnCreateCustom(qint64, qint64 lParam)
     const auto* found = entryAt<customdisplay::CCusDspList>(locator, definitions::kCustomDisplayDefinitions);
     if (found == nullptr)
         return 0;
+    // Checked here, where the display opens: a console link asks for it as
+    // the selection pane does, but without the pane's check.
+    if (!m_services.sessionAccount().HasPrivilege(Privilege::StartCustomDisplays)) {
+        m_services.messageboxes().showError(QStringLiteral("Not Allowed"), selection::NotAllowedText());
+        return 0;
+    }
     customdisplay::CCusDspDef stored(*found);
     stored.LoadFull();
     if (locator.IsOwn()) {

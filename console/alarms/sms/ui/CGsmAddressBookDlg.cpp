@@ -5,6 +5,7 @@
 #include "console/alarms/sms/ui/SmsToolbarArt.h"
 
 #include "console/core/MessageBoxPresenter.h"
+#include "console/core/SessionPrivileges.h"
 #include "console/html/ui/CExportFormat.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/core/ItemRoles.h"
@@ -136,12 +137,16 @@ void CGsmAddressBookDlg::OnInitDialog()
     m_list->SetFullRowSelect(true);
     CGsmAddressBook book(m_context.definitions);
     QString error;
-    if (!book.Load(nullptr, error)) {
+    const bool read = book.Load(nullptr, error);
+    // Checked here, where the book is edited and written, whichever window
+    // opened the dialog.
+    if (!read || !m_context.privileges.HasPrivilege(shell::Privilege::EditGsmAddressBook)) {
         m_readOnly = true;
         if (QWidget* ok = GetDlgItem(IDOK))
             ok->setEnabled(false);
-        m_context.boxes.showError(m_caption, QStringLiteral("The GSM address book could not be read: %1").arg(error));
     }
+    if (!read)
+        m_context.boxes.showError(m_caption, QStringLiteral("The GSM address book could not be read: %1").arg(error));
     book.GetAll(m_readNames, m_readNumbers);
     for (qsizetype i = 0; i < m_readNames.size(); ++i)
         m_rows->appendRow({ gsm_address_book_dlg::cell(m_readNames[i]), gsm_address_book_dlg::cell(m_readNumbers[i]) });

@@ -5,8 +5,9 @@
 // click is Properties, a header click sorts. A change shows " *" after the
 // caption. OK writes the rows, in the order shown, to the file and reloads
 // the console's book; nothing is written without a change. A book that
-// cannot be read is said so and shown without editing and without OK; a
-// write that fails is said so and keeps the dialog open. UI thread only.
+// cannot be read is said so and shown without editing and without OK, and so
+// is the book to a session without the right to edit it; a write that fails
+// is said so and keeps the dialog open. UI thread only.
 
 #include "console/html/ui/ExportServices.h"
 #include "console/ui/CBaseDialog.h"
@@ -22,6 +23,10 @@ namespace tw::definitions {
 class CDefinitionServices;
 }
 
+namespace tw::shell {
+class SessionPrivileges;
+}
+
 namespace tw::ui {
 class CColorListCtrl;
 }
@@ -35,6 +40,7 @@ struct GsmAddressBookContext {
     definitions::CDefinitionServices& definitions; // the dialog's own book
     CGsmAddressBook& consoleBook; // reloaded after a save
     MessageBoxPresenter& boxes;
+    const shell::SessionPrivileges& privileges; // editing the book needs its right
     html::ExportServices exports;
     SettingsStore* geometry = nullptr; // the saved window geometry; none when null
 };

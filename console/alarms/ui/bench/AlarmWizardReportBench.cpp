@@ -124,7 +124,8 @@ struct WizardServices {
     NoSound sound;
     alarms::AlarmEditorContext context { { boxes, privileges, services, displays, mappings, {}, false, &settings,
                                              nullptr },
-        { services, book, boxes, exports, nullptr }, { receivers, serials, boxes }, opener, fixed.Clock(), sound };
+        { services, book, boxes, privileges, exports, nullptr }, { receivers, serials, boxes }, opener, fixed.Clock(),
+        sound };
 };
 
 void BM_ActivateReportPage(benchmark::State& state)

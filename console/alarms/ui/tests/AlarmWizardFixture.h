@@ -108,8 +108,8 @@ protected:
     PlayedSounds m_sounds;
     AlarmEditorContext m_alarms { { m_boxes, m_privileges, m_services, m_displays, m_mappings, {}, false, &m_settings,
                                       nullptr },
-        { m_services, m_consoleBook, m_boxes, m_exports, nullptr }, { m_receivers, m_serials, m_boxes }, m_opener,
-        m_clock, m_sounds };
+        { m_services, m_consoleBook, m_boxes, m_privileges, m_exports, nullptr }, { m_receivers, m_serials, m_boxes },
+        m_opener, m_clock, m_sounds };
 };
 
 } // namespace tw::alarms::test

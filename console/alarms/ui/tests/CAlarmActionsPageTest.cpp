@@ -211,6 +211,39 @@ TEST_F(CAlarmActionsPageTest, RecipientsComeFromTheBookAndATypedOneStaysListed)
     EXPECT_EQ(recipient->currentText(), QStringLiteral("+43 typed"));
 }
 
+TEST_F(CAlarmActionsPageTest, GsmAddressesShowTheBookWithoutEditingToAUserWhoMayNotEditIt)
+{
+    // Ann may define alarms here, but her profile does not let her edit the
+    // GSM address book.
+    SaveBook({ { QStringLiteral("Ops"), QStringLiteral("+41") } });
+    const QByteArray stored = ReadAreaFile(definitions::kSystemArea, QStringLiteral("GSM Address Book.txt"));
+    ASSERT_FALSE(stored.isEmpty());
+    const auto page = Open(CAlarmDefinition());
+    QStringList shown;
+    bool okEnabled = true;
+    QList<bool> editing;
+    OnNextModal<CGsmAddressBookDlg>([&](CGsmAddressBookDlg& dialog) {
+        shown = dialog.List()->GetItemsToArray(0);
+        dialog.List()->SelectItem(0, true);
+        for (const int command : { CGsmAddressBookDlg::ID_NEW, CGsmAddressBookDlg::ID_COPY,
+                 CGsmAddressBookDlg::ID_PROPERTIES, CGsmAddressBookDlg::ID_DELETE })
+            editing << Enabled(dialog, command);
+        okEnabled = dialog.GetDlgItem(CGsmAddressBookDlg::IDOK)->isEnabled();
+        // Delete as its key would, then OK: nothing may go to the file.
+        m_boxes.AnswerEvery(BoxAnswer::Yes);
+        dialog.Commands().Action(CGsmAddressBookDlg::ID_DELETE)->trigger();
+        dialog.accept();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    page->OnGsmAddresses();
+    EXPECT_EQ(shown, QStringList { QStringLiteral("Ops") });
+    EXPECT_EQ(editing, (QList<bool> { false, false, false, false }));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(ReadAreaFile(definitions::kSystemArea, QStringLiteral("GSM Address Book.txt")), stored);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
 TEST_F(CAlarmActionsPageTest, TheSoundFileIsChosenFromWaveFiles)
 {
     CAlarmDefinition alarm;

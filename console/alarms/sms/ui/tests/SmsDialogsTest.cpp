@@ -6,6 +6,7 @@
 #include "console/alarms/sms/ui/CSendSMS.h"
 
 #include "console/core/ProgramFolders.h"
+#include "console/core/SessionPrivileges.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 #include "console/html/DisplayIconLookup.h"
@@ -58,6 +59,15 @@ void AnswerNextEntry(bool ok, std::optional<QString> name = {}, std::optional<QS
     timer->start(10);
 }
 
+// A session whose one right is editing the GSM address book.
+class BookEditor final : public shell::SessionPrivileges {
+public:
+    bool HasPrivilege(shell::Privilege privilege) const override
+    {
+        return privilege == shell::Privilege::EditGsmAddressBook;
+    }
+};
+
 class SmsDialogsTest : public DefinitionServerFixture {
 protected:
     void SaveBook(const QList<std::pair<QString, QString>>& entries)
@@ -69,7 +79,10 @@ protected:
         ASSERT_TRUE(book.Save(error)) << error.toStdString();
     }
     void BlockFile() { ASSERT_TRUE(QDir().mkpath(AreaFile(kSystemArea, kFile))); }
-    GsmAddressBookContext BookContext() { return { m_services, m_sms.AddressBook(), m_boxes, m_exports, nullptr }; }
+    GsmAddressBookContext BookContext()
+    {
+        return { m_services, m_sms.AddressBook(), m_boxes, m_privileges, m_exports, nullptr };
+    }
     static QStringList Column(CGsmAddressBookDlg& dialog, int column) { return dialog.List()->GetItemsToArray(column); }
     // Brings the command up to date and runs it; a test failure when it is
     // disabled.
@@ -86,6 +99,7 @@ protected:
     }
 
     tw::test::RecordedBoxes m_boxes;
+    BookEditor m_privileges;
     tw::ui::test::MemorySettingsStore m_settings;
     SmsService m_sms { m_services, QStringLiteral("/nonexistent/tarnwell/by-id") };
     CProgramFolders m_folders;
