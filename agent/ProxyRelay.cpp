@@ -88,9 +88,20 @@ bool sendUnlessStopped(net::Socket socket, const char* data, std::size_t length,
 
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target)
 {
-    for (const std::string& listed : relayTargets)
+    // Host and port compared apart, so that an IPv6 address matches with or
+    // without its brackets ("::1:7251" is "[::1]:7251").
+    std::string host;
+    std::string port;
+    const bool split = splitTarget(std::string(target), host, port);
+    for (const std::string& listed : relayTargets) {
         if (text::EqualsNoCase(listed, target))
             return true;
+        std::string listedHost;
+        std::string listedPort;
+        if (split && splitTarget(listed, listedHost, listedPort) && text::EqualsNoCase(listedHost, host)
+            && text::ParsePort(listedPort) == text::ParsePort(port))
+            return true;
+    }
     return false;
 }
 

@@ -18,6 +18,8 @@
 
 namespace tw::agent {
 
+// Whether the "host:port" target is on the relay list: the text as listed,
+// or the same host (without case or brackets) and the same port number.
 bool IsListedTarget(const std::vector<std::string>& relayTargets, std::string_view target);
 
 // A TCP connection to the target, owned by the caller; the attempt gives up

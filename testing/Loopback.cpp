@@ -51,6 +51,24 @@ ListeningSocket listenLoopbackOn(std::uint16_t port, int backlog)
     return listener;
 }
 
+ListeningSocket listenLoopbackV6(int backlog)
+{
+    ListeningSocket listener { UniqueFd(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0)), 0 };
+    sockaddr_in6 address {};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    socklen_t length = sizeof address;
+    const int on = 1;
+    if (!listener.socket.isValid()
+        || ::setsockopt(listener.socket.get(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0
+        || ::bind(listener.socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0
+        || ::getsockname(listener.socket.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0
+        || ::listen(listener.socket.get(), backlog) != 0)
+        return {};
+    listener.port = ntohs(address.sin6_port);
+    return listener;
+}
+
 std::uint16_t firstEphemeralPort()
 {
     std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");

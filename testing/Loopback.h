@@ -27,6 +27,11 @@ ListeningSocket listenLoopback(int backlog = 16);
 // listen; invalid when it is in use.
 ListeningSocket listenLoopbackOn(std::uint16_t port, int backlog = 16);
 
+// A socket listening on ::1 at a port the system picks; an invalid socket
+// and port 0 when the machine has no ::1. The socket takes IPv6 only, so
+// nothing reaches it through 127.0.0.1.
+ListeningSocket listenLoopbackV6(int backlog = 16);
+
 // A listener that answers no further connection attempt: it never accepts,
 // and its queue is filled by the connections kept beside it, so the system
 // drops later attempts and a connect to its port waits for the caller's

@@ -127,6 +127,28 @@ TEST(ProxyTest, ATargetThatStopsReadingKeepsNoProxyFromStopping)
     EXPECT_EQ(proxy.Stop(), 0) << "the proxy had to be killed";
 }
 
+// The console names an IPv6 target without brackets ("::1:7251"); a relay
+// list may hold either form.
+TEST(ProxyTest, AnIpv6TargetIsListedWithOrWithoutBrackets)
+{
+    const testsupport::ListeningSocket target = testsupport::listenLoopbackV6();
+    if (!target.socket.isValid())
+        GTEST_SKIP() << "this machine has no ::1";
+    const std::string port = std::to_string(target.port);
+    const std::pair<std::string, std::string> cases[] = {
+        { "[::1]:" + port, "::1:" + port },
+        { "::1:" + port, "[::1]:" + port },
+    };
+    for (const auto& [listed, asked] : cases) {
+        SCOPED_TRACE(listed + " asked as " + asked);
+        AgentProcess proxy({ "mode proxy", "relay " + listed });
+        ASSERT_TRUE(proxy.Start()) << proxy.Output();
+        AgentTestClient client(proxy.Port());
+        std::string error;
+        EXPECT_TRUE(client.Relay(asked, &error)) << error;
+    }
+}
+
 TEST(ProxyTest, AListedPortPastTheLastOneIsNoTargetAndReachesNothingOnItsLowBits)
 {
     AgentProcess target;

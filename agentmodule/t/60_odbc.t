@@ -160,12 +160,12 @@ is($error, 'File exists, not overwritten.', 'the existing file is kept');
 ok(Quenra::ODBCCopyDatabase("$folder/test.db", "$folder/copy.db", 1, $error), 'copy replacing it');
 is(-s "$folder/copy.db", -s "$folder/test.db", 'the copy');
 
-# No server listens on the port (72500 modulo 65536).
+# A port past 65535 is no port: 72500 does not name port 6964.
 ok(Quenra::KORAuthSvrAddrPort('127.0.0.1', '72500'), 'address');
 my $local = 'old';
 ok(!Quenra::KORAuthSvrOptionsCacheFetch('file.txt', $local, $error), 'no server to fetch from');
 is($local, '', 'no local file');
-like($error, qr/port 6964/, 'the port taken modulo 65536');
+is($error, "Error connecting to '127.0.0.1' - the port is not a number from 1 to 65535", 'the port is refused');
 my %files = (stale => 1);
 ok(!Quenra::KORAuthSvrOptionsListFiles(\%files, $error), 'no server to list');
 is_deeply(\%files, {}, 'a failed cache listing leaves the hash empty');

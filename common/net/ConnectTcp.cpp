@@ -2,7 +2,6 @@
 
 #include "common/net/SocketError.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <string>
 
 namespace tw::net {
 namespace {
@@ -23,24 +24,30 @@ TcpConnection failed(ConnectStep step, int socketError)
     return connection;
 }
 
-// Zero when the name resolved, else the socket error code.
-int resolve(const std::string& host, in_addr& address)
+// The host's addresses in the resolver's order, IPv6 and IPv4 alike; null
+// with the socket error code when the name does not resolve.
+struct AddrInfoFree {
+    void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, AddrInfoFree>;
+
+AddressList resolve(const std::string& host, std::uint16_t port, int& code)
 {
-    if (::inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return 0;
     addrinfo hints {};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    const int result = host.empty() ? EAI_NONAME : ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    const int result
+        = host.empty() ? EAI_NONAME : ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (result != 0 || !found) {
-        const int code = wsaErrorFromAddrInfo(result != 0 ? result : EAI_NONAME);
+        if (found)
+            ::freeaddrinfo(found);
+        code = wsaErrorFromAddrInfo(result != 0 ? result : EAI_NONAME);
         SetLastSocketError(code);
-        return code;
+        return nullptr;
     }
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    return 0;
+    return AddressList(found);
 }
 
 void applyOptions(Socket socket, const TcpOptions& options)
@@ -58,12 +65,12 @@ void applyOptions(Socket socket, const TcpOptions& options)
 
 // connect() that gives up after `limit`: the socket connects without
 // blocking and the wait is a poll. Zero on success, else -1 with errno.
-int connectWithin(Socket socket, const sockaddr_in& target, std::chrono::milliseconds limit)
+int connectWithin(Socket socket, const addrinfo& target, std::chrono::milliseconds limit)
 {
     const int flags = ::fcntl(socket, F_GETFL);
     if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
         return -1;
-    int result = ::connect(socket, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    int result = ::connect(socket, target.ai_addr, target.ai_addrlen);
     if (result != 0 && errno == EINPROGRESS) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point end = Clock::now() + limit;
@@ -100,25 +107,35 @@ int connectWithin(Socket socket, const sockaddr_in& target, std::chrono::millise
 
 TcpConnection ConnectTcp(const std::string& host, std::uint16_t port, const TcpOptions& options)
 {
-    sockaddr_in target {};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    if (const int code = resolve(host, target.sin_addr); code != 0)
+    int code = 0;
+    const AddressList addresses = resolve(host, port, code);
+    if (!addresses)
         return failed(ConnectStep::Resolve, code);
 
-    UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket.isValid())
-        return failed(ConnectStep::CreateSocket, SetLastSocketErrorFromErrno());
-    applyOptions(socket.get(), options);
-    const int result = options.connectTimeout.count() > 0
-        ? connectWithin(socket.get(), target, options.connectTimeout)
-        : ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target);
-    if (result != 0)
-        return failed(ConnectStep::Connect, SetLastSocketErrorFromErrno());
-
-    TcpConnection connection;
-    connection.socket = std::move(socket);
-    return connection;
+    // Each address in turn, so a name whose first address has no listener
+    // (::1 before 127.0.0.1, or the reverse) still reaches the host; the
+    // failure reported is that of the last address tried.
+    TcpConnection last = failed(ConnectStep::CreateSocket, 0);
+    for (const addrinfo* target = addresses.get(); target; target = target->ai_next) {
+        UniqueFd socket(::socket(target->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!socket.isValid()) {
+            last = failed(ConnectStep::CreateSocket, SetLastSocketErrorFromErrno());
+            continue;
+        }
+        applyOptions(socket.get(), options);
+        const int result = options.connectTimeout.count() > 0
+            ? connectWithin(socket.get(), *target, options.connectTimeout)
+            : ::connect(socket.get(), target->ai_addr, target->ai_addrlen);
+        if (result != 0) {
+            last = failed(ConnectStep::Connect, SetLastSocketErrorFromErrno());
+            continue;
+        }
+        TcpConnection connection;
+        connection.socket = std::move(socket);
+        return connection;
+    }
+    SetLastSocketError(last.socketError);
+    return last;
 }
 
 } // namespace tw::net

@@ -1,8 +1,8 @@
 #pragma once
-// Opening an IPv4 stream connection to a host: resolving a dotted address or
-// a name (its first IPv4 address), creating the socket with its options and
-// connecting. The one way every client of the authorization server and the
-// tests connect.
+// Opening a stream connection to a host: resolving an IPv4 or IPv6 address
+// or a name, creating the socket with its options and connecting to each of
+// the name's addresses in turn until one answers. The one way every client
+// of the authorization server and the tests connect.
 
 #include "common/net/SocketOptions.h"
 #include "platform/posix/UniqueFd.h"

@@ -83,6 +83,11 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
     PostStatus(window, context, kLinkConnecting, QStringLiteral("Initializing..."), lparam);
 
     const ProxyHop& first = chain.hops.front();
+    // Leading digits alone would reach another port: "7251x" is no port.
+    const std::optional<std::uint16_t> port = ValidPortText(first.port);
+    if (!port)
+        return Fail(window, context, lparam,
+            QStringLiteral("The port \"%1\" is not a number from 1 to 65535.").arg(first.port));
     const QByteArray address = first.address.toLatin1();
     if (!step::IsDottedAddress(address))
         PostStatus(window, context, kLinkConnecting, QStringLiteral("Getting host information..."), lparam);
@@ -95,7 +100,7 @@ bool CAgentLink::Connect(quint32 window, std::uint32_t context, std::uint32_t me
     options.connectTimeout = std::chrono::seconds(step::kConnectTimeoutSeconds);
     options.receiveLowWater = step::kLowWater;
     options.sendLowWater = step::kLowWater;
-    net::TcpConnection tcp = net::ConnectTcp(address.toStdString(), ParsePortText(first.port), options);
+    net::TcpConnection tcp = net::ConnectTcp(address.toStdString(), *port, options);
     if (!tcp) {
         QString error;
         switch (tcp.failedStep) {

@@ -35,6 +35,10 @@ SetupOptions ParseSetupOptions(const QStringList& arguments)
     } else if (!agent.isEmpty()) {
         const qsizetype colon = agent.lastIndexOf(QLatin1Char(':'));
         options.agentAddress = agent.left(colon).trimmed();
+        // "[::1]:7251": the definition holds the address, as a link resolves it.
+        if (options.agentAddress.size() > 2 && options.agentAddress.startsWith(u'[')
+            && options.agentAddress.endsWith(u']'))
+            options.agentAddress = options.agentAddress.mid(1, options.agentAddress.size() - 2);
         options.agentPort = colon < 0 ? QString() : agent.mid(colon + 1);
         if (options.agentAddress.isEmpty() || !connections::ValidPortText(options.agentPort))
             options.error = QStringLiteral("The agent \"%1\" is not <address>:<port>").arg(agent);

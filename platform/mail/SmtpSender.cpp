@@ -90,10 +90,18 @@ std::string messageBytes(const SmtpMessage& mail)
     return bytes;
 }
 
+// "name:port" and "[address]:port" carry their port; a bare IPv6 address,
+// whose colons name none, goes in brackets as a URL wants it.
 std::string url(const SmtpServer& server)
 {
-    const bool hasPort = server.host.find(':') != std::string::npos;
-    return "smtp://" + server.host + (hasPort ? "" : ":" + std::to_string(server.port));
+    const std::string& host = server.host;
+    const std::string port = ":" + std::to_string(server.port);
+    if (host.starts_with('['))
+        return "smtp://" + host + (host.ends_with(']') ? port : "");
+    const auto colons = std::count(host.begin(), host.end(), ':');
+    if (colons > 1)
+        return "smtp://[" + host + "]" + port;
+    return "smtp://" + host + (colons == 1 ? "" : port);
 }
 
 struct Payload {

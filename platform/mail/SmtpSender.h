@@ -14,7 +14,7 @@
 namespace tw::mail {
 
 struct SmtpServer {
-    std::string host {}; // "name" or "name:port"
+    std::string host {}; // "name", "name:port", an IPv6 address or "[address]:port"
     int port = 25; // used when `host` names none
     std::string user {}; // empty: no authentication
     std::string password {};

@@ -2,11 +2,14 @@
 
 #include "agentmodule/src/odbc/LibraryArguments.h"
 #include "agentmodule/src/odbc/LibraryText.h"
+#include "common/text/DecimalText.h"
 #include "common/text/StringArrayJoin.h"
 #include "libs/authclient/include/KORAuthSvr001.h"
+#include "platform/codec/CharClass.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tw::quenra::odbc {
@@ -47,7 +50,10 @@ bool finish(int result, const AuthText& message, std::string& error)
 
 bool KORAuthSvrAddrPort(const std::string& host, const std::string& port)
 {
-    ::KORAuthSvrAddrPort(host.c_str(), static_cast<std::uint16_t>(decimalNumber(port)));
+    // Leading digits or a cut to 16 bits would name another port ("12x" port
+    // 12, "72500" port 6964): such a text stores none, and connects fail.
+    const std::optional<std::uint16_t> number = text::ParsePort(text::TrimWhiteSpace(port));
+    ::KORAuthSvrAddrPort(host.c_str(), number ? *number : 0);
     return true;
 }
 

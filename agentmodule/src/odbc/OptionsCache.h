@@ -17,8 +17,9 @@
 
 namespace tw::quenra::odbc {
 
-// Stores the host and `port` converted as a decimal text and taken modulo
-// 65536 (no number gives 0). Connects nothing. Always true.
+// Stores the host and `port`, a decimal text from 1 to 65535 (blanks around
+// it allowed); any other text stores no port, so the connects fail with
+// "the port is not a number from 1 to 65535". Connects nothing. Always true.
 bool KORAuthSvrAddrPort(const std::string& host, const std::string& port);
 // Closes the connection if one is open. Always true.
 bool KORAuthSvrDisconnect();

@@ -3,7 +3,9 @@
 #include "common/net/SocketError.h"
 #include "testing/Loopback.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,24 @@ TEST(ConnectTcpTest, ConnectsWithItsOptionsSet)
     const CSocketOptions options(connection.socket.get());
     EXPECT_EQ(options.GetRecvTimeoutMs(), 1500u);
     EXPECT_EQ(options.GetSendTimeoutMs(), 20'000u);
+}
+
+TEST(ConnectTcpTest, ReachesAnIpv6Address)
+{
+    const testsupport::ListeningSocket listener = testsupport::listenLoopbackV6();
+    if (!listener.socket.isValid())
+        GTEST_SKIP() << "this machine has no ::1";
+    const TcpConnection connection = ConnectTcp("::1", listener.port, {});
+    ASSERT_TRUE(connection) << connection.socketError;
+    sockaddr_in6 peer {};
+    socklen_t length = sizeof peer;
+    ASSERT_EQ(::getpeername(connection.socket.get(), reinterpret_cast<sockaddr*>(&peer), &length), 0);
+    EXPECT_EQ(peer.sin6_family, AF_INET6);
+    EXPECT_EQ(ntohs(peer.sin6_port), listener.port);
+
+    TcpOptions bounded;
+    bounded.connectTimeout = 2s;
+    EXPECT_TRUE(ConnectTcp("::1", listener.port, bounded));
 }
 
 TEST(ConnectTcpTest, NamesTheStepThatFailed)

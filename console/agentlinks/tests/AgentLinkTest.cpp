@@ -252,6 +252,26 @@ TEST_F(AgentLinkTest, APortPastTheLastOneReachesNoAgentOnTheLowBitsOfIt)
     EXPECT_EQ(link.GetSocket(), net::kInvalidSocket);
 }
 
+TEST_F(AgentLinkTest, APortTextThatIsNotAWholeNumberIsRefusedBeforeAnyConnection)
+{
+    FakeAgent agent;
+    ASSERT_TRUE(agent.Start());
+    const QString port = QString::number(agent.Port());
+    for (const QString& text : { port + QStringLiteral("x"), port + QStringLiteral(".5"), QString(),
+             QStringLiteral("0"), QStringLiteral("-1") }) {
+        CAgentDefinition definition = LinkTestBed::Agent(QStringLiteral("web1"), agent.Port());
+        definition.SetPort(text);
+        CAgentLink link(bed.context, 0, bed.environment);
+        link.SetTarget(definition, QStringLiteral("test"));
+        EXPECT_FALSE(Connect(link)) << text.toStdString();
+        QString state;
+        EXPECT_EQ(link.GetState(state), kLinkFailed) << text.toStdString();
+        EXPECT_EQ(state.toStdString(),
+            QStringLiteral("The port \"%1\" is not a number from 1 to 65535.").arg(text).toStdString());
+        EXPECT_EQ(link.GetSocket(), net::kInvalidSocket);
+    }
+}
+
 TEST_F(AgentLinkTest, TheAccessCheckFollowsTheProfileForTypeSubtypeAndProxyBits)
 {
     struct Case {

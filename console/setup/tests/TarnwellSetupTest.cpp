@@ -145,6 +145,17 @@ TEST_F(TarnwellSetupTest, ExistingFilesStayUnlessOverwriteIsGiven)
     EXPECT_EQ(replaced->filter(QStringLiteral("101 : Local")).size(), 1);
 }
 
+TEST_F(TarnwellSetupTest, AnIpv6AgentIsDefinedByItsBareAddressWithOrWithoutBrackets)
+{
+    for (const std::string agent : { "[::1]:7251", "::1:7251" }) {
+        ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=" + agent, "--overwrite" }), 0) << Output();
+        const auto agents = m_reader.Read(false, QStringLiteral("Server Definitions.txt"));
+        ASSERT_TRUE(agents.has_value());
+        for (const char* line : { "102 : ::1", "103 : 7251" })
+            EXPECT_TRUE(agents->contains(QLatin1String(line))) << agent << ": " << agents->join(u'\n').toStdString();
+    }
+}
+
 // A folder in which no file can be made or replaced, even by root (the
 // immutable flag, where the file system has it), while its files stay
 // readable; the flag is taken back when the object goes away.

@@ -38,8 +38,10 @@ extern "C" {
 
 /* ---- Connection ---------------------------------------------------------- */
 
-/* Stores the server's host name or dotted address (at most 511 bytes are
- * kept) and port (taken modulo 65536) for later connects. Connects nothing. */
+/* Stores the server's host name or address (at most 511 bytes are kept)
+ * and port for later connects. Connects nothing. A port outside 1 to 65535
+ * is stored as none: the connects then fail with "Error connecting to
+ * '<host>' - the port is not a number from 1 to 65535". */
 KORAUTHSVR_EXPORT void KORAuthSvrAddrPort(const char* host, int port);
 
 /* 1 when a non-empty address is stored. */
@@ -48,7 +50,8 @@ KORAUTHSVR_EXPORT int KORAuthSvrIsAddrPortSet(void);
 /* Connects to the server, replacing (and closing) an open connection, and
  * reads the server's configuration flags. 1 connected, 0 failed: "Error
  * getting host info for <host> - ...", "Error creating socket - ..." or
- * "Error connecting to '<host>' port <port> - ..." with advice. */
+ * "Error connecting to '<host>' port <port> - ..." with advice; port 0
+ * connects nowhere ("... - the port is not a number from 1 to 65535"). */
 KORAUTHSVR_EXPORT int KORAuthSvrConnect(const char* host, uint16_t port);
 
 /* KORAuthSvrConnect with the stored address and port. */
@@ -113,8 +116,8 @@ typedef struct KORAuthSvrODBCRequest {
  * text or a list ending in two NUL bytes. `text` (a caller buffer of at least
  * 512 bytes) receives the server's message ("OK" when the operation gave
  * none). Neither is written when no reply arrived: the reason is the
- * last-error text ("Not connected", "Connection lost with <host>:<port>", a
- * socket error text). Always returns 0: the outcome is the reply's result. */
+ * last-error text ("Not connected", "Connection lost with <host>:<port>"
+ * with an IPv6 host in brackets, a socket error text). Always returns 0: the outcome is the reply's result. */
 KORAUTHSVR_EXPORT int KORAuthSvrSendODBCRequest(const KORAuthSvrODBCRequest* request, char** reply, char* text);
 
 /* ---- Options cache -------------------------------------------------------- */

@@ -87,14 +87,16 @@ ClientLink::~ClientLink()
 void ClientLink::SetAddress(std::string host, int port)
 {
     host.resize(std::min(host.size(), kMaxHostBytes));
+    // Cut to 16 bits, 65536 + 7250 would name port 7250.
+    const std::uint16_t number = port >= 1 && port <= 65535 ? static_cast<std::uint16_t>(port) : 0;
     std::lock_guard lock(m_lock);
     std::lock_guard state(m_stateLock);
     // A connection to another server than the one now named would carry the
     // next requests there: it is closed, and the next request connects anew.
-    if (IsConnected() && (host != m_connectedHost || static_cast<std::uint16_t>(port) != m_connectedPort))
+    if (IsConnected() && (host != m_connectedHost || number != m_connectedPort))
         closeSocket();
     m_host = std::move(host);
-    m_port = static_cast<std::uint16_t>(port);
+    m_port = number;
 }
 
 bool ClientLink::IsAddressSet() const
@@ -118,7 +120,9 @@ void ClientLink::SetLastError(std::string text)
 std::string ClientLink::connectedPeer() const
 {
     std::lock_guard state(m_stateLock);
-    return text::FormatText("%s:%d", m_connectedHost.c_str(), static_cast<int>(m_connectedPort));
+    // An IPv6 address goes in brackets, so that the text reads back as host and port.
+    const bool v6 = m_connectedHost.find(':') != std::string::npos;
+    return text::FormatText(v6 ? "[%s]:%d" : "%s:%d", m_connectedHost.c_str(), static_cast<int>(m_connectedPort));
 }
 
 bool ClientLink::Connect(const std::string& host, std::uint16_t port)
@@ -132,6 +136,12 @@ bool ClientLink::Connect(const std::string& host, std::uint16_t port)
         m_connectedPort = port;
     }
 
+    // No address at all reports the failed host look-up, as it always has.
+    if (port == 0 && !host.empty()) {
+        SetLastError(
+            text::FormatText("Error connecting to '%s' - the port is not a number from 1 to 65535", host.c_str()));
+        return false;
+    }
     const net::TcpOptions options { kSocketTimeout, kSocketTimeout };
     net::TcpConnection connection = net::ConnectTcp(host, port, options);
     if (!connection) {

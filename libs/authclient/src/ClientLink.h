@@ -39,12 +39,13 @@ public:
     ClientLink(const ClientLink&) = delete;
     ClientLink& operator=(const ClientLink&) = delete;
 
-    // Stores the address; an open connection to another host or port is closed.
+    // Stores the address; an open connection to another host or port is
+    // closed. A port outside 1 to 65535 is stored as 0, which connects nowhere.
     void SetAddress(std::string host, int port);
     bool IsAddressSet() const;
 
     // Connects (closing an open connection first) and reads the configuration
-    // flags; false with the reason in the last-error text.
+    // flags; false with the reason in the last-error text, also for port 0.
     bool Connect(const std::string& host, std::uint16_t port);
     bool AutoConnect();
     // A connection made before a fork is the parent's: the child is not

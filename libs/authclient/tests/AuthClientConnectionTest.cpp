@@ -64,6 +64,24 @@ TEST(AuthClientConnectionTest, StoredAddress)
     EXPECT_EQ(KORAuthSvrTracing(5), 5);
 }
 
+TEST(AuthClientConnectionTest, AStoredPortOutsideTheRangeConnectsNowhere)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Output();
+    const int listening = server.Port();
+    for (const int port : { listening + 65536, listening - 65536, 0, -1 }) {
+        KORAuthSvrDisconnect();
+        KORAuthSvrAddrPort("127.0.0.1", port);
+        EXPECT_EQ(KORAuthSvrIsAddrPortSet(), 1);
+        EXPECT_EQ(KORAuthSvrAutoConnect(), 0) << port;
+        EXPECT_EQ(KORAuthSvrIsConnected(), 0) << port;
+        EXPECT_EQ(std::string(KORAuthSvrGetLastError()),
+            "Error connecting to '127.0.0.1' - the port is not a number from 1 to 65535")
+            << port;
+    }
+    KORAuthSvrAddrPort("", 0);
+}
+
 TEST(AuthClientConnectionTest, ConfigFlagsConnectFirst)
 {
     const std::pair<std::vector<std::string>, std::uint32_t> servers[]
@@ -99,6 +117,19 @@ TEST(AuthClientConnectionTest, ALostConnectionIsReportedAndClosed)
     EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 0);
     EXPECT_EQ(message.str(), "Connection lost with 127.0.0.1:" + std::to_string(server.Port()));
     EXPECT_EQ(KORAuthSvrIsConnected(), 0);
+}
+
+TEST(AuthClientConnectionTest, AnIpv6ServerIsNamedInBracketsWhenItsConnectionIsLost)
+{
+    // The server reads the request whole and hangs up without a reply.
+    FakeServer server([](int socket) { FakeServer::ReadMessage(socket); }, true, true);
+    if (server.Port() == 0)
+        GTEST_SKIP() << "this machine has no ::1";
+    ASSERT_EQ(KORAuthSvrConnect("::1", server.Port()), 1) << KORAuthSvrGetLastError();
+    LibraryText listing, message;
+    EXPECT_EQ(KORAuthSvrOptionsCacheListFiles(listing.out(), message.out()), 0);
+    EXPECT_EQ(message.str(), "Connection lost with [::1]:" + std::to_string(server.Port()));
+    KORAuthSvrDisconnect();
 }
 
 TEST(AuthClientConnectionTest, OdbcRequestNeedsAConnection)

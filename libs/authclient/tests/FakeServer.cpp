@@ -8,9 +8,9 @@
 
 namespace tw::authclient::testing {
 
-FakeServer::FakeServer(Script script, bool answerFlags)
+FakeServer::FakeServer(Script script, bool answerFlags, bool ipv6)
 {
-    testsupport::ListeningSocket listener = testsupport::listenLoopback(1);
+    testsupport::ListeningSocket listener = ipv6 ? testsupport::listenLoopbackV6(1) : testsupport::listenLoopback(1);
     m_listener = std::move(listener.socket);
     m_port = listener.port;
     m_thread = std::thread([this, script = std::move(script), answerFlags] {

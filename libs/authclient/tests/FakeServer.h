@@ -17,7 +17,8 @@ class FakeServer {
 public:
     using Script = std::function<void(int socket)>;
 
-    explicit FakeServer(Script script, bool answerFlags = true);
+    // On ::1 for `ipv6`, where Port() is 0 when the machine has no ::1.
+    explicit FakeServer(Script script, bool answerFlags = true, bool ipv6 = false);
     // Closes the listening socket and joins the thread.
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;

@@ -190,7 +190,7 @@ void converse(Channel& channel, SSL_CTX* context, SmtpListener::Mail& mail)
 
 SmtpListener::SmtpListener(Options options)
     : m_options(options)
-    , m_listener(listenLoopback())
+    , m_listener(options.ipv6 ? listenLoopbackV6() : listenLoopback())
 {
     using namespace smtp_listener;
     if (m_options.startTls) {

@@ -22,6 +22,7 @@ public:
     struct Options {
         bool startTls = false; // offer STARTTLS
         int conversations = 1;
+        bool ipv6 = false; // listen on ::1 in place of 127.0.0.1
     };
 
     // What one conversation delivered; `from`, `recipients` and `data` stay
@@ -45,6 +46,8 @@ public:
     SmtpListener(const SmtpListener&) = delete;
     SmtpListener& operator=(const SmtpListener&) = delete;
 
+    // False when the listener could not be opened (no ::1 on this machine).
+    bool listening() const { return m_listener.socket.isValid(); }
     std::uint16_t port() const { return m_listener.port; }
     // "127.0.0.1:<port>".
     std::string host() const { return "127.0.0.1:" + std::to_string(port()); }

@@ -46,6 +46,22 @@ TEST(SmtpSenderTest, OneMailReachesEveryRecipientWithBlindCopiesOnlyInTheEnvelop
     EXPECT_TRUE(mail.user.empty());
 }
 
+TEST(SmtpSenderTest, AnIpv6ServerIsReachedByItsAddressWithOrWithoutBrackets)
+{
+    SmtpListener server({ .conversations = 2, .ipv6 = true });
+    if (!server.listening())
+        GTEST_SKIP() << "this machine has no ::1";
+    const std::string port = std::to_string(server.port());
+    const auto bare = SmtpSender({ .host = "::1", .port = server.port() }).Send(Message());
+    const auto bracketed = SmtpSender({ .host = "[::1]:" + port }).Send(Message());
+    server.Finish();
+    EXPECT_TRUE(bare.empty()) << bare.front();
+    EXPECT_TRUE(bracketed.empty()) << bracketed.front();
+    ASSERT_EQ(server.mails.size(), 2u);
+    EXPECT_EQ(server.mails[0].from, "<console@example.test>");
+    EXPECT_EQ(server.mails[1].from, "<console@example.test>");
+}
+
 TEST(SmtpSenderTest, LineBreaksInsideABodyLineCannotEndTheMessage)
 {
     SmtpListener server;

@@ -5,6 +5,7 @@
 #include "agentmodule/src/odbc/tests/RecordMap.h"
 #include "libs/authclient/tests/ClientServerFixture.h"
 #include "testing/LimitedChild.h"
+#include "testing/Loopback.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,27 +168,30 @@ TEST_F(OptionsCacheTest, TextsWithANulByteAreRefused)
     EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "made"));
 }
 
-TEST_F(OptionsCacheTest, PortTextsAreTakenModulo65536)
+TEST_F(OptionsCacheTest, APortTextOutsideTheRangeConnectsNowhere)
 {
-    // The port shows in the connect failure text.
-    const std::pair<const char*, const char*> cases[] = {
-        { "7250", "port 7250" },
-        { "72500", "port 6964" },
-        { "none", "port 0" },
-        { " 12x", "port 12" },
-    };
+    const std::string port = std::to_string(m_server.Port());
+    const std::string refusal = "Error connecting to '127.0.0.1' - the port is not a number from 1 to 65535";
     std::string error;
-    for (const auto& [text, shown] : cases) {
+    for (const std::string& text : { std::to_string(m_server.Port() + 65536), port + "x", std::string("none"),
+             std::string("0"), std::string("-1"), std::string() }) {
         SCOPED_TRACE(text);
         KORAuthSvrDisconnect();
         EXPECT_TRUE(KORAuthSvrAddrPort("127.0.0.1", text));
         EXPECT_FALSE(KORAuthSvrOptionsCreateFolder("x", error));
-        EXPECT_NE(error.find(shown), std::string::npos) << error;
+        EXPECT_EQ(error.rfind(refusal, 0), 0u) << error;
     }
 
-    // The server's port plus 65536 reaches the server; after a disconnect
-    // the next call connects again.
-    EXPECT_TRUE(KORAuthSvrAddrPort("127.0.0.1", std::to_string(m_server.Port() + 65536)));
+    // A port where nothing listens shows in the connect failure.
+    const std::string closed = std::to_string(testsupport::freeLoopbackPort());
+    KORAuthSvrDisconnect();
+    EXPECT_TRUE(KORAuthSvrAddrPort("127.0.0.1", closed));
+    EXPECT_FALSE(KORAuthSvrOptionsCreateFolder("x", error));
+    EXPECT_NE(error.find("port " + closed + " "), std::string::npos) << error;
+
+    // The server's own port, also with blanks around it, reaches it; after a
+    // disconnect the next call connects again.
+    EXPECT_TRUE(KORAuthSvrAddrPort("127.0.0.1", " " + port + " "));
     EXPECT_TRUE(KORAuthSvrOptionsCreateFolder("x", error)) << error;
     EXPECT_TRUE(KORAuthSvrDisconnect());
     EXPECT_TRUE(KORAuthSvrOptionsCreateFolder("y", error)) << error;
