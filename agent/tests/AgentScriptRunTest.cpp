@@ -597,7 +597,9 @@ std::vector<std::string> ConnectionFolders(const AgentProcess& agent)
 
 // An agent killed while a connection's script runs leaves that connection's
 // folder, stored script and output files with it; the next start on the same
-// work folder removes it, and the new connection's folder is its own.
+// work folder removes it, and the new connection's folder is its own. The
+// script waits for the test to let it end: a run through a keeper carries on
+// after its agent until its program exits.
 TEST(KilledAgentRestartTest, TheNextStartRemovesTheKilledAgentsConnectionFolders)
 {
     AgentProcess agent;
@@ -605,11 +607,30 @@ TEST(KilledAgentRestartTest, TheNextStartRemovesTheKilledAgentsConnectionFolders
     ASSERT_TRUE(agent.Start()) << agent.Output();
     const ScriptFileNames names = ScriptFileNames::Unix();
     const std::string started = agent.Folder().file("started");
+    const std::string release = agent.Folder().file("release");
+    // Lets the killed agent's run end with the test, however the test ends.
+    struct ReleasedRun {
+        const testsupport::TempFolder& folder;
+        pid_t pid = 0;
+        ~ReleasedRun()
+        {
+            if (pid <= 0)
+                return;
+            folder.write("release", "");
+            const bool ended = testsupport::waitForEnd(pid, std::chrono::seconds(20));
+            EXPECT_TRUE(ended) << "the killed agent's run still runs";
+            if (!ended)
+                ::kill(pid, SIGKILL);
+        }
+    } run { agent.Folder() };
     {
         AgentTestClient client(agent.Port());
         ASSERT_TRUE(client.SecureLink({ "alpha" }).secured);
         client.SetUnicode(true);
-        PutScript(client, names, { "touch " + started, "sleep 60" }, {}, false);
+        PutScript(client, names,
+            { "echo $$ >" + started + ".new", "mv " + started + ".new " + started,
+                "while [ ! -e " + release + " ]; do sleep 0.05; done" },
+            {}, false);
         ASSERT_TRUE(client.SendOnly());
         PutResultsRequest(client, names);
         ASSERT_TRUE(client.SendOnly());
@@ -617,6 +638,7 @@ TEST(KilledAgentRestartTest, TheNextStartRemovesTheKilledAgentsConnectionFolders
         while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(std::filesystem::exists(started)) << agent.Log();
+        run.pid = std::stoi(agent.Folder().read("started"));
         agent.Stop(SIGKILL);
     }
     const std::vector<std::string> left = ConnectionFolders(agent);

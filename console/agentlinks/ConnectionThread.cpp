@@ -382,8 +382,14 @@ void CConnectionThread::DispatchReply(net::CAgentMessage& reply, const CAgentLin
     bool delivered = false;
     if (type && address.window != 0 && sentAt) {
         if (delivery.send) {
-            delivered = m_context.Receivers().send(address.window, *type, 0, 0, std::move(delivery.record)).status
-                == shell::SendStatus::Answered;
+            // The agent has moved past what the reply holds: a window busy
+            // past the time limit still gets it, once it takes messages again.
+            const shell::SendStatus status
+                = m_context.Receivers()
+                      .send(address.window, *type, 0, 0, std::move(delivery.record),
+                          shell::ReceiverRegistry::kSendLimit, shell::OnSendTimeout::KeepQueued)
+                      .status;
+            delivered = status == shell::SendStatus::Answered || status == shell::SendStatus::TimedOut;
         } else {
             delivered = m_context.Receivers().post(address.window, *type, 0, 0, std::move(delivery.record));
         }

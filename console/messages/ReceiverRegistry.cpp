@@ -123,7 +123,7 @@ bool ReceiverRegistry::post(
 }
 
 SendAnswer ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
-    std::unique_ptr<MessageRecord> record, std::chrono::milliseconds limit) const
+    std::unique_ptr<MessageRecord> record, std::chrono::milliseconds limit, OnSendTimeout onTimeout) const
 {
     // Saturating, so that a limit of "forever" cannot wrap into the past.
     const auto now = std::chrono::steady_clock::now();
@@ -151,7 +151,7 @@ SendAnswer ReceiverRegistry::send(quint32 id, QEvent::Type type, qint64 wParam, 
     m_pending.insert(id, completion);
     receiver_registry::postEvent(receiver, event);
     lock.unlock();
-    const SendAnswer answer = completion->wait(deadline);
+    const SendAnswer answer = completion->wait(deadline, onTimeout);
     dropPending(id, completion);
     return answer;
 }

@@ -61,10 +61,13 @@ public:
     // at once on the receiver's own thread, else through its event loop for
     // at most `limit`. A message not answered in time, or answered Closing
     // or NoReceiver, is withdrawn: its record is freed with its event and
-    // its handler does not run unless it had already begun. A record that
-    // cannot be delivered at all is freed at once.
+    // its handler does not run unless it had already begun; with KeepQueued
+    // a message not answered in time stays queued instead, answered
+    // TimedOut, and is handled later as a post. A record that cannot be
+    // delivered at all is freed at once.
     SendAnswer send(quint32 id, QEvent::Type type, qint64 wParam, qint64 lParam,
-        std::unique_ptr<MessageRecord> record = nullptr, std::chrono::milliseconds limit = kSendLimit) const;
+        std::unique_ptr<MessageRecord> record = nullptr, std::chrono::milliseconds limit = kSendLimit,
+        OnSendTimeout onTimeout = OnSendTimeout::Withdraw) const;
 
 private:
     void forget(QObject* receiver);

@@ -12,6 +12,12 @@ enum class SendStatus {
     TimedOut, // no answer within the time limit
 };
 
+// What becomes of a message its receiver has not taken within the time limit.
+enum class OnSendTimeout {
+    Withdraw, // freed with its event, never handled
+    KeepQueued, // left queued, handled as a posted message would be
+};
+
 struct SendAnswer {
     SendStatus status = SendStatus::NoReceiver;
     qint64 result = 0; // the receiver's result; 0 unless Answered

@@ -35,10 +35,12 @@ void SendCompletion::withdraw(SendStatus status)
     m_condition.notify_all();
 }
 
-SendAnswer SendCompletion::wait(std::chrono::steady_clock::time_point deadline)
+SendAnswer SendCompletion::wait(std::chrono::steady_clock::time_point deadline, OnSendTimeout onTimeout)
 {
     std::unique_lock lock(m_mutex);
     if (!m_condition.wait_until(lock, deadline, [this] { return m_state == State::Settled; })) {
+        if (onTimeout == OnSendTimeout::KeepQueued)
+            return { SendStatus::TimedOut, 0 };
         m_state = State::Settled;
         m_answer = { SendStatus::TimedOut, 0 };
     }

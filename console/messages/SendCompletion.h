@@ -25,9 +25,10 @@ public:
     // Settles the message with a failure; ignored once settled.
     void withdraw(SendStatus status);
 
-    // Blocks until the message is settled or the deadline has passed (the
-    // message is then withdrawn as TimedOut), and returns the answer.
-    SendAnswer wait(std::chrono::steady_clock::time_point deadline);
+    // Blocks until the message is settled or the deadline has passed, and
+    // returns the answer. Past the deadline the answer is TimedOut and the
+    // message is withdrawn, or with KeepQueued left for the receiver.
+    SendAnswer wait(std::chrono::steady_clock::time_point deadline, OnSendTimeout onTimeout = OnSendTimeout::Withdraw);
 
 private:
     enum class State { Waiting, Claimed, Settled };

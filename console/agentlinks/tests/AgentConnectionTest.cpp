@@ -8,6 +8,7 @@
 
 #include "console/agentlinks/AgentConnection.h"
 #include "console/agentlinks/AgentLink.h"
+#include "console/agentlinks/DisplayDataReply.h"
 #include "console/agentlinks/MachineInfoReply.h"
 #include "console/agentlinks/tests/LinkTestBed.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace tw::connections::testing {
 namespace agent_connection_test {
@@ -169,6 +171,37 @@ TEST_F(AgentConnectionTest, AReceiverThatWentGetsNothing)
     sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 8);
     ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() == 1; }));
     EXPECT_EQ(keeper.Replies<CScriptOutputReply>().at(0)->scriptOutput, QStringList { QStringLiteral("late") });
+}
+
+// A window busy past the send time limit while event data and script output
+// arrive: the agent has moved past those records, so each reply stays for
+// the window and shows once, in order, when the window takes its messages
+// again.
+TEST_F(AgentConnectionTest, RepliesAWindowTakesLateAreKeptForIt)
+{
+    FakeRule events;
+    events.opcode = opcode::kDisplayData;
+    for (const char* text : { "first", "second" })
+        events.replies.push_back([text](net::CAgentMessage& reply) { reply.Put(field::kText, text); });
+    agent.AddRule(events);
+    agent.AddReply(opcode::kResults, [](net::CAgentMessage& reply) { reply.Put(field::kScriptOutput, { "out" }); });
+    ASSERT_TRUE(Open());
+    sender->RequestDisplayData(keeper.id, kReply, 0, 0, 4);
+    sender->SendTimedRequest(PacketType::Send, opcode::kResults, keeper.id, kReply, 8);
+    std::this_thread::sleep_for(shell::ReceiverRegistry::kSendLimit + std::chrono::seconds(1));
+    ASSERT_TRUE(WaitUntil([&] { return keeper.replies.size() >= 3; }, 15000)) << keeper.replies.size() << " shown";
+    WaitUntil([] { return false; }, 200); // a copy would follow at once
+    const auto replies = keeper.Replies<CDisplayDataReply>();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0]->text, QStringLiteral("first"));
+    EXPECT_EQ(replies[1]->text, QStringLiteral("second"));
+    EXPECT_EQ(replies[0]->instance, 4u);
+    ASSERT_EQ(keeper.replies.size(), 3u);
+    const auto* output = dynamic_cast<CScriptOutputReply*>(keeper.replies.back().get());
+    ASSERT_NE(output, nullptr) << "the script output after the events";
+    EXPECT_EQ(output->scriptOutput, QStringList { QStringLiteral("out") });
+    EXPECT_EQ(receiver->GetReceiveStatistics().packets, 3u);
+    EXPECT_EQ(receiver->GetReceiveStatistics().dropped, 0u);
 }
 
 // A malformed frame cannot be told from what follows it: the receive drains

@@ -218,7 +218,14 @@ void CDisplaysPage::OnAddAll()
 {
     if (!IsSomeDisplays())
         return;
-    SetSelected(m_available->GetItemsToArray(1));
+    // The displays already chosen stay, those the filter hides too; the shown
+    // rows not yet chosen follow in their order.
+    const QStringList chosen = SelectedTitles();
+    QStringList titles = chosen;
+    for (const QString& shown : m_available->GetItemsToArray(1))
+        if (!chosen.contains(shown))
+            titles.append(shown);
+    SetSelected(titles);
     UpdateControls();
 }
 

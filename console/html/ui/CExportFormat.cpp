@@ -275,9 +275,12 @@ void CExportFormat::OpenResult()
     m_services.applications.Refresh(target);
     if (!CTextFile(target).WriteEx(definitions::GetEditLines(m_preview), html ? kUtf8 : kUtf8WithMark, true, false))
         return;
-    const QListWidgetItem* item = m_applications->currentItem();
-    if (item == nullptr)
+    // The selected application is the choice: the current row may have had
+    // its selection taken off.
+    const QList<QListWidgetItem*> selected = m_applications->selectedItems();
+    if (selected.isEmpty())
         return;
+    const QListWidgetItem* item = selected.first();
     m_strSelection = item->text();
 
     const QStringList command = m_services.applications.At(item->data(Qt::UserRole).toInt()).command;

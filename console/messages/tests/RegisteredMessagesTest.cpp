@@ -251,31 +251,43 @@ TEST_F(RegisteredMessagesTest, WorkerSendingToAClosingReceiverEnds)
     EXPECT_EQ(registry.send(id, start, 4, 0).result, 8);
 }
 
-TEST_F(RegisteredMessagesTest, SendNotAnsweredWithinItsLimitIsWithdrawn)
+// Past its limit a send is answered TimedOut: its message is withdrawn, or
+// with KeepQueued handled once the receiver takes its events again.
+TEST_F(RegisteredMessagesTest, SendNotAnsweredWithinItsLimitIsWithdrawnOrKeptQueued)
 {
-    Receiver receiver;
-    const quint32 id = registry.add(&receiver);
-    const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
-    std::atomic<SendStatus> status { SendStatus::Answered };
-    JobThread worker([&] {
-        status = registry
-                     .send(id, reply, 1, 0, std::make_unique<CountedRecord>(QStringLiteral("slow")),
-                         std::chrono::milliseconds(50))
-                     .status;
-    });
-    ASSERT_TRUE(worker.Start().isOk());
-    worker.GetWorkEvent()->set();
-    // This thread does not handle events until the worker has given up.
-    const QDeadlineTimer bound(30000);
-    while (!worker.done && !bound.hasExpired())
-        QThread::yieldCurrentThread();
-    worker.Stop();
-    ASSERT_TRUE(worker.WaitForStop(30000));
-    EXPECT_EQ(status, SendStatus::TimedOut);
+    struct Case {
+        OnSendTimeout onTimeout;
+        qsizetype handled;
+    };
+    for (const Case& test : { Case { OnSendTimeout::Withdraw, 0 }, Case { OnSendTimeout::KeepQueued, 1 } }) {
+        CountedRecord::destroyed = 0;
+        Receiver receiver;
+        const quint32 id = registry.add(&receiver);
+        const QEvent::Type reply = MessageRegistry::type(RegisteredMessage::DisplayData);
+        std::atomic<SendStatus> status { SendStatus::Answered };
+        JobThread worker([&] {
+            status = registry
+                         .send(id, reply, 1, 0, std::make_unique<CountedRecord>(QStringLiteral("slow")),
+                             std::chrono::milliseconds(50), test.onTimeout)
+                         .status;
+        });
+        ASSERT_TRUE(worker.Start().isOk());
+        worker.GetWorkEvent()->set();
+        // This thread does not handle events until the worker has given up.
+        const QDeadlineTimer bound(30000);
+        while (!worker.done && !bound.hasExpired())
+            QThread::yieldCurrentThread();
+        worker.Stop();
+        ASSERT_TRUE(worker.WaitForStop(30000));
+        EXPECT_EQ(status, SendStatus::TimedOut);
 
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(receiver.received.isEmpty());
-    EXPECT_EQ(CountedRecord::destroyed, 1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(receiver.received.size(), test.handled);
+        if (test.handled > 0) {
+            EXPECT_EQ(receiver.received.front().text, QStringLiteral("slow"));
+        }
+        EXPECT_EQ(CountedRecord::destroyed, 1);
+    }
 }
 
 TEST_F(RegisteredMessagesTest, SendOnTheReceiversThreadIsDirect)

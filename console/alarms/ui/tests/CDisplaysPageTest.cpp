@@ -125,13 +125,42 @@ TEST_F(CDisplaysPageTest, AddingKeepsOneCopyAndAddAllTakesTheRowsAsTheyAre)
 
     Filter(*page, QStringLiteral("ping"));
     Get<QPushButton>(*page, Page::IDC_ADD_ALL)->click();
-    EXPECT_EQ(Saved(*page), (QStringList { QStringLiteral("Ping"), QStringLiteral("Ping") }));
+    EXPECT_EQ(Saved(*page), (QStringList { QStringLiteral("Events"), QStringLiteral("Ping") }));
     page->Selected()->SelectItem(0, true);
     Get<QPushButton>(*page, Page::IDC_REMOVE)->click();
     EXPECT_EQ(Saved(*page), QStringList { QStringLiteral("Ping") });
     Get<QPushButton>(*page, Page::IDC_REMOVE_ALL)->click();
     EXPECT_TRUE(Saved(*page).isEmpty());
     EXPECT_FALSE(Enabled(*page, Page::IDC_REMOVE_ALL));
+}
+
+// Add All under a filter keeps the displays already chosen, hidden or not,
+// and adds the shown rows not yet chosen as they are, two rows of one title
+// twice.
+TEST_F(CDisplaysPageTest, AddAllUnderAFilterKeepsTheChosenDisplays)
+{
+    m_displays.Add(Display(QStringLiteral("Ping")));
+    auto page = Open({});
+    Get<QRadioButton>(*page, Page::IDC_SOME)->click();
+    page->RebuildAvailable();
+    for (const QString& title : { QStringLiteral("Services"), QStringLiteral("Events") }) {
+        Choose(*page, title);
+        Get<QPushButton>(*page, Page::IDC_ADD)->click();
+    }
+    ASSERT_EQ(Saved(*page), (QStringList { QStringLiteral("Events"), QStringLiteral("Services") }));
+
+    Filter(*page, QStringLiteral("ping"));
+    ASSERT_EQ(page->Available()->GetItemsToArray(1), (QStringList { QStringLiteral("Ping"), QStringLiteral("Ping") }));
+    Get<QPushButton>(*page, Page::IDC_ADD_ALL)->click();
+    EXPECT_EQ(Saved(*page),
+        (QStringList {
+            QStringLiteral("Events"), QStringLiteral("Services"), QStringLiteral("Ping"), QStringLiteral("Ping") }));
+
+    Filter(*page, QStringLiteral("e"));
+    Get<QPushButton>(*page, Page::IDC_ADD_ALL)->click();
+    EXPECT_EQ(Saved(*page),
+        (QStringList { QStringLiteral("Events"), QStringLiteral("Services"), QStringLiteral("Ping"),
+            QStringLiteral("Ping"), QStringLiteral("Agent Connections"), QStringLiteral("Machines") }));
 }
 
 TEST_F(CDisplaysPageTest, MappedDisplaysShowTheirUserOrLibraryAsModule)

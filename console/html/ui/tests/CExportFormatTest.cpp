@@ -20,6 +20,7 @@
 #include "console/ui/tests/MemorySettingsStore.h"
 
 #include "platform/desktop/ProcessOpener.h"
+#include "platform/desktop/tests/RecordedOpener.h"
 #include "platform/filetypes/tests/TempDesktop.h"
 #include "platform/mail/XdgEmailClient.h"
 #include "testing/EnvironmentOverride.h"
@@ -340,6 +341,32 @@ TEST_F(CExportFormatTest, DisplayStartsTheDefaultApplicationWithItsArgumentsAndT
     ASSERT_EQ(logged.size(), 1U);
     EXPECT_EQ(logged.front()->GetLines(),
         (QStringList { program, QStringLiteral("--flag"), QStringLiteral("two words"), target }));
+}
+
+// Ctrl+click takes the selection off the application: Display then starts
+// nothing, where the row still current is no choice the user can see.
+TEST_F(CExportFormatTest, DisplayWithTheSelectionTakenOffStartsNothing)
+{
+    InstallViewer();
+    desktop::test::RecordedOpener opener;
+    const ExportServices recorded { m_settings, m_folders, m_applications, m_mail, m_icons, m_services.saveHooks,
+        opener };
+    CExportFormat dialog(nullptr, m_model, nullptr, recorded);
+    Show(dialog);
+    QListWidget& list = *Applications(dialog);
+    ASSERT_EQ(list.count(), 2);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(1)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, list.visualItemRect(list.item(1)).center());
+    ASSERT_TRUE(list.selectedItems().isEmpty());
+    ASSERT_EQ(list.currentRow(), 1);
+    Press(dialog, CExportFormat::IDOK);
+    EXPECT_TRUE(opener.calls().isEmpty());
+    EXPECT_EQ(m_settings.writes, 0) << "no application chosen, nothing stored";
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(0)).center());
+    Press(dialog, CExportFormat::IDOK);
+    ASSERT_EQ(opener.calls().size(), 1);
+    EXPECT_EQ(m_settings.texts.value(QLatin1StringView(CExportFormat::kSelectionKey)), QStringLiteral("HTML document"));
 }
 
 TEST_F(CExportFormatTest, FixedSelectionOptionsKeepTheStoredLayout)
