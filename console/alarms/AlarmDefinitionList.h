@@ -50,6 +50,7 @@ public:
         return *this;
     }
 
+    const scripts::CIncludeResolver& Includes() const { return m_includes; }
     // The file's lines for the definitions whose titles are in `titles`;
     // `product` goes to the trailer.
     void WriteDefinitions(const QStringList& titles, QStringList& lines, const QString& product) const;

@@ -107,7 +107,7 @@ definitions::IntegrationClassContext ConsoleServices::integrationClassContext()
 alarms::FilterEditorContext ConsoleServices::filterEditorContext(bool simpleUi)
 {
     return { m_messageBoxes, m_sessionAccount, m_definitionServices, customDisplays(), m_mappings, accessListEditor(),
-        simpleUi, &m_settingsStore, &m_settingsStore };
+        simpleUi, &m_settingsStore, &m_settingsStore, definitionsManagerContext() };
 }
 
 alarms::AlarmEditorContext ConsoleServices::alarmEditorContext(bool simpleUi)

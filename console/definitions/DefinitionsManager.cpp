@@ -120,29 +120,8 @@ bool DefinitionsManager::EditEntry(const QString& title)
 {
     const auto type = std::uint32_t(m_kind.GetKindNumber());
     bool heldBefore = false;
-    if (m_kind.UsesLocks()) {
-        const LockReply reply = m_context.locks.Take(type, LockLocation(), title);
-        if (reply.status == LockReply::Status::Failed) {
-            m_context.boxes.showError(kEditTitle,
-                QStringLiteral("The selected entry could not be locked for editing:\n"
-                               "the authorization server did not answer."));
-            return false;
-        }
-        if (reply.status == LockReply::Status::Refused) {
-            const QString text = QStringLiteral("The selected entry is currently being edited by\n"
-                                                "user %1 using computer %2.\n\n")
-                                     .arg(reply.holderUser, reply.holderComputer);
-            if (!MayOverrideLock(kEditTitle, text, QStringLiteral("entry"),
-                    QStringLiteral("Do you want to unlock the entry and edit it?")))
-                return false;
-            m_context.locks.Force(type, LockLocation(), title);
-        }
-        heldBefore = m_held.contains(title);
-        if (!heldBefore)
-            m_held.append(title);
-        if (!m_locked.contains(title))
-            m_locked.append(title);
-    }
+    if (!LockEntry(title, heldBefore))
+        return false;
     QStringList before;
     m_kind.Store().GetTitles(before);
     const bool changed = m_kind.Store().Edit(title);
@@ -274,6 +253,49 @@ bool DefinitionsManager::ReloadChanged(bool refreshSelection, QString& error)
     m_kind.Reloaded();
     if (refreshSelection && m_context.selection)
         m_context.selection->RefreshTree();
+    return true;
+}
+
+bool DefinitionsManager::LockEntry(const QString& title, bool& heldBefore)
+{
+    heldBefore = false;
+    if (!m_kind.UsesLocks())
+        return true;
+    const auto type = std::uint32_t(m_kind.GetKindNumber());
+    const LockReply reply = m_context.locks.Take(type, LockLocation(), title);
+    if (reply.status == LockReply::Status::Failed) {
+        m_context.boxes.showError(kEditTitle,
+            QStringLiteral("The selected entry could not be locked for editing:\n"
+                           "the authorization server did not answer."));
+        return false;
+    }
+    if (reply.status == LockReply::Status::Refused) {
+        const QString text = QStringLiteral("The selected entry is currently being edited by\n"
+                                            "user %1 using computer %2.\n\n")
+                                 .arg(reply.holderUser, reply.holderComputer);
+        if (!MayOverrideLock(kEditTitle, text, QStringLiteral("entry"),
+                QStringLiteral("Do you want to unlock the entry and edit it?")))
+            return false;
+        m_context.locks.Force(type, LockLocation(), title);
+    }
+    heldBefore = m_held.contains(title);
+    if (!heldBefore)
+        m_held.append(title);
+    if (!m_locked.contains(title))
+        m_locked.append(title);
+    return true;
+}
+
+bool DefinitionsManager::PutEntry(const QString& title, bool replaces, const std::function<void()>& put)
+{
+    bool heldBefore = false;
+    if (replaces && !LockEntry(title, heldBefore))
+        return false;
+    QStringList before;
+    m_kind.Store().GetTitles(before);
+    put();
+    NoteChanges(before, replaces ? title : QString());
+    m_modified = true;
     return true;
 }
 

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tw::shell {
 class SessionPrivileges;
 }
@@ -97,6 +99,11 @@ public:
     bool DeleteEntries(const QStringList& titles);
     // Takes the entry's lock (see the header comment), then runs the editor.
     bool EditEntry(const QString& title);
+    // A definition made outside the manager's editors (a wizard's): `put`
+    // adds it to the working store, or, when `replaces`, puts it over the
+    // entry `title` there after taking that entry's lock as EditEntry does.
+    // True when put.
+    bool PutEntry(const QString& title, bool replaces, const std::function<void()>& put);
     // Writes the working store (steps 1 to 5 of the progress, range 5); true
     // when stored. Clears the modified flag on success.
     bool Save(ManagerProgress& progress);
@@ -105,6 +112,9 @@ public:
 
 private:
     bool Contains(const QStringList& titles, const QString& title) const;
+    // Takes the entry's lock for a change, telling the user when it is
+    // refused or failed; `heldBefore` says whether this manager held it.
+    bool LockEntry(const QString& title, bool& heldBefore);
     // Records what the operation did to the titles (added, removed, the
     // edited one changed).
     void NoteChanges(const QStringList& before, const QString& edited = {});

@@ -14,8 +14,10 @@ bool RunAlarmWizard(
         parent, display, display.caption, true, editors.definitions, editors.boxes, editors.settings);
     if (wizard.exec() != QDialog::Accepted)
         return false;
-    return StoreNewDefinition<CAlarmCreate>(parent, wizard.GetAlarm(), alarms, context, editors.boxes,
-        QStringLiteral("Alarm Wizard"), QStringLiteral("alarms"));
+    WizardStoreKind<CAlarmDefinitionList> kind(
+        alarms, [&] { return std::make_unique<CAlarmDefinitionList>(alarms.GetServices(), alarms.Includes()); }, 6,
+        QStringLiteral("Alarms"));
+    return StoreNewDefinition<CAlarmCreate>(parent, wizard.GetAlarm(), alarms, kind, context, editors.store.value());
 }
 
 } // namespace tw::alarms

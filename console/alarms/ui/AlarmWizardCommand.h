@@ -3,8 +3,9 @@
 // display's selected entries, then the alarm definition wizard on its
 // alarm (a new definition, overwriting allowed). On OK the alarm replaces
 // the stored one of its title when the wizard agreed to overwrite it, else
-// it is added, and the list is saved; a save that fails is said. UI thread
-// only.
+// it is added, stored as the definitions manager stores
+// (StoreNewDefinition.h) through the editors' store, which must be set. UI
+// thread only.
 
 #include "console/alarms/ui/AlarmEditorContext.h"
 #include "console/alarms/ui/CAlarmFilterWizard.h"

@@ -10,9 +10,12 @@
 // dialogs' choices and geometry (null: nothing kept). All must outlive
 // the dialogs. UI thread only.
 
+#include "console/definitions/DefinitionsManager.h"
 #include "console/definitions/ui/AccessListControls.h"
 
 #include <QList>
+
+#include <optional>
 
 namespace tw {
 class MessageBoxPresenter;
@@ -41,6 +44,9 @@ struct FilterEditorContext {
     bool simpleUi = false;
     SettingsStore* settings = nullptr;
     SettingsStore* geometry = nullptr;
+    // How the display's wizards store what they make: the definitions
+    // manager's locks, boxes and waits. The wizards need it.
+    std::optional<definitions::DefinitionsManager::Context> store;
 
     // Whether the session may define filters.
     bool CanDefineFilters() const;

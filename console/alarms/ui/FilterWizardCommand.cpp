@@ -13,8 +13,11 @@ bool RunFilterWizard(
         parent, display, display.caption, false, context.definitions, context.boxes, context.settings);
     if (wizard.exec() != QDialog::Accepted)
         return false;
-    return StoreNewDefinition<CFilterPropertySheet>(parent, wizard.GetFilter(), filters, context, context.boxes,
-        QStringLiteral("Filter Wizard"), QStringLiteral("filters"));
+    WizardStoreKind<CFilterDefinitionList> kind(
+        filters, [&] { return std::make_unique<CFilterDefinitionList>(filters.GetServices()); }, 1,
+        QStringLiteral("Filters"));
+    return StoreNewDefinition<CFilterPropertySheet>(
+        parent, wizard.GetFilter(), filters, kind, context, context.store.value());
 }
 
 } // namespace tw::alarms

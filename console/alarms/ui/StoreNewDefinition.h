@@ -2,12 +2,17 @@
 // What a display's filter and alarm wizards do with the first version of a
 // definition they build: the kind's full editor on it (a new definition,
 // the list's titles and folders, overwriting allowed), then, on OK, the
-// result replaces the stored definition of its title when the editor
-// agreed to overwrite it, else it is added, and the list is saved. A save
-// that fails is said ("The <what> could not be saved: ...") under the
-// caption. UI thread only.
+// result is stored as the definitions manager stores: it replaces the
+// stored definition of its title when the editor agreed to overwrite it
+// (after taking that definition's editing lock, which another console may
+// hold: the user is told), else it is added; the save takes the file lock
+// and puts the result over the definitions as stored at that moment, so
+// what another console saved meanwhile stays. The manager says what fails.
+// A save that fails leaves the result in the list. UI thread only.
 
-#include "console/core/MessageBoxPresenter.h"
+#include "console/alarms/ui/WizardStoreKind.h"
+#include "console/definitions/DefinitionsManager.h"
+#include "console/definitions/ui/ClosingProgress.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,11 +22,12 @@ class QWidget;
 namespace tw::alarms {
 
 // `Editor` is made as (parent, record, isNew, titles, folders,
-// allowOverwrite, context) and answers GetDefinition and IsOverwrite. True
-// when the definition was stored and the list saved.
+// allowOverwrite, context) and answers GetDefinition and IsOverwrite;
+// `kind` is the list's kind for the manager over its working copy. True
+// when the definition was stored.
 template <class Editor, class List, class Record, class Context>
-bool StoreNewDefinition(QWidget* parent, const Record& first, List& list, const Context& context,
-    MessageBoxPresenter& boxes, const QString& caption, const QString& what)
+bool StoreNewDefinition(QWidget* parent, const Record& first, List& list, WizardStoreKind<List>& kind,
+    const Context& context, const definitions::DefinitionsManager::Context& store)
 {
     QStringList titles;
     QStringList folders;
@@ -31,16 +37,25 @@ bool StoreNewDefinition(QWidget* parent, const Record& first, List& list, const 
     if (editor.exec() != QDialog::Accepted)
         return false;
     const Record& made = editor.GetDefinition();
-    if (editor.IsOverwrite())
-        list.Update(made.GetTitle(), made);
-    else
-        list.Add(made);
-    QString error;
-    if (!list.Save(error)) {
-        boxes.showError(caption, QStringLiteral("The %1 could not be saved: %2").arg(what, error));
+    const bool overwrite = editor.IsOverwrite();
+    definitions::DefinitionsManager manager(store, kind, definitions::ManagerOwner {}, false);
+    if (!manager.PutEntry(made.GetTitle(), overwrite, [&] {
+            if (overwrite)
+                kind.Working().Update(made.GetTitle(), made);
+            else
+                kind.Working().Add(made);
+        }))
         return false;
+    bool stored = false;
+    {
+        definitions::ClosingProgress progress(parent, 5, QStringLiteral("Saving..."));
+        stored = manager.Save(progress);
     }
-    return true;
+    if (!stored) {
+        manager.CloseWithoutSaving();
+        list.Copy(kind.Working());
+    }
+    return stored;
 }
 
 } // namespace tw::alarms

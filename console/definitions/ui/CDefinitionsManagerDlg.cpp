@@ -4,10 +4,10 @@
 #include "console/definitions/DefinitionsManagerModel.h"
 #include "console/definitions/ManagerCommands.h"
 #include "console/definitions/ManagerServices.h"
+#include "console/definitions/ui/ClosingProgress.h"
 
 #include "console/core/StringBufferPools.h"
 #include "console/ui/BusyState.h"
-#include "console/ui/CClosingDlg.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
 
@@ -86,29 +86,6 @@ ui::ToolbarResource ManagerToolbar()
     };
     return toolbar;
 }
-
-// The "Closing" window as the manager's progress.
-class ClosingProgress final : public ManagerProgress {
-public:
-    ClosingProgress(QWidget* parent, int range, const QString& caption)
-        : m_dialog(parent, range, caption)
-    {
-        m_dialog.KeepBusyState();
-        m_dialog.show();
-        m_dialog.raise();
-    }
-    ~ClosingProgress() override { m_dialog.hide(); }
-    void Step(int position, const QString& message) override
-    {
-        m_dialog.SetProgress(position);
-        m_dialog.SetMessage(message);
-    }
-    QString GetMessage() const override { return m_dialog.GetMessage(); }
-    void SetMessage(const QString& message) override { m_dialog.SetMessage(message); }
-
-private:
-    ui::CClosingDlg m_dialog;
-};
 
 } // namespace cdefinitions_manager_dlg
 

@@ -107,7 +107,7 @@ protected:
     definitions::test::FixedClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 3, 9)) };
     PlayedSounds m_sounds;
     AlarmEditorContext m_alarms { { m_boxes, m_privileges, m_services, m_displays, m_mappings, {}, false, &m_settings,
-                                      nullptr },
+                                      nullptr, m_context.store },
         { m_services, m_consoleBook, m_boxes, m_privileges, m_exports, nullptr }, { m_receivers, m_serials, m_boxes },
         m_opener, m_clock, m_sounds };
 };

@@ -1,8 +1,11 @@
 #include "console/alarms/ui/CAlarmCreate.h"
 
 #include "console/alarms/AlarmDefinitionList.h"
+#include "console/alarms/ui/AlarmWizardCommand.h"
 #include "console/alarms/ui/tests/AlarmWizardFixture.h"
+#include "console/alarms/ui/tests/WizardDriving.h"
 #include "console/definitions/tests/LoadedBack.h"
+#include "console/display/DspGenericFormat.h"
 #include "console/guiservices/CReportBrowser.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
@@ -258,6 +261,38 @@ TEST_F(CAlarmCreateTest, NewFromTheAlarmListIsSavedOnTheServerAndReadBackEqual)
     EXPECT_EQ(alarm.GetComment(), QStringList { QStringLiteral("Created 2024-03-05 14:03:09 by ann") });
     EXPECT_EQ(alarm.GetTestFlags(7), 10u);
     m_fixed.Editors().remove(definitions::kAlarmDefinitions);
+}
+
+TEST_F(CAlarmCreateTest, TheAlarmWizardKeepsAnAlarmAnotherConsoleSavedWhileItWasOpen)
+{
+    display::CDspGenericFormat format;
+    display::test::SetUpGeneric(format, Display(QStringLiteral("Services")));
+    display::test::Reply(format, 0, QStringLiteral("srv1"), display::test::Lines({ "NA : sshd", "ST : Running", "@" }));
+    const WizardDisplay display { format, { 0 }, QStringLiteral("Services"), QStringLiteral("Services"), 2 };
+    const auto other = m_bed.MakeClient();
+    ASSERT_TRUE(m_bed.LogOn(*other, QStringLiteral("ann"), QStringLiteral("host2")));
+    definitions::AuthSvrFileTransport transport { *other };
+    definitions::test::FixedServices fixed { &transport };
+    CAlarmDefinitionList alarms(m_services, m_resolver);
+    test::FinishNextWizardAndEditor<Wizard>(QStringLiteral("Status"), [&](CAlarmFilterWizard&) {
+        CAlarmDefinitionList theirs(fixed.Services(), m_resolver);
+        CAlarmDefinition alarm = NewAlarm();
+        alarm.SetTitle(QStringLiteral("Disks"));
+        theirs.Add(alarm);
+        QString error;
+        ASSERT_TRUE(theirs.Save(error)) << error.toStdString();
+        other->MarkLibraryChange(6, QStringLiteral("User: ann"));
+    });
+    ASSERT_TRUE(RunAlarmWizard(nullptr, display, alarms, m_alarms));
+
+    CAlarmDefinitionList stored(m_services, m_resolver);
+    QString error;
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    QStringList titles;
+    stored.GetTitles(titles);
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[0], QStringLiteral("Disks"));
+    EXPECT_EQ(alarms.GetCount(), 2);
 }
 
 } // namespace alarm_create_test

@@ -266,8 +266,94 @@ TEST_F(CAlarmFilterWizardTest, AFailedSaveIsSaidAndTheFilterStaysInTheList)
     m_bed.Server().Stop();
     EXPECT_FALSE(RunFilterWizard(nullptr, Display3(), filters, m_context));
     EXPECT_EQ(filters.GetCount(), 1);
-    ASSERT_EQ(m_boxes.boxes().size(), 1);
-    EXPECT_TRUE(m_boxes.boxes()[0].startsWith(QStringLiteral("error:Filter Wizard|The filters could not be saved: ")));
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList({ QStringLiteral("error:Entries being Updated|The definitions could not be locked for saving:\n"
+                                     "the authorization server did not answer.") }));
+}
+
+// A second console of ann's on another computer, with its own client of
+// the same server.
+class WizardBesideAnotherConsoleTest : public CAlarmFilterWizardTest {
+protected:
+    void SetUp() override
+    {
+        CAlarmFilterWizardTest::SetUp();
+        ASSERT_TRUE(m_bed.LogOn(*m_otherClient, QStringLiteral("ann"), QStringLiteral("host2")));
+    }
+    // Stores the filters as the other console's own, marking the change.
+    void OtherConsoleStores(const QStringList& titles)
+    {
+        CFilterDefinitionList filters(m_otherServices);
+        for (const QString& title : titles) {
+            CFilterDefinition filter;
+            filter.SetTitle(title);
+            filters.Add(filter);
+        }
+        QString error;
+        ASSERT_TRUE(filters.Save(error)) << error.toStdString();
+        m_otherClient->MarkLibraryChange(1, kLocation);
+    }
+    QStringList StoredTitles()
+    {
+        CFilterDefinitionList stored(m_services);
+        QString error;
+        EXPECT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+        QStringList titles;
+        stored.GetTitles(titles);
+        return titles;
+    }
+
+    const QString kLocation = QStringLiteral("User: ann");
+    const QString kNewFilter = QStringLiteral("Services: <New Filter>");
+    std::unique_ptr<connections::CAuthSvrClient> m_otherClient = m_bed.MakeClient();
+    definitions::AuthSvrFileTransport m_otherTransport { *m_otherClient };
+    definitions::test::FixedServices m_otherFixed { &m_otherTransport };
+    definitions::CDefinitionServices& m_otherServices = m_otherFixed.Services();
+};
+
+TEST_F(WizardBesideAnotherConsoleTest, AFilterTheOtherConsoleAddedWhileTheWizardWasOpenStays)
+{
+    OtherConsoleStores({ QStringLiteral("Disks") });
+    CFilterDefinitionList filters(m_services);
+    QString error;
+    ASSERT_TRUE(filters.Load(nullptr, error)) << error.toStdString();
+    test::FinishNextWizardAndEditor<CFilterPropertySheet>(QStringLiteral("Status"), [this](Wizard&) {
+        OtherConsoleStores({ QStringLiteral("Disks"), QStringLiteral("Printers") });
+    });
+    ASSERT_TRUE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << m_boxes.boxes().join(u'\n').toStdString();
+    const QStringList both { QStringLiteral("Disks"), QStringLiteral("Printers"), kNewFilter };
+    EXPECT_EQ(StoredTitles(), both);
+    QStringList listed;
+    filters.GetTitles(listed);
+    EXPECT_EQ(listed, both);
+}
+
+TEST_F(WizardBesideAnotherConsoleTest, AFilterTheOtherConsoleHoldsLockedIsNotOverwritten)
+{
+    OtherConsoleStores({ kNewFilter });
+    CFilterDefinitionList filters(m_services);
+    QString error;
+    ASSERT_TRUE(filters.Load(nullptr, error)) << error.toStdString();
+    QString user;
+    QString computer;
+    ASSERT_TRUE(m_otherClient->TakeLock(1, kNewFilter, kLocation, user, computer));
+    m_boxes.Answer({ BoxAnswer::Yes });
+    test::FinishNextWizardAndEditor<CFilterPropertySheet>(QStringLiteral("Status"));
+    EXPECT_FALSE(RunFilterWizard(nullptr, Display3(), filters, m_context));
+    ASSERT_EQ(m_boxes.boxes().size(), 2);
+    EXPECT_EQ(m_boxes.boxes()[1],
+        QStringLiteral("information:Entry Open for Editing|The selected entry is currently being edited by\nuser ann "
+                       "using computer host2.\n\nPlease try again shortly, or contact your system\nadministrator to "
+                       "unlock the entry."));
+    CFilterDefinitionList stored(m_services);
+    ASSERT_TRUE(stored.Load(nullptr, error)) << error.toStdString();
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(stored.GetAt(0).GetCriteriaCount(), 0);
+    EXPECT_EQ(filters.GetAt(0).GetCriteriaCount(), 0);
+    // The lock stays the other console's.
+    EXPECT_FALSE(m_client->TakeLock(1, kNewFilter, kLocation, user, computer));
+    EXPECT_EQ(computer, QStringLiteral("host2"));
 }
 
 } // namespace alarm_filter_wizard_test
