@@ -16,7 +16,7 @@ case "$kind" in
 address)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}:log_path=$reports/asan"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}:log_path=$reports/ubsan"
-  export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   ;;
 thread)
   export TSAN_OPTIONS="suppressions=$PWD/testing/tsan.supp halt_on_error=1 ${TSAN_OPTIONS:-} log_path=$reports/tsan"
