@@ -1,27 +1,20 @@
 #include "console/base/CWorkerThread.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <limits.h>
 #include <string>
+#include <thread>
 
 namespace tw {
 namespace {
 
 constexpr std::uint32_t kExitWaitMs = 2000;
 
-// On the monotonic clock: setting the date and time neither ends the wait
-// early nor makes it last for as long as the clock was put forward.
-timespec deadlineAfter(std::uint32_t ms)
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long nanos = now.tv_nsec + static_cast<long long>(ms % 1000) * 1000000;
-    now.tv_sec += static_cast<time_t>(ms / 1000 + nanos / 1000000000);
-    now.tv_nsec = static_cast<long>(nanos % 1000000000);
-    return now;
-}
+// How often a bounded join looks whether the thread has exited.
+constexpr std::chrono::milliseconds kJoinLook { 1 };
 
 } // namespace
 
@@ -106,8 +99,16 @@ void CWorkerThread::JoinThread(std::uint32_t timeoutMs)
     if (timeoutMs == kInfinite) {
         error = pthread_join(*m_hThread, nullptr);
     } else {
-        const timespec deadline = deadlineAfter(timeoutMs);
-        error = pthread_clockjoin_np(*m_hThread, nullptr, CLOCK_MONOTONIC, &deadline);
+        // Bounded on the steady clock, so that setting the date and time
+        // neither ends the wait early nor makes it last for as long as the
+        // clock was put back. A join with a deadline would take the wall
+        // clock (pthread_timedjoin_np), or one that ThreadSanitizer does not
+        // know as a join (pthread_clockjoin_np); the thread has ended its
+        // loop, so it exits at once.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (
+            (error = pthread_tryjoin_np(*m_hThread, nullptr)) == EBUSY && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kJoinLook);
     }
     if (error == 0)
         m_hThread.reset();
