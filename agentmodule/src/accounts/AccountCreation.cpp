@@ -161,19 +161,9 @@ int createFrom(
         user.maximumAge = -1;
     user.mustChange = info.passwordExpired != 0;
     user.lock = (flags & kDisabled) != 0;
-    user.side = {
-        { "comment", info.comment },
-        { "script_path", info.scriptPath },
-        { "usr_comment", info.usrComment },
-        { "workstations", info.workstations },
-        { "profile", info.profile },
-        { "home_dir_drive", info.homeDirDrive },
-        { "country_code", info.countryCode != 0 ? std::to_string(info.countryCode) : std::string() },
-        { "code_page", info.codePage != 0 ? std::to_string(info.codePage) : std::string() },
-        { "max_storage", info.maxStorage != kNever ? std::to_string(info.maxStorage) : std::string() },
-        { "passwd_notreqd", (flags & kPasswordNotRequired) ? "1" : "" },
-        { "passwd_cant_change", (flags & kPasswordCantChange) ? "1" : "" },
-    };
+    user.side = recordSideValues(info);
+    user.side["passwd_notreqd"] = (flags & kPasswordNotRequired) ? "1" : "";
+    user.side["passwd_cant_change"] = (flags & kPasswordCantChange) ? "1" : "";
     std::erase_if(user.side, [](const auto& entry) { return entry.second.empty(); });
     const Status created = accounts.createUser(user);
     return created ? 1 : fail(codeOf(created), -1);

@@ -91,17 +91,7 @@ WriteOutcome writeSteps(const LocalAccounts& accounts, const UserInfo3& before, 
     if ((after.passwordExpired != 0) != (before.passwordExpired != 0))
         if (Status done = accounts.setMustChange(name, after.passwordExpired != 0); !done)
             return { codeOf(done), -1 };
-    const SideValues side {
-        { "comment", after.comment },
-        { "script_path", after.scriptPath },
-        { "usr_comment", after.usrComment },
-        { "workstations", after.workstations },
-        { "profile", after.profile },
-        { "home_dir_drive", after.homeDirDrive },
-        { "country_code", after.countryCode != 0 ? std::to_string(after.countryCode) : std::string() },
-        { "code_page", after.codePage != 0 ? std::to_string(after.codePage) : std::string() },
-        { "max_storage", after.maxStorage != kNever ? std::to_string(after.maxStorage) : std::string() },
-    };
+    const SideValues side = recordSideValues(after);
     if (Status done = accounts.setSideValues(name, side); !done)
         return { codeOf(done), -1 };
     if (!after.password.empty())
@@ -111,6 +101,21 @@ WriteOutcome writeSteps(const LocalAccounts& accounts, const UserInfo3& before, 
 }
 
 } // namespace
+
+SideValues recordSideValues(const UserInfo3& info)
+{
+    return {
+        { "comment", info.comment },
+        { "script_path", info.scriptPath },
+        { "usr_comment", info.usrComment },
+        { "workstations", info.workstations },
+        { "profile", info.profile },
+        { "home_dir_drive", info.homeDirDrive },
+        { "country_code", info.countryCode != 0 ? std::to_string(info.countryCode) : std::string() },
+        { "code_page", info.codePage != 0 ? std::to_string(info.codePage) : std::string() },
+        { "max_storage", info.maxStorage != kNever ? std::to_string(info.maxStorage) : std::string() },
+    };
+}
 
 std::uint32_t codeOf(const Status& status)
 {

@@ -98,6 +98,10 @@ struct WriteOutcome {
     int parameter = -1; // with code 87
 };
 
+// The record's fields the side store keeps, under their keys: a field not
+// set (a number of 0, or kNever for the storage) as an empty text.
+tw::accounts::SideValues recordSideValues(const UserInfo3& info);
+
 // Writes what differs between `before` (as read) and `after`.
 WriteOutcome writeUserInfo(
     const tw::accounts::LocalAccounts& accounts, const UserInfo3& before, const UserInfo3& after);
