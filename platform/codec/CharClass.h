@@ -16,6 +16,13 @@ bool IsWhiteSpace(char32_t c);
 // Letters, digits, punctuation, symbols and blanks; not control characters.
 bool IsPrintable(char32_t c);
 char32_t ToLower(char32_t c);
+// `c` with the ASCII letters A to Z in lower case and every other character
+// as it is, alike in every locale: the fold of names that are ASCII by their
+// format (file suffixes, resource keys, LDAP attribute names).
+constexpr char32_t ToLowerAscii(char32_t c)
+{
+    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+}
 
 std::u32string ToCodePoints(std::string_view utf8);
 std::string FromCodePoints(std::u32string_view codePoints);

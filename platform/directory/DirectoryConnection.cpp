@@ -15,9 +15,8 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
 {
     // Attribute names are ASCII (RFC 4512): their letters fold by ASCII
     // rules, alike in every locale.
-    const auto fold = [](unsigned char c) { return c < 128 ? text::ToLower(c) : c; };
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-        [&fold](unsigned char x, unsigned char y) { return fold(x) < fold(y); });
+        [](unsigned char x, unsigned char y) { return text::ToLowerAscii(x) < text::ToLowerAscii(y); });
 }
 
 namespace directory_connection {

@@ -90,8 +90,8 @@ bool endsWithNoCase(const std::string& name, const std::string& suffix)
         && std::equal(
             suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char a, char b) {
                 // ASCII letters fold alike in every locale; other bytes stay.
-                const auto fold = [](unsigned char c) { return c < 128 ? text::ToLower(c) : c; };
-                return fold(static_cast<unsigned char>(a)) == fold(static_cast<unsigned char>(b));
+                return text::ToLowerAscii(static_cast<unsigned char>(a))
+                    == text::ToLowerAscii(static_cast<unsigned char>(b));
             });
 }
 

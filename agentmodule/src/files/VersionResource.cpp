@@ -98,10 +98,8 @@ std::optional<Block> findChild(std::string_view bytes, const Block& parent, std:
         if (!child)
             return std::nullopt;
         const bool same = child->key.size() == key.size()
-            && std::equal(key.begin(), key.end(), child->key.begin(), [](char16_t a, char16_t b) {
-                   const auto fold = [](char16_t c) { return c < 128 ? static_cast<char16_t>(text::ToLower(c)) : c; };
-                   return fold(a) == fold(b);
-               });
+            && std::equal(key.begin(), key.end(), child->key.begin(),
+                [](char16_t a, char16_t b) { return text::ToLowerAscii(a) == text::ToLowerAscii(b); });
         if (same)
             return child;
         at = align4(child->end);
