@@ -1,5 +1,6 @@
 #include "platform/odbc/OdbcText.h"
 
+#include "platform/codec/CharClass.h"
 #include "platform/codec/TextCodec.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::string toLowerAscii(std::string_view text)
 {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
+        [](unsigned char c) { return static_cast<char>(text::ToLowerAscii(c)); });
     return lower;
 }
 
