@@ -60,6 +60,14 @@ is(length($strings), 2001, 'the large record\'s string');
 is($source, 'Tester', 'source name');
 ok(Quenra::ReadEventLog($log, 6, 2, $header, $source, $computer, $sid, $data, $strings), 'seek');
 is(unpack('V', substr($header, 8, 4)), 2, 'the record sought');
+# A record number no 32-bit number holds names no record, not the one its
+# low bits name.
+for my $record (2**32 + 2, -(2**32) + 2, '4294967298') {
+    $header = 'old';
+    ok(!Quenra::ReadEventLog($log, 6, $record, $header, $source, $computer, $sid, $data, $strings),
+        "no record $record");
+    is($header, 'old', "nothing assigned for $record");
+}
 ok(Quenra::ReadEventLog($log, 9, 0, $header, $source, $computer, $sid, $data, $strings), 'turned round');
 is(unpack('V', substr($header, 8, 4)), 6, 'a change of flags drops the buffered records');
 my ($count, $oldest) = (-1, -1);

@@ -92,7 +92,7 @@ ReadEventLog(...)
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::eventlog::ReadRecord record;
     RETVAL = tw::quenra::eventlog::ModuleEventLogs().ReadEventLog(perl.Integer(ST(0)),
-        static_cast<std::uint32_t>(perl.Integer(ST(1))), static_cast<std::uint32_t>(perl.Integer(ST(2))), record);
+        static_cast<std::uint32_t>(perl.Integer(ST(1))), perl.Integer(ST(2)), record);
     if (RETVAL) {
         perl.SetOutput(ST(3), record.header);
         perl.SetOutput(ST(4), record.sourceName);
