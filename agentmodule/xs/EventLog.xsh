@@ -37,10 +37,14 @@ FindEventRecordsEx2(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const std::string log = perl.Text(ST(0));
+    // A first record number outside 32 bits is past every record, as -1 is
+    // (the highest number).
+    constexpr std::int64_t kLast = std::numeric_limits<std::uint32_t>::max();
+    const std::int64_t start = perl.Integer(ST(5));
     tw::quenra::eventlog::IncrementalResult found = tw::quenra::eventlog::FindEventRecordsIncrementally(
         tw::quenra::eventlog::ModuleEventLogs().Folder(), log, perl.Integer(ST(1)),
         tw::quenra::eventlog::MaxRecordsFromText(perl.Text(ST(3))), perl.Text(ST(4)),
-        static_cast<std::uint32_t>(perl.Integer(ST(5))), std::time(nullptr));
+        static_cast<std::uint32_t>(start >= 0 && start <= kLast ? start : kLast), std::time(nullptr));
     tw::quenra::Records first { { "first", {} } };
     if (found.opened)
         first.front().fields.push_back({ log, found.firstEntry });
