@@ -53,6 +53,12 @@ for my $bad (6, 8, -1) {
 }
 eval { Quenra::RegSetValue($key, 'Sub', 2, 'x') };
 is($@, "Type was not REG_SZ, cannot set Sub\n", 'RegSetValue takes REG_SZ only');
+# The error names the value or subkey in the script's own characters.
+my $wide = "caf\x{E9} \x{263A}";
+eval { Quenra::RegSetValueEx($key, $wide, 0, 8, 'x') };
+is($@, "Type not supported, cannot set $wide\n", 'a name of wide characters in the error');
+eval { Quenra::RegSetValue($key, $wide, 2, 'x') };
+is($@, "Type was not REG_SZ, cannot set $wide\n", 'and in the error of RegSetValue');
 ok(Quenra::RegSetValue($key, 'Sub', 1, 'default'), 'default value of a new subkey');
 my $subkey = 'old';
 ok(Quenra::RegEnumKey($key, 0, $subkey), 'a subkey');

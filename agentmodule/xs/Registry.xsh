@@ -307,7 +307,7 @@ RegSetValue(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     if (SvIV(ST(2)) != 1)
-        frame.Die({ "Type was not REG_SZ, cannot set ", SvPV_nolen(ST(1)), "\n" });
+        frame.Die("Type was not REG_SZ, cannot set ", ST(1), "\n");
     const tw::quenra::PerlValues perl(aTHX);
     RETVAL = tw::quenra::registry::RegSetValue(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), perl.Text(ST(3))) == 0;
@@ -321,7 +321,7 @@ RegSetValueEx(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const IV type = SvIV(ST(3));
     if (type < 0 || type == 6 || type > 7)
-        frame.Die({ "Type not supported, cannot set ", SvPV_nolen(ST(1)), "\n" });
+        frame.Die("Type not supported, cannot set ", ST(1), "\n");
     const tw::quenra::PerlValues perl(aTHX);
     const bool number = type == 4 || type == 5;
     const std::optional<std::string> bytes = tw::quenra::registry::ScriptDataBytes(
