@@ -426,6 +426,19 @@ TEST_F(QuenraSnmpTest, AnIntegerPastThirtyTwoBitsSetsNoValueOfItsLowBits)
     }
 }
 
+TEST_F(QuenraSnmpTest, AnErrorPastTheBufferEndsBeforeTheCharacterThatDoesNotFitWhole)
+{
+    ASSERT_TRUE(m_server.start());
+    // "Invalid field type: " is 20 bytes: 1003 bytes of "é" are left in the
+    // buffer, which end in the first byte of the 502nd.
+    std::string type;
+    for (int i = 0; i < 600; ++i)
+        type += "\xC3\xA9";
+    char buffer[1024] = "";
+    EXPECT_EQ(setData(m_server.address().c_str(), "private", kSysContact.c_str(), "x", type.c_str(), buffer), 0);
+    EXPECT_EQ(std::string(buffer), "Invalid field type: " + type.substr(0, 1002));
+}
+
 TEST_F(QuenraSnmpTest, SettingsAreClamped)
 {
     EXPECT_EQ(configure(500, 9), 1000);
