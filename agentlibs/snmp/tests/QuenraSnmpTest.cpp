@@ -439,6 +439,23 @@ TEST_F(QuenraSnmpTest, AnErrorPastTheBufferEndsBeforeTheCharacterThatDoesNotFitW
     EXPECT_EQ(std::string(buffer), "Invalid field type: " + type.substr(0, 1002));
 }
 
+TEST_F(QuenraSnmpTest, AnObjectOfTooManyNumbersIsShownInItsRefusalInWholeCharacters)
+{
+    ASSERT_TRUE(m_server.start());
+    // "x" and 40 times "é": its first 64 bytes end in the first byte of the 32nd "é".
+    std::string named = "x";
+    for (int i = 0; i < 40; ++i)
+        named += "\xC3\xA9";
+    std::string object = named;
+    for (int i = 0; i < 300; ++i)
+        object += ".1";
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { object }, 0, lists, set, error), 1);
+    EXPECT_EQ(error, "Object identifier has more than 256 numbers: " + named.substr(0, 63));
+}
+
 TEST_F(QuenraSnmpTest, SettingsAreClamped)
 {
     EXPECT_EQ(configure(500, 9), 1000);
