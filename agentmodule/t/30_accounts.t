@@ -198,6 +198,18 @@ is($error, 'None', 'no failure');
 my @policy = ('') x 8;
 is(Quenra::GetNTPolicy(@policy), 1, 'policy read');
 is("$policy[0] $policy[1] $policy[7]", '8 4294967295 5', 'as written');
+# Days past what 32 bits of seconds hold read as no limit, also where the
+# seconds would pass 64 bits.
+for my $days ('50000', '200000000000000') {
+    open(my $defs, '>', "$root/etc/login.defs") or die "login.defs: $!";
+    print $defs "PASS_MAX_DAYS\t99999\nPASS_MIN_DAYS\t$days\n";
+    close($defs);
+    is(Quenra::GetNTPolicy(@policy), 1, "policy read with $days days");
+    is($policy[2], 4294967295, "$days days are no limit");
+}
+open(my $defs, '>', "$root/etc/login.defs") or die "login.defs: $!";
+print $defs "PASS_MAX_DAYS\t99999\nPASS_MIN_DAYS\t0\n";
+close($defs);
 ok(Quenra::GetOSVersion() > 0, 'the kernel major');
 
 # Dial-in: no remote access library here.
