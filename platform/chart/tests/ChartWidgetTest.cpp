@@ -4,6 +4,7 @@
 #include "platform/chart/ChartWidget.h"
 #include "platform/chart/BorderPainter.h"
 #include "platform/chart/ChartData.h"
+#include "platform/chart/ChartDataFile.h"
 #include "platform/chart/TimeAxisTicks.h"
 
 #include "testing/EnvironmentOverride.h"
@@ -291,6 +292,21 @@ TEST_F(ChartWidgetTest, PickAndMapMatchTheDrawnPoints)
     }
     PickResult outside;
     EXPECT_EQ(m_chart.Pick(QPoint(1, 1), outside), kPickOutside);
+}
+
+TEST_F(ChartWidgetTest, APointOfNoNumberIsNeverPicked)
+{
+    // "nan" reads as a y of a chart file's point, and such a point is not drawn.
+    const Result<ChartData> read = ChartDataFile::Parse({ "GENERAL 1 3 T", "3", "60 nan", "300 8", "540 5" });
+    ASSERT_TRUE(read.isOk()) << read.status().message();
+    m_data = *read;
+    m_chart.SetData(&m_data);
+    const QRect plot = m_chart.PlotRect();
+    const QPoint drawn(plot.left() + plot.width() / 2, plot.top() + int(0.2 * plot.height()));
+    PickResult picked;
+    EXPECT_EQ(m_chart.Pick(drawn, picked), kPickPlot);
+    EXPECT_EQ(picked.point, 1);
+    EXPECT_LT(picked.distance, 3.0);
 }
 
 TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)
