@@ -309,6 +309,16 @@ TEST_F(ChartWidgetTest, APointOfNoNumberIsNeverPicked)
     EXPECT_LT(picked.distance, 3.0);
 }
 
+TEST_F(ChartWidgetTest, AFontSizeOfNoFiniteNumberIsTheDefaultSize)
+{
+    m_chart.SetFontText(FontRole::Axis, QStringLiteral("DejaVu Sans,8"));
+    const QRect plot = m_chart.PlotRect();
+    for (const char* size : { "inf", "+infinity", "nan", "1e999" }) {
+        m_chart.SetFontText(FontRole::Axis, QStringLiteral("DejaVu Sans,") + QLatin1StringView(size));
+        EXPECT_EQ(m_chart.PlotRect(), plot) << size;
+    }
+}
+
 TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)
 {
     Fill(5.0);
