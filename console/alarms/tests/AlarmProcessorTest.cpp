@@ -220,6 +220,18 @@ TEST_F(AlarmProcessorTest, SettingTheClockNeitherExpiresAnAlarmNorPutsItsExpiryO
     EXPECT_EQ(bed.processor.GetOutstandingCount(), 0);
 }
 
+TEST_F(AlarmProcessorTest, AnAlarmThatExpiresAfterThousandsOfYearsStaysTheHourAfterItsRaise)
+{
+    // The most minutes the alarm editor takes: 4,085 years.
+    CAlarmDefinition disk = AlarmProcessorBed::Disk(0);
+    disk.SetExpiration(CAlarmDefinition::kExpires | 0x7FFFFFFF);
+    ASSERT_TRUE(bed.RaiseAndReturn(disk, *bed.Entry(QStringLiteral("srv1"))));
+    bed.processor.ExpireAlarms();
+    bed.Advance(3600);
+    bed.processor.ExpireAlarms();
+    EXPECT_EQ(bed.processor.GetOutstandingCount(), 1);
+}
+
 TEST_F(AlarmProcessorTest, RecordsAreNumberedFromOneWithTheirEntrysAgentAndKey)
 {
     CAlarmDefinition disk = AlarmProcessorBed::Disk(0);
