@@ -16,11 +16,12 @@ AgentLog::AgentLog(const std::string& filePath, bool toStandardError)
 {
     // The log names connections, users and scripts: not for other users. In
     // a shared folder a link at its name is not followed, and a file another
-    // user left there is not written.
+    // user left there, or one with another name (a hard link another user
+    // made to a file of the agent's user), is not written.
     if (!filePath.empty()) {
         int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         struct stat facts { };
-        if (fd >= 0 && (::fstat(fd, &facts) != 0 || facts.st_uid != ::geteuid())) {
+        if (fd >= 0 && (::fstat(fd, &facts) != 0 || facts.st_uid != ::geteuid() || facts.st_nlink != 1)) {
             ::close(fd);
             fd = -1;
         }

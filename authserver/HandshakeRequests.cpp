@@ -14,6 +14,8 @@
 #include "common/net/ProtocolConstants.h"
 #include "common/security/SecurityKeyStore.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -114,7 +116,10 @@ void SvrResponse(RequestContext& request)
         std::memcpy(expected, connection.ChallengeBlock(), sizeof expected);
         encryptUnder(net::kAuthClientLabel, key, expected, sizeof expected);
         for (std::size_t i = 0; i < responseCount && !matchedKey; ++i) {
-            if (std::memcmp(expected, responses.data() + i * sizeof expected, sizeof expected) == 0) {
+            // The client sends as many responses to one challenge as it
+            // likes: a compare that stopped at the first differing byte would
+            // time out the expected response byte by byte.
+            if (CRYPTO_memcmp(expected, responses.data() + i * sizeof expected, sizeof expected) == 0) {
                 matchedResponse = i + 1;
                 matchedKey = &key;
             }

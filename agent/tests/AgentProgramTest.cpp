@@ -168,6 +168,13 @@ TEST_F(PlantedLogTest, ALinkAtTheLogsNameIsNotFollowed)
     EXPECT_EQ(m_folder.read("target"), "the target's own lines\n");
 }
 
+TEST_F(PlantedLogTest, AHardLinkAtTheLogsNameIsNotWritten)
+{
+    std::filesystem::create_hard_link(m_folder.file("target"), Planted());
+    RunAgent();
+    EXPECT_EQ(m_folder.read("target"), "the target's own lines\n");
+}
+
 TEST_F(PlantedLogTest, ALogFileOfAnotherUserIsNotWritten)
 {
     if (::geteuid() != 0)

@@ -66,6 +66,26 @@ is_deeply(\@valid, [ 0, 0, 0, 1 ], 'no counter with a NUL byte is added');
 ok($results[3] > 0, 'the counter named whole');
 ok(!-e "$folder/nul.raw", 'no file of another name');
 
+# A link planted at the sample file's name, as another user may in a shared
+# folder, is never followed: no file is made where it leads, and no file of
+# another is read into the samples.
+my $elsewhere = tempdir(CLEANUP => 1);
+symlink("$elsewhere/made", "$folder/dangling.raw") or die "symlink: $!";
+ok(Quenra::GetPerfDataEx(\@objects, \@counters, \@instances, \@indexes, 0, "$folder/dangling.raw", \@valid,
+    \@results, \@scale, \@scaled), 'collected beside a dangling link');
+ok(!-e "$elsewhere/made", 'no file made where the link leads');
+my $secret = 'x' x 400;
+open(my $kept, '>', "$elsewhere/kept") or die "open: $!";
+print {$kept} $secret;
+close($kept);
+symlink("$elsewhere/kept", "$folder/linked.raw") or die "symlink: $!";
+ok(Quenra::GetPerfDataEx(\@objects, \@counters, \@instances, \@indexes, 0, "$folder/linked.raw", \@valid,
+    \@results, \@scale, \@scaled), 'collected beside a link to a file');
+my $stored = -f "$folder/linked.raw" && !-l "$folder/linked.raw"
+    ? do { local (@ARGV, $/) = ("$folder/linked.raw"); <> } : '';
+unlike($stored, qr/x{40}/, 'no byte of the file the link leads to is stored');
+is(do { local (@ARGV, $/) = ("$elsewhere/kept"); <> }, $secret, 'which is left as it was');
+
 no_leaks_ok { sample() } 'no leaks';
 
 done_testing();

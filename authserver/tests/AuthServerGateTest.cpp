@@ -3,6 +3,8 @@
 
 #include "authserver/tests/ServerFixture.h"
 
+#include "common/net/Blowfish.h"
+#include "common/net/ProtocolConstants.h"
 #include "common/net/WireFormat.h"
 
 namespace tw::authserver::testing {
@@ -184,6 +186,43 @@ TEST_F(GateTest, ResponseBeforeChallengeDoesNotMatch)
     client->Message().Put(authsvr::handshake::kResponseCount, 1);
     ASSERT_TRUE(client->Transact());
     EXPECT_EQ(client->Status(), 0u);
+}
+
+// One challenge takes any number of responses on its connection, which is
+// why the server compares them in constant time: a response wrong in its
+// first or only in its last byte is refused alike, and the right one still
+// matches afterwards.
+TEST_F(GateTest, EveryByteOfAResponseCountsAndTheChallengeTakesRepeatedResponses)
+{
+    auto client = Connect();
+    const std::vector<std::uint8_t> challenge(64, 0x5A);
+    const std::vector<std::uint8_t> companion(32, 0xA5);
+    client->Request(authsvr::kSvrChallenge).Put(authsvr::handshake::kChallenge, challenge.data(), challenge.size());
+    client->Message().Put(authsvr::handshake::kCompanion, companion.data(), companion.size());
+    client->Message().Put(authsvr::handshake::kUseDomainKeys, false);
+    ASSERT_TRUE(client->Transact());
+    ASSERT_EQ(client->Status(), 1u);
+    std::vector<std::uint8_t> right = client->Message().Get(authsvr::handshake::kChallenge);
+    ASSERT_EQ(right.size(), 64u);
+    net::CBlowfish cipher;
+    cipher.SetKeyText(std::string(net::kAuthClientLabel) + kServerKeys[0]);
+    cipher.Encrypt(right.data(), right.size());
+
+    const auto answer = [&client](const std::vector<std::uint8_t>& response) {
+        client->Request(authsvr::kSvrResponse).Put(authsvr::handshake::kResponses, response.data(), response.size());
+        client->Message().Put(authsvr::handshake::kResponseCount, 1);
+        client->Message().Put(authsvr::handshake::kUseDomainKeys, false);
+        EXPECT_TRUE(client->Transact());
+        return client->Status();
+    };
+    for (const std::size_t wrongByte : { std::size_t { 0 }, std::size_t { 63 } }) {
+        std::vector<std::uint8_t> wrong = right;
+        wrong[wrongByte] ^= 1;
+        EXPECT_EQ(answer(wrong), 0u) << "byte " << wrongByte;
+        EXPECT_EQ(client->Text(), "Authorization Server <-> Client security key mismatch.");
+    }
+    EXPECT_EQ(answer(right), 1u);
+    EXPECT_EQ(client->Message().Get(authsvr::handshake::kKeyNumber), 1u);
 }
 
 TEST_F(GateTest, SecureLinkThenModeThreeReplies)

@@ -3,8 +3,9 @@
 #include "common/net/Blowfish.h"
 #include "common/net/Md5Digest.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
-#include <cstring>
 
 namespace tw::handshake {
 namespace {
@@ -71,7 +72,10 @@ std::optional<BlockMatch> MatchBlocks(std::span<const std::uint8_t> challenge, s
         std::copy(challenge.begin(), challenge.end(), expected.begin());
         encryptUnder(label, ownKeys[key], expected.data(), expected.size());
         for (std::size_t block = 0; block < whole; ++block) {
-            if (std::memcmp(expected.data(), blocks.data() + block * challenge.size(), expected.size()) == 0)
+            // A peer's blocks are compared in constant time: one that stopped
+            // at the first differing byte would let the peer time out the
+            // expected block byte by byte.
+            if (CRYPTO_memcmp(expected.data(), blocks.data() + block * challenge.size(), expected.size()) == 0)
                 return BlockMatch { key, static_cast<std::uint32_t>(block + 1) };
         }
     }

@@ -370,9 +370,11 @@ PerfData GetPerfDataEx(
         if (query.Added() != 0 && query.Collect(newer)) {
             data.collected = true;
             // A path with a NUL byte would open the file named by the part
-            // before it: such a file cannot be opened.
+            // before it: such a file cannot be opened. Nor can a link at its
+            // name, which in a shared folder another user may have put there
+            // to have a file made or read where it leads.
             const bool named = IsPathText(rawFile);
-            UniqueFd file(named ? ::open(rawFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) : -1);
+            UniqueFd file(named ? ::open(rawFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600) : -1);
             const int openError = named ? errno : EINVAL;
             say(format("# Opened temporay file %s channel %d\n", rawFile.c_str(), file.get()));
             std::vector<RawCounter> older = newer;

@@ -82,6 +82,18 @@ TEST(HandshakeBlocksTest, OnlyWholeBlocksWithinTheCountTakePart)
     EXPECT_FALSE(FindCommonKey(challenge, cut, 2, console)) << "a block cut short does not take part";
 }
 
+TEST(HandshakeBlocksTest, ABlockWrongInAnyOneOfItsBytesDoesNotMatch)
+{
+    const Bytes challenge = Challenge(9);
+    const Bytes right = AnswerAgentChallenge(challenge, { "shared" });
+    ASSERT_TRUE(CheckConsoleResponse(challenge, right, 1, { "shared" }));
+    for (const std::size_t wrongByte : { std::size_t { 0 }, kChallengeBytes / 2, kChallengeBytes - 1 }) {
+        Bytes wrong = right;
+        wrong[wrongByte] ^= 0x80;
+        EXPECT_FALSE(CheckConsoleResponse(challenge, wrong, 1, { "shared" })) << "byte " << wrongByte;
+    }
+}
+
 TEST(HandshakeBlocksTest, ChallengesThatCannotBeEncryptedAreRefused)
 {
     for (std::size_t size : { std::size_t { 0 }, std::size_t { 63 }, kMaxChallengeBytes + 8 }) {

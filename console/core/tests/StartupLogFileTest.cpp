@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 namespace tw {
@@ -63,6 +65,22 @@ TEST(StartupLogFileTest, ALinkInPlaceOfTheLogIsNotFollowed)
     CStartupLogFile log(folder);
     log.Append(CLogEntry(0, 1, QStringLiteral("Starting"), {}, {}), kNow);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A log the user named in a shared folder such as /tmp, where another user
+// has made a hard link to a file of the user's under the log's name first.
+TEST(StartupLogFileTest, AHardLinkInPlaceOfTheLogIsNotWritten)
+{
+    const testsupport::TempFolder root("tw-startup-log");
+    const QString shared = QString::fromStdString(root.makeFolder("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    root.write("own.txt", "the user's own lines\n");
+    ASSERT_EQ(::chmod(root.file("own.txt").c_str(), 0644), 0);
+    std::filesystem::create_hard_link(root.file("own.txt"), root.file("shared/StartupLogfile.txt"));
+    CStartupLogFile log(shared, QLatin1String(CStartupLogFile::kFileName), CStartupLogFile::FolderUse::AsItIs);
+    log.Append(CLogEntry(0, 1, QStringLiteral("Starting"), {}, {}), kNow);
+    EXPECT_EQ(root.read("own.txt"), "the user's own lines\n");
+    EXPECT_EQ(ModeOf(QString::fromStdString(root.file("own.txt"))), 0644u);
 }
 
 } // namespace startup_log_file_test

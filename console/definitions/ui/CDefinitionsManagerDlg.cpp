@@ -247,7 +247,7 @@ void CDefinitionsManagerDlg::OnProperties()
 
 bool CDefinitionsManagerDlg::OnSave()
 {
-    if (!m_manager.CanEdit() || !m_manager.IsModified())
+    if (m_saving || !m_manager.CanEdit() || !m_manager.IsModified())
         return false;
     if (!SaveDefinitions())
         return false;
@@ -260,12 +260,22 @@ bool CDefinitionsManagerDlg::OnSave()
 bool CDefinitionsManagerDlg::SaveDefinitions()
 {
     const ui::CBusyCursor busy;
-    ClosingProgress progress(this, 5, QStringLiteral("Saving..."));
-    return m_manager.Save(progress);
+    // The save waits in the event loop (for the file lock, then a moment
+    // on "Finished"): OK, Cancel or Save pressed meanwhile are not taken.
+    m_saving = true;
+    bool saved = false;
+    {
+        ClosingProgress progress(this, 5, QStringLiteral("Saving..."));
+        saved = m_manager.Save(progress);
+    }
+    m_saving = false;
+    return saved;
 }
 
 void CDefinitionsManagerDlg::accept()
 {
+    if (m_saving)
+        return;
     if (m_manager.IsModified() && !SaveDefinitions())
         return;
     if (m_manager.IsSelectMode()) {
@@ -279,6 +289,8 @@ void CDefinitionsManagerDlg::accept()
 
 void CDefinitionsManagerDlg::reject()
 {
+    if (m_saving)
+        return;
     if (m_manager.IsModified()) {
         const BoxAnswer answer = m_manager.AskToSaveChanges();
         if (answer == BoxAnswer::Cancel)

@@ -92,6 +92,7 @@ private:
     ui::CMyXTButton* m_ok;
     ui::CMyXTButton* m_cancel;
     QTimer m_captionTimer;
+    bool m_saving = false;
 };
 
 } // namespace tw::definitions

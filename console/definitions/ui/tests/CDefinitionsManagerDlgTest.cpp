@@ -1,4 +1,6 @@
 #include "console/definitions/ui/CDefinitionsManagerDlg.h"
+#include "console/definitions/ManagerCommands.h"
+#include "console/definitions/ui/EventLoopPause.h"
 #include "console/definitions/ui/tests/ManagerConsoles.h"
 
 #include "console/ui/CColorListCtrl.h"
@@ -7,6 +9,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace tw::definitions::test {
 namespace cdefinitions_manager_dlg_test {
@@ -129,6 +133,51 @@ TEST_F(CDefinitionsManagerDlgTest, DeleteAsksAndCancelOffersToSave)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(TheConsole().boxes.boxes().value(2), question);
     EXPECT_EQ(StoredTitles(TheConsole()), QStringList({ QStringLiteral("Apache") }));
+}
+
+TEST_F(CDefinitionsManagerDlgTest, OkCancelOrSavePressedWhileTheSaveWaitsStoresOnce)
+{
+    // The console's own wait runs the event loop while the save waits for
+    // the file lock another console holds: the second press arrives then.
+    const struct {
+        const char* press;
+        std::function<void(CDefinitionsManagerDlg&)> run;
+    } presses[] = {
+        { "OK",
+            [](CDefinitionsManagerDlg& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click(); } },
+        { "Cancel",
+            [](CDefinitionsManagerDlg& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("2"))->click(); } },
+        { "Save", [](CDefinitionsManagerDlg& dialog) { dialog.Commands().Action(ID_DEFS_SAVE)->trigger(); } },
+    };
+    for (const auto& second : presses) {
+        m_consolePtr = std::make_unique<Console>(m_bed, QStringLiteral("host1"));
+        StoreDisplays(TheConsole(), { QStringLiteral("Disk"), QStringLiteral("Apache") });
+        m_kind = TheConsole().MakeKind();
+        EventLoopPause pause;
+        DefinitionsManager::Context manager = TheConsole().Context();
+        CDefinitionsManagerDlg::Context context { { manager.locks, manager.privileges, manager.boxes, pause,
+                                                      manager.archive, manager.selection, manager.userName },
+            nullptr, 20ms };
+        CDefinitionsManagerDlg dialog(nullptr, *m_kind, ManagerOwner {}, false, context);
+        dialog.show();
+        Select(dialog, QStringLiteral("Disk"));
+        TheConsole().boxes.AnswerEvery(BoxAnswer::Yes);
+        dialog.OnDelete();
+        TheConsole().archive.rows.clear();
+
+        Console other(m_bed, QStringLiteral("host2"));
+        QString user;
+        QString computer;
+        ASSERT_TRUE(other.Client().TakeLock(2, QString(), kLocation, user, computer));
+        QTimer::singleShot(100ms, &dialog, [&] { second.run(dialog); });
+        QTimer::singleShot(300ms, &dialog, [&] { other.Client().ReleaseLock(2, QString(), kLocation); });
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+
+        EXPECT_EQ(TheConsole().archive.rows.size(), 1) << second.press;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << second.press;
+        EXPECT_FALSE(dialog.isVisible()) << second.press;
+        EXPECT_EQ(StoredTitles(TheConsole()), QStringList({ QStringLiteral("Apache") })) << second.press;
+    }
 }
 
 } // namespace cdefinitions_manager_dlg_test
