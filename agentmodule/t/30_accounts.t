@@ -247,6 +247,10 @@ is($security, 'kept', 'and keeps the output');
     my %far;
     is(Quenra::GetAccountInfoEx([ 'far' ], 'RAW_DATES', \%far), 1, 'far dates read');
     is("$far{far}{acct_expires} $far{far}{password_age}", '4294967294 00:00:00', 'expiring last, changed later');
+    put('>>', 'etc/passwd', "later:x:1901:100::/home/later:/bin/sh\n");
+    put('>>', 'etc/shadow', "later:*:9223372036854775807:0:30:7:::\n");
+    is(Quenra::GetAccountInfo([ 'later' ], \%far), 1, 'the last day read');
+    is($far{later}{password_expired}, 0, 'a password changed on the last day has not aged');
 }
 
 # No call leaks.

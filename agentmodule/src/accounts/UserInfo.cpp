@@ -175,7 +175,8 @@ UserInfo3 userInfoOf(const UserAccount& account, std::int64_t now)
     if (account.shadow && account.shadow->lastChange) {
         const std::int64_t changed = *account.shadow->lastChange;
         info.passwordAge = clampSeconds(now - daySeconds(changed));
-        const bool aged = !account.passwordNeverExpires() && changed + *account.shadow->maximum < today;
+        // Today less the maximum age: the change day plus it could overflow.
+        const bool aged = !account.passwordNeverExpires() && changed < today - *account.shadow->maximum;
         info.passwordExpired = changed == 0 || aged ? 1 : 0;
     }
     return info;
