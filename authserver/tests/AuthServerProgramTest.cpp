@@ -120,6 +120,29 @@ TEST(ProgramCommandLineTest, StartUpReport)
     EXPECT_EQ(server.Folder().read("program/KOR Authorization Logfile.txt"), output);
 }
 
+// Started as a service manager or a double fork may leave it, with standard
+// descriptors closed: the log file and the sockets must not take their
+// numbers, where the console lines would go into them as well.
+TEST(ProgramCommandLineTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull)
+{
+    for (const std::vector<int>& closed : std::vector<std::vector<int>> { { 1 }, { 1, 2 }, { 0, 1, 2 } }) {
+        ServerProcess server;
+        server.CloseAtStart(closed);
+        ASSERT_TRUE(server.Start({ "-debug" })) << server.Output();
+        for (const int descriptor : closed) {
+            const std::string link = "/proc/" + std::to_string(server.Pid()) + "/fd/" + std::to_string(descriptor);
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << link;
+        }
+        EXPECT_EQ(server.Stop(), 0);
+        const std::string log = server.Folder().read("program/KOR Authorization Logfile.txt");
+        const std::size_t header = log.find("Configuration\n=============\n");
+        EXPECT_NE(header, std::string::npos) << log;
+        EXPECT_EQ(log.find("Configuration\n=============\n", header + 1), std::string::npos) << "each line once:\n"
+                                                                                             << log;
+    }
+}
+
 TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
 {
     ServerProcess server;
