@@ -342,5 +342,23 @@ TEST(ProgramFilesTest, UnfinishedWritesOfAnEarlierRunAreRemoved)
     EXPECT_TRUE(contains(server.Output(), "Unfinished File Removed\n")) << server.Output();
 }
 
+// A second start on the same folder while the server runs, as an
+// administrator's -debug run beside the service: it finds the port taken and
+// ends, and the writes the running server has under way stay.
+TEST(ProgramFilesTest, ASecondStartLeavesTheWritesOfTheRunningServer)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({ "-debug" })) << server.Output();
+    const std::vector<std::string> underWay
+        = { "program/System/Displays.txt.partial-Ab12Cd", "Tarnwell OptionsCache/a.txt.partial-123456" };
+    for (const std::string& file : underWay)
+        server.Folder().write(file, "being written");
+    EXPECT_EQ(server.Run({ "-debug" }), 0);
+    for (const std::string& file : underWay)
+        EXPECT_TRUE(std::filesystem::exists(server.Folder().path() / file)) << file;
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.\n")) << server.Output();
+}
+
 } // namespace auth_server_program_test
 } // namespace tw::authserver::testing
