@@ -158,6 +158,21 @@ void CallFrame::Die(std::initializer_list<std::string_view> parts) const
     std::abort();
 }
 
+void CallFrame::Die(std::string_view text, SV* value, std::string_view end) const
+{
+    dTHXa(m_perl);
+    SV* message = sv_2mortal(newSVpvn(text.data(), text.size()));
+    RunTrapped(aTHX_[&] {
+        // A value held in UTF-8 makes the message UTF-8; the end is added
+        // as bytes all the same.
+        sv_catsv(message, value);
+        sv_catpvn_flags(message, end.data(), end.size(), SV_CATBYTES);
+        croak_sv(message);
+    });
+    // RunTrapped has thrown: croak_sv does not return.
+    std::abort();
+}
+
 void CallFrame::dieWithUsage() const
 {
     const std::array<std::string_view, 3> parts = UsageTextParts(*m_entry);
