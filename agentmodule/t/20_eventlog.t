@@ -113,6 +113,12 @@ is(Quenra::FindEventRecords([ 'Application', 'Custom' ], -1, '', -1, '', '', '',
 ok(exists $found{'Custom 1'} && exists $found{'Application 6'}, 'keys name their logs');
 is(Quenra::FindEventRecords([ 'Application', 'Custom' ], 0, '', 1, '', '', '', '', \%found), 2, 'errors of today');
 is_deeply([ sort keys %found ], [ 'Application 2', 'Custom 1' ], 'the two errors');
+# A range of more days than there have been takes every record, also one
+# that the day number of a record would take past 64 bits.
+for my $days (1_000_000, 9_223_372_036_854_775_807) {
+    is(Quenra::FindEventRecords([ 'Application', 'Custom' ], $days, '', -1, '', '', '', '', \%found), 7,
+        "all within $days days");
+}
 is(Quenra::FindEventRecords([ 'Application' ], -1, 'TEST', 16, '', '', '', '', \%found), 1, 'source and type');
 is(Quenra::FindEventRecords([ 'Application' ], -1, '', -1, '', '', 'nobody', '', \%found), 0, 'no SID, no user');
 is(Quenra::FindEventRecordsEx([ 'Application', 'Custom' ], -1, '', -1, '', '', '', '', '2', \%found), 3, 'max per log');
