@@ -104,6 +104,7 @@ int install(const std::string& program, const std::string& configFile)
     unit.executable = program;
     unit.arguments = { "-cfg=" + std::filesystem::absolute(configFile).string() };
     unit.automaticStart = true;
+    unit.notifiesReady = true;
     const service::InstallResult result = service::ServiceInstaller().install(unit);
     printLines(result.notes);
     if (!result.status) {

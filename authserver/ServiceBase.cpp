@@ -142,8 +142,13 @@ bool ServiceBase::SetStatus(ServiceState state, unsigned waitHint, unsigned exit
     log.Trace(1, "  New state = %s", StateName(state));
     log.Trace(1, "  Wait hint = %u", waitHint);
     log.Trace(1, "  Exit code = %u", exitCode);
-    if (m_console)
+    if (m_console) {
+        // A configured debug level runs the service's own process on the
+        // console: its service manager still waits to hear it is ready.
+        if (state == kRunning)
+            service::notifyServiceManager("READY=1");
         return true;
+    }
     if (state == kStartPending)
         log.TraceText(1, "  Current   = Start Pending");
     else if (state == kRunning || state == kStopped)
@@ -233,6 +238,8 @@ void ServiceBase::Install() const
         m_automaticStart,
         // The base folder of the server's folder, not the server's folder itself.
         std::filesystem::path(m_executable).parent_path().parent_path(),
+        // The run says READY=1 once its listener is up, in a console run too.
+        true,
     };
     log.TraceText(1, "Installing Service");
     log.Trace(1, "  Service name = %s", m_serviceName.c_str());

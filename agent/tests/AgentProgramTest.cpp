@@ -7,6 +7,7 @@
 #include "agent/tests/AgentTestClient.h"
 #include "common/net/AgentOpcodes.h"
 #include "testing/HostProcesses.h"
+#include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,31 @@ TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
     EXPECT_TRUE(verdict.passed || verdict.toolMissing) << unit << verdict.messages;
     ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
     EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
+}
+
+// The unit's start is done when the agent says READY=1, which it says once it
+// listens and never when it cannot: a start that fails is not reported as
+// started.
+TEST(AgentProgramTest, TheUnitsStartIsDoneOnlyOnceTheAgentListens)
+{
+    const testsupport::TempFolder manager("tw-notify");
+    testsupport::NotifySocket notifications(manager.file("notify"));
+    ASSERT_TRUE(notifications.bound());
+    AgentProcess agent({}, { "NOTIFY_SOCKET=" + notifications.name() });
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
+    const std::string unit = agent.Folder().read("units/kor-agent-for-windows.service");
+    EXPECT_NE(unit.find("\nType=notify\n"), std::string::npos) << unit;
+
+    {
+        const testsupport::ListeningSocket taken = testsupport::listenLoopbackOn(agent.Port());
+        ASSERT_TRUE(taken.socket.isValid());
+        EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1) << agent.Output();
+        EXPECT_EQ(notifications.receive(std::chrono::milliseconds(200)), "");
+    }
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    EXPECT_EQ(notifications.receive(), "READY=1");
+    EXPECT_EQ(agent.Stop(SIGTERM), 0);
+    EXPECT_EQ(notifications.receive(), "STOPPING=1");
 }
 
 TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)

@@ -4,6 +4,7 @@
 #include "authserver/tests/ServerFixture.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/Loopback.h"
+#include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
 #include <fstream>
@@ -220,6 +221,33 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
 
     EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word", "-D9" }), 0);
     EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
+}
+
+// The unit's start is done when the server says READY=1. A configured debug
+// level runs the unit's own process on the console, which says it too once it
+// listens, and nothing when its port is taken.
+TEST(ProgramCommandLineTest, TheUnitsStartIsDoneOnlyOnceTheServerListens)
+{
+    const testsupport::TempFolder manager("tw-notify");
+    testsupport::NotifySocket notifications(manager.file("notify"));
+    ASSERT_TRUE(notifications.bound());
+    ServerProcess server({ "debug 3" });
+    server.AddEnvironment({ "NOTIFY_SOCKET=" + notifications.name() });
+    ASSERT_EQ(server.Run({ "-install", "Auto" }), 0) << server.Output();
+    const std::string unit = server.Folder().read("units/tarnwell-authorization-server.service");
+    EXPECT_TRUE(contains(unit, "\nType=notify\n")) << unit;
+    EXPECT_TRUE(contains(unit, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n")) << unit;
+
+    {
+        const testsupport::ListeningSocket taken = testsupport::listenLoopbackOn(server.Port());
+        ASSERT_TRUE(taken.socket.isValid());
+        server.Run({});
+        EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.")) << server.Output();
+        EXPECT_EQ(notifications.receive(std::chrono::milliseconds(200)), "");
+    }
+    ASSERT_TRUE(server.Start({})) << server.Output();
+    EXPECT_EQ(notifications.receive(), "READY=1");
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 class StopTest : public ServerFixture { };
