@@ -99,8 +99,14 @@ touch "$server_cfg"
 } >"$server_cfg.new"
 mv -f "$server_cfg.new" "$server_cfg"
 
+# The agent's port and loopback address; other lines of an existing file stay.
 agent_cfg=$run_dir/agent/TarnwellAgent.cfg
-printf 'bind 127.0.0.1\nport %s\n' "$agent_port" >"$agent_cfg"
+touch "$agent_cfg"
+{
+  grep -Eiv '^[[:space:]]*(bind|port)([[:space:]]|$)' "$agent_cfg" || true
+  printf 'bind 127.0.0.1\nport %s\n' "$agent_port"
+} >"$agent_cfg.new"
+mv -f "$agent_cfg.new" "$agent_cfg"
 
 # The console runs from the build folder (Configuration.cfg is beside it) and
 # keeps its own files in the run folder.

@@ -1,7 +1,8 @@
 // The main job's run script, scripts/run-suite.sh, without a display in a
 // run folder of the test's own and on free ports: it reaches "Ready" with
 // the console logged on as "system", its Ctrl+C stops every process it
-// started, and a second run in the same folder keeps its key and accounts.
+// started, and a second run in the same folder keeps its key and accounts,
+// and the agent's settings.
 // The data sources the console defines go into an ODBC configuration of the
 // test's own, never the machine's.
 
@@ -158,6 +159,23 @@ TEST_F(RunSuiteTest, ASecondRunKeepsTheKeyTheAccountsAndTheDefinitionFiles)
     // The logon saves the account of "system" again only to clear failed
     // logons, which there were none of: the file is the one of the first run.
     EXPECT_EQ(*now, accounts);
+    Interrupt();
+}
+
+// The agent's configuration of an earlier run keeps what its owner set there;
+// the run sets only its port and its loopback address.
+TEST_F(RunSuiteTest, ARunKeepsTheAgentsOwnSettings)
+{
+    fs::create_directories(Run() + "/agent");
+    m_folder.write("run/agent/TarnwellAgent.cfg", "bind 0.0.0.0\nport 1\nrun_limit 120\ntitle Kept Host\n");
+    ASSERT_TRUE(RunToReady()) << Output();
+    const std::string config = m_folder.read("run/agent/TarnwellAgent.cfg");
+    EXPECT_NE(config.find("run_limit 120\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("title Kept Host\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("port " + std::to_string(m_agentPort) + "\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("port 1\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("0.0.0.0"), std::string::npos) << config;
+    EXPECT_TRUE(testsupport::connectLoopback(m_agentPort).isValid()) << "the agent is reachable";
     Interrupt();
 }
 
