@@ -8,6 +8,7 @@
 #include "platform/service/StopSignalWatcher.h"
 #include "platform/winerror/WinErrorCodes.h"
 
+#include <pwd.h>
 #include <strings.h>
 
 namespace tw::authserver {
@@ -248,6 +249,12 @@ void ServiceBase::Install() const
     log.Trace(1, "  Executable   = %s", m_executable.c_str());
     log.Trace(1, "  Username     = %s", m_accountName.c_str());
     log.TraceText(1, "");
+    // systemd would refuse to start the unit of an account this machine does not know.
+    if (!m_accountName.empty() && ::getpwnam(m_accountName.c_str()) == nullptr) {
+        printFailureBlock("Error Creating Service", winerror::ERROR_INVALID_SERVICE_ACCOUNT,
+            systemText(winerror::ERROR_INVALID_SERVICE_ACCOUNT));
+        return;
+    }
     const service::InstallResult result = service::ServiceInstaller(m_unitControl).install(unit);
     if (!result.status) {
         printFailureBlock("Error Creating Service", codeOf(result.status), result.status.message());

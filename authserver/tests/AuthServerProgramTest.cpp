@@ -9,6 +9,9 @@
 
 #include <fstream>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace tw::authserver::testing {
 namespace auth_server_program_test {
 
@@ -197,14 +200,22 @@ TEST(ProgramCommandLineTest, PortOutOfRangeStopsTheServer)
     EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10022\n"));
 }
 
+// The name of the account the test runs as, which this machine knows.
+std::string ownAccount()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? entry->pw_name : "root";
+}
+
 TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
 {
     ServerProcess server({ "service My Auth Server" });
-    EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word" }), 0);
+    const std::string account = ownAccount();
+    EXPECT_EQ(server.Run({ "-install", "Auto", account, "s3cr3t-word" }), 0);
     const std::string unit = server.UnitFolder() + "/my-auth-server.service";
     std::ifstream in(unit);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(contains(text, "User=svcuser\n"));
+    EXPECT_TRUE(contains(text, "User=" + account + "\n"));
     EXPECT_TRUE(contains(text, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n"));
     // Files that a driver makes by a relative name do not land beside the server.
     EXPECT_TRUE(contains(text, "WorkingDirectory=" + server.Folder().path().string() + "\n")) << text;
@@ -219,8 +230,23 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     EXPECT_EQ(server.Run({ "-remove" }), 0);
     EXPECT_TRUE(contains(server.Output(), "Error Opening The Service Control Manager"));
 
-    EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word", "-D9" }), 0);
+    EXPECT_EQ(server.Run({ "-install", "Auto", account, "s3cr3t-word", "-D9" }), 0);
     EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
+}
+
+// A unit whose account the machine does not know could never start: it is
+// not written, and the install says why.
+TEST(ProgramCommandLineTest, AnAccountTheMachineDoesNotKnowIsRefused)
+{
+    ServerProcess server({ "service My Auth Server" });
+    ASSERT_EQ(::getpwnam("tw-no-such-account"), nullptr);
+    EXPECT_EQ(server.Run({ "-install", "Auto", "tw-no-such-account", "s3cr3t-word" }), 0);
+    EXPECT_FALSE(std::filesystem::exists(server.UnitFolder() + "/my-auth-server.service"));
+    EXPECT_TRUE(contains(server.Output(),
+        "Error Creating Service\n======================\nStatus code ...: 1057\nStatus text ...: The account name is "
+        "invalid or does not exist"))
+        << server.Output();
+    EXPECT_FALSE(contains(server.Output(), "Service Created"));
 }
 
 // The unit's start is done when the server says READY=1. A configured debug
