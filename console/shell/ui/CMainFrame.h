@@ -192,6 +192,7 @@ public:
         ID_WINDOW_TILE = 57651,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
+        ID_STRESS_TEST_SESSION = 34258,
     };
     // The menu resource of the frame's context menu.
     static constexpr int kContextMenu = 170;
@@ -641,6 +642,7 @@ private:
     qint64 OnChangeCfg(qint64 wParam, qint64 lParam);
     qint64 OnDspFrameChange(qint64 wParam, qint64 lParam);
     qint64 OnApplyConfig(qint64 wParam, qint64 lParam);
+    void OnStressTestSession();
     qint64 OnNewData(qint64 wParam, qint64 lParam);
     qint64 OnWebPublish(qint64 wParam, qint64 lParam);
     qint64 OnShowAlarmList(qint64 wParam, qint64 lParam);
