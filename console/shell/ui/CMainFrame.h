@@ -91,6 +91,9 @@ class CRaisedAlarm;
 namespace tw::selection {
 class CSelectionDlg;
 }
+namespace tw::definitions {
+class LoadWindowMappingsHost;
+}
 namespace tw::html {
 class CHtmlHelpDlg;
 struct HtmlPageContext;
@@ -767,6 +770,9 @@ private:
     // After what they use, so that they go first.
     std::unique_ptr<selection::CSelectionDlg> m_wndFavouritesBar;
     std::unique_ptr<selection::CSelectionDlg> m_wndSelectionBar;
+    // The library mappings' reload: its window over the frame, the busy
+    // state and the main pane's refresh.
+    std::unique_ptr<definitions::LoadWindowMappingsHost> m_mappingsHost;
 };
 
 } // namespace tw::shell

@@ -39,13 +39,11 @@ void CMainFrame::connectToolCommands()
     m_commands.OnCommand(ID_RELOAD_MAPPINGS, this, [this] {
         m_services.mappings().Load();
         m_services.mappings().ReloadAll();
-        RefreshSelectionTree();
     });
     m_commands.OnCommand(ID_LIBRARY_MAPPINGS, this, [this] {
         m_services.linkDialogs().RunMappings();
         m_services.mappings().Load();
         m_services.mappings().ReloadAll();
-        RefreshSelectionTree();
     });
     m_commands.OnCommand(
         ID_WEB_DISPLAY, this, [this] { ui::ShellOpenFile(this, m_neighbours.webPublisher.GetIndexPage()); });
