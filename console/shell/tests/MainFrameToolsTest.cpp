@@ -2,6 +2,7 @@
 // outside programs, and the one table of their enable rules.
 
 #include "console/access/UserAccounts.h"
+#include "console/access/ui/MasterProfileCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/customdisplay/CusDspList.h"
@@ -250,6 +251,26 @@ TEST_F(MainFrameToolsTest, ReloadingTheMappedDefinitionsShowsTheLoadingWindowOve
     EXPECT_TRUE(
         selection::test::FindNode(tree.Model(), { QStringLiteral("Own Library"), QStringLiteral("Disks") }).isValid())
         << "the main pane was filled again";
+}
+
+TEST_F(MainFrameToolsTest, MasterProfileIsOfferedToTheAccessManagersAndRunOnlyForSystem)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { int(Privilege::ManageUserAccessControl) });
+    const auto frame = MakeFrame();
+    ASSERT_TRUE(Updated(*frame, access::MasterProfileCommand::kCommand).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(access::MasterProfileCommand::kCommand), CommandRouter::Outcome::Ran);
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList {
+            QStringLiteral("error:Master Profile|Only the KOR 'System' account can modify the Master Profile") });
+}
+
+TEST_F(MainFrameToolsTest, MasterProfileIsNotOfferedWithoutTheRight)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    EXPECT_FALSE(Updated(*frame, access::MasterProfileCommand::kCommand).isEnabled());
+    EXPECT_NE(frame->Router().Execute(access::MasterProfileCommand::kCommand), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
 } // namespace main_frame_tools_test

@@ -2,6 +2,7 @@
 
 #include "console/access/DefinitionAccess.h"
 #include "console/access/SessionAccount.h"
+#include "console/access/ui/MasterProfileCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/VersionInfo.h"

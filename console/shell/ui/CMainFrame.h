@@ -94,6 +94,9 @@ class CSelectionDlg;
 namespace tw::definitions {
 class LoadWindowMappingsHost;
 }
+namespace tw::access {
+class MasterProfileCommand;
+}
 namespace tw::html {
 class CHtmlHelpDlg;
 struct HtmlPageContext;
@@ -773,6 +776,7 @@ private:
     // The library mappings' reload: its window over the frame, the busy
     // state and the main pane's refresh.
     std::unique_ptr<definitions::LoadWindowMappingsHost> m_mappingsHost;
+    std::unique_ptr<access::MasterProfileCommand> m_masterProfile;
 };
 
 } // namespace tw::shell
