@@ -97,6 +97,9 @@ std::optional<SystemTime> ParseSystemTime(std::string_view text)
     // A day the month does not have ("31-FEB") comes back normalised.
     if (seconds < 0 || parts.tm_mday != day || parts.tm_mon != month)
         return std::nullopt;
+    // The clock's nanoseconds end in April 2262: a later time is none.
+    if (seconds >= std::chrono::duration_cast<std::chrono::seconds>(SystemTime::duration::max()).count())
+        return std::nullopt;
     return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(hundredths * 10);
 }
 

@@ -45,6 +45,10 @@ TEST(ClockSettingTest, SystemTimesReadAsInstants)
         { "05-JAN-2024 13:04:59", std::nullopt },
         { "05-JAN-2024 13:04:59.25 ", std::nullopt },
         { "05-JAN-1969 13:04:59.25", std::nullopt },
+        // The system clock's nanoseconds end on 11-APR-2262 at 23:47:16.
+        { "11-APR-2262 00:00:00.00", std::chrono::system_clock::from_time_t(9223286400) },
+        { "12-APR-2262 00:00:00.00", std::nullopt },
+        { "31-DEC-9999 23:59:59.99", std::nullopt },
         // A field with a sign is no field of digits, though it would count back.
         { "05-JAN-2024 13:-4:59.25", std::nullopt },
         { "05-JAN-2024 13:04:-9.25", std::nullopt },

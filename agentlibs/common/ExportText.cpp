@@ -1,8 +1,9 @@
 #include "agentlibs/common/ExportText.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "common/text/StringUtilities.h"
 
 namespace tw::agentlibs {
 
@@ -20,9 +21,9 @@ void WriteBufferText(char* buffer, std::size_t capacity, std::string_view text)
 {
     if (buffer == nullptr || capacity == 0)
         return;
-    const std::size_t length = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
+    const std::string_view kept = tw::text::cutUtf8(text, capacity - 1);
+    std::memcpy(buffer, kept.data(), kept.size());
+    buffer[kept.size()] = '\0';
 }
 
 } // namespace tw::agentlibs

@@ -10,7 +10,8 @@ namespace tw::agentlibs {
 // releases with std::free; null only when memory runs out.
 char* AllocateText(std::string_view text);
 // `text` into the caller's buffer of `capacity` bytes, cut to capacity - 1
-// bytes and a NUL; nothing for a null buffer or a capacity of 0.
+// bytes before the UTF-8 character that does not fit whole, and a NUL;
+// nothing for a null buffer or a capacity of 0.
 void WriteBufferText(char* buffer, std::size_t capacity, std::string_view text);
 
 } // namespace tw::agentlibs

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/text/DecimalText.h"
+#include "common/text/StringUtilities.h"
 #include "platform/codec/CharClass.h"
 
 namespace tw::agentlibs::snmp {
@@ -21,7 +22,8 @@ constexpr std::array<std::uint32_t, 6> kMib2 { 1, 3, 6, 1, 2, 1 };
 
 std::string tooLong(const std::string& object)
 {
-    return "Object identifier has more than " + std::to_string(kMaxOidNumbers) + " numbers: " + object.substr(0, 64);
+    return "Object identifier has more than " + std::to_string(kMaxOidNumbers)
+        + " numbers: " + std::string(text::cutUtf8(object, 64));
 }
 
 bool startsWith(const OidNumbers& oid, std::span<const std::uint32_t> prefix)

@@ -28,6 +28,16 @@ for my $case ([ 1, 'abc', 'abc' ], [ 1, '', '' ], [ 3, "\0\x01\xFF", "\0\x01\xFF
     is($got_type, $type, "type $type");
     is($data, $read, "data of type $type");
 }
+# Binary data is the string's bytes however Perl holds it: upgraded (as a
+# concatenation with a text of wide characters leaves it), one byte per
+# character all the same.
+my $binary = "\0\x01\xE9\xFF";
+utf8::upgrade($binary);
+ok(Quenra::RegSetValueEx($key, 'Upgraded', 0, 3, $binary), 'upgraded binary data set');
+my $binary_back = 'old';
+ok(Quenra::RegQueryValueEx($key, 'Upgraded', 0, my $binary_type, $binary_back), 'and queried');
+is(unpack('H*', $binary_back), '0001e9ff', 'its four bytes, not their UTF-8 form');
+ok(Quenra::RegDeleteValue($key, 'Upgraded'), 'and deleted');
 ok(Quenra::RegSetValueEx($key, 'Big', 0, 3, 'x' x 3000), 'a value past the enumeration buffer');
 my ($name, $type, $value) = ('old', 'old', 'old');
 ok(!Quenra::RegEnumValue($key, 1, $name, 0, $type, $value), 'not enumerated');
@@ -43,6 +53,12 @@ for my $bad (6, 8, -1) {
 }
 eval { Quenra::RegSetValue($key, 'Sub', 2, 'x') };
 is($@, "Type was not REG_SZ, cannot set Sub\n", 'RegSetValue takes REG_SZ only');
+# The error names the value or subkey in the script's own characters.
+my $wide = "caf\x{E9} \x{263A}";
+eval { Quenra::RegSetValueEx($key, $wide, 0, 8, 'x') };
+is($@, "Type not supported, cannot set $wide\n", 'a name of wide characters in the error');
+eval { Quenra::RegSetValue($key, $wide, 2, 'x') };
+is($@, "Type was not REG_SZ, cannot set $wide\n", 'and in the error of RegSetValue');
 ok(Quenra::RegSetValue($key, 'Sub', 1, 'default'), 'default value of a new subkey');
 my $subkey = 'old';
 ok(Quenra::RegEnumKey($key, 0, $subkey), 'a subkey');
@@ -87,6 +103,12 @@ ok(Quenra::RegGetKeySecurity($key, 7, $whole), 'the whole descriptor');
 ok(Quenra::RegSetKeySecurity($key, 4, $readable), 'a new list written');
 ok(Quenra::RegGetKeySecurity($key, 4, $again), 'and read');
 is(unpack('H*', $again), unpack('H*', $readable), 'as written');
+my $upgraded_list = $readable;
+utf8::upgrade($upgraded_list);
+ok(Quenra::RegSetKeySecurity($key, 7, $whole) && Quenra::RegSetKeySecurity($key, 4, $upgraded_list),
+    'an upgraded descriptor written');
+ok(Quenra::RegGetKeySecurity($key, 4, $again), 'and read');
+is(unpack('H*', $again), unpack('H*', $readable), 'as its bytes');
 my $foreign = pack('CCvVVVV', 1, 0, 0x8004, 20, 0, 0, 32) . sid(1, 0) . $list;
 ok(!Quenra::RegSetKeySecurity($key, 5, $foreign), 'an owner without a uid refused');
 ok(!Quenra::RegSetKeySecurity($key, 4, 'no descriptor'), 'bytes that are no descriptor refused');

@@ -44,6 +44,13 @@ is($records{first}{Application}, '1', 'the oldest record to pass back');
 is($remaining, '0', 'nothing newer');
 is($records{'Application 1'}{message}, "one\r\ntwo", 'the message of a source without message files');
 is($records{'Application 1'}{record_number}, 1, 'record number');
+# A first record number no 32-bit number holds is past every record, as -1
+# is, not the record its low bits name.
+for my $first (-1, 2**32 + 3, -(2**32) + 3) {
+    my (%after, @after_status);
+    is(Quenra::FindEventRecordsEx2('Application', -1, my $left, '', '', $first, \%after, \@after_status), 0,
+        "no record from $first");
+}
 
 # Cursors: sequential reads give every record once, also past 1,024 bytes.
 ok(Quenra::WriteEventLog('', 'Tester', '', 0, 8, [ 'y' x 2000 ]), 'a second large record');
@@ -60,6 +67,14 @@ is(length($strings), 2001, 'the large record\'s string');
 is($source, 'Tester', 'source name');
 ok(Quenra::ReadEventLog($log, 6, 2, $header, $source, $computer, $sid, $data, $strings), 'seek');
 is(unpack('V', substr($header, 8, 4)), 2, 'the record sought');
+# A record number no 32-bit number holds names no record, not the one its
+# low bits name.
+for my $record (2**32 + 2, -(2**32) + 2, '4294967298') {
+    $header = 'old';
+    ok(!Quenra::ReadEventLog($log, 6, $record, $header, $source, $computer, $sid, $data, $strings),
+        "no record $record");
+    is($header, 'old', "nothing assigned for $record");
+}
 ok(Quenra::ReadEventLog($log, 9, 0, $header, $source, $computer, $sid, $data, $strings), 'turned round');
 is(unpack('V', substr($header, 8, 4)), 6, 'a change of flags drops the buffered records');
 my ($count, $oldest) = (-1, -1);
@@ -98,6 +113,12 @@ is(Quenra::FindEventRecords([ 'Application', 'Custom' ], -1, '', -1, '', '', '',
 ok(exists $found{'Custom 1'} && exists $found{'Application 6'}, 'keys name their logs');
 is(Quenra::FindEventRecords([ 'Application', 'Custom' ], 0, '', 1, '', '', '', '', \%found), 2, 'errors of today');
 is_deeply([ sort keys %found ], [ 'Application 2', 'Custom 1' ], 'the two errors');
+# A range of more days than there have been takes every record, also one
+# that the day number of a record would take past 64 bits.
+for my $days (1_000_000, 9_223_372_036_854_775_807) {
+    is(Quenra::FindEventRecords([ 'Application', 'Custom' ], $days, '', -1, '', '', '', '', \%found), 7,
+        "all within $days days");
+}
 is(Quenra::FindEventRecords([ 'Application' ], -1, 'TEST', 16, '', '', '', '', \%found), 1, 'source and type');
 is(Quenra::FindEventRecords([ 'Application' ], -1, '', -1, '', '', 'nobody', '', \%found), 0, 'no SID, no user');
 is(Quenra::FindEventRecordsEx([ 'Application', 'Custom' ], -1, '', -1, '', '', '', '', '2', \%found), 3, 'max per log');

@@ -36,6 +36,21 @@ ok(sample(), 'collected again');
 ok($results[0] >= 0 && $results[0] <= 100, "processor time $results[0] is a share");
 is($scale[0], 1, 'and computed');
 
+# Old samples larger than the counters now, as after a restart or from a
+# file of other counters, give no rate: not a negative one, nor one that
+# takes the difference as having wrapped.
+my $tenSecondsAgo = (time() - 10 + 11_644_473_600) * 10_000_000;
+for my $old ([ 2**62, 0 ], [ -1, 0 ], [ -9_223_372_036_854_775_808, 0 ]) {
+    my @larger = map { pack('V x4 Q< q< q< V x4', 0, $tenSecondsAgo, $old->[0], $old->[1], 0) } 1 .. 2;
+    open(my $raw, '>:raw', "$folder/restart.raw") or die;
+    print {$raw} @larger;
+    close($raw);
+    ok(Quenra::GetPerfDataEx([ 'System', 'Processor' ], [ 'Context Switches/sec', '% Processor Time' ],
+        [ '', '_Total' ], [ '', '' ], 0, "$folder/restart.raw", \@valid, \@results, \@scale, \@scaled),
+        "collected against $old->[0], $old->[1]");
+    is_deeply([ @results, @scaled ], [ 0, 0, 0, 0 ], "no rate against $old->[0], $old->[1]");
+}
+
 my @none;
 ok(!Quenra::GetPerfDataEx(\@none, \@none, \@none, \@none, 0, "$folder/other.raw", \@valid, \@results, \@scale,
     \@scaled), 'an empty list collects nothing');

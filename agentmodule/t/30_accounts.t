@@ -52,6 +52,14 @@ sub recorded {
     return <$in>;
 }
 
+# Writes (">") or appends (">>") a text to a file of the accounts root.
+sub put {
+    my ($mode, $name, $text) = @_;
+    open(my $out, $mode, "$root/$name") or die "$name: $!";
+    print $out $text;
+    close($out);
+}
+
 my $error = 'old';
 
 # Creation at levels 1 and 3.
@@ -198,6 +206,14 @@ is($error, 'None', 'no failure');
 my @policy = ('') x 8;
 is(Quenra::GetNTPolicy(@policy), 1, 'policy read');
 is("$policy[0] $policy[1] $policy[7]", '8 4294967295 5', 'as written');
+# Days past what 32 bits of seconds hold read as no limit, also where the
+# seconds would pass 64 bits.
+for my $days ('50000', '200000000000000') {
+    put('>', 'etc/login.defs', "PASS_MAX_DAYS\t99999\nPASS_MIN_DAYS\t$days\n");
+    is(Quenra::GetNTPolicy(@policy), 1, "policy read with $days days");
+    is($policy[2], 4294967295, "$days days are no limit");
+}
+put('>', 'etc/login.defs', "PASS_MAX_DAYS\t99999\nPASS_MIN_DAYS\t0\n");
 ok(Quenra::GetOSVersion() > 0, 'the kernel major');
 
 # Dial-in: no remote access library here.
@@ -223,6 +239,19 @@ is(Quenra::GetFileSecurity("$root/missing", $security), 0, 'a missing file');
 is($security, 'kept', 'keeps the output');
 is(Quenra::GetFileSecurity("$file\0.txt", $security), 0, 'a path with a NUL byte names no file, not the file before it');
 is($security, 'kept', 'and keeps the output');
+
+# Dates of days whose seconds pass 64 bits read as the farthest there are.
+{
+    put('>>', 'etc/passwd', "far:x:1900:100::/home/far:/bin/sh\n");
+    put('>>', 'etc/shadow', "far:*:200000000000000:0:99999:7::200000000000000:\n");
+    my %far;
+    is(Quenra::GetAccountInfoEx([ 'far' ], 'RAW_DATES', \%far), 1, 'far dates read');
+    is("$far{far}{acct_expires} $far{far}{password_age}", '4294967294 00:00:00', 'expiring last, changed later');
+    put('>>', 'etc/passwd', "later:x:1901:100::/home/later:/bin/sh\n");
+    put('>>', 'etc/shadow', "later:*:9223372036854775807:0:30:7:::\n");
+    is(Quenra::GetAccountInfo([ 'later' ], \%far), 1, 'the last day read');
+    is($far{later}{password_expired}, 0, 'a password changed on the last day has not aged');
+}
 
 # No call leaks.
 no_leaks_ok { my %h; Quenra::GetAccountInfo([ 'bob' ], \%h) } 'GetAccountInfo';

@@ -37,10 +37,14 @@ FindEventRecordsEx2(...)
     frame.Outputs({ 2 });
     const tw::quenra::PerlValues perl(aTHX);
     const std::string log = perl.Text(ST(0));
+    // A first record number outside 32 bits is past every record, as -1 is
+    // (the highest number).
+    constexpr std::int64_t kLast = std::numeric_limits<std::uint32_t>::max();
+    const std::int64_t start = perl.Integer(ST(5));
     tw::quenra::eventlog::IncrementalResult found = tw::quenra::eventlog::FindEventRecordsIncrementally(
         tw::quenra::eventlog::ModuleEventLogs().Folder(), log, perl.Integer(ST(1)),
         tw::quenra::eventlog::MaxRecordsFromText(perl.Text(ST(3))), perl.Text(ST(4)),
-        static_cast<std::uint32_t>(perl.Integer(ST(5))), std::time(nullptr));
+        static_cast<std::uint32_t>(start >= 0 && start <= kLast ? start : kLast), std::time(nullptr));
     tw::quenra::Records first { { "first", {} } };
     if (found.opened)
         first.front().fields.push_back({ log, found.firstEntry });
@@ -92,7 +96,7 @@ ReadEventLog(...)
     const tw::quenra::PerlValues perl(aTHX);
     tw::quenra::eventlog::ReadRecord record;
     RETVAL = tw::quenra::eventlog::ModuleEventLogs().ReadEventLog(perl.Integer(ST(0)),
-        static_cast<std::uint32_t>(perl.Integer(ST(1))), static_cast<std::uint32_t>(perl.Integer(ST(2))), record);
+        static_cast<std::uint32_t>(perl.Integer(ST(1))), perl.Integer(ST(2)), record);
     if (RETVAL) {
         perl.SetOutput(ST(3), record.header);
         perl.SetOutput(ST(4), record.sourceName);

@@ -307,7 +307,7 @@ RegSetValue(...)
   CODE:
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     if (SvIV(ST(2)) != 1)
-        frame.Die({ "Type was not REG_SZ, cannot set ", SvPV_nolen(ST(1)), "\n" });
+        frame.Die("Type was not REG_SZ, cannot set ", ST(1), "\n");
     const tw::quenra::PerlValues perl(aTHX);
     RETVAL = tw::quenra::registry::RegSetValue(
         tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)), perl.Text(ST(1)), perl.Text(ST(3))) == 0;
@@ -321,11 +321,11 @@ RegSetValueEx(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const IV type = SvIV(ST(3));
     if (type < 0 || type == 6 || type > 7)
-        frame.Die({ "Type not supported, cannot set ", SvPV_nolen(ST(1)), "\n" });
+        frame.Die("Type not supported, cannot set ", ST(1), "\n");
     const tw::quenra::PerlValues perl(aTHX);
     const bool number = type == 4 || type == 5;
     const std::optional<std::string> bytes = tw::quenra::registry::ScriptDataBytes(
-        type, number ? std::string() : perl.Text(ST(4)), number ? perl.Integer(ST(4)) : 0);
+        type, number ? std::string() : type == 3 ? perl.Bytes(ST(4)) : perl.Text(ST(4)), number ? perl.Integer(ST(4)) : 0);
     RETVAL = tw::quenra::registry::RegSetValueEx(tw::quenra::registry::ModuleRegistryHandles(), perl.Integer(ST(0)),
         perl.Text(ST(1)), static_cast<std::uint32_t>(type), *bytes) == 0;
     frame.Finish();
@@ -353,7 +353,7 @@ RegSetKeySecurity(...)
     const tw::quenra::CallFrame frame(aTHX_ cv, ax, items);
     const tw::quenra::PerlValues perl(aTHX);
     RETVAL = tw::quenra::registry::RegSetKeySecurity(tw::quenra::registry::ModuleRegistryHandles(),
-        perl.Integer(ST(0)), static_cast<std::uint32_t>(perl.Integer(ST(1))), perl.Text(ST(2))) == 0;
+        perl.Integer(ST(0)), static_cast<std::uint32_t>(perl.Integer(ST(1))), perl.Bytes(ST(2))) == 0;
     frame.Finish();
   OUTPUT:
     RETVAL

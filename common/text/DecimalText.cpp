@@ -6,7 +6,10 @@
 
 namespace tw::text {
 
-std::int32_t DecimalNumber(std::string_view text)
+namespace {
+
+// The number at the text's start, clamped to [least, most].
+std::int64_t clampedDecimal(std::string_view text, std::int64_t least, std::int64_t most)
 {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
@@ -14,12 +17,25 @@ std::int32_t DecimalNumber(std::string_view text)
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         negative = text[at++] == '-';
-    constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
+    const std::int64_t limit = negative ? -least : most;
     std::int64_t value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        value = std::min(value * 10 + (text[at] - '0'), kLimit);
-    value = negative ? -value : std::min(value, kLimit - 1);
-    return static_cast<std::int32_t>(value);
+        value = std::min(value * 10 + (text[at] - '0'), limit);
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::int32_t DecimalNumber(std::string_view text)
+{
+    return static_cast<std::int32_t>(
+        clampedDecimal(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::uint32_t DecimalBits(std::string_view text)
+{
+    return static_cast<std::uint32_t>(
+        clampedDecimal(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::optional<std::uint16_t> ParsePort(std::string_view text)

@@ -146,7 +146,10 @@ void CAlarmProcessor::ExpireAlarms()
     QList<quint32> expired;
     for (const COutstandingAlarm& record : m_outstanding) {
         const std::chrono::minutes expiration(record.expiration);
-        if (expiration.count() != 0 && time - record.raisedAt >= expiration)
+        // In whole minutes: the most minutes an alarm can last pass 64 bits
+        // of nanoseconds.
+        const auto lasted = std::chrono::duration_cast<std::chrono::minutes>(time - record.raisedAt);
+        if (expiration.count() != 0 && lasted >= expiration)
             expired.append(record.sequenceNumber);
     }
     if (!expired.isEmpty())

@@ -236,7 +236,10 @@ bool CAlarmProcessor::passesRepeatRules(std::uint32_t key, const CAlarmDefinitio
         return true;
     }
     if (interval) {
-        if (known && now - *found < std::chrono::minutes(repeats & kIntervalMask))
+        // In whole minutes: the longest interval passes 64 bits of nanoseconds.
+        if (known
+            && std::chrono::duration_cast<std::chrono::minutes>(now - *found)
+                < std::chrono::minutes(repeats & kIntervalMask))
             return false;
         m_keyTimes.insert(key, now);
         return true;

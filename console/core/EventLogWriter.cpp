@@ -1,6 +1,7 @@
 #include "console/core/EventLogWriter.h"
 
 #include "console/core/LogFunctions.h"
+#include "console/core/WholeCharacters.h"
 
 #include "common/net/LastError.h"
 #include "platform/registry/Registry.h"
@@ -93,7 +94,7 @@ bool CEventLogWriter::ReportLines(
     EventEntry entry { type, category, eventId, lines.mid(0, kMaxStrings) };
     for (QString& line : entry.strings)
         if (line.size() > kMaxStringLength)
-            line = line.left(kCutLength) + QStringLiteral("...");
+            line = LeftWholeCharacters(line, kCutLength) + QStringLiteral("...");
     const Status written = m_sink.Write(entry);
     if (written)
         return true;

@@ -33,7 +33,8 @@ public:
     static constexpr std::uint32_t kTypesSupported = 0x1F;
     static constexpr std::uint32_t kCategoryCount = 10;
     // An entry holds at most this many insertion strings; a longer string is
-    // cut to kCutLength UTF-16 units followed by "...".
+    // cut to kCutLength UTF-16 units, before a surrogate pair that does not
+    // fit whole, followed by "...".
     static constexpr qsizetype kMaxStrings = 65535;
     static constexpr qsizetype kMaxStringLength = 16383;
     static constexpr qsizetype kCutLength = 16380;

@@ -1,5 +1,6 @@
 #include "console/frame/CSystemTray.h"
 
+#include "console/core/WholeCharacters.h"
 #include "console/ui/CommandMap.h"
 #include "console/ui/NumberedResources.h"
 
@@ -28,8 +29,8 @@ bool CSystemTray::Create(const QString& tip, const QIcon& icon, unsigned iconId)
     if (m_added || !m_shell.IsAvailable())
         return false;
     m_iconId = iconId;
-    m_added = m_shell.AddIcon(
-        iconId, icon, tip.left(kMaxTip), [this](unsigned id, TrayMouseEvent event) { OnIconMouseEvent(id, event); });
+    m_added = m_shell.AddIcon(iconId, icon, LeftWholeCharacters(tip, kMaxTip),
+        [this](unsigned id, TrayMouseEvent event) { OnIconMouseEvent(id, event); });
     return m_added;
 }
 
@@ -45,7 +46,7 @@ bool CSystemTray::ChangeTip(const QString& text)
 {
     if (!m_added)
         return false;
-    return m_shell.ModifyTip(m_iconId, text.left(kMaxTip));
+    return m_shell.ModifyTip(m_iconId, LeftWholeCharacters(text, kMaxTip));
 }
 
 bool CSystemTray::ChooseDefaultMenuItem(unsigned item, bool byPosition)

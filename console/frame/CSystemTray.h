@@ -7,8 +7,8 @@
 // whose triggers the frame's command router routes, so they reach the same
 // handlers as the frame's own menu items. Create fails while the desktop has
 // no notification area; the caller tries again later. Tips are cut to
-// kMaxTip characters. The shell, the map and the window must outlive the
-// object; UI thread only.
+// kMaxTip UTF-16 units, before a surrogate pair that does not fit whole.
+// The shell, the map and the window must outlive the object; UI thread only.
 
 #include "console/ui/TrayShell.h"
 #include "console/ui/UiResources.h"

@@ -2,6 +2,7 @@
 
 #include "console/core/MessageBoxPresenter.h"
 #include "console/ui/OkCancelButtons.h"
+#include "console/ui/WholeCharacterEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -29,7 +30,7 @@ CCreateFolderDlg::CCreateFolderDlg(QWidget* parent, MessageBoxPresenter& boxes)
     layout->addWidget(text);
     auto* form = new QFormLayout;
     m_editFolder = new QLineEdit(this);
-    m_editFolder->setMaxLength(kMaxFolderLength);
+    SetWholeCharacterMaxLength(*m_editFolder, kMaxFolderLength);
     SetControlId(m_editFolder, IDC_FOLDER);
     form->addRow(QStringLiteral("Folder:"), m_editFolder);
     layout->addLayout(form);

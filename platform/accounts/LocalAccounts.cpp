@@ -157,8 +157,9 @@ Result<std::vector<UserAccount>> LocalAccounts::users(bool withHistory) const
             account.side = std::move(found->second);
         if (tallied.contains(entry.name))
             account.tally = readFailTally(tallies / entry.name);
+        // The time since the latest failure against the unlock time: their sum could overflow.
         account.lockedOut = lockout.deny > 0 && account.tally.failures >= lockout.deny
-            && (lockout.unlockTime <= 0 || now < account.tally.latest + lockout.unlockTime);
+            && (lockout.unlockTime <= 0 || now - account.tally.latest < lockout.unlockTime);
         if (withHistory) {
             account.history = readLoginHistory(m_root.file("var/log/wtmp"), entry.name);
             account.history.lastLogon

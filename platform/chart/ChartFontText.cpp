@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace tw::chart {
 
 QFont FontFromText(const QString& text)
@@ -11,7 +13,8 @@ QFont FontFromText(const QString& text)
     font.setFamilies({ parts.value(0).trimmed() });
     bool ok = false;
     const double size = parts.value(1).trimmed().toDouble(&ok);
-    font.setPointSizeF(ok && size > 0.0 ? size : 8.0);
+    // "inf" reads as a size, but no font has it.
+    font.setPointSizeF(ok && size > 0.0 && std::isfinite(size) ? size : 8.0);
     font.setBold(parts.value(2).trimmed().compare(u"Bold", Qt::CaseInsensitive) == 0);
     return font;
 }

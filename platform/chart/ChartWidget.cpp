@@ -353,7 +353,8 @@ int ChartWidget::Pick(const QPoint& point, PickResult& result) const
         for (int index = impl.data->FirstPoint(set); index <= impl.data->LastPoint(set); ++index) {
             const double y = impl.data->Y(set, index);
             const double x = impl.data->X(set, index);
-            if (ChartData::IsHole(y) || x < impl.shownXMin || x > impl.shownXMax)
+            // A y of no number is not drawn, and its distance compares with none.
+            if (ChartData::IsHole(y) || std::isnan(y) || x < impl.shownXMin || x > impl.shownXMax)
                 continue;
             const double distance = std::hypot(impl.ToPixelX(x) - point.x(), impl.ToPixelY(y) - point.y());
             if (!found || distance < result.distance) {

@@ -27,9 +27,10 @@ void ReducePerColumn(
         int low = start;
         int high = start;
         while (end < count && Column(x[end], xMin, xMax, pixelsPerUnit) == column) {
-            if (y[end] < y[low])
+            // A y of no number compares with none: any other takes its place.
+            if (y[end] < y[low] || std::isnan(y[low]))
                 low = end;
-            if (y[end] > y[high])
+            if (y[end] > y[high] || std::isnan(y[high]))
                 high = end;
             ++end;
         }

@@ -52,6 +52,23 @@ size_t utf16Length(std::string_view utf8)
     return units;
 }
 
+size_t characterCount(std::string_view utf8)
+{
+    return static_cast<size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void cutToCharacters(std::string& text, size_t maxCharacters)
+{
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == maxCharacters) {
+            text.resize(at);
+            return;
+        }
+    }
+}
+
 bool isAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });

@@ -26,8 +26,13 @@ std::string fromWide(const SQLWCHAR* text, SQLLEN length = -1);
 void assignFromNarrow(std::string& text, std::string_view utf8, size_t maxUnits);
 
 // Number of UTF-16 units of a UTF-8 text (characters in the sense of the
-// limits the library applies: column sizes, filter length, block size).
+// limits the library applies: filter length, block size).
 size_t utf16Length(std::string_view utf8);
+// Number of characters (code points) of a UTF-8 text, as a database counts
+// them against a text column's size.
+size_t characterCount(std::string_view utf8);
+// Cuts `text` after its first `maxCharacters` characters.
+void cutToCharacters(std::string& text, size_t maxCharacters);
 // Whether `text` holds only ASCII characters, which every driver takes alike
 // as narrow or as wide text.
 bool isAscii(std::string_view text);

@@ -157,8 +157,15 @@ std::optional<RawCounter> TakeSample(
 
 FormattedValue Calculate(const CounterDefinition& definition, const RawCounter& newer, const RawCounter& older)
 {
-    const double first = double(newer.firstValue - older.firstValue);
-    const std::int64_t ticks = newer.secondValue - older.secondValue;
+    // The values are unsigned counts of /proc: a count below the old one
+    // (a restart, or an old sample of other counters) has no difference.
+    const auto newFirst = static_cast<std::uint64_t>(newer.firstValue);
+    const auto oldFirst = static_cast<std::uint64_t>(older.firstValue);
+    const bool firstFell = newFirst < oldFirst;
+    const double first = firstFell ? 0.0 : double(newFirst - oldFirst);
+    const auto newSecond = static_cast<std::uint64_t>(newer.secondValue);
+    const auto oldSecond = static_cast<std::uint64_t>(older.secondValue);
+    const double ticks = newSecond > oldSecond ? double(newSecond - oldSecond) : 0.0;
     const std::int64_t time = static_cast<std::int64_t>(newer.timeStamp - older.timeStamp);
     switch (definition.type) {
     case kRawCount:
@@ -168,12 +175,16 @@ FormattedValue Calculate(const CounterDefinition& definition, const RawCounter& 
     case kBulkCount:
         if (time <= 0)
             return failed(kNegativeDenominator);
+        if (firstFell)
+            return failed(kNegativeValue);
         return { kOk, first / (double(time) / kFileTimeUnitsPerSecond) };
     case kTimer100Ns:
     case kTimer100NsInverse: {
         if (ticks <= 0)
             return failed(kNegativeDenominator);
-        const double share = 100.0 * first / double(ticks);
+        if (firstFell)
+            return failed(kNegativeValue);
+        const double share = 100.0 * first / ticks;
         return { kOk, definition.type == kTimer100Ns ? share : 100.0 - share };
     }
     case kElapsedTime:

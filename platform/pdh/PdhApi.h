@@ -29,6 +29,7 @@ inline constexpr PdhStatus kNoInstance = 0x800007D1;
 inline constexpr PdhStatus kMoreData = 0x800007D2;
 inline constexpr PdhStatus kNoData = 0x800007D5;
 inline constexpr PdhStatus kNegativeDenominator = 0x800007D6;
+inline constexpr PdhStatus kNegativeValue = 0x800007D8;
 inline constexpr PdhStatus kNoObject = 0xC0000BB8;
 inline constexpr PdhStatus kNoCounter = 0xC0000BB9;
 inline constexpr PdhStatus kInvalidData = 0xC0000BBA;

@@ -288,6 +288,7 @@ const tw::winerror::MessageTable& PdhMessages()
         { kMoreData, "There is more data to return than would fit in the supplied buffer.\r\n" },
         { kNoData, "No data to return.\r\n" },
         { kNegativeDenominator, "The calculation of the counter value needed two different samples.\r\n" },
+        { kNegativeValue, "A counter with a negative value was detected.\r\n" },
         { kNoMachine, "Unable to connect to the specified computer, or the computer is offline.\r\n" },
         { kNoObject, "The specified object was not found on the computer.\r\n" },
         { kNoCounter, "The specified counter could not be found.\r\n" },

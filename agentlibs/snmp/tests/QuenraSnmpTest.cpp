@@ -426,6 +426,36 @@ TEST_F(QuenraSnmpTest, AnIntegerPastThirtyTwoBitsSetsNoValueOfItsLowBits)
     }
 }
 
+TEST_F(QuenraSnmpTest, AnErrorPastTheBufferEndsBeforeTheCharacterThatDoesNotFitWhole)
+{
+    ASSERT_TRUE(m_server.start());
+    // "Invalid field type: " is 20 bytes: 1003 bytes of "é" are left in the
+    // buffer, which end in the first byte of the 502nd.
+    std::string type;
+    for (int i = 0; i < 600; ++i)
+        type += "\xC3\xA9";
+    char buffer[1024] = "";
+    EXPECT_EQ(setData(m_server.address().c_str(), "private", kSysContact.c_str(), "x", type.c_str(), buffer), 0);
+    EXPECT_EQ(std::string(buffer), "Invalid field type: " + type.substr(0, 1002));
+}
+
+TEST_F(QuenraSnmpTest, AnObjectOfTooManyNumbersIsShownInItsRefusalInWholeCharacters)
+{
+    ASSERT_TRUE(m_server.start());
+    // "x" and 40 times "é": its first 64 bytes end in the first byte of the 32nd "é".
+    std::string named = "x";
+    for (int i = 0; i < 40; ++i)
+        named += "\xC3\xA9";
+    std::string object = named;
+    for (int i = 0; i < 300; ++i)
+        object += ".1";
+    Lists lists;
+    bool set = false;
+    std::string error;
+    EXPECT_EQ(Read(m_server.address(), "public", { object }, 0, lists, set, error), 1);
+    EXPECT_EQ(error, "Object identifier has more than 256 numbers: " + named.substr(0, 63));
+}
+
 TEST_F(QuenraSnmpTest, SettingsAreClamped)
 {
     EXPECT_EQ(configure(500, 9), 1000);

@@ -73,6 +73,9 @@ std::uint32_t toPolicyValue(const PolicyField& field, std::int64_t stored)
 {
     if (stored < 0 || (field.key == "PASS_MAX_DAYS" && stored >= kNoMaximumDays))
         return kNever;
+    // Days whose seconds pass 32 bits, and so could pass 64, are no limit.
+    if (field.unit != 0 && stored > kNever / field.unit)
+        return kNever;
     const std::int64_t value = field.unit == 0 ? stored : stored * field.unit;
     return value >= kNever ? kNever : static_cast<std::uint32_t>(value);
 }

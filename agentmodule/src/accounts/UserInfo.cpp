@@ -1,5 +1,6 @@
 #include "agentmodule/src/accounts/UserInfo.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/accounts/AccountErrors.h"
@@ -51,6 +52,15 @@ std::optional<LogonHours> sideLogonHours(const SideValues& side)
 std::uint32_t clampSeconds(std::int64_t seconds)
 {
     return seconds <= 0 ? 0 : static_cast<std::uint32_t>(std::min<std::int64_t>(seconds, 0xFFFFFFFEll));
+}
+
+// The seconds of a day count of the shadow file, the count held within 2^40
+// days either way: the seconds of any count past that lie as far beyond 32
+// bits, and none of them overflows 64.
+std::int64_t daySeconds(std::int64_t days)
+{
+    constexpr std::int64_t kFarthest = std::int64_t { 1 } << 40;
+    return std::clamp(days, -kFarthest, kFarthest) * kSecondsPerDay;
 }
 
 bool holdsAny(std::string_view text, std::string_view characters)
@@ -150,7 +160,7 @@ UserInfo3 userInfoOf(const UserAccount& account, std::int64_t now)
     info.lastLogon = clampSeconds(account.history.lastLogon);
     info.lastLogoff = clampSeconds(account.history.lastLogoff);
     if (account.shadow && account.shadow->expire && *account.shadow->expire >= 0)
-        info.acctExpires = clampSeconds(*account.shadow->expire * kSecondsPerDay);
+        info.acctExpires = clampSeconds(daySeconds(*account.shadow->expire));
     info.maxStorage = sideNumber(side, "max_storage", kNever);
     info.logonHours = sideLogonHours(side);
     info.badPwCount = static_cast<std::uint32_t>(account.tally.failures);
@@ -164,8 +174,9 @@ UserInfo3 userInfoOf(const UserAccount& account, std::int64_t now)
     info.homeDirDrive = sideText(side, "home_dir_drive");
     if (account.shadow && account.shadow->lastChange) {
         const std::int64_t changed = *account.shadow->lastChange;
-        info.passwordAge = clampSeconds(now - changed * kSecondsPerDay);
-        const bool aged = !account.passwordNeverExpires() && changed + *account.shadow->maximum < today;
+        info.passwordAge = clampSeconds(now - daySeconds(changed));
+        // Today less the maximum age: the change day plus it could overflow.
+        const bool aged = !account.passwordNeverExpires() && changed < today - *account.shadow->maximum;
         info.passwordExpired = changed == 0 || aged ? 1 : 0;
     }
     return info;

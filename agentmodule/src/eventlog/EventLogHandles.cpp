@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "agentmodule/src/core/ErrorText.h"
 #include "agentmodule/src/core/PathText.h"
@@ -149,11 +150,13 @@ std::int64_t EventLogHandles::OpenBackupEventLog(std::string_view server, std::s
     return m_handles.Add(Cursor(tw::eventlog::EventLogReader(std::move(*log))));
 }
 
-bool EventLogHandles::ReadEventLog(std::int64_t id, std::uint32_t flags, std::uint32_t record, ReadRecord& out)
+bool EventLogHandles::ReadEventLog(std::int64_t id, std::uint32_t flags, std::int64_t record, ReadRecord& out)
 {
     Cursor* const c = cursor(id);
     if (c == nullptr)
         return false;
+    if (record < 0 || record > std::numeric_limits<std::uint32_t>::max())
+        return fail(tw::winerror::ERROR_INVALID_PARAMETER);
     if (flags != c->lastFlags) {
         c->lastFlags = flags;
         c->buffer.clear();
@@ -163,11 +166,12 @@ bool EventLogHandles::ReadEventLog(std::int64_t id, std::uint32_t flags, std::ui
         c->buffer.clear();
         c->consumed = 0;
         std::uint32_t needed = 0;
-        auto bytes = c->reader.Read(flags, record, c->bufferSize, needed);
+        const auto number = static_cast<std::uint32_t>(record);
+        auto bytes = c->reader.Read(flags, number, c->bufferSize, needed);
         while (
             !bytes && bytes.status().code() == int(tw::winerror::ERROR_INSUFFICIENT_BUFFER) && needed > c->bufferSize) {
             c->bufferSize = needed * 2;
-            bytes = c->reader.Read(flags, record, c->bufferSize, needed);
+            bytes = c->reader.Read(flags, number, c->bufferSize, needed);
         }
         if (!bytes)
             return fail(bytes.status());

@@ -65,8 +65,9 @@ public:
     std::int64_t OpenBackupEventLog(std::string_view server, std::string_view fileName);
     // One record of the cursor's buffer, reading when it is empty, when
     // `flags` differ from the last call's (the buffer is dropped) or for a
-    // non-zero `record`; the buffer doubles past what a record needs.
-    bool ReadEventLog(std::int64_t cursor, std::uint32_t flags, std::uint32_t record, ReadRecord& out);
+    // non-zero `record`; the buffer doubles past what a record needs. A
+    // `record` outside 32 bits names no record.
+    bool ReadEventLog(std::int64_t cursor, std::uint32_t flags, std::int64_t record, ReadRecord& out);
     bool CloseEventLog(std::int64_t cursor);
     bool BackupEventLog(std::int64_t cursor, std::string_view fileName);
     bool GetNumberOfEventLogRecords(std::int64_t cursor, std::uint32_t& records);

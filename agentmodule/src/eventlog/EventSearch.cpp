@@ -98,10 +98,11 @@ std::int64_t dayNumber(std::int64_t seconds)
     return seconds / kSecondsPerDay;
 }
 
-// The record is at most `timeRange` days older than today.
+// The record is at most `timeRange` days older than today; the days apart
+// are compared, as a range of any size added to the day could overflow.
 bool withinAge(std::int64_t timeRange, std::uint32_t generated, std::int64_t today)
 {
-    return timeRange == -1 || dayNumber(generated) + timeRange >= today;
+    return timeRange == -1 || timeRange >= today - dayNumber(generated);
 }
 
 // A record's texts, resolved once each when first needed, through the

@@ -87,9 +87,7 @@ std::string TimestampText(TimeMark mark)
 
 std::string String64(std::string_view high, std::string_view low)
 {
-    const auto upper = static_cast<std::uint32_t>(text::DecimalNumber(high));
-    const auto lower = static_cast<std::uint32_t>(text::DecimalNumber(low));
-    return std::to_string((std::uint64_t { upper } << 32) | lower);
+    return std::to_string((std::uint64_t { text::DecimalBits(high) } << 32) | text::DecimalBits(low));
 }
 
 Result<DomainController> FindDomainController()

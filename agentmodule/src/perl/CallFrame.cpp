@@ -3,19 +3,50 @@
 #include "agentmodule/src/perl/PerlTrap.h"
 
 #include <array>
+#include <new>
+#include <pthread.h>
 
 namespace tw::quenra {
 namespace {
+
+// How often this thread holds the module lock.
+thread_local int t_lockDepth = 0;
+
+std::recursive_mutex& moduleLock();
+
+// A fork waits for the call another thread is in, so the child's copy of the
+// module's state is whole. The child's one thread holds the lock under a
+// thread id the lock does not know, so the child gets a fresh lock, held as
+// often as the forking thread held it.
+void lockBeforeFork()
+{
+    moduleLock().lock();
+}
+
+void unlockInParent()
+{
+    moduleLock().unlock();
+}
+
+void renewInChild()
+{
+    std::recursive_mutex& lock = moduleLock();
+    new (&lock) std::recursive_mutex;
+    for (int depth = 0; depth < t_lockDepth; ++depth)
+        lock.lock();
+}
 
 std::recursive_mutex& moduleLock()
 {
     // The one module lock: the module's state lives as long as the process.
     static std::recursive_mutex lock;
+    [[maybe_unused]] static const int forkHandlers = ::pthread_atfork(lockBeforeFork, unlockInParent, renewInChild);
     return lock;
 }
 
 void unlockModule(pTHX_ void*)
 {
+    --t_lockDepth;
     moduleLock().unlock();
 }
 
@@ -41,6 +72,7 @@ void EnterModuleLock(pTHX)
 {
     ENTER;
     moduleLock().lock();
+    ++t_lockDepth;
     SAVEDESTRUCTOR_X(unlockModule, nullptr);
 }
 
@@ -122,6 +154,21 @@ void CallFrame::Die(std::initializer_list<std::string_view> parts) const
     for (const std::string_view part : parts)
         sv_catpvn(message, part.data(), part.size());
     RunTrapped(aTHX_[&] { croak_sv(message); });
+    // RunTrapped has thrown: croak_sv does not return.
+    std::abort();
+}
+
+void CallFrame::Die(std::string_view text, SV* value, std::string_view end) const
+{
+    dTHXa(m_perl);
+    SV* message = sv_2mortal(newSVpvn(text.data(), text.size()));
+    RunTrapped(aTHX_[&] {
+        // A value held in UTF-8 makes the message UTF-8; the end is added
+        // as bytes all the same.
+        sv_catsv(message, value);
+        sv_catpvn_flags(message, end.data(), end.size(), SV_CATBYTES);
+        croak_sv(message);
+    });
     // RunTrapped has thrown: croak_sv does not return.
     std::abort();
 }

@@ -58,6 +58,9 @@ public:
     // Dies with the parts joined as Perl's error (as PerlDeath); the frame's
     // lock is released.
     [[noreturn]] void Die(std::initializer_list<std::string_view> parts) const;
+    // The same with the script's own value between two texts, in its
+    // characters as the script holds them (get-magic runs once).
+    [[noreturn]] void Die(std::string_view text, SV* value, std::string_view end) const;
 
 private:
     [[noreturn]] void dieWithUsage() const;

@@ -16,6 +16,16 @@ bool isDeferredElement(SV* target)
 
 std::string PerlValues::Text(SV* value) const
 {
+    return text(value, false);
+}
+
+std::string PerlValues::Bytes(SV* value) const
+{
+    return text(value, true);
+}
+
+std::string PerlValues::text(SV* value, bool asBytes) const
+{
     dTHXa(m_perl);
     const char* bytes = nullptr;
     STRLEN length = 0;
@@ -23,8 +33,16 @@ std::string PerlValues::Text(SV* value) const
     // the value it left, without running the magic again.
     RunTrapped(aTHX_[&] {
         SvGETMAGIC(value);
-        if (SvOK(value))
-            bytes = SvPV_nomg(value, length);
+        if (!SvOK(value))
+            return;
+        bytes = SvPV_nomg(value, length);
+        // The string's flag is set by now, also for a value stringified
+        // through overloading. The narrowed copy is mortal.
+        if (asBytes && SvUTF8(value)) {
+            SV* narrowed = sv_2mortal(newSVpvn_flags(bytes, length, SVf_UTF8));
+            if (sv_utf8_downgrade(narrowed, TRUE))
+                bytes = SvPV_nomg(narrowed, length);
+        }
     });
     return bytes != nullptr ? std::string(bytes, length) : std::string();
 }

@@ -34,6 +34,11 @@ public:
     }
 
     std::string Text(SV* value) const;
+    // Binary data: the same, but a string Perl holds in UTF-8 whose
+    // characters are all below 256 reads as one byte per character, as
+    // Perl's own byte functions read it; one with wider characters reads as
+    // its UTF-8 form, as Text does.
+    std::string Bytes(SV* value) const;
     std::int64_t Integer(SV* value) const;
     std::vector<std::string> Texts(AV* array) const;
 
@@ -56,6 +61,7 @@ public:
     void StoreNumbers(AV* array, const std::vector<double>& numbers, Fill fill = Fill::Empty) const;
 
 private:
+    std::string text(SV* value, bool asBytes) const;
     // A new Perl value (a text copy or an integer), not yet mortal.
     SV* newValue(const Value& value) const;
     SV* newValue(const ValueView& value) const;

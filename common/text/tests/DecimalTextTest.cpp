@@ -23,6 +23,22 @@ TEST(DecimalTextTest, ReadsAsTheRunTimeDoes)
         EXPECT_EQ(DecimalNumber(text), value) << text;
 }
 
+TEST(DecimalTextTest, BitsReadASigned32BitValueAndAnUnsignedOneAlike)
+{
+    const std::pair<const char*, std::uint32_t> rows[] = {
+        { "-1", 0xFFFFFFFF },
+        { "4294967295", 0xFFFFFFFF },
+        { "2147483648", 0x80000000 },
+        { "-2147483648", 0x80000000 },
+        { " 12x", 12 },
+        { "4294967296", 0xFFFFFFFF },
+        { "-2147483649", 0x80000000 },
+        { "-99999999999999999999", 0x80000000 },
+    };
+    for (const auto& [text, bits] : rows)
+        EXPECT_EQ(DecimalBits(text), bits) << text;
+}
+
 TEST(DecimalTextTest, APortIsAWholeNumberFromOneTo65535)
 {
     const std::pair<const char*, std::optional<std::uint16_t>> rows[] = {

@@ -77,8 +77,13 @@ QStringList SplitUcs2Parts(QStringView text)
     QStringList parts;
     qsizetype start = 0;
     do {
-        parts.append(text.mid(start, kUcs2PartUnits).toString());
-        start += kUcs2PartUnits;
+        qsizetype length = std::min(kUcs2PartUnits, text.size() - start);
+        // A part that would end on the first half of a surrogate pair leaves
+        // the whole pair to the next part.
+        if (length == kUcs2PartUnits && text[start + length - 1].isHighSurrogate())
+            --length;
+        parts.append(text.mid(start, length).toString());
+        start += length;
     } while (start < text.size());
     return parts;
 }

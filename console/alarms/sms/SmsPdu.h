@@ -18,8 +18,9 @@
 //   user data   7-bit: the codes packed into septets after one zero fill bit;
 //               UCS2: each UTF-16 unit as "%04X"
 // A message is cut into parts of at most kGsmPartCodes codes (one fewer when
-// the cut would part an escape from its code) or kUcs2PartUnits units; the
-// header holds at most kMaxParts parts. Pure functions.
+// the cut would part an escape from its code) or kUcs2PartUnits units (one
+// fewer when the cut would part a surrogate pair); the header holds at most
+// kMaxParts parts. Pure functions.
 
 #include <QByteArray>
 #include <QList>

@@ -94,6 +94,16 @@ TEST_F(AlarmProcessorTest, AnIntervalOfFiveMinutesSuppressesUntil300SecondsWhate
     EXPECT_EQ(bed.queue.Count(), 1u);
 }
 
+TEST_F(AlarmProcessorTest, AnIntervalOfTheMostMinutesSuppressesTheRaiseAnHourLater)
+{
+    // 268,435,455 minutes: 510 years.
+    CAlarmDefinition disk = AlarmProcessorBed::Disk(CAlarmDefinition::kRepeatInterval | 0x0FFFFFFF);
+    const display::CDspEntry* entry = bed.Entry(QStringLiteral("srv1"));
+    ASSERT_TRUE(bed.RaiseAndReturn(disk, *entry));
+    bed.Advance(3600);
+    EXPECT_FALSE(bed.RaiseAndReturn(disk, *entry));
+}
+
 // A display cancels at the end of a refresh what the refresh did not raise
 // again: a raise in the same second as the last one, returned or held back
 // by the repeat rules, still counts.
@@ -218,6 +228,18 @@ TEST_F(AlarmProcessorTest, SettingTheClockNeitherExpiresAnAlarmNorPutsItsExpiryO
     bed.Advance(3600);
     bed.processor.ExpireAlarms();
     EXPECT_EQ(bed.processor.GetOutstandingCount(), 0);
+}
+
+TEST_F(AlarmProcessorTest, AnAlarmThatExpiresAfterThousandsOfYearsStaysTheHourAfterItsRaise)
+{
+    // The most minutes the alarm editor takes: 4,085 years.
+    CAlarmDefinition disk = AlarmProcessorBed::Disk(0);
+    disk.SetExpiration(CAlarmDefinition::kExpires | 0x7FFFFFFF);
+    ASSERT_TRUE(bed.RaiseAndReturn(disk, *bed.Entry(QStringLiteral("srv1"))));
+    bed.processor.ExpireAlarms();
+    bed.Advance(3600);
+    bed.processor.ExpireAlarms();
+    EXPECT_EQ(bed.processor.GetOutstandingCount(), 1);
 }
 
 TEST_F(AlarmProcessorTest, RecordsAreNumberedFromOneWithTheirEntrysAgentAndKey)

@@ -7,6 +7,7 @@
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/NumberedResources.h"
+#include "console/ui/WholeCharacterEdit.h"
 #include "console/ui/WizardRequests.h"
 #include "console/ui/cdxCRotBevelLine.h"
 
@@ -35,7 +36,7 @@ CAlarmGeneralPage::CAlarmGeneralPage(QWidget* parent, const AlarmEditorContext& 
     SetTemplateSize(320, 216);
     auto* title = PlaceControl(new QLabel(QStringLiteral("&Title:"), this), 0, { 7, 9, 40, 8 });
     m_title = PlaceControl(new QLineEdit(this), IDC_TITLE, { 50, 7, 263, 14 });
-    m_title->setMaxLength(kMaxTitle);
+    ui::SetWholeCharacterMaxLength(*m_title, kMaxTitle);
     title->setBuddy(m_title);
     auto* folder = PlaceControl(new QLabel(QStringLiteral("&Folder:"), this), 0, { 7, 27, 40, 8 });
     m_folder = PlaceControl(new QLineEdit(this), IDC_FOLDER, { 50, 25, 244, 14 });

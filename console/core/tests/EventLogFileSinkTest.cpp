@@ -70,6 +70,22 @@ TEST(EventLogFileSinkTest, AnEntryBecomesARecordOfThePrivateApplicationLog)
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
+// A long text is cut before an emoji whose two UTF-16 halves straddle the cut,
+// so the record's UTF-8 holds whole characters only.
+TEST(EventLogFileSinkTest, ALongTextIsStoredCutBeforeTheCharacterThatDoesNotFitWhole)
+{
+    const testsupport::TempFolder root("tw-eventfile");
+    const std::filesystem::path folder = root.file("eventlog");
+    EventLogFileSink sink(QStringLiteral("Tarnwell"), folder, [] { return kNow; });
+    const qsizetype before = CEventLogWriter::kCutLength - 1;
+    const QString text = QString(before, u'x') + QStringLiteral("\U0001F600") + QString(10, u'y');
+    ASSERT_TRUE(CEventLogWriter(sink).Report(EventType::Information, 3, 7, text));
+
+    const std::vector<StoredEvent> events = ReadBack(folder);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].text, std::string(std::size_t(before), 'x') + std::string("...\0", 4));
+}
+
 // Without the syslog socket (no /dev/log), the records the console must keep
 // reach its own event-log file.
 TEST(EventLogFileSinkTest, TheSyslogSinkFallsBackToTheFileWhereItsSocketIsMissing)

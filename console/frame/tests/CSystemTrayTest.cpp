@@ -103,6 +103,10 @@ TEST_F(CSystemTrayTest, TipsAreCutAt127Characters)
     EXPECT_TRUE(tray.ChangeTip(QStringLiteral("a") + longTip));
     EXPECT_EQ(shell.tip.size(), 127);
     EXPECT_TRUE(shell.tip.startsWith(QStringLiteral("at")));
+    // An emoji whose two UTF-16 halves straddle the cut is left out whole.
+    const QString before(126, QLatin1Char('t'));
+    EXPECT_TRUE(tray.ChangeTip(before + QStringLiteral("\U0001F514 alarm")));
+    EXPECT_EQ(shell.tip, before);
 }
 
 TEST_F(CSystemTrayTest, RightClickShowsOpenAsDefaultAndRunsItThroughTheRouter)

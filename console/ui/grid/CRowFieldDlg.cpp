@@ -15,6 +15,7 @@
 #include "console/ui/CMyXTButton.h"
 #include "console/ui/ColorRef.h"
 #include "console/ui/OwnColorDialog.h"
+#include "console/ui/WholeCharacterEdit.h"
 
 #include "platform/syscolors/SysColors.h"
 
@@ -102,7 +103,7 @@ void CRowFieldDlg::Build()
         auto* edit = new QLineEdit(this);
         SetControlId(edit, id);
         if (limit > 0)
-            edit->setMaxLength(limit);
+            ui::SetWholeCharacterMaxLength(*edit, limit);
         auto* caption = new QLabel(label, this);
         caption->setBuddy(edit);
         top->addWidget(caption, line, 0);

@@ -75,5 +75,15 @@ TEST_F(CCreateFolderDlgTest, KeepsTheNameAsTyped)
     EXPECT_EQ(m_dialog.m_strFolder, QStringLiteral("  Reports / 2026 "));
 }
 
+TEST_F(CCreateFolderDlgTest, ANameCutAtItsLengthEndsBeforeAnEmojiThatDoesNotFitWhole)
+{
+    const QString before(CCreateFolderDlg::kMaxFolderLength - 1, u'\u65E5');
+    m_edit->clear();
+    m_edit->insert(before + QStringLiteral("\U0001F4C1"));
+    QTest::mouseClick(m_ok, Qt::LeftButton);
+    EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_dialog.m_strFolder, before);
+}
+
 } // namespace ccreate_folder_dlg_test
 } // namespace tw::ui

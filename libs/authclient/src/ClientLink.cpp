@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -22,6 +23,9 @@ namespace tw::authclient {
 namespace {
 
 constexpr std::chrono::seconds kDefaultReplyLimit { 300 };
+// A reply's deadline lies on the steady clock, whose nanoseconds hold some
+// 292 years: a longer limit waits a century.
+constexpr std::chrono::seconds kLongestReplyLimit = std::chrono::hours(24 * 36525);
 constexpr const char* kReplyLimitVariable = "TARNWELL_AUTHSVR_REPLY_LIMIT";
 // The opcode-26 reply holds two fields; anything far larger is not one.
 constexpr std::uint32_t kMaxFlagsReply = 64 * 1024;
@@ -30,7 +34,7 @@ std::chrono::seconds replyLimitFromEnvironment()
 {
     const char* value = std::getenv(kReplyLimitVariable);
     const long seconds = value ? std::strtol(value, nullptr, 10) : 0;
-    return seconds > 0 ? std::chrono::seconds(seconds) : kDefaultReplyLimit;
+    return seconds > 0 ? std::chrono::seconds(std::min<long>(seconds, kLongestReplyLimit.count())) : kDefaultReplyLimit;
 }
 
 std::string lastSystemText()

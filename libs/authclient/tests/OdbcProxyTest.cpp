@@ -622,6 +622,16 @@ TEST_F(OdbcProxyTest, ACallWhoseClientHungUpLeavesTheServerToOthers)
     EXPECT_EQ(CallOdbc(7, { kDsn, "", "SELECT 1" }).result, 1);
 }
 
+TEST_F(OdbcProxyTest, AReplyLimitOfCenturiesWaitsForTheReply)
+{
+    m_environment.set("TARNWELL_AUTHSVR_REPLY_LIMIT", "10000000000");
+    SecondLibrary second(m_server.Folder().path());
+    ASSERT_TRUE(second.Loaded()) << ::dlerror();
+    ASSERT_EQ(second.connect("127.0.0.1", m_server.Port()), 1);
+    EXPECT_TRUE(CallOdbc(12, { "system" }, second.send, second.free).arrived);
+    second.disconnect();
+}
+
 TEST_F(OdbcProxyTest, CopiesTheTemplateForAnEmptySource)
 {
     const fs::path base = m_server.Folder().path();

@@ -160,6 +160,8 @@ Status BoundColumns::take(size_t index, CODBCDynamicField& field, Statement& sta
                     : static_cast<size_t>(column.indicator) / sizeof(SQLWCHAR);
                 value.bytes = fromWide(column.text.data(), static_cast<SQLLEN>(std::min(available, column.textUnits)));
             }
+            if (field.columnSize() != 0)
+                cutToCharacters(value.bytes, field.columnSize());
             break;
         default:
             break;

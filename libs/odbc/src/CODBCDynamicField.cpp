@@ -149,6 +149,8 @@ Status CODBCDynamicField::fetch(Statement& statement, SQLUSMALLINT column)
         } else if (read->has_value()) {
             value.isNull = false;
             value.bytes = std::move(**read);
+            if (m_kind == FieldKind::Text && m_columnSize != 0)
+                cutToCharacters(value.bytes, m_columnSize);
         }
         break;
     }
@@ -162,7 +164,8 @@ Status CODBCDynamicField::fetch(Statement& statement, SQLUSMALLINT column)
 
 size_t CODBCDynamicField::textUnits() const
 {
-    return m_columnSize == 0 ? kMaxTextUnits : std::min(m_columnSize, kMaxTextUnits);
+    // A character of the column takes one or two UTF-16 units.
+    return m_columnSize == 0 ? kMaxTextUnits : std::min(2 * std::min(m_columnSize, kMaxTextUnits), kMaxTextUnits);
 }
 
 int CODBCDynamicField::getText(std::string& text, bool longBinary) const
@@ -260,9 +263,9 @@ int CODBCDynamicField::setText(std::string_view text, std::string& message, bool
         break;
     case FieldKind::Text:
         // A column size of 0 means the driver does not know one.
-        if (m_columnSize != 0 && utf16Length(text) > m_columnSize) {
+        if (m_columnSize != 0 && characterCount(text) > m_columnSize) {
             message = "Text field " + m_name + " max. length = " + std::to_string(m_columnSize)
-                + ", value is too long (" + std::to_string(utf16Length(text)) + " chars)";
+                + ", value is too long (" + std::to_string(characterCount(text)) + " chars)";
             return 0;
         }
         value.bytes = std::string(text);

@@ -84,9 +84,10 @@ public:
     void setUnchanged() { m_changed = false; }
 
     // Reads the value of `column` of the statement's current row. Text is cut
-    // to textUnits() UTF-16 units.
+    // to textUnits() UTF-16 units and to the column size in characters.
     Status fetch(Statement& statement, SQLUSMALLINT column);
-    // The column size or 32,767, whichever is smaller; 32,767 when the size is unknown (0).
+    // Twice the column size (the units of as many characters beyond the basic
+    // plane) or 32,767, whichever is smaller; 32,767 when the size is unknown (0).
     size_t textUnits() const;
 
     // 1 with the text form (empty for NULL), 0 for kinds without one; long

@@ -94,8 +94,9 @@ TEST_F(BoundColumnsTest, EveryTextFormReadsNonAsciiTextsAlike)
         { "TEXT", "'caf' || char(233) || ' ' || char(8364) || ' ' || char(128512) || ' ' || char(252)",
             "caf\xC3\xA9 " + euro + " " + grin + " \xC3\xBC" },
         { "VARCHAR(3)", "char(233, 128512)", "\xC3\xA9" + grin },
-        // Cut after 3 units: inside the pair of U+1F600.
-        { "VARCHAR(3)", "'ab' || char(128512)", "ab\xEF\xBF\xBD" },
+        // Three characters, the last of them two UTF-16 units.
+        { "VARCHAR(3)", "'ab' || char(128512)", "ab" + grin },
+        { "VARCHAR(3)", "'abc' || char(128512)", "abc" },
         { "VARCHAR(10)", "replace(hex(zeroblob(5)), '0', char(252)) || char(252) || 'x'", ueues },
         { "VARCHAR(100)", sqlEuros, euros },
         { "TEXT", sqlEuros, euros },

@@ -312,6 +312,25 @@ TEST_F(QuenraOdbcPostgresTest, LongTextsAreNotCutToTheDriversDefaultSize)
     EXPECT_EQ(pgRead("select name from people", 1), (Rows { { std::string(32767, 'x') } }));
 }
 
+// PostgreSQL counts a VARCHAR's size in characters: five emoji, ten UTF-16
+// units, fit a VARCHAR(5) and are written and read back whole; a sixth is
+// refused before the server would refuse it.
+TEST_F(QuenraOdbcPostgresTest, AVarcharHoldsAsManyCharactersBeyondTheBasicPlaneAsItsSize)
+{
+    pgExecute("DROP TABLE IF EXISTS nick");
+    pgExecute("CREATE TABLE nick (id INTEGER, name VARCHAR(5))");
+    std::string five;
+    for (int i = 0; i < 5; ++i)
+        five += "\xF0\x9F\x98\x80";
+    const std::string records = multiString({ "id=1", "name=" + five, "@", "id=2", "name=" + five + "\xC3\xA9" });
+    EXPECT_EQ(api().addRecord("pg", m_connect.c_str(), "nick", records.c_str(), m_error), 0);
+    EXPECT_STREQ(m_error, "Field name not loaded - Text field [name] max. length = 5, value is too long (6 chars)");
+    EXPECT_EQ(pgRead("select id, name from nick order by id", 2), (Rows { { "1", five } }));
+    pgExecute("UPDATE nick SET name = '\xE6\x97\xA5\xF0\x9F\x98\x80\xE6\x97\xA5\xF0\x9F\x98\x80\xE6\x97\xA5'");
+    EXPECT_EQ(
+        pgRead("nick", 2), (Rows { { "1", "\xE6\x97\xA5\xF0\x9F\x98\x80\xE6\x97\xA5\xF0\x9F\x98\x80\xE6\x97\xA5" } }));
+}
+
 // psqlODBC describes BOOLEAN columns as texts of five characters ("1" and
 // "0"); the library reads and writes them as the bit columns they are, in the
 // same text forms as on SQLite.

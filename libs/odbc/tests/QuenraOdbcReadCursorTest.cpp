@@ -121,8 +121,8 @@ TEST_F(QuenraOdbcReadCursorTest, ReadsNonAsciiTextsExactly)
     EXPECT_EQ(readAll("Texts", 3),
         (std::vector<Texts> {
             { "1", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "x\xC3\xBCy" },
-            // The code is cut after 3 units, inside the pair of U+1F600.
-            { "2", euros, "ab\xEF\xBF\xBD" },
+            // The code's three characters, the last of them two UTF-16 units.
+            { "2", euros, "ab\xF0\x9F\x98\x80" },
             { "3", "cr\xC3\xA8me", "" },
         }));
 }

@@ -4,6 +4,7 @@
 #include "platform/chart/ChartWidget.h"
 #include "platform/chart/BorderPainter.h"
 #include "platform/chart/ChartData.h"
+#include "platform/chart/ChartDataFile.h"
 #include "platform/chart/TimeAxisTicks.h"
 
 #include "testing/EnvironmentOverride.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <set>
 
@@ -291,6 +293,55 @@ TEST_F(ChartWidgetTest, PickAndMapMatchTheDrawnPoints)
     }
     PickResult outside;
     EXPECT_EQ(m_chart.Pick(QPoint(1, 1), outside), kPickOutside);
+}
+
+TEST_F(ChartWidgetTest, APointOfNoNumberIsNeverPicked)
+{
+    // "nan" reads as a y of a chart file's point, and such a point is not drawn.
+    const Result<ChartData> read = ChartDataFile::Parse({ "GENERAL 1 3 T", "3", "60 nan", "300 8", "540 5" });
+    ASSERT_TRUE(read.isOk()) << read.status().message();
+    m_data = *read;
+    m_chart.SetData(&m_data);
+    const QRect plot = m_chart.PlotRect();
+    const QPoint drawn(plot.left() + plot.width() / 2, plot.top() + int(0.2 * plot.height()));
+    PickResult picked;
+    EXPECT_EQ(m_chart.Pick(drawn, picked), kPickPlot);
+    EXPECT_EQ(picked.point, 1);
+    EXPECT_LT(picked.distance, 3.0);
+}
+
+TEST_F(ChartWidgetTest, AColumnThatStartsWithAPointOfNoNumberKeepsItsHighest)
+{
+    // Over a hundred points to a pixel column, all of no number but one at 8
+    // inside its column.
+    m_chart.SetDataStyle(0, DataStyle { kNoLine, kLine, 1, kCirclePoint });
+    const int count = 1000;
+    const int spike = 530;
+    for (int i = 0; i < count; ++i) {
+        m_data.SetX(0, i, 295.0 + i * 0.01);
+        m_data.SetY(0, i, i == spike ? 8.0 : std::nan(""));
+    }
+    m_data.SetLastPoint(0, count - 1);
+    m_chart.SetData(&m_data);
+    const QImage image = Image();
+    const QRect plot = m_chart.PlotRect();
+    const QPoint expected(
+        plot.left() + int((295.0 + spike * 0.01) / 600.0 * plot.width()), plot.top() + int(0.2 * plot.height()));
+    bool drawn = false;
+    for (int y = expected.y() - 6; y <= expected.y() + 6; ++y)
+        for (int x = expected.x() - 6; x <= expected.x() + 6; ++x)
+            drawn = drawn || Near(image.pixelColor(x, y), kLine, 60);
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(ChartWidgetTest, AFontSizeOfNoFiniteNumberIsTheDefaultSize)
+{
+    m_chart.SetFontText(FontRole::Axis, QStringLiteral("DejaVu Sans,8"));
+    const QRect plot = m_chart.PlotRect();
+    for (const char* size : { "inf", "+infinity", "nan", "1e999" }) {
+        m_chart.SetFontText(FontRole::Axis, QStringLiteral("DejaVu Sans,") + QLatin1StringView(size));
+        EXPECT_EQ(m_chart.PlotRect(), plot) << size;
+    }
 }
 
 TEST_F(ChartWidgetTest, WritesBmpPngAndJpegImages)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace tw::chart {
@@ -18,6 +19,19 @@ TEST(PointReductionTest, KeepsFirstLowestHighestAndLastOfEachColumn)
     ReducePerColumn(x.data(), y.data(), int(x.size()), 0.0, 100.0, 0.1, out);
     const QList<QPointF> expected { { 0, 5 }, { 2, 9 }, { 3, 1 }, { 9, 3 }, { 10, 7 } };
     EXPECT_EQ(out, expected);
+}
+
+TEST(PointReductionTest, APointOfNoNumberFirstInItsColumnLeavesItsExtremes)
+{
+    const double nan = std::nan("");
+    const std::vector<double> x { 0, 1, 2, 3, 4, 5 };
+    const std::vector<double> y { nan, 6, 9, 1, nan, 3 };
+    QList<QPointF> out;
+    ReducePerColumn(x.data(), y.data(), int(x.size()), 0.0, 100.0, 0.1, out);
+    ASSERT_EQ(out.size(), 4);
+    EXPECT_EQ(out[1], QPointF(2, 9));
+    EXPECT_EQ(out[2], QPointF(3, 1));
+    EXPECT_EQ(out[3], QPointF(5, 3));
 }
 
 TEST(PointReductionTest, PointsOutsideTheRangeFoldIntoOneColumnEachSide)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/pdh/RawSample.h"
 
 namespace counter_catalog_test {
@@ -49,6 +51,13 @@ TEST(CounterCatalogTest, ValuesFromTwoSamples)
         { "PhysicalDisk", "Disk Reads/sec", raw(10000000, 100), raw(10000000, 100), kNegativeDenominator, 0 },
         { "Memory", "Available MBytes", raw(5, 42), raw(5, 42), kOk, 42.0 },
         { "System", "System Up Time", raw(50000000, 10000000), raw(0, 0), kOk, 4.0 },
+        // Counts below the old ones, as after a restart, and totals past
+        // 2^63 read as the unsigned counts they are.
+        { "PhysicalDisk", "Disk Reads/sec", raw(30000000, 100), raw(10000000, 500), kNegativeValue, 0 },
+        { "PhysicalDisk", "Disk Reads/sec", raw(30000000, 100), raw(10000000, INT64_MIN), kNegativeValue, 0 },
+        { "Processor", "% Processor Time", raw(20, 50, 400), raw(10, 150, 200), kNegativeValue, 0 },
+        { "Processor", "% Processor Time", raw(20, 150, 100), raw(10, 50, INT64_MIN), kNegativeDenominator, 0 },
+        { "Processor", "% User Time", raw(20, INT64_MIN, 400), raw(10, 0, 200), kOk, 100.0 * 0x1p63 / 200 },
     };
     for (const Case& c : cases) {
         const FormattedValue value = Calculate(counter(c.object, c.name), c.newer, c.older);

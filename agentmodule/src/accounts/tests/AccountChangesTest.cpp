@@ -156,6 +156,15 @@ TEST_F(AccountChangesTest, ALockoutIsReadAndCleared)
     EXPECT_EQ(info("hank").badPwCount, 0U);
 }
 
+TEST_F(AccountChangesTest, ALockoutOfTheLongestUnlockTimeStays)
+{
+    std::string error;
+    ASSERT_EQ(CreateUserAccountLevel3(m_accounts, { "name" }, { "hank" }, {}, error), 1);
+    m_root.folder().write("etc/security/faillock.conf", "deny = 3\nunlock_time = 9223372036854775807\n");
+    m_root.folder().write("var/run/faillock/hank", tally(3));
+    EXPECT_EQ(info("hank").flags & kLockout, kLockout);
+}
+
 TEST_F(AccountChangesTest, FlagWordsPasswordsRenameAndDelete)
 {
     std::string error;

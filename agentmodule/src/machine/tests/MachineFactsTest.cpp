@@ -10,8 +10,18 @@ namespace machine_facts_test {
 TEST(MachineFactsTest, String64Rows)
 {
     const std::tuple<const char*, const char*, const char*> rows[] = {
-        { "1", "0", "4294967296" }, { "0", "-1", "4294967295" }, { "-1", "-1", "18446744073709551615" },
-        { "abc", "7", "7" }, { "0", "4294967295", "2147483647" }, // clamped as the run time reads it
+        { "1", "0", "4294967296" },
+        { "0", "-1", "4294967295" },
+        { "-1", "-1", "18446744073709551615" },
+        { "abc", "7", "7" },
+        // A half given as the unsigned 32-bit value a script holds for a
+        // DWORD of 2^31 and above is its own bit pattern, not clamped to
+        // 2147483647; beyond 32 bits either way it is clamped.
+        { "0", "4294967295", "4294967295" },
+        { "4294967295", "4294967295", "18446744073709551615" },
+        { "2147483648", "0", "9223372036854775808" },
+        { "0", "4294967296", "4294967295" },
+        { "0", "-2147483649", "2147483648" },
     };
     for (const auto& [high, low, text] : rows)
         EXPECT_EQ(String64(high, low), text) << high << " " << low;

@@ -76,15 +76,25 @@ TEST_F(CGsmModemTest, LongTextsAreSentInNumberedParts)
     PtyPhone phone;
     CGsmModem modem(Access(), QString::fromStdString(phone.Port()), QStringLiteral("12345"), QString(151, u'x'));
     ASSERT_TRUE(modem.Send());
-    std::vector<std::string> pdus;
-    for (const std::string& command : phone.Commands()) {
-        if (command.ends_with("\x1A"))
-            pdus.push_back(command);
-    }
+    const std::vector<std::string> pdus = phone.Pdus();
     ASSERT_EQ(pdus.size(), 2u);
     EXPECT_EQ(pdus[0].substr(22, 14), "9D050003050201");
     EXPECT_EQ(pdus[1].substr(22, 14), "08050003050202");
     EXPECT_TRUE(modem.GetLog().contains(QStringLiteral("# Sending part 2 of 2 to 12345")));
+}
+
+// A part of 67 UTF-16 units that would end on the first half of an emoji
+// leaves the whole emoji to the next part, so each part decodes on its own.
+TEST_F(CGsmModemTest, AnEmojiAtTheEndOfAPartGoesWholeToTheNext)
+{
+    PtyPhone phone;
+    const QString text = QString(66, QChar(0x20AC)) + QStringLiteral("\U0001F600x");
+    CGsmModem modem(Access(), QString::fromStdString(phone.Port()), QStringLiteral("12345"), text);
+    ASSERT_TRUE(modem.Send());
+    const std::vector<std::string> pdus = phone.Pdus();
+    ASSERT_EQ(pdus.size(), 2u);
+    EXPECT_TRUE(pdus[0].ends_with("20AC\x1A")) << pdus[0];
+    EXPECT_TRUE(pdus[1].ends_with("050003050202D83DDE000078\x1A")) << pdus[1];
 }
 
 struct RefusalCase {

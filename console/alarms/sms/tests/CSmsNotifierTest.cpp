@@ -79,11 +79,7 @@ TEST_F(CSmsNotifierTest, ABookNameInAnotherCaseSendsToItsNumbers)
     m_book.Add(QStringLiteral("Alice"), QStringLiteral("+4179:0049123"));
     PtyPhone phone;
     ASSERT_TRUE(Send(QStringLiteral("ALICE"), QStringLiteral("Hi"), QString::fromStdString(phone.Port())));
-    std::vector<std::string> pdus;
-    for (const std::string& command : phone.Commands()) {
-        if (command.ends_with("\x1A"))
-            pdus.push_back(command);
-    }
+    const std::vector<std::string> pdus = phone.Pdus();
     ASSERT_EQ(pdus.size(), 2u);
     EXPECT_TRUE(pdus[0].starts_with("00510004911497")) << pdus[0];
     EXPECT_TRUE(pdus[1].starts_with("0051000591"

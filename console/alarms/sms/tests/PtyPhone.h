@@ -69,6 +69,16 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_commands;
     }
+    // The commands that are PDUs (ended by Ctrl-Z), in order.
+    std::vector<std::string> Pdus() const
+    {
+        std::vector<std::string> pdus;
+        for (const std::string& command : Commands()) {
+            if (command.ends_with("\x1A"))
+                pdus.push_back(command);
+        }
+        return pdus;
+    }
 
 private:
     static bool complete(const std::string& pending)

@@ -72,6 +72,17 @@ TEST_F(CAlarmGeneralPageTest, TheTitleTakesAtMost254CharactersAndLinesStayAsType
     EXPECT_EQ(saved.GetAcl(), alarm.GetAcl());
 }
 
+TEST_F(CAlarmGeneralPageTest, APastedTitleEndsBeforeAnEmojiThatDoesNotFitWhole)
+{
+    CAlarmDefinition alarm;
+    const auto page = Open(alarm);
+    auto* title = Get<QLineEdit>(*page, Page::IDC_TITLE);
+    title->clear();
+    const QString before(Page::kMaxTitle - 1, QLatin1Char('a'));
+    title->insert(before + QStringLiteral("\U0001F600z"));
+    EXPECT_EQ(Saved(*page).GetTitle(), before);
+}
+
 TEST_F(CAlarmGeneralPageTest, ALevelOfNoButtonIsKeptAndAChosenOneStored)
 {
     CAlarmDefinition alarm;

@@ -97,6 +97,20 @@ TEST_F(RowFieldDlgTest, DependencyFlagsAndListValuesAreSavedAndTheValueKept)
     EXPECT_EQ(dialog->GetFields()[1].GetDependsOnValue(), QStringLiteral("000  "));
 }
 
+TEST_F(RowFieldDlgTest, ATitleAndACommentCutAtTheirLengthEndBeforeAnEmojiThatDoesNotFitWhole)
+{
+    auto dialog = Open(std::vector<scripts::CInputField>(1));
+    const QString before(511, u'\u00E9');
+    for (const int id : { CRowFieldDlg::IDC_TITLE, CRowFieldDlg::IDC_COMMENT }) {
+        auto* edit = Control<QLineEdit>(*dialog, id);
+        edit->clear();
+        edit->insert(before + QStringLiteral("\U0001F600"));
+    }
+    dialog->accept();
+    EXPECT_EQ(dialog->GetFields()[0].GetTitle(), before);
+    EXPECT_EQ(dialog->GetFields()[0].GetComment(), before);
+}
+
 // The list values are stored joined by backslashes: a line holding one
 // would come back as two choices, so such a row is not saved and the
 // dialog stays on it.
