@@ -1,6 +1,7 @@
 #include "console/definitions/ui/IncludeFileDlg.h"
 
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/tests/AppendingEditor.h"
 #include "console/definitions/tests/FixedServices.h"
 
 #include "console/access/SessionAccount.h"
@@ -14,11 +15,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -198,18 +197,9 @@ TEST_F(IncludeFileDlgTest, TheStoreCreatesAndEditsEntriesThroughTheRegisteredDia
 
 TEST_F(IncludeFileDlgTest, ADoubleClickInTheTextHandsItToTheOutsideEditorAndTakesTheResultBack)
 {
-    QTemporaryDir folder;
     CProgramFolders programFolders;
     const ServiceRootRegistration root { { .programFolders = &programFolders } };
-    const QString editor = folder.filePath(QStringLiteral("editor"));
-    {
-        QFile script(editor);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '\\r\\nadded by the editor' >> \"$1\"\n");
-    }
-    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray visual = qgetenv("VISUAL");
-    qputenv("VISUAL", QFile::encodeName(editor));
+    const test::AppendingEditor editor;
     CIncludeFileDlg::Context context = Context();
     context.editingHooks.waitForEditor
         = [](QWidget* parent, QProcess& running) { return ui::EditorWaitDialog(parent, running, 0ms).Wait(); };
@@ -226,10 +216,6 @@ TEST_F(IncludeFileDlgTest, ADoubleClickInTheTextHandsItToTheOutsideEditorAndTake
     Button(dialog, CIncludeFileDlg::IDOK)->click();
     EXPECT_EQ(
         dialog.GetLines(), (QStringList { QStringLiteral("use strict;"), QStringLiteral("added by the editor") }));
-    if (visual.isNull())
-        qunsetenv("VISUAL");
-    else
-        qputenv("VISUAL", visual);
 }
 
 } // namespace include_file_dlg_test
