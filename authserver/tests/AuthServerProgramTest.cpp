@@ -176,7 +176,7 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
     ServerProcess first;
     ASSERT_TRUE(first.Start());
     ServerProcess second({ "port " + std::to_string(first.Port()) });
-    EXPECT_EQ(second.Run({ "-debug" }), 0);
+    EXPECT_EQ(second.Run({ "-debug" }), 3) << "a run that cannot serve does not end as a success";
     EXPECT_TRUE(contains(second.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10048\n"));
     EXPECT_EQ(first.Stop(), 0);
 }
@@ -196,7 +196,7 @@ TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)
 TEST(ProgramCommandLineTest, PortOutOfRangeStopsTheServer)
 {
     ServerProcess server({ "port 70000" });
-    EXPECT_EQ(server.Run({ "-debug" }), 0);
+    EXPECT_EQ(server.Run({ "-debug" }), 3);
     EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10022\n"));
 }
 
@@ -267,7 +267,7 @@ TEST(ProgramCommandLineTest, TheUnitsStartIsDoneOnlyOnceTheServerListens)
     {
         const testsupport::ListeningSocket taken = testsupport::listenLoopbackOn(server.Port());
         ASSERT_TRUE(taken.socket.isValid());
-        server.Run({});
+        EXPECT_EQ(server.Run({}), 3);
         EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.")) << server.Output();
         EXPECT_EQ(notifications.receive(std::chrono::milliseconds(200)), "");
     }
