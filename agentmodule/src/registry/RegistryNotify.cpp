@@ -73,7 +73,9 @@ std::uint32_t RegNotifyChangeKeyValue(
     if (subtree) {
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(*folder, error)) {
-            if (entry.is_directory() && !entry.path().filename().string().starts_with("."))
+            // A link that cannot be followed is no folder to watch.
+            std::error_code unfollowed;
+            if (entry.is_directory(unfollowed) && !entry.path().filename().string().starts_with("."))
                 ::inotify_add_watch(watcher.get(), entry.path().c_str(), mask);
         }
     }

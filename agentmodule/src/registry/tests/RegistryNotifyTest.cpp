@@ -1,5 +1,7 @@
 #include "agentmodule/src/registry/RegistryNotify.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -55,6 +57,20 @@ TEST_F(RegistryNotifyTest, ASubkeyBelowEndsTheWaitOfTheSubtree)
         (void)machine.deleteKey(key);
     };
     EXPECT_EQ(waitWhileChanging(change, kLocalMachine, true, 1), 0U);
+}
+
+TEST_F(RegistryNotifyTest, ALinkThatCannotBeFollowedInTheSubtreeIsNoError)
+{
+    // Links that lead to each other: looking through one fails, where a
+    // dangling link would just be missing.
+    const auto folder = tw::registry::Registry::localMachine().folderOf("Watched\\\\Deep");
+    ASSERT_TRUE(folder.isOk());
+    ASSERT_EQ(::symlink("loop-b", (*folder / "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (*folder / "loop-b").c_str()), 0);
+    const auto change = [](int round) {
+        (void)tw::registry::Registry::localMachine().setDword("Watched", "Count", static_cast<std::uint32_t>(round));
+    };
+    EXPECT_EQ(waitWhileChanging(change, kLocalMachine, true, 4), 0U);
 }
 
 TEST_F(RegistryNotifyTest, RefusedForms)
