@@ -7,7 +7,7 @@ use FindBin;
 use File::Temp qw(tempfile);
 use Test::More;
 use lib "$FindBin::Bin/lib";
-use QuenraTest qw(module_folder);
+use QuenraTest qw(module_folder private_registry);
 
 plan skip_all => 'this perl has no threads' unless $Config{useithreads};
 require threads;
@@ -94,5 +94,46 @@ my $include = '-I' . module_folder();
 my $answers = `$^X $include -e '$script'`;
 is($?, 0, 'a thread outliving the thread that loaded the module ends cleanly');
 is($answers, "usage\n" x 3 . "Hello, world!\njoined\n", "its calls answer as the loader's would");
+
+# A fork while another thread is inside a long call (a wait for a change
+# of a key, which a process of its own makes a moment later) leaves the
+# child a module its first call can take. The run is a perl of its own; a
+# child whose call hangs is ended by its alarm.
+private_registry();
+my $forking = <<'SCRIPT';
+use threads;
+use POSIX ();
+require Quenra;
+$| = 1;
+my $machine = 0x80000002;
+Quenra::RegCreateKeyEx($machine, 'Software\\Forked', 0, '', 0, 0xF003F, '', my $key, my $made) or die "no key\n";
+my $changer = fork() // die "fork: $!";
+if ($changer == 0) {
+    sleep 1;
+    Quenra::RegSetValueEx($key, 'Tick', 0, 4, $_) for 1 .. 1_000_000;
+    POSIX::_exit(0);
+}
+my $waiting = threads->create(sub { return Quenra::RegNotifyChangeKeyValue($key, 1, 4, 0, 0) ? 'changed' : 'failed' });
+select(undef, undef, undef, 0.3);
+my $child = fork() // die "fork: $!";
+if ($child == 0) {
+    alarm(10);
+    POSIX::_exit(Quenra::GetNumProcessors() > 0 ? 0 : 1);
+}
+waitpid($child, 0);
+print "child $?\n";
+print $waiting->join(), "\n";
+kill('KILL', $changer);
+waitpid($changer, 0);
+SCRIPT
+my (undef, $forking_file) = tempfile('quenra-fork-XXXXXX', TMPDIR => 1, UNLINK => 1, SUFFIX => '.pl');
+{
+    open(my $out, '>', $forking_file) or die "$forking_file: $!";
+    print $out $forking;
+    close $out;
+}
+my $forked = `$^X $include $forking_file`;
+is($?, 0, 'the forking script ends cleanly');
+is($forked, "child 0\nchanged\n", "the child's first call returns and the wait ends on the change");
 
 done_testing();

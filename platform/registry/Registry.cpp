@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/registry/KeyFile.h"
@@ -107,6 +109,75 @@ template <typename Edit> Status editKey(const std::filesystem::path& root, std::
 std::vector<RegistryValue>::iterator findValue(std::vector<RegistryValue>& values, std::string_view name)
 {
     return std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return sameName(v.name, name); });
+}
+
+// Sets the value in the list: an existing one keeps its place.
+void putValue(std::vector<RegistryValue>& values, const RegistryValue& value)
+{
+    auto found = findValue(values, value.name);
+    if (found == values.end()) {
+        values.push_back(value);
+    } else {
+        found->type = value.type;
+        found->data = value.data;
+    }
+}
+
+// Gives `to` the owner, permissions and ACLs of the key folder `from`.
+Status copyFolderSecurity(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    struct stat facts { };
+    if (::lstat(from.c_str(), &facts) != 0)
+        return fileError("cannot read the security of " + from.string(), errno);
+    if ((facts.st_uid != ::geteuid() || facts.st_gid != ::getegid())
+        && ::lchown(to.c_str(), facts.st_uid, facts.st_gid) != 0)
+        return fileError("cannot set the owner of " + to.string(), errno);
+    if (::chmod(to.c_str(), facts.st_mode & 07777) != 0)
+        return fileError("cannot set the permissions of " + to.string(), errno);
+    for (const char* name : { "system.posix_acl_access", "system.posix_acl_default" }) {
+        const ssize_t size = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0 && (errno == ENODATA || errno == ENOTSUP))
+            continue;
+        std::string acl(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+        const ssize_t got = size < 0 ? -1 : ::lgetxattr(from.c_str(), name, acl.data(), acl.size());
+        if (got < 0 || ::lsetxattr(to.c_str(), name, acl.data(), static_cast<std::size_t>(got), 0) != 0)
+            return fileError("cannot copy the ACL of " + from.string(), errno);
+    }
+    return Status::ok();
+}
+
+// Writes the tree's keys below `top`, a fresh folder that stands for the key
+// named `name`.
+Status buildTree(const std::filesystem::path& top, const std::string& name, const std::vector<KeyContents>& tree)
+{
+    for (const KeyContents& each : tree) {
+        auto parts = splitKeyPath(each.path);
+        if (!parts)
+            return parts.status();
+        std::filesystem::path folder = top;
+        for (const std::string& part : *parts) {
+            folder /= folderNameFor(part);
+            if (isFolder(folder))
+                continue;
+            if (::mkdir(folder.c_str(), 0700) != 0)
+                return fileError("cannot create registry key " + part, errno);
+            if (Status written = writeKeyFile(folder, KeyRecord { part, {} }); !written)
+                return written;
+        }
+        auto record = readKeyFile(folder, parts->empty() ? name : parts->back());
+        if (!record)
+            return record.status();
+        if (parts->empty())
+            record->name = name;
+        for (const RegistryValue& value : each.values) {
+            if (value.type == ValueType::Dword && value.data.size() != 4)
+                return Status::error("a REG_DWORD value holds four bytes", kInvalidParameter);
+            putValue(record->values, value);
+        }
+        if (Status written = writeKeyFile(folder, *record); !written)
+            return written;
+    }
+    return Status::ok();
 }
 
 template <typename T> Result<T> typedData(Result<RegistryValue> value, ValueType type)
@@ -314,13 +385,7 @@ Status Registry::setValue(std::string_view keyPath, const RegistryValue& value) 
     if (value.type == ValueType::Dword && value.data.size() != 4)
         return Status::error("a REG_DWORD value holds four bytes", kInvalidParameter);
     return editKey(m_root, keyPath, [&](std::vector<RegistryValue>& values) {
-        auto found = findValue(values, value.name);
-        if (found == values.end()) {
-            values.push_back(value);
-        } else {
-            found->type = value.type;
-            found->data = value.data;
-        }
+        putValue(values, value);
         return Status::ok();
     });
 }
@@ -355,6 +420,39 @@ Status Registry::deleteValue(std::string_view keyPath, std::string_view name) co
         values.erase(found);
         return Status::ok();
     });
+}
+
+Status Registry::replaceTree(std::string_view keyPath, const std::vector<KeyContents>& tree) const
+{
+    auto key = openKey(m_root, keyPath, Mode::Exclusive);
+    if (!key)
+        return key.status();
+    const std::filesystem::path& folder = key->folder;
+    if (folder == m_root)
+        return Status::error("the root key cannot be exchanged", kInvalidParameter);
+    auto record = readKey(*key, keyPath);
+    if (!record)
+        return record.status();
+    // Built in a folder of the ".trash" form, which no listing takes for a
+    // key and which a kill leaves only as a folder to remove.
+    std::string staging = (folder.parent_path() / ".trash.XXXXXX").string();
+    if (!::mkdtemp(staging.data()))
+        return fileError("cannot restore registry key " + std::string(keyPath), errno);
+    const std::filesystem::path built = std::filesystem::path(staging) / "key";
+    Status done = ::mkdir(built.c_str(), 0700) == 0
+        ? Status::ok()
+        : fileError("cannot restore registry key " + std::string(keyPath), errno);
+    // The security first, so the keys made below inherit its default ACL as
+    // keys made in the key itself do.
+    if (done)
+        done = copyFolderSecurity(folder, built);
+    if (done)
+        done = buildTree(built, record->name, tree);
+    if (done && ::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
+        done = fileError("cannot restore registry key " + std::string(keyPath), errno);
+    std::error_code ignored;
+    std::filesystem::remove_all(staging, ignored);
+    return done;
 }
 
 Result<std::filesystem::path> Registry::folderOf(std::string_view keyPath) const

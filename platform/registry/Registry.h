@@ -69,6 +69,13 @@ enum RegistryError : int {
     kIoFailure = 1117, // any other file-system failure
 };
 
+// One key of a tree that replaceTree puts in place of a key: its path below
+// that key ("" for the key itself) and its values.
+struct KeyContents {
+    std::string path;
+    std::vector<RegistryValue> values;
+};
+
 class Registry {
 public:
     explicit Registry(std::filesystem::path root);
@@ -114,6 +121,14 @@ public:
     Status setMultiString(
         std::string_view keyPath, std::string_view name, const std::vector<std::string>& elements) const;
     Status deleteValue(std::string_view keyPath, std::string_view name) const;
+
+    // Replaces all the key holds, values and sub-keys, by `tree` (parents
+    // before children; a key listed twice gets the values of both) in one
+    // step: the tree is built beside the key and exchanged with it, so a
+    // process killed on the way leaves the key wholly old or wholly new. The
+    // key keeps its name, owner, permissions and ACL. The root key, which
+    // holds the lock, cannot be exchanged (kInvalidParameter).
+    Status replaceTree(std::string_view keyPath, const std::vector<KeyContents>& tree) const;
 
     // The folder of an existing key; its owner and permissions are the
     // key's security. kNotFound when there is no such key.

@@ -22,9 +22,13 @@ Status WriteToTerminal(const std::string& tty, std::string_view text)
     if (!sound)
         return Status::error("not a terminal name: " + tty, int(winerror::ERROR_INVALID_NAME));
     const std::string path = "/dev/" + tty;
-    UniqueFd terminal(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    // The name itself must be the terminal: a link is not followed, and what
+    // opens is written only when it is a terminal.
+    UniqueFd terminal(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!terminal.isValid())
         return Status::error("cannot open " + path + ": " + std::strerror(errno), int(winerror::ErrorFromErrno(errno)));
+    if (!::isatty(terminal.get()))
+        return Status::error("not a terminal: " + path, int(winerror::ERROR_INVALID_NAME));
     if (!writeAll(terminal.get(), text))
         return Status::error(
             "cannot write " + path + ": " + std::strerror(errno), int(winerror::ErrorFromErrno(errno)));

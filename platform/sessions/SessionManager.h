@@ -41,8 +41,9 @@ public:
 };
 
 // The terminal of `tty` ("pts/0" is /dev/pts/0) receives `text`. A name
-// holding ".." or a control character, or not below /dev, fails with
-// ERROR_INVALID_NAME; a terminal that would block fails rather than wait.
+// holding ".." or a control character, or not below /dev, and a file there
+// that is no terminal, fail with ERROR_INVALID_NAME; a link is not followed,
+// and a terminal that would block fails rather than wait.
 Status WriteToTerminal(const std::string& tty, std::string_view text);
 
 } // namespace tw::sessions

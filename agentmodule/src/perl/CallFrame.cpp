@@ -3,19 +3,50 @@
 #include "agentmodule/src/perl/PerlTrap.h"
 
 #include <array>
+#include <new>
+#include <pthread.h>
 
 namespace tw::quenra {
 namespace {
+
+// How often this thread holds the module lock.
+thread_local int t_lockDepth = 0;
+
+std::recursive_mutex& moduleLock();
+
+// A fork waits for the call another thread is in, so the child's copy of the
+// module's state is whole. The child's one thread holds the lock under a
+// thread id the lock does not know, so the child gets a fresh lock, held as
+// often as the forking thread held it.
+void lockBeforeFork()
+{
+    moduleLock().lock();
+}
+
+void unlockInParent()
+{
+    moduleLock().unlock();
+}
+
+void renewInChild()
+{
+    std::recursive_mutex& lock = moduleLock();
+    new (&lock) std::recursive_mutex;
+    for (int depth = 0; depth < t_lockDepth; ++depth)
+        lock.lock();
+}
 
 std::recursive_mutex& moduleLock()
 {
     // The one module lock: the module's state lives as long as the process.
     static std::recursive_mutex lock;
+    [[maybe_unused]] static const int forkHandlers = ::pthread_atfork(lockBeforeFork, unlockInParent, renewInChild);
     return lock;
 }
 
 void unlockModule(pTHX_ void*)
 {
+    --t_lockDepth;
     moduleLock().unlock();
 }
 
@@ -41,6 +72,7 @@ void EnterModuleLock(pTHX)
 {
     ENTER;
     moduleLock().lock();
+    ++t_lockDepth;
     SAVEDESTRUCTOR_X(unlockModule, nullptr);
 }
 

@@ -89,10 +89,7 @@ Status saveKey(const RegistryKey& key, const std::string& relative, std::string&
     return Status::ok();
 }
 
-struct HiveKey {
-    std::string path; // below the restored key
-    std::vector<RegistryValue> values;
-};
+using HiveKey = tw::registry::KeyContents;
 
 // "end <keys> <values>": the counts of the lines above it.
 bool endLineMatches(std::istringstream& fields, const std::vector<HiveKey>& keys)
@@ -222,7 +219,13 @@ Status RestoreHive(const RegistryKey& key, const std::string& file)
     const Result<std::vector<HiveKey>> hive = parseHive(*text);
     if (!hive)
         return hive.status();
-    // The key keeps its place; what it holds is replaced.
+    // A key below the root is exchanged whole with the tree built beside it.
+    const auto folder = key.registry.folderOf(key.path);
+    if (!folder)
+        return folder.status();
+    if (*folder != key.registry.root())
+        return key.registry.replaceTree(key.path, *hive);
+    // The root key keeps its place; what it holds is replaced.
     const auto names = key.registry.subKeys(key.path);
     const auto values = key.registry.values(key.path);
     if (!names || !values)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,6 +32,24 @@ TEST(SessionsTest, TextReachesTheTerminal)
     char buffer[16] = {};
     const ssize_t got = ::read(master.get(), buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer, got > 0 ? std::size_t(got) : 0), "hello");
+
+    // Names below /dev that are no terminal, or a link to one, are refused
+    // and nothing is written: a file in the world-writable /dev/shm, and
+    // links there to such a file and to the terminal.
+    const std::string stem = "tarnwell-sessions-" + std::to_string(::getpid());
+    const std::filesystem::path file = "/dev/shm/" + stem + "-file";
+    const std::filesystem::path fileLink = "/dev/shm/" + stem + "-file-link";
+    const std::filesystem::path terminalLink = "/dev/shm/" + stem + "-terminal-link";
+    std::ofstream(file).close();
+    std::filesystem::create_symlink(file, fileLink);
+    std::filesystem::create_symlink(slave, terminalLink);
+    for (const auto& name : { file, fileLink, terminalLink })
+        EXPECT_FALSE(WriteToTerminal("shm/" + name.filename().string(), "x")) << name;
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    ASSERT_EQ(::fcntl(master.get(), F_SETFL, O_NONBLOCK), 0);
+    EXPECT_EQ(::read(master.get(), buffer, sizeof buffer), -1); // nothing more reached the terminal
+    for (const auto& name : { file, fileLink, terminalLink })
+        std::filesystem::remove(name);
 }
 
 TEST(SessionsTest, OnlyTerminalNamesBelowDev)

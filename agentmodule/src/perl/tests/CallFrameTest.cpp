@@ -5,7 +5,9 @@
 
 #include "agentmodule/src/perl/tests/EmbeddedPerl.h"
 
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tw::quenra {
 namespace call_frame_test {
@@ -35,11 +37,32 @@ XS_INTERNAL(takesArrayAndOutput)
     XSRETURN_YES;
 }
 
+// Forks inside its call; the child makes a call of its own (a hang ends at
+// its alarm) and the wait status of the child is the result.
+XS_INTERNAL(forksInsideTheCall)
+{
+    dXSARGS;
+    const CallFrame frame(aTHX_ cv, ax, items);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        EnterModuleLock(aTHX);
+        LEAVE;
+        ::_exit(0);
+    }
+    int status = -1;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    frame.Finish();
+    XSRETURN_IV(status);
+}
+
 // Binds the test's functions under the usage entries of two real names.
 void registerFunctions(pTHX)
 {
     CallFrame::Bind(aTHX_ newXS("T::hash", takesHash, __FILE__), tableIndex("GetAllSharedResources"));
     CallFrame::Bind(aTHX_ newXS("T::array", takesArrayAndOutput, __FILE__), tableIndex("GetAllTerminalServerSessions"));
+    CallFrame::Bind(aTHX_ newXS("T::forks", forksInsideTheCall, __FILE__), tableIndex("Hello"));
 }
 
 class CallFrameTest : public ::testing::Test {
@@ -48,6 +71,21 @@ protected:
 
     testing::EmbeddedPerl perl;
 };
+
+// A call from a thread and interpreter of its own, which dies with
+// "proceeded" once it has taken the lock.
+std::string callFromAnotherThread(const testing::EmbeddedPerl& perl)
+{
+    std::string other;
+    std::thread thread([&] {
+        testing::EmbeddedPerl second;
+        registerFunctions(second.Interpreter());
+        other = second.Run("T::hash({}); die 'proceeded'");
+    });
+    thread.join();
+    PERL_SET_CONTEXT(perl.Interpreter());
+    return other;
+}
 
 TEST_F(CallFrameTest, AWrongCountOrANonReferenceDiesWithTheUsageText)
 {
@@ -72,14 +110,18 @@ TEST_F(CallFrameTest, AReadOnlyOutputDiesBeforeTheWork)
 TEST_F(CallFrameTest, ACallThatDiesLeavesTheLockToOtherThreads)
 {
     ASSERT_NE(perl.Run("T::hash(1)"), "");
-    std::string other;
-    std::thread thread([&] {
-        testing::EmbeddedPerl second;
-        registerFunctions(second.Interpreter());
-        other = second.Run("T::hash({}); die 'proceeded'");
-    });
-    thread.join();
-    PERL_SET_CONTEXT(perl.Interpreter());
+    const std::string other = callFromAnotherThread(perl);
+    EXPECT_EQ(other.rfind("proceeded", 0), 0u) << other;
+}
+
+// A fork from inside a call, on the thread that holds the lock, leaves the
+// child a lock it can take again, and the parent's lock free once the call
+// has returned.
+TEST_F(CallFrameTest, AForkInsideACallLeavesBothProcessesAUsableLock)
+{
+    EXPECT_EQ(perl.Run("our $status = T::forks()"), "");
+    EXPECT_EQ(perl.Variable("main::status"), "0");
+    const std::string other = callFromAnotherThread(perl);
     EXPECT_EQ(other.rfind("proceeded", 0), 0u) << other;
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/registry/Registry.h"
 #include "platform/security/AccessMask.h"
@@ -351,6 +354,66 @@ TEST_F(RegistryMirrorTest, ReplaceKeepsTheOldSubtreeInAFile)
     ASSERT_EQ(RegRestoreKey(m_handles, key, folder.file("old")), 0U);
     ASSERT_EQ(RegQueryValueEx(m_handles, key, "", value), 0U);
     EXPECT_EQ(value.data, std::string("old data\0", 9));
+}
+
+// A restore killed on the way, here by the file-size limit while it writes a
+// large value, leaves the key wholly as it was, never half old and half new.
+TEST_F(RegistryMirrorTest, ARestoreKilledOnTheWayLeavesTheKeyWhole)
+{
+    testsupport::TempFolder folder;
+    std::int64_t key = 0;
+    std::int64_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Incoming", key, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, key, "Small", "new small key"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, key, "", 1, std::string("new\0", 4)), 0U);
+    std::int64_t large = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, key, "Zlarge", large, disposition), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, large, "bulk", 3, std::string(1 << 20, 'x')), 0U);
+    ASSERT_EQ(RegSaveKey(m_handles, key, folder.file("hive")), 0U);
+
+    std::int64_t target = 0;
+    ASSERT_EQ(RegCreateKeyEx(m_handles, kLocalMachine, "Target", target, disposition), 0U);
+    ASSERT_EQ(RegSetValue(m_handles, target, "Old", "old key"), 0U);
+    ASSERT_EQ(RegSetValueEx(m_handles, target, "", 1, std::string("old\0", 4)), 0U);
+    const tw::registry::Registry machine = tw::registry::Registry::localMachine();
+    const auto place = machine.folderOf("Target");
+    ASSERT_TRUE(place.isOk());
+    const auto kept = std::filesystem::perms(0750);
+    std::filesystem::permissions(*place, kept);
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit limit { 64 * 1024, 64 * 1024 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RegistryHandles handles;
+        std::int64_t opened = 0;
+        const bool restored = RegOpenKey(handles, kLocalMachine, "Target", opened) == 0
+            && RegRestoreKey(handles, opened, folder.file("hive")) == 0;
+        ::_exit(restored ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    const auto subkeys = [&] {
+        const auto names = machine.subKeys("Target");
+        return names ? *names : std::vector<std::string> { "unreadable" };
+    };
+    RawValue value;
+    EXPECT_EQ(subkeys(), std::vector<std::string> { "Old" });
+    ASSERT_EQ(RegQueryValueEx(m_handles, target, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("old\0", 4));
+
+    // The same restore unhindered replaces the whole key.
+    ASSERT_EQ(RegRestoreKey(m_handles, target, folder.file("hive")), 0U);
+    EXPECT_EQ(subkeys(), (std::vector<std::string> { "Small", "Zlarge" }));
+    ASSERT_EQ(RegQueryValueEx(m_handles, target, "", value), 0U);
+    EXPECT_EQ(value.data, std::string("new\0", 4));
+    const auto bulk = machine.getBinary("Target\\Zlarge", "bulk");
+    ASSERT_TRUE(bulk.isOk());
+    EXPECT_EQ(bulk->size(), std::size_t { 1 << 20 });
+    EXPECT_EQ(std::filesystem::status(*place).permissions(), kept); // the key's security stays
 }
 
 // One script deletes a key again and again while another creates a subkey of
