@@ -180,8 +180,11 @@ int AgentMain(int argc, char** argv)
     }
     const std::string configFile = options.configFile.empty() ? AgentConfig::FileNameFor(program) : options.configFile;
     const bool mustExist = !options.configFile.empty();
-    auto config = std::filesystem::exists(configFile) || mustExist ? AgentConfig::Load(configFile)
-                                                                   : Result<AgentConfig>(AgentConfig());
+    // A name that cannot be looked at is loaded too, so that its error is told.
+    std::error_code unreadable;
+    auto config = mustExist || std::filesystem::exists(configFile, unreadable) || unreadable
+        ? AgentConfig::Load(configFile)
+        : Result<AgentConfig>(AgentConfig());
     if (!config) {
         std::fprintf(stderr, "%s\n", config.status().message().c_str());
         return 1;
