@@ -1,24 +1,32 @@
 #include "console/definitions/ui/IncludeFileDlg.h"
 
 #include "console/definitions/IncludeFiles.h"
+#include "console/definitions/tests/AppendingEditor.h"
 #include "console/definitions/tests/FixedServices.h"
 
 #include "console/access/SessionAccount.h"
 #include "console/connections/tests/AuthSvrTestBed.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
+#include "console/ui/EditorWaitDialog.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace tw::definitions {
 namespace include_file_dlg_test {
+
+using namespace std::chrono_literals;
 
 class IncludeFileDlgTest : public ::testing::Test {
 protected:
@@ -185,6 +193,29 @@ TEST_F(IncludeFileDlgTest, TheStoreCreatesAndEditsEntriesThroughTheRegisteredDia
     ASSERT_TRUE(files.Edit(QStringLiteral("Common")));
     EXPECT_EQ(files.GetEntries()[0].GetTitle(), QStringLiteral("Shared"));
     m_fixed.Editors().remove(kFileDefinitions);
+}
+
+TEST_F(IncludeFileDlgTest, ADoubleClickInTheTextHandsItToTheOutsideEditorAndTakesTheResultBack)
+{
+    CProgramFolders programFolders;
+    const ServiceRootRegistration root { { .programFolders = &programFolders } };
+    const test::AppendingEditor editor;
+    CIncludeFileDlg::Context context = Context();
+    context.editingHooks.waitForEditor
+        = [](QWidget* parent, QProcess& running) { return ui::EditorWaitDialog(parent, running, 0ms).Wait(); };
+
+    CIncludeFileDlg dialog(nullptr, QStringLiteral("Common"), { QStringLiteral("use strict;") }, {}, false,
+        { QStringLiteral("Common") }, std::move(context));
+    dialog.show();
+    auto* text = dialog.findChild<ui::CColorEdit*>(QString::number(CIncludeFileDlg::IDC_TEXT));
+    ASSERT_NE(text, nullptr);
+    QTest::mouseDClick(text->viewport(), Qt::LeftButton);
+    const QString edited = QStringLiteral("use strict;\nadded by the editor");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text->toPlainText() == edited; }, 10000))
+        << text->toPlainText().toStdString();
+    Button(dialog, CIncludeFileDlg::IDOK)->click();
+    EXPECT_EQ(
+        dialog.GetLines(), (QStringList { QStringLiteral("use strict;"), QStringLiteral("added by the editor") }));
 }
 
 } // namespace include_file_dlg_test

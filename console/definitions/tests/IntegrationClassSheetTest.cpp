@@ -1,13 +1,17 @@
 #include "console/definitions/ui/IntegrationClassSheet.h"
 
 #include "console/definitions/IntegrationClasses.h"
+#include "console/definitions/tests/AppendingEditor.h"
 #include "console/definitions/tests/DefinitionServerFixture.h"
 
 #include "console/access/AccessProfiles.h"
 #include "console/access/SessionAccount.h"
 #include "console/access/UserAccounts.h"
+#include "console/core/ProgramFolders.h"
+#include "console/core/ServiceRoot.h"
 #include "console/core/tests/RecordedBoxes.h"
 #include "console/ui/CColorEdit.h"
+#include "console/ui/EditorWaitDialog.h"
 #include "console/ui/NumberedResources.h"
 #include "platform/desktop/tests/RecordedOpener.h"
 
@@ -15,7 +19,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -284,6 +290,28 @@ TEST_F(IntegrationClassSheetTest, TheStoreCreatesAndEditsClassesThroughTheRegist
     ASSERT_TRUE(store.Edit(QStringLiteral("Printers")));
     EXPECT_EQ(store.GetAt(0)->GetName(), QStringLiteral("Print queues"));
     m_fixed.Editors().remove(kIntegrationClasses);
+}
+
+TEST_F(IntegrationClassSheetTest, ADoubleClickInTheCommonCodeHandsItToTheOutsideEditorAndTakesTheResultBack)
+{
+    CProgramFolders programFolders;
+    const ServiceRootRegistration root { { .programFolders = &programFolders } };
+    const test::AppendingEditor editor;
+    m_context.editingHooks.waitForEditor = [](QWidget* parent, QProcess& running) {
+        return ui::EditorWaitDialog(parent, running, std::chrono::milliseconds(0)).Wait();
+    };
+    auto sheet = Open(Sample(), false, { QStringLiteral("Services") });
+    sheet->SetActivePage(Sheet::kCommonPage);
+    auto* code = sheet->CommonPage().findChild<ui::CColorEdit*>(QStringLiteral("1167"));
+    ASSERT_NE(code, nullptr);
+    QTest::mouseDClick(code->viewport(), Qt::LeftButton);
+    const QString edited = QStringLiteral("use strict;\nadded by the editor");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->toPlainText() == edited; }, 10000))
+        << code->toPlainText().toStdString();
+    Button(*sheet, Sheet::IDOK)->click();
+    ASSERT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(sheet->GetResult().GetCommonCode(),
+        (QStringList { QStringLiteral("use strict;"), QStringLiteral("added by the editor") }));
 }
 
 } // namespace integration_class_sheet_test

@@ -11,6 +11,7 @@
 #include "console/core/ProgramFolders.h"
 #include "console/core/TextFile.h"
 #include "console/ui/BusyState.h"
+#include "console/ui/CColorEdit.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -174,6 +175,18 @@ bool EditInTempFile(QPlainTextEdit* edit, desktop::DesktopOpener& opener)
         LogError(QStringLiteral("Error starting %1 -").arg(command.program),
             QStringLiteral("The editor could not be started."));
     return true;
+}
+
+void ConnectOutsideEditing(
+    ui::CColorEdit* edit, MessageBoxPresenter& boxes, desktop::DesktopOpener& opener, const TextEditingHooks& hooks)
+{
+    QObject::connect(
+        edit, &ui::CColorEdit::editRequested, edit, [edit, &boxes, &opener, &hooks](bool readOnly, bool html) {
+            if (readOnly)
+                EditInTempFile(edit, opener);
+            else
+                EditWithHtmlEditor(edit, html, boxes, opener, hooks);
+        });
 }
 
 void InsertCreatedStamp(QPlainTextEdit* edit, const CDefinitionServices& services)

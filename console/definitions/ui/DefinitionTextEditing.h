@@ -30,6 +30,9 @@ class MessageBoxPresenter;
 namespace tw::desktop {
 class DesktopOpener;
 }
+namespace tw::ui {
+class CColorEdit;
+}
 
 namespace tw::definitions {
 
@@ -87,6 +90,13 @@ bool AskToConvertToHtml(MessageBoxPresenter& boxes);
 // Writes the text to "KOR Tmp.txt" and opens it in the text editor without
 // waiting; true when the file was written.
 bool EditInTempFile(QPlainTextEdit* edit, desktop::DesktopOpener& opener);
+
+// Lets a double-click in the edit edit its text outside the console: a
+// read-only edit's text opens in the text editor (EditInTempFile), any
+// other goes to EditWithHtmlEditor with the edit's HTML mode and comes
+// back. `boxes`, `opener` and `hooks` must outlive the edit.
+void ConnectOutsideEditing(
+    ui::CColorEdit* edit, MessageBoxPresenter& boxes, desktop::DesktopOpener& opener, const TextEditingHooks& hooks);
 
 // Appends "Created %s by %s" / "Modified %s by %s" (now, the logged-on
 // user): as the text of an empty edit, else after an empty line.

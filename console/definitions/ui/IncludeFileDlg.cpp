@@ -80,6 +80,7 @@ CIncludeFileDlg::CIncludeFileDlg(QWidget* parent, const QString& title, const QS
     connect(m_editText, &QPushButton::clicked, this, [this] {
         EditWithHtmlEditor(m_text, false, m_context.messageBoxes, m_context.opener, m_context.editingHooks);
     });
+    ConnectOutsideEditing(m_text, m_context.messageBoxes, m_context.opener, m_context.editingHooks);
     connect(m_editHtml, &QPushButton::clicked, this,
         [this] { EditWithHtmlEditor(m_text, true, m_context.messageBoxes, m_context.opener, m_context.editingHooks); });
     connect(m_accessButton, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 #include "console/definitions/ui/IntegrationClassCommonPage.h"
 
+#include "console/definitions/ui/DefinitionTextEditing.h"
 #include "console/ui/CColorEdit.h"
 #include "console/ui/CFontHelper.h"
 #include "console/ui/NumberedResources.h"
@@ -22,6 +23,7 @@ CIntegrationClassCommonPage::CIntegrationClassCommonPage(QWidget* parent, const 
     ConnectCodeCommands(
         Commands(), this, m_code, context, [] { return QStringLiteral("Common Code"); },
         [editable] { return editable; });
+    ConnectOutsideEditing(m_code, context.messageBoxes, context.opener, context.editingHooks);
 }
 
 void CIntegrationClassCommonPage::Show(const QStringList& lines)

@@ -22,14 +22,19 @@
 #include "console/shell/tests/AgentDisplaysFixture.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/RecordingDisplays.h"
+#include "console/shell/ui/CStressTestSessionDlg.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +46,13 @@ using customdisplay::CCusDspDef;
 // The sessions the test gives, each at its index of the user's own.
 class GivenSessions final : public SavedSessions {
 public:
-    QStringList GetTitles() const override { return {}; }
+    QStringList GetTitles() const override
+    {
+        QStringList titles;
+        for (const SessionDefinition& session : sessions)
+            titles << session.title;
+        return titles;
+    }
     QList<QStringList> GetMappedTitles() const override { return {}; }
     std::optional<SessionDefinition> GetSession(int source, int index) const override
     {
@@ -224,6 +235,46 @@ TEST_F(MainFrameDisplayRequestsTest, ApplyConfigClosesTheDisplaysUnlessShiftIsHe
     Send(*frame, RegisteredMessage::ApplyConfig, 0, Own(2));
     EXPECT_TRUE(frame->IsFullScreen());
     EXPECT_TRUE(OpenTitles(*frame).isEmpty());
+    frame->Windows().CloseAll();
+}
+
+TEST_F(MainFrameDisplayRequestsTest, StressTestSessionOpensItsDialogOverTheFrameWhichAppliesTheChosenSession)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    GivenSessions sessions;
+    SessionDefinition morning;
+    morning.title = QStringLiteral("Morning");
+    morning.displays = { Saved(QStringLiteral("Disks")) };
+    SessionDefinition audit;
+    audit.title = QStringLiteral("Audit");
+    audit.access = { QStringLiteral("User=[ann] Access=[None]") };
+    SessionDefinition evening;
+    evening.title = QStringLiteral("Evening");
+    sessions.sessions = { morning, audit, evening };
+    m_savedSessions = &sessions;
+    const auto frame = MakeRecordedFrame();
+
+    bool looked = false;
+    QTimer::singleShot(0, frame.get(), [&] {
+        auto* dialog = qobject_cast<CStressTestSessionDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        looked = true;
+        EXPECT_EQ(dialog->parentWidget(), frame.get());
+        auto* list = dialog->findChild<QComboBox*>(QString::number(CStressTestSessionDlg::IDC_SESSIONS));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2) << "the session ann may not run is not offered";
+        EXPECT_EQ(list->itemText(0), QStringLiteral("Evening"));
+        EXPECT_EQ(list->itemText(1), QStringLiteral("Morning"));
+        EXPECT_EQ(list->itemData(1).toInt(), 0);
+        list->setCurrentIndex(1);
+        dialog->findChild<QPushButton*>(QString::number(CStressTestSessionDlg::IDOK))->click();
+        QCoreApplication::sendPostedEvents(frame.get());
+        dialog->reject();
+    });
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_STRESS_TEST_SESSION), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(frame->CurrentSession().title, QStringLiteral("Morning"));
+    EXPECT_EQ(OpenTitles(*frame), QStringList { QStringLiteral("Disks") });
     frame->Windows().CloseAll();
 }
 

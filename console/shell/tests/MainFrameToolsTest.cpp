@@ -1,22 +1,49 @@
 // The main frame's commands that open other parts' windows or start
 // outside programs, and the one table of their enable rules.
 
+#include "console/access/UserAccounts.h"
+#include "console/access/ui/MasterProfileCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/tests/LogCapture.h"
+#include "console/customdisplay/CusDspList.h"
+#include "console/definitions/ui/LoadingDefinitionsDlg.h"
 #include "console/guiservices/CLogfileFrame.h"
+#include "console/mappings/MappingKinds.h"
+#include "console/mappings/Mappings.h"
+#include "console/selection/SelectionNodes.h"
+#include "console/selection/tests/TreeDump.h"
+#include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
+#include "console/selection/ui/CSelectionDlg.h"
 #include "console/settings/ApplicationState.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/FrameCommandRules.h"
 #include "console/shell/tests/MainFrameFixture.h"
 #include "console/shell/tests/ProgramFolderStandIn.h"
 #include "console/shell/ui/CMarqueeStatusBar.h"
+#include "console/ui/BusyState.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace tw::shell {
 namespace main_frame_tools_test {
+
+// Notes the parent of each "Loading Definitions" window as it shows, and
+// whether the console was busy then.
+class LoadWindowWatch final : public QObject {
+public:
+    LoadWindowWatch() { qApp->installEventFilter(this); }
+    ~LoadWindowWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<definitions::CLoadingDefinitionsDlg*>(watched) != nullptr)
+            shown.append({ static_cast<QWidget*>(watched)->parentWidget(), ui::CBusyState::IsBusy() });
+        return QObject::eventFilter(watched, event);
+    }
+    QList<std::pair<QWidget*, bool>> shown;
+};
 
 class MainFrameToolsTest : public test::MainFrameFixture {
 protected:
@@ -196,6 +223,54 @@ TEST_F(MainFrameToolsTest, TheDataSourceToolStartsFromTheProgramFolderWithoutASh
     EXPECT_EQ(entries.front()->GetLines().value(0), program);
     EXPECT_TRUE(entries.front()->GetLines().value(1).contains(QStringLiteral("cannot find the file")));
     m_services.applicationState().SetCentralStorage(false);
+}
+
+TEST_F(MainFrameToolsTest, ReloadingTheMappedDefinitionsShowsTheLoadingWindowOverTheFrameWhileBusy)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), ToolPrivileges());
+    access::CUserAccounts accounts(m_services.definitionServices());
+    access::CUserAccount bob;
+    bob.SetUserName(QStringLiteral("bob"));
+    accounts.Add(bob);
+    QString error;
+    ASSERT_TRUE(accounts.Save(error)) << error.toStdString();
+    const auto frame = MakeFrame();
+    m_services.mappings().MapUser(QStringLiteral("bob"), definitions::kMappedDosCommands);
+    ASSERT_EQ(m_services.mappings().GetCount(), 1);
+
+    customdisplay::CCusDspDef display;
+    display.SetTitle(QStringLiteral("Disks"));
+    m_services.customDisplays().Add(display);
+
+    LoadWindowWatch watch;
+    ASSERT_TRUE(Updated(*frame, CMainFrame::ID_RELOAD_MAPPINGS).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_RELOAD_MAPPINGS), CommandRouter::Outcome::Ran);
+    EXPECT_EQ(watch.shown, (QList<std::pair<QWidget*, bool>> { { frame.get(), true } }));
+    EXPECT_FALSE(ui::CBusyState::IsBusy());
+    const selection::CSelectOptionBarTreeCtrl& tree = *frame->GetSelectionBar()->Tree(selection::kDisplaysCategory);
+    EXPECT_TRUE(
+        selection::test::FindNode(tree.Model(), { QStringLiteral("Own Library"), QStringLiteral("Disks") }).isValid())
+        << "the main pane was filled again";
+}
+
+TEST_F(MainFrameToolsTest, MasterProfileIsOfferedToTheAccessManagersAndRunOnlyForSystem)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { int(Privilege::ManageUserAccessControl) });
+    const auto frame = MakeFrame();
+    ASSERT_TRUE(Updated(*frame, access::MasterProfileCommand::kCommand).isEnabled());
+    EXPECT_EQ(frame->Router().Execute(access::MasterProfileCommand::kCommand), CommandRouter::Outcome::Ran);
+    EXPECT_EQ(m_boxes.boxes(),
+        QStringList {
+            QStringLiteral("error:Master Profile|Only the KOR 'System' account can modify the Master Profile") });
+}
+
+TEST_F(MainFrameToolsTest, MasterProfileIsNotOfferedWithoutTheRight)
+{
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), {});
+    const auto frame = MakeFrame();
+    EXPECT_FALSE(Updated(*frame, access::MasterProfileCommand::kCommand).isEnabled());
+    EXPECT_NE(frame->Router().Execute(access::MasterProfileCommand::kCommand), CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 
 } // namespace main_frame_tools_test

@@ -2,12 +2,14 @@
 
 #include "console/access/DefinitionAccess.h"
 #include "console/access/SessionAccount.h"
+#include "console/access/ui/MasterProfileCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/VersionInfo.h"
 #include "console/frame/CAppearance.h"
 #include "console/frame/CCaptionControlBar.h"
 #include "console/frame/CommandShortcuts.h"
+#include "console/mappings/ui/LoadWindowMappingsHost.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CPrefs.h"
@@ -144,6 +146,8 @@ CMainFrame::CMainFrame(const MainFrameContext& context)
     m_selectionHost = std::make_unique<MainFrameSelectionHost>(*this);
     createSelectionPanes();
     m_services.SetSelectionTreeRefresh(m_selectionHost.get());
+    m_mappingsHost = std::make_unique<definitions::LoadWindowMappingsHost>(this, [this] { RefreshSelectionTree(); });
+    m_services.mappings().SetHost(m_mappingsHost.get());
     connectCommands();
     connectAlarms();
     m_router.SetInterceptor(&m_favouritesMenu);
@@ -165,6 +169,7 @@ CMainFrame::~CMainFrame()
     m_router.SetInterceptor(nullptr);
     m_services.receivers().remove(m_receiverId);
     m_services.SetSelectionTreeRefresh(nullptr);
+    m_services.mappings().SetHost(nullptr);
     m_neighbours.alarms.RemoveListener(this);
     m_services.alarmProcessor().SetWindows(nullptr);
     m_services.alarmProcessor().SetEventLog(nullptr);

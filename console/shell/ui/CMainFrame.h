@@ -91,6 +91,12 @@ class CRaisedAlarm;
 namespace tw::selection {
 class CSelectionDlg;
 }
+namespace tw::definitions {
+class LoadWindowMappingsHost;
+}
+namespace tw::access {
+class MasterProfileCommand;
+}
 namespace tw::html {
 class CHtmlHelpDlg;
 struct HtmlPageContext;
@@ -192,6 +198,7 @@ public:
         ID_WINDOW_TILE = 57651,
         ID_ALARMS_BANNER = 32788,
         ID_FIRST_MODULE_DOCUMENT = 33940,
+        ID_STRESS_TEST_SESSION = 34258,
     };
     // The menu resource of the frame's context menu.
     static constexpr int kContextMenu = 170;
@@ -641,6 +648,7 @@ private:
     qint64 OnChangeCfg(qint64 wParam, qint64 lParam);
     qint64 OnDspFrameChange(qint64 wParam, qint64 lParam);
     qint64 OnApplyConfig(qint64 wParam, qint64 lParam);
+    void OnStressTestSession();
     qint64 OnNewData(qint64 wParam, qint64 lParam);
     qint64 OnWebPublish(qint64 wParam, qint64 lParam);
     qint64 OnShowAlarmList(qint64 wParam, qint64 lParam);
@@ -765,6 +773,10 @@ private:
     // After what they use, so that they go first.
     std::unique_ptr<selection::CSelectionDlg> m_wndFavouritesBar;
     std::unique_ptr<selection::CSelectionDlg> m_wndSelectionBar;
+    // The library mappings' reload: its window over the frame, the busy
+    // state and the main pane's refresh.
+    std::unique_ptr<definitions::LoadWindowMappingsHost> m_mappingsHost;
+    std::unique_ptr<access::MasterProfileCommand> m_masterProfile;
 };
 
 } // namespace tw::shell

@@ -130,6 +130,8 @@ struct SessionDefinition {
     int cycling = 0; // not 0: the display cycler runs
     int cyclingSeconds = 0;
     std::vector<display::CSavedDisplay> displays;
+    // Its access-control lines: who may run it.
+    QStringList access;
 
     static constexpr int kFullScreen = 3;
     enum Arrangement { kNoArrangement = 0, kCascade = 1, kTile = 2, kFullSize = 3, kMaximise = 4 };

@@ -1,5 +1,5 @@
 // The main frame's saved sessions and alarm status: applying a session,
-// the alarm bar's text and its history for web publishing, the alarm
+// its stress test, the alarm bar's text and its history for web publishing, the alarm
 // report toggle and the banner's appearance.
 
 #include "console/shell/ui/CMainFrame.h"
@@ -12,6 +12,7 @@
 #include "console/shell/WindowTiling.h"
 #include "console/shell/ui/CMarqueeBar.h"
 #include "console/shell/ui/CMarqueeStatusBar.h"
+#include "console/shell/ui/CStressTestSessionDlg.h"
 #include "console/ui/BusyState.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
@@ -30,6 +31,21 @@ void CMainFrame::connectSessionMessages()
     m_messages.On(RegisteredMessage::Appearance, &CMainFrame::OnAppearance);
     m_commands.OnCommand(ID_WINDOW_CASCADE, this, [this] { m_wndMDIClient->cascadeSubWindows(); });
     m_commands.OnCommand(ID_WINDOW_TILE, this, [this] { TileChildren(TileDirection::Horizontal); });
+    m_commands.OnCommand(ID_STRESS_TEST_SESSION, this, &CMainFrame::OnStressTestSession);
+}
+
+// The dialog applies the user's own sessions by their index in the list,
+// so every title goes in, each with the run right its session gives.
+void CMainFrame::OnStressTestSession()
+{
+    std::vector<SavedSessionChoice> choices;
+    const QStringList titles = m_neighbours.sessions.GetTitles();
+    for (int index = 0; index < titles.size(); ++index) {
+        const std::optional<SessionDefinition> session = m_neighbours.sessions.GetSession(0, index);
+        choices.push_back({ titles[index], session ? session->access : QStringList() });
+    }
+    CStressTestSessionDlg dialog(this, choices, m_services.sessionAccount(), m_services.messageboxes());
+    dialog.DoModal();
 }
 
 qint64 CMainFrame::OnApplyConfig(qint64, qint64 lParam)

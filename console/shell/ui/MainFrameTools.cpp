@@ -1,11 +1,12 @@
 // The main frame's commands that open the windows of other parts or start
 // outside programs: the agent definitions, settings and appearance, the
-// test event, the ODBC tools, the library mappings, web publishing and the
+// test event, the master profile, the ODBC tools, the library mappings, web publishing and the
 // modules; and the one table of their enable rules.
 
 #include "console/shell/ui/CMainFrame.h"
 
 #include "common/net/LastError.h"
+#include "console/access/ui/MasterProfileCommand.h"
 #include "console/app/ConsoleServices.h"
 #include "console/core/LogFunctions.h"
 #include "console/core/MessageBoxPresenter.h"
@@ -33,19 +34,20 @@ void CMainFrame::connectToolCommands()
     });
     m_commands.OnCommand(ID_VIEW_ALARM_BAR, this, [this] { ShowAlarmBar(!IsAlarmBarVisible()); });
     m_commands.OnCommand(ID_TEST_EVENT, this, [this] { m_neighbours.windows.RunTestEventWizard(this); });
+    m_masterProfile = std::make_unique<access::MasterProfileCommand>(
+        m_services.definitionServices(), m_services.sessionAccount(), m_services.messageboxes());
+    m_masterProfile->Connect(m_commands);
     for (int command : { ID_DATABASE_STATUS, ID_DATABASE_STATUS_AGAIN })
         m_commands.OnCommand(command, this, [this] { m_neighbours.windows.RunDatabaseStatus(this); });
     m_commands.OnCommand(ID_DATA_SOURCES, this, &CMainFrame::StartDataSourceTool);
     m_commands.OnCommand(ID_RELOAD_MAPPINGS, this, [this] {
         m_services.mappings().Load();
         m_services.mappings().ReloadAll();
-        RefreshSelectionTree();
     });
     m_commands.OnCommand(ID_LIBRARY_MAPPINGS, this, [this] {
         m_services.linkDialogs().RunMappings();
         m_services.mappings().Load();
         m_services.mappings().ReloadAll();
-        RefreshSelectionTree();
     });
     m_commands.OnCommand(
         ID_WEB_DISPLAY, this, [this] { ui::ShellOpenFile(this, m_neighbours.webPublisher.GetIndexPage()); });
