@@ -35,7 +35,7 @@ struct ChildSpec {
     std::string outputFile;
     // Standard descriptors (0, 1, 2) the program starts with closed, as a
     // service manager or a double fork may leave them.
-    std::vector<int> closedDescriptors;
+    std::vector<int> closedDescriptors {};
 };
 
 // Runs the program to its end and returns its exit code (-1 as above).
