@@ -407,7 +407,7 @@ TEST(ProgramFilesTest, ASecondStartLeavesTheWritesOfTheRunningServer)
         = { "program/System/Displays.txt.partial-Ab12Cd", "Tarnwell OptionsCache/a.txt.partial-123456" };
     for (const std::string& file : underWay)
         server.Folder().write(file, "being written");
-    EXPECT_EQ(server.Run({ "-debug" }), 0);
+    EXPECT_EQ(server.Run({ "-debug" }), 3);
     for (const std::string& file : underWay)
         EXPECT_TRUE(std::filesystem::exists(server.Folder().path() / file)) << file;
     EXPECT_EQ(server.Stop(), 0);
