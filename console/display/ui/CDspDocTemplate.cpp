@@ -137,7 +137,8 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
                     [&mainFrame](std::unique_ptr<shell::AgentConnectionArray> connections) {
                         mainFrame.DeferConnectionDeletion(std::move(connections));
                     },
-                    m_scriptSteps, m_askParameters, m_reconnect },
+                    m_scriptSteps, m_askParameters, m_reconnect,
+                    [&mainFrame](const QPoint& at) { mainFrame.TrackMenuBarPopup(QStringLiteral("Options"), at); } },
         std::move(slot));
     std::unique_ptr<charts::CChartView> chart;
     if (!explorer) {

@@ -27,11 +27,13 @@
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/ui/CMenuBarPopups.h"
 #include "console/ui/tests/DialogTestSupport.h"
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +196,48 @@ TEST_F(DisplayWindowTest, TheChartCommandShowsTheChartAndAPlaybackFrameDisablesI
         EXPECT_FALSE(Enabled(command)) << command;
     EXPECT_TRUE(Enabled(32883));
     EXPECT_EQ(m_frame->Router().Execute(33990), shell::CommandRouter::Outcome::Disabled);
+}
+
+TEST_F(DisplayWindowTest, ARightClickOnTheGridPopsUpTheOptionsMenuOrFirstShowsTheWaitingData)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    shell::CMenuBarPopups popups;
+    popups.Find(*m_frame, false);
+    ASSERT_NE(popups.options, nullptr);
+    // The popup shown while the event is handled, and where it showed.
+    QPoint shownAt;
+    const auto popupOn = [&shownAt](QWidget& receiver, QEvent& event) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&shown, &shownAt] {
+            shown = QApplication::activePopupWidget();
+            if (shown != nullptr) {
+                shownAt = shown->pos();
+                shown->close();
+            }
+        });
+        QCoreApplication::sendEvent(&receiver, &event);
+        QApplication::processEvents();
+        return shown;
+    };
+    const auto rightClick = [&view, &popupOn] {
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        return popupOn(*view.viewport(), event);
+    };
+
+    // New data waiting for its repaint is shown first, and no menu opens.
+    view.ScheduleRepaint();
+    EXPECT_EQ(rightClick(), nullptr);
+    EXPECT_FALSE(view.IsRepaintPending());
+    // The next click pops up the main menu's "&Options" popup.
+    EXPECT_EQ(rightClick(), popups.options);
+
+    // The status bar's menu button: the same popup at the grid's corner.
+    shell::RegisteredMessageEvent menu(shell::MessageRegistry::type(shell::RegisteredMessage::DspMenu), 0, 0);
+    EXPECT_EQ(popupOn(view, menu), popups.options);
+    EXPECT_EQ(shownAt, view.viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
 TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTooltips)
