@@ -240,6 +240,25 @@ TEST_F(DisplayWindowTest, ARightClickOnTheGridPopsUpTheOptionsMenuOrFirstShowsTh
     EXPECT_EQ(shownAt, view.viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
+TEST_F(DisplayWindowTest, ARightClickThatReachesTheDisplayWindowItselfOpensNoMenu)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activePopupWidget();
+        if (shown != nullptr)
+            shown->close();
+    });
+    // The status bar leaves the click to the window around it.
+    QWidget& bar = frame->GetStatusBar();
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar.mapToGlobal(at));
+    QCoreApplication::sendEvent(&bar, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, nullptr);
+}
+
 TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTooltips)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
