@@ -96,14 +96,19 @@ int installKey(const AgentOptions& options)
     return 0;
 }
 
+// `configFile` is the one given on the command line, empty for none: the
+// service then finds the file beside the program, or runs on the defaults
+// where there is none, as the program run without -cfg does.
 int install(const std::string& program, const std::string& configFile)
 {
     service::ServiceUnit unit;
     unit.serviceName = kAgentServiceName;
     unit.displayName = kAgentServiceName;
     unit.executable = program;
-    unit.arguments = { "-cfg=" + std::filesystem::absolute(configFile).string() };
+    if (!configFile.empty())
+        unit.arguments = { "-cfg=" + std::filesystem::absolute(configFile).string() };
     unit.automaticStart = true;
+    unit.notifiesReady = true;
     const service::InstallResult result = service::ServiceInstaller().install(unit);
     printLines(result.notes);
     if (!result.status) {
@@ -175,14 +180,17 @@ int AgentMain(int argc, char** argv)
     }
     const std::string configFile = options.configFile.empty() ? AgentConfig::FileNameFor(program) : options.configFile;
     const bool mustExist = !options.configFile.empty();
-    auto config = std::filesystem::exists(configFile) || mustExist ? AgentConfig::Load(configFile)
-                                                                   : Result<AgentConfig>(AgentConfig());
+    // A name that cannot be looked at is loaded too, so that its error is told.
+    std::error_code unreadable;
+    auto config = mustExist || std::filesystem::exists(configFile, unreadable) || unreadable
+        ? AgentConfig::Load(configFile)
+        : Result<AgentConfig>(AgentConfig());
     if (!config) {
         std::fprintf(stderr, "%s\n", config.status().message().c_str());
         return 1;
     }
     if (options.action == AgentOptions::Action::Install)
-        return install(program, configFile);
+        return install(program, options.configFile);
     return run(std::move(config.value()));
 }
 

@@ -45,6 +45,8 @@ void AuthServerService::Run()
             EnterRunning();
             SetStatus(kRunning, 0, 0);
             WaitForStop();
+        } else {
+            SetRunFailed();
         }
         SetStatus(kStopPending, kStopWaitHintMs, 0);
         listener.Stop();

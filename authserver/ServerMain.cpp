@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kUsageExitCode = 1;
 constexpr int kFailedExitCode = 2;
+constexpr int kNotServedExitCode = 3;
 
 int printUsage()
 {
@@ -84,7 +85,7 @@ int RunAuthServer(int argc, char** argv)
     if (settings.DebugLevel() != 0)
         service.SetConsole(true);
     service.RunMode();
-    return 0;
+    return service.RunFailed() ? kNotServedExitCode : 0;
 }
 
 } // namespace tw::authserver

@@ -8,6 +8,7 @@
 #include "platform/service/StopSignalWatcher.h"
 #include "platform/winerror/WinErrorCodes.h"
 
+#include <pwd.h>
 #include <strings.h>
 
 namespace tw::authserver {
@@ -142,8 +143,13 @@ bool ServiceBase::SetStatus(ServiceState state, unsigned waitHint, unsigned exit
     log.Trace(1, "  New state = %s", StateName(state));
     log.Trace(1, "  Wait hint = %u", waitHint);
     log.Trace(1, "  Exit code = %u", exitCode);
-    if (m_console)
+    if (m_console) {
+        // A configured debug level runs the service's own process on the
+        // console: its service manager still waits to hear it is ready.
+        if (state == kRunning)
+            service::notifyServiceManager("READY=1");
         return true;
+    }
     if (state == kStartPending)
         log.TraceText(1, "  Current   = Start Pending");
     else if (state == kRunning || state == kStopped)
@@ -233,6 +239,8 @@ void ServiceBase::Install() const
         m_automaticStart,
         // The base folder of the server's folder, not the server's folder itself.
         std::filesystem::path(m_executable).parent_path().parent_path(),
+        // The run says READY=1 once its listener is up, in a console run too.
+        true,
     };
     log.TraceText(1, "Installing Service");
     log.Trace(1, "  Service name = %s", m_serviceName.c_str());
@@ -241,6 +249,12 @@ void ServiceBase::Install() const
     log.Trace(1, "  Executable   = %s", m_executable.c_str());
     log.Trace(1, "  Username     = %s", m_accountName.c_str());
     log.TraceText(1, "");
+    // systemd would refuse to start the unit of an account this machine does not know.
+    if (!m_accountName.empty() && ::getpwnam(m_accountName.c_str()) == nullptr) {
+        printFailureBlock("Error Creating Service", winerror::ERROR_INVALID_SERVICE_ACCOUNT,
+            systemText(winerror::ERROR_INVALID_SERVICE_ACCOUNT));
+        return;
+    }
     const service::InstallResult result = service::ServiceInstaller(m_unitControl).install(unit);
     if (!result.status) {
         printFailureBlock("Error Creating Service", codeOf(result.status), result.status.message());

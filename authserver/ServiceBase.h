@@ -60,6 +60,8 @@ public:
     bool SetStatus(ServiceState state, unsigned waitHint, unsigned exitCode);
     // Requests the stop: run state 3 and the stop event set.
     void Stop();
+    // The run ended without serving (its listener could not start).
+    bool RunFailed() const { return m_runFailed; }
 
     static const char* StateName(unsigned state);
 
@@ -68,6 +70,7 @@ protected:
     void EnterRunning();
     // Waits until a stop has been requested.
     void WaitForStop();
+    void SetRunFailed() { m_runFailed = true; }
 
     std::atomic<unsigned> m_runState { kRunStateBuilt };
 
@@ -86,6 +89,7 @@ private:
     bool m_install = false;
     bool m_remove = false;
     bool m_automaticStart = false;
+    bool m_runFailed = false;
     std::string m_noticeText;
     std::string m_displayName;
     std::string m_versionText;

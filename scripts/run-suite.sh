@@ -89,18 +89,25 @@ copy_program() {
 copy_program "$build_dir/authserver/TarnwellAuthServer" "$server_dir/TarnwellAuthServer"
 copy_program "$build_dir/authserver/TarnwellOdbcWorker" "$server_dir/TarnwellOdbcWorker"
 [ -f "$server_dir/QuenraSQLite.db" ] || cp "$build_dir/libs/odbc/QuenraSQLite.db" "$server_dir/QuenraSQLite.db"
-# Its port and bind address; other lines of an existing file stay.
+# Its port, and loopback only unless the file says otherwise already; other
+# lines of an existing file stay.
 server_cfg=$server_dir/TarnwellAuthServer.cfg
 touch "$server_cfg"
 {
-  grep -Eiv '^[[:space:]]*(port|local_bind)([[:space:]]|$)' "$server_cfg" || true
+  grep -Eiv '^[[:space:]]*port([[:space:]]|$)' "$server_cfg" || true
   echo "port $server_port"
-  echo "local_bind 1"
+  grep -Eiq '^[[:space:]]*local_bind([[:space:]]|$)' "$server_cfg" || echo "local_bind 1"
 } >"$server_cfg.new"
 mv -f "$server_cfg.new" "$server_cfg"
 
+# The agent's port and loopback address; other lines of an existing file stay.
 agent_cfg=$run_dir/agent/TarnwellAgent.cfg
-printf 'bind 127.0.0.1\nport %s\n' "$agent_port" >"$agent_cfg"
+touch "$agent_cfg"
+{
+  grep -Eiv '^[[:space:]]*(bind|port)([[:space:]]|$)' "$agent_cfg" || true
+  printf 'bind 127.0.0.1\nport %s\n' "$agent_port"
+} >"$agent_cfg.new"
+mv -f "$agent_cfg.new" "$agent_cfg"
 
 # The console runs from the build folder (Configuration.cfg is beside it) and
 # keeps its own files in the run folder.

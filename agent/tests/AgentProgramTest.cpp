@@ -2,11 +2,14 @@
 // a connection it can start no thread for or no descriptor, and its usage
 // errors.
 
+#include "agent/AgentConfig.h"
 #include "agent/AgentKeys.h"
 #include "agent/tests/AgentProcess.h"
 #include "agent/tests/AgentTestClient.h"
 #include "common/net/AgentOpcodes.h"
+#include "testing/ChildEnvironment.h"
 #include "testing/HostProcesses.h"
+#include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,75 @@ TEST(AgentProgramTest, InstallAndRemoveWriteTheServiceUnit)
     EXPECT_TRUE(verdict.passed || verdict.toolMissing) << unit << verdict.messages;
     ASSERT_EQ(agent.Run({ "-remove" }), 0) << agent.Output();
     EXPECT_FALSE(std::filesystem::exists(agent.Folder().file("units/kor-agent-for-windows.service")));
+}
+
+// The words of a unit's ExecStart line, each written in double quotes.
+std::vector<std::string> execStartWords(const std::string& unit)
+{
+    const std::size_t start = unit.find("\nExecStart=");
+    std::vector<std::string> words;
+    if (start == std::string::npos)
+        return words;
+    const std::string line = unit.substr(start + 11, unit.find('\n', start + 1) - start - 11);
+    for (std::size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open)) {
+        std::string word;
+        for (++open; open < line.size() && line[open] != '"'; ++open)
+            word += line[open] == '\\' ? line[++open] : line[open];
+        words.push_back(word);
+        ++open;
+    }
+    return words;
+}
+
+// -install without -cfg installs what was typed: the service runs as the
+// program run without -cfg does, on its defaults where no file lies beside it.
+TEST(AgentProgramTest, AUnitInstalledWithoutAConfigurationFileStartsOnTheDefaults)
+{
+    const testsupport::TempFolder folder("tw-agent-install");
+    const std::string program = folder.file("TarnwellAgent");
+    std::filesystem::copy_file(AgentProcess::Binary(), program);
+    const std::vector<std::string> environment = testsupport::childEnvironment(
+        { "TARNWELL_REGISTRY_MACHINE=" + folder.file("machine"), "TARNWELL_REGISTRY_USER=" + folder.file("user"),
+            "TARNWELL_SYSTEMD_UNIT_DIR=" + folder.file("units"), "TMPDIR=" + folder.path().string(), "LC_ALL=C" });
+    ASSERT_EQ(testsupport::runToEnd({ { program, "-install" }, environment, {}, {}, folder.file("install.txt") }), 0)
+        << folder.read("install.txt");
+    const std::string unit = folder.read("units/kor-agent-for-windows.service");
+    const std::vector<std::string> words = execStartWords(unit);
+    ASSERT_FALSE(words.empty()) << unit;
+    EXPECT_EQ(words.front(), program);
+
+    // The default port is held here (or by another program), so the service
+    // gets past its configuration and then cannot listen.
+    const testsupport::ListeningSocket held = testsupport::listenLoopbackOn(kDefaultAgentPort);
+    EXPECT_EQ(testsupport::runToEnd({ words, environment, {}, {}, folder.file("service.txt") }), 1);
+    const std::string output = folder.read("service.txt");
+    EXPECT_EQ(output.find("Cannot read the configuration file"), std::string::npos) << output;
+    EXPECT_NE(output.find("Cannot listen on 127.0.0.1 port 7251"), std::string::npos) << output;
+}
+
+// The unit's start is done when the agent says READY=1, which it says once it
+// listens and never when it cannot: a start that fails is not reported as
+// started.
+TEST(AgentProgramTest, TheUnitsStartIsDoneOnlyOnceTheAgentListens)
+{
+    const testsupport::TempFolder manager("tw-notify");
+    testsupport::NotifySocket notifications(manager.file("notify"));
+    ASSERT_TRUE(notifications.bound());
+    AgentProcess agent({}, { "NOTIFY_SOCKET=" + notifications.name() });
+    ASSERT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile(), "-install" }), 0) << agent.Output();
+    const std::string unit = agent.Folder().read("units/kor-agent-for-windows.service");
+    EXPECT_NE(unit.find("\nType=notify\n"), std::string::npos) << unit;
+
+    {
+        const testsupport::ListeningSocket taken = testsupport::listenLoopbackOn(agent.Port());
+        ASSERT_TRUE(taken.socket.isValid());
+        EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1) << agent.Output();
+        EXPECT_EQ(notifications.receive(std::chrono::milliseconds(200)), "");
+    }
+    ASSERT_TRUE(agent.Start()) << agent.Output();
+    EXPECT_EQ(notifications.receive(), "READY=1");
+    EXPECT_EQ(agent.Stop(SIGTERM), 0);
+    EXPECT_EQ(notifications.receive(), "STOPPING=1");
 }
 
 TEST(AgentProgramTest, SigtermStopsTheAgentWithItsConnectionsOpen)
@@ -196,6 +268,11 @@ TEST(AgentProgramTest, UsageAndConfigurationErrorsEndTheProgram)
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.ConfigFile() }), 1);
     EXPECT_NE(agent.Output().find("Invalid configuration line 4: colour blue"), std::string::npos) << agent.Output();
     EXPECT_EQ(agent.Run({ "-cfg=" + agent.Folder().file("missing.cfg") }), 1);
+    // A name the file system refuses ends the program with its message, not an abort.
+    const std::string tooLong = agent.Folder().file(std::string(300, 'n') + ".cfg");
+    EXPECT_EQ(agent.Run({ "-cfg=" + tooLong }), 1) << agent.Output();
+    EXPECT_NE(agent.Output().find("Cannot read the configuration file " + tooLong), std::string::npos)
+        << agent.Output();
 }
 
 } // namespace agent_program_test

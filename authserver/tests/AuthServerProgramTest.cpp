@@ -4,9 +4,13 @@
 #include "authserver/tests/ServerFixture.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/Loopback.h"
+#include "testing/NotifySocket.h"
 #include "testing/UnitVerifier.h"
 
 #include <fstream>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace tw::authserver::testing {
 namespace auth_server_program_test {
@@ -172,7 +176,7 @@ TEST(ProgramCommandLineTest, PortInUseStopsTheServer)
     ServerProcess first;
     ASSERT_TRUE(first.Start());
     ServerProcess second({ "port " + std::to_string(first.Port()) });
-    EXPECT_EQ(second.Run({ "-debug" }), 0);
+    EXPECT_EQ(second.Run({ "-debug" }), 3) << "a run that cannot serve does not end as a success";
     EXPECT_TRUE(contains(second.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10048\n"));
     EXPECT_EQ(first.Stop(), 0);
 }
@@ -192,18 +196,26 @@ TEST(ProgramCommandLineTest, AStartWhosePortAnotherProgramTookMovesToAFreshPort)
 TEST(ProgramCommandLineTest, PortOutOfRangeStopsTheServer)
 {
     ServerProcess server({ "port 70000" });
-    EXPECT_EQ(server.Run({ "-debug" }), 0);
+    EXPECT_EQ(server.Run({ "-debug" }), 3);
     EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.\nWSAError : Error code = 10022\n"));
+}
+
+// The name of the account the test runs as, which this machine knows.
+std::string ownAccount()
+{
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry ? entry->pw_name : "root";
 }
 
 TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
 {
     ServerProcess server({ "service My Auth Server" });
-    EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word" }), 0);
+    const std::string account = ownAccount();
+    EXPECT_EQ(server.Run({ "-install", "Auto", account, "s3cr3t-word" }), 0);
     const std::string unit = server.UnitFolder() + "/my-auth-server.service";
     std::ifstream in(unit);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(contains(text, "User=svcuser\n"));
+    EXPECT_TRUE(contains(text, "User=" + account + "\n"));
     EXPECT_TRUE(contains(text, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n"));
     // Files that a driver makes by a relative name do not land beside the server.
     EXPECT_TRUE(contains(text, "WorkingDirectory=" + server.Folder().path().string() + "\n")) << text;
@@ -218,8 +230,50 @@ TEST(ProgramCommandLineTest, InstallAndRemoveTheServiceUnit)
     EXPECT_EQ(server.Run({ "-remove" }), 0);
     EXPECT_TRUE(contains(server.Output(), "Error Opening The Service Control Manager"));
 
-    EXPECT_EQ(server.Run({ "-install", "Auto", "svcuser", "s3cr3t-word", "-D9" }), 0);
+    EXPECT_EQ(server.Run({ "-install", "Auto", account, "s3cr3t-word", "-D9" }), 0);
     EXPECT_FALSE(contains(server.Output(), "s3cr3t-word"));
+}
+
+// A unit whose account the machine does not know could never start: it is
+// not written, and the install says why.
+TEST(ProgramCommandLineTest, AnAccountTheMachineDoesNotKnowIsRefused)
+{
+    ServerProcess server({ "service My Auth Server" });
+    ASSERT_EQ(::getpwnam("tw-no-such-account"), nullptr);
+    EXPECT_EQ(server.Run({ "-install", "Auto", "tw-no-such-account", "s3cr3t-word" }), 0);
+    EXPECT_FALSE(std::filesystem::exists(server.UnitFolder() + "/my-auth-server.service"));
+    EXPECT_TRUE(contains(server.Output(),
+        "Error Creating Service\n======================\nStatus code ...: 1057\nStatus text ...: The account name is "
+        "invalid or does not exist"))
+        << server.Output();
+    EXPECT_FALSE(contains(server.Output(), "Service Created"));
+}
+
+// The unit's start is done when the server says READY=1. A configured debug
+// level runs the unit's own process on the console, which says it too once it
+// listens, and nothing when its port is taken.
+TEST(ProgramCommandLineTest, TheUnitsStartIsDoneOnlyOnceTheServerListens)
+{
+    const testsupport::TempFolder manager("tw-notify");
+    testsupport::NotifySocket notifications(manager.file("notify"));
+    ASSERT_TRUE(notifications.bound());
+    ServerProcess server({ "debug 3" });
+    server.AddEnvironment({ "NOTIFY_SOCKET=" + notifications.name() });
+    ASSERT_EQ(server.Run({ "-install", "Auto" }), 0) << server.Output();
+    const std::string unit = server.Folder().read("units/tarnwell-authorization-server.service");
+    EXPECT_TRUE(contains(unit, "\nType=notify\n")) << unit;
+    EXPECT_TRUE(contains(unit, "ExecStart=\"" + server.ProgramFolder() + "/TarnwellAuthServer\"\n")) << unit;
+
+    {
+        const testsupport::ListeningSocket taken = testsupport::listenLoopbackOn(server.Port());
+        ASSERT_TRUE(taken.socket.isValid());
+        EXPECT_EQ(server.Run({}), 3);
+        EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.")) << server.Output();
+        EXPECT_EQ(notifications.receive(std::chrono::milliseconds(200)), "");
+    }
+    ASSERT_TRUE(server.Start({})) << server.Output();
+    EXPECT_EQ(notifications.receive(), "READY=1");
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 class StopTest : public ServerFixture { };

@@ -70,7 +70,9 @@ std::string unitText(const ServiceUnit& unit, const std::string& wantedBy)
     for (const std::string& argument : unit.arguments)
         execStart += ' ' + quoteWord(argument);
     std::string text = "[Unit]\nDescription=" + escapeSpecifiers(unit.displayName) + "\nAfter=network.target\n\n";
-    text += "[Service]\nType=simple\nExecStart=" + execStart + "\n";
+    text += "[Service]\nType=";
+    text += unit.notifiesReady ? "notify" : "simple";
+    text += "\nExecStart=" + execStart + "\n";
     if (!unit.account.empty())
         text += "User=" + unit.account + "\n";
     if (!unit.workingFolder.empty())

@@ -3,7 +3,8 @@
 //
 // The unit is written as "<unit folder>/<unitNameFor(serviceName)>":
 //   [Unit]     Description=<display name>, After=network.target
-//   [Service]  Type=simple, ExecStart="<executable>" "<argument>"..., User=<account>
+//   [Service]  Type=notify for a program that reports READY=1 once it serves,
+//              else Type=simple; ExecStart="<executable>" "<argument>"..., User=<account>
 //              (omitted for an empty account: the service runs as root),
 //              WorkingDirectory=<working folder> (omitted when empty),
 //              KillSignal=SIGTERM, TimeoutStopSec=60, NotifyAccess=main
@@ -39,6 +40,9 @@ struct ServiceUnit {
     std::string account; // the user the service runs as; empty: root
     bool automaticStart = false; // enabled at boot (the unit is only written otherwise)
     std::filesystem::path workingFolder; // absolute; empty: systemd's default
+    // The program sends READY=1 once it serves (and ends without it when it
+    // cannot), so a start counts as done only then.
+    bool notifiesReady = false;
 };
 
 struct UnitControl {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,15 @@ struct CurlFree {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
+// Called by libcurl, through which no exception may pass: a page that
+// memory cannot hold ends the transfer as a failed write.
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* page)
 {
-    static_cast<std::string*>(page)->append(data, size * count);
+    try {
+        static_cast<std::string*>(page)->append(data, size * count);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     return size * count;
 }
 

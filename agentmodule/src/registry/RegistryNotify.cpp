@@ -72,9 +72,14 @@ std::uint32_t RegNotifyChangeKeyValue(
         return winerror::ErrorFromErrno(errno);
     if (subtree) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(*folder, error)) {
-            if (entry.is_directory() && !entry.path().filename().string().starts_with("."))
-                ::inotify_add_watch(watcher.get(), entry.path().c_str(), mask);
+        // A folder that vanishes before the walk enters it ends the walk: its
+        // removal is a change the watches already set report.
+        for (std::filesystem::recursive_directory_iterator entry(*folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            // A link that cannot be followed is no folder to watch.
+            std::error_code unfollowed;
+            if (entry->is_directory(unfollowed) && !entry->path().filename().string().starts_with("."))
+                ::inotify_add_watch(watcher.get(), entry->path().c_str(), mask);
         }
     }
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];

@@ -1,7 +1,8 @@
 // The main job's run script, scripts/run-suite.sh, without a display in a
 // run folder of the test's own and on free ports: it reaches "Ready" with
 // the console logged on as "system", its Ctrl+C stops every process it
-// started, and a second run in the same folder keeps its key and accounts.
+// started, and a second run in the same folder keeps its key and accounts,
+// and the agent's settings.
 // The data sources the console defines go into an ODBC configuration of the
 // test's own, never the machine's.
 
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace tw::setup {
 namespace run_suite_test {
 
@@ -38,13 +41,15 @@ protected:
         ASSERT_NE(m_serverPort, 0);
     }
 
-    // Starts the script and waits until it printed "Ready"; false when it
-    // ended first or took longer than three minutes.
-    bool RunToReady()
+    // Starts the script (through the words of `through`, when given) and
+    // waits until it printed "Ready"; false when it ended first or took
+    // longer than three minutes.
+    bool RunToReady(const std::vector<std::string>& through = {})
     {
         fs::remove(m_folder.file("suite.out"));
         testsupport::ChildSpec spec;
-        spec.arguments = { "/bin/bash", TW_RUN_SUITE_SCRIPT };
+        spec.arguments = through;
+        spec.arguments.insert(spec.arguments.end(), { "/bin/bash", TW_RUN_SUITE_SCRIPT });
         spec.environment = testsupport::childEnvironment({ "TARNWELL_BUILD_DIR=" TW_BUILD_FOLDER,
             "TARNWELL_RUN_DIR=" + Run(), "TARNWELL_SERVER_PORT=" + std::to_string(m_serverPort),
             "TARNWELL_AGENT_PORT=" + std::to_string(m_agentPort), "DISPLAY=", "WAYLAND_DISPLAY=" });
@@ -159,6 +164,44 @@ TEST_F(RunSuiteTest, ASecondRunKeepsTheKeyTheAccountsAndTheDefinitionFiles)
     // logons, which there were none of: the file is the one of the first run.
     EXPECT_EQ(*now, accounts);
     Interrupt();
+}
+
+// The agent's configuration of an earlier run keeps what its owner set there;
+// the run sets only its port and its loopback address.
+TEST_F(RunSuiteTest, ARunKeepsTheAgentsOwnSettings)
+{
+    fs::create_directories(Run() + "/agent");
+    m_folder.write("run/agent/TarnwellAgent.cfg", "bind 0.0.0.0\nport 1\nrun_limit 120\ntitle Kept Host\n");
+    ASSERT_TRUE(RunToReady()) << Output();
+    const std::string config = m_folder.read("run/agent/TarnwellAgent.cfg");
+    EXPECT_NE(config.find("run_limit 120\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("title Kept Host\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("port " + std::to_string(m_agentPort) + "\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("port 1\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("0.0.0.0"), std::string::npos) << config;
+    EXPECT_TRUE(testsupport::connectLoopback(m_agentPort).isValid()) << "the agent is reachable";
+    Interrupt();
+}
+
+// The server's configuration of an earlier run keeps the owner's local_bind,
+// as the script's closing words tell them to set it: the run writes
+// "local_bind 1" only into a file that has none. The run has a network of its
+// own, with only its loopback, so a server listening on every address reaches
+// nothing beyond the test.
+TEST_F(RunSuiteTest, ARunKeepsTheServersListeningAddressSetting)
+{
+    if (::geteuid() != 0 || ::access("/usr/bin/unshare", X_OK) != 0 || ::access("/usr/sbin/ip", X_OK) != 0)
+        GTEST_SKIP() << "a network of the run's own needs root, unshare and ip";
+    fs::create_directories(Run() + "/authserver");
+    m_folder.write("run/authserver/TarnwellAuthServer.cfg", "local_bind 0\nport 1\n");
+    ASSERT_TRUE(RunToReady(
+        { "/usr/bin/unshare", "--net", "/bin/sh", "-c", "/usr/sbin/ip link set lo up && exec \"$0\" \"$@\"" }))
+        << Output();
+    const std::string config = m_folder.read("run/authserver/TarnwellAuthServer.cfg");
+    EXPECT_NE(config.find("local_bind 0\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("local_bind 1"), std::string::npos) << config;
+    EXPECT_NE(config.find("port " + std::to_string(m_serverPort) + "\n"), std::string::npos) << config;
+    EXPECT_EQ(Interrupt(), 130) << Output();
 }
 
 } // namespace run_suite_test

@@ -1,52 +1,17 @@
 #include "platform/service/ServiceManager.h"
 
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "testing/NotifySocket.h"
+
 namespace tw::service {
 namespace service_manager_test {
 
-// A datagram socket standing where systemd's notification socket would.
-class NotifySocket {
-public:
-    explicit NotifySocket(const std::string& name)
-        : m_name(name)
-    {
-        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, name.data(), name.size());
-        if (name[0] == '@')
-            address.sun_path[0] = '\0';
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
-        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-    }
-    ~NotifySocket()
-    {
-        ::close(m_fd);
-        if (m_name[0] == '/')
-            ::unlink(m_name.c_str());
-    }
-    bool bound() const { return m_bound; }
-    std::string receive()
-    {
-        char buffer[256];
-        const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
-        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
-    }
-
-private:
-    std::string m_name;
-    int m_fd = -1;
-    bool m_bound = false;
-};
+using testsupport::NotifySocket;
 
 TEST(ServiceManagerTest, NotifiesThroughThePathOrAbstractSocket)
 {

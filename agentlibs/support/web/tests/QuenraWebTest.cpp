@@ -1,10 +1,12 @@
 #include "agentlibs/support/web/QuenraWeb.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "agentlibs/support/web/tests/HttpServer.h"
+#include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 
 namespace quenra_web_test {
@@ -75,6 +77,18 @@ TEST_F(QuenraWebTest, FailuresCarryTheirReason)
     EXPECT_EQ(closed.result, 0);
     EXPECT_FALSE(closed.error.empty());
     freeText(nullptr);
+}
+
+TEST_F(QuenraWebTest, APageTooLargeForMemoryIsAFailureWithItsReason)
+{
+    tw::testsupport::HttpServer server;
+    server.write("large.txt", std::string(64 << 20, 'x'));
+    ASSERT_TRUE(server.start());
+    const std::optional<bool> failed = tw::testsupport::RunsWithAddressSpaceLimit(48 << 20, [&] {
+        const Page page = Read(server.url("large.txt"));
+        return page.result == 0 && !page.error.empty() && page.lines.empty();
+    });
+    EXPECT_EQ(failed, std::optional<bool>(true));
 }
 
 } // namespace quenra_web_test

@@ -1,7 +1,10 @@
 #include "agentmodule/src/registry/RegistryNotify.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,47 @@ TEST_F(RegistryNotifyTest, ASubkeyBelowEndsTheWaitOfTheSubtree)
         (void)machine.deleteKey(key);
     };
     EXPECT_EQ(waitWhileChanging(change, kLocalMachine, true, 1), 0U);
+}
+
+TEST_F(RegistryNotifyTest, ALinkThatCannotBeFollowedInTheSubtreeIsNoError)
+{
+    // Links that lead to each other: looking through one fails, where a
+    // dangling link would just be missing.
+    const auto folder = tw::registry::Registry::localMachine().folderOf("Watched\\\\Deep");
+    ASSERT_TRUE(folder.isOk());
+    ASSERT_EQ(::symlink("loop-b", (*folder / "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (*folder / "loop-b").c_str()), 0);
+    const auto change = [](int round) {
+        (void)tw::registry::Registry::localMachine().setDword("Watched", "Count", static_cast<std::uint32_t>(round));
+    };
+    EXPECT_EQ(waitWhileChanging(change, kLocalMachine, true, 4), 0U);
+}
+
+TEST_F(RegistryNotifyTest, SubkeysDeletedDuringTheWalkOfTheSubtreeAreNoError)
+{
+    // Each deletion moves a whole tree aside and removes it, so folders the
+    // walk has listed vanish before it enters them.
+    std::atomic<bool> done { false };
+    const auto change = [&done](int changer) {
+        const tw::registry::Registry machine = tw::registry::Registry::localMachine();
+        const std::string key = "Watched\\\\Deep\\\\K" + std::to_string(changer);
+        while (!done) {
+            for (int branch = 0; branch < 8; ++branch)
+                (void)machine.createKey(key + "\\\\B" + std::to_string(branch) + "\\\\C");
+            (void)machine.deleteKey(key, true);
+        }
+    };
+    std::vector<std::thread> changers;
+    for (int changer = 0; changer < 3; ++changer)
+        changers.emplace_back(change, changer);
+    RegistryHandles handles;
+    std::uint32_t code = 0;
+    for (int wait = 0; wait < 400 && code == 0; ++wait)
+        code = RegNotifyChangeKeyValue(handles, kLocalMachine, true, 1, false);
+    done = true;
+    for (std::thread& changer : changers)
+        changer.join();
+    EXPECT_EQ(code, 0U);
 }
 
 TEST_F(RegistryNotifyTest, RefusedForms)
