@@ -259,6 +259,39 @@ TEST_F(DisplayWindowTest, ARightClickThatReachesTheDisplayWindowItselfOpensNoMen
     EXPECT_EQ(shown, nullptr);
 }
 
+TEST_F(DisplayWindowTest, TheColumnTrackingCommandsSwitchTheirModeOnAndOff)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    constexpr int kAdjust = 32915; // fit to the window
+    constexpr int kResize = 32833; // fit to the contents
+    ASSERT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitContents);
+    EXPECT_TRUE(Enabled(kResize));
+    EXPECT_TRUE(Updated(*m_frame, kResize).isChecked());
+    EXPECT_FALSE(Updated(*m_frame, kAdjust).isChecked());
+
+    // The mode's own command turns it off; the other one turns its mode on.
+    m_frame->Router().Execute(kResize);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingNone);
+    EXPECT_FALSE(Updated(*m_frame, kResize).isChecked());
+    m_frame->Router().Execute(kAdjust);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitWindow);
+    EXPECT_TRUE(Updated(*m_frame, kAdjust).isChecked());
+    EXPECT_FALSE(Updated(*m_frame, kResize).isChecked());
+    // Fitted to the window, the columns fill the grid's width (rounding
+    // may leave a pixel a column).
+    int total = 0;
+    for (int column = 0; column < view.Model().columnCount(); ++column)
+        total += view.columnWidth(column);
+    EXPECT_LE(total, view.viewport()->width());
+    EXPECT_GE(total, view.viewport()->width() - view.Model().columnCount());
+    m_frame->Router().Execute(kAdjust);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingNone);
+    m_frame->Router().Execute(kResize);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitContents);
+}
+
 TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTooltips)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
