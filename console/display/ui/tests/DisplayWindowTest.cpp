@@ -21,6 +21,7 @@
 #include "console/display/ui/CParametersDlg.h"
 #include "console/display/ui/DspGridKitCells.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
+#include "console/html/ui/CExportFormat.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/AlarmProcessor.h"
@@ -40,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -290,6 +292,28 @@ TEST_F(DisplayWindowTest, TheColumnTrackingCommandsSwitchTheirModeOnAndOff)
     EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingNone);
     m_frame->Router().Execute(kResize);
     EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitContents);
+}
+
+TEST_F(DisplayWindowTest, ExportListOpensTheExportDialogOnTheGrid)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    constexpr int kExportList = 33629;
+    EXPECT_TRUE(Enabled(kExportList));
+    QString preview;
+    bool exportDialog = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (auto* exporter = qobject_cast<html::CExportFormat*>(dialog)) {
+            exportDialog = true;
+            preview = exporter->Preview().toPlainText();
+        }
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    m_frame->Router().Execute(kExportList);
+    EXPECT_TRUE(exportDialog);
+    EXPECT_FALSE(preview.isEmpty());
 }
 
 TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTooltips)
