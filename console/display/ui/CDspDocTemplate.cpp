@@ -17,8 +17,10 @@
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CParametersDlg.h"
 #include "console/display/ui/DisplayScriptSteps.h"
+#include "console/html/ui/CExportFormat.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/ui/CMainFrame.h"
+#include "console/ui/BusyState.h"
 #include "console/ui/grid/GridServices.h"
 
 #include <QMdiSubWindow>
@@ -137,7 +139,8 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
                     [&mainFrame](std::unique_ptr<shell::AgentConnectionArray> connections) {
                         mainFrame.DeferConnectionDeletion(std::move(connections));
                     },
-                    m_scriptSteps, m_askParameters, m_reconnect },
+                    m_scriptSteps, m_askParameters, m_reconnect,
+                    [&mainFrame](const QPoint& at) { mainFrame.TrackMenuBarPopup(QStringLiteral("Options"), at); } },
         std::move(slot));
     std::unique_ptr<charts::CChartView> chart;
     if (!explorer) {
@@ -168,7 +171,19 @@ CDspFrame* CDspDocTemplate::openFrame(const QString& title, std::unique_ptr<CDsp
         view.OnActivateView(sub->windowState().testFlag(Qt::WindowActive));
     }
     RouteWizards(*frame);
+    RouteExport(*frame);
     return frame;
+}
+
+void CDspDocTemplate::RouteExport(CDspFrame& frame)
+{
+    constexpr int kExportList = 33629;
+    CDspGridView& view = frame.GetGridView();
+    view.Commands().OnCommand(kExportList, &frame, [this, &view] {
+        const ui::CBusyCursor busy;
+        html::CExportFormat exporter(&view, *view.model(), view.selectionModel(), m_services.exportServices());
+        exporter.exec();
+    });
 }
 
 void CDspDocTemplate::RouteWizards(CDspFrame& frame)

@@ -87,6 +87,8 @@ public:
 private:
     // The filter and alarm wizards' commands on a display's view.
     void RouteWizards(CDspFrame& frame);
+    // "Export List": the export dialog on the grid, always enabled.
+    void RouteExport(CDspFrame& frame);
     // The "Parameters" dialog over the view, the display's frame showing
     // "Initializing Parameters..." while the startup script runs; the values
     // the display was opened with are those it starts from.

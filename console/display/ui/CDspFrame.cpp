@@ -10,6 +10,7 @@
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/ui/NumberedResources.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 
@@ -220,6 +221,11 @@ bool CDspFrame::OnClosing()
     if (m_gridView->DeferCloseWhileBusy())
         return false;
     return m_pendingAlarms.Count() == 0;
+}
+
+void CDspFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
 }
 
 qint64 CDspFrame::OnOptPosn(qint64 wParam, qint64 lParam)

@@ -131,6 +131,8 @@ public:
 
 protected:
     bool OnClosing() override;
+    // A right click that reaches the window itself opens no menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The routing of the display menu's commands (CDspFrameCommands.cpp).

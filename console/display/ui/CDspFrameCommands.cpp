@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tw::display {
 
@@ -47,6 +48,8 @@ enum Command : int {
     ID_ZOOM_IN = 32883,
     ID_ZOOM_OUT = 32884,
     ID_ZOOM_NORMAL = 32885,
+    ID_ADJUST_COLUMNS = 32915,
+    ID_RESIZE_COLUMNS = 32833,
     ID_CHART = 33990,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_PREVIEW = 57609,
@@ -100,6 +103,22 @@ void CDspFrame::RouteCommands()
     route(
         ID_ZOOM_NORMAL, [this] { m_gridView->ZoomNormal(); },
         [this](QAction& action) { action.setEnabled(m_gridView->CanZoomNormal()); });
+    // The column tracking modes: each command turns its mode on, or off
+    // while it holds, and is checked while it holds.
+    for (const auto& [command, mode] : { std::pair { ID_ADJUST_COLUMNS, int(CDspGridView::kSizingFitWindow) },
+             std::pair { ID_RESIZE_COLUMNS, int(CDspGridView::kSizingFitContents) } }) {
+        route(
+            command,
+            [this, mode] {
+                m_gridView->SetColumnSizing(m_gridView->GetColumnSizing() == mode ? CDspGridView::kSizingNone : mode);
+                m_gridView->ApplyColumnSizing();
+            },
+            [this, mode](QAction& action) {
+                action.setEnabled(true);
+                action.setCheckable(true);
+                action.setChecked(m_gridView->GetColumnSizing() == mode);
+            });
+    }
     route(
         ID_ALARM_OFF, [this] { m_gridView->ClearAlarm(); },
         [this](QAction& action) { action.setEnabled(m_gridView->GetAlarm() != nullptr); });

@@ -24,6 +24,8 @@
 #include "console/shell/SingleInstance.h"
 #include "console/ui/ColorRef.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPalette>
@@ -85,6 +87,7 @@ CDspGridView::CDspGridView(CDspBaseFormat& format, DisplayService& displays, Use
     m_messages.On(shell::RegisteredMessage::DspServers, &CDspGridView::OnDspServers);
     m_messages.On(shell::RegisteredMessage::DspStatus, &CDspGridView::OnDspStatus);
     m_messages.On(shell::RegisteredMessage::DspMonitor, &CDspGridView::OnMonitor);
+    m_messages.On(shell::RegisteredMessage::DspMenu, &CDspGridView::OnDspMenu);
     m_messages.On(shell::RegisteredMessage::NewEventPrefs, &CDspGridView::OnNewEventPrefs);
     m_messages.On(shell::RegisteredMessage::Appearance, &CDspGridView::OnAppearance);
     m_messages.On(shell::RegisteredMessage::SaveGeometry, &CDspGridView::OnSaveGeometry);
@@ -225,10 +228,46 @@ void CDspGridView::OnRepaintTimer()
         caption->setWindowTitle(MarkRepaintPending(caption->windowTitle()));
         return;
     }
+    RepaintNow();
+}
+
+void CDspGridView::RepaintNow()
+{
+    QWidget* caption = CaptionWindow();
     caption->setWindowTitle(ClearRepaintMark(caption->windowTitle()));
     m_repaintTimer.stop();
     m_bRepaintPending = false;
     RefreshGrid();
+}
+
+void CDspGridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    ShowContextMenu(event->globalPos());
+}
+
+qint64 CDspGridView::OnDspMenu(qint64, qint64)
+{
+    QWidget* pane = viewport();
+    if (auto* frame = dynamic_cast<CDspFrame*>(CaptionWindow())) {
+        if (frame->GetTreeView() != nullptr)
+            pane = frame->GetTreeView();
+        else if (frame->IsChartShown() && frame->GetChartView() != nullptr)
+            pane = frame->GetChartView();
+    }
+    ShowContextMenu(pane->mapToGlobal(QPoint(0, 0)));
+    return 0;
+}
+
+void CDspGridView::ShowContextMenu(const QPoint& globalPoint)
+{
+    if (m_bRepaintPending) {
+        RepaintNow();
+        QApplication::beep();
+        return;
+    }
+    if (m_popupOptions)
+        m_popupOptions(globalPoint);
 }
 
 void CDspGridView::OnDspSort(int column)

@@ -137,6 +137,9 @@ struct DspViewNeighbours {
     // proposes; none on Cancel, which closes the display.
     std::function<std::optional<StartParameters>(CDspGridView&, const QStringList& agents)> askParameters;
     ReconnectDelays reconnect {};
+    // Pops up the main menu's "&Options" popup at the screen point, the
+    // view's context menu.
+    std::function<void(const QPoint& globalPoint)> popupOptions;
 };
 
 class CDspGridView final : public QTableView {
@@ -305,6 +308,10 @@ public:
     // "RegisteredMessage::DspMonitor": shows the statistics window, made
     // the first time; it refreshes itself every second while shown.
     qint64 OnMonitor(qint64 wParam, qint64 lParam);
+    // "RegisteredMessage::DspMenu" (the status bar's menu button): the
+    // context menu at the top-left corner of the tree pane, else of the
+    // shown chart pane, else of the grid.
+    qint64 OnDspMenu(qint64 wParam, qint64 lParam);
     // Null until first shown.
     CCommsStatisticsDlg* GetStatisticsWindow() const;
     // The caption from the display's names, definition and suffix.
@@ -425,6 +432,10 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Data waiting for its repaint is shown first, with a beep; otherwise
+    // the main menu's "&Options" popup opens at the pointer.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void ShowContextMenu(const QPoint& globalPoint);
 
 private:
     // The agent types a display sends its script to: Windows NT, UNIX, VMS
@@ -572,6 +583,7 @@ private:
     QString FrameCaption() const;
     void ApplyZoom();
     void OnRepaintTimer();
+    void RepaintNow();
 
     // First, so that it exists when the view's children send their events.
     shell::MessageMap m_messages { this };
@@ -608,6 +620,7 @@ private:
     const shell::BackgroundThreads* m_threads = nullptr;
     std::function<void(std::unique_ptr<shell::AgentConnectionArray>)> m_deferConnections;
     std::function<std::optional<StartParameters>(CDspGridView&, const QStringList&)> m_askParameters;
+    std::function<void(const QPoint&)> m_popupOptions;
     ReconnectDelays m_reconnect;
     std::unique_ptr<DspScriptSteps> m_scriptSteps;
     std::unique_ptr<scripts::CPrepareScriptFiles> m_scripts;

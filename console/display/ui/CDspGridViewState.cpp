@@ -100,6 +100,7 @@ void CDspGridView::Attach(const DspViewNeighbours& neighbours, std::unique_ptr<C
     m_threads = &neighbours.threads;
     m_deferConnections = neighbours.deferConnections;
     m_askParameters = neighbours.askParameters;
+    m_popupOptions = neighbours.popupOptions;
     m_reconnect = neighbours.reconnect;
     if (neighbours.scriptSteps)
         m_scriptSteps = neighbours.scriptSteps(*this);

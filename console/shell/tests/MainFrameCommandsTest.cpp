@@ -134,6 +134,35 @@ TEST_F(MainFrameCommandsTest, TheClockToggleFollowsClockDisplay)
     EXPECT_TRUE(frame->ClockWindow() == nullptr || !frame->ClockWindow()->isVisible());
 }
 
+TEST_F(MainFrameCommandsTest, TheClockWindowKeepsItsCornerWhenTheFrameMovesOrResizes)
+{
+    const auto frame = MakeFrame();
+    frame->setGeometry(40, 50, 700, 500);
+    frame->show();
+    settings::CPrefs& prefs = m_services.prefs();
+    prefs.SetValue(settings::kClockDisplay, 1);
+    prefs.SetStartupClock(false);
+    frame->Router().Execute(CMainFrame::ID_DIGITAL_CLOCK);
+    tools::CClockDlg* clock = frame->ClockWindow();
+    ASSERT_NE(clock, nullptr);
+    // The corner menu's "&Bottom Right", remembered by the clock.
+    clock->Commands().Action(ui::CBaseDialog::ID_POSITION_BOTTOMRIGHT)->trigger();
+    ASSERT_EQ(clock->GetCorner(), 4);
+    const auto bottomRight = [&] {
+        const QPoint client = frame->mapToGlobal(QPoint(frame->width(), frame->height()));
+        return client - QPoint(clock->frameGeometry().width(), clock->frameGeometry().height());
+    };
+    EXPECT_EQ(clock->pos(), bottomRight());
+
+    frame->resize(600, 420);
+    QApplication::processEvents();
+    EXPECT_EQ(clock->pos(), bottomRight());
+    frame->move(90, 110);
+    QApplication::processEvents();
+    EXPECT_EQ(clock->pos(), bottomRight());
+    EXPECT_EQ(clock->GetCorner(), 4);
+}
+
 TEST_F(MainFrameCommandsTest, ScriptLoggingFlipsItsTraceFlag)
 {
     const auto frame = MakeFrame();

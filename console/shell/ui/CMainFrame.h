@@ -581,9 +581,15 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A move or resize of the frame sends "RegisteredMessage::NewPosn" to
+    // the visible clock window, which goes back to its remembered corner.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class MainFrameSelectionHost;
+
+    void TellClockOfNewPosition();
 
     bool createBars();
     void createPanes();

@@ -10,12 +10,15 @@
 #include "console/html/HtmlPageContext.h"
 #include "console/html/ui/CExportFormat.h"
 #include "console/html/ui/CHTMLViewerFrame.h"
+#include "console/messages/MessageRegistry.h"
+#include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/PrefsTable.h"
 #include "console/shell/ChildPlacement.h"
 #include "console/shell/CommandLine.h"
 #include "console/tools/ui/ClockDlg.h"
 #include "console/ui/CMyXTPTabClientWnd.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QStyle>
 
@@ -102,6 +105,26 @@ int CMainFrame::childEdge() const
 tools::CClockDlg* CMainFrame::ClockWindow() const
 {
     return qobject_cast<tools::CClockDlg*>(m_clockWindow.data());
+}
+
+void CMainFrame::TellClockOfNewPosition()
+{
+    if (m_clockWindow == nullptr || !m_clockWindow->isVisible())
+        return;
+    RegisteredMessageEvent newPosn(MessageRegistry::type(RegisteredMessage::NewPosn), 0, 0);
+    QCoreApplication::sendEvent(m_clockWindow, &newPosn);
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    TellClockOfNewPosition();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    TellClockOfNewPosition();
 }
 
 int CMainFrame::ShowClockAtStart()

@@ -21,23 +21,27 @@
 #include "console/display/ui/CParametersDlg.h"
 #include "console/display/ui/DspGridKitCells.h"
 #include "console/display/ui/tests/DisplayWindowFixture.h"
+#include "console/html/ui/CExportFormat.h"
 #include "console/messages/RegisteredMessageEvent.h"
 #include "console/settings/CSettingsStore.h"
 #include "console/shell/AlarmProcessor.h"
 #include "console/shell/SessionStatus.h"
 #include "console/shell/SingleInstance.h"
 #include "console/shell/tests/MainFrameFixture.h"
+#include "console/shell/ui/CMenuBarPopups.h"
 #include "console/ui/tests/DialogTestSupport.h"
 #include "testing/ChildEnvironment.h"
 #include "testing/ChildProcess.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -194,6 +198,122 @@ TEST_F(DisplayWindowTest, TheChartCommandShowsTheChartAndAPlaybackFrameDisablesI
         EXPECT_FALSE(Enabled(command)) << command;
     EXPECT_TRUE(Enabled(32883));
     EXPECT_EQ(m_frame->Router().Execute(33990), shell::CommandRouter::Outcome::Disabled);
+}
+
+TEST_F(DisplayWindowTest, ARightClickOnTheGridPopsUpTheOptionsMenuOrFirstShowsTheWaitingData)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    shell::CMenuBarPopups popups;
+    popups.Find(*m_frame, false);
+    ASSERT_NE(popups.options, nullptr);
+    // The popup shown while the event is handled, and where it showed.
+    QPoint shownAt;
+    const auto popupOn = [&shownAt](QWidget& receiver, QEvent& event) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&shown, &shownAt] {
+            shown = QApplication::activePopupWidget();
+            if (shown != nullptr) {
+                shownAt = shown->pos();
+                shown->close();
+            }
+        });
+        QCoreApplication::sendEvent(&receiver, &event);
+        QApplication::processEvents();
+        return shown;
+    };
+    const auto rightClick = [&view, &popupOn] {
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        return popupOn(*view.viewport(), event);
+    };
+
+    // New data waiting for its repaint is shown first, and no menu opens.
+    view.ScheduleRepaint();
+    EXPECT_EQ(rightClick(), nullptr);
+    EXPECT_FALSE(view.IsRepaintPending());
+    // The next click pops up the main menu's "&Options" popup.
+    EXPECT_EQ(rightClick(), popups.options);
+
+    // The status bar's menu button: the same popup at the grid's corner.
+    shell::RegisteredMessageEvent menu(shell::MessageRegistry::type(shell::RegisteredMessage::DspMenu), 0, 0);
+    EXPECT_EQ(popupOn(view, menu), popups.options);
+    EXPECT_EQ(shownAt, view.viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+TEST_F(DisplayWindowTest, ARightClickThatReachesTheDisplayWindowItselfOpensNoMenu)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activePopupWidget();
+        if (shown != nullptr)
+            shown->close();
+    });
+    // The status bar leaves the click to the window around it.
+    QWidget& bar = frame->GetStatusBar();
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar.mapToGlobal(at));
+    QCoreApplication::sendEvent(&bar, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, nullptr);
+}
+
+TEST_F(DisplayWindowTest, TheColumnTrackingCommandsSwitchTheirModeOnAndOff)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    CDspGridView& view = frame->GetGridView();
+    constexpr int kAdjust = 32915; // fit to the window
+    constexpr int kResize = 32833; // fit to the contents
+    ASSERT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitContents);
+    EXPECT_TRUE(Enabled(kResize));
+    EXPECT_TRUE(Updated(*m_frame, kResize).isChecked());
+    EXPECT_FALSE(Updated(*m_frame, kAdjust).isChecked());
+
+    // The mode's own command turns it off; the other one turns its mode on.
+    m_frame->Router().Execute(kResize);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingNone);
+    EXPECT_FALSE(Updated(*m_frame, kResize).isChecked());
+    m_frame->Router().Execute(kAdjust);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitWindow);
+    EXPECT_TRUE(Updated(*m_frame, kAdjust).isChecked());
+    EXPECT_FALSE(Updated(*m_frame, kResize).isChecked());
+    // Fitted to the window, the columns fill the grid's width (rounding
+    // may leave a pixel a column).
+    int total = 0;
+    for (int column = 0; column < view.Model().columnCount(); ++column)
+        total += view.columnWidth(column);
+    EXPECT_LE(total, view.viewport()->width());
+    EXPECT_GE(total, view.viewport()->width() - view.Model().columnCount());
+    m_frame->Router().Execute(kAdjust);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingNone);
+    m_frame->Router().Execute(kResize);
+    EXPECT_EQ(view.GetColumnSizing(), CDspGridView::kSizingFitContents);
+}
+
+TEST_F(DisplayWindowTest, ExportListOpensTheExportDialogOnTheGrid)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    constexpr int kExportList = 33629;
+    EXPECT_TRUE(Enabled(kExportList));
+    QString preview;
+    bool exportDialog = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (auto* exporter = qobject_cast<html::CExportFormat*>(dialog)) {
+            exportDialog = true;
+            preview = exporter->Preview().toPlainText();
+        }
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    m_frame->Router().Execute(kExportList);
+    EXPECT_TRUE(exportDialog);
+    EXPECT_FALSE(preview.isEmpty());
 }
 
 TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTooltips)
