@@ -27,6 +27,8 @@ is_deeply(\@fields, ['cn', 'sn', '', 'distinguishedName', 'sAMAccountName', '', 
 is($values[3], $alice, 'a value holding "=" arrives whole');
 ok(!Quenra::LDAPGetEntries('(cn=nobody)', '1', \@fields, \@values, $error), 'nothing found');
 is($error, 'Success', 'with the text "Success"');
+ok(!Quenra::LDAPGetEntries('(cn=alice', '1', \@fields, \@values, $error), 'a filter that cannot be read');
+is($error, 'The search filter cannot be recognized.', 'fails with its text');
 @fields = @values = ();
 ok(Quenra::LDAPSearchContainer("LDAP://$host/$people", 'cn=bob', 'sAMAccountName', \@fields, \@values, $error),
     'a container search');

@@ -248,7 +248,8 @@ DirectoryStatus DirectoryConnection::Search(
         ber_memfree(cookie.bv_val);
         cookie = { 0, nullptr };
         bool found = false;
-        for (LDAPMessage* each = ldap_first_entry(m_handle, message); each != nullptr;
+        // A request the library refused before sending it has no message.
+        for (LDAPMessage* each = message != nullptr ? ldap_first_entry(m_handle, message) : nullptr; each != nullptr;
              each = ldap_next_entry(m_handle, each)) {
             DirectoryEntry entry = entryOf(m_handle, each);
             onEntry(entry);

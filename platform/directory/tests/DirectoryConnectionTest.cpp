@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ldap.h>
 #include <sys/socket.h>
 
 #include <string>
@@ -85,6 +86,26 @@ TEST_F(DirectoryConnectionTest, PagedSearchesHandOverEveryEntry)
     std::vector<std::string> names;
     EXPECT_FALSE(connection->Search(request, [&](DirectoryEntry& entry) { names.push_back(entry.dn); }).failed());
     EXPECT_EQ(names.size(), 4U);
+}
+
+// The library refuses the filter before anything is sent and hands back no
+// message: the search fails with the filter error and finds nothing, time
+// after time on the same connection.
+TEST_F(DirectoryConnectionTest, AFilterTheLibraryCannotReadFailsTheSearch)
+{
+    DirectoryStatus status;
+    const auto connection = DirectoryConnection::Open({}, nullptr, status);
+    ASSERT_NE(connection, nullptr);
+    SearchRequest request;
+    request.base = "dc=example,dc=com";
+    request.filter = "(cn=alice";
+    int found = 0;
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        const DirectoryStatus failed = connection->Search(request, [&](DirectoryEntry&) { ++found; });
+        ASSERT_EQ(failed.code, StatusOfLdapResult(LDAP_FILTER_ERROR).code);
+    }
+    EXPECT_EQ(found, 0);
+    EXPECT_FALSE(connection->CheckObject("cn=bob,ou=People,dc=example,dc=com").failed());
 }
 
 TEST_F(DirectoryConnectionTest, TypesComeFromTheSubschema)
