@@ -35,13 +35,18 @@ void AuthServerService::Run()
     SetStatus(kStartPending, kStartWaitHintMs, 0);
     unsigned built = kRunStateBuilt;
     m_runState.compare_exchange_strong(built, kRunStateStarting);
-    // Writes that the end of an earlier run cut short: the areas below the
-    // base folder, and the options cache with its sub-folders.
-    RemoveTemporaryFiles(m_baseFolder, 1);
-    RemoveTemporaryFiles(std::filesystem::path(m_baseFolder) / ".." / kOptionsCacheFolderName, kCacheFolderDepth);
     {
         Listener listener(GetServerSettings(), m_baseFolder);
-        if (listener.Start()) {
+        // Writes that the end of an earlier run cut short: the areas below
+        // the base folder, and the options cache with its sub-folders. Only
+        // once the port is this server's: a second start beside a running
+        // server would take the writes it has under way.
+        const auto removeUnfinished = [this] {
+            RemoveTemporaryFiles(m_baseFolder, 1);
+            RemoveTemporaryFiles(
+                std::filesystem::path(m_baseFolder) / ".." / kOptionsCacheFolderName, kCacheFolderDepth);
+        };
+        if (listener.Start(removeUnfinished)) {
             EnterRunning();
             SetStatus(kRunning, 0, 0);
             WaitForStop();

@@ -138,10 +138,12 @@ bool Listener::bind()
     return true;
 }
 
-bool Listener::Start()
+bool Listener::Start(const std::function<void()>& bound)
 {
     if (!bind())
         return false;
+    if (bound)
+        bound();
     std::promise<bool> listening;
     std::future<bool> result = listening.get_future();
     try {

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
@@ -52,8 +53,10 @@ public:
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
-    // Binds, starts the accept thread and waits until it listens; true when listening.
-    bool Start();
+    // Binds, starts the accept thread and waits until it listens; true when
+    // listening. `bound` runs once the port is bound, before any connection
+    // is accepted: what only the one server of the port may do.
+    bool Start(const std::function<void()>& bound = {});
     // Closes the listening socket for new connections; the accept loop then
     // ends and shuts down the sockets of the active connections.
     void Stop();

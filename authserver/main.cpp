@@ -1,11 +1,13 @@
 // TarnwellAuthServer: the authorization server program.
 
 #include "authserver/ServerMain.h"
+#include "platform/posix/StandardDescriptors.h"
 
 #include <malloc.h>
 
 int main(int argc, char** argv)
 {
+    tw::openClosedStandardDescriptors();
     // Buffers of 1 MiB and more (large replies and the files they carry) get
     // pages of their own, which go back to the system when they are freed;
     // otherwise the allocator raises this threshold after the first large

@@ -113,6 +113,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
         const int output = ::open(spec.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ok = output >= 0 && ::dup2(output, STDOUT_FILENO) >= 0 && ::dup2(output, STDERR_FILENO) >= 0;
     }
+    for (const int descriptor : spec.closedDescriptors)
+        ::close(descriptor);
     if (ok)
         ::execve(argv[0], argv, envp);
     const int error = errno;

@@ -33,6 +33,9 @@ struct ChildSpec {
     // Standard output and error are appended to this file; the test's own
     // when empty.
     std::string outputFile;
+    // Standard descriptors (0, 1, 2) the program starts with closed, as a
+    // service manager or a double fork may leave them.
+    std::vector<int> closedDescriptors {};
 };
 
 // Runs the program to its end and returns its exit code (-1 as above).

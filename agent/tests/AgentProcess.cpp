@@ -75,6 +75,7 @@ testsupport::ChildSpec AgentProcess::spec(const std::vector<std::string>& argume
     settings.insert(settings.end(), m_environment.begin(), m_environment.end());
     spec.environment = testsupport::childEnvironment(settings);
     spec.outputFile = m_folder.file("output.txt");
+    spec.closedDescriptors = m_closed;
     return spec;
 }
 

@@ -49,6 +49,8 @@ public:
     // setpriv), and the folder is handed to it; false when the test cannot
     // switch accounts (it does not run as root, or setpriv is missing).
     bool RunAs(uid_t uid, gid_t gid);
+    // From now on the program starts with these standard descriptors closed.
+    void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
 
     std::uint16_t Port() const { return m_port; }
     // The started program's process id.
@@ -72,6 +74,7 @@ private:
     testsupport::TempFolder m_folder { "tw-agent" };
     std::vector<std::string> m_environment;
     std::vector<std::string> m_runAs; // setpriv and its options, or nothing
+    std::vector<int> m_closed; // standard descriptors closed at the start
     std::string m_configAfterPort; // the configuration file's lines after "port"
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_agent;

@@ -210,6 +210,32 @@ TEST(AgentProgramTest, TheLogIsNotReadableByOtherUsers)
     EXPECT_EQ(permissions & std::filesystem::perms::group_write, std::filesystem::perms::none);
 }
 
+// Started as a service manager or a double fork may leave it, with standard
+// descriptors closed: the log file and the sockets must not take their
+// numbers, where what goes to standard error would land in them.
+TEST(AgentProgramTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull)
+{
+    for (const std::vector<int>& closed : std::vector<std::vector<int>> { { 2 }, { 1, 2 }, { 0, 1, 2 } }) {
+        AgentProcess agent;
+        agent.CloseAtStart(closed);
+        ASSERT_TRUE(agent.Start()) << agent.Log();
+        for (const int descriptor : closed) {
+            const std::string link = "/proc/" + std::to_string(agent.Pid()) + "/fd/" + std::to_string(descriptor);
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << link;
+        }
+        AgentTestClient client(agent.Port());
+        client.Request(net::agent::opcode::kAgentType);
+        EXPECT_TRUE(client.Transact()) << agent.Log();
+        EXPECT_EQ(client.Message().GetOpcode(), net::agent::opcode::kAgentType);
+        EXPECT_EQ(agent.Stop(), 0);
+        const std::string log = agent.Log();
+        const std::size_t stopped = log.find("Stopped");
+        EXPECT_NE(stopped, std::string::npos) << log;
+        EXPECT_EQ(log.find("Stopped", stopped + 1), std::string::npos) << "each entry once:\n" << log;
+    }
+}
+
 // A log file named in a shared folder such as /tmp, where another user has
 // put a link or a file of their own under the log's name first.
 class PlantedLogTest : public ::testing::Test {

@@ -124,6 +124,29 @@ TEST(ProgramCommandLineTest, StartUpReport)
     EXPECT_EQ(server.Folder().read("program/KOR Authorization Logfile.txt"), output);
 }
 
+// Started as a service manager or a double fork may leave it, with standard
+// descriptors closed: the log file and the sockets must not take their
+// numbers, where the console lines would go into them as well.
+TEST(ProgramCommandLineTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull)
+{
+    for (const std::vector<int>& closed : std::vector<std::vector<int>> { { 1 }, { 1, 2 }, { 0, 1, 2 } }) {
+        ServerProcess server;
+        server.CloseAtStart(closed);
+        ASSERT_TRUE(server.Start({ "-debug" })) << server.Output();
+        for (const int descriptor : closed) {
+            const std::string link = "/proc/" + std::to_string(server.Pid()) + "/fd/" + std::to_string(descriptor);
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << link;
+        }
+        EXPECT_EQ(server.Stop(), 0);
+        const std::string log = server.Folder().read("program/KOR Authorization Logfile.txt");
+        const std::size_t header = log.find("Configuration\n=============\n");
+        EXPECT_NE(header, std::string::npos) << log;
+        EXPECT_EQ(log.find("Configuration\n=============\n", header + 1), std::string::npos) << "each line once:\n"
+                                                                                             << log;
+    }
+}
+
 TEST(ProgramCommandLineTest, ConsoleOffStillShowsTheFileValueInTheLog)
 {
     ServerProcess server;
@@ -371,6 +394,24 @@ TEST(ProgramFilesTest, UnfinishedWritesOfAnEarlierRunAreRemoved)
     for (const std::string& file : kept)
         EXPECT_TRUE(std::filesystem::exists(server.Folder().path() / file)) << file;
     EXPECT_TRUE(contains(server.Output(), "Unfinished File Removed\n")) << server.Output();
+}
+
+// A second start on the same folder while the server runs, as an
+// administrator's -debug run beside the service: it finds the port taken and
+// ends, and the writes the running server has under way stay.
+TEST(ProgramFilesTest, ASecondStartLeavesTheWritesOfTheRunningServer)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({ "-debug" })) << server.Output();
+    const std::vector<std::string> underWay
+        = { "program/System/Displays.txt.partial-Ab12Cd", "Tarnwell OptionsCache/a.txt.partial-123456" };
+    for (const std::string& file : underWay)
+        server.Folder().write(file, "being written");
+    EXPECT_EQ(server.Run({ "-debug" }), 3);
+    for (const std::string& file : underWay)
+        EXPECT_TRUE(std::filesystem::exists(server.Folder().path() / file)) << file;
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_TRUE(contains(server.Output(), "WSAError : Socket Bind failure.\n")) << server.Output();
 }
 
 } // namespace auth_server_program_test

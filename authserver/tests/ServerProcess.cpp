@@ -52,6 +52,7 @@ testsupport::ChildSpec ServerProcess::spec(const std::vector<std::string>& argum
     spec.environment = testsupport::childEnvironment(settings);
     spec.workingFolder = ProgramFolder();
     spec.outputFile = m_folder.file("output.txt");
+    spec.closedDescriptors = m_closed;
     return spec;
 }
 

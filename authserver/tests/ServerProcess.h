@@ -28,6 +28,8 @@ public:
     explicit ServerProcess(std::vector<std::string> configLines = {});
     // Entries ("NAME=value") added to the environment of programs started later.
     void AddEnvironment(const std::vector<std::string>& entries);
+    // Programs started later start with these standard descriptors closed.
+    void CloseAtStart(std::vector<int> descriptors) { m_closed = std::move(descriptors); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -64,6 +66,7 @@ private:
 
     std::vector<std::string> m_configLines;
     std::vector<std::string> m_environment;
+    std::vector<int> m_closed; // standard descriptors closed at the start
     testsupport::TempFolder m_folder { "tw-authserver" };
     std::uint16_t m_port = 0;
     testsupport::ChildProcess m_server;

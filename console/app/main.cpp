@@ -14,10 +14,13 @@
 #include "console/shell/displays/DspTemplateWindows.h"
 #include "console/shell/ui/SecClientApp.h"
 
+#include "platform/posix/StandardDescriptors.h"
+
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    tw::openClosedStandardDescriptors();
     // Local Perl runs must use the product's module folder alone: the
     // variables go before any thread starts, for every child of the console.
     ::unsetenv("PERL5LIB");

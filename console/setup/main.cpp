@@ -15,6 +15,7 @@
 #include "console/setup/StandardErrorBoxes.h"
 
 #include "common/security/SecurityKeyStore.h"
+#include "platform/posix/StandardDescriptors.h"
 #include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ constexpr int kExitNothingWritten = 2;
 int main(int argc, char** argv)
 {
     using namespace tw;
+    openClosedStandardDescriptors();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -43,6 +43,9 @@ bool isHex(const QByteArray& text, int length)
 QString ticketPath(const QString& runtimeFolder, const QByteArray& id)
 {
     const QString folder = runtimeFolder.isEmpty() ? SessionRuntimeFolder() : runtimeFolder;
+    // No runtime folder: no path, where one on the empty folder would name a file in "/".
+    if (folder.isEmpty())
+        return {};
     return folder + u'/' + QLatin1String(CSingleInstanceApp::kInstanceName) + QStringLiteral(".ticket-")
         + QString::fromLatin1(id);
 }

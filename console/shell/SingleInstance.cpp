@@ -30,6 +30,10 @@ CSingleInstance::~CSingleInstance()
 int CSingleInstance::AcquireIndex()
 {
     ReleaseIndex();
+    // Without a runtime folder (Qt could make none) a path on the empty
+    // folder would name a file in "/".
+    if (m_runtimeFolder.isEmpty())
+        return m_index = -1;
     for (int index = 0; index < kIndexCount; ++index) {
         const QString path
             = QStringLiteral("%1/%2.display-%3.lock")

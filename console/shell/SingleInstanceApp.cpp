@@ -57,13 +57,19 @@ CSingleInstanceApp::~CSingleInstanceApp()
     RestartIfRequested();
 }
 
+// Without a runtime folder (Qt could make none) there is no path: one on
+// the empty folder would name a file in "/".
 QString CSingleInstanceApp::LockPath() const
 {
+    if (m_runtimeFolder.isEmpty())
+        return {};
     return m_runtimeFolder + u'/' + QLatin1String(kInstanceName) + QStringLiteral(".lock");
 }
 
 QString CSingleInstanceApp::SocketPath() const
 {
+    if (m_runtimeFolder.isEmpty())
+        return {};
     return m_runtimeFolder + u'/' + QLatin1String(kInstanceName) + QStringLiteral(".socket");
 }
 

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/posix/StandardDescriptors.h"
 #include "platform/scheduler/JobRunner.h"
 
 int main(int argc, char** argv)
 {
+    tw::openClosedStandardDescriptors();
     std::uint32_t id = 0;
     const char* end = argc == 4 ? argv[3] + std::strlen(argv[3]) : nullptr;
     if (argc != 4 || std::from_chars(argv[3], end, id).ptr != end || id == 0) {

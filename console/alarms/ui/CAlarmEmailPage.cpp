@@ -110,10 +110,10 @@ CAlarmEmailPage::CAlarmEmailPage(QWidget* parent, const AlarmEditorContext& cont
     auto* select = PlaceControl(new ui::CMyXTButton(QStringLiteral("&Select Matching Rules"), this),
         IDC_SELECT_MATCHING, { 204, 105, 100, 14 });
     select->SetupButton(0);
-    auto* subject = PlaceControl(new QLabel(QStringLiteral("Message &Subject:"), this), 0, { 7, 126, 72, 8 });
+    auto* subject = PlaceControl(new QLabel(QStringLiteral("Message Subject:"), this), 0, { 7, 126, 72, 8 });
     m_subject = PlaceControl(new QLineEdit(this), IDC_SUBJECT, { 82, 124, 231, 13 });
     subject->setBuddy(m_subject);
-    auto* text = PlaceControl(new QLabel(QStringLiteral("Message &Text:"), this), 0, { 7, 142, 62, 8 });
+    auto* text = PlaceControl(new QLabel(QStringLiteral("Message Text:"), this), 0, { 7, 142, 62, 8 });
     m_text = PlaceControl(new QPlainTextEdit(this), IDC_TEXT, { 7, 152, 306, 54 });
     text->setBuddy(m_text);
     static constexpr ResizeEntry kResize[] = {

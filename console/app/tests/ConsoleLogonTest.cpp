@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tw {
 namespace console_logon_test {
 
@@ -119,6 +121,35 @@ TEST_F(ConsoleLogonTest, TheConsoleLogsOnAndItsFrameStartsUpToReady)
     EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("Ready\\s*$"))).isEmpty())
         << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(client.RegGetInt(QStringLiteral("Logon count"), 0), 1u) << "one logon more";
+}
+
+// The program itself started as a service manager or a double fork may
+// leave it, with standard descriptors closed: once it has logged on and
+// runs, they are open on /dev/null, so that no log file or connection took
+// their numbers and what Qt or a library writes to standard error.
+TEST_F(ConsoleLogonTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull)
+{
+    for (const auto& [name, value] : testsupport::PrivateOdbcVariables(m_folder.file("odbc")))
+        m_environment.set(name, value);
+    testsupport::ChildSpec program;
+    program.arguments = { TW_CONSOLE_PROGRAM, "-asaddr=127.0.0.1", "-asport=" + m_bed.Port().toStdString(), "-usr=ann",
+        "-pwd=secret", "-m" };
+    program.closedDescriptors = { 0, 1, 2 };
+    testsupport::ChildProcess console;
+    ASSERT_TRUE(console.start(program));
+    QElapsedTimer waited;
+    waited.start();
+    while (StartupLog().filter(QStringLiteral("Initializing Fonts")).isEmpty() && console.isRunning()
+        && waited.elapsed() < 60000)
+        QThread::msleep(100);
+    ASSERT_FALSE(StartupLog().filter(QStringLiteral("Initializing Fonts")).isEmpty())
+        << StartupLog().join(QLatin1Char('\n')).toStdString();
+    for (const int descriptor : { 0, 1, 2 }) {
+        const std::string link = "/proc/" + std::to_string(console.pid()) + "/fd/" + std::to_string(descriptor);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << link;
+    }
+    console.stop();
 }
 
 } // namespace console_logon_test

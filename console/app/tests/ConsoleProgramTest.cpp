@@ -83,6 +83,31 @@ TEST_F(ConsoleProgramTest, ASecondStartAsksUnlessMultipleConsolesAreAllowed)
     EXPECT_TRUE(report[4].startsWith(QStringLiteral("logon|")));
 }
 
+// With no runtime folder to be had (no XDG_RUNTIME_DIR, and a temporary
+// folder in which Qt can make none), the instance lock lies nowhere: not in
+// "/", which a path on the empty folder names. A lock that cannot be had
+// counts as another console's, so the question comes first.
+TEST_F(ConsoleProgramTest, WithoutARuntimeFolderTheInstanceLockIsNotMadeInTheRootFolder)
+{
+    const std::filesystem::path rootLock = "/" + std::string(CSingleInstanceApp::kInstanceName) + ".lock";
+    if (std::filesystem::exists(rootLock))
+        GTEST_SKIP() << rootLock << " is there already";
+    m_folder.write("not-a-folder", "");
+    testsupport::ChildProcess console;
+    ASSERT_TRUE(console.start(Spec({ "-asaddr=127.0.0.1", "-asport=1" }, "yes,wait",
+        { "XDG_RUNTIME_DIR=", "TMPDIR=" + m_folder.file("not-a-folder") })));
+    const bool atLogon = !WaitForReport(QStringLiteral("logon|")).isEmpty();
+    const bool made = std::filesystem::exists(rootLock);
+    console.stop();
+    std::filesystem::remove(rootLock);
+    ASSERT_TRUE(atLogon) << Report().join(u'\n').toStdString();
+    EXPECT_FALSE(made);
+    const QStringList report = Report();
+    ASSERT_EQ(report.size(), 2) << report.join(u'\n').toStdString();
+    EXPECT_TRUE(report[0].endsWith(QStringLiteral("|This program is already running.~ ~Start another instance ?")))
+        << report[0].toStdString();
+}
+
 TEST_F(ConsoleProgramTest, TheCommandLineReachesTheLogon)
 {
     struct Case {

@@ -43,7 +43,8 @@ protected:
 
     // Runs the program with the console key `key` and the arguments after
     // the server's address and port; returns its exit code.
-    int RunSetup(const std::vector<std::string>& arguments, const std::string& key = kServerKeys[0])
+    int RunSetup(const std::vector<std::string>& arguments, const std::string& key = kServerKeys[0],
+        std::vector<int> closed = {})
     {
         connections::testing::PrivateKeyStore keys(Registry());
         EXPECT_TRUE(keys.Store().SetKey(security::kConsoleKeys, 0, key));
@@ -53,6 +54,7 @@ protected:
         spec.environment = testsupport::childEnvironment(
             { "TARNWELL_REGISTRY_MACHINE=" + Registry(), "TARNWELL_REGISTRY_USER=" + m_folder.file("registry/user") });
         spec.outputFile = m_folder.file("output.txt");
+        spec.closedDescriptors = std::move(closed);
         fs::remove(spec.outputFile);
         return testsupport::runToEnd(spec);
     }
@@ -143,6 +145,22 @@ TEST_F(TarnwellSetupTest, ExistingFilesStayUnlessOverwriteIsGiven)
     ASSERT_TRUE(replaced.has_value());
     EXPECT_TRUE(replaced->contains(QStringLiteral("103 : 7300"))) << replaced->join(u'\n').toStdString();
     EXPECT_EQ(replaced->filter(QStringLiteral("101 : Local")).size(), 1);
+}
+
+// Started as a service manager or a double fork may leave it, with standard
+// descriptors closed: the report and the passwords shown once go nowhere,
+// not into the server's connection that took the number of standard output.
+TEST_F(TarnwellSetupTest, StandardDescriptorsClosedAtTheStartTakeNoOutput)
+{
+    for (const std::vector<int>& closed : std::vector<std::vector<int>> { { 0, 1 }, { 0, 1, 2 } }) {
+        ASSERT_EQ(RunSetup({ "--password-file=" + PasswordFile(), "--agent=127.0.0.1:7251", "--overwrite" },
+                      kServerKeys[0], closed),
+            0);
+        QString error;
+        EXPECT_TRUE(m_reader.Validate(QStringLiteral("system"), Passwords().value(QStringLiteral("system")), error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(m_bed.Server().Output().find("Communication Error"), std::string::npos) << m_bed.Server().Output();
 }
 
 TEST_F(TarnwellSetupTest, AnIpv6AgentIsDefinedByItsBareAddressWithOrWithoutBrackets)

@@ -197,6 +197,36 @@ TEST_F(SingleInstanceTest, DisplayIndexesAreTheLowestFree)
     EXPECT_EQ(CSingleInstance(path("missing/folder")).GetIndex(), -1);
 }
 
+// The files of the root folder whose names begin with the instance name.
+QStringList instanceFilesInTheRootFolder()
+{
+    return QDir(QStringLiteral("/"))
+        .entryList({ QLatin1String(CSingleInstanceApp::kInstanceName) + u'*' }, QDir::Files | QDir::Hidden);
+}
+
+// With no runtime folder to be had (no XDG_RUNTIME_DIR, and a temporary
+// folder in which Qt can make none), a display gets no index and a restart
+// no ticket: their files would lie in "/", which a path on the empty folder
+// names.
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderNoSlotOrTicketFileIsMadeInTheRootFolder)
+{
+    if (!instanceFilesInTheRootFolder().isEmpty())
+        GTEST_SKIP() << "the root folder holds such files already";
+    QFile notAFolder(path("not-a-folder"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    testsupport::EnvironmentOverride environment;
+    environment.set("XDG_RUNTIME_DIR", "");
+    environment.set("TMPDIR", path("not-a-folder").toStdString());
+    const int index = CSingleInstance().GetIndex();
+    const std::optional<QString> ticket = RestartTicket::Issue(QStringLiteral("ann"));
+    const QStringList made = instanceFilesInTheRootFolder();
+    for (const QString& name : made)
+        QFile::remove(u'/' + name);
+    EXPECT_EQ(index, -1);
+    EXPECT_FALSE(ticket.has_value());
+    EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
+}
+
 TEST_F(SingleInstanceTest, ARuntimeFolderWithAPercentSignHoldsTheLocks)
 {
     const QString runtime = path("run%1 %2");

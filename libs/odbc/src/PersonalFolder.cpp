@@ -1,6 +1,9 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/Folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace tw::odbc {
@@ -20,7 +23,13 @@ std::string dataFolder()
         return data;
     }
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share";
+    if (home == nullptr || *home == '\0') {
+        // A service manager starts a system service without HOME: the
+        // account's own home, never a folder below "/".
+        const passwd* account = ::getpwuid(::getuid());
+        home = account != nullptr ? account->pw_dir : nullptr;
+    }
+    return home != nullptr && *home != '\0' ? std::string(home) + "/.local/share" : std::string();
 }
 
 } // namespace
@@ -32,6 +41,9 @@ int personalFolder(std::string_view company, std::string_view product, std::stri
         return 0;
     }
     std::string folder = dataFolder();
+    if (folder.empty()) {
+        return 0;
+    }
     for (const std::string_view name : { company, product }) {
         if (!name.empty()) {
             folder += "/" + std::string(name);

@@ -3,8 +3,14 @@
 
 #include "libs/odbc/tests/QuenraOdbcFixture.h"
 
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
@@ -264,6 +270,60 @@ TEST_F(QuenraOdbcDataSourceTest, CreatesThePersonalFolder)
     ASSERT_EQ(stat(expected.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(api().getPersonalFolder("Dervo", "Tarnwell \xC3\xA9", path), 1) << "an existing folder is no error";
+}
+
+// Started without HOME, as a service manager starts a system service: the
+// folder lies in the home the account database names, never below "/". The
+// call runs in a child whose mount namespace puts the test's folder at that
+// home.
+TEST_F(QuenraOdbcDataSourceTest, WithoutHomeThePersonalFolderLiesInTheAccountsHome)
+{
+    const passwd* account = ::getpwuid(::getuid());
+    if (account == nullptr || account->pw_dir == nullptr || !fs::is_directory(account->pw_dir)
+        || fs::path(account->pw_dir) == "/")
+        GTEST_SKIP() << "this account has no home folder of its own";
+    const std::string home = account->pw_dir;
+    const std::string company = "tw-personal-" + std::to_string(::getpid());
+    const fs::path standIn = folder().path() + "/account-home";
+    fs::create_directories(standIn);
+    const fs::path rootData = "/.local/share";
+    const bool rootDataWasThere = fs::exists("/.local");
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool homeMounted = ::unshare(CLONE_NEWNS) == 0
+            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount(standIn.c_str(), home.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        char path[1024] = {};
+        const int result = homeMounted ? api().getPersonalFolder(company.c_str(), "Tool", path) : -1;
+        const bool sent = ::write(report[1], &result, sizeof result) == sizeof result
+            && ::write(report[1], path, sizeof path) == sizeof path;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(report[1]);
+    int result = -2;
+    char path[1024] = {};
+    const bool read = ::read(report[0], &result, sizeof result) == sizeof result
+        && ::read(report[0], path, sizeof path) == sizeof path;
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // What a run that wrote below "/" left there goes again.
+    const bool madeBelowRoot = fs::exists(rootData / company);
+    fs::remove_all(rootData / company);
+    if (!rootDataWasThere)
+        fs::remove_all("/.local");
+    ASSERT_TRUE(read);
+    if (result == -1)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(std::string(path), home + "/.local/share/" + company + "/Tool");
+    EXPECT_TRUE(fs::is_directory(standIn / ".local/share" / company / "Tool"));
+    EXPECT_FALSE(madeBelowRoot);
 }
 
 TEST_F(QuenraOdbcDataSourceTest, RefusesPersonalFolderNamesThatLeaveTheDataFolder)

@@ -45,14 +45,15 @@ protected:
 
     // What cron does with a line: the command after the five time fields and
     // the user, read as cron reads it, run by /bin/sh.
-    static tw::ProgramRun runAsCron(const std::string& line)
+    // `closing` goes before the command: shell words that close descriptors.
+    static tw::ProgramRun runAsCron(const std::string& line, const std::string& closing = {})
     {
         std::size_t at = 0;
         for (int field = 0; field < 6; ++field)
             at = line.find(' ', at) + 1;
         const cron_command::CronCommand run = cron_command::asCronRunsIt(line.substr(at));
         EXPECT_EQ(run.input, "") << line;
-        return tw::runProgram({ "/bin/sh", "-c", run.command });
+        return tw::runProgram({ "/bin/sh", "-c", closing + run.command });
     }
 };
 
@@ -87,6 +88,23 @@ TEST_F(JobRunnerTest, CronLineRunsTheCommandOnceAndRemovesTheJob)
     EXPECT_EQ(m_folder.read("out"), "100% ran\nsecond\n");
     EXPECT_TRUE(jobLines().empty());
     EXPECT_EQ(m_folder.read("it's state/jobs"), "TWJOBS 1\n");
+}
+
+// Started with standard descriptors closed, as a service manager or a double
+// fork may leave it: the command still runs, with those descriptors on
+// /dev/null, and its output goes to no file the runner opened.
+TEST_F(JobRunnerTest, TheCommandRunsWhenTheRunnerStartsWithStandardDescriptorsClosed)
+{
+    const std::string out = m_folder.file("out");
+    for (const char* closing : { "exec 1>&- 2>&-; ", "exec 0<&- 1>&- 2>&-; " }) {
+        ASSERT_TRUE(
+            m_table.Add(onceAtNight("echo ran >> '" + out + "'; echo shown; echo said >&2"), std::time(nullptr)));
+        EXPECT_EQ(runAsCron(jobLines().at(0), closing).exitCode, 0) << closing;
+        EXPECT_EQ(m_folder.read("out"), "ran\n") << closing;
+        EXPECT_TRUE(jobLines().empty()) << closing;
+        EXPECT_EQ(m_folder.read("it's state/jobs").find("shown"), std::string::npos) << closing;
+        std::filesystem::remove(out);
+    }
 }
 
 TEST_F(JobRunnerTest, RunnerEndsWithTheCommandsStatus)

@@ -7,6 +7,7 @@
 #include "console/ui/grid/CColumnDefnGridWnd.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -80,6 +81,17 @@ TEST_F(CAlarmEmailPageTest, TheGridShowsTheThirteenColumns)
     EXPECT_EQ(page->TestTime()->time(), QTime(14, 3, 9));
     EXPECT_TRUE(page->Validate());
     EXPECT_TRUE(Saved(*page).GetMailRules().isEmpty());
+}
+
+TEST_F(CAlarmEmailPageTest, TheSubjectAndTextLabelsReadAsTheyStandAndLeaveAltSToTheRuleTest)
+{
+    const auto page = Open({});
+    QStringList labels;
+    for (const QLabel* label : page->findChildren<QLabel*>())
+        labels.append(label->text());
+    EXPECT_TRUE(labels.contains(QStringLiteral("Message Subject:"))) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Message Text:"))) << labels.join(u'|').toStdString();
+    EXPECT_EQ(labels.filter(QStringLiteral("&S"), Qt::CaseInsensitive).join(u'|').toStdString(), "");
 }
 
 TEST_F(CAlarmEmailPageTest, RulesLoadByColumnsAndSaveInTheCurrentForm)
