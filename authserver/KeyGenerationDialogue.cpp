@@ -36,8 +36,11 @@ bool parseDate(const std::string& text, std::time_t& time)
         if (*end != '\0')
             continue;
         parts.tm_isdst = -1;
+        const std::tm typed = parts;
         time = std::mktime(&parts);
-        if (time != static_cast<std::time_t>(-1))
+        // mktime carries a day the month lacks (31 April, 29 February of a
+        // common year) into the next month: no such date was typed.
+        if (time != static_cast<std::time_t>(-1) && parts.tm_mday == typed.tm_mday && parts.tm_mon == typed.tm_mon)
             return true;
     }
     return false;

@@ -251,6 +251,16 @@ is($security, 'kept', 'and keeps the output');
     put('>>', 'etc/shadow', "later:*:9223372036854775807:0:30:7:::\n");
     is(Quenra::GetAccountInfo([ 'later' ], \%far), 1, 'the last day read');
     is($far{later}{password_expired}, 0, 'a password changed on the last day has not aged');
+    # Ages past 2^31 seconds: a change on the farthest day of the past, and one in 1942.
+    put('>>', 'etc/passwd', "long:x:1902:100::/home/long:/bin/sh\n");
+    put('>>', 'etc/shadow', "long:*:-200000000000000:0:99999:7:::\n");
+    put('>>', 'etc/passwd', "old:x:1903:100::/home/old:/bin/sh\n");
+    put('>>', 'etc/shadow', "old:*:-10000:0:99999:7:::\n");
+    my $before = int((time() + 864000000) / 86400);
+    is(Quenra::GetAccountInfo([ 'long', 'old' ], \%far), 2, 'long-changed passwords read');
+    is($far{long}{password_age}, '49710 06:28:14', 'the longest age, in days');
+    my ($days) = $far{old}{password_age} =~ /^(\d+) \d\d:\d\d:\d\d$/;
+    ok(defined($days) && $days >= $before && $days <= $before + 1, "the days since 1942: $far{old}{password_age}");
 }
 
 # No call leaks.

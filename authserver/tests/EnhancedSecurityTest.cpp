@@ -195,6 +195,26 @@ TEST(EnhancedSecurityTest, ExpiryDatesHaveATwoDigitDay)
     EXPECT_TRUE(contains(output, "            3    May 06 2031\n")) << output;
 }
 
+TEST(EnhancedSecurityTest, AnExpiryOnADayTheMonthLacksIsAskedAgain)
+{
+    ServerProcess server;
+    ASSERT_EQ(server.Run({ "-SK0", "maint" }), 0);
+    // Consoles only, 3 uses; the 29th of February of a common year, the 31st
+    // of April and the 30th of February are asked again, the 29th of
+    // February of a leap year is taken.
+    ASSERT_EQ(server.Run({ "-SI0", "maint" }, "n\ny\nn\nn\n3\n2031-02-29\n2031-04-31\n02/30/2032\n2032-02-29\ny\n"), 0);
+    const std::string output = server.Output();
+    std::size_t asked = 0;
+    for (std::size_t at = output.find("Allow key to be until"); at != std::string::npos;
+         at = output.find("Allow key to be until", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 4u) << output;
+    EXPECT_TRUE(contains(output, "   Expires ..................: Sun Feb 29 00:00:00 2032\n")) << output;
+    EXPECT_FALSE(contains(output, "Mar 01")) << output;
+    const std::string key = generatedKey(output);
+    ASSERT_EQ(key.size(), 34u) << output;
+}
+
 TEST(EnhancedSecurityTest, ChangingAnEnabledDomainAsksFirst)
 {
     ServerProcess server;

@@ -3,6 +3,8 @@
 #include "common/text/NumberText.h"
 #include "console/ui/core/ItemRoles.h"
 
+#include <cmath>
+
 namespace tw::display {
 
 namespace comms_statistics_model {
@@ -49,7 +51,9 @@ double CommsStatisticsModel::Saving(quint32 wireBytes, quint32 bytes)
 
 QString CommsStatisticsModel::SavingText(quint32 wireBytes, quint32 bytes)
 {
-    return QString::asprintf("%.1f%% Saved", Saving(wireBytes, bytes));
+    // A growth that rounds to nothing at one decimal reads 0.0, not "-0.0".
+    const double saving = Saving(wireBytes, bytes);
+    return QString::asprintf("%.1f%% Saved", std::abs(saving) < 0.05 ? 0.0 : saving);
 }
 
 void CommsStatisticsModel::setImages(const QList<QIcon>& images)

@@ -205,7 +205,7 @@ Records GetAccountInfo(const LocalAccounts& accounts, const std::vector<std::str
         if (info.logonHours)
             ShiftLogonHours(true, bias, *info.logonHours, hoursText);
         Record record {
-            { "password_age", FormatDuration(static_cast<std::int32_t>(info.passwordAge)) },
+            { "password_age", FormatDuration(info.passwordAge) },
             { "priv", privText(info.priv) },
             { "home_dir", info.homeDir },
             { "comment", info.comment },

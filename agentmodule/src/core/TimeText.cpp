@@ -94,15 +94,15 @@ std::string_view LocalTimeTexts::Text(std::int64_t secondsSince1970)
     return m_text;
 }
 
-std::string FormatDuration(std::int32_t seconds)
+std::string FormatDuration(std::int64_t seconds)
 {
-    const int days = seconds / 86400;
-    const int hours = seconds % 86400 / 3600;
-    const int minutes = seconds % 3600 / 60;
-    const int rest = seconds % 60;
+    const auto days = static_cast<long long>(seconds / 86400);
+    const int hours = static_cast<int>(seconds % 86400 / 3600);
+    const int minutes = static_cast<int>(seconds % 3600 / 60);
+    const int rest = static_cast<int>(seconds % 60);
     if (seconds >= 86400)
-        return text::FormatText("%d %02d:%02d:%02d", days, hours, minutes, rest);
-    return text::FormatText("%02d:%02d:%02d", seconds / 3600, minutes, rest);
+        return text::FormatText("%lld %02d:%02d:%02d", days, hours, minutes, rest);
+    return text::FormatText("%02d:%02d:%02d", static_cast<int>(seconds / 3600), minutes, rest);
 }
 
 std::string FormatFileTime(std::uint64_t fileTime)

@@ -48,8 +48,9 @@ private:
 };
 
 // "%d %02d:%02d:%02d" (days, hours, minutes, seconds) from one day on,
-// else "%02d:%02d:%02d".
-std::string FormatDuration(std::int32_t seconds);
+// else "%02d:%02d:%02d"; in 64 bits, so that an unsigned 32-bit age past
+// 2^31 seconds shows its days.
+std::string FormatDuration(std::int64_t seconds);
 // A file time (100-ns units since 1601) as calendar time, not converted to
 // local time, in the "%c" form; empty for 0; "error" when it is past what a
 // file time may hold.

@@ -71,6 +71,12 @@ TEST_F(CommsStatisticsModelTest, ARowPerAgentWithWireBytesAndSavings)
             { QStringLiteral("Gamma"), QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("-20.0% Saved"),
                 QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("0.0% Saved"), QStringLiteral("Connecting") },
             2 },
+        // A growth too small to show at one decimal is no saving, not "-0.0"; one that shows keeps its sign.
+        { Entry("Delta", "Connected", connections::kStatisticsConnected, { 3, 10000, 10003, 4, 1000, 1002 }),
+            { QStringLiteral("Delta"), QStringLiteral("3"), QStringLiteral("10,003"), QStringLiteral("0.0% Saved"),
+                QStringLiteral("4"), QStringLiteral("1,002"), QStringLiteral("-0.2% Saved"),
+                QStringLiteral("Connected") },
+            0 },
     };
     QList<connections::CCommsStatisticsEntry> entries;
     for (const Case& test : cases)

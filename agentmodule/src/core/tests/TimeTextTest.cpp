@@ -77,8 +77,9 @@ TEST(TimeTextTest, TextsOfManyTimesAreThoseOfEachTime)
 
 TEST(TimeTextTest, Durations)
 {
-    const std::pair<std::int32_t, const char*> cases[] = { { 0, "00:00:00" }, { 59, "00:00:59" }, { 3661, "01:01:01" },
-        { 86399, "23:59:59" }, { 86400, "1 00:00:00" }, { 90061, "1 01:01:01" }, { 2147483647, "24855 03:14:07" } };
+    const std::pair<std::int64_t, const char*> cases[] = { { 0, "00:00:00" }, { 59, "00:00:59" }, { 3661, "01:01:01" },
+        { 86399, "23:59:59" }, { 86400, "1 00:00:00" }, { 90061, "1 01:01:01" }, { 2147483647, "24855 03:14:07" },
+        { 2147483648, "24855 03:14:08" }, { 4294967294, "49710 06:28:14" } };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(FormatDuration(seconds), text) << seconds;
 }
