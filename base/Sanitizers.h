@@ -40,6 +40,14 @@ inline constexpr bool kThreadSanitizer = true;
 inline constexpr bool kThreadSanitizer = false;
 #endif
 
+// True in an AddressSanitizer build, whose allocator ends the process where
+// an allocation fails, rather than throwing std::bad_alloc.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 inline void HappensBefore([[maybe_unused]] const void* handOff)
 {
 #if defined(TW_THREAD_SANITIZER)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "agentlibs/support/web/tests/HttpServer.h"
+#include "base/Sanitizers.h"
 #include "testing/LimitedChild.h"
 #include "testing/SharedLibrary.h"
 
@@ -81,6 +82,8 @@ TEST_F(QuenraWebTest, FailuresCarryTheirReason)
 
 TEST_F(QuenraWebTest, APageTooLargeForMemoryIsAFailureWithItsReason)
 {
+    if (tw::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process where an allocation fails";
     tw::testsupport::HttpServer server;
     server.write("large.txt", std::string(64 << 20, 'x'));
     ASSERT_TRUE(server.start());
