@@ -6,8 +6,11 @@
 #include "console/core/ServiceRoot.h"
 #include "console/core/VersionInfo.h"
 
+#include "platform/posix/AccountHome.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -43,6 +46,20 @@ QString enterDeepest(const QStringList& folders)
             entered = folder;
     }
     return entered;
+}
+
+// Qt's folders follow $HOME, and "/" without it: a service manager, cron or
+// `env -i` start the console so, and then its folders lie in the home the
+// account database names; empty when the account has none.
+bool homeIsSet()
+{
+    return !qEnvironmentVariableIsEmpty("HOME");
+}
+
+QString belowAccountHome(const char* subPath)
+{
+    const std::string home = accountHomeFolder();
+    return home.empty() ? QString() : QFile::decodeName(home.c_str()) + QLatin1StringView(subPath);
 }
 
 } // namespace
@@ -116,8 +133,16 @@ const QString& CProgramFolders::GetStylesFolder()
 const QString& CProgramFolders::GetAppDataFolder()
 {
     Lock lock(m_lock);
-    if (m_appDataFolder.isEmpty())
-        m_appDataFolder = withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (m_appDataFolder.isEmpty()) {
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        if (homeIsSet())
+            m_appDataFolder
+                = withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        else if (data.startsWith(QLatin1Char('/')))
+            m_appDataFolder = withoutTrailingSlash(data);
+        else
+            m_appDataFolder = belowAccountHome("/.local/share");
+    }
     return m_appDataFolder;
 }
 
@@ -135,8 +160,13 @@ const QString& CProgramFolders::GetCommonAppDataFolder()
 const QString& CProgramFolders::GetDocumentsFolder()
 {
     Lock lock(m_lock);
-    if (m_documentsFolder.isEmpty())
-        m_documentsFolder = withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (m_documentsFolder.isEmpty()) {
+        if (homeIsSet())
+            m_documentsFolder
+                = withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        else
+            m_documentsFolder = belowAccountHome("/Documents");
+    }
     return m_documentsFolder;
 }
 

@@ -40,12 +40,14 @@ public:
     const QString& GetChartTexturesFolder(); // "Chart/Textures/"
     const QString& GetStylesFolder(); // "Styles/"
 
-    // The user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+    // The user's data folder ($XDG_DATA_HOME, else ~/.local/share). Without
+    // HOME the home is the account's; empty when it has none.
     const QString& GetAppDataFolder();
     // Linux has no folder all users may write to: the user's data folder,
     // or the program folder when that is unknown.
     const QString& GetCommonAppDataFolder();
-    // The user's documents folder (XDG user directories).
+    // The user's documents folder (XDG user directories); without HOME
+    // "Documents" in the account's home, empty when it has none.
     const QString& GetDocumentsFolder();
     // "<data>/<company>/<product>/", created when missing: the console's
     // own files (start-up log and the like) before Init has run.

@@ -3,6 +3,11 @@
 // logon, restarts, and what the start-up reads after logon.
 
 #include "console/app/tests/ConsoleProgramFixture.h"
+#include "console/core/VersionInfo.h"
+
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <fstream>
 
@@ -296,6 +301,90 @@ TEST_F(ConsoleProgramTest, BecomeUserRunsTheNormalLogonWithoutAValidTicket)
     testsupport::ChildProcess trusted;
     ASSERT_TRUE(trusted.start(Spec(become, "wait", { ticket->toStdString() })));
     EXPECT_EQ(WaitForReport(QStringLiteral("logon|")), QStringLiteral("logon|bob|127.0.0.1|1|0|1"));
+}
+
+// Started without HOME, as a service manager, cron or `env -i` start it: the
+// console's files lie in the home the account database names, and an account
+// with no home at all makes it refuse to start; nothing is ever made below
+// "/". Each run is a child whose mount namespace puts the test's folder at
+// the account's home, and for the second case a password database whose
+// entry for the account names no home over /etc/passwd.
+TEST_F(ConsoleProgramTest, WithoutHomeTheConsoleKeepsItsFilesInTheAccountsHomeOrRefusesToStart)
+{
+    const passwd* account = ::getpwuid(::getuid());
+    if (account == nullptr || account->pw_dir == nullptr || !std::filesystem::is_directory(account->pw_dir)
+        || std::filesystem::path(account->pw_dir) == "/")
+        GTEST_SKIP() << "this account has no home folder of its own";
+    const std::string home = account->pw_dir;
+    const std::string accountLine = std::string(account->pw_name) + ":";
+    const CVersionInfo version;
+    const std::filesystem::path dataLevels = std::filesystem::path(".local/share")
+        / version.GetCompanyName().toStdString() / version.QueryValue(QStringLiteral("ProductName")).toStdString();
+    const std::filesystem::path homeless = m_folder.file("passwd");
+    {
+        std::ifstream database("/etc/passwd");
+        std::ofstream copy(homeless);
+        for (std::string line; std::getline(database, line);) {
+            if (line.starts_with(accountLine)) {
+                std::vector<std::string> fields(1);
+                for (const char c : line) {
+                    if (c == ':')
+                        fields.emplace_back();
+                    else
+                        fields.back().push_back(c);
+                }
+                if (fields.size() == 7)
+                    fields[5].clear();
+                line = fields[0];
+                for (std::size_t field = 1; field < fields.size(); ++field)
+                    line += ":" + fields[field];
+            }
+            copy << line << '\n';
+        }
+    }
+    testsupport::ChildSpec spec = Spec({ "-k3=key" }, "ok");
+    std::erase_if(*spec.environment, [](const std::string& entry) {
+        return entry.starts_with("HOME=") || entry.starts_with("XDG_DATA_HOME=")
+            || entry.starts_with("XDG_CONFIG_HOME=");
+    });
+    struct Case {
+        bool accountHasHome;
+        int exitCode;
+    };
+    for (const Case c : { Case { true, 0 }, Case { false, 1 } }) {
+        const std::filesystem::path standIn = m_folder.file(c.accountHasHome ? "home" : "no-home");
+        std::filesystem::create_directories(standIn);
+        std::filesystem::remove(ReportPath());
+        const bool rootDataWasThere = std::filesystem::exists("/.local");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool mounted = ::unshare(CLONE_NEWNS) == 0
+                && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                && ::mount(standIn.c_str(), home.c_str(), nullptr, MS_BIND, nullptr) == 0
+                && (c.accountHasHome || ::mount(homeless.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0);
+            ::_exit(mounted ? testsupport::runToEnd(spec) : 99);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // What a run that wrote below "/" left there goes again.
+        const bool madeBelowRoot = std::filesystem::exists(std::filesystem::path("/") / dataLevels);
+        if (!rootDataWasThere)
+            std::filesystem::remove_all("/.local");
+        else
+            std::filesystem::remove_all(std::filesystem::path("/") / dataLevels);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 99)
+            GTEST_SKIP() << "no mount namespace can be made here";
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.accountHasHome;
+        EXPECT_FALSE(madeBelowRoot) << c.accountHasHome;
+        EXPECT_EQ(std::filesystem::is_directory(standIn / dataLevels), c.accountHasHome);
+        if (!c.accountHasHome) {
+            EXPECT_EQ(Report(),
+                QStringList { QStringLiteral("box|No Home Folder|The console cannot start: HOME is not set and this "
+                                             "account has no home folder.") });
+        }
+    }
 }
 
 } // namespace console_program_test

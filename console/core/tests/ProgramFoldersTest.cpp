@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +192,19 @@ TEST_F(ProgramFoldersTest, TheVersionedFileFollowsTheBrandingButTemporaryNamesSt
 TEST_F(ProgramFoldersTest, DocumentsAreTheUsersDocumentsFolder)
 {
     EXPECT_EQ(m_folders.GetDocumentsFolder(), m_home.path() + QStringLiteral("/Documents"));
+}
+
+// Started without HOME (a service manager, cron, `env -i`): the folders lie in
+// the home the account database names, as Qt would put them below "/".
+TEST_F(ProgramFoldersTest, WithoutHomeTheFoldersLieInTheAccountsHome)
+{
+    const passwd* account = ::getpwuid(::getuid());
+    if (account == nullptr || account->pw_dir == nullptr || std::string_view(account->pw_dir) == "/")
+        GTEST_SKIP() << "this account has no home folder of its own";
+    const QString home = QFile::decodeName(account->pw_dir);
+    m_environment.unset("HOME");
+    EXPECT_EQ(m_folders.GetAppDataFolder(), home + QStringLiteral("/.local/share"));
+    EXPECT_EQ(m_folders.GetDocumentsFolder(), home + QStringLiteral("/Documents"));
 }
 
 } // namespace program_folders_test

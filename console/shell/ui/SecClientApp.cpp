@@ -140,6 +140,13 @@ void CSecClientApp::EndCentralStorage()
 bool CSecClientApp::InitInstance(ConsoleServices& services)
 {
     m_services = &services;
+    // Without a home of the account's the console's files would go below "/".
+    if (services.programFolders().GetAppDataFolder().isEmpty()
+        || services.programFolders().GetDocumentsFolder().isEmpty()) {
+        services.messageboxes().showError(QStringLiteral("No Home Folder"),
+            QStringLiteral("The console cannot start: HOME is not set and this account has no home folder."));
+        return End(kExitFailed);
+    }
     if (!services.resellerConfig().Initialise())
         return End(kExitFailed);
     scripts::CPerlRun::RemoveLeftFiles(services.programFolders().GetProgramTempFolder());
