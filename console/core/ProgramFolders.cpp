@@ -134,14 +134,11 @@ const QString& CProgramFolders::GetAppDataFolder()
 {
     Lock lock(m_lock);
     if (m_appDataFolder.isEmpty()) {
-        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
         if (homeIsSet())
             m_appDataFolder
                 = withoutTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-        else if (data.startsWith(QLatin1Char('/')))
-            m_appDataFolder = withoutTrailingSlash(data);
         else
-            m_appDataFolder = belowAccountHome("/.local/share");
+            m_appDataFolder = withoutTrailingSlash(QFile::decodeName(accountDataFolder().c_str()));
     }
     return m_appDataFolder;
 }

@@ -35,4 +35,12 @@ std::string accountHomeFolder()
     return home == "/" ? std::string() : home;
 }
 
+std::string accountDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
+        return data;
+    const std::string home = accountHomeFolder();
+    return home.empty() ? home : home + "/.local/share";
+}
+
 } // namespace tw

@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/posix/AccountHome.h"
 #include "platform/registry/KeyFile.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/RegistryLock.h"
@@ -27,11 +27,8 @@ std::filesystem::path environmentFolder(const char* variable)
 
 std::filesystem::path homeFolder()
 {
-    if (auto home = environmentFolder("HOME"); !home.empty())
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "/";
+    const std::string home = accountHomeFolder();
+    return home.empty() ? std::filesystem::path("/") : std::filesystem::path(home);
 }
 
 bool isFolder(const std::filesystem::path& path)

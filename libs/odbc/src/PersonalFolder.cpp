@@ -1,10 +1,6 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/Folders.h"
-
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include "platform/posix/AccountHome.h"
 
 namespace tw::odbc {
 
@@ -16,22 +12,6 @@ bool isPlainName(std::string_view name)
     return name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
 
-// The user's data folder, where Windows keeps application data.
-std::string dataFolder()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-        return data;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        // A service manager starts a system service without HOME: the
-        // account's own home, never a folder below "/".
-        const passwd* account = ::getpwuid(::getuid());
-        home = account != nullptr ? account->pw_dir : nullptr;
-    }
-    return home != nullptr && *home != '\0' ? std::string(home) + "/.local/share" : std::string();
-}
-
 } // namespace
 
 int personalFolder(std::string_view company, std::string_view product, std::string& path)
@@ -40,7 +20,9 @@ int personalFolder(std::string_view company, std::string_view product, std::stri
     if (!isPlainName(company) || !isPlainName(product)) {
         return 0;
     }
-    std::string folder = dataFolder();
+    // The user's data folder, where Windows keeps application data; never
+    // one below "/", as a service started without HOME may have.
+    std::string folder = accountDataFolder();
     if (folder.empty()) {
         return 0;
     }
