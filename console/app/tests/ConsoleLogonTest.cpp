@@ -147,7 +147,8 @@ TEST_F(ConsoleLogonTest, StandardDescriptorsClosedAtTheStartAreOpenOnDevNull)
     for (const int descriptor : { 0, 1, 2 }) {
         const std::string link = "/proc/" + std::to_string(console.pid()) + "/fd/" + std::to_string(descriptor);
         std::error_code error;
-        EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << link;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null")
+            << link << ": " << error.message() << (console.isRunning() ? "" : " (the console has ended)");
     }
     console.stop();
 }
