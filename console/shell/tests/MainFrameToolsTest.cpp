@@ -244,9 +244,11 @@ TEST_F(MainFrameToolsTest, ReloadingTheMappedDefinitionsShowsTheLoadingWindowOve
 
     LoadWindowWatch watch;
     ASSERT_TRUE(Updated(*frame, CMainFrame::ID_RELOAD_MAPPINGS).isEnabled());
+    // The busy state is the process's: the reload gives back what it took.
+    const bool busyBefore = ui::CBusyState::IsBusy();
     EXPECT_EQ(frame->Router().Execute(CMainFrame::ID_RELOAD_MAPPINGS), CommandRouter::Outcome::Ran);
     EXPECT_EQ(watch.shown, (QList<std::pair<QWidget*, bool>> { { frame.get(), true } }));
-    EXPECT_FALSE(ui::CBusyState::IsBusy());
+    EXPECT_EQ(ui::CBusyState::IsBusy(), busyBefore);
     const selection::CSelectOptionBarTreeCtrl& tree = *frame->GetSelectionBar()->Tree(selection::kDisplaysCategory);
     EXPECT_TRUE(
         selection::test::FindNode(tree.Model(), { QStringLiteral("Own Library"), QStringLiteral("Disks") }).isValid())
