@@ -1,5 +1,7 @@
 #include "console/ui/BusyState.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QList>
 #include <QMutex>
@@ -8,12 +10,26 @@
 namespace tw::ui {
 namespace {
 
+// A suspension: the operations running when it began, which read as idle
+// while it lasts (fewer where some of them have ended since).
+struct Suspension {
+    int token = 0;
+    int running = 0;
+};
+
 struct State {
     QMutex mutex;
-    int count = 0; // guarded by mutex
-    QList<int> saved; // guarded by mutex
+    int running = 0; // the busy cursors alive; guarded by mutex
+    QList<Suspension> suspensions; // in the order they began; guarded by mutex
+    int nextToken = 0; // guarded by mutex
     bool cursorShown = false; // application thread only
 };
+
+// The count as it reads: the operations begun since the last suspension.
+int countOf(const State& s)
+{
+    return s.suspensions.isEmpty() ? s.running : s.running - s.suspensions.last().running;
+}
 
 State& state()
 {
@@ -25,7 +41,7 @@ bool isBusyNow()
 {
     State& s = state();
     QMutexLocker lock(&s.mutex);
-    return s.count > 0;
+    return countOf(s) > 0;
 }
 
 // Brings the override cursor in line with the count. The application holds
@@ -69,14 +85,18 @@ template <typename Change> void update(Change change)
 
 void CBusyState::Increment()
 {
-    update([](State& s) { ++s.count; });
+    update([](State& s) { ++s.running; });
 }
 
 void CBusyState::Decrement()
 {
     update([](State& s) {
-        if (s.count > 0)
-            --s.count;
+        if (s.running == 0)
+            return;
+        --s.running;
+        // An operation begun before a suspension may end during it.
+        for (Suspension& suspension : s.suspensions)
+            suspension.running = std::min(suspension.running, s.running);
     });
 }
 
@@ -85,19 +105,28 @@ bool CBusyState::IsBusy()
     return isBusyNow();
 }
 
-void CBusyState::Push()
+int CBusyState::Push()
 {
-    update([](State& s) {
-        s.saved.append(s.count);
-        s.count = 0;
+    int token = 0;
+    update([&token](State& s) {
+        token = ++s.nextToken;
+        s.suspensions.append({ token, s.running });
     });
+    return token;
 }
 
 void CBusyState::Pop()
 {
     update([](State& s) {
-        if (!s.saved.isEmpty())
-            s.count = s.saved.takeLast();
+        if (!s.suspensions.isEmpty())
+            s.suspensions.removeLast();
+    });
+}
+
+void CBusyState::Pop(int token)
+{
+    update([token](State& s) {
+        s.suspensions.removeIf([token](const Suspension& suspension) { return suspension.token == token; });
     });
 }
 

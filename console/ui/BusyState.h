@@ -4,11 +4,13 @@
 // While the busy count is above 0 the application shows the wait cursor (the
 // application's override cursor). CBusyCursor raises the count for its
 // lifetime; nesting is free. A dialog suspends the state when it opens (the
-// count is saved and set to 0, so the dialog shows the normal cursor even
-// during a busy operation) and resumes it when it goes (the saved count
-// comes back, and with it the wait cursor); dialogs opened inside dialogs
-// nest. The count never falls below 0, and a resume without a suspend does
-// nothing.
+// count reads 0, so the dialog shows the normal cursor even during a busy
+// operation) and resumes it when it goes (the operations still running come
+// back, and with them the wait cursor); dialogs opened inside dialogs nest.
+// An operation that ends while a dialog is open is not counted again when the
+// dialog goes, and a dialog that stays open may go before or after those
+// opened later: each resumes its own suspension. The count never falls below
+// 0, and a resume without a suspend does nothing.
 //
 // Every operation is thread-safe. The cursor itself changes on the
 // application's thread: a change made on another thread reaches the cursor
@@ -22,10 +24,12 @@ public:
     // A decrement at count 0 leaves the count at 0.
     static void Decrement();
     static bool IsBusy();
-    // Saves the count on the stack and sets it to 0.
-    static void Push();
-    // Takes the count back from the stack; nothing when the stack is empty.
+    // Suspends the state until the matching Pop; the suspension's token.
+    static int Push();
+    // Ends the last suspension; nothing when there is none.
     static void Pop();
+    // Ends the suspension of `token`; nothing when it has ended.
+    static void Pop(int token);
 };
 
 class CBusyCursor {

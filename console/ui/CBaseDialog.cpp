@@ -79,8 +79,8 @@ CBaseDialog::CBaseDialog(quint32 templateId, QWidget* parent, SettingsStore* loc
 
 CBaseDialog::~CBaseDialog()
 {
-    if (m_bBusyPushed)
-        ResumeProgramBusy();
+    if (m_busySuspension != 0)
+        CBusyState::Pop(m_busySuspension);
 }
 
 void CBaseDialog::SetControlId(QWidget* control, int id)
@@ -149,10 +149,10 @@ void CBaseDialog::setVisible(bool visible)
 void CBaseDialog::OnInitDialog()
 {
     // The dialog shows the normal cursor even when opened while the console is busy.
-    if (!m_bKeepBusyState) {
-        SuspendProgramBusy();
-        m_bBusyPushed = true;
-    }
+    // Its own suspension: a dialog that stays open may go before dialogs
+    // opened after it.
+    if (!m_bKeepBusyState)
+        m_busySuspension = CBusyState::Push();
     if (layout() != nullptr && !testAttribute(Qt::WA_Resized))
         adjustSize();
     ActivateToolTips(m_bToolTipsActive);

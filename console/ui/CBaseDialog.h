@@ -273,7 +273,7 @@ private:
     bool m_bInitialised = false;
     bool m_bInitialising = false;
     bool m_bShowing = false;
-    bool m_bBusyPushed = false;
+    int m_busySuspension = 0; // the busy state's suspension token while open
     quint32 m_nTemplateId;
     int m_nCorner = kNoCorner;
     QSize m_templateSize;

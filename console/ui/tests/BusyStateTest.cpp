@@ -91,6 +91,40 @@ TEST(BusyStateTest, TheCountNeverFallsBelowZeroAndAStrayResumeDoesNothing)
     EXPECT_FALSE(IsProgramBusy());
 }
 
+// A window that stays open (a help viewer) may outlive the operation that
+// opened it, and windows that stay open close in any order: an operation that
+// ended meanwhile does not come back, and one still running shows again only
+// once no window opened during it is left.
+TEST(BusyStateTest, AnOperationThatEndedWhileADialogWasOpenDoesNotComeBack)
+{
+    auto busy = std::make_unique<CBusyCursor>();
+    auto viewer = std::make_unique<CBaseDialog>(100, nullptr, nullptr);
+    viewer->show();
+    busy.reset();
+    viewer.reset();
+    EXPECT_FALSE(IsProgramBusy());
+    EXPECT_FALSE(WaitCursorShown());
+}
+
+TEST(BusyStateTest, DialogsClosedInAnotherOrderThanTheyOpenedHandTheRightCountBack)
+{
+    auto first = std::make_unique<CBaseDialog>(100, nullptr, nullptr);
+    first->show();
+    auto busy = std::make_unique<CBusyCursor>();
+    EXPECT_TRUE(IsProgramBusy());
+    auto second = std::make_unique<CBaseDialog>(101, nullptr, nullptr);
+    second->show();
+    EXPECT_FALSE(IsProgramBusy());
+    first.reset();
+    EXPECT_FALSE(IsProgramBusy()) << "the window opened during the operation is still open";
+    second.reset();
+    EXPECT_TRUE(IsProgramBusy());
+    EXPECT_TRUE(WaitCursorShown());
+    busy.reset();
+    EXPECT_FALSE(IsProgramBusy());
+    EXPECT_FALSE(WaitCursorShown());
+}
+
 TEST(BusyStateTest, ACursorOnAWorkerReachesTheApplicationThroughItsEventLoop)
 {
     std::unique_ptr<CBusyCursor> busy;
