@@ -1,6 +1,7 @@
 #include "libs/odbc/src/DataSourceFunctions.h"
 #include "libs/odbc/src/ValueText.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcText.h"
 
 #include "common/text/PrintableText.h"
 
@@ -40,18 +41,6 @@ std::string withVersion(OdbcConnection& connection, SQLUSMALLINT name, SQLUSMALL
     return connection.infoText(name).value_or("") + " version " + connection.infoText(version).value_or("");
 }
 
-// Keeps at most `count` characters of a UTF-8 text.
-std::string firstCharacters(std::string_view text, size_t count)
-{
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count) {
-            return std::string(text.substr(0, i));
-        }
-    }
-    return std::string(text);
-}
-
 } // namespace
 
 int getDsnInfo(std::string_view dsn, std::string_view cursorLibrary, std::vector<std::string>& labels,
@@ -61,7 +50,8 @@ int getDsnInfo(std::string_view dsn, std::string_view cursorLibrary, std::vector
     const Status status = connection.open("DSN=" + std::string(dsn), leadingInteger(cursorLibrary) != 0);
     if (!status) {
         error = status.code() == SQL_NO_DATA ? "Failed to open " + std::string(dsn) : status.message();
-        error = firstCharacters(text::CPrintableText(error).KeepPrintableChars(), kMaxInfoErrorCharacters);
+        error = text::CPrintableText(error).KeepPrintableChars();
+        cutToCharacters(error, kMaxInfoErrorCharacters);
         return 0;
     }
     const auto text = [&](SQLUSMALLINT type) { return connection.infoText(type).value_or(""); };
