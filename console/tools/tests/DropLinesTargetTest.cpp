@@ -14,6 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace tw::tools {
 namespace drop_lines_target_test {
 
@@ -94,6 +102,39 @@ TEST_F(DropLinesTargetTest, OneFileGivesItsLinesTwoFilesNone)
     ASSERT_EQ(m_window.m_drops.size(), 2u);
     EXPECT_EQ(m_window.m_drops[0].GetLines(), QStringList({ QStringLiteral("PAYROLL"), QStringLiteral("MAIL") }));
     EXPECT_TRUE(m_window.m_drops[1].GetLines().isEmpty());
+}
+
+TEST_F(DropLinesTargetTest, AFolderADeviceOrANamedPipeGivesNoLinesAndDoesNotWait)
+{
+    testsupport::TempFolder folder;
+    const std::string pipe = folder.file("agents.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader waiting for a writer on the pipe is let go by one, which
+    // notes that the drop hung.
+    std::atomic<bool> dropped { false };
+    std::atomic<bool> hung { false };
+    std::thread writer([&] {
+        for (int tries = 0; tries < 1000 && !dropped; ++tries) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                hung = true;
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const std::string paths[] = { folder.makeFolder("agents"), "/dev/null", pipe };
+    for (const std::string& path : paths) {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(path)) });
+        EXPECT_FALSE(Drop(data)) << path;
+        ASSERT_FALSE(m_window.m_drops.empty()) << path;
+        EXPECT_TRUE(m_window.m_drops.back().GetLines().isEmpty()) << path;
+    }
+    dropped = true;
+    writer.join();
+    EXPECT_FALSE(hung) << "the drop of the pipe waited for a writer";
 }
 
 TEST_F(DropLinesTargetTest, CopyOnlyWhenTheStateIsExactlyCtrl)
