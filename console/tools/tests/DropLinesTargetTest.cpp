@@ -5,6 +5,7 @@
 #include "console/tools/DroppedLines.h"
 
 #include "testing/TempFolder.h"
+#include "testing/WriterlessFifo.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -13,14 +14,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace tw::tools {
 namespace drop_lines_target_test {
@@ -107,34 +100,16 @@ TEST_F(DropLinesTargetTest, OneFileGivesItsLinesTwoFilesNone)
 TEST_F(DropLinesTargetTest, AFolderADeviceOrANamedPipeGivesNoLinesAndDoesNotWait)
 {
     testsupport::TempFolder folder;
-    const std::string pipe = folder.file("agents.pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    // A reader waiting for a writer on the pipe is let go by one, which
-    // notes that the drop hung.
-    std::atomic<bool> dropped { false };
-    std::atomic<bool> hung { false };
-    std::thread writer([&] {
-        for (int tries = 0; tries < 1000 && !dropped; ++tries) {
-            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                hung = true;
-                ::close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    const std::string paths[] = { folder.makeFolder("agents"), "/dev/null", pipe };
+    const testsupport::WriterlessFifo pipe(folder.file("agents.pipe"));
+    ASSERT_TRUE(pipe.made());
+    const std::string paths[] = { folder.makeFolder("agents"), "/dev/null", pipe.path() };
     for (const std::string& path : paths) {
         QMimeData data;
         data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(path)) });
-        EXPECT_FALSE(Drop(data)) << path;
+        EXPECT_TRUE(pipe.NeverOpenedBy([&] { EXPECT_FALSE(Drop(data)) << path; })) << path;
         ASSERT_FALSE(m_window.m_drops.empty()) << path;
         EXPECT_TRUE(m_window.m_drops.back().GetLines().isEmpty()) << path;
     }
-    dropped = true;
-    writer.join();
-    EXPECT_FALSE(hung) << "the drop of the pipe waited for a writer";
 }
 
 TEST_F(DropLinesTargetTest, CopyOnlyWhenTheStateIsExactlyCtrl)
