@@ -26,7 +26,13 @@
 //                  reports "expand|<path>" and closes the main window (the
 //                  program's own close), "expanded:<category>" reports
 //                  "expanded|<the tree's expansion keys joined by ;>" and
-//                  ends the program (no word: it runs on)
+//                  ends the program; "unwelcome" clears the welcome
+//                  page's show-again check box, reports "unwelcome|<it
+//                  was checked 0/1>|<it is checked 0/1>" and closes the
+//                  main window (the program's own close); "welcome"
+//                  reports "welcome|<open welcome pages>|<the show-again
+//                  preference 0/1>" and ends the program (no word: it runs
+//                  on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it, "ok" presses its
 //                  OK (no word: wait); only modal ones: the progress windows
 //                  of the start-up and of closing wait for nobody
@@ -39,6 +45,8 @@
 #include "console/display/ui/CDspFrame.h"
 #include "console/display/ui/CDspGridView.h"
 #include "console/guiservices/CLogfileView.h"
+#include "console/html/ui/CHTMLViewerFrame.h"
+#include "console/html/ui/CHTMLViewerView.h"
 #include "console/selection/ExpansionKeys.h"
 #include "console/selection/ui/CSelectOptionBarTreeCtrl.h"
 #include "console/selection/ui/CSelectionDlg.h"
@@ -50,6 +58,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -146,6 +155,15 @@ private:
                         + tw::selection::CollectExpandedPaths(tree->Model(), *tree).join(u';'));
                     QCoreApplication::quit();
                 });
+            } else if (word == QLatin1String("unwelcome")) {
+                WhenStarted(window, [](tw::shell::CMainFrame& frame) { UncheckWelcomeAndClose(frame); });
+            } else if (word == QLatin1String("welcome")) {
+                WhenStarted(window, [this](tw::shell::CMainFrame& frame) {
+                    Report(QStringLiteral("welcome|%1|%2")
+                               .arg(frame.Windows().Windows(tw::shell::WindowKind::HtmlViewer).size())
+                               .arg(int(m_prefs.GetWelcomeScreen())));
+                    QCoreApplication::quit();
+                });
             } else if (word.startsWith(QLatin1String("open:"))) {
                 WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
                     OpenNode(frame, word.section(u':', 1, 1).toInt(), word.section(u':', 2).split(u'\\'));
@@ -231,6 +249,23 @@ private:
         for (QModelIndex level = node; level.isValid(); level = level.parent())
             tree->expand(level);
         Report(QStringLiteral("expand|") + (node.isValid() ? path : QStringLiteral("no node")));
+        frame.close();
+    }
+
+    static void UncheckWelcomeAndClose(tw::shell::CMainFrame& frame)
+    {
+        QCheckBox* showAgain = nullptr;
+        for (const tw::shell::OpenWindow& open : frame.Windows().Windows(tw::shell::WindowKind::HtmlViewer)) {
+            if (auto* viewer = dynamic_cast<tw::html::CHTMLViewerFrame*>(open.window.data()))
+                showAgain = &viewer->View().ShowAgain();
+        }
+        const bool checked = showAgain != nullptr && showAgain->isVisibleTo(showAgain->window())
+            && showAgain->isEnabled() && showAgain->isChecked();
+        if (checked)
+            showAgain->click();
+        Report(QStringLiteral("unwelcome|%1|%2")
+                   .arg(int(checked))
+                   .arg(int(showAgain != nullptr && showAgain->isChecked())));
         frame.close();
     }
 
