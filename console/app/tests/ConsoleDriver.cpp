@@ -26,13 +26,11 @@
 //                  reports "expand|<path>" and closes the main window (the
 //                  program's own close), "expanded:<category>" reports
 //                  "expanded|<the tree's expansion keys joined by ;>" and
-//                  ends the program; "unwelcome" clears the welcome
-//                  page's show-again check box, reports "unwelcome|<it
-//                  was checked 0/1>|<it is checked 0/1>" and closes the
-//                  main window (the program's own close); "welcome"
-//                  reports "welcome|<open welcome pages>|<the show-again
-//                  preference 0/1>" and ends the program (no word: it runs
-//                  on)
+//                  ends the program; "welcome" reports "welcome|<welcome
+//                  pages open>" and ends the program, "welcome:untick" the
+//                  same, then unticks the page's "Show this screen next
+//                  time" once the page shows it and closes the main window
+//                  (the program's own close) (no word: it runs on)
 //   other dialog   "dialog|<title>"; "cancel" cancels it, "ok" presses its
 //                  OK (no word: wait); only modal ones: the progress windows
 //                  of the start-up and of closing wait for nobody
@@ -64,6 +62,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -155,14 +154,9 @@ private:
                         + tw::selection::CollectExpandedPaths(tree->Model(), *tree).join(u';'));
                     QCoreApplication::quit();
                 });
-            } else if (word == QLatin1String("unwelcome")) {
-                WhenStarted(window, [](tw::shell::CMainFrame& frame) { UncheckWelcomeAndClose(frame); });
-            } else if (word == QLatin1String("welcome")) {
-                WhenStarted(window, [this](tw::shell::CMainFrame& frame) {
-                    Report(QStringLiteral("welcome|%1|%2")
-                               .arg(frame.Windows().Windows(tw::shell::WindowKind::HtmlViewer).size())
-                               .arg(int(m_prefs.GetWelcomeScreen())));
-                    QCoreApplication::quit();
+            } else if (word.startsWith(QLatin1String("welcome"))) {
+                WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
+                    ReportWelcome(frame, word == QLatin1String("welcome:untick"));
                 });
             } else if (word.startsWith(QLatin1String("open:"))) {
                 WhenStarted(window, [word](tw::shell::CMainFrame& frame) {
@@ -252,21 +246,25 @@ private:
         frame.close();
     }
 
-    static void UncheckWelcomeAndClose(tw::shell::CMainFrame& frame)
+    static void ReportWelcome(tw::shell::CMainFrame& frame, bool untick)
     {
-        QCheckBox* showAgain = nullptr;
-        for (const tw::shell::OpenWindow& open : frame.Windows().Windows(tw::shell::WindowKind::HtmlViewer)) {
-            if (auto* viewer = dynamic_cast<tw::html::CHTMLViewerFrame*>(open.window.data()))
-                showAgain = &viewer->View().ShowAgain();
+        const QList<tw::shell::OpenWindow> viewers = frame.Windows().Windows(tw::shell::WindowKind::HtmlViewer);
+        Report(QStringLiteral("welcome|%1").arg(viewers.size()));
+        const QPointer<tw::html::CHTMLViewerFrame> viewer
+            = viewers.isEmpty() ? nullptr : dynamic_cast<tw::html::CHTMLViewerFrame*>(viewers.front().window.data());
+        if (!untick || viewer.isNull()) {
+            QCoreApplication::quit();
+            return;
         }
-        const bool checked = showAgain != nullptr && showAgain->isVisibleTo(showAgain->window())
-            && showAgain->isEnabled() && showAgain->isChecked();
-        if (checked)
-            showAgain->click();
-        Report(QStringLiteral("unwelcome|%1|%2")
-                   .arg(int(checked))
-                   .arg(int(showAgain != nullptr && showAgain->isChecked())));
-        frame.close();
+        auto* poll = new QTimer(&frame);
+        QObject::connect(poll, &QTimer::timeout, &frame, [&frame, viewer, poll] {
+            if (viewer.isNull() || viewer->View().ShowAgain().isHidden())
+                return;
+            poll->stop();
+            viewer->View().ShowAgain().setChecked(false);
+            frame.close();
+        });
+        poll->start(100);
     }
 
     // Double-clicks the node and reports the first display window with rows.

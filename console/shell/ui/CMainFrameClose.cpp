@@ -8,8 +8,6 @@
 #include "console/core/MessageBoxPresenter.h"
 #include "console/core/StringBufferPools.h"
 #include "console/guiservices/CLogfileFrame.h"
-#include "console/html/ui/CHTMLViewerFrame.h"
-#include "console/html/ui/CHTMLViewerView.h"
 #include "console/messages/MessageRegistry.h"
 #include "console/selection/ui/CSelectionDlg.h"
 #include "console/shell/CommandLine.h"
@@ -149,13 +147,13 @@ void CMainFrame::OnClose()
     m_wndSelectionBar->SaveState();
     // The placement stored is the frame's own, not the full-screen one.
     restoreFromFullScreen();
-    // The welcome pages still open are not closed before the process ends:
-    // their show-again check boxes go into the preferences saved next.
+    // A welcome page stores its check box among the preferences as it
+    // closes, so it closes before they are saved; the trace flags are among
+    // them too.
     for (const OpenWindow& viewer : m_windows.Windows(WindowKind::HtmlViewer)) {
-        if (auto* frame = dynamic_cast<html::CHTMLViewerFrame*>(viewer.window.data()))
-            frame->View().StoreCheckBox();
+        if (!viewer.window.isNull())
+            m_windows.Close(viewer.window);
     }
-    // The trace flags are among the preferences.
     m_services.prefsStorage().Save();
     SavePlacement();
     closeDocumentWindows();
