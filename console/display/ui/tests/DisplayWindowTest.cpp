@@ -336,6 +336,33 @@ TEST_F(DisplayWindowTest, TheOptionsBarHoldsTheDisplayButtonsWithTheConsolesTool
     EXPECT_FALSE(map.Action(32819)->icon().isNull());
 }
 
+TEST_F(DisplayWindowTest, TheOptionsBarButtonsFollowTheirCommandsStates)
+{
+    CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    const auto options = shell::MessageRegistry::type(shell::RegisteredMessage::DspOptions);
+    shell::RegisteredMessageEvent event(options, 0, 0);
+    QCoreApplication::sendEvent(frame, &event);
+    ASSERT_TRUE(frame->GetOptionsBar().isVisible());
+    // Each button as the frame's menus show its command, after the update
+    // pass of the frame's idle timer.
+    const auto differing = [&] {
+        QTest::qWait(300);
+        QStringList wrong;
+        for (const QAction* action : frame->GetOptionsBar().actions()) {
+            const int command = ui::CommandMap::CommandOf(action);
+            const QAction& shown = Updated(*m_frame, command);
+            if (command != 0 && (action->isEnabled() != shown.isEnabled() || action->isChecked() != shown.isChecked()))
+                wrong << QString::number(command) + QLatin1String(action->isEnabled() ? "+" : "-");
+        }
+        return wrong.join(u' ').toStdString();
+    };
+    EXPECT_EQ(differing(), "");
+    m_frame->Router().Execute(33990);
+    ASSERT_TRUE(frame->IsChartShown());
+    EXPECT_EQ(differing(), "") << "with the chart shown";
+}
+
 TEST_F(DisplayWindowTest, PrintAsksWithTheChartShownAndPrintsTheDataToAFile)
 {
     CDspFrame* frame = Open(Definition(QStringLiteral("Disks"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
