@@ -12,17 +12,22 @@
 #include "console/tools/ui/DropLinesTarget.h"
 #include "console/ui/CColorListCtrl.h"
 #include "console/ui/CMyXTButton.h"
+#include "testing/TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tw::display {
 namespace cdsp_sel_servers_test {
@@ -273,6 +278,44 @@ TEST_F(CDspSelServersTest, DroppedLinesReplaceTheSelectionOrWithCtrlAddToIt)
     names = dialog->SelectedNames();
     names.sort();
     EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("myweb"), QStringLiteral("web1") }));
+}
+
+TEST_F(CDspSelServersTest, ADropNamingNoAgentLeavesTheSelection)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QString(), { QStringLiteral("mail"), QStringLiteral("web1") }, false);
+    tools::CDropLinesTarget* target = nullptr;
+    for (QObject* child : dialog->children())
+        if (auto* found = dynamic_cast<tools::CDropLinesTarget*>(child))
+            target = found;
+    ASSERT_NE(target, nullptr);
+    testsupport::TempFolder folder;
+    folder.write("one.txt", "web1\r\n");
+    folder.write("two.txt", "WEB2\r\n");
+    const QList<QUrl> both { QUrl::fromLocalFile(QString::fromStdString(folder.file("one.txt"))),
+        QUrl::fromLocalFile(QString::fromStdString(folder.file("two.txt"))) };
+    const QUrl folderUrl = QUrl::fromLocalFile(QString::fromStdString(folder.makeFolder("agents")));
+    const QUrl missing = QUrl::fromLocalFile(QString::fromStdString(folder.file("gone.txt")));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::function<void(QMimeData&)> fills[] = {
+        [&](QMimeData& data) { data.setUrls({ folderUrl }); },
+        [&](QMimeData& data) { data.setUrls({ missing }); },
+        [&](QMimeData& data) { data.setUrls(both); },
+        [&](QMimeData& data) { data.setImageData(picture); },
+        [&](QMimeData& data) { data.setHtml(QStringLiteral("<b>web1</b>")); },
+        [&](QMimeData& data) { data.setData(QStringLiteral("application/x-other-program"), "web1"); },
+        [&](QMimeData& data) { data.setText(QStringLiteral("nobody\r\nelse\r\n")); },
+    };
+    for (std::size_t i = 0; i < std::size(fills); ++i) {
+        QMimeData data;
+        fills[i](data);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::NoButton, Qt::NoModifier);
+        static_cast<QObject*>(target)->eventFilter(dialog.get(), &event);
+        QApplication::processEvents();
+        QStringList names = dialog->SelectedNames();
+        names.sort();
+        EXPECT_EQ(names, (QStringList { QStringLiteral("mail"), QStringLiteral("web1") })) << "drop " << i;
+    }
 }
 
 TEST_F(CDspSelServersTest, TypingFindsTheNextEntryAndAPauseStartsAgain)
