@@ -310,6 +310,7 @@ void CDspSelServers::RefillAvailable()
     if (!entries.isEmpty() && lastVisible >= 0)
         m_left->scrollTo(m_leftModel->index(std::min(int(entries.size()) - 1, lastVisible), 0));
     m_left->setUpdatesEnabled(true);
+    UpdateButtons();
 }
 
 void CDspSelServers::UpdateButtons()

@@ -148,6 +148,27 @@ TEST_F(CDspSelServersTest, TheFilterFindsNamesInAnyCaseAndIsRemembered)
     EXPECT_EQ(dialog->AvailableNames().size(), 3) << "shown again with its text";
 }
 
+TEST_F(CDspSelServersTest, AddAllFollowsWhatEachFilterPassLeavesAvailable)
+{
+    std::unique_ptr<Dialog> dialog = Open(2, QStringLiteral("Disks"), {}, false);
+    auto* addAll = dialog->findChild<ui::CMyXTButton*>(QStringLiteral("1057"));
+    ASSERT_NE(addAll, nullptr);
+    EXPECT_TRUE(addAll->isEnabled());
+    dialog->ToggleFilter();
+    auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("1148"));
+    QTest::keyClicks(filter, QStringLiteral("nothing matches"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AvailableNames().isEmpty(); }, 2000));
+    EXPECT_FALSE(addAll->isEnabled()) << "nothing is left to add";
+    filter->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->AvailableNames().isEmpty(); }, 2000));
+    EXPECT_TRUE(addAll->isEnabled());
+    filter->setText(QStringLiteral("nothing matches"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AvailableNames().isEmpty(); }, 2000));
+    dialog->ToggleFilter();
+    EXPECT_FALSE(dialog->AvailableNames().isEmpty()) << "a hidden filter lets everything through";
+    EXPECT_TRUE(addAll->isEnabled());
+}
+
 TEST_F(CDspSelServersTest, PingableAgentsAreOfferedToThePingDisplayOnly)
 {
     std::unique_ptr<Dialog> ping = Open(5, QString(), {}, false);
