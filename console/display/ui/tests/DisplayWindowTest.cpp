@@ -2,11 +2,13 @@
 // custom display once, in the normal or the explorer layout, each with its
 // own window slot; the frame routes the display menu's commands, prints,
 // places itself, restores and saves its state, and closes once the dialog
-// asking its parameters or its agents, or its print dialog, is done.
+// asking its parameters or its agents, its print, export or filter wizard
+// dialog, is done.
 
 #include "console/alarms/AlarmDefinition.h"
 #include "console/alarms/FilterDefinition.h"
 #include "console/alarms/tests/ListedAlarms.h"
+#include "console/alarms/ui/CAlarmFilterWizard.h"
 #include "console/core/tests/LogCapture.h"
 #include "console/display/CSavedDisplay.h"
 #include "console/display/DspBaseFormat.h"
@@ -495,6 +497,27 @@ TEST_F(DisplayWindowTest, ADisplayClosedWhileItsPrintDialogOrPreviewIsUpClosesOn
     CloseWhenUp<QPrintDialog>();
     EXPECT_EQ(m_frame->Router().Execute(57607), shell::CommandRouter::Outcome::Ran);
     EXPECT_TRUE(AllClosed());
+}
+
+TEST_F(DisplayWindowTest, ADisplayClosedWhileItsExportDialogOrFilterWizardIsUpClosesOnceThatIsDone)
+{
+    // The display's export command, then its filter wizard on its entries.
+    LogOnAs(QStringLiteral("ann"), QStringLiteral("secret"), { int(shell::Privilege::DefineFilters) });
+    ASSERT_NE(Open(Definition(QStringLiteral("Exported"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") })), nullptr);
+    CloseWhenUp<html::CExportFormat>();
+    EXPECT_EQ(m_frame->Router().Execute(33629), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+
+    const alarms::FilterEditorContext editors = m_services.filterEditorContext(false);
+    m_template->SetFilterEditors(&editors);
+    CDspFrame* frame = Open(Definition(QStringLiteral("Filtered"), { QStringLiteral("# {{NO_AGENT_SCRIPTS") }));
+    ASSERT_NE(frame, nullptr);
+    Feed(frame->GetGridView(), test::Lines({ "NA : alpha", "SZ : 2", "@" }));
+    frame->GetGridView().selectAll();
+    CloseWhenUp<alarms::CAlarmFilterWizard>();
+    EXPECT_EQ(m_frame->Router().Execute(34309), shell::CommandRouter::Outcome::Ran);
+    EXPECT_TRUE(AllClosed());
+    m_template->SetFilterEditors(nullptr);
 }
 
 TEST_F(DisplayWindowTest, ADisplayClosedWhileItsOwnMessageBoxIsUpClosesOnceTheBoxIsAnswered)
