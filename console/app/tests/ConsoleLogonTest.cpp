@@ -64,7 +64,8 @@ protected:
     // outlives a test, so each starts without the lines of the one before.
     QString StartupLogPath()
     {
-        return QDir(m_services.programFolders().GetDataFolder()).filePath(QLatin1StringView(CStartupLogFile::kFileName));
+        return QDir(m_services.programFolders().GetDataFolder())
+            .filePath(QLatin1StringView(CStartupLogFile::kFileName));
     }
 
     // The lines of the start-up log the console program writes.
